@@ -1,0 +1,111 @@
+#include "error/AssertHandler.h"
+
+#include "framework/Report.h"
+#include "xstring/Print.h"
+#include "xstring/Symbol.h"
+
+#include <cassert>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace error {
+
+namespace {
+AssertHandler* g_handler = nullptr;
+}
+
+void AssertHandler::handleAssert(const wchar_t* condition, const wchar_t* file, int line,
+                                 const char* function, const wchar_t* message) {
+  String fn(function);
+  String text = String::format(L"ASSERT: %S(%d) %S() %S: %S\n", file, line, fn.c_str(), condition,
+                               message ? message : L"");
+  xstring::write(stderr, text);
+  fflush(stderr);
+  // There is no message box on this platform.
+  exit(-1);
+}
+
+void AssertHandler::registerInstance(AssertHandler* handler) {
+  assert(handler && "Invalid AssertHandler");
+  if (!handler) abort();
+  if (handler == g_handler) return;
+  delete g_handler;
+  g_handler = handler;
+}
+
+AssertHandler* AssertHandler::instance() {
+  if (!g_handler) g_handler = new AssertHandler;
+  return g_handler;
+}
+
+void AssertHandler::releaseInstance() {
+  delete g_handler;
+  g_handler = nullptr;
+}
+
+void AssertHandler::fail(const wchar_t* condition, const wchar_t* file, int line,
+                         const char* function) {
+  instance()->handleAssert(condition, file, line, function, nullptr);
+}
+
+void AssertHandler::fail(const wchar_t* condition, const wchar_t* file, int line,
+                         const char* function, const String& message) {
+  instance()->handleAssert(condition, file, line, function, message.c_str());
+}
+
+void AssertHandler::fail(const wchar_t* condition, const wchar_t* file, int line,
+                         const char* function, const wchar_t* message) {
+  instance()->handleAssert(condition, file, line, function, message);
+}
+
+void CorvaneAssertHandler::handleAssert(const wchar_t* condition, const wchar_t* file, int line,
+                                        const char* function, const wchar_t* message) {
+  static const Symbol title = Symbol::intern(L"ASSERTION FAILED");
+  String text(file);
+  text += L"(";
+  text += String::toString(line);
+  text += L")\n\n";
+  text += String(function);
+  text += L"()\n\n";
+  text += condition;
+  if (message) {
+    text += L": ";
+    text += message;
+  }
+  text += L"\n";
+  framework::reportTitled(title, text, false);
+  exit(-1);
+}
+
+String sourcePath(const char* file) {
+  // Paths are reported relative to their project: from the last "source/"
+  // folder on, without the extension.
+  const char* start = file;
+  for (const char* p = file; (p = std::strstr(p, "source/")); ++p)
+    if (p == file || p[-1] == '/') start = p;
+  String path(start);
+  int dot = path.reverseFind(L'.');
+  int slash = path.reverseFind(L'/');
+  if (dot > slash) path.resize(uint32_t(dot));
+  return path;
+}
+
+void assertFailed(const wchar_t* condition, const char* file, int line, const char* function,
+                  const wchar_t* message) {
+  String path = sourcePath(file);
+  AssertHandler::instance()->handleAssert(condition, path.c_str(), line, function, message);
+  // A handler must not return; make sure of it.
+  exit(-1);
+}
+
+int printToStream(FILE* stream, const wchar_t* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  String text = xstring::vformat(fmt, args);
+  va_end(args);
+  if (stream) xstring::write(stream, text);
+  return int(text.length());
+}
+
+} // namespace error
