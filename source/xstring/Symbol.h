@@ -11,24 +11,24 @@ class Symbol {
 public:
   Symbol() : m_text(emptySymbol().m_text) {}
 
-  static Symbol intern(const wchar_t* text);
-  static Symbol intern(const String& text) { return intern(text.c_str()); }
+  static Symbol intern(const wchar_t *text);
+  static Symbol intern(const String &text) { return intern(text.c_str()); }
   static Symbol emptySymbol();
   // Frees the whole table; only ever the last use of it.
   static void releaseTable();
 
-  const wchar_t* text() const { return m_text ? m_text : L""; }
+  const wchar_t *text() const { return m_text ? m_text : L""; }
   String toString() const { return String(text()); }
   bool isEmpty() const { return !m_text || !m_text[0]; }
 
-  bool operator==(const Symbol& o) const { return m_text == o.m_text; }
-  bool operator!=(const Symbol& o) const { return m_text != o.m_text; }
+  bool operator==(const Symbol &o) const { return m_text == o.m_text; }
+  bool operator!=(const Symbol &o) const { return m_text != o.m_text; }
 
-  const void* identity() const { return m_text; }
+  const void *identity() const { return m_text; }
 
 private:
-  explicit Symbol(const wchar_t* interned) : m_text(interned) {}
-  const wchar_t* m_text;
+  explicit Symbol(const wchar_t *interned) : m_text(interned) {}
+  const wchar_t *m_text;
 };
 
 // Interns a literal once per call site: SYM(L"name").
@@ -39,14 +39,14 @@ private:
   }())
 
 namespace container {
-inline uint32_t hash(const Symbol& s) { return hash(s.identity()); }
+inline uint32_t hash(const Symbol &s) { return hash(s.identity()); }
 template <> struct Hash<Symbol> {
-  uint32_t operator()(const Symbol& s) const { return hash(s.identity()); }
+  uint32_t operator()(const Symbol &s) const { return hash(s.identity()); }
 };
 } // namespace container
 
 // Keeps the symbols whose lower-cased text contains every word of the filter
 // (split at blanks and commas); the order of the kept symbols is not kept.
-void filterSymbols(container::Vector<Symbol>& symbols, const String& filter);
+void filterSymbols(container::Vector<Symbol> &symbols, const String &filter);
 // Ascending by text; equal texts keep their order.
-void sortSymbols(container::Vector<Symbol>& symbols);
+void sortSymbols(container::Vector<Symbol> &symbols);
