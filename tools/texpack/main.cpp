@@ -1,7 +1,9 @@
 // texpack: generates the engine's own textures and packs them into the
-// texture file of the running target.
+// texture file of the running target, and draws the loading picture.
 //   texpack SCRIPT DATAROOT   writes DATAROOT/ship/mediaPalm/textures.dat
+//                             and DATAROOT/load/loadingScreen.png
 
+#include "LoadingPicture.h"
 #include "TexturePacker.h"
 
 #include "quip/builtins/BuiltinTable.h"
@@ -14,9 +16,12 @@ int main(int argc, char **argv) {
   }
   // The texture list is a script.
   quip::installBuiltins();
-  const String output = texpack::textureFileUnder(String::fromUtf8(argv[2]));
-  if (!texpack::packTextures(String::fromUtf8(argv[1]), output))
+  const String root = String::fromUtf8(argv[2]);
+  const String output = texpack::textureFileUnder(root);
+  if (!texpack::packTextures(String::fromUtf8(argv[1]), output) ||
+      !texpack::writeLoadingPicture(root))
     return 1;
-  xstring::write(stdout, String(L"texpack: wrote ") + output + L"\n");
+  xstring::write(stdout, String(L"texpack: wrote ") + output + L" and " + root +
+                             L"/load/loadingScreen.png\n");
   return 0;
 }
