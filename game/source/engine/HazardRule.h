@@ -1,11 +1,20 @@
 #pragma once
-// How the hazards harm the ball: only while the game engine plays and the
-// ball is in play; a shield (a power or a bonus charge) is lost first, a ball
-// in its grace time is spared, and otherwise the ball dies.
+// The one rule by which the chomp, the fire, the gate, the money bug and the
+// worm harm the ball: only while the game is played and the ball plays, a
+// shield goes first, a ball in its grace time is spared, else it dies.
+
+#include <cstdint>
 
 class Ball;
 class Level;
+namespace physics {
+class Structure3D;
+}
 
-// Whether the engine that runs the level is in its playing state.
-bool enginePlaying(const Level &level);
-void strikeBall(Ball &ball);
+enum class HazardHit : uint8_t { NONE, SHIELD_LOST, SPARED, KILLED };
+
+// The ball when the engine is playing and the structure is the ball's own;
+// null otherwise (the hazards ignore such contacts).
+Ball *ballTouching(const Level &level, const physics::Structure3D *structure);
+// The rule on a ball that touched: nothing unless it plays.
+HazardHit hurtBall(Ball &ball);
