@@ -3,10 +3,9 @@
 #include "error/Log.h"
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
-#include "math/Rectangle.h"
 #include "surface/PixelBuffer.h"
 #include "video/Canvas.h"
-#include "video/Window.h"
+#include "video/FrameShot.h"
 
 #include <cmath>
 
@@ -48,11 +47,8 @@ void CorvaneApplication::postRender(video::Canvas &canvas) {
 
 // Before the swap, the frame is still there to read.
 void CorvaneApplication::reportLastFrame(video::Canvas &canvas) {
-  math::Vector2 size = video::Window::screenSize();
-  math::Rectangle whole;
-  whole.set(0.0f, 0.0f, size.x, size.y);
   PixelBuffer frame;
-  if (!canvas.readPixels(whole, PixelBuffer::RGBA8888, frame) || !frame.isValid()) {
+  if (!video::readFrame(canvas, PixelBuffer::RGBA8888, frame)) {
     logLine(L"Last frame: could not be read back");
     return;
   }
