@@ -3,6 +3,8 @@
 #include "error/Log.h"
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
+#include "gui/PageFactory.h"
+#include "quip/ScriptFile.h"
 #include "surface/PixelBuffer.h"
 #include "video/Canvas.h"
 #include "video/FrameShot.h"
@@ -12,6 +14,14 @@
 void CorvaneApplication::handleArguments(const container::Vector<String> &arguments) {
   Framework::handleArguments(arguments);
   for (uint32_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == L"--pages" || arguments[i] == L"--shot") {
+      if (i + 1 < arguments.size())
+        (arguments[i] == L"--pages" ? m_pagesFile : m_shotFile) = arguments[i + 1];
+      else
+        logLine(arguments[i] + L" needs a file name");
+      ++i;
+      continue;
+    }
     if (arguments[i] != L"--frames")
       continue;
     int count = i + 1 < arguments.size() ? arguments[i + 1].toInt() : 0;
@@ -21,6 +31,8 @@ void CorvaneApplication::handleArguments(const container::Vector<String> &argume
       logLine(L"--frames needs a positive number of frames; running until the window closes");
     ++i;
   }
+  if (!m_shotFile.isEmpty() && !m_frameLimit)
+    logLine(L"--shot writes the last frame of a --frames run; no shot will be written");
   if (framework::Shell *shell = framework::Shell::instance()) {
     shell->systemInitialize(shell->screenMetrics(), false, false, false, 0, iconPath(),
                             windowTitle());
@@ -35,6 +47,12 @@ void CorvaneApplication::finishLoad1() {
     return;
   framework::GameEngine::setCurrent(new framework::NullEngine);
   framework::GameEngine::current()->activate();
+  if (m_pagesFile.isEmpty())
+    return;
+  quip::Array code = quip::loadScript(m_pagesFile);
+  if (code.count() == 0 ||
+      !GUI::PageFactory::instance()->loadPages(m_pagesFile, quip::Token(code, true)))
+    logLine(String(L"--pages: no pages loaded from ") + m_pagesFile);
 }
 
 void CorvaneApplication::postRender(video::Canvas &canvas) {
@@ -42,6 +60,8 @@ void CorvaneApplication::postRender(video::Canvas &canvas) {
   if (!m_frameLimit || ++m_framesDrawn < m_frameLimit)
     return;
   reportLastFrame(canvas);
+  if (!m_shotFile.isEmpty())
+    video::writeFramePng(canvas, m_shotFile);
   setQuit(true);
 }
 
