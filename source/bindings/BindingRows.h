@@ -1,6 +1,7 @@
 #pragma once
 // One row of the engine's builtin table, and the rows of each family. A
-// family adds its rows in its own file and one line to the table.
+// family keeps its rows in its own file, declares their getter here and adds
+// one line to the list of families in Bindings.cpp.
 
 #include "quip/Token.h"
 
@@ -22,7 +23,9 @@ struct BindingRows {
 
 template <uint32_t N> constexpr BindingRows rowsOf(const Binding (&rows)[N]) { return {rows, N}; }
 
+// Widget constructors, value-editing panels and default colours.
 BindingRows widgetBindings();
+// Pages and layers.
 BindingRows pageBindings();
 
 } // namespace bindings

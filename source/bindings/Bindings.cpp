@@ -9,29 +9,23 @@ namespace bindings {
 
 namespace {
 
+// Dictionaries and objects: the shape definitions' builtin lives with them.
 const Binding g_objectRows[] = {
     {L"defineShape", shape::builtin_defineShape},
 };
 
-// The families in registration order; each new family adds its line here.
-BindingRows family(uint32_t index) {
-  switch (index) {
-  case 0:
-    return rowsOf(g_objectRows);
-  case 1:
-    return widgetBindings();
-  case 2:
-    return pageBindings();
-  default:
-    return {nullptr, 0};
-  }
-}
+BindingRows objectBindings() { return rowsOf(g_objectRows); }
 
-constexpr uint32_t kFamilies = 3;
+// The families in registration order; a new family adds its line here.
+BindingRows (*const g_families[])() = {
+    objectBindings,
+    widgetBindings,
+    pageBindings,
+};
 
 template <typename F> void forEachRow(F &&f) {
-  for (uint32_t i = 0; i < kFamilies; ++i) {
-    BindingRows rows = family(i);
+  for (BindingRows (*family)() : g_families) {
+    BindingRows rows = family();
     for (uint32_t k = 0; k < rows.count; ++k)
       f(rows.rows[k]);
   }
@@ -56,14 +50,14 @@ void registerFrameworkBuiltins(quip::Dictionary &dictionary, bool remove) {
 
 uint32_t builtinCount() {
   uint32_t count = 0;
-  for (uint32_t i = 0; i < kFamilies; ++i)
-    count += family(i).count;
+  for (BindingRows (*family)() : g_families)
+    count += family().count;
   return count;
 }
 
 const wchar_t *builtinName(uint32_t index) {
-  for (uint32_t i = 0; i < kFamilies; ++i) {
-    BindingRows rows = family(i);
+  for (BindingRows (*family)() : g_families) {
+    BindingRows rows = family();
     if (index < rows.count)
       return rows.rows[index].name;
     index -= rows.count;

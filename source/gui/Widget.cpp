@@ -61,11 +61,28 @@ void Widget::destroyChildren() {
   }
 }
 
+namespace {
+
+// The page lets go of a widget leaving its tree, and of the widget's own.
+void releaseFromPage(Page &page, Widget &widget) {
+  page.releasePointer(&widget);
+  page.releaseKeyboardFocus(&widget);
+  if (page.defaultWidget() == &widget)
+    page.setDefaultWidget(nullptr);
+  for (Widget *child : widget.children())
+    releaseFromPage(page, *child);
+}
+
+} // namespace
+
 void Widget::retireChildren() {
   WidgetRegistry *registry = WidgetRegistry::instance();
+  Page *holder = hasPage() ? page() : nullptr;
   while (!m_children.isEmpty()) {
     Widget *child = m_children.last();
     m_children.pop();
+    if (holder)
+      releaseFromPage(*holder, *child);
     onChildRemoved(child);
     child->m_parent = nullptr;
     registry->retire(child);

@@ -5,6 +5,7 @@
 #include "BindingTestSupport.h"
 
 #include "gui/Button.h"
+#include "input/InputEvent.h"
 
 using namespace bindingtest;
 using quiptest::BuiltinCase;
@@ -112,19 +113,34 @@ TEST_F(BindingTest, TransitionsThatRestartThemselvesStopNestedTooDeeply) {
 }
 
 TEST_F(BindingTest, AWidgetWhoseClickReplacesItsOwnParentsChildrenSurvivesTheClick) {
-  GUI::Page *page =
-      addPage(L"(name: p1: children: [(name: row: children: [(name: go: onClick: { [p1: row:] "
-              L"(children: [(name: fresh:) widget]) readDictPathed count }) pushButton]) widget])");
+  GUI::Page *page = addPage(
+      L"(name: p1: children: [(name: row: children: [(name: go: up: (size: [40 40] centered: "
+      L"false:) box onClick: { [p1: row:] (children: [(name: fresh:) widget]) readDictPathed "
+      L"count }) pushButton]) widget])");
   ASSERT_NE(page, nullptr);
-  auto *button = dynamic_cast<GUI::Button *>(page->findWidget(Symbol::intern(L"go")));
-  ASSERT_NE(button, nullptr);
-  button->click();
+  page->setHitArea(new math::Rectangle(480, 320, false));
+  page->enter();
+  ASSERT_NE(dynamic_cast<GUI::Button *>(page->findWidget(Symbol::intern(L"go"))), nullptr);
+  // Pressed and released through the page, which captures the pointer on the press.
+  framework::InputEvent press;
+  press.kind = framework::InputEvent::BUTTON_DOWN;
+  press.button = framework::InputEvent::BUTTON_LEFT;
+  press.position = math::Vector2i(10, 10);
+  EXPECT_TRUE(page->handleEvent(press));
+  EXPECT_NE(page->pointerCapture(), nullptr);
+  framework::InputEvent release = press;
+  release.kind = framework::InputEvent::BUTTON_UP;
+  page->handleEvent(release);
   EXPECT_EQ(g_counted, 1);
   EXPECT_NE(page->findWidget(Symbol::intern(L"fresh")), nullptr);
   EXPECT_EQ(GUI::WidgetRegistry::instance()->retiredCount(), 1u);
-  // Gone at the next page update.
+  // The page holds nothing of the retired button, which goes at the next update.
+  EXPECT_EQ(page->pointerCapture(), nullptr);
   GUI::PageFactory::instance()->update(0.01f);
   EXPECT_EQ(GUI::WidgetRegistry::instance()->retiredCount(), 0u);
+  page->handleEvent(press);
+  page->handleEvent(release);
+  EXPECT_EQ(g_counted, 1);
 }
 
 } // namespace
