@@ -1,18 +1,27 @@
 #include "CorvaneApplication.h"
 
 #include "error/Log.h"
+#include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
 #include "math/Rectangle.h"
 #include "surface/PixelBuffer.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
+#include "world/World.h"
 
 #include <cmath>
 
 void CorvaneApplication::handleArguments(const container::Vector<String> &arguments) {
   Framework::handleArguments(arguments);
   for (uint32_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == L"--world") {
+      if (i + 1 < arguments.size())
+        m_world = arguments[++i];
+      else
+        logLine(L"--world needs the name of a world");
+      continue;
+    }
     if (arguments[i] != L"--frames")
       continue;
     int count = i + 1 < arguments.size() ? arguments[i + 1].toInt() : 0;
@@ -32,10 +41,21 @@ void CorvaneApplication::handleArguments(const container::Vector<String> &argume
 void CorvaneApplication::finishLoad1() {
   Framework::finishLoad1();
   setShowsFrameRate(true);
+  selectWorld();
   if (framework::GameEngine::current())
     return;
   framework::GameEngine::setCurrent(new framework::NullEngine);
   framework::GameEngine::current()->activate();
+}
+
+void CorvaneApplication::selectWorld() {
+  CorvaneDatabase *database = corvaneDatabase();
+  if (m_world.isEmpty() || !database)
+    return;
+  WorldManager &worlds = database->worldManager();
+  worlds.selectWorld(Symbol::intern(m_world));
+  if (!worlds.currentWorld())
+    logLine(String(L"--world: no world named ") + m_world + L" in config/worlds.!");
 }
 
 void CorvaneApplication::postRender(video::Canvas &canvas) {
