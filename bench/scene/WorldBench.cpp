@@ -5,7 +5,6 @@
 
 #include "support/AllocationCount.h"
 #include "support/NullCanvas.h"
-#include "support/TempFolder.h"
 
 #include "file/Database.h"
 #include "game/Object3D.h"
@@ -16,6 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -50,18 +52,24 @@ std::string worldScript() {
   return text + "]))";
 }
 
+// The world file in a folder of its own, removed at the end.
 struct Fixture {
-  testing_support::TempFolder folder;
+  std::string folder;
   Database *database;
   Fixture() {
     quip::installBuiltins();
     game::ObjectFactory::instance()->setMaker(SYM(L"light"), makePlain);
-    folder.write("worlds/big/world.!", worldScript());
-    database = new Database(Symbol::intern(L"bench"), folder.wide());
+    char pattern[] = "/tmp/corvane-world-bench-XXXXXX";
+    folder = mkdtemp(pattern) ? pattern : "/tmp";
+    std::filesystem::create_directories(folder + "/worlds/big");
+    std::ofstream(folder + "/worlds/big/world.!") << worldScript();
+    database = new Database(Symbol::intern(L"bench"), String::fromUtf8(folder.c_str()));
   }
   ~Fixture() {
     delete database;
     game::ObjectFactory::destroyInstance();
+    if (folder != "/tmp")
+      std::filesystem::remove_all(folder);
   }
   World *loaded() {
     World *world = new World(database, Symbol::intern(L"big"), String(L"worlds/big"));
