@@ -4,6 +4,8 @@
 
 #include "scores/Globe.h"
 #include "framework/FrameworkTestSupport.h"
+#include "gui/Page.h"
+#include "gui/PageFactory.h"
 #include "gui/Widget.h"
 #include "input/InputEvent.h"
 #include "mesh/MeshDefinition.h"
@@ -348,6 +350,7 @@ public:
   }
   bool onPointerUp(const framework::InputEvent &e) override { return Globe::instance().touchUp(e); }
   void draw(video::Canvas &canvas) override { Globe::instance().render(canvas); }
+  bool isCullable() const override { return false; }
 };
 
 struct GlobeReadBack : testing_support::FrameworkTest {
@@ -359,6 +362,15 @@ struct GlobeReadBack : testing_support::FrameworkTest {
                                   CorvaneDatabase::LOAD_SKELETONS | CorvaneDatabase::LOAD_FONTS);
     Globe::destroy();
     globe = &Globe::instance();
+    // A test page on the whole screen holding the globe's widget.
+    page = new GUI::Page;
+    page->setName(Symbol::intern(L"globeTest"));
+    auto *area = new math::Rectangle;
+    area->set(0.0f, 0.0f, 320.0f, 480.0f);
+    page->setHitArea(area);
+    GUI::PageFactory::instance()->addPage(page);
+    page->addChild(new GlobeWidget);
+    page->enter();
   }
   void TearDown() override {
     Globe::destroy();
@@ -367,9 +379,24 @@ struct GlobeReadBack : testing_support::FrameworkTest {
   void frame(float dt) {
     globe->update(dt);
     video::OpenGLCanvas &canvas = gltest::clearedScreen();
-    widget.draw(canvas);
+    page->render(canvas);
     canvas.flush();
   }
+  bool send(uint32_t kind, uint32_t device, math::Vector2 at, uint32_t clicks = 1) {
+    framework::InputEvent e = touch(device, at, clicks);
+    e.kind = kind;
+    return page->handleEvent(e);
+  }
+  bool down(uint32_t device, math::Vector2 at) {
+    return send(framework::InputEvent::BUTTON_DOWN, device, at);
+  }
+  bool move(uint32_t device, math::Vector2 at) {
+    return send(framework::InputEvent::POINTER_MOTION, device, at);
+  }
+  bool up(uint32_t device, math::Vector2 at) {
+    return send(framework::InputEvent::BUTTON_UP, device, at);
+  }
+  GUI::Page *page = nullptr;
   // Pixels of a teal dot (green and blue well above red) in a box round the
   // globe's middle.
   int tealPixels() {
@@ -385,7 +412,6 @@ struct GlobeReadBack : testing_support::FrameworkTest {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
   }
   Globe *globe = nullptr;
-  GlobeWidget widget;
 };
 
 TEST_F(GlobeReadBack, TheEarthItsDotsAndThePlayersLabel) {
@@ -435,43 +461,43 @@ TEST_F(GlobeReadBack, TheEarthItsDotsAndThePlayersLabel) {
   std::vector<gltest::Rgba> probesBefore;
   for (int dx = -60; dx <= 60; dx += 20)
     probesBefore.push_back(gltest::glPixel(int(c.x) + dx, int(c.y) - 40));
-  framework::InputEvent e = touch(0, c);
-  widget.onPointerDown(e);
+  EXPECT_TRUE(down(0, c));
   frame(1.0f / 30.0f);
   for (int i = 1; i <= 6; ++i) {
-    widget.onPointerMove(touch(0, c + math::Vector2(float(i) * 15.0f, 0.0f)));
+    move(0, c + math::Vector2(float(i) * 15.0f, 0.0f));
     frame(1.0f / 30.0f);
   }
-  widget.onPointerUp(touch(0, c + math::Vector2(90.0f, 0.0f)));
+  up(0, c + math::Vector2(90.0f, 0.0f));
   frame(1.0f / 30.0f);
   int moved = 0;
   for (int dx = -60, k = 0; dx <= 60; dx += 20, ++k)
     moved += differs(probesBefore[k], gltest::glPixel(int(c.x) + dx, int(c.y) - 40)) ? 1 : 0;
   EXPECT_GT(moved, 0) << "the drag and its fling turn the earth";
 
-  // Tap the first-place pin: the view follows.
+  // Tap the first-place pin once it faces the camera: the view follows.
   for (int i = 0; i < 90; ++i)
     frame(1.0f / 30.0f);
+  globe->turnTo(globe->pin(1).location);
+  for (int i = 0; i < 40; ++i)
+    frame(1.0f / 30.0f);
   const math::Vector2 first = globe->projectToPixel(globe->pin(1).position());
-  if (globe->pin(1).position().z >= 0.0f) {
-    widget.onPointerDown(touch(0, first));
-    widget.onPointerUp(touch(0, first));
-    EXPECT_EQ(globe->view(), 1u);
-  }
+  down(0, first);
+  EXPECT_TRUE(up(0, first));
+  EXPECT_EQ(globe->view(), 1u);
 
   // A pinch with devices 0 and 1 zooms in: the earth fills the corners' way.
   globe->resetZoom();
-  widget.onPointerDown(touch(0, c - math::Vector2(20, 0)));
-  widget.onPointerDown(touch(1, c + math::Vector2(20, 0)));
+  down(0, c - math::Vector2(20, 0));
+  down(1, c + math::Vector2(20, 0));
   frame(1.0f / 30.0f);
-  widget.onPointerMove(touch(1, c + math::Vector2(120, 0)));
-  widget.onPointerMove(touch(0, c - math::Vector2(120, 0)));
+  move(1, c + math::Vector2(120, 0));
+  move(0, c - math::Vector2(120, 0));
   frame(1.0f / 30.0f);
   EXPECT_LT(globe->zoom(), 4.0f);
   const gltest::Rgba far = gltest::glPixel(int(c.x) + 150, int(c.y));
   EXPECT_GT(far.r + far.g + far.b, 60) << "zoomed in, the earth reaches the side";
-  widget.onPointerUp(touch(1, c));
-  widget.onPointerUp(touch(0, c));
+  up(1, c);
+  up(0, c);
 }
 
 } // namespace
