@@ -500,4 +500,21 @@ TEST_F(GlobeReadBack, TheEarthItsDotsAndThePlayersLabel) {
   up(0, c);
 }
 
+TEST_F(GlobeReadBack, TheRingOfAPlayerAtEitherPoleIsDrawn) {
+  for (const float latitude : {-90.0f, 90.0f, 30.0f}) {
+    SCOPED_TRACE(latitude);
+    globe->placeOwnPin(math::Vector2(0.0f, latitude));
+    globe->setView(1);
+    globe->hideRank();
+    globe->turnTo(math::Vector2(0.0f, latitude));
+    for (int i = 0; i < 40; ++i)
+      frame(1.0f / 30.0f);
+    const int bare = tealPixels();
+    globe->showRank(true, 3, 0.3f, 2, math::Vector2(50, 0), math::Vector2(60, 0));
+    globe->setView(1);
+    frame(1.0f / 30.0f);
+    EXPECT_GT(tealPixels(), bare + 200) << "the static ring";
+  }
+}
+
 } // namespace
