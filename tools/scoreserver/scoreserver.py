@@ -205,18 +205,24 @@ class Store:
 
     def seed(self, count, rng_seed):
         rng = random.Random(rng_seed)
-        rows = []
-        for board in range(CAMPAIGN, LEVELS):
-            for i in range(count):
-                score = rng.randrange(0, 100000)
-                lon = rng.uniform(-180.0, 180.0)
-                # Uniform over the sphere's area, not crowded at the poles.
-                lat = math.degrees(math.asin(rng.uniform(-1.0, 1.0)))
-                rows.append((board, "seed%d" % i, score, lon, lat, float(i)))
+
+        def rows():
+            for board in range(CAMPAIGN, LEVELS):
+                for i in range(count):
+                    score = rng.randrange(0, 100000)
+                    lon = rng.uniform(-180.0, 180.0)
+                    # Uniform over the sphere's area, not crowded at the poles.
+                    lat = math.degrees(math.asin(rng.uniform(-1.0, 1.0)))
+                    yield (board, "seed%d" % i, score, lon, lat, float(i))
+
         with self.lock:
+            # One transaction, the score index made again after it: far
+            # quicker than keeping it up to date row by row.
+            self.db.execute("DROP INDEX IF EXISTS records_score")
             self.db.execute("BEGIN")
-            self.db.executemany("INSERT OR REPLACE INTO records VALUES (?, ?, ?, ?, ?, ?)", rows)
+            self.db.executemany("INSERT OR REPLACE INTO records VALUES (?, ?, ?, ?, ?, ?)", rows())
             self.db.execute("COMMIT")
+            self.db.execute("CREATE INDEX records_score ON records (board, score)")
 
     def post(self, board, guid, score, lon, lat):
         """Keeps the higher score of the player; returns the record kept."""
