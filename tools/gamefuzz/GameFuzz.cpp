@@ -2,7 +2,8 @@
 // first byte 0 the rest is a level file read into a new level; otherwise it
 // is a saved game read by the application (the header, the engine's fields,
 // the level's state and the page records). Neither may crash, read past its
-// bytes or leak, and a level file that reads must write a file that reads.
+// bytes or leak, and a level file or saved game that reads must write one
+// that reads.
 
 #include "FuzzWorld.h"
 
@@ -36,6 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     return 0;
   }
-  gamefuzz::world().readSnapshot(in);
+  // A saved game that reads writes one that reads again: nothing it let in
+  // (a NaN, a point far off) poisons the next start.
+  Tumblix &world = gamefuzz::world();
+  if (world.readSnapshot(in)) {
+    file::BufferBinary again;
+    world.writeSnapshot(again);
+    again.seek(0);
+    if (!world.readSnapshot(again))
+      __builtin_trap();
+  }
   return 0;
 }
