@@ -108,16 +108,22 @@ void Framework::performLoadStep(uint32_t step) {
     // Without the file there are no soundscapes, and nothing to say.
     String path = databaseRoot() + L"/config/soundscapes.!";
     if (file::exists(path)) {
-      audio::SoundscapeManager::instance().load(path, scriptManager());
-      log(String(L"Loaded soundscapes."), true);
+      audio::SoundscapeManager &scapes = audio::SoundscapeManager::instance();
+      if (scapes.load(path, scriptManager()) && scapes.count() > 0)
+        log(String(L"Loaded soundscapes."), true);
+      else
+        log(String(L"No soundscapes loaded: ") + path + L" is damaged or defines none.", true);
     }
     break;
   }
   case 7: {
     String path = databaseRoot() + L"/config/music.!";
     if (file::exists(path)) {
-      audio::MusicPlayer::instance().load(path, scriptManager());
-      log(String(L"Loaded music."), true);
+      audio::MusicPlayer &music = audio::MusicPlayer::instance();
+      if (music.load(path, scriptManager()) && music.count() > 0)
+        log(String(L"Loaded music."), true);
+      else
+        log(String(L"No music loaded: ") + path + L" is damaged or defines none.", true);
     }
     break;
   }
