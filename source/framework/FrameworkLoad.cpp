@@ -11,6 +11,7 @@
 #include "error/Log.h"
 #include "error/Redirect.h"
 #include "error/Report.h"
+#include "file/AtomicSave.h"
 #include "file/BuildDate.h"
 #include "file/FileStatus.h"
 #include "file/SystemVersion.h"
@@ -44,6 +45,8 @@ void Framework::initialize() {
                       &m_documentsPath))
     exit(-1);
 
+  if (uint32_t stale = file::removeStaleTemporaries(m_documentsPath))
+    logLine(String(L"Removed unfinished saves: ") + String::toString(stale));
   logLine(String(L"Database path: ") + databaseRoot());
   logLine(String(L"Documents path: ") + m_documentsPath);
   logLine(String(L"Operating system version: ") + operatingSystemVersion());
