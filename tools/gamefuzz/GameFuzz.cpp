@@ -5,7 +5,7 @@
 // level's state and the page records). None may crash, read past its bytes
 // or leak; a level file that reads must write a file that reads, and a
 // profile or saved-campaign list that reads must write bytes that read back
-// to the same bytes.
+// to the same bytes; a saved game that reads writes one that reads again.
 
 #include "FuzzWorld.h"
 
@@ -51,6 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       __builtin_trap();
     return 0;
   }
-  gamefuzz::world().readSnapshot(in);
+  // A saved game that reads writes one that reads again: nothing it let in
+  // (a NaN, a point far off) poisons the next start.
+  Tumblix &world = gamefuzz::world();
+  if (world.readSnapshot(in)) {
+    file::BufferBinary again;
+    world.writeSnapshot(again);
+    again.seek(0);
+    if (!world.readSnapshot(again))
+      __builtin_trap();
+  }
   return 0;
 }
