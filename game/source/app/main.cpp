@@ -10,6 +10,7 @@
 #include "gui/GameFrontEnd.h"
 #include "screen/HomeIntroScreen.h"
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv) {
@@ -23,7 +24,9 @@ int main(int argc, char **argv) {
   Tumblix::instance();
   std::unique_ptr<FrameLimit> limit;
   if (options.frames)
-    limit = std::make_unique<FrameLimit>(options.frames);
+    limit = std::make_unique<FrameLimit>(options.frames, options.shot);
+  else if (!options.shot.empty())
+    fprintf(stderr, "--shot needs --frames N to know the last frame; ignored\n");
   return runApplication(
       argc, argv, []() -> framework::Shell * { return new framework::OpenGLShell; }, limit.get());
 }
