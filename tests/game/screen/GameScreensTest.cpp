@@ -130,8 +130,9 @@ TEST_F(GameScreensTest, ScreenSwitchesEnterAndLeaveTheRightPages) {
       if (expect == ACTIVE) {
         EXPECT_EQ(state, uint32_t(GUI::Page::ACTIVE)) << Symbol::intern(name).text();
         // Kept on view: not entered anew.
-        if (screens().getScreen(Symbol::intern(c.from))->opensPage(Symbol::intern(name)))
+        if (screens().getScreen(Symbol::intern(c.from))->opensPage(Symbol::intern(name))) {
           EXPECT_GT(pages[name]->stateTime(), 0.0f) << Symbol::intern(name).text();
+        }
       } else if (expect == INACTIVE) {
         EXPECT_EQ(state, uint32_t(GUI::Page::INACTIVE)) << Symbol::intern(name).text();
       }
