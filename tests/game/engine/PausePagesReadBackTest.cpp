@@ -11,6 +11,7 @@
 #include "gui/GamePages.h"
 #include "gui/PageLevelFailed.h"
 #include "gui/PagePause.h"
+#include "gui/PlainButton.h"
 #include "screen/GameScreens.h"
 #include "support/GLFixture.h"
 
@@ -190,4 +191,31 @@ TEST_F(PausePagesReadBack, TheLevelFailedVeilCoversTheLevelAfterItsEntry) {
   frame(0.03f);
   EXPECT_EQ(failed->state(), uint32_t(GUI::Page::INACTIVE));
   EXPECT_EQ(engine->levelStarts(), starts + 1);
+}
+
+TEST_F(PausePagesReadBack, APlainButtonGlowsOverItsNeighboursOnlyWhilePressed) {
+  auto *page = new GUI::Page;
+  page->setName(SYM(L"glowTest"));
+  auto *button = new GUI::PlainButton;
+  button->setPosition(math::Vector2(160.0f, 240.0f));
+  button->fillColor = math::Color(0.0f, 0.0f, 0.0f, 0.0f);
+  button->outlineColor = math::Color(0.0f, 0.0f, 0.0f, 0.0f);
+  page->addChild(button);
+  GUI::PageFactory::instance()->addPage(page);
+  page->enter();
+  // Beside the button (80 wide), inside its glow (160 wide).
+  const int x = 160 + 45, y = 240;
+  for (int state : {GUI::Button::IDLE, GUI::Button::OVER, GUI::Button::DOWN}) {
+    SCOPED_TRACE(state);
+    button->setState(state);
+    video::OpenGLCanvas &canvas = gltest::clearedScreen();
+    page->render(canvas);
+    canvas.flush();
+    const Rgba glow = gltest::glPixel(x, y);
+    if (state == GUI::Button::DOWN)
+      EXPECT_GT(glow.r, 8);
+    else
+      EXPECT_EQ(glow.r, 0);
+    EXPECT_EQ(gltest::glPixel(160 + 85, y).r, 0);
+  }
 }
