@@ -1,15 +1,21 @@
 #pragma once
-// The frame last drawn, saved as a PNG picture of the whole window (written
-// whole or not at all): what the programs' "--shot FILE" leaves behind.
+// The frame now in the back buffer, read back and written as one PNG file:
+// the programs' "--shot FILE", taken after the last frame is drawn and
+// before it is swapped away.
 
 #include "xstring/String.h"
+
+class PixelBuffer;
 
 namespace video {
 
 class Canvas;
 
-// False, after a warning, when the window cannot be read or the file not
-// written.
+// The whole window, top row first, in the pixel format asked for; false
+// when nothing could be read.
+bool readFrame(Canvas &canvas, int pixelFormat, PixelBuffer &frame);
+// The frame as an opaque RGB PNG, written whole or not at all; false, after
+// a log line, when it could not be read or written.
 bool writeFramePng(Canvas &canvas, const String &path);
 
 } // namespace video

@@ -4,6 +4,7 @@
 
 #include "app/FrameLimit.h"
 #include "app/ProgramOptions.h"
+#include "bindings/Bindings.h"
 #include "engine/Tumblix.h"
 #include "framework/OpenGLShell.h"
 #include "framework/ProgramEntry.h"
@@ -19,14 +20,18 @@ int main(int argc, char **argv) {
     screen::HomeIntroScreen::setFirstLevel(options.level);
   // Made here rather than during static initialisation: the libraries
   // install their hooks then, in an order no object may rely on.
+  bindings::installBuiltins();
   GameFrontEnd frontEnd;
   FrontEnd::install(&frontEnd);
   Tumblix::instance();
   std::unique_ptr<FrameLimit> limit;
-  if (options.frames)
-    limit = std::make_unique<FrameLimit>(options.frames, options.shot);
-  else if (!options.shot.empty())
+  if (options.frames) {
+    limit = std::make_unique<FrameLimit>(options.frames);
+    if (!options.shot.empty())
+      Tumblix::instance()->shootLastFrame(options.frames, String::fromUtf8(options.shot.c_str()));
+  } else if (!options.shot.empty()) {
     fprintf(stderr, "--shot needs --frames N to know the last frame; ignored\n");
+  }
   return runApplication(
       argc, argv, []() -> framework::Shell * { return new framework::OpenGLShell; }, limit.get());
 }

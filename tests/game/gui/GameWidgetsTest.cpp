@@ -12,6 +12,7 @@
 #include "gui/CheatKey.h"
 #include "gui/GameButton.h"
 #include "gui/GravityMeter.h"
+#include "gui/ModeButtonAppearance.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/PlainButton.h"
@@ -264,4 +265,17 @@ TEST_F(CheatKeyTest, TheSevenStepGestureOpensTheTesterOptions) {
   EXPECT_EQ(GUI::CheatKey::region(math::Vector2(59, 0)), 4u);
   EXPECT_EQ(GUI::CheatKey::region(math::Vector2(60, 0)), 2u);
   EXPECT_EQ(GUI::CheatKey::region(math::Vector2(0, 60)), 0u);
+}
+
+TEST_F(GameWidgets, AModeAppearanceKeepsItsLabelInItsStateRecord) {
+  GUI::ModeButtonAppearance shown(String(L"Campaign"), 2, math::Vector2(120, 30));
+  shown.setPosition(math::Vector2(5, 6));
+  expectRect(shown.localRectangle(), -60, -15, 120, 30);
+  file::BufferBinary stored;
+  shown.serialize(stored);
+  GUI::ModeButtonAppearance read(String(), 0, math::Vector2(120, 30));
+  stored.seek(0);
+  read.deserialize(stored);
+  EXPECT_TRUE(read.label() == String(L"Campaign"));
+  EXPECT_FLOAT_EQ(read.position().x, 5.0f);
 }
