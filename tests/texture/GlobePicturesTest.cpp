@@ -77,9 +77,9 @@ TEST(GlobePictures, GlowBandBackingAndArrowShapes) {
       {L"rounded", 32, 32, true},
       {L"rounded", 32, 1, true},
       // The arrow points down.
-      {L"arrow", 32, 2, true},
-      {L"arrow", 2, 62, false},
-      {L"arrow", 32, 60, true},
+      {L"pinArrow", 32, 2, true},
+      {L"pinArrow", 2, 62, false},
+      {L"pinArrow", 32, 60, true},
   };
   for (const auto &c : cases) {
     const PixelBuffer image = made(c.kind, 64, 2);

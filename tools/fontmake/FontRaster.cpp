@@ -34,9 +34,46 @@ bool place(std::vector<GlyphCell> &cells, int side) {
   return true;
 }
 
+// The rim: where the glyph's coverage, spread by the radius, reaches beyond
+// the glyph, dark; the glyph itself stays white over it.
+void addRim(FontAtlas &atlas, const GlyphCell &cell, int radius) {
+  const int w = cell.width, h = cell.height;
+  std::vector<unsigned char> fill(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t r, g, b, a;
+      atlas.pixels.getPixel(uint32_t(cell.x + x), uint32_t(cell.y + y), r, g, b, a);
+      fill[size_t(y) * size_t(w) + size_t(x)] = a;
+    }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int spread = 0;
+      for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (dx * dx + dy * dy > radius * radius + radius || sx < 0 || sy < 0 || sx >= w ||
+              sy >= h)
+            continue;
+          spread = std::max(spread, int(fill[size_t(sy) * size_t(w) + size_t(sx)]));
+        }
+      const int a = fill[size_t(y) * size_t(w) + size_t(x)];
+      if (spread == 0)
+        continue;
+      // White in the share the glyph covers, black in the rest.
+      const int grey = (255 * a) / spread;
+      atlas.pixels.setPixel(uint32_t(cell.x + x), uint32_t(cell.y + y), uint8_t(grey),
+                            uint8_t(grey), uint8_t(grey), uint8_t(spread));
+    }
+}
+
 } // namespace
 
 bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, String &reason) {
+  return rasterizeFont(fontPath, pixelHeight, 0, out, reason);
+}
+
+bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas &out,
+                   String &reason) {
   container::Vector<char> narrow;
   fontPath.toUtf8(narrow);
   std::ifstream file(narrow.data(), std::ios::binary);
@@ -51,8 +88,8 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, St
   const float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-  out.ascent = int(std::ceil(float(ascent) * scale));
-  out.descent = int(std::ceil(float(-descent) * scale));
+  out.ascent = int(std::ceil(float(ascent) * scale)) + rim;
+  out.descent = int(std::ceil(float(-descent) * scale)) + rim;
   const int lineHeight = out.ascent + out.descent;
 
   out.cells.clear();
@@ -61,7 +98,7 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, St
     stbtt_GetCodepointHMetrics(&font, int(c), &advance, &bearing);
     GlyphCell cell;
     cell.character = c;
-    cell.width = std::max(1, int(std::lround(float(advance) * scale)));
+    cell.width = std::max(1, int(std::lround(float(advance) * scale))) + 2 * rim;
     cell.height = lineHeight;
     out.cells.push_back(cell);
   }
@@ -84,7 +121,7 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, St
     std::vector<unsigned char> coverage(size_t(w) * size_t(h));
     stbtt_MakeCodepointBitmap(&font, coverage.data(), w, h, w, scale, scale, int(cell.character));
     // The bitmap's top-left within the cell; what reaches past the cell is cut.
-    const int left = std::max(0, x0), top = out.ascent + y0;
+    const int left = std::max(0, x0) + rim, top = out.ascent + y0;
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i) {
         const int cx = left + i, cy = top + j;
@@ -95,6 +132,9 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, St
           out.pixels.setPixel(uint32_t(cell.x + cx), uint32_t(cell.y + cy), 255, 255, 255, a);
       }
   }
+  if (rim > 0)
+    for (const GlyphCell &cell : out.cells)
+      addRim(out, cell, rim);
   return true;
 }
 

@@ -2,7 +2,9 @@
 // A TrueType font rasterised at one pixel height into a square atlas: one
 // cell per character 33 to 126, as wide as the character's advance and as
 // high as the line, its baseline `descent` pixels above the cell's bottom.
-// The atlas is white with the glyphs' coverage as alpha.
+// The atlas is white with the glyphs' coverage as alpha. A stroked font has a
+// dark rim of some pixels round each glyph: the cells grow by it on every
+// side, and a colour given to the text tints the white fill only.
 
 #include "surface/PixelBuffer.h"
 #include "xstring/String.h"
@@ -28,5 +30,7 @@ struct FontAtlas {
 // False, with the reason, when the font file cannot be read or used, or the
 // glyphs do not fit an atlas of 1024 pixels.
 bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, String &reason);
+bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas &out,
+                   String &reason);
 
 } // namespace fontmake

@@ -6,6 +6,7 @@
 
 #include "FontRaster.h"
 
+#include "container/Vector.h"
 #include "quip/Token.h"
 #include "xstring/String.h"
 #include "xstring/Symbol.h"
@@ -21,5 +22,17 @@ quip::Token fontList(const FontAtlas &atlas, Symbol fontName, const String &glyp
 // when one cannot be written.
 bool writeFontScripts(const FontAtlas &atlas, Symbol fontName, Symbol textureName,
                       const String &dataRoot);
+
+// One font of several: its name, its atlas and the texture the atlas is.
+struct MadeFont {
+  Symbol name;
+  Symbol texture;
+  const FontAtlas *atlas = nullptr;
+};
+// The glyph file of a font, relative to the data root: "config/fontGlyphs.!"
+// for the font "font", "config/fontGlyphs_NAME.!" for the others.
+String glyphFileOf(Symbol fontName);
+// Every font's glyph file and one font list naming them all.
+bool writeFontScripts(const container::Vector<MadeFont> &fonts, const String &dataRoot);
 
 } // namespace fontmake

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libsdl1.2-dev libsdl-mixer1.2-dev libstb-dev fonts-dejavu-core
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -95,7 +95,7 @@ void rounded(const ImageRecipe &r, PixelBuffer &out) {
 }
 
 // A triangle pointing down (to the bottom row), with an edge of color2.
-void arrow(const ImageRecipe &r, PixelBuffer &out) {
+void pinArrow(const ImageRecipe &r, PixelBuffer &out) {
   const float n = float(r.size);
   for (uint32_t y = 0; y < r.size; ++y)
     for (uint32_t x = 0; x < r.size; ++x) {
@@ -116,7 +116,7 @@ bool makeGlobeImage(const ImageRecipe &recipe, PixelBuffer &out) {
   static const Symbol earthMapKind = Symbol::intern(L"earthMap"),
                       haloKind = Symbol::intern(L"halo"), bandKind = Symbol::intern(L"band"),
                       roundedKind = Symbol::intern(L"rounded"),
-                      arrowKind = Symbol::intern(L"arrow");
+                      pinArrowKind = Symbol::intern(L"pinArrow");
   if (recipe.kind == earthMapKind)
     earthMap(recipe, out);
   else if (recipe.kind == haloKind)
@@ -125,8 +125,8 @@ bool makeGlobeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     band(recipe, out);
   else if (recipe.kind == roundedKind)
     rounded(recipe, out);
-  else if (recipe.kind == arrowKind)
-    arrow(recipe, out);
+  else if (recipe.kind == pinArrowKind)
+    pinArrow(recipe, out);
   else
     return false;
   return true;

@@ -121,6 +121,58 @@ void dot(const ImageRecipe &r, PixelBuffer &out) {
     }
 }
 
+// ---- The game's menu pictures.
+
+// A paint splat: a blob of the colour whose edge bulges in cell lumps, with
+// a few drops round it, soft at its rim. The lumps' phases follow from their
+// count, so each count gives its own shape.
+void splat(const ImageRecipe &r, PixelBuffer &out) {
+  const float half = float(r.size) / 2.0f;
+  const float lumps = float(std::max(r.cell, 3u));
+  const float phase = 0.7f * lumps;
+  out.fill(r.color.r, r.color.g, r.color.b, 0);
+  for (uint32_t y = 0; y < r.size; ++y)
+    for (uint32_t x = 0; x < r.size; ++x) {
+      const float dx = float(x) + 0.5f - half, dy = float(y) + 0.5f - half;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float a = std::atan2(dy, dx);
+      const float edge = half * (0.72f + 0.09f * std::sin(lumps * a + phase) +
+                                 0.05f * std::sin((lumps + 2.0f) * a - phase));
+      float cover = std::clamp(edge - d + 0.5f, 0.0f, 1.0f);
+      // Drops between the lumps, just outside the edge.
+      for (uint32_t i = 0; i < uint32_t(lumps); i += 2) {
+        const float t = (float(i) + 0.5f) * 6.2831853f / lumps - phase / lumps;
+        const float cx = std::cos(t) * half * 0.86f, cy = std::sin(t) * half * 0.86f;
+        const float dd = std::sqrt((dx - cx) * (dx - cx) + (dy - cy) * (dy - cy));
+        cover = std::max(cover, std::clamp(half * 0.07f - dd + 0.5f, 0.0f, 1.0f));
+      }
+      out.setPixel(x, y, r.color.r, r.color.g, r.color.b, uint8_t(float(r.color.a) * cover));
+    }
+}
+
+// An arrow along +x across the middle: a shaft and a head of the colour with
+// an edge of the second colour, clear around it.
+void arrow(const ImageRecipe &r, PixelBuffer &out) {
+  const float n = float(r.size), c = n / 2.0f;
+  const float headStart = n * 0.6f, shaft = n * 0.1f, head = n * 0.3f;
+  out.fill(r.color.r, r.color.g, r.color.b, 0);
+  for (uint32_t y = 0; y < r.size; ++y)
+    for (uint32_t x = 0; x < r.size; ++x) {
+      const float px = float(x) + 0.5f, py = std::fabs(float(y) + 0.5f - c);
+      // Distance inside the shape (positive inside).
+      float inside = -1.0f;
+      if (px < headStart)
+        inside = std::min({shaft - py, px, headStart - px + shaft});
+      const float headHalf = head * (n - px) / (n - headStart);
+      if (px >= headStart && px < n)
+        inside = std::max(inside, std::min(headHalf - py, px - headStart + 1.0f));
+      if (inside <= 0.0f)
+        continue;
+      const math::PackedColor &col = inside < float(r.cell) ? r.color2 : r.color;
+      out.setPixel(x, y, col.r, col.g, col.b, uint8_t(float(col.a) * std::min(inside, 1.0f)));
+    }
+}
+
 } // namespace
 
 bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
@@ -130,6 +182,7 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
                       pointerKind = Symbol::intern(L"pointer"),
                       flameKind = Symbol::intern(L"flame"), squareKind = Symbol::intern(L"square"),
                       discKind = Symbol::intern(L"disc"), dotKind = Symbol::intern(L"dot");
+  static const Symbol splatKind = Symbol::intern(L"splat"), arrowKind = Symbol::intern(L"arrow");
   out.clear();
   if (!recipe.size)
     return false;
@@ -152,6 +205,10 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     disc(recipe, out);
   else if (recipe.kind == dotKind)
     dot(recipe, out);
+  else if (recipe.kind == splatKind)
+    splat(recipe, out);
+  else if (recipe.kind == arrowKind)
+    arrow(recipe, out);
   else if (!makeGlobeImage(recipe, out)) {
     out.clear();
     return false;

@@ -12,7 +12,8 @@ namespace texpack {
 struct ImageRecipe {
   // solid, gradient, checker, line, pointer, flame, square (an edge of
   // color2, cell pixels wide), disc (a rim of color2, cell pixels wide),
-  // dot (soft)
+  // dot (soft); the menu pictures: splat (a blob of cell lumps), arrow
+  // (pointing along +x, an edge of color2 cell pixels wide)
   Symbol kind;
   uint32_t size = 32;
   math::PackedColor color{255, 255, 255, 255};

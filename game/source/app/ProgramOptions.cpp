@@ -25,6 +25,13 @@ bool readCount(const char *text, uint32_t &value) {
 ProgramOptions ProgramOptions::read(int argc, char **argv) {
   ProgramOptions options;
   for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--shot") == 0) {
+      if (i + 1 < argc && argv[i + 1][0] && strncmp(argv[i + 1], "--", 2) != 0)
+        options.shot = argv[++i];
+      else
+        fprintf(stderr, "--shot needs a file name; ignored\n");
+      continue;
+    }
     bool frames = strcmp(argv[i], "--frames") == 0;
     bool level = strcmp(argv[i], "--level") == 0;
     if (!frames && !level)

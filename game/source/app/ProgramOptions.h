@@ -1,14 +1,19 @@
 #pragma once
 // The program's own switches, read before the application starts:
 // "--frames N" ends the run after N frames of the running game, "--level N"
-// selects level N (counted from 0) before the first level starts.
+// selects level N (counted from 0) before the first level starts, "--shot
+// FILE" saves the run's last frame as a PNG picture (with "--frames": the
+// frame drawn last before the limit ends the run).
 
 #include <cstdint>
+#include <string>
 
 struct ProgramOptions {
   uint32_t frames = 0;
   bool levelGiven = false;
   uint32_t level = 0;
+  // Empty without "--shot".
+  std::string shot;
 
   // Unknown arguments are left to the application; a switch without a
   // number is reported on standard error and ignored.

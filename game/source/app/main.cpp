@@ -11,6 +11,7 @@
 #include "gui/GameFrontEnd.h"
 #include "screen/HomeIntroScreen.h"
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv) {
@@ -24,8 +25,13 @@ int main(int argc, char **argv) {
   FrontEnd::install(&frontEnd);
   Tumblix::instance();
   std::unique_ptr<FrameLimit> limit;
-  if (options.frames)
+  if (options.frames) {
     limit = std::make_unique<FrameLimit>(options.frames);
+    if (!options.shot.empty())
+      Tumblix::instance()->shootLastFrame(options.frames, String::fromUtf8(options.shot.c_str()));
+  } else if (!options.shot.empty()) {
+    fprintf(stderr, "--shot needs --frames N to know the last frame; ignored\n");
+  }
   return runApplication(
       argc, argv, []() -> framework::Shell * { return new framework::OpenGLShell; }, limit.get());
 }

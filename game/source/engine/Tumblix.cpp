@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameProfile.h"
+#include "error/Log.h"
 #include "framework/GameEngine.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
@@ -11,6 +12,7 @@
 #include "physics/Structure3D.h"
 #include "screen/ScreenRegistry.h"
 #include "video/Canvas.h"
+#include "video/FrameShot.h"
 #include "video/RenderState.h"
 
 #include <cmath>
@@ -57,6 +59,16 @@ void Tumblix::focusChanged(bool focused) {
 void Tumblix::preRender(video::Canvas &canvas) {
   if (canvas.renderState().frameClear())
     canvas.clear(video::Canvas::CLEAR_COLOR);
+}
+
+void Tumblix::postRender(video::Canvas &canvas) {
+  Framework::postRender(canvas);
+  // The frames counted so far do not include this one.
+  if (m_shotPath.isEmpty() || !frameStatistics() || frameCount() + 1 < m_shotFrames)
+    return;
+  if (video::writeFramePng(canvas, m_shotPath))
+    logLine(String(L"Shot: ") + m_shotPath);
+  m_shotPath = String();
 }
 
 LoadingScreenStyle Tumblix::loadingScreenStyle() {

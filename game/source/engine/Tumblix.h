@@ -45,6 +45,13 @@ public:
   bool usesPreludeScripts() override { return false; }
   // Clears the colour buffer only, and only when the render state asks.
   void preRender(video::Canvas &canvas) override;
+  // Saves the frame about to be shown when it is the last of a run of the
+  // given frames (the program's "--shot FILE"), before it is swapped away.
+  void postRender(video::Canvas &canvas) override;
+  void shootLastFrame(uint32_t frames, const String &path) {
+    m_shotFrames = frames;
+    m_shotPath = path;
+  }
   // The loading picture covers the screen.
   LoadingScreenStyle loadingScreenStyle() override;
   // The game's three extra layers among the framework's.
@@ -105,4 +112,6 @@ private:
   math::Vector3 m_smoothedAcceleration;
   math::Vector3 m_gravity;
   float m_resumeTime = 0.0f;
+  uint32_t m_shotFrames = 0;
+  String m_shotPath;
 };

@@ -1,13 +1,90 @@
 #include "gui/GamePages.h"
 
-#include "container/Vector.h"
+#include "animation/AnimationDefinition.h"
+#include "gui/AppearAnimations.h"
+#include "gui/GameButton.h"
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
 #include "gui/PageLevelFailed.h"
 #include "gui/PageLevelTotals.h"
-#include "xstring/Symbol.h"
+#include "gui/PagePause.h"
 
 namespace GUI {
+
+const PageNames &pageNames() {
+  static const PageNames names = [] {
+    auto s = [](const wchar_t *text) { return Symbol::intern(text); };
+    PageNames n;
+    n.layers = {s(L"background"),       s(L"backgroundMenu"), s(L"scene"),
+                s(L"foreground"),       s(L"foregroundMenu"), s(L"foregroundMenuOver"),
+                s(L"foregroundHighest")};
+    n.fonts = {s(L"font"),      s(L"fontBig"),    s(L"fontMedium"), s(L"fontMediumStroke"),
+               s(L"fontSmall"), s(L"fontStroke"), s(L"fontSystem")};
+    n.pages = {s(L"game"),
+               s(L"home"),
+               s(L"ballIntro"),
+               s(L"bonusCharge"),
+               s(L"calibration"),
+               s(L"campaignComplete"),
+               s(L"campaignReset"),
+               s(L"campaignScores"),
+               s(L"campaignStart"),
+               s(L"earnBall"),
+               s(L"globalScoresRequest"),
+               s(L"help"),
+               s(L"homeBackground"),
+               s(L"homeIntro"),
+               s(L"levelCompleteOverlay"),
+               s(L"levelCompleteStage1"),
+               s(L"levelFailed"),
+               s(L"levelLoading"),
+               s(L"levelLocked"),
+               s(L"levelSelect"),
+               s(L"loadedSnapshot"),
+               s(L"optionsHome"),
+               s(L"optionsTester"),
+               s(L"pause"),
+               s(L"resetCampaign"),
+               s(L"savedScores"),
+               s(L"shakeIt"),
+               s(L"tutorial")};
+    n.pictures = {s(L"splatSmall"),  s(L"splatSmall2"), s(L"splatSmall3"), s(L"splatLarge"),
+                  s(L"splatLarge2"), s(L"splatLarge3"), s(L"splatLarge4"), s(L"textLogoSmall"),
+                  s(L"options"),     s(L"pageScores"),  s(L"popup")};
+    n.click = s(L"click");
+    return n;
+  }();
+  return names;
+}
+
+GameButton *addGameButton(Page *page, float x, float y, Symbol splat, Symbol font,
+                          const String &text, const math::Color &faceColor,
+                          const math::Color &captionColor) {
+  auto *button = new GameButton;
+  button->setPosition(math::Vector2(x, y));
+  button->image = splat;
+  button->imageColor = faceColor;
+  button->textFormat.setFont(font);
+  button->textFormat.color = captionColor;
+  button->text = text;
+  button->setSounds(Symbol(), Symbol(), Symbol(), pageNames().click);
+  page->addChild(button);
+  return button;
+}
+
+void addBounceIn(Widget *widget, int state, float delay, float duration, float scale) {
+  constexpr int EASE_IN_OUT = 2;
+  auto *animation = new animation::AnimationDefinition;
+  animation->setChannel(animation::AnimationDefinition::uniformScaleName(),
+                        makeBounceChannel(0.0f, delay, scale, duration, EASE_IN_OUT, 0.1f * scale));
+  widget->setAnimation(state, animation);
+}
+
+void holdScale(Widget *widget, int state, float scale) {
+  auto *animation = new animation::AnimationDefinition;
+  animation->setInitialScale(math::Vector2(scale, scale));
+  widget->setAnimation(state, animation);
+}
 
 namespace {
 
@@ -40,19 +117,33 @@ void trashPages(container::Vector<Symbol> &list) {
 
 } // namespace
 
-// The other menu pages join as their kinds are built; until then two
-// stand-ins show the end of a level.
-void createMenuPages() {
-  addPage(new PageGame, menuPages());
-  addPage(new PageLevelTotals, menuPages());
-  addPage(new PageLevelFailed, menuPages());
+// The pages join their lists at their places as their kinds are built.
+void createMenuPages() { addPage(new PageGame, menuPages()); }
+
+// The level totals stand in for the level-complete pages until they are
+// built.
+void createGamePages() {
+  addPage(new PageLevelTotals, gamePages());
+  addPage(new PageLevelFailed, gamePages());
+  addPage(new PagePause, gamePages());
 }
 
-// No in-game page is built yet.
-void createGamePages() {}
+const container::Vector<Symbol> &menuPageList() { return menuPages(); }
+
+const container::Vector<Symbol> &gamePageList() { return gamePages(); }
 
 void trashMenuPages() { trashPages(menuPages()); }
 
 void trashGamePages() { trashPages(gamePages()); }
+
+void recreateMenuPages() {
+  trashMenuPages();
+  createMenuPages();
+}
+
+void recreateGamePages() {
+  trashGamePages();
+  createGamePages();
+}
 
 } // namespace GUI

@@ -1,14 +1,71 @@
 #pragma once
-// The game's two page lists: the menu pages, made once at start-up, and the
-// in-game pages, made while the game's engine is active. Each creation
-// registers its pages with the page factory; trashing hands them back to it,
-// which deletes them at its next update.
+// What the game's pages share: the names of their layers, fonts, pages and
+// button pictures, the maker of their buttons, and the two page lists: the
+// menu pages, made once at start-up, and the in-game pages, made while the
+// game's engine is active. Each creation registers its pages with the page
+// factory; trashing hands them back to it, which deletes them at its next
+// update.
+
+#include "container/Vector.h"
+#include "math/Color.h"
+#include "xstring/String.h"
+#include "xstring/Symbol.h"
 
 namespace GUI {
+
+class GameButton;
+class Page;
+class Widget;
+
+// Interned once, on first use.
+struct PageNames {
+  struct Layers {
+    Symbol background, backgroundMenu, scene, foreground, foregroundMenu, foregroundMenuOver,
+        foregroundHighest;
+  } layers;
+  struct Fonts {
+    Symbol font, fontBig, fontMedium, fontMediumStroke, fontSmall, fontStroke, fontSystem;
+  } fonts;
+  struct Pages {
+    Symbol game, home, ballIntro, bonusCharge, calibration, campaignComplete, campaignReset,
+        campaignScores, campaignStart, earnBall, globalScoresRequest, help, homeBackground,
+        homeIntro, levelCompleteOverlay, levelCompleteStage1, levelFailed, levelLoading,
+        levelLocked, levelSelect, loadedSnapshot, optionsHome, optionsTester, pause, resetCampaign,
+        savedScores, shakeIt, tutorial;
+  } pages;
+  struct Pictures {
+    Symbol splatSmall, splatSmall2, splatSmall3, splatLarge, splatLarge2, splatLarge3, splatLarge4,
+        textLogoSmall, options, pageScores, popup;
+  } pictures;
+  // The sound every game button plays when clicked.
+  Symbol click;
+};
+const PageNames &pageNames();
+
+// A game button at the window position (x, y) with the splat picture drawn in
+// the face colour and the caption in the font (by name) and caption colour;
+// it plays "click" when clicked. Added to the page and returned: the caller
+// names it, scales it, animates it and listens to it.
+GameButton *addGameButton(Page *page, float x, float y, Symbol splat, Symbol font,
+                          const String &text, const math::Color &faceColor,
+                          const math::Color &captionColor);
+
+// Widgets have no scale of their own: a page's widget is scaled by its state
+// animations. In the state, the widget grows from 0 to the scale after the
+// delay with a bounce (overshoot a tenth of it, easeInOut) ...
+void addBounceIn(Widget *widget, int state, float delay, float duration, float scale);
+// ... or simply shows at the scale.
+void holdScale(Widget *widget, int state, float scale);
+
+// The pages' names in the two lists, in creation order.
+const container::Vector<Symbol> &menuPageList();
+const container::Vector<Symbol> &gamePageList();
 
 void createMenuPages();
 void createGamePages();
 void trashMenuPages();
 void trashGamePages();
+void recreateMenuPages();
+void recreateGamePages();
 
 } // namespace GUI

@@ -1,33 +1,77 @@
 #include "gui/PageLevelFailed.h"
 
-#include "engine/Engine.h"
-#include "gui/StandInText.h"
+#include "animation/AnimationDefinition.h"
+#include "framework/GameEngine.h"
+#include "gui/AppearAnimations.h"
+#include "gui/Box.h"
+#include "gui/GameButton.h"
+#include "gui/GamePages.h"
+#include "gui/RichTextWidget.h"
+#include "gui/SkeletonWidget.h"
+#include "gui/WidgetMakers.h"
+#include "math/GameColors.h"
+#include "screen/GameScreens.h"
+#include "screen/ScreenRegistry.h"
+#include "video/Window.h"
 
 namespace GUI {
 
+namespace {
+constexpr int FIT_SMALLER = 1;
+}
+
 PageLevelFailed::PageLevelFailed() {
-  setName(Symbol::intern(L"levelFailed"));
-  setLayerName(Symbol::intern(L"foregroundMenu"));
+  const PageNames &n = pageNames();
+  setName(n.pages.levelFailed);
+  setLayerName(n.layers.foregroundMenu);
+  setModal(true);
+  stateTransition(ENTER).duration = 2.5f;
+
+  const math::Vector2 size = video::Window::screenSize();
+  const float h = size.y;
+  const float cx = video::Window::screenCenter().x;
+  const math::Color skyBlue = skyBlueColor();
+  const math::Color plum = plumColor();
+
+  Box *veil = addScreenBox(this, math::Color(0.1f, 0.0f, 0.1f, 0.8f));
+  addFadeIn(veil, 0.5f, 0.5f);
+  static const Symbol cardName = Symbol::intern(L"levelFailedEnter");
+  m_card = addSkeletonFitted(this, cardName, true, FIT_SMALLER);
+
+  auto *words = new RichTextWidget;
+  words->setPosition(math::Vector2(cx, 0.75f * h));
+  words->setAlign(RichTextWidget::CENTER, RichTextWidget::MIDDLE);
+  words->richText().format().setFont(n.fonts.font);
+  words->richText().format().color = skyBlue;
+  words->richText().setJustification(1);
+  words->richText().setWidth(110.0f);
+  words->richText().setText(String(L"Level Failed"));
+  addChild(words);
+  addFadeIn(words, 0.0f, 1.0f);
+
+  m_replay = addGameButton(this, cx, 0.4f * h, n.pictures.splatLarge, n.fonts.font,
+                           String(L"Replay"), plum, skyBlue);
+  static const Symbol replayName = Symbol::intern(L"replay");
+  m_replay->setName(replayName);
+  addBounceIn(m_replay, ENTER, 1.5f, 0.8f, 1.0f);
+  m_menu = addGameButton(this, cx, 0.2f * h, n.pictures.splatSmall, n.fonts.font, String(L"Menu"),
+                         plum, skyBlue);
+  addBounceIn(m_menu, ENTER, 1.7f, 0.8f, 1.1f);
+  holdScale(m_menu, ACTIVE, 1.1f);
+  m_replay->addListener(this);
+  m_menu->addListener(this);
 }
 
-void PageLevelFailed::draw(video::Canvas &canvas) {
-  static const container::Vector<String> lines = [] {
-    container::Vector<String> text;
-    text.push(String(L"Level failed"));
-    text.push(String(L"Tap to try again"));
-    return text;
-  }();
-  drawStandInLines(canvas, lines);
-}
+void PageLevelFailed::afterEnter() { m_card->setAnimationTime(0.0f); }
 
-bool PageLevelFailed::onPointerDown(const framework::InputEvent &event) {
-  (void)event;
-  if (state() != ACTIVE)
-    return true;
-  exit();
-  if (Engine *engine = Engine::instance())
-    engine->restartLevel();
-  return true;
+void PageLevelFailed::clicked(Button *button) {
+  if (button == m_menu) {
+    screen::ScreenRegistry::instance().switchScreen(screen::screenNames().home);
+  } else if (button == m_replay) {
+    exit();
+    if (framework::GameEngine *engine = framework::GameEngine::current())
+      engine->levelRestart();
+  }
 }
 
 } // namespace GUI

@@ -4,6 +4,7 @@
 #include "engine/LevelCatalogue.h"
 #include "error/Log.h"
 #include "scores/UserProfile.h"
+#include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
 
 namespace screen {
@@ -13,7 +14,9 @@ bool g_firstLevelGiven = false;
 uint32_t g_firstLevel = 0;
 } // namespace
 
-HomeIntroScreen::HomeIntroScreen() : FixedScreen(L"homeIntro", {L"homeBackground", L"homeIntro"}) {}
+HomeIntroScreen::HomeIntroScreen()
+    : FixedScreen(screenNames().homeIntro,
+                  {screenNames().homeBackground, screenNames().homeIntro}) {}
 
 void HomeIntroScreen::setFirstLevel(uint32_t level) {
   g_firstLevelGiven = true;
@@ -40,8 +43,7 @@ void HomeIntroScreen::update(float dt) {
       logLine(String::format(L"No level %u: the game has %u levels", g_firstLevel,
                              LevelCatalogue::instance().levelCount()));
   }
-  static const Symbol game = Symbol::intern(L"game");
-  ScreenRegistry::instance().switchScreen(game);
+  ScreenRegistry::instance().switchScreen(screenNames().game);
   if (Engine *engine = Engine::instance())
     engine->restartLevel();
 }

@@ -1,12 +1,16 @@
 #include "screen/HomeScreen.h"
 
+#include "screen/GameScreens.h"
+
 #include "file/Database.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
 
 namespace screen {
 
-HomeScreen::HomeScreen() : FixedScreen(L"home", {L"homeBackground", L"home"}, {L"homeIntro"}) {}
+HomeScreen::HomeScreen()
+    : FixedScreen(screenNames().home, {screenNames().homeBackground, screenNames().home},
+                  {screenNames().homeIntro}) {}
 
 void HomeScreen::leave(Symbol) {
   static const Symbol titleSplat = Symbol::intern(L"titleSplat");

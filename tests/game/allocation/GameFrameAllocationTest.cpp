@@ -1,6 +1,7 @@
 // A frame of the game in play allocates nothing: the game page's engine
 // widget updates and draws the engine, which updates and draws its level, a
-// room with an island and blocks as the level writer makes it.
+// room with an island and blocks as the level writer makes it; nor does one
+// with the pause page up over the held level.
 // The global allocation functions are replaced for this program.
 
 #include "LevelText.h"
@@ -70,6 +71,19 @@ TEST(GameFrame, AFrameOfPlayAllocatesNothing) {
   EXPECT_EQ(allocationCount, 0);
   // The frames reached the level.
   EXPECT_GT(engine->stateTime(), played);
+
+  // Paused: the pause page over the held level allocates nothing either.
+  GUI::PageFactory::page(SYM(L"pause"))->enter();
+  for (int frame = 0; frame < 30; ++frame)
+    idle.pass();
+  played = engine->stateTime();
+  allocationCount = 0;
+  allocationCounting = true;
+  for (int frame = 0; frame < 100; ++frame)
+    idle.pass();
+  allocationCounting = false;
+  EXPECT_EQ(allocationCount, 0);
+  EXPECT_EQ(engine->stateTime(), played);
 
   engine->deactivate();
   framework::GameEngine::deleteCurrent();

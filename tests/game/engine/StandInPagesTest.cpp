@@ -1,9 +1,8 @@
-// The stand-ins for the level-complete and level-failed pages: the totals
-// they show and the level a tap plays.
+// The stand-in for the level-complete pages: the totals it shows and the
+// level a tap plays.
 
 #include "EngineTestSupport.h"
 
-#include "gui/PageLevelFailed.h"
 #include "gui/PageLevelTotals.h"
 #include "input/InputEvent.h"
 
@@ -52,21 +51,4 @@ TEST_F(StandInPages, TheTotalsOfTheCompletedLevelThenTheNextLevelOnATap) {
   EXPECT_EQ(profile().currentLevel(), 1u);
   EXPECT_EQ(engine->state(), uint32_t(Engine::PLAYING));
   ASSERT_NE(engine->staged(), nullptr);
-}
-
-TEST_F(StandInPages, AFailedLevelIsPlayedAgainOnATap) {
-  writeLevel(0);
-  engine->restartLevel();
-  engine->staged()->failed = true;
-  engine->update(0.03f);
-  ASSERT_EQ(engine->state(), uint32_t(Engine::FAILED));
-  GUI::Page *failed = GUI::PageFactory::page(SYM(L"levelFailed"));
-  if (!failed)
-    failed = shown<GUI::PageLevelFailed>();
-  failed->onPointerDown(tap());
-  EXPECT_EQ(engine->state(), uint32_t(Engine::PLAYING));
-  // A new level, not failed.
-  ASSERT_NE(engine->staged(), nullptr);
-  EXPECT_FALSE(engine->staged()->failed);
-  EXPECT_EQ(profile().currentLevel(), 0u);
 }

@@ -1,0 +1,90 @@
+// The game's program on the project's generated data under an X server: a
+// click in the play area once the level has run for four seconds brings up
+// the pause page, and the program's "--shot" picture of its last frame shows
+// the pause card and the Continue button over the level. Needs the generated
+// data (texpack, fontmake, soundpack, skeletonc, levelwriter on data/) and
+// xdotool.
+
+#include "support/ProgramUnderX.h"
+#include "support/TempFolder.h"
+#include "surface/PNGLoader.h"
+#include "surface/PixelBuffer.h"
+#include "xstring/String.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+// The picture's pixel at a window point, y up.
+Pixel at(const PixelBuffer &picture, int x, int y) {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  picture.getPixel(uint32_t(x), picture.height() - 1 - uint32_t(y), r, g, b, a);
+  return {r, g, b};
+}
+
+} // namespace
+
+TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
+  const std::string program = builtProgram("game/source/app/tumblix");
+  if (access(program.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << program;
+  if (system("command -v xdotool > /dev/null") != 0)
+    GTEST_SKIP() << "no xdotool (tools/setup/deps.sh installs it)";
+  const std::string data = std::string(CORVANE_SOURCE_DIR) + "/data";
+  if (access((data + "/engineConfig/level00_0.bin").c_str(), R_OK) != 0 ||
+      access((data + "/config/fonts.!").c_str(), R_OK) != 0)
+    GTEST_SKIP() << "the data tree is not generated (./test.sh makes it)";
+  std::unique_ptr<PrivateDisplay> own;
+  const std::string display = displayForProgram(own);
+  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+
+  TempFolder folder;
+  std::filesystem::create_directory_symlink(data, folder.path("data"));
+  const std::string shot = folder.path("shot.png");
+  int status = -2;
+  std::thread run([&] {
+    status = runProgram(program, {"--frames", "600", "--shot", shot}, folder.path(), display, 240);
+  });
+  // Four seconds into the level, a click in the middle of the window.
+  bool begun = false;
+  for (int i = 0; i < 1200 && !begun; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    begun = contentsOf(folder.path("stderr.txt")).find("Level begin: 0") != std::string::npos;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+  const std::string click = "DISPLAY=" + display +
+                            " xdotool search --sync --name Tumblix mousemove --window %1 160 240"
+                            " click 1";
+  const int clicked = system(click.c_str());
+  run.join();
+  const std::string log = contentsOf(folder.path("stderr.txt"));
+  ASSERT_TRUE(begun) << log;
+  EXPECT_EQ(clicked, 0);
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_EQ(log.find("Font "), std::string::npos) << "a font is missing:\n" << log;
+  EXPECT_NE(log.find("Shot: "), std::string::npos) << log;
+
+  PixelBuffer picture;
+  ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(shot.c_str()), picture)) << log;
+  ASSERT_EQ(picture.width(), 320u);
+  ASSERT_EQ(picture.height(), 480u);
+  // The card's sky-blue rim at its left edge, level with its middle.
+  const Pixel rim = at(picture, 13, 398);
+  EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110)
+      << "rim " << rim.r << "," << rim.g << "," << rim.b;
+  // Continue's plum face below its caption.
+  const Pixel face = at(picture, 100, 210);
+  EXPECT_TRUE(face.r > face.g + 20 && face.b > face.g + 20 && face.g < 80)
+      << "face " << face.r << "," << face.g << "," << face.b;
+}
