@@ -25,6 +25,8 @@ bool readCount(const char *text, uint32_t &value) {
 ProgramOptions ProgramOptions::read(int argc, char **argv) {
   ProgramOptions options;
   for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--debug-view") == 0)
+      options.debugView = true;
     bool frames = strcmp(argv[i], "--frames") == 0;
     bool level = strcmp(argv[i], "--level") == 0;
     if (!frames && !level)

@@ -4,6 +4,7 @@
 
 #include "app/FrameLimit.h"
 #include "app/ProgramOptions.h"
+#include "engine/Level.h"
 #include "engine/Tumblix.h"
 #include "framework/OpenGLShell.h"
 #include "framework/ProgramEntry.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv) {
   ProgramOptions options = ProgramOptions::read(argc, argv);
   if (options.levelGiven)
     screen::HomeIntroScreen::setFirstLevel(options.level);
+  Level::setGeometryDebug(options.debugView);
   // Made here rather than during static initialisation: the libraries
   // install their hooks then, in an order no object may rely on.
   GameFrontEnd frontEnd;

@@ -1,9 +1,11 @@
 // The debug view of the game's geometries: outlines in one colour, drawn by
 // the objects that own them while their debug view is on.
 
+#include "engine/Ball.h"
 #include "engine/BlockGeometry.h"
 #include "engine/BonusGeometry.h"
 #include "engine/CylinderGeometry.h"
+#include "engine/Fire.h"
 #include "engine/FireGeometry.h"
 #include "engine/FireSpokes.h"
 #include "video/Canvas.h"
@@ -59,4 +61,16 @@ void FireGeometry::renderGeometry(video::Canvas &canvas) const {
   const math::Vector3 hub = m_fire.hubPosition();
   for (const math::Vector3 &tip : m_fire.spokeTips())
     canvas.drawLine3D(hub, tip, blockcell::debugColour(), 2.0f, false, video::BLEND_NORMAL);
+}
+
+void Fire::renderGeometry(video::Canvas &canvas) const {
+  m_hub->renderGeometry(canvas);
+  m_spokeGeometry->renderGeometry(canvas);
+}
+
+void Ball::renderGeometry(video::Canvas &canvas) const {
+  canvas.pushMatrix();
+  canvas.translate(atomPosition());
+  canvas.drawCircle(atom().radius, blockcell::debugColour(), lineWidth);
+  canvas.popMatrix();
 }
