@@ -6,6 +6,7 @@
 #include "file/Database.h"
 #include "gui/Layout.h"
 #include "gui/Page.h"
+#include "gui/WidgetRegistry.h"
 #include "math/Bounds2D.h"
 #include "quip/FrameworkManager.h"
 #include "quip/Interpreter.h"
@@ -57,6 +58,17 @@ void Widget::destroyChildren() {
     m_children.pop();
     onChildRemoved(child);
     delete child;
+  }
+}
+
+void Widget::retireChildren() {
+  WidgetRegistry *registry = WidgetRegistry::instance();
+  while (!m_children.isEmpty()) {
+    Widget *child = m_children.last();
+    m_children.pop();
+    onChildRemoved(child);
+    child->m_parent = nullptr;
+    registry->retire(child);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/FrameLimit.h"
 #include "app/ProgramOptions.h"
+#include "bindings/Bindings.h"
 #include "engine/Level.h"
 #include "engine/Tumblix.h"
 #include "framework/OpenGLShell.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
   Level::setGeometryDebug(options.debugView);
   // Made here rather than during static initialisation: the libraries
   // install their hooks then, in an order no object may rely on.
+  bindings::installBuiltins();
   GameFrontEnd frontEnd;
   FrontEnd::install(&frontEnd);
   Tumblix::instance();
