@@ -67,28 +67,35 @@ TEST_F(BlockFieldReadBack, TheDebugViewOutlinesABlockAndTheBallAtTheirSize) {
   level.ball().setPosition(math::Vector3(6.0f, 0.0f, 0.0f));
   ASSERT_EQ(level.ball().getPosition(), math::Vector3(6.0f, 0.0f, 0.0f));
   ASSERT_FLOAT_EQ(level.ball().diameter(), 2.9f);
+  // The outline's colour (0.3, 0.8, 1.0), blended over what lies below,
+  // within a pixel of the point: the lines are a pixel wide with soft edges.
+  // The block and the background below are grey or black.
   auto outlined = [&](const math::Vector3 &world) {
     const math::Vector2 pixel = level.camera().projectToPixel(world);
-    const gltest::Rgba p = gltest::glPixel(int(pixel.x), int(pixel.y));
-    // The outline's colour (0.3, 0.8, 1.0), at least half strength where the
-    // soft edge of the line texture meets the probe.
-    return p.b > 127 && std::abs(p.g - 0.8f * float(p.b)) < 15.0f &&
-           std::abs(p.r - 0.3f * float(p.b)) < 15.0f;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const gltest::Rgba p = gltest::glPixel(int(pixel.x) + dx, int(pixel.y) + dy);
+        if (p.b - p.r > 60 && p.g - p.r > 40)
+          return true;
+      }
+    return false;
   };
   const struct {
     math::Vector3 world;
     bool outline;
   } probes[] = {
-      // The block's right and top sides; its middle.
+      // The block's right and top sides; its middle and just inside its side.
       {{-4.5f, 0.0f, 0.0f}, true},
       {{-6.0f, 1.5f, 0.0f}, true},
       {{-6.0f, 0.0f, 0.0f}, false},
+      {{-5.0f, 0.0f, 0.0f}, false},
       // The ball's circle left, right and above; its middle and beyond.
       {{4.55f, 0.0f, 0.0f}, true},
       {{7.45f, 0.0f, 0.0f}, true},
       {{6.0f, 1.45f, 0.0f}, true},
       {{6.0f, 0.0f, 0.0f}, false},
-      {{8.6f, 0.0f, 0.0f}, false},
+      {{7.0f, 0.0f, 0.0f}, false},
+      {{8.0f, 0.0f, 0.0f}, false},
   };
   for (bool on : {true, false}) {
     SCOPED_TRACE(on);
