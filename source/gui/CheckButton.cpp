@@ -8,10 +8,6 @@ namespace GUI {
 
 CheckButton::CheckButton() : m_onClickOn(0), m_onClickOff(0) {}
 
-CheckButton::~CheckButton() = default;
-
-Label *CheckButton::label() const { return static_cast<Label *>(m_label.get()); }
-
 bool CheckButton::isChecked() const { return m_icon && m_icon->visible(); }
 
 void CheckButton::setChecked(bool on) {
@@ -21,28 +17,50 @@ void CheckButton::setChecked(bool on) {
     m_iconOff->setVisible(!on);
 }
 
+void CheckButton::replacePart(Widget *&part, Widget *widget) {
+  if (part == widget)
+    return;
+  if (Widget *old = part) {
+    part = nullptr;
+    removeChild(old);
+  }
+  part = widget;
+  if (widget)
+    addChild(widget);
+}
+
+bool CheckButton::isPart(const Widget *child) const {
+  return child && (child == m_icon || child == m_iconOff || child == m_label);
+}
+
+void CheckButton::onChildRemoved(Widget *child) {
+  if (child == m_icon)
+    m_icon = nullptr;
+  if (child == m_iconOff)
+    m_iconOff = nullptr;
+  if (child == m_label)
+    m_label = nullptr;
+  PushButton::onChildRemoved(child);
+}
+
 void CheckButton::setIcon(Widget *icon) {
   bool on = !m_icon || m_icon->visible();
-  m_icon.reset(icon);
-  if (icon) {
-    adopt(icon);
+  replacePart(m_icon, icon);
+  if (icon)
     icon->setVisible(on);
-  }
 }
 
 void CheckButton::setIconOff(Widget *icon) {
   bool off = !isChecked();
-  m_iconOff.reset(icon);
-  if (icon) {
-    adopt(icon);
+  replacePart(m_iconOff, icon);
+  if (icon)
     icon->setVisible(off);
-  }
 }
 
 void CheckButton::setLabel(Label *label) {
-  m_label.reset(label);
-  if (label)
-    adopt(label);
+  Widget *part = m_label;
+  replacePart(part, label);
+  m_label = label;
 }
 
 void CheckButton::click() {
@@ -56,17 +74,21 @@ void CheckButton::click() {
   PushButton::click();
 }
 
-// The icons and the label are drawn over the faces, in the button's own
-// coordinates.
+// The faces and any other children first, then the off icon, the on icon
+// and the label over them, in the button's own coordinates.
 void CheckButton::render(video::Canvas &canvas) {
-  PushButton::render(canvas);
   if (!shouldRender())
     return;
   bool animated = false;
   beginRender(canvas, animated);
-  for (Widget *part : {m_iconOff.get(), m_icon.get(), m_label.get()})
+  draw(canvas);
+  for (Widget *child : children())
+    if (!isPart(child))
+      child->render(canvas);
+  for (Widget *part : {m_iconOff, m_icon, static_cast<Widget *>(m_label)})
     if (part)
       part->render(canvas);
+  drawAfterChildren(canvas);
   endRender(canvas, animated);
 }
 

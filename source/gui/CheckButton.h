@@ -1,12 +1,11 @@
 #pragma once
 // A push button with an on/off value, shown by an "on" icon, an optional
-// "off" icon and an optional label drawn over its faces. The value is the
-// on icon's visibility.
+// "off" icon and an optional label drawn over its faces. The three are
+// children like the faces (laid out, updated, touched and saved with them)
+// but always drawn last. The value is the on icon's visibility.
 
 #include "gui/PushButton.h"
 #include "quip/Array.h"
-
-#include <memory>
 
 namespace GUI {
 
@@ -15,9 +14,9 @@ class Label;
 class CheckButton : public PushButton {
 public:
   CheckButton();
-  ~CheckButton() override;
 
   void render(video::Canvas &canvas) override;
+  void onChildRemoved(Widget *child) override;
   void load(const quip::Dictionary &dictionary) override;
   void write(quip::Dictionary &dictionary) const override;
   // Flips the value, runs onClickOn or onClickOff, then the button's click.
@@ -30,16 +29,21 @@ public:
   void setIcon(Widget *icon);
   void setIconOff(Widget *icon);
   void setLabel(Label *label);
-  Widget *icon() const { return m_icon.get(); }
-  Widget *iconOff() const { return m_iconOff.get(); }
-  Label *label() const;
+  Widget *icon() const { return m_icon; }
+  Widget *iconOff() const { return m_iconOff; }
+  Label *label() const { return m_label; }
   void setOnClickOn(const quip::Array &code) { m_onClickOn = code; }
   void setOnClickOff(const quip::Array &code) { m_onClickOff = code; }
 
 private:
-  std::unique_ptr<Widget> m_icon;
-  std::unique_ptr<Widget> m_iconOff;
-  std::unique_ptr<Widget> m_label;
+  // The part's child slot: the old part removed (and deleted), the new one
+  // added as the last child.
+  void replacePart(Widget *&part, Widget *widget);
+  bool isPart(const Widget *child) const;
+
+  Widget *m_icon = nullptr;
+  Widget *m_iconOff = nullptr;
+  Label *m_label = nullptr;
   quip::Array m_onClickOn;
   quip::Array m_onClickOff;
 };

@@ -90,8 +90,11 @@ void DropDown::measure() {
 }
 
 void DropDown::open() {
-  if (!hasPage())
+  if (!hasPage()) {
+    m_openWhenPlaced = true;
     return;
+  }
+  m_openWhenPlaced = false;
   m_isOpen = true;
   m_hover = -1;
   page()->capturePointer(this);
@@ -99,7 +102,18 @@ void DropDown::open() {
     m_listeners[i]->opened(this);
 }
 
+void DropDown::openWhenPlaced() {
+  if (m_openWhenPlaced && hasPage())
+    open();
+}
+
+void DropDown::onEnter() {
+  Widget::onEnter();
+  openWhenPlaced();
+}
+
 void DropDown::close() {
+  m_openWhenPlaced = false;
   m_isOpen = false;
   m_hover = -1;
   if (hasPage())
@@ -121,6 +135,7 @@ void DropDown::choose() {
 }
 
 void DropDown::update(float dt) {
+  openWhenPlaced();
   Widget::update(dt);
   math::Vector2 p = toScreen(math::Vector2());
   m_flipped = p.y - (float(m_items.size()) + 0.5f) * m_spacing < 0;

@@ -22,6 +22,8 @@ public:
   DropDown();
 
   void update(float dt) override;
+  // A list asked open before the widget was on a page opens now.
+  void onEnter() override;
   // The box grown by 2 on every side.
   math::Rectangle localRectangle() const override;
   bool onPointerDown(const framework::InputEvent &event) override;
@@ -32,7 +34,8 @@ public:
   void draw(video::Canvas &canvas) override;
   void drawOverlay(video::Canvas &canvas) override;
 
-  // Takes the page's pointer capture; nothing outside a page.
+  // Takes the page's pointer capture. Outside a page it opens once the
+  // widget is placed on one (entered or first updated there).
   void open();
   void close();
   // The width from the widest text (10 more), the list's height from the
@@ -71,7 +74,10 @@ private:
   void drawText(video::Canvas &canvas, const String &text, math::Vector2 at);
 
   Font *m_font = nullptr;
+  void openWhenPlaced();
+
   bool m_isOpen = false;
+  bool m_openWhenPlaced = false;
   float m_spacing = 17.0f;
   float m_width = 0;
   float m_listHeight = 0;

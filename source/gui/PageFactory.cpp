@@ -44,6 +44,7 @@ void PageFactory::destroyInstance() {
 }
 
 PageFactory::~PageFactory() {
+  deletePageGroups();
   trashAll();
   emptyTrash();
 }

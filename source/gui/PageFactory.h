@@ -77,13 +77,33 @@ public:
   // Asks each named page that exists to leave (a page not showing ignores it).
   void exitPages(const container::Vector<Symbol> &names);
 
+  // Page groups: named scripts that each build a group of pages, registered
+  // with the application once, then loaded at start-up, loaded again after a
+  // window change and deleted at the end.
+  void addPageGroup(const String &name, const quip::Token &code);
+  uint32_t pageGroupCount() const { return m_groups.size(); }
+  const String &pageGroupName(uint32_t i) const;
+  bool isPageGroupLoaded(uint32_t i) const;
+  // The names of the pages the group's last load registered.
+  const quip::Array &pageGroupPages(uint32_t i) const;
+  // Loads each group not loaded yet.
+  void loadPageGroups();
+  // Each loaded group's pages are trashed, the trash emptied and the group's
+  // script run again.
+  void reloadPageGroups();
+  // The pages of every group are trashed and the groups forgotten.
+  void deletePageGroups();
+
 private:
+  struct PageGroup;
+
   PageFactory() = default;
   void rebuildNames();
 
   container::HashTable<Symbol, Page *> m_pages;
   container::Vector<Symbol> m_pageNames;
   container::Vector<Page *> m_trash;
+  container::Vector<PageGroup *> m_groups;
 };
 
 } // namespace GUI

@@ -83,6 +83,12 @@ void Effect3D::render3D(video::Canvas &canvas, Symbol pass) {
     canvas.pushDepthTestOverride(depthTest);
   if (setsDepthWrite)
     canvas.pushDepthWriteOverride(depthWrite);
+  // Placed and scaled in world units. The canvas sends the camera's view and
+  // projection with every draw (setCamera loads both stacks), so the view
+  // transform of the position and the perspective's size factor are applied
+  // there, once; doing them here as well would place and size the effect
+  // through the camera twice (and the emitters size their point sprites
+  // through the camera from the world position).
   canvas.pushMatrix();
   canvas.translate(location);
   int turn = alignment;

@@ -98,6 +98,11 @@ void RibbonCursor::addPoint(Canvas &canvas, const math::Vector3 &p, const Ribbon
 
 void RibbonCursor::end(Canvas &canvas) { canvas.vertexRenderer().end(); }
 
+// The pair stays in world units even while the canvas has a projection
+// camera: this canvas sends the camera's view and projection with the
+// vertices (setCamera loads both stacks), so projecting them here too would
+// put the ribbon through the camera twice. Only the facing of a ribbon turned
+// to the camera uses projected points.
 void RibbonCursor::emitPair(Canvas &canvas, const math::Vector3 &at, const math::Vector3 &left,
                             float width, float alpha, const RibbonRenderPass &pass) {
   math::Vector3 l = at + left * width;

@@ -140,12 +140,42 @@ TEST_F(DropDownTest, TheListOpensUpwardWhenItWouldReachBelowTheScreen) {
   }
 }
 
-TEST_F(DropDownTest, OutsideAPageTheListDoesNotOpen) {
-  GUI::DropDown dropDown;
-  dropDown.load(dictionaryOf(L"( items: [ \"a\" ] expand: true: )"));
-  EXPECT_FALSE(dropDown.isOpen());
-  dropDown.open();
-  EXPECT_FALSE(dropDown.isOpen());
+// A drop-down made before its page (as page scripts make them) opens once
+// it is placed: when its page enters, or at its first update on a page
+// already shown. Closing it first cancels that.
+TEST_F(DropDownTest, ExpandedOutsideAPageItOpensOncePlaced) {
+  auto registered = [&](const wchar_t *settings) {
+    auto *dropDown = new GUI::DropDown;
+    dropDown->load(dictionaryOf(settings));
+    EXPECT_FALSE(dropDown->isOpen());
+    return GUI::WidgetRegistry::instance()->registerWidget(dropDown).text() + std::wstring(L": ");
+  };
+  const std::wstring expanded = registered(L"( items: [ \"a\" ] expand: true: )");
+  auto *scripted = new GUI::Page;
+  scripted->load(dictionaryOf((L"( children: [ " + expanded + L"] )").c_str()));
+  ASSERT_EQ(scripted->children().size(), 1u);
+  auto *dropDown = static_cast<GUI::DropDown *>(scripted->children()[0]);
+  EXPECT_FALSE(dropDown->isOpen());
+  GUI::PageFactory::instance()->addPage(scripted);
+  scripted->enter();
+  EXPECT_TRUE(dropDown->isOpen());
+  EXPECT_EQ(scripted->pointerCapture(), dropDown);
+
+  page = shownPage();
+  auto *late = new GUI::DropDown;
+  late->load(dictionaryOf(L"( items: [ \"a\" ] expand: true: )"));
+  page->addChild(late);
+  EXPECT_FALSE(late->isOpen());
+  page->update(0.0f);
+  EXPECT_TRUE(late->isOpen());
+  EXPECT_EQ(page->pointerCapture(), late);
+
+  auto *closed = new GUI::DropDown;
+  closed->load(dictionaryOf(L"( items: [ \"a\" ] expand: true: )"));
+  closed->close();
+  page->addChild(closed);
+  page->update(0.0f);
+  EXPECT_FALSE(closed->isOpen());
 
   // On a page, "expand" opens it at once.
   GUI::DropDown *shown = addDropDown(L"( items: [ \"a\" ] )");

@@ -105,6 +105,44 @@ TEST_F(PageFactoryTest, ReloadReplacesPagesByNameAndSkipsMissingNames) {
   EXPECT_EQ(layer().renderables().size(), 1u);
 }
 
+// A page group is loaded once, loaded again only when it was loaded (old
+// pages trashed and deleted first), and its pages go when groups are deleted.
+TEST_F(PageFactoryTest, PageGroupsLoadReloadAndLeaveWithTheirPages) {
+  g_build = {{L"one", true}, {L"two", true}};
+  factory()->addPageGroup(String(L"menus"), quip::Token(code(L"makePages"), true));
+  factory()->addPageGroup(String(L"broken"), quip::Token(code(L"1 2"), true));
+  ASSERT_EQ(factory()->pageGroupCount(), 2u);
+  EXPECT_FALSE(factory()->isPageGroupLoaded(0));
+  factory()->loadPageGroups();
+  EXPECT_TRUE(factory()->isPageGroupLoaded(0));
+  EXPECT_FALSE(factory()->isPageGroupLoaded(1));
+  ASSERT_EQ(factory()->pageGroupPages(0).count(), 2u);
+  Page *one = factory()->lookup(sym(L"one"));
+  ASSERT_NE(one, nullptr);
+  // Loading again leaves a loaded group as it is.
+  factory()->loadPageGroups();
+  EXPECT_EQ(factory()->lookup(sym(L"one")), one);
+  EXPECT_EQ(layer().renderables().size(), 2u);
+
+  g_build = {{L"one", true}};
+  factory()->reloadPageGroups();
+  ASSERT_NE(factory()->lookup(sym(L"one")), nullptr);
+  EXPECT_NE(factory()->lookup(sym(L"one")), one);
+  EXPECT_FALSE(factory()->contains(sym(L"two")));
+  EXPECT_EQ(layer().renderables().size(), 1u);
+  EXPECT_EQ(factory()->pageGroupPages(0).count(), 1u);
+
+  // A page of no group stays.
+  g_build = {{L"alone", true}};
+  ASSERT_TRUE(load({{L"alone", true}}));
+  factory()->deletePageGroups();
+  EXPECT_EQ(factory()->pageGroupCount(), 0u);
+  factory()->update(0.1f);
+  EXPECT_FALSE(factory()->contains(sym(L"one")));
+  EXPECT_TRUE(factory()->contains(sym(L"alone")));
+  EXPECT_EQ(layer().renderables().size(), 1u);
+}
+
 TEST_F(PageFactoryTest, LoadingANameAgainRetiresTheOldPage) {
   ASSERT_TRUE(load({{L"one", true}}));
   Page *old = factory()->lookup(sym(L"one"));

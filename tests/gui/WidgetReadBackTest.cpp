@@ -4,7 +4,11 @@
 #include "support/GLFixture.h"
 
 #include "gui/Border.h"
+#include "gui/Box.h"
+#include "gui/CheckButton.h"
 #include "gui/ClipArea.h"
+#include "gui/Layout.h"
+#include "gui/Page.h"
 #include "video/RenderKeywords.h"
 
 namespace {
@@ -71,5 +75,48 @@ TEST_F(WidgetReadBack, AClipAreaClipsWhatIsDrawnWithinIt) {
   canvas->flush();
   gltest::expectRgb(20, 20, 0, 255, 0);
   gltest::expectRgb(110, 225, 255, 0, 0);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A check button's icons are children: the layout centres a box used as the
+// check mark on the 60 x 40 face, and it draws over the face for the value
+// it shows.
+TEST_F(WidgetReadBack, ACheckButtonsMarkIsLaidOutAndDrawnOverItsFace) {
+  auto box = [](float w, float h, const math::Color &colour) {
+    auto *b = new GUI::Box;
+    b->setSize(math::Vector2(w, h));
+    b->setCentered(false);
+    b->setColor(colour);
+    return b;
+  };
+  const math::Color grey(0.5f, 0.5f, 0.5f, 1.0f);
+  GUI::Page page;
+  page.setHitArea(new math::Rectangle(rect(0, 0, 320, 480)));
+  auto *button = new GUI::CheckButton;
+  button->setUp(box(60, 40, grey));
+  button->setHighlight(box(60, 40, grey));
+  button->setDown(box(60, 40, grey));
+  GUI::Box *mark = box(20, 20, math::Color::green);
+  mark->setAlign(4, 4);
+  GUI::Box *unmarked = box(20, 20, math::Color::red);
+  unmarked->setAlign(4, 4);
+  button->setIcon(mark);
+  button->setIconOff(unmarked);
+  button->setPosition(math::Vector2(100, 200));
+  page.addChild(button);
+  page.enter();
+  GUI::applyLayout(page);
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    button->setChecked(on);
+    canvas->clear(video::Canvas::CLEAR_COLOR);
+    page.render(*canvas);
+    canvas->flush();
+    // The mark's middle is the face's: (130, 220); the face's corner is grey.
+    gltest::expectRgb(130, 220, on ? 0 : 255, on ? 255 : 0, 0, 2);
+    gltest::expectRgb(122, 212, on ? 0 : 255, on ? 255 : 0, 0, 2);
+    gltest::expectRgb(104, 204, 127, 127, 127, 2);
+    gltest::expectRgb(117, 220, 127, 127, 127, 2);
+  }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

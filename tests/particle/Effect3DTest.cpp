@@ -12,6 +12,7 @@
 #include "particle/Effect3DList.h"
 #include "particle/Effect3DRegistry.h"
 #include "particle/ParticleSystemFactory.h"
+#include "support/GLFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,35 @@ TEST_F(Effects, DrawingFollowsThePassTheAlignmentAndTheCamera) {
   EXPECT_NEAR(out.x - 1.0f, 0.5f, 1e-5f);
   canvas.clearCamera();
   EXPECT_EQ(canvas.colorStackSize(), 0u);
+}
+
+// Through a camera moved off the origin and turned, an effect is drawn
+// where the camera projects its position, at the size the perspective gives
+// its particles there.
+TEST_F(Effects, ThroughATurnedCameraAnEffectLandsAtItsProjectedPixel) {
+  gltest::resetWindow();
+  video::OpenGLCanvas &canvas = gltest::clearedScreen();
+  Camera camera;
+  camera.setPosition(math::Vector3(10, 5, 40));
+  camera.setRotation(math::Vector3(0, 0, 1), 20.0f);
+  camera.apply(canvas);
+  Effect3D effect(sym(L"puff"), -1.0f);
+  effect.location = math::Vector3(14, 2, 0);
+  effect.alignment = Effect3D::ALIGN_XY;
+  effect.update(0.01f);
+  effect.render3D(canvas, Symbol());
+  canvas.flush();
+  const math::Vector2 at = camera.projectToPixel(effect.location);
+  const math::Vector2 away = camera.projectToPixel(effect.location + math::Vector3(6, 0, 0));
+  ASSERT_GT(at.x, 0.0f);
+  ASSERT_LT(at.x, 320.0f);
+  EXPECT_GT(gltest::glPixel(int(at.x), int(at.y)).r, 200);
+  // The particles are 4 units wide: 2 units off the middle is the edge.
+  const math::Vector2 inside = camera.projectToPixel(effect.location + math::Vector3(1.5f, 0, 0));
+  EXPECT_GT(gltest::glPixel(int(inside.x), int(inside.y)).r, 200);
+  EXPECT_EQ(gltest::glPixel(int(away.x), int(away.y)).r, 0);
+  camera.release(canvas);
+  gltest::plainState();
 }
 
 TEST_F(Effects, RecordsStoreOnlyWhatDiffersAndReadBackFacingTheCamera) {

@@ -32,6 +32,10 @@ ProgramOptions ProgramOptions::read(int argc, char **argv) {
         fprintf(stderr, "--shot needs a file name; ignored\n");
       continue;
     }
+    if (strcmp(argv[i], "--debug-view") == 0) {
+      options.debugView = true;
+      continue;
+    }
     bool frames = strcmp(argv[i], "--frames") == 0;
     bool level = strcmp(argv[i], "--level") == 0;
     if (!frames && !level)

@@ -3,7 +3,8 @@
 // "--frames N" ends the run after N frames of the running game, "--level N"
 // selects level N (counted from 0) before the first level starts, "--shot
 // FILE" saves the run's last frame as a PNG picture (with "--frames": the
-// frame drawn last before the limit ends the run).
+// frame drawn last before the limit ends the run), "--debug-view" draws the
+// collision geometries over the level.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@ struct ProgramOptions {
   uint32_t level = 0;
   // Empty without "--shot".
   std::string shot;
+  bool debugView = false;
 
   // Unknown arguments are left to the application; a switch without a
   // number is reported on standard error and ignored.

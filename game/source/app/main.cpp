@@ -5,6 +5,7 @@
 #include "app/FrameLimit.h"
 #include "app/ProgramOptions.h"
 #include "bindings/Bindings.h"
+#include "engine/Level.h"
 #include "engine/Tumblix.h"
 #include "framework/OpenGLShell.h"
 #include "framework/ProgramEntry.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
   ProgramOptions options = ProgramOptions::read(argc, argv);
   if (options.levelGiven)
     screen::HomeIntroScreen::setFirstLevel(options.level);
+  Level::setGeometryDebug(options.debugView);
   // Made here rather than during static initialisation: the libraries
   // install their hooks then, in an order no object may rely on.
   bindings::installBuiltins();

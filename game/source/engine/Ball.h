@@ -52,6 +52,8 @@ public:
   // The trail, effects, look, sparks, heat and smoke; nothing while waiting.
   void render(video::Canvas &canvas) override;
   math::Vector3 getPosition() const override { return atomPosition(); }
+  // The debug view: the outline of the atom that collides.
+  void renderGeometry(video::Canvas &canvas) const;
   // The textures of the ball's looks, made resident.
   static void preloadTextures();
 

@@ -142,6 +142,7 @@ void Ball::render(video::Canvas &canvas) {
   for (ParticleSystem *effect : m_chargeEffects)
     drawSystem(canvas, effect, at, 0.1f);
   if (m_state == DYING) {
+    // A dying ball shows only its death: no look and no sparks.
     drawSkeleton(canvas, SYM(L"ballDie"), at, m_stateTime, 0.0625f, math::Color::white);
   } else {
     if (showsPowerLook())
@@ -152,8 +153,8 @@ void Ball::render(video::Canvas &canvas) {
       drawSkeleton(canvas, SYM(L"tarCoverBall"), at, m_stateTime, 1.0f / 12.0f, math::Color::white);
     else if (m_state == COMPLETE)
       drawSkeleton(canvas, SYM(L"ballComplete"), at, m_stateTime, 1.0f / 14.0f, math::Color::white);
+    m_sparks.render(canvas, m_owner->spriteSize());
   }
-  m_sparks.render(canvas, m_owner->spriteSize());
   drawSystem(canvas, m_heatEffect, at, 0.1f);
   m_smoke.render(canvas);
 }

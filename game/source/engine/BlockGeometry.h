@@ -21,8 +21,8 @@ constexpr float halfExtent = 1.5f;
 inline math::Vector3 halfExtents() { return math::Vector3(halfExtent, halfExtent, halfExtent); }
 inline math::Color debugColour() { return math::Color(0.3f, 0.8f, 1.0f, 1.0f); }
 // The named sides of the cell about the centre, as lines at x, y = +-1.5 in
-// the current model space.
-void drawFaces(video::Canvas &canvas, const math::Vector3 &centre, uint32_t faceMask);
+// the current model space, reaching width to each side.
+void drawFaces(video::Canvas &canvas, const math::Vector3 &centre, uint32_t faceMask, float width);
 } // namespace blockcell
 
 class BlockGeometry : public physics::WorldGeometry {

@@ -8,6 +8,7 @@
 #include "engine/BonusGeometry.h"
 #include "engine/CylinderGeometry.h"
 #include "engine/Level.h"
+#include "engine/SkeletonDrawing.h"
 #include "file/Database.h"
 #include "framework/Framework.h"
 #include "math/Color.h"
@@ -23,6 +24,9 @@
 #include <cmath>
 
 namespace {
+
+// Seconds that a round block's bounce plays after a touch.
+constexpr float bounceTime = 0.5f;
 
 Symbol singleTexture(unsigned color) {
   static const Symbol names[COLOR_COUNT] = {SYM(L"blockBlueSingle"),    SYM(L"blockGreenSingle"),
@@ -190,8 +194,9 @@ void Block::renderOverlay(video::Canvas &canvas) {
       drawSprite(canvas, pass, c, level.spriteSize(), math::Color::white);
     }
   }
-  // The round block's bounce is a skeleton animation, drawn once skeletons
-  // are kept by the database.
+  // The round block gives for half a second after each touch.
+  if (m_kind == ROUND && m_touched && m_touchAge < bounceTime)
+    drawSkeleton(canvas, SYM(L"blockRoundBounce"), c, m_touchAge, 2.0f / 17.0f, math::Color::white);
 }
 
 void Block::renderBonusNumber(video::Canvas &canvas) {

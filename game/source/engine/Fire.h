@@ -47,6 +47,9 @@ public:
   void onContact(physics::WorldGeometry *geometry, physics::Structure3D *structure,
                  int atomIndex) override;
 
+  // The debug view: the hub's outline and a line to each spoke's tip.
+  void renderGeometry(video::Canvas &canvas) const;
+
   math::Vector3 hubPosition() const override { return getPosition(); }
   float reach() const override;
   const container::Vector<math::Vector3> &spokeTips() const override { return m_tips; }

@@ -3,6 +3,8 @@
 #include "engine/Ball.h"
 #include "engine/FloorArea.h"
 #include "engine/GameCategories.h"
+#include "engine/SpriteBatch.h"
+#include "texture/Texture.h"
 
 Level::Level(Engine *engine)
     : LevelBase(engine), m_floorPlane(math::Plane(math::Vector3(0.0f, 0.0f, -ballRadius),
@@ -54,6 +56,14 @@ Level::~Level() {
 void Level::touch() {
   setFieldOfView();
   refreshSpriteSize();
+  // A new video mode lets go of the pictures: the level's own come back now
+  // rather than at their first draw.
+  for (Texture *texture : {m_backgroundTexture, m_interiorTexture})
+    if (texture)
+      texture->load();
+  m_batches.touch();
+  for (SpriteBatch *batch : m_scoreBatches)
+    batch->touch();
 }
 
 void Level::addBlock(const physics::WorldGeometry *geometry, Block *block) {

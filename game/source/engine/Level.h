@@ -114,10 +114,16 @@ public:
   void writeState(file::ByteReceiver &out) const;
   bool readState(file::ByteProducer &in);
 
+  // The debug view: every level draws the collision geometries of its
+  // blocks, ball and hazards over their looks while it is on. Off at start.
+  static void setGeometryDebug(bool on);
+  static bool geometryDebug();
+
   bool isComplete() const override { return m_state == COMPLETE; }
   bool isFailed() const override { return m_state == FAILED; }
   void refreshView() override { refreshSpriteSize(); }
-  // After a window change: the field of view follows the new shape.
+  // After a window change: the field of view follows the new shape, and the
+  // level's pictures (background, interior, sprite batches) are resident.
   void touch() override;
   void renderBackground(video::Canvas &canvas) override;
   void renderFloors(video::Canvas &canvas) override;
@@ -456,6 +462,11 @@ protected:
   // Pass 4: the blocks in their batches (the others singly), their
   // overlays and the ice.
   void renderBlockField(video::Canvas &canvas);
+  // The outlines of the blocks, then of the ball, fires, money bugs and
+  // worms in sight.
+  void renderBlockGeometries(video::Canvas &canvas);
+  void renderObjectGeometries(video::Canvas &canvas);
+  void renderWormGeometries(video::Canvas &canvas);
   // Pass 5: the sparkles of normal chunks, then the explosion chunks as
   // blocks.
   void renderChunks(video::Canvas &canvas);

@@ -23,6 +23,17 @@ LevelBatches::LevelBatches() {
     m_worm[i] = new SpriteBatch(worm[i]);
 }
 
+void LevelBatches::touch() {
+  for (SpriteBatch *batch : m_blocks)
+    batch->touch();
+  for (SpriteBatch *batch : {m_coin, m_neutron, m_sparkle, m_ice})
+    batch->touch();
+  for (SpriteBatch *batch : m_tar)
+    batch->touch();
+  for (SpriteBatch *batch : m_worm)
+    batch->touch();
+}
+
 LevelBatches::~LevelBatches() {
   for (SpriteBatch *batch : m_blocks)
     delete batch;

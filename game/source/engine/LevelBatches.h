@@ -24,6 +24,8 @@ public:
   // `none` for the others, which draw themselves.
   static uint32_t blockIndex(unsigned kind, unsigned color);
 
+  // Every batch's texture found and made resident.
+  void touch();
   SpriteBatch &block(uint32_t i) { return *m_blocks[i]; }
   SpriteBatch &coin() { return *m_coin; }
   SpriteBatch &neutron() { return *m_neutron; }

@@ -2,8 +2,12 @@
 // each kind lays out its own drawing.
 
 #include "engine/Ball.h"
+#include "engine/Block.h"
+#include "engine/CylinderGeometry.h"
+#include "engine/Fire.h"
 #include "engine/FloorArea.h"
 #include "engine/Level.h"
+#include "engine/MoneyBug.h"
 
 #include "math/Rectangle.h"
 #include "particle/Effect3DList.h"
@@ -17,7 +21,13 @@ void renderEffects(Effect3DRegistry &effects, Symbol name, video::Canvas &canvas
     list->render(canvas);
 }
 
+bool s_geometryDebug = false;
+
 } // namespace
+
+void Level::setGeometryDebug(bool on) { s_geometryDebug = on; }
+
+bool Level::geometryDebug() { return s_geometryDebug; }
 
 void Level::renderBackground(video::Canvas &canvas) {
   // Nothing to tile until the loader has found the texture.
@@ -62,6 +72,8 @@ void Level::renderGround(video::Canvas &canvas) {
 void Level::renderBlocks(video::Canvas &canvas) {
   renderDoors(canvas);
   renderBlockField(canvas);
+  if (s_geometryDebug)
+    renderBlockGeometries(canvas);
   renderSwitches(canvas);
   m_tarDots.render(canvas, m_spriteSize);
   renderEffects(m_effects, blockEffects(), canvas);
@@ -91,6 +103,8 @@ void Level::renderObjects(video::Canvas &canvas) {
   renderFires(canvas);
   renderMoneyBugs(canvas);
   renderWorms(canvas);
+  if (s_geometryDebug)
+    renderObjectGeometries(canvas);
   renderChunks(canvas);
   renderEffects(m_effects, objectEffects(), canvas);
   renderTubes(canvas, Tube::ABOVE);
@@ -165,4 +179,26 @@ void Level::renderGates(video::Canvas &canvas) {
 void Level::renderOverlay(video::Canvas &canvas) {
   m_starDisplay.render(canvas);
   m_coinMeter.render(canvas);
+}
+
+void Level::renderBlockGeometries(video::Canvas &canvas) {
+  math::Vector2i low, high;
+  if (!drawnCells(low, high))
+    return;
+  for (int32_t column = low.x; column <= high.x; ++column)
+    for (int32_t row = low.y; row <= high.y; ++row)
+      if (const Block *block = m_blockGrid.blockAt(column, row))
+        if (!block->isDead())
+          block->renderGeometry(canvas);
+}
+
+void Level::renderObjectGeometries(video::Canvas &canvas) {
+  m_ball->renderGeometry(canvas);
+  for (const Fire *fire : m_fires)
+    if (isVisible(fire->bounds()))
+      fire->renderGeometry(canvas);
+  for (const MoneyBug *bug : m_moneyBugs)
+    if (isVisible(bug->bounds()))
+      bug->geometry().renderGeometry(canvas);
+  renderWormGeometries(canvas);
 }

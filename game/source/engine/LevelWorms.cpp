@@ -41,3 +41,10 @@ Worm *Level::addWorm(Worm *worm) {
   m_worms.append(worm);
   return worm;
 }
+
+void Level::renderWormGeometries(video::Canvas &canvas) {
+  const math::Vector3 wormHalf(wormReach, wormReach, 0.0f);
+  for (const Worm *worm : m_worms)
+    if (isVisible(math::Box3D(worm->head().transform.translation, wormHalf)))
+      worm->renderGeometry(canvas);
+}

@@ -1,6 +1,7 @@
 #include "engine/SpriteBatch.h"
 
 #include "file/Database.h"
+#include "texture/Texture.h"
 #include "texture/TextureManager.h"
 #include "video/Canvas.h"
 
@@ -36,6 +37,16 @@ void SpriteBatch::reserve(uint32_t sprites) {
   m_colours.reserve(4 * sprites);
   m_scales.reserve(sprites);
   m_sizes.reserve(sprites);
+}
+
+void SpriteBatch::touch() {
+  const Database *database = Database::current();
+  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
+  if (!textures)
+    return;
+  if (!m_pass.texture)
+    m_pass.texture = textures->getTexture(m_textureName);
+  m_pass.texture->load();
 }
 
 void SpriteBatch::draw(video::Canvas &canvas, float pixels) {

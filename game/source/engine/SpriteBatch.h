@@ -33,6 +33,8 @@ public:
   // Every sprite at once, the given pixels wide; then the batch is empty.
   // An empty batch draws nothing.
   void draw(video::Canvas &canvas, float pixels);
+  // Finds the texture as the first draw would, and makes it resident.
+  void touch();
   void clear();
   // Room for that many sprites, so that filling up to it allocates nothing.
   void reserve(uint32_t sprites);

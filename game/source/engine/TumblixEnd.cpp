@@ -26,10 +26,11 @@ void Tumblix::end() {
     engine->deactivate();
     framework::GameEngine::deleteCurrent();
   }
+  GUI::PageFactory *pages = GUI::PageFactory::instance();
   if (frontEnd)
     frontEnd->trashMenuPages();
+  pages->deletePageGroups();
   LevelCatalogue::destroy();
-  GUI::PageFactory *pages = GUI::PageFactory::instance();
   pages->trashAll();
   pages->emptyTrash();
   // What the pages may have used outlives them.
@@ -58,6 +59,7 @@ void Tumblix::windowSizeChanged() {
       frontEnd->createGamePages();
     }
   }
+  GUI::PageFactory::instance()->reloadPageGroups();
   if (!current.isEmpty())
     screens.switchScreen(current);
   if (Engine *engine = Engine::instance())

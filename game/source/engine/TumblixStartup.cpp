@@ -90,6 +90,7 @@ void Tumblix::runStartupStage(uint32_t stage) {
   case 2:
     if (frontEnd)
       frontEnd->createMenuPages();
+    GUI::PageFactory::instance()->loadPageGroups();
     break;
   case 3:
     if (frontEnd)

@@ -61,6 +61,14 @@ TEST(ProgramOptions, ReadsItsTwoSwitchesAndLeavesTheRest) {
   }
 }
 
+TEST(ProgramOptions, TheDebugViewIsOffUnlessAsked) {
+  EXPECT_FALSE(read({"--frames", "3"}).debugView);
+  ProgramOptions options = read({"--level", "2", "--debug-view", "--frames", "3"});
+  EXPECT_TRUE(options.debugView);
+  EXPECT_EQ(options.frames, 3u);
+  EXPECT_EQ(options.level, 2u);
+}
+
 TEST(FrameLimit, EndsTheRunAfterTheGivenFramesOfTheRunningGame) {
   auto *framework = new testing_support::TestFramework;
   Framework::setInstance(framework);

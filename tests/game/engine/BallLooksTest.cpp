@@ -155,3 +155,17 @@ TEST(LightningOrbiter, BoltsGrowInAndShrinkOut) {
     EXPECT_NEAR(orbiter.fade(), c.fade, 1e-4f) << c.age;
   }
 }
+
+TEST_F(BallLooksTest, ADyingBallShowsItsDeathWithoutSparks) {
+  blocktest::SpriteCanvas canvas;
+  ball().setState(Ball::PLAYING);
+  ball().sparkSystem().emit(3, math::Vector3(1.0f, 2.0f, 0.0f));
+  ball().render(canvas);
+  const size_t playing = canvas.sprites.size();
+  EXPECT_GE(playing, 3u);
+  ball().setState(Ball::DYING);
+  ASSERT_EQ(ball().sparkSystem().sparkCount(), 3u);
+  canvas.sprites.clear();
+  ball().render(canvas);
+  EXPECT_EQ(canvas.sprites.size(), playing - 3u);
+}

@@ -1,5 +1,7 @@
 #include "BlockWorld.h"
 
+#include "animation/Skeleton.h"
+#include "animation/SkeletonStore.h"
 #include "engine/BlockColors.h"
 #include "engine/CylinderGeometry.h"
 #include "engine/GameCategories.h"
@@ -7,6 +9,9 @@
 #include "file/BufferBinary.h"
 #include "mesh/MeshDefinition.h"
 #include "physics/WorldGeometry.h"
+#include "quip/Parser.h"
+#include "quip/ScriptManager.h"
+#include "quip/Token.h"
 #include "text/FontFactory.h"
 
 #include <gtest/gtest.h>
@@ -457,4 +462,56 @@ TEST_F(BlockTest, OverlayDrawsTheChargeIconTheBonusNumberAndTheBorder) {
   normal->renderOverlay(canvas);
   EXPECT_TRUE(canvas.sprites.empty());
   EXPECT_TRUE(canvas.drawn().empty());
+}
+
+// The bounce is the skeleton "blockRoundBounce" posed at the touch's age,
+// at the block's centre and 2/17 of its size, for half a second per touch.
+TEST_F(BlockTest, ARoundBlockBouncesForHalfASecondAfterEachTouch) {
+  quip::ScriptManager reader(Symbol::intern(L"bounceTest"));
+  const quip::Token definition = reader.finish(reader.spawn(quip::translate(
+      String(L"( root: ( name: dot: billboardChannel: ( billboard: ( prototype: dot: ) ) "
+             L"animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: "
+             L"0.5 value: 17 ) ] ) ) ) ) )"),
+      String(L"test"))));
+  SkeletonStore &store = database->skeletonStore();
+  store.warnPlaceholder = false;
+  animation::Skeleton *bounce = store.skeleton(Symbol::intern(L"blockRoundBounce"));
+  bounce->load(database, definition.dictionary());
+  bounce->placeholder = false;
+
+  Block *round = addBlock(Block::ROUND, COLOR_NONE, 2, 1);
+  blocktest::SpriteCanvas canvas;
+  round->renderOverlay(canvas);
+  EXPECT_TRUE(canvas.drawn().empty());
+  touch(*round);
+  struct Frame {
+    float age;
+    bool drawn;
+    float x;
+  };
+  // The dot moves 17 units in half a second, 2 after the scale.
+  const Frame frames[] = {
+      {0.0f, true, 6.0f}, {0.25f, true, 7.0f}, {0.45f, true, 7.8f}, {0.55f, false, 0.0f}};
+  float age = 0.0f;
+  for (const Frame &f : frames) {
+    SCOPED_TRACE(f.age);
+    round->update(f.age - age);
+    age = f.age;
+    EXPECT_NEAR(round->touchAge(), f.age, 1e-5f);
+    canvas.quads.clear();
+    round->renderOverlay(canvas);
+    ASSERT_EQ(canvas.drawn().size(), f.drawn ? 1u : 0u);
+    if (f.drawn) {
+      const testing_support::RecordedQuad &q = canvas.drawn()[0];
+      EXPECT_NEAR(0.5f * (q.left + q.right), f.x, 1e-3f);
+      EXPECT_NEAR(0.5f * (q.bottom + q.top), 3.0f, 1e-3f);
+    }
+  }
+  // A new touch plays it again from the start.
+  touch(*round);
+  round->update(0.1f);
+  canvas.quads.clear();
+  round->renderOverlay(canvas);
+  ASSERT_EQ(canvas.drawn().size(), 1u);
+  EXPECT_NEAR(0.5f * (canvas.drawn()[0].left + canvas.drawn()[0].right), 6.4f, 1e-3f);
 }

@@ -154,6 +154,25 @@ TEST_F(EngineTest, EveryFifthStartUnloadsAllTexturesButTheLevelsOwn) {
   EXPECT_EQ(own, 0);
 }
 
+// After a window change the level's pictures are made resident again: its
+// background and every sprite batch's texture.
+TEST_F(EngineTest, TouchingTheLevelMakesItsPicturesResident) {
+  int unloads = 0, background = 0, red = 0, coin = 0;
+  TextureManager &textures = corvaneDatabase()->textureManager();
+  textures.addTexture(new CountedTexture(L"backgroundBlack", unloads, background));
+  textures.addTexture(new CountedTexture(L"blockRedSingle", unloads, red));
+  textures.addTexture(new CountedTexture(L"coin", unloads, coin));
+  writeLevel(0);
+  engine->restartLevel();
+  ASSERT_NE(engine->level(), nullptr);
+  ASSERT_EQ(engine->level()->backgroundTexture(), textures.getTexture(SYM(L"backgroundBlack")));
+  background = red = coin = 0;
+  engine->level()->touch();
+  EXPECT_EQ(background, 1);
+  EXPECT_EQ(red, 1);
+  EXPECT_EQ(coin, 1);
+}
+
 TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle) {
   struct Case {
     const char *name;
