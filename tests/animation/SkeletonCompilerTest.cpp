@@ -34,29 +34,15 @@ std::vector<std::wstring> texts(const container::Vector<Symbol> &symbols) {
   return out;
 }
 
-const std::vector<std::wstring> DataSkeletons = {L"ballAlive",
-                                                 L"ballAppear",
-                                                 L"ballDead",
-                                                 L"ballDisappear",
-                                                 L"bombShockwave",
-                                                 L"coinMeter",
-                                                 L"coinSpin",
-                                                 L"groupScoreDrop",
-                                                 L"laserWallSwitchHit",
-                                                 L"levelFailedEnter",
-                                                 L"signals",
-                                                 L"tarBall",
-                                                 L"tarBallBlackDot",
-                                                 L"tarBallBlackDotInv",
-                                                 L"tarBallGlow",
-                                                 L"tarBallInv",
-                                                 L"titleCardEnter",
-                                                 L"triad",
-                                                 L"triadHolder",
-                                                 L"trough",
-                                                 L"wormHeadExploding",
-                                                 L"wormHeadExtend",
-                                                 L"wormHeadIdle"};
+const std::vector<std::wstring> DataSkeletons = {
+    L"arrowFirst",       L"arrowPlayer",   L"arrowZuvozod",      L"ballAlive",
+    L"ballAppear",       L"ballDead",      L"ballDisappear",     L"bombShockwave",
+    L"coinMeter",        L"coinSpin",      L"groupScoreDrop",    L"laserWallSwitchHit",
+    L"levelFailedEnter", L"pinDropPurple", L"pinDropRed",        L"pinDropTeal",
+    L"signals",          L"tarBall",       L"tarBallBlackDot",   L"tarBallBlackDotInv",
+    L"tarBallGlow",      L"tarBallInv",    L"titleCardEnter",    L"triad",
+    L"triadHolder",      L"trough",        L"wormHeadExploding", L"wormHeadExtend",
+    L"wormHeadIdle"};
 
 // The data tree's textures and billboards; the compiler's output goes to
 // the test's folder, which holds copies of the data tree's sources.
