@@ -1,6 +1,7 @@
 #include "CorvaneApplication.h"
 
 #include "error/Log.h"
+#include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
 #include "gui/PageFactory.h"
@@ -8,12 +9,20 @@
 #include "surface/PixelBuffer.h"
 #include "video/Canvas.h"
 #include "video/FrameShot.h"
+#include "world/World.h"
 
 #include <cmath>
 
 void CorvaneApplication::handleArguments(const container::Vector<String> &arguments) {
   Framework::handleArguments(arguments);
   for (uint32_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == L"--world") {
+      if (i + 1 < arguments.size())
+        m_world = arguments[++i];
+      else
+        logLine(L"--world needs the name of a world");
+      continue;
+    }
     if (arguments[i] == L"--pages" || arguments[i] == L"--shot") {
       if (i + 1 < arguments.size())
         (arguments[i] == L"--pages" ? m_pagesFile : m_shotFile) = arguments[i + 1];
@@ -43,6 +52,7 @@ void CorvaneApplication::handleArguments(const container::Vector<String> &argume
 void CorvaneApplication::finishLoad1() {
   Framework::finishLoad1();
   setShowsFrameRate(true);
+  selectWorld();
   if (framework::GameEngine::current())
     return;
   framework::GameEngine::setCurrent(new framework::NullEngine);
@@ -53,6 +63,16 @@ void CorvaneApplication::finishLoad1() {
   if (code.count() == 0 ||
       !GUI::PageFactory::instance()->loadPages(m_pagesFile, quip::Token(code, true)))
     logLine(String(L"--pages: no pages loaded from ") + m_pagesFile);
+}
+
+void CorvaneApplication::selectWorld() {
+  CorvaneDatabase *database = corvaneDatabase();
+  if (m_world.isEmpty() || !database)
+    return;
+  WorldManager &worlds = database->worldManager();
+  worlds.selectWorld(Symbol::intern(m_world));
+  if (!worlds.currentWorld())
+    logLine(String(L"--world: no world named ") + m_world + L" in config/worlds.!");
 }
 
 void CorvaneApplication::postRender(video::Canvas &canvas) {

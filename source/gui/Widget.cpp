@@ -22,6 +22,11 @@ namespace GUI {
 Widget::Widget() : m_onKeyPress(0), m_onKeyRelease(0) {}
 
 Widget::~Widget() {
+  // Each widget of a removed branch passes here while still linked to its
+  // page (a page being destroyed answers none), so no hold of the page on
+  // it outlives it.
+  if (Page *owner = page())
+    owner->forgetWidget(this);
   destroyChildren();
   for (animation::AnimationDefinition *animation : m_stateAnimations)
     delete animation;

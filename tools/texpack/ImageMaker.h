@@ -12,7 +12,7 @@ namespace texpack {
 struct ImageRecipe {
   // solid, gradient, checker, line, pointer, flame, square (an edge of
   // color2, cell pixels wide), disc (a rim of color2, cell pixels wide),
-  // dot (soft); the menu pictures: splat (a blob of cell lumps), arrow
+  // dot (soft); the menu pictures: splat (a blob of cell lumps), meterArrow
   // (pointing along +x, an edge of color2 cell pixels wide)
   Symbol kind;
   uint32_t size = 32;
@@ -24,5 +24,10 @@ struct ImageRecipe {
 
 // False for an unknown kind (the buffer is then empty).
 bool makeImage(const ImageRecipe &recipe, PixelBuffer &out);
+
+// The score globe's kinds, on a buffer already made: earthMap (cell 0 and
+// 1 the map halves, 2 the north cap), halo, band, rounded, arrow. False for
+// another kind.
+bool makeGlobeImage(const ImageRecipe &recipe, PixelBuffer &out);
 
 } // namespace texpack
