@@ -152,7 +152,7 @@ void splat(const ImageRecipe &r, PixelBuffer &out) {
 
 // An arrow along +x across the middle: a shaft and a head of the colour with
 // an edge of the second colour, clear around it.
-void arrow(const ImageRecipe &r, PixelBuffer &out) {
+void meterArrow(const ImageRecipe &r, PixelBuffer &out) {
   const float n = float(r.size), c = n / 2.0f;
   const float headStart = n * 0.6f, shaft = n * 0.1f, head = n * 0.3f;
   out.fill(r.color.r, r.color.g, r.color.b, 0);
@@ -182,7 +182,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
                       pointerKind = Symbol::intern(L"pointer"),
                       flameKind = Symbol::intern(L"flame"), squareKind = Symbol::intern(L"square"),
                       discKind = Symbol::intern(L"disc"), dotKind = Symbol::intern(L"dot");
-  static const Symbol splatKind = Symbol::intern(L"splat"), arrowKind = Symbol::intern(L"arrow");
+  static const Symbol splatKind = Symbol::intern(L"splat"),
+                      meterArrowKind = Symbol::intern(L"meterArrow");
   out.clear();
   if (!recipe.size)
     return false;
@@ -207,8 +208,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     dot(recipe, out);
   else if (recipe.kind == splatKind)
     splat(recipe, out);
-  else if (recipe.kind == arrowKind)
-    arrow(recipe, out);
+  else if (recipe.kind == meterArrowKind)
+    meterArrow(recipe, out);
   else if (!makeGlobeImage(recipe, out)) {
     out.clear();
     return false;

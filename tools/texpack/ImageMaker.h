@@ -12,7 +12,7 @@ namespace texpack {
 struct ImageRecipe {
   // solid, gradient, checker, line, pointer, flame, square (an edge of
   // color2, cell pixels wide), disc (a rim of color2, cell pixels wide),
-  // dot (soft); the menu pictures: splat (a blob of cell lumps), arrow
+  // dot (soft); the menu pictures: splat (a blob of cell lumps), meterArrow
   // (pointing along +x, an edge of color2 cell pixels wide)
   Symbol kind;
   uint32_t size = 32;
