@@ -3,6 +3,8 @@
 //   NestedHeaderValueFile: a 405 KB value file of 1,000 nested array headers,
 //     each count just under the bytes left; target under 50 ms and a peak
 //     resident size (of a child process doing one read) under 64 MB.
+//   NestedClaimsPastTheEnd: the same file with each count 400,000 elements
+//     past what it holds, 1,000 and 50 levels deep; the same targets.
 //   CollidingTexts: a value file whose 65,535 texts share one chain of a
 //     character-by-character hash over 10,007 buckets.
 //   SortedKeys: sortSymbols of 65,536 keys.
@@ -48,6 +50,17 @@ void NestedHeaderValueFile(benchmark::State &state) {
   state.counters["peak_MB"] = childPeakMegabytes([&] { benchmark::DoNotOptimize(file.read()); });
 }
 BENCHMARK(NestedHeaderValueFile)->Unit(benchmark::kMillisecond);
+
+// Counts past the end of the file, 400,000 elements more than it holds at
+// each of 1,000 or 50 levels: refused at once.
+void NestedClaimsPastTheEnd(benchmark::State &state) {
+  const ValueBytes file = quiptest::nestedClaims(int(state.range(0)), 400000);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(file.read());
+  state.counters["refused"] = file.read().isError() ? 1 : 0;
+  state.counters["peak_MB"] = childPeakMegabytes([&] { benchmark::DoNotOptimize(file.read()); });
+}
+BENCHMARK(NestedClaimsPastTheEnd)->Arg(1000)->Arg(50)->Unit(benchmark::kMillisecond);
 
 void CollidingTexts(benchmark::State &state) {
   const ValueBytes file = quiptest::collidingTexts(65535);

@@ -1,18 +1,36 @@
 #include "CorvaneApplication.h"
 
 #include "error/Log.h"
+#include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
-#include "math/Rectangle.h"
+#include "gui/PageFactory.h"
+#include "quip/ScriptFile.h"
 #include "surface/PixelBuffer.h"
 #include "video/Canvas.h"
-#include "video/Window.h"
+#include "video/FrameShot.h"
+#include "world/World.h"
 
 #include <cmath>
 
 void CorvaneApplication::handleArguments(const container::Vector<String> &arguments) {
   Framework::handleArguments(arguments);
   for (uint32_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == L"--world") {
+      if (i + 1 < arguments.size())
+        m_world = arguments[++i];
+      else
+        logLine(L"--world needs the name of a world");
+      continue;
+    }
+    if (arguments[i] == L"--pages" || arguments[i] == L"--shot") {
+      if (i + 1 < arguments.size())
+        (arguments[i] == L"--pages" ? m_pagesFile : m_shotFile) = arguments[i + 1];
+      else
+        logLine(arguments[i] + L" needs a file name");
+      ++i;
+      continue;
+    }
     if (arguments[i] != L"--frames")
       continue;
     int count = i + 1 < arguments.size() ? arguments[i + 1].toInt() : 0;
@@ -22,6 +40,8 @@ void CorvaneApplication::handleArguments(const container::Vector<String> &argume
       logLine(L"--frames needs a positive number of frames; running until the window closes");
     ++i;
   }
+  if (!m_shotFile.isEmpty() && !m_frameLimit)
+    logLine(L"--shot writes the last frame of a --frames run; no shot will be written");
   if (framework::Shell *shell = framework::Shell::instance()) {
     shell->systemInitialize(shell->screenMetrics(), false, false, false, 0, iconPath(),
                             windowTitle());
@@ -32,10 +52,27 @@ void CorvaneApplication::handleArguments(const container::Vector<String> &argume
 void CorvaneApplication::finishLoad1() {
   Framework::finishLoad1();
   setShowsFrameRate(true);
+  selectWorld();
   if (framework::GameEngine::current())
     return;
   framework::GameEngine::setCurrent(new framework::NullEngine);
   framework::GameEngine::current()->activate();
+  if (m_pagesFile.isEmpty())
+    return;
+  quip::Array code = quip::loadScript(m_pagesFile);
+  if (code.count() == 0 ||
+      !GUI::PageFactory::instance()->loadPages(m_pagesFile, quip::Token(code, true)))
+    logLine(String(L"--pages: no pages loaded from ") + m_pagesFile);
+}
+
+void CorvaneApplication::selectWorld() {
+  CorvaneDatabase *database = corvaneDatabase();
+  if (m_world.isEmpty() || !database)
+    return;
+  WorldManager &worlds = database->worldManager();
+  worlds.selectWorld(Symbol::intern(m_world));
+  if (!worlds.currentWorld())
+    logLine(String(L"--world: no world named ") + m_world + L" in config/worlds.!");
 }
 
 void CorvaneApplication::postRender(video::Canvas &canvas) {
@@ -43,16 +80,15 @@ void CorvaneApplication::postRender(video::Canvas &canvas) {
   if (!m_frameLimit || ++m_framesDrawn < m_frameLimit)
     return;
   reportLastFrame(canvas);
+  if (!m_shotFile.isEmpty())
+    video::writeFramePng(canvas, m_shotFile);
   setQuit(true);
 }
 
 // Before the swap, the frame is still there to read.
 void CorvaneApplication::reportLastFrame(video::Canvas &canvas) {
-  math::Vector2 size = video::Window::screenSize();
-  math::Rectangle whole;
-  whole.set(0.0f, 0.0f, size.x, size.y);
   PixelBuffer frame;
-  if (!canvas.readPixels(whole, PixelBuffer::RGBA8888, frame) || !frame.isValid()) {
+  if (!video::readFrame(canvas, PixelBuffer::RGBA8888, frame)) {
     logLine(L"Last frame: could not be read back");
     return;
   }

@@ -2,7 +2,10 @@
 // The engine's own application object, so that the program runs before any
 // game exists: the framework's defaults with the null game engine. With
 // "--frames N" it quits by itself after N running frames and reports what
-// the last one read back.
+// the last one read back; "--shot FILE" writes that last frame as a PNG
+// file; "--pages FILE" runs a page script through the page factory once the
+// load is done; "--world NAME" selects that world of the data tree once the
+// database is loaded.
 
 #include "framework/Framework.h"
 
@@ -11,18 +14,24 @@ public:
   String applicationName() override { return String(L"Corvane"); }
   // The project's data tree; the output files stay in the current folder.
   String databasePath() override { return String(L"data"); }
-  // Reads "--frames N", then opens the window at the device's screen size.
+  // Reads "--frames N", "--pages FILE", "--shot FILE" and "--world NAME",
+  // then opens the window at the device's screen size.
   void handleArguments(const container::Vector<String> &arguments) override;
   // The null engine becomes current once the framework's steps are done,
-  // and the frame-rate meter shows.
+  // the world is selected, and the frame-rate meter shows.
   void finishLoad1() override;
   void postRender(video::Canvas &canvas) override;
 
   uint32_t frameLimit() const { return m_frameLimit; }
+  const String &worldName() const { return m_world; }
 
 private:
   void reportLastFrame(video::Canvas &canvas);
+  void selectWorld();
 
   uint32_t m_frameLimit = 0;
   uint32_t m_framesDrawn = 0;
+  String m_pagesFile;
+  String m_shotFile;
+  String m_world;
 };

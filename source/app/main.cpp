@@ -3,12 +3,16 @@
 
 #include "CorvaneApplication.h"
 
+#include "bindings/Bindings.h"
 #include "framework/OpenGLShell.h"
 #include "framework/ProgramEntry.h"
+#include "world/SceneObjects.h"
 
 int main(int argc, char **argv) {
   // Made here rather than during static initialisation: the libraries
   // install their hooks then, in an order no object may rely on.
+  bindings::installBuiltins();
+  installSceneObjects();
   if (!Framework::exists())
     Framework::setInstance(new CorvaneApplication);
   return runApplication(argc, argv,

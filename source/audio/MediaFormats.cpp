@@ -1,5 +1,7 @@
 #include "audio/MediaFormats.h"
 
+#include <cstring>
+
 namespace media {
 
 namespace {
@@ -78,6 +80,90 @@ uint32_t sampleRateIndex(uint32_t rate) {
     if (rates[i] == rate)
       return i;
   return sampleRateCount;
+}
+
+namespace {
+
+uint32_t le32(const uint8_t *b) {
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+uint32_t le16(const uint8_t *b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8; }
+
+// Far beyond any sound of the game, far below what overflows a converter.
+constexpr uint32_t minRate = 1000, maxRate = 192000, maxChannels = 8;
+
+bool rateAndChannels(uint32_t rate, uint32_t channels, String &why) {
+  if (rate < minRate || rate > maxRate) {
+    why = String(L"sample rate ") + String::toString(rate) + L" out of range";
+    return false;
+  }
+  if (channels < 1 || channels > maxChannels) {
+    why = String(L"channel count ") + String::toString(channels) + L" out of range";
+    return false;
+  }
+  return true;
+}
+
+bool wavPlayable(const uint8_t *bytes, uint32_t size, String &why) {
+  uint32_t at = 12;
+  while (at + 8 <= size) {
+    const uint32_t length = le32(bytes + at + 4);
+    if (std::memcmp(bytes + at, "fmt ", 4) != 0) {
+      if (length > size - at - 8)
+        break;
+      at += 8 + length + (length & 1);
+      continue;
+    }
+    if (length < 16 || length > size - at - 8) {
+      why = L"format chunk cut short";
+      return false;
+    }
+    const uint8_t *f = bytes + at + 8;
+    const uint32_t tag = le16(f), channels = le16(f + 2), rate = le32(f + 4),
+                   byteRate = le32(f + 8), blockAlign = le16(f + 12), bits = le16(f + 14);
+    if (!rateAndChannels(rate, channels, why))
+      return false;
+    if (bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+      why = String(L"sample size ") + String::toString(bits) + L" bits";
+      return false;
+    }
+    // Plain samples: a block is one sample of every channel.
+    const bool pcm = tag == 1;
+    if (blockAlign == 0 || (pcm && blockAlign != channels * bits / 8) ||
+        (pcm && byteRate != rate * blockAlign)) {
+      why = L"block size or byte rate does not match the samples";
+      return false;
+    }
+    return true;
+  }
+  why = L"no format chunk";
+  return false;
+}
+
+bool oggPlayable(const uint8_t *bytes, uint32_t size, String &why) {
+  // The first page: a 27-byte header, its segment table, then the Vorbis
+  // identification packet (type 1, "vorbis", version, channels, rate).
+  if (size < 27 || size < 27u + bytes[26] + 16) {
+    why = L"first page cut short";
+    return false;
+  }
+  const uint8_t *packet = bytes + 27 + bytes[26];
+  if (packet[0] != 1 || std::memcmp(packet + 1, "vorbis", 6) != 0) {
+    why = L"no Vorbis identification header";
+    return false;
+  }
+  return rateAndChannels(le32(packet + 12), packet[11], why);
+}
+
+} // namespace
+
+bool soundHeaderPlayable(const uint8_t *bytes, uint32_t size, String &why) {
+  if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0)
+    return wavPlayable(bytes, size, why);
+  if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0)
+    return oggPlayable(bytes, size, why);
+  why = L"neither RIFF WAV nor Ogg";
+  return false;
 }
 
 } // namespace media

@@ -33,4 +33,11 @@ uint32_t sampleRateFromName(Symbol name);
 // The index of a rate; sampleRateCount for any other.
 uint32_t sampleRateIndex(uint32_t rate);
 
+// Whether the start of a sound's bytes (a RIFF WAV with its "fmt " chunk, or
+// an Ogg Vorbis stream's first page) describes samples the mixer can take:
+// a rate, channel count, sample size and block size within reason. False,
+// with the reason in why, for anything else; the mixer's converter is never
+// handed a damaged header.
+bool soundHeaderPlayable(const uint8_t *bytes, uint32_t size, String &why);
+
 } // namespace media

@@ -1,6 +1,7 @@
 #include "audio/SoundBuffer.h"
 
 #include "audio/Library.h"
+#include "audio/MediaFormats.h"
 #include "audio/Player.h"
 #include "error/AssertHandler.h"
 #include "error/Report.h"
@@ -11,7 +12,14 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 namespace audio {
+
+namespace {
+// Enough for a WAV's "fmt " chunk after a few others, or an Ogg first page.
+constexpr uint32_t headBytes = 4096;
+} // namespace
 
 SoundBuffer::~SoundBuffer() {
   if (Player::exists())
@@ -40,19 +48,31 @@ Mix_Chunk *SoundBuffer::chunk() {
     return m_chunk;
   Library *library = m_database ? Library::of(*m_database, false) : nullptr;
   SDLRW *bank = library ? library->bank() : nullptr;
+  String why;
   if (bank && bank->hasRW()) {
-    // The decoder reads from the bank's position, which the range sets.
+    // The decoder reads from the bank's position, which the range sets. Its
+    // header is checked first: the mixer trusts every field of it.
     file::ProducerSpan range(*bank, m_offset, m_offset + m_size);
     bank->clearOverrun();
     range.seekToStart();
-    if (!bank->overrun())
+    uint8_t head[headBytes];
+    const uint32_t n = std::min(m_size, std::min(headBytes, bank->bytesRemaining()));
+    bank->produceBytes(head, n);
+    range.seekToStart();
+    if (bank->overrun())
+      why = L"outside the sound file";
+    else if (media::soundHeaderPlayable(head, n, why))
       m_chunk = Mix_LoadWAV_RW(bank->rw(), 0);
+    else
+      why = String(L"damaged header: ") + why;
   }
   if (!m_chunk && !m_reported) {
     m_reported = true;
+    if (why.isEmpty())
+      why = String::fromUtf8(Mix_GetError());
     framework::reportWarning(error::sourcePath(__FILE__).c_str(), __LINE__, L"chunk",
-                             String(L"Sound does not decode: ") + m_name.toString() + L" (" +
-                                 String::fromUtf8(Mix_GetError()) + L")");
+                             String(L"Sound does not decode: ") + m_name.toString() + L" (" + why +
+                                 L")");
   }
   return m_chunk;
 }

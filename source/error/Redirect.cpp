@@ -1,6 +1,9 @@
 #include "error/Redirect.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +33,24 @@ void removeIfEmpty(const char *path) {
     remove(path);
 }
 
+// Points the stream's descriptor at the file. The file is opened first, so
+// that a failure leaves the stream where it was (the terminal) and says why
+// there.
+bool redirect(FILE *stream, const char *path) {
+  FILE *file = fopen(path, "w");
+  if (!file) {
+    fprintf(stderr, "Cannot write %s: %s\n", path, strerror(errno));
+    fflush(stderr);
+    return false;
+  }
+  fflush(stream);
+  const bool moved = dup2(fileno(file), fileno(stream)) >= 0;
+  if (!moved)
+    fprintf(stderr, "Cannot send output to %s: %s\n", path, strerror(errno));
+  fclose(file);
+  return moved;
+}
+
 } // namespace
 
 bool redirectOutput(bool redirectError, const char *errorName, bool redirectStandardOutput,
@@ -38,13 +59,25 @@ bool redirectOutput(bool redirectError, const char *errorName, bool redirectStan
   if (directory) {
     container::Vector<char> bytes;
     directory->toUtf8(bytes);
-    if (bytes.size() > PathSize)
+    if (bytes.size() > PathSize) {
+      fprintf(stderr, "Output folder path too long: %s\n", bytes.data());
       return false;
+    }
     snprintf(where, PathSize, "%s", bytes.data());
   } else if (!getcwd(where, PathSize)) {
     return false;
   }
   g_outputPath[0] = g_errorPath[0] = 0;
+  // On a full disk the files would take nothing: the output stays on the
+  // terminal, which says so. (A file system without block or inode counts
+  // gives 0 totals.)
+  struct statvfs disk {};
+  if ((redirectError || redirectStandardOutput) && statvfs(where, &disk) == 0 &&
+      ((disk.f_blocks != 0 && disk.f_bavail == 0) || (disk.f_files != 0 && disk.f_favail == 0))) {
+    fprintf(stderr, "No room left on the disk of %s: output stays on the terminal\n", where);
+    fflush(stderr);
+    return true;
+  }
   char outputPath[PathSize], errorPath[PathSize];
   if (redirectStandardOutput && !makePath(outputPath, where, outputName))
     return false;
@@ -52,13 +85,13 @@ bool redirectOutput(bool redirectError, const char *errorName, bool redirectStan
     return false;
 
   if (redirectStandardOutput) {
-    if (!freopen(outputPath, "w", stdout))
+    if (!redirect(stdout, outputPath))
       return false;
     setvbuf(stdout, nullptr, _IOLBF, 8192);
     snprintf(g_outputPath, PathSize, "%s", outputPath);
   }
   if (redirectError) {
-    if (!freopen(errorPath, "w", stderr)) {
+    if (!redirect(stderr, errorPath)) {
       fclose(stdout);
       return false;
     }

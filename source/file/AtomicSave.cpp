@@ -8,7 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace file {
@@ -138,6 +142,58 @@ bool saveWhole(const String &path, const void *bytes, size_t count, bool reportF
   AtomicSave save(path, reportFailure);
   save.write(bytes, count);
   return save.commit();
+}
+
+namespace {
+
+// The process id of a temporary's name, "<target>.<pid>-<serial>.tmp"; 0
+// for any other name.
+long temporaryOwner(const char *name) {
+  const size_t n = std::strlen(name);
+  if (n < 8 || std::strcmp(name + n - 4, ".tmp") != 0)
+    return 0;
+  size_t at = n - 4;
+  size_t digits = 0;
+  while (at > 0 && name[at - 1] >= '0' && name[at - 1] <= '9')
+    --at, ++digits;
+  if (digits == 0 || at == 0 || name[--at] != '-')
+    return 0;
+  long pid = 0;
+  digits = 0;
+  while (at > 0 && name[at - 1] >= '0' && name[at - 1] <= '9' && digits < 9) {
+    --at;
+    ++digits;
+  }
+  if (digits == 0 || at < 2 || name[at - 1] != '.')
+    return 0;
+  for (size_t i = at; name[i] != '-'; ++i)
+    pid = pid * 10 + (name[i] - '0');
+  return pid;
+}
+
+} // namespace
+
+uint32_t removeStaleTemporaries(const String &folder) {
+  container::Vector<char> where;
+  systemPath(folder, where);
+  DIR *dir = opendir(where.data());
+  if (!dir)
+    return 0;
+  uint32_t removed = 0;
+  while (dirent *entry = readdir(dir)) {
+    const long pid = temporaryOwner(entry->d_name);
+    if (pid <= 0 || pid == long(getpid()))
+      continue;
+    // A save in another running process is left alone.
+    if (kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+      continue;
+    std::string path = std::string(where.data()) + "/" + entry->d_name;
+    struct stat status;
+    if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && unlink(path.c_str()) == 0)
+      ++removed;
+  }
+  closedir(dir);
+  return removed;
 }
 
 } // namespace file

@@ -46,4 +46,9 @@ private:
 // The one-call form: the bytes saved whole under path, or false (reported).
 bool saveWhole(const String &path, const void *bytes, size_t count, bool reportFailure = true);
 
+// Removes the temporaries that saves into the folder left behind when their
+// process ended before commit (killed, or a power cut): the files named as
+// a save names them whose process no longer runs. Gives how many went.
+uint32_t removeStaleTemporaries(const String &folder);
+
 } // namespace file

@@ -7,6 +7,7 @@
 #include "file/ByteReceiver.h"
 
 #include <bit>
+#include <cmath>
 
 namespace file {
 
@@ -38,8 +39,31 @@ inline void read(short &value, ByteProducer &in) { in.produceBytes(&value, 2); }
 inline void read(unsigned short &value, ByteProducer &in) { in.produceBytes(&value, 2); }
 inline void read(int &value, ByteProducer &in) { in.produceBytes(&value, 4); }
 inline void read(unsigned int &value, ByteProducer &in) { in.produceBytes(&value, 4); }
-inline void read(float &value, ByteProducer &in) { in.produceBytes(&value, 4); }
-inline void read(double &value, ByteProducer &in) { in.produceBytes(&value, 8); }
+// No file holds an infinity or a NaN: one reads as 0 and marks the producer
+// damaged (overrun()), so that it never reaches the state read.
+inline void read(float &value, ByteProducer &in) {
+  in.produceBytes(&value, 4);
+  if (!std::isfinite(value)) {
+    value = 0.0f;
+    in.markDamaged();
+  }
+}
+// n floats in a row, each as read above.
+inline void readFloats(float *values, uint32_t n, ByteProducer &in) {
+  in.produceBytes(values, 4 * n);
+  for (uint32_t i = 0; i < n; ++i)
+    if (!std::isfinite(values[i])) {
+      values[i] = 0.0f;
+      in.markDamaged();
+    }
+}
+inline void read(double &value, ByteProducer &in) {
+  in.produceBytes(&value, 8);
+  if (!std::isfinite(value)) {
+    value = 0.0;
+    in.markDamaged();
+  }
+}
 
 static_assert(sizeof(short) == 2 && sizeof(int) == 4 && sizeof(float) == 4 && sizeof(double) == 8);
 

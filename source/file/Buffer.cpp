@@ -25,7 +25,8 @@ bool Buffer::open(const String &path) {
   if (fseek(file, 0, SEEK_END) == 0)
     fileBytes = ftell(file);
   // A directory or a stream without a size is no text file.
-  if (fileBytes < 0 || uint64_t(fileBytes) > UINT32_MAX || fseek(file, 0, SEEK_SET) != 0) {
+  if (fileBytes < 0 || !sizeAllowed(path, uint64_t(fileBytes), maxTextFileBytes) ||
+      fseek(file, 0, SEEK_SET) != 0) {
     fclose(file);
     return false;
   }

@@ -57,7 +57,8 @@ bool BufferBinary::open(const String &path) {
   if (fseek(file, 0, SEEK_END) == 0)
     fileSize = ftell(file);
   // A directory or a stream without a size cannot be loaded whole.
-  if (fileSize < 0 || uint64_t(fileSize) > UINT32_MAX || fseek(file, 0, SEEK_SET) != 0) {
+  if (fileSize < 0 || !sizeAllowed(path, uint64_t(fileSize), maxBinaryFileBytes) ||
+      fseek(file, 0, SEEK_SET) != 0) {
     fclose(file);
     return false;
   }

@@ -27,6 +27,7 @@ public:
   void receiveBytes(const void *source, uint32_t count) override;
   void produceBytes(void *destination, uint32_t count) override;
   bool overrun() const override { return m_overrun; }
+  void markDamaged() override { m_overrun = true; }
   void clearOverrun() { m_overrun = false; }
 
   // Replaces the contents with the whole file; false (and empty) when it

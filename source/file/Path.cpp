@@ -1,5 +1,11 @@
 #include "file/Path.h"
 
+#include "error/Report.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace file {
@@ -16,7 +22,36 @@ FILE *openFile(const String &path, const String &mode) {
   container::Vector<char> name, how;
   systemPath(path, name);
   mode.toUtf8(how);
-  return fopen(name.data(), how.data());
+  if (mode.at(0) != L'r')
+    return fopen(name.data(), how.data());
+  // Opened without blocking, so that a FIFO with no writer cannot hold the
+  // program, and tested before any byte is read.
+  const bool update = std::strchr(how.data(), '+') != nullptr;
+  const int fd = ::open(name.data(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return nullptr;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int why = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = why;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE *file = fdopen(fd, how.data());
+  if (!file)
+    ::close(fd);
+  return file;
+}
+
+bool sizeAllowed(const String &path, uint64_t bytes, uint64_t limit) {
+  if (bytes <= limit)
+    return true;
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           String(L"File too large, not read: ") + path + L" (" +
+                               String::toString(uint32_t(bytes >> 20)) + L" MB, at most " +
+                               String::toString(uint32_t(limit >> 20)) + L" MB)");
+  return false;
 }
 
 void closeFile(FILE *file) {

@@ -14,7 +14,6 @@
 #include "framework/CorvaneDatabase.h"
 #include "framework/DropAssets.h"
 #include "framework/FontAssets.h"
-#include "framework/FrameworkBuiltins.h"
 #include "framework/GameEngine.h"
 #include "framework/InputState.h"
 #include "framework/MeshAssets.h"
@@ -98,7 +97,10 @@ Framework::Framework() {
   m_frameworkGroup = new video::RenderGroup(name);
   video::RenderGroupTable::instance().add(m_frameworkGroup);
 
-  registerFrameworkBuiltins(m_scriptManager->builtins(), false);
+  // The engine's builtins, when the program installed them (the bindings
+  // sit above the framework, so it reaches them only through the hook).
+  if (quip::BuiltinRegistrar registrar = quip::engineBuiltinRegistrar())
+    registrar(m_scriptManager->builtins(), false);
 
   video::DisplayHost::setInstance(&m_displayHost);
   framework::setErrorScreenHook(prepareScreenForError);

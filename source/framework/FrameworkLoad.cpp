@@ -11,6 +11,7 @@
 #include "error/Log.h"
 #include "error/Redirect.h"
 #include "error/Report.h"
+#include "file/AtomicSave.h"
 #include "file/BuildDate.h"
 #include "file/FileStatus.h"
 #include "file/SystemVersion.h"
@@ -44,6 +45,8 @@ void Framework::initialize() {
                       &m_documentsPath))
     exit(-1);
 
+  if (uint32_t stale = file::removeStaleTemporaries(m_documentsPath))
+    logLine(String(L"Removed unfinished saves: ") + String::toString(stale));
   logLine(String(L"Database path: ") + databaseRoot());
   logLine(String(L"Documents path: ") + m_documentsPath);
   logLine(String(L"Operating system version: ") + operatingSystemVersion());
@@ -108,16 +111,22 @@ void Framework::performLoadStep(uint32_t step) {
     // Without the file there are no soundscapes, and nothing to say.
     String path = databaseRoot() + L"/config/soundscapes.!";
     if (file::exists(path)) {
-      audio::SoundscapeManager::instance().load(path, scriptManager());
-      log(String(L"Loaded soundscapes."), true);
+      audio::SoundscapeManager &scapes = audio::SoundscapeManager::instance();
+      if (scapes.load(path, scriptManager()) && scapes.count() > 0)
+        log(String(L"Loaded soundscapes."), true);
+      else
+        log(String(L"No soundscapes loaded: ") + path + L" is damaged or defines none.", true);
     }
     break;
   }
   case 7: {
     String path = databaseRoot() + L"/config/music.!";
     if (file::exists(path)) {
-      audio::MusicPlayer::instance().load(path, scriptManager());
-      log(String(L"Loaded music."), true);
+      audio::MusicPlayer &music = audio::MusicPlayer::instance();
+      if (music.load(path, scriptManager()) && music.count() > 0)
+        log(String(L"Loaded music."), true);
+      else
+        log(String(L"No music loaded: ") + path + L" is damaged or defines none.", true);
     }
     break;
   }

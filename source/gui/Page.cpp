@@ -163,6 +163,21 @@ bool Page::cycleFocus(bool backwards) {
   return next != i;
 }
 
+void Page::forgetWidget(const Widget *widget) {
+  if (m_pointerCapture == widget)
+    m_pointerCapture = nullptr;
+  if (m_keyboardFocus == widget)
+    m_keyboardFocus = nullptr;
+  if (m_defaultWidget == widget)
+    m_defaultWidget = nullptr;
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < m_focusList.size(); ++i)
+    if (m_focusList[i] != widget)
+      m_focusList[kept++] = m_focusList[i];
+  while (m_focusList.size() > kept)
+    m_focusList.pop();
+}
+
 void Page::attachToLayer() {
   if (!video::LayerManager::exists() || video::LayerManager::instance().layerCount() == 0)
     return;

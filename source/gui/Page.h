@@ -74,6 +74,9 @@ public:
   void addFocusable(Widget *widget) { m_focusList.push(widget); }
   const container::Vector<Widget *> &focusList() const { return m_focusList; }
   bool cycleFocus(bool backwards);
+  // Drops every hold the page has on the widget, which is leaving it: the
+  // focus, the capture, the default widget and its place in the focus list.
+  void forgetWidget(const Widget *widget);
 
   // Runs the "value" code that the widget writes, with the arguments on the
   // stack (the first on top); false, after a report, when there is none.

@@ -56,6 +56,7 @@ void PageFactory::rebuildNames() {
 void PageFactory::update(float dt) {
   if (!m_trash.isEmpty())
     emptyTrash();
+  WidgetRegistry::emptyRetiredWidgets();
   for (uint32_t i = 0; i < m_pageNames.size(); ++i)
     if (Page *page = m_pages.get(m_pageNames[i]))
       page->update(dt);
@@ -206,25 +207,31 @@ Widget *PageFactory::widget(Symbol pageName, Symbol widgetName) const {
   return page ? page->findWidget(widgetName) : nullptr;
 }
 
-Widget *PageFactory::widgetPathed(const quip::Array &path) const {
+Widget *PageFactory::widgetPathed(const quip::Array &path, String *failure) const {
+  auto fail = [failure](const String &text) -> Widget * {
+    if (failure)
+      *failure = text;
+    else
+      logLine(text);
+    return nullptr;
+  };
   if (path.count() == 0)
-    return nullptr;
-  Symbol step;
-  path[0].get(step);
+    return fail(String(L"widgetPathed: empty path"));
+  // A step that is no symbol would read as the empty name.
+  for (uint32_t i = 0; i < path.count(); ++i)
+    if (!path[i].isSymbol())
+      return fail(String(L"widgetPathed: path element ") + String::toString(i) +
+                  L" is not a symbol");
+  Symbol step = path[0].symbol();
   Widget *found = lookup(step);
-  if (!found) {
-    logLine(String(L"widgetPathed failed to find ") + step.text() + L" under ");
-    return nullptr;
-  }
+  if (!found)
+    return fail(String(L"widgetPathed found no page named ") + step.text());
   for (uint32_t i = 1; i < path.count(); ++i) {
-    Symbol name;
-    path[i].get(name);
+    Symbol name = path[i].symbol();
     Widget *next = found->findWidget(name);
-    if (!next) {
-      logLine(String(L"widgetPathed failed to find ") + name.text() + L" under " +
-              found->name().text());
-      return nullptr;
-    }
+    if (!next)
+      return fail(String(L"widgetPathed failed to find ") + name.text() + L" under " +
+                  found->name().text());
     found = next;
   }
   return found;

@@ -61,8 +61,10 @@ public:
   void touchShownPages();
   Widget *widget(Symbol page, Symbol widget) const;
   // The page named by the first symbol, then each further symbol searched
-  // under the widget found so far; null, after a report, when a step fails.
-  Widget *widgetPathed(const quip::Array &path) const;
+  // under the widget found so far; null when the path is empty, holds a
+  // value that is no symbol or a step finds nothing. The failure's text goes
+  // to the failure string when one is given, else to the log.
+  Widget *widgetPathed(const quip::Array &path, String *failure = nullptr) const;
 
   void writePageState(Page &page, file::ByteReceiver &out) const;
   // False, reading nothing after the name, when no page bears the name read.

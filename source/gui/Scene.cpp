@@ -12,8 +12,18 @@ namespace GUI {
 
 Scene::Scene() : m_database(Database::current()) {}
 
+SceneWorld *Scene::world() const { return m_database ? currentSceneWorld(*m_database) : nullptr; }
+
+void Scene::update(float dt) {
+  Widget::update(dt);
+  if (!visible())
+    return;
+  if (SceneWorld *shown = world())
+    shown->updateScene(dt);
+}
+
 void Scene::draw(video::Canvas &canvas) {
-  SceneWorld *world = m_database ? currentSceneWorld(*m_database) : nullptr;
+  SceneWorld *world = this->world();
   video::Window *window = video::Window::instance();
   if (!world || !window)
     return;
@@ -46,12 +56,15 @@ bool Scene::handleEvent(const framework::InputEvent &event) {
   if (routeToChildren(event) || handleOwnEvent(event))
     return true;
   trackCapture(event);
-  Symbol name = m_camera.controller();
-  if (page()->pointerCapture() != this || name.isEmpty())
+  SceneWorld *shown = page()->pointerCapture() == this ? world() : nullptr;
+  if (!shown)
     return false;
-  SceneWorld *world = m_database ? currentSceneWorld(*m_database) : nullptr;
-  CameraController **controller = world ? world->cameraControllers().lookup(name) : nullptr;
-  return controller && *controller && (*controller)->handleEvent(m_camera, event);
+  Symbol name = m_camera.controller();
+  CameraController **controller =
+      name.isEmpty() ? nullptr : shown->cameraControllers().lookup(name);
+  if (controller && *controller && (*controller)->handleEvent(m_camera, event))
+    return true;
+  return shown->handleSceneEvent(event);
 }
 
 void Scene::load(const quip::Dictionary &d) {

@@ -1,8 +1,10 @@
 #pragma once
 // The current world of a database seen through a camera in a viewport of
-// the screen. A press inside the viewport takes the page's pointer capture,
-// and while it holds it the camera's controller takes the events, so a drag
-// that leaves the viewport goes on steering the camera until the release.
+// the screen. A visible scene widget updates that world (once a frame,
+// however many widgets show it). A press inside the viewport takes the
+// page's pointer capture, and while it holds it the camera's controller
+// takes the events, so a drag that leaves the viewport goes on steering the
+// camera until the release; what the controller leaves goes to the world.
 
 #include "camera/Camera.h"
 #include "gui/Widget.h"
@@ -12,12 +14,15 @@ class Database;
 
 namespace GUI {
 
+class SceneWorld;
+
 class Scene : public Widget {
 public:
   Scene();
 
   // The viewport.
   math::Rectangle localRectangle() const override { return m_viewport; }
+  void update(float dt) override;
   bool handleEvent(const framework::InputEvent &event) override;
   void draw(video::Canvas &canvas) override;
   // "database", "viewport", "camera".
@@ -32,6 +37,7 @@ public:
 
 private:
   void trackCapture(const framework::InputEvent &event);
+  SceneWorld *world() const;
 
   Database *m_database;
   math::Rectangle m_viewport;

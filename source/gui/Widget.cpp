@@ -6,6 +6,7 @@
 #include "file/Database.h"
 #include "gui/Layout.h"
 #include "gui/Page.h"
+#include "gui/WidgetRegistry.h"
 #include "math/Bounds2D.h"
 #include "quip/FrameworkManager.h"
 #include "quip/Interpreter.h"
@@ -21,6 +22,11 @@ namespace GUI {
 Widget::Widget() : m_onKeyPress(0), m_onKeyRelease(0) {}
 
 Widget::~Widget() {
+  // Each widget of a removed branch passes here while still linked to its
+  // page (a page being destroyed answers none), so no hold of the page on
+  // it outlives it.
+  if (Page *owner = page())
+    owner->forgetWidget(this);
   destroyChildren();
   for (animation::AnimationDefinition *animation : m_stateAnimations)
     delete animation;
@@ -57,6 +63,17 @@ void Widget::destroyChildren() {
     m_children.pop();
     onChildRemoved(child);
     delete child;
+  }
+}
+
+void Widget::retireChildren() {
+  WidgetRegistry *registry = WidgetRegistry::instance();
+  while (!m_children.isEmpty()) {
+    Widget *child = m_children.last();
+    m_children.pop();
+    onChildRemoved(child);
+    child->m_parent = nullptr;
+    registry->retire(child);
   }
 }
 

@@ -110,6 +110,9 @@ public:
   void addChild(Widget *child);
   void removeChild(Widget *child);
   void destroyChildren();
+  // Takes every child out of the tree and hands it to the widget registry,
+  // which deletes it at the next page update: code of a child may be running.
+  void retireChildren();
   Widget *parent() const { return m_parent; }
   const container::Vector<Widget *> &children() const { return m_children; }
 

@@ -72,7 +72,7 @@ void Widget::load(const quip::Dictionary &d) {
 
 void Widget::loadChildren(const quip::Array &names) {
   if (!m_children.isEmpty()) {
-    destroyChildren();
+    retireChildren();
     createDefaultChildren();
   }
   WidgetRegistry *registry = WidgetRegistry::instance();

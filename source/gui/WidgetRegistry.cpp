@@ -45,6 +45,20 @@ void WidgetRegistry::clear() {
     delete widgets[i];
 }
 
+void WidgetRegistry::emptyRetired() {
+  // Deleting one may retire more (a destructor never reloads, but be safe).
+  while (!m_retired.isEmpty()) {
+    Widget *widget = m_retired.last();
+    m_retired.pop();
+    delete widget;
+  }
+}
+
+void WidgetRegistry::emptyRetiredWidgets() {
+  if (theRegistry)
+    theRegistry->emptyRetired();
+}
+
 Widget *takeNamedWidget(const quip::Dictionary &d, Symbol key) {
   const quip::Token *name = typedValue(d, key, quip::TYPE_SYMBOL);
   return name ? WidgetRegistry::instance()->take(name->symbol()) : nullptr;

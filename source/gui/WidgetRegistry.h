@@ -3,6 +3,7 @@
 // a parent (or the page factory) takes them.
 
 #include "container/HashTable.h"
+#include "container/Vector.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -22,7 +23,10 @@ public:
 
   WidgetRegistry(const WidgetRegistry &) = delete;
   WidgetRegistry &operator=(const WidgetRegistry &) = delete;
-  ~WidgetRegistry() { clear(); }
+  ~WidgetRegistry() {
+    clear();
+    emptyRetired();
+  }
 
   // "#widget-" + the counter + "#"; the counter never goes back.
   Symbol registerWidget(Widget *widget);
@@ -33,10 +37,20 @@ public:
   void clear();
   uint32_t size() const { return m_widgets.count(); }
 
+  // Widgets taken out of their tree while code of theirs may still be
+  // running (a child whose own click code reloads its parent's children):
+  // deleted at the start of the next page update, as retired pages are.
+  void retire(Widget *widget) { m_retired.push(widget); }
+  void emptyRetired();
+  uint32_t retiredCount() const { return m_retired.size(); }
+  // The registry's retired widgets, when there is a registry.
+  static void emptyRetiredWidgets();
+
 private:
   WidgetRegistry() = default;
 
   container::HashTable<Symbol, Widget *> m_widgets;
+  container::Vector<Widget *> m_retired;
   uint32_t m_counter = 0;
 };
 

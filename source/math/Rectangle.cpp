@@ -165,7 +165,7 @@ void Rectangle::fit(const Rectangle &target, Vector2 &offset, float &scale) cons
 
 void Rectangle::read(file::ByteProducer &in) {
   float v[4] = {0, 0, 0, 0};
-  in.produceBytes(v, 16);
+  file::readFloats(v, 4, in);
   set(v[0], v[1], v[2], v[3]);
 }
 

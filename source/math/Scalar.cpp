@@ -1,11 +1,19 @@
 #include "math/Scalar.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
 namespace math {
 
 int round(float x) {
+  // Outside int's range the conversion is undefined: saturate, NaN to 0.
+  if (!(x == x))
+    return 0;
+  if (x >= 2147483648.0f)
+    return INT_MAX;
+  if (x <= -2147483648.0f)
+    return INT_MIN;
   float down = std::floor(x);
   if (std::fabs(x - down) <= 0.5f)
     return int(down);

@@ -9,7 +9,8 @@ constexpr double degreesToRadians = 0.017453292519943295;
 constexpr double radiansToDegrees = 57.29577951308232;
 constexpr double pi = 3.141592653589793;
 
-// Exact halves round down: 2.5 -> 2, -1.5 -> -2.
+// Exact halves round down: 2.5 -> 2, -1.5 -> -2. Values past int's range
+// give its ends; NaN gives 0.
 int round(float x);
 
 // Into [0, range]: values above range take fmod, negatives count back from range;

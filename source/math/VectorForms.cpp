@@ -1,5 +1,6 @@
 // Script and binary forms of the vectors and the quaternion.
 
+#include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
 #include "math/Quaternion.h"
@@ -68,7 +69,7 @@ void Vector2i::read(file::ByteProducer &in) { in.produceBytes(this, 8); }
 
 void Vector2i::write(file::ByteReceiver &out) const { out.receiveBytes(this, 8); }
 
-void Quaternion::read(file::ByteProducer &in) { in.produceBytes(this, 16); }
+void Quaternion::read(file::ByteProducer &in) { file::readFloats(&x, 4, in); }
 
 void Quaternion::write(file::ByteReceiver &out) const { out.receiveBytes(this, 16); }
 
@@ -103,11 +104,11 @@ namespace file {
 
 void write(const math::Vector2 &value, ByteReceiver &out) { out.receiveBytes(&value, 8); }
 
-void read(math::Vector2 &value, ByteProducer &in) { in.produceBytes(&value, 8); }
+void read(math::Vector2 &value, ByteProducer &in) { readFloats(&value.x, 2, in); }
 
 void write(const math::Vector3 &value, ByteReceiver &out) { out.receiveBytes(&value, 12); }
 
-void read(math::Vector3 &value, ByteProducer &in) { in.produceBytes(&value, 12); }
+void read(math::Vector3 &value, ByteProducer &in) { readFloats(&value.x, 3, in); }
 
 } // namespace file
 

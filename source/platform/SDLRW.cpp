@@ -17,10 +17,13 @@ SDLRW::~SDLRW() { close(); }
 
 bool SDLRW::open(const String &path, const String &mode) {
   close();
-  container::Vector<char> name, how;
-  file::systemPath(path, name);
-  mode.toUtf8(how);
-  m_rw = SDL_RWFromFile(name.data(), how.data());
+  // Through the file module's open: a folder or a FIFO is refused there.
+  FILE *file = file::openFile(path, mode);
+  if (!file)
+    return false;
+  m_rw = SDL_RWFromFP(file, 1);
+  if (!m_rw)
+    fclose(file);
   return m_rw != nullptr;
 }
 

@@ -38,6 +38,7 @@ public:
   void receiveBytes(const void *source, uint32_t n) override;
 
   bool overrun() const override { return m_overrun; }
+  void markDamaged() override { m_overrun = true; }
   void clearOverrun() { m_overrun = false; }
   bool writeFailed() const { return m_writeFailed; }
 

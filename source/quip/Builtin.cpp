@@ -1,13 +1,35 @@
 #include "quip/Builtin.h"
 
+#include "quip/Limits.h"
+
 namespace quip {
 
 namespace {
 BuiltinRegistrar g_registrar = nullptr;
+BuiltinRegistrar g_engineRegistrar = nullptr;
+thread_local int t_nestedRuns = 0;
 } // namespace
 
 void setBuiltinRegistrar(BuiltinRegistrar registrar) { g_registrar = registrar; }
 BuiltinRegistrar builtinRegistrar() { return g_registrar; }
+
+void setEngineBuiltinRegistrar(BuiltinRegistrar registrar) { g_engineRegistrar = registrar; }
+BuiltinRegistrar engineBuiltinRegistrar() { return g_engineRegistrar; }
+
+NestedRun::NestedRun(Interpreter *interpreter, int *error, const char *function)
+    : m_entered(t_nestedRuns < kMaxSpawnDepth) {
+  if (m_entered)
+    ++t_nestedRuns;
+  else
+    builtinError(interpreter, error, function, L"nested too deeply");
+}
+
+NestedRun::~NestedRun() {
+  if (m_entered)
+    --t_nestedRuns;
+}
+
+int NestedRun::depth() { return t_nestedRuns; }
 
 void registerBuiltin(Dictionary &dictionary, const wchar_t *name, Builtin function) {
   dictionary.set(Symbol::intern(name), Token(function));

@@ -52,6 +52,7 @@ private:
   bool expect(const wchar_t *literal);
   void readText(Node &into);
   void readTag(container::Vector<Open> &open);
+  void openTag(container::Vector<Open> &open, Node *node, const wchar_t *closing);
   // False when no attribute could be read; else the value its script left
   // (an error token when it left none).
   bool attribute(quip::Token &value);
@@ -59,6 +60,7 @@ private:
   TextCursor m_cursor;
   Database *m_database;
   container::Vector<String> &m_messages;
+  bool m_tooDeep = false;
 };
 
 bool Parser::expect(const wchar_t *literal) {
@@ -117,6 +119,22 @@ bool Parser::attribute(quip::Token &value) {
   return true;
 }
 
+void Parser::openTag(container::Vector<Open> &open, Node *node, const wchar_t *closing) {
+  Node &current = *open.last().node;
+  // The root is the first entry: open.size() - 1 tags are open.
+  if (open.size() > maxNesting) {
+    delete node;
+    if (!m_tooDeep)
+      error(String(L"tags nested deeper than ") + String::toString(maxNesting) +
+            L"; the deeper ones are ignored");
+    m_tooDeep = true;
+    open.push(Open{&current, closing});
+    return;
+  }
+  current.addChild(node);
+  open.push(Open{node, closing});
+}
+
 void Parser::readTag(container::Vector<Open> &open) {
   Node &current = *open.last().node;
   m_cursor.next(); // "<"
@@ -139,8 +157,7 @@ void Parser::readTag(container::Vector<Open> &open) {
     skipBlanks();
     expect(L">");
     auto *node = new NodeFormat(format);
-    current.addChild(node);
-    open.push(Open{node, L"</format>"});
+    openTag(open, node, L"</format>");
   } else if (nameText == L"color") {
     quip::Token value;
     math::Color color(1.0f, 0.0f, 0.0f, 1.0f);
@@ -149,14 +166,12 @@ void Parser::readTag(container::Vector<Open> &open) {
     skipBlanks();
     expect(L">");
     auto *node = new NodeColor(color);
-    current.addChild(node);
-    open.push(Open{node, L"</color>"});
+    openTag(open, node, L"</color>");
   } else if (nameText == L"underline") {
     skipBlanks();
     expect(L">");
     auto *node = new NodeUnderline;
-    current.addChild(node);
-    open.push(Open{node, L"</underline>"});
+    openTag(open, node, L"</underline>");
   } else if (nameText == L"billboard2D") {
     quip::Token value;
     Billboard2D billboard;

@@ -15,6 +15,11 @@ namespace text::richText {
 
 class NodeParagraph;
 
+// Tags nested deeper than this are reported once and only paired with their
+// closers; the tree (walked recursively to lay out, draw and free it) stops
+// there.
+constexpr uint32_t maxNesting = 256;
+
 // Never null. Messages ("parse error at line N: ...") are appended.
 NodeParagraph *parseRichText(const String &text, Database *database,
                              container::Vector<String> &messages);

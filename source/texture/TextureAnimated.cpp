@@ -68,7 +68,16 @@ void TextureAnimated::resolveFrames() {
     return;
   }
   const String format = String(L"%S") + numberFormat;
-  for (uint32_t i = 1; i <= numFrames; ++i) {
+  // No more frames can be found than the manager holds textures: a larger
+  // count (a damaged one, up to four billion) is reported once, not walked.
+  uint32_t walked = numFrames;
+  if (walked > owner->count()) {
+    walked = owner->count();
+    renderError(String(L"Animated texture ") + label + L" names " + String::toString(numFrames) +
+                L" frames; past the " + String::toString(walked) +
+                L" textures held they cannot be found");
+  }
+  for (uint32_t i = 1; i <= walked; ++i) {
     wchar_t text[256];
     if (swprintf(text, 256, format.c_str(), base.c_str(), int(i)) < 0)
       text[0] = 0;

@@ -30,6 +30,7 @@ public:
     m_file.produceBytes(destination, available);
   }
   bool overrun() const override { return m_overrun; }
+  void markDamaged() override { m_overrun = true; }
 
 private:
   file::FileWrapper &m_file;
@@ -67,8 +68,9 @@ bool TextureManager::loadMonolith(const String &path) {
     auto *texture = new TextureAnimated(m_database);
     texture->setManager(this);
     texture->readRecord(in);
-    // More frames than textures held cannot all be found: a damaged count.
-    if (in.overrun() || texture->numFrames > count()) {
+    // Missing frames are the texture's own report; only a record cut short
+    // ends the directory.
+    if (in.overrun()) {
       delete texture;
       damaged(path);
       return false;

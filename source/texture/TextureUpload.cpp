@@ -13,10 +13,26 @@
 
 #include <GLES/gl.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
-// False for a format OpenGL ES cannot take (rgb555, none): nothing is read.
+// False for a format without pixels (none): nothing is read. rgb555, which
+// OpenGL ES cannot take, goes up as rgb565, each green widened to six bits.
 bool uploadLevel(int level, uint32_t width, uint32_t height, int pixelFormat, const void *bytes) {
+  if (pixelFormat == PixelBuffer::RGB555) {
+    const size_t count = size_t(width) * height;
+    std::vector<uint16_t> wide(count);
+    const unsigned char *in = static_cast<const unsigned char *>(bytes);
+    for (size_t i = 0; i < count; ++i) {
+      uint16_t p;
+      std::memcpy(&p, in + 2 * i, 2);
+      const uint32_t r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+      wide[i] = uint16_t(r << 11 | ((g << 1) | (g >> 4)) << 5 | b);
+    }
+    return uploadLevel(level, width, height, PixelBuffer::RGB565, wide.data());
+  }
   unsigned int format = 0, type = 0;
   video::glFormatForPixelFormat(pixelFormat, format, type);
   if (!format)

@@ -19,8 +19,9 @@ void RenderList::insert(LateRenderable *item) {
     node = new Node;
   node->item = item;
   float key = item->renderKey();
+  node->key = key;
   Node *at = m_first;
-  while (at && !(at->item->renderKey() > key))
+  while (at && !(at->key > key))
     at = at->next;
   node->next = at;
   if (at) {

@@ -23,6 +23,8 @@ public:
     Node *previous;
     LateRenderable *item;
     Node *next;
+    // The item's key as it was inserted: the walk compares no item itself.
+    float key;
   };
 
   RenderList() = default;

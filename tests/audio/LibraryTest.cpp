@@ -112,6 +112,46 @@ TEST_F(AudioTest, NoTruncationOfTheBankCrashes) {
   }
 }
 
+TEST_F(AudioTest, ASoundWithImpossibleFormatFieldsIsRefusedBeforeTheMixerSeesIt) {
+  ASSERT_TRUE(opened);
+  const std::string good = bytesOf(toneEntry(L"x", 0.05f).wav);
+  struct Case {
+    const char *what;
+    uint32_t offset, size, value;
+  };
+  // Offsets into the canonical 44-byte header.
+  const Case cases[] = {{"rate 0x7FFFFFFF", 24, 4, 0x7FFFFFFFu},
+                        {"rate 0", 24, 4, 0},
+                        {"no channels", 22, 2, 0},
+                        {"200 channels", 22, 2, 200},
+                        {"3 bits", 34, 2, 3},
+                        {"block align 0", 32, 2, 0},
+                        {"byte rate huge", 28, 4, 0xFFFFFFF0u},
+                        {"fmt chunk past the end", 16, 4, 0x7FFFFFF0u},
+                        {"no RIFF", 0, 4, 0x46464952u + 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string wav = good;
+    for (uint32_t i = 0; i < c.size; ++i)
+      wav[c.offset + i] = char(c.value >> (8 * i));
+    std::string head = bankOf({{L"bad", {0, 0}}}, "", 1);
+    folder.write("bad.dat",
+                 bankOf({{L"bad", {uint32_t(head.size()), uint32_t(wav.size())}}}, wav, 1));
+    ASSERT_TRUE(library().loadSoundBank(folder.wide("bad.dat")));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(library().lookup(Symbol::intern(L"bad"))->chunk(), nullptr);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Sound does not decode: bad"), std::string::npos) << log;
+    database->unload(CorvaneDatabase::LOAD_SOUNDS);
+  }
+  // The unchanged sound decodes.
+  std::string head = bankOf({{L"good", {0, 0}}}, "", 1);
+  folder.write("good.dat",
+               bankOf({{L"good", {uint32_t(head.size()), uint32_t(good.size())}}}, good, 1));
+  ASSERT_TRUE(library().loadSoundBank(folder.wide("good.dat")));
+  EXPECT_NE(library().lookup(Symbol::intern(L"good"))->chunk(), nullptr);
+}
+
 TEST_F(AudioTest, ASoundThatDoesNotDecodeIsReportedAndPlaysNothing) {
   ASSERT_TRUE(opened);
   std::string junk(64, 'j');

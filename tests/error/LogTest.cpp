@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -136,4 +137,33 @@ TEST(Redirect, CurrentDirectoryAndFailure) {
     _exit(redirectOutput(true, "stderr.txt", true, "stdout.txt", &nowhere) ? 0 : 5);
   });
   EXPECT_EQ(missing.exitStatus, 5);
+}
+
+TEST(Redirect, AFolderThatTakesNoFileIsSaidOnTheTerminal) {
+  // Stands in for a read-only folder (which root would write anyway): a file
+  // where the folder should be, then a folder where stderr.txt should be.
+  testing_support::TempFolder dir;
+  dir.write("blocked", "");
+  const String blocked(dir.path("blocked").c_str());
+  auto refused = runInChild([&] {
+    const bool ok = redirectOutput(true, "stderr.txt", true, "stdout.txt", &blocked);
+    xstring::write(stderr, L"after\n");
+    _exit(ok ? 0 : 5);
+  });
+  EXPECT_EQ(refused.exitStatus, 5);
+  EXPECT_NE(refused.err.find("Cannot write " + dir.path("blocked") + "/stdout.txt"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("after"), std::string::npos) << refused.err;
+
+  auto stderrRefused = runInChild([&] {
+    ASSERT_EQ(mkdir(dir.path("only").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.path("only/stderr.txt").c_str(), 0700), 0);
+    const String only(dir.path("only").c_str());
+    _exit(redirectOutput(true, "stderr.txt", true, "stdout.txt", &only) ? 0 : 5);
+  });
+  EXPECT_EQ(stderrRefused.exitStatus, 5);
+  EXPECT_NE(stderrRefused.err.find("Cannot write " + dir.path("only") + "/stderr.txt"),
+            std::string::npos)
+      << stderrRefused.err;
 }

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using testing_support::entriesIn;
 using testing_support::fileBytes;
 
@@ -96,4 +100,31 @@ TEST(AtomicSave, WritersCutShortKeepTheOldFileAndFail) {
     testing_support::expectSaveFailsWhole(dir.path(), dir.path("target"), "the old file\n",
                                           [&] { return c.writer(dir.wide("target")); });
   }
+}
+
+TEST(AtomicSave, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse) {
+  testing_support::TempFolder dir;
+  const std::string own = std::to_string(getpid()), parent = std::to_string(getppid());
+  // No process has an id past the largest the system gives.
+  const std::string ended = "999999999";
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {{"user.bin." + ended + "-0.tmp", true},
+                        {"snapshot.bin." + ended + "-17.tmp", true},
+                        {"user.bin." + own + "-3.tmp", false},
+                        {"user.bin." + parent + "-1.tmp", false},
+                        {"user.bin", false},
+                        {"notes.tmp", false},
+                        {"user.bin.x-1.tmp", false},
+                        {"." + ended + "-1.tmp", false}};
+  for (const Case &c : cases)
+    dir.write(c.name, "bytes");
+  ASSERT_EQ(mkdir(dir.path("options." + ended + "-2.tmp").c_str(), 0700), 0);
+  EXPECT_EQ(file::removeStaleTemporaries(dir.wide()), 2u);
+  for (const Case &c : cases)
+    EXPECT_EQ(dir.exists(c.name), !c.removed) << c.name;
+  EXPECT_TRUE(dir.exists("options." + ended + "-2.tmp"));
+  EXPECT_EQ(file::removeStaleTemporaries(dir.wide("missing")), 0u);
 }

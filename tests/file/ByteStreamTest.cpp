@@ -1,7 +1,9 @@
 #include "error/ChildProcess.h"
 #include "file/BinaryPrimitives.h"
+#include "file/Buffer.h"
 #include "file/BufferBinary.h"
 #include "file/FileWrapper.h"
+#include "file/Path.h"
 #include "file/ProducerSpan.h"
 #include "math/Size2i.h"
 #include "support/TempFolder.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using file::BufferBinary;
@@ -199,6 +203,40 @@ TEST(BufferBinary, FilesSaveOpenAppendAndCopy) {
   EXPECT_EQ(loaded.tell(), 0u);
   EXPECT_EQ(bytesOf(loaded), (Bytes{4, 3, 2, 1, 4, 3, 2, 1}));
   EXPECT_FALSE(b.save(dir.wide("no/such/dir/x.bin")));
+}
+
+TEST(DataFiles, OnlyRegularFilesOfABoundedSizeAreRead) {
+  testing_support::TempFolder dir;
+  ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
+  dir.write("small", "abcd");
+  // Sparse: the sizes cost no disk.
+  ASSERT_EQ(truncate(dir.write("huge.bin", "").c_str(), off_t(file::maxBinaryFileBytes) + 1), 0);
+  ASSERT_EQ(truncate(dir.write("huge.txt", "").c_str(), off_t(file::maxTextFileBytes) + 1), 0);
+  struct Case {
+    const char *name;
+    bool regular, binary, text;
+  };
+  // A FIFO without a writer would block an open that waits for one.
+  const Case cases[] = {{"fifo", false, false, false},
+                        {"", false, false, false},
+                        {"small", true, true, true},
+                        {"huge.bin", true, false, false},
+                        {"huge.txt", true, true, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const String path = dir.wide(c.name);
+    testing::internal::CaptureStderr();
+    BufferBinary binary;
+    EXPECT_EQ(binary.open(path), c.binary);
+    file::Buffer text;
+    EXPECT_EQ(text.open(path), c.text);
+    file::FileWrapper wrapper;
+    EXPECT_EQ(wrapper.open(path, String(L"rb")), c.regular);
+    const std::string log = testing::internal::GetCapturedStderr();
+    if (std::string(c.name).rfind("huge", 0) == 0) {
+      EXPECT_NE(log.find("File too large, not read"), std::string::npos) << log;
+    }
+  }
 }
 
 TEST(FileWrapper, WritesReadsAndMeasures) {

@@ -98,3 +98,24 @@ TEST_F(FrameworkTest, TheLoadReadsTheSoundscapesAndTheMusic) {
   EXPECT_TRUE(breeze->trackMusicVolume);
   EXPECT_EQ(breeze->sounds().size(), 2u);
 }
+
+// An empty file, one that answers no list, one that does not parse, and a
+// list without definitions: nothing loaded, and the log says so.
+TEST_F(FrameworkTest, SoundscapesAndMusicThatDefineNothingAreReportedSo) {
+  const char *const texts[] = {"", "42", "[ { ", "[ 1 2 ]"};
+  for (const char *text : texts) {
+    SCOPED_TRACE(text);
+    folder.write("config/soundscapes.!", text);
+    folder.write("config/music.!", text);
+    testing::internal::CaptureStderr();
+    framework->performLoadStep(6);
+    framework->performLoadStep(7);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("Loaded soundscapes."), std::string::npos) << log;
+    EXPECT_EQ(log.find("Loaded music."), std::string::npos) << log;
+    EXPECT_NE(log.find("No soundscapes loaded: "), std::string::npos) << log;
+    EXPECT_NE(log.find("No music loaded: "), std::string::npos) << log;
+    EXPECT_EQ(audio::MusicPlayer::instance().count(), 0u);
+    EXPECT_EQ(audio::SoundscapeManager::instance().count(), 0u);
+  }
+}

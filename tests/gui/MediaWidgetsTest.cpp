@@ -181,7 +181,13 @@ public:
     note(std::string("render") + (controller.isActive() ? ":active" : "") +
          (canvas.camera() ? ":camera" : ""));
   }
+  void updateScene(float) override { note("update"); }
+  bool handleSceneEvent(const InputEvent &event) override {
+    note("world:" + std::to_string(event.kind));
+    return takesEvents;
+  }
   NotingController controller;
+  bool takesEvents = false;
 
 private:
   CameraControllerTable m_controllers;
@@ -255,15 +261,30 @@ TEST_F(SceneTest, ADragThatStartsInsideFeedsTheControllerUntilTheRelease) {
   EXPECT_EQ(g_log, "controller:1 controller:0 controller:0 ");
 }
 
-TEST_F(SceneTest, ACameraWithoutAControllerTakesNoEvents) {
+TEST_F(SceneTest, WhatNoControllerTakesGoesToTheWorldWhileCaptured) {
   withWorld();
   addScene();
   scene->camera().setController(Symbol());
   EXPECT_FALSE(send(InputEvent::BUTTON_DOWN, 150, 150));
   EXPECT_EQ(page->pointerCapture(), scene);
   scene->camera().setController(Symbol::intern(L"elsewhere"));
+  world.takesEvents = true;
+  EXPECT_TRUE(send(InputEvent::POINTER_MOTION, 150, 150));
+  // Without the capture the world hears nothing.
+  EXPECT_FALSE(send(InputEvent::BUTTON_UP, 150, 150));
   EXPECT_FALSE(send(InputEvent::POINTER_MOTION, 150, 150));
+  EXPECT_EQ(g_log, "world:1 world:0 ");
+}
+
+TEST_F(SceneTest, AVisibleSceneUpdatesItsWorld) {
+  addScene();
+  scene->update(0.03f);
   EXPECT_EQ(g_log, "");
+  withWorld();
+  scene->update(0.03f);
+  scene->setVisible(false);
+  scene->update(0.03f);
+  EXPECT_EQ(g_log, "update ");
 }
 
 } // namespace

@@ -119,6 +119,44 @@ TEST_F(PageTest, ReturnReachesTheDefaultWidgetOverTheFocus) {
   EXPECT_EQ(g_log, "focus.key ");
 }
 
+TEST_F(PageTest, AWidgetLeavingThePageTakesItsFocusCaptureAndDefaultWith) {
+  // Removed directly, or inside a removed group: nothing of the page may
+  // reach it afterwards.
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested);
+    Page *page = makePage(nested ? "nested" : "direct");
+    auto *kept = new Probe("kept", math::Rectangle(), true);
+    auto *gone = new Probe("gone", math::Rectangle(), true);
+    GUI::Widget *group = gone;
+    if (nested) {
+      group = new Probe("group");
+      group->addChild(gone);
+    }
+    for (Probe *w : {kept, gone})
+      w->setKeyboardFocusable(true);
+    page->addChild(kept);
+    page->addChild(group);
+    page->collectFocusable();
+    page->enter();
+    page->setKeyboardFocus(gone);
+    page->setDefaultWidget(gone);
+    page->capturePointer(gone);
+    page->removeChild(group);
+    EXPECT_EQ(page->keyboardFocus(), nullptr);
+    EXPECT_EQ(page->defaultWidget(), nullptr);
+    EXPECT_EQ(page->pointerCapture(), nullptr);
+    ASSERT_EQ(page->focusList().size(), 1u);
+    EXPECT_EQ(page->focusList()[0], kept);
+    // Tab, Return, typing and the pointer reach only what is left.
+    g_log.clear();
+    page->handleEvent(key(9));
+    EXPECT_EQ(page->keyboardFocus(), kept);
+    page->handleEvent(key(13));
+    page->handleEvent(pointer(InputEvent::BUTTON_DOWN, 5, 5));
+    EXPECT_EQ(g_log.find("gone"), std::string::npos);
+  }
+}
+
 TEST_F(PageTest, DropDownClosesOnAnUnconsumedPressOutside) {
   Page *page = makePage("p", rect(0, 0, 50, 50));
   page->setDropDown(true);

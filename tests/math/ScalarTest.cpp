@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 TEST(Scalar, RoundSendsExactHalvesDown) {
@@ -9,6 +10,22 @@ TEST(Scalar, RoundSendsExactHalvesDown) {
     float in;
     int out;
   } cases[] = {{0.5f, 0}, {0.51f, 1}, {-0.5f, -1}, {-0.49f, 0}, {2.5f, 2}, {-1.5f, -2}, {3.0f, 3}};
+  for (const Case &c : cases)
+    EXPECT_EQ(math::round(c.in), c.out) << c.in;
+}
+
+TEST(Scalar, RoundSaturatesOutsideIntsRangeAndGivesZeroForNaN) {
+  struct Case {
+    float in;
+    int out;
+  } cases[] = {{NAN, 0},
+               {INFINITY, INT_MAX},
+               {-INFINITY, INT_MIN},
+               {1.0e30f, INT_MAX},
+               {-1.0e30f, INT_MIN},
+               {2147483648.0f, INT_MAX},
+               {-2147483648.0f, INT_MIN},
+               {2147483520.0f, 2147483520}};
   for (const Case &c : cases)
     EXPECT_EQ(math::round(c.in), c.out) << c.in;
 }

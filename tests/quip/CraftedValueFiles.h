@@ -42,6 +42,19 @@ inline ValueBytes nestedHeaders() {
   return file;
 }
 
+// depth nested array headers, each count claiming excess elements more than
+// the bytes after it could hold, the rest of size bytes filled with error
+// tags.
+inline ValueBytes nestedClaims(int depth, uint32_t excess, uint32_t size = 405 * 1024) {
+  ValueBytes file = ValueBytes::withoutTexts();
+  for (int level = 0; level < depth; ++level) {
+    file.bytes.push_back('[');
+    file.u32(size - uint32_t(file.bytes.size()) - 4 + excess);
+  }
+  file.bytes.resize(size, 'e');
+  return file;
+}
+
 // n two-character texts that a character-by-character hash over 10,007
 // buckets puts in one chain, then an array of them all.
 inline ValueBytes collidingTexts(uint32_t n) {

@@ -143,6 +143,9 @@ const Case kCases[] = {
      [](HostileInput &) {
        // 1,000 nested headers in 405 KB, each count just under the bytes left.
        EXPECT_TRUE(quiptest::nestedHeaders().read().isError());
+       // Counts past the end at every level, deep or shallow.
+       for (int depth : {1000, 50, 1})
+         EXPECT_TRUE(quiptest::nestedClaims(depth, 400000).read().isError()) << depth;
 
        // Nesting up to the limit reads; one more level is refused.
        for (int extra = 0; extra < 2; ++extra) {

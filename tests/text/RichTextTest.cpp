@@ -9,6 +9,7 @@
 #include "text/FontFactory.h"
 #include "text/RichText.h"
 #include "text/RichTextNodes.h"
+#include "text/RichTextParser.h"
 #include "texture/TextureManager.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,35 @@ TEST_F(RichTextTest, MalformedTagsAreReportedAndParsingGoesOn) {
     EXPECT_NE(log.find(c.message), std::string::npos) << log;
     EXPECT_EQ(kinds(*rich->root()).substr(0, strlen(c.tree)), c.tree) << first.data();
   }
+}
+
+TEST_F(RichTextTest, NestingStopsAtItsLimitAndTheDeeperTagsOnlyPair) {
+  // 100,000 open underlines: the tree keeps its first levels, the deeper
+  // tags still pair with their closers, and layout, drawing and destruction
+  // stay within the stack.
+  const int depth = 100000;
+  std::wstring markup;
+  for (int i = 0; i < depth; ++i)
+    markup += L"<underline>";
+  markup += L"x";
+  for (int i = 0; i < depth; ++i)
+    markup += L"</underline>";
+  markup += L" o";
+  set(markup.c_str());
+  int levels = 0;
+  const richText::Node *node = rich->root();
+  while (node->childCount() > 0 && !dynamic_cast<const richText::NodeText *>(node->child(0))) {
+    node = node->child(0);
+    ++levels;
+  }
+  EXPECT_EQ(levels, int(richText::maxNesting));
+  ASSERT_EQ(rich->parseMessages().size(), 1u) << log;
+  EXPECT_NE(log.find("nested deeper than"), std::string::npos) << log;
+  // The text after the last closer is back at the top.
+  const std::string tree = kinds(*rich->root());
+  EXPECT_EQ(tree.substr(tree.size() - 2), "_T");
+  EXPECT_FALSE(draw().empty());
+  rich.reset();
 }
 
 TEST_F(RichTextTest, AttributesRunAsScripts) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace texturetest;
 
 namespace {
@@ -184,6 +186,40 @@ TEST_F(Textures, MissingOrEmptyFiles) {
   EXPECT_EQ(manager.count(), 0u);
   EXPECT_TRUE(
       static_cast<TextureSimple *>(manager.getTexture(Symbol::intern(L"x")))->placeholder());
+}
+
+TEST_F(Textures, AFolderOrAFifoInPlaceOfTheFileLeavesPlaceholders) {
+  ASSERT_EQ(mkdir(folder.path("folder.dat").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo(folder.path("fifo.dat").c_str(), 0600), 0);
+  for (const char *name : {"folder.dat", "fifo.dat"}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.loadMonolith(String::fromUtf8(folder.path(name).c_str())));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Texture file cannot be opened"),
+              std::string::npos);
+    EXPECT_EQ(manager.count(), 0u);
+  }
+}
+
+TEST_F(Textures, AFrameCountPastTheFileReportsTheMissingFramesAndLoadingGoesOn) {
+  TextureFileBuilder file;
+  for (const wchar_t *name : {L"glow1", L"glow2", L"later1"})
+    file.simple(name, TEXTURE_PNG, 4, png(solid(4, 4, PixelBuffer::RGB888, 1, 2, 3)));
+  file.animated(L"glow", L"glow", 3);
+  file.animated(L"huge", L"glow", 0xFFFFFFFFu);
+  file.animated(L"later", L"later", 1);
+  bool ok = false;
+  const std::string err = load(file.bytes(), &ok);
+  EXPECT_TRUE(ok) << err;
+  EXPECT_NE(err.find("Animated texture glow cannot find child texture glow3"), std::string::npos);
+  EXPECT_NE(err.find("Animated texture huge names 4294967295 frames"), std::string::npos) << err;
+  EXPECT_EQ(err.find("is damaged"), std::string::npos) << err;
+  auto &glow = static_cast<TextureAnimated &>(*manager.find(Symbol::intern(L"glow")));
+  EXPECT_EQ(glow.frames().size(), 2u);
+  // The records after it are read.
+  ASSERT_NE(manager.find(Symbol::intern(L"later")), nullptr);
+  EXPECT_EQ(static_cast<TextureAnimated &>(*manager.find(Symbol::intern(L"later"))).frames().size(),
+            1u);
 }
 
 TEST_F(Textures, EveryTruncationStopsCleanlyKeepingWhatWasRead) {

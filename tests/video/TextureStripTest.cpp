@@ -140,6 +140,19 @@ TEST_F(TextureStrip, AnimatedTexturesDrawTheirCurrentFrame) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(TextureStrip, AnRgb555ImageUploadsAndDrawsItsColour) {
+  auto *pixels = new PixelBuffer(texturetest::solid(4, 4, PixelBuffer::RGB555, 200, 60, 30));
+  TextureSimple made(database, Symbol::intern(L"fiveFiveFive"), pixels);
+  testing::internal::CaptureStderr();
+  quad(0, &made);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(made.uploaded()) << log;
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  gltest::expectRgb(32, 32, 200, 60, 30, 8);
+  canvas->renderState().setTexture(nullptr, 0);
+  made.unload();
+}
+
 namespace {
 
 // A texture file of image data that is cut short or damaged, in a manager

@@ -1,14 +1,16 @@
 #pragma once
-// What the level-file and saved-game readers need around them, made once:
+// What the level-file, saved-game and profile readers need around them, made once:
 // the game's application with its engine current, the screen "game" and the
 // pages "game" and "pause". No window, no data tree, no front end.
 
 #include "engine/Engine.h"
 #include "engine/Level.h"
 #include "engine/Tumblix.h"
+#include "file/BufferBinary.h"
 #include "framework/GameEngine.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "scores/UserProfile.h"
 #include "screen/FixedScreen.h"
 #include "screen/ScreenRegistry.h"
 
@@ -38,6 +40,21 @@ inline Tumblix &world() {
     addPage(L"pause");
   }
   return *app;
+}
+
+// The user file (or the saved campaigns' file) read into a fresh profile;
+// what it then writes goes to out. False when the bytes were refused.
+inline bool readProfileFile(bool userFile, file::BufferBinary &in, file::BufferBinary &out) {
+  in.seek(0);
+  UserProfile::destroy();
+  UserProfile &profile = UserProfile::instance();
+  if (!(userFile ? profile.readFrom(in) : profile.readSavedCampaigns(in)))
+    return false;
+  if (userFile)
+    profile.writeTo(out);
+  else
+    profile.writeSavedCampaigns(out);
+  return true;
 }
 
 } // namespace gamefuzz

@@ -1,5 +1,6 @@
 // Makes the seed corpus of game_fuzz: every written level file behind the
-// byte 0, and a saved game of the largest one in play behind the byte 1.
+// byte 0, a saved game of the largest one in play behind the byte 1, a
+// player's user file behind 2 and three finished campaigns behind 3.
 // Usage: game_fuzz_seeds DATA_DIR OUTPUT_DIR
 
 #include "FuzzWorld.h"
@@ -74,6 +75,35 @@ int main(int argc, char **argv) {
   pages.writePageState(*pages.lookup(SYM(L"game")), game);
   if (!saveSeed(out / "snapshot", 1, game))
     return 1;
-  std::printf("%u level files and a saved game in %s\n", count, out.string().c_str());
+  // A player some way into the game, with answers and finished campaigns.
+  UserProfile &profile = UserProfile::instance();
+  profile.m_playerId = String(L"Palm_seed");
+  profile.selectLevel(11);
+  profile.m_levelsCompleted = 11;
+  ScoreRank answer;
+  answer.rank = 3;
+  answer.angle = 0.5f;
+  answer.blockingLocation = math::Vector2(-122.32f, 47.67f);
+  for (uint32_t i = 0; i < 11; ++i) {
+    profile.localLevel(i)->setScore(1000 * (i + 1));
+    profile.globalLevel(i)->setAnswer(answer);
+  }
+  profile.m_calibrationAngle = -15.0f;
+  profile.m_postScoresSaved = UserProfile::ALLOWED;
+  // Not the list of whatever folder this runs in.
+  profile.m_savedCampaignsLoaded = true;
+  for (uint32_t i = 0; i < 3; ++i) {
+    profile.m_localCampaign.setScore(5000 + i);
+    profile.archiveCampaign();
+    profile.editSavedCampaign(i)->setLocation(math::Vector2(2.0f * float(i), 51.5f));
+  }
+  file::BufferBinary user;
+  profile.writeTo(user);
+  file::BufferBinary campaigns;
+  profile.writeSavedCampaigns(campaigns);
+  if (!saveSeed(out / "profile", 2, user) || !saveSeed(out / "savedCampaigns", 3, campaigns))
+    return 1;
+  std::printf("%u level files, a saved game, a profile and its saved campaigns in %s\n", count,
+              out.string().c_str());
   return 0;
 }

@@ -165,7 +165,7 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     disc(recipe, out);
   else if (recipe.kind == dotKind)
     dot(recipe, out);
-  else {
+  else if (!makeGlobeImage(recipe, out)) {
     out.clear();
     return false;
   }

@@ -28,4 +28,9 @@ struct ImageRecipe {
 // False for an unknown kind (the buffer is then empty).
 bool makeImage(const ImageRecipe &recipe, PixelBuffer &out);
 
+// The score globe's kinds, on a buffer already made: earthMap (cell 0 and
+// 1 the map halves, 2 the north cap), halo, band, rounded, arrow. False for
+// another kind.
+bool makeGlobeImage(const ImageRecipe &recipe, PixelBuffer &out);
+
 } // namespace texpack

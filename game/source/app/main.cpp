@@ -4,6 +4,7 @@
 
 #include "app/FrameLimit.h"
 #include "app/ProgramOptions.h"
+#include "bindings/Bindings.h"
 #include "engine/Tumblix.h"
 #include "framework/OpenGLShell.h"
 #include "framework/ProgramEntry.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
     screen::HomeIntroScreen::setFirstLevel(options.level);
   // Made here rather than during static initialisation: the libraries
   // install their hooks then, in an order no object may rely on.
+  bindings::installBuiltins();
   GameFrontEnd frontEnd;
   FrontEnd::install(&frontEnd);
   Tumblix::instance();

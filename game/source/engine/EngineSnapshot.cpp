@@ -35,7 +35,7 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
   file::read(mode, in);
   file::read(snapshot.newRecord, in);
   file::read(levelPresent, in);
-  if (state == 3 || state > IDLE || mode > NO_MODE)
+  if (in.overrun() || state == 3 || state > IDLE || mode > NO_MODE)
     return false;
   snapshot.state = state;
   snapshot.mode = mode;

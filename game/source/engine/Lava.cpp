@@ -1,5 +1,7 @@
 #include "engine/Lava.h"
 
+#include <algorithm>
+
 #include "engine/Ball.h"
 #include "engine/GameSound.h"
 #include "engine/Level.h"
@@ -89,7 +91,7 @@ uint32_t Lava::allowedBubbles() const {
   if (!hasArea())
     return 0;
   const int allowed = math::round(m_bounds.width * m_bounds.height * 0.1f);
-  return allowed > 0 ? uint32_t(allowed) : 0u;
+  return allowed > 0 ? std::min(uint32_t(allowed), maxBubbles) : 0u;
 }
 
 void Lava::updateBubbles(float dt) {

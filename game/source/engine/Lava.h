@@ -31,6 +31,9 @@ public:
   // The drift's speed is held to this.
   static constexpr float maxDriftSpeed = 0.2f;
   static constexpr uint32_t layerCount = 4;
+  // More bubbles than a pool the size of a whole large level holds; what
+  // any pool may reserve.
+  static constexpr uint32_t maxBubbles = 4096;
 
   explicit Lava(Level &level);
   ~Lava() override;

@@ -3,6 +3,8 @@
 
 #include "engine/Lava.h"
 
+#include "engine/Level.h"
+
 #include "file/BinaryPrimitives.h"
 
 bool Lava::read(file::ByteProducer &in) {
@@ -36,7 +38,13 @@ bool Lava::read(file::ByteProducer &in) {
     file::read(m_bounds.y, in);
     file::read(m_bounds.width, in);
     file::read(m_bounds.height, in);
-    ok = ok && !in.overrun();
+    ok = ok && !in.overrun() && m_bounds.width >= 0.0f && m_bounds.height >= 0.0f;
+    // The outline and its box lie within the level.
+    const math::Vector2 corner(m_bounds.x + m_bounds.width, m_bounds.y + m_bounds.height);
+    ok = ok && m_owner->withinReach(math::Vector2(m_bounds.x, m_bounds.y)) &&
+         m_owner->withinReach(corner);
+    for (uint32_t i = 0; ok && i < m_outline.size(); ++i)
+      ok = m_owner->withinReach(m_outline[i]);
   }
   if (!ok) {
     m_outline.clear();

@@ -258,6 +258,11 @@ public:
   void setFieldOfView();
   bool fitsOnScreen() const { return m_fitsOnScreen; }
   const math::Vector2 &ballStart() const { return m_ballStart; }
+  // Whether a point read from a file lies within reach of the block grid:
+  // its cells grown by reachCells on every side. A point further out is
+  // damage, never a place of the level.
+  static constexpr int32_t reachCells = 256;
+  bool withinReach(const math::Vector2 &point) const;
   const math::Vector2 &cameraMargins() const { return m_cameraMargins; }
 
   static Symbol groundEffects();

@@ -33,6 +33,13 @@ bool Level::load(file::ByteProducer &in) {
   return true;
 }
 
+bool Level::withinReach(const math::Vector2 &point) const {
+  const math::Vector2i low = m_blockGrid.origin(), high = m_blockGrid.end();
+  const double x = double(point.x) / cellSize, y = double(point.y) / cellSize;
+  return x >= double(low.x) - reachCells && x <= double(high.x) + reachCells &&
+         y >= double(low.y) - reachCells && y <= double(high.y) + reachCells;
+}
+
 bool Level::readFile(file::ByteProducer &in) {
   if (!bounded::readName(in, m_backgroundName) || !bounded::readName(in, m_interiorName))
     return false;
@@ -67,6 +74,8 @@ bool Level::readSections(file::ByteProducer &in) {
       break;
     case levelfile::BALL_START:
       file::read(m_ballStart, in);
+      if (!withinReach(m_ballStart))
+        return false;
       break;
     case levelfile::CAMERA_MARGINS:
       file::read(m_cameraMargins, in);

@@ -180,7 +180,7 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
   if (!m_effects.deserialize(in) || !readGroupCounts(in))
     return false;
-  return readValue(in, m_ballStart) && readValue(in, m_levelWord);
+  return readValue(in, m_ballStart) && withinReach(m_ballStart) && readValue(in, m_levelWord);
 }
 
 bool Level::readGroupScoreDrops(file::ByteProducer &in) {

@@ -64,13 +64,19 @@ void MoneyBug::recomputeHeading() {
 }
 
 void MoneyBug::walk(float distance) {
-  // Only a path of some length moves the bug; then every lap uses some of
-  // the distance, so the walk ends.
+  // Only a path of some length moves the bug.
   if (!(m_pathLength > 0.0f) || usableSegments() == 0 || !std::isfinite(distance))
     return;
   const uint32_t last = usableSegments() - 1;
+  // Whole laps (there and back on an open path) end where they began. What
+  // is left is under a lap, yet segments far shorter than it may take
+  // nothing from it in float: the passes are bounded too.
+  const float lap = m_closed ? m_pathLength : 2.0f * m_pathLength;
   float s = distance;
-  while (s > 0.0f) {
+  if (std::isfinite(lap) && s >= lap)
+    s = std::fmod(s, lap);
+  const uint32_t maxPasses = 4 * (last + 1) + 4;
+  for (uint32_t pass = 0; s > 0.0f && pass < maxPasses; ++pass) {
     const float length = m_segmentLengths[m_segment];
     if (m_forward) {
       const float rest = length - m_along;

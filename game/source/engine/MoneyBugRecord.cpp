@@ -6,6 +6,7 @@
 #include "engine/MoneyBug.h"
 
 #include "engine/CylinderGeometry.h"
+#include "engine/Level.h"
 #include "engine/StateHeader.h"
 #include "file/BinaryPrimitives.h"
 
@@ -31,6 +32,8 @@ bool MoneyBug::readPath(file::ByteProducer &in) {
     math::Vector2 p;
     file::read(p.x, in);
     file::read(p.y, in);
+    if (!m_owner->withinReach(p))
+      return false;
     points.push(p);
   }
   file::read(lengthCount, in);

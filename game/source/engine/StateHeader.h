@@ -1,11 +1,11 @@
 #pragma once
 // The head of a saved object's record: its state as one byte and the time
-// it has spent in it. A time that is not a number of seconds reads as 0, so
-// that a damaged record cannot hold a state forever.
+// it has spent in it. A time that is not a finite number of seconds is
+// damage: the producer is marked and the record refused, so that it cannot
+// hold a state forever.
 
 #include "file/BinaryPrimitives.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace stateheader {
@@ -21,8 +21,6 @@ inline void write(uint32_t state, float time, file::ByteReceiver &out) {
 inline bool read(file::ByteProducer &in, uint8_t &state, float &time) {
   file::read(state, in);
   file::read(time, in);
-  if (!std::isfinite(time))
-    time = 0.0f;
   return !in.overrun();
 }
 

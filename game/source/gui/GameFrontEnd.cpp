@@ -34,7 +34,7 @@ void GameFrontEnd::update(float dt) {
 
 void GameFrontEnd::windowResized() {
   if (video::Globe::exists())
-    video::Globe::instance().resetFieldOfView();
+    video::Globe::instance().resetZoom();
 }
 
 void GameFrontEnd::end() {

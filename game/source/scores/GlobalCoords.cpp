@@ -2,6 +2,7 @@
 
 #include "engine/Tumblix.h"
 #include "framework/LocationDelegate.h"
+#include "scores/ScoreRank.h"
 
 #include <cmath>
 
@@ -26,7 +27,8 @@ void GlobalCoords::locationFailed(int kind) {
 }
 
 void GlobalCoords::report(const framework::Location &location, float age) {
-  if (std::fabs(age) > 30.0f)
+  // The place goes into the profile's file, which must read back.
+  if (std::fabs(age) > 30.0f || !isGlobeLocation(location.coordinate))
     return;
   if (!(m_stamp.live && location.horizontalAccuracy > m_accuracy))
     setFix(location.coordinate, location.horizontalAccuracy);
@@ -77,4 +79,10 @@ void GlobalCoords::setFix(const math::Vector2 &location, float accuracy) {
   m_location = location;
   m_accuracy = accuracy;
   m_stamp.markLive();
+}
+
+void GlobalCoords::setFallbackLocation() {
+  framework::Location fallback;
+  fallback.coordinate = math::Vector2(-122.32f, 47.67f);
+  report(fallback, 0.0f);
 }

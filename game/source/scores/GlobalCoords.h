@@ -18,8 +18,8 @@ public:
                        int flags) override;
   // Access denied ends tracking; the other errors change nothing.
   void locationFailed(int kind) override;
-  // A report older than 30 seconds (either way) is ignored; a fix less
-  // accurate than a live one is not kept.
+  // A report older than 30 seconds (either way), or of no place on the
+  // globe, is ignored; a fix less accurate than a live one is not kept.
   void report(const framework::Location &location, float age);
 
   void startTracking();
@@ -31,6 +31,9 @@ public:
   // A place restored from the profile: known, never live.
   void setKnownLocation(const math::Vector2 &location);
   void setFix(const math::Vector2 &location, float accuracy);
+  // Without a location service: a fixed place, reported as a live fix of
+  // accuracy 0, which also ends tracking.
+  void setFallbackLocation();
 
   // x longitude, y latitude, degrees.
   math::Vector2 m_location;

@@ -32,6 +32,14 @@ void LocalData::setLocation(const math::Vector2 &location) {
   invalidate();
 }
 
+bool LocalData::inRange() const { return isGlobeLocation(m_location); }
+
+void LocalData::takeStored(const LocalData &stored) {
+  m_score = stored.m_score;
+  m_location = stored.m_location;
+  m_posted = stored.m_posted;
+}
+
 void LocalLevelData::invalidate() {
   LocalData::invalidate();
   if (UserProfile::exists())
@@ -65,4 +73,9 @@ void LocalCampaignData::invalidate() {
 void LocalCampaignData::setLastLevel(uint32_t level) {
   m_lastLevel = level;
   invalidate();
+}
+
+void LocalCampaignData::takeStored(const LocalCampaignData &stored) {
+  LocalData::takeStored(stored);
+  m_lastLevel = stored.m_lastLevel;
 }

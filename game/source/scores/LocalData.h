@@ -1,7 +1,7 @@
 #pragma once
 // The player's own score for a level or for the running campaign, with where
-// it was made and whether the server has it. Plain records for now: what
-// they read and write is the profile's file layout.
+// it was made and whether the server has it. What they read and write is the
+// profile's file layout.
 
 #include "math/Vector2.h"
 
@@ -28,6 +28,10 @@ public:
 
   void setScore(uint32_t score);
   void setLocation(const math::Vector2 &location);
+  // The location read is a place on the globe (or none).
+  bool inRange() const;
+  // What another record read from a file, taken as this one's.
+  void takeStored(const LocalData &stored);
 
   uint32_t m_score = 0;
   // x longitude, y latitude; (0, 0) when none.
@@ -54,6 +58,7 @@ public:
   void invalidate() override;
 
   void setLastLevel(uint32_t level);
+  void takeStored(const LocalCampaignData &stored);
 
   // The last level completed in the campaign.
   uint32_t m_lastLevel = 0;

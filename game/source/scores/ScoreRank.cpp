@@ -2,9 +2,25 @@
 
 #include "file/BinaryPrimitives.h"
 
+#include <cmath>
+
+namespace {
+const float Pi = 3.14159274f;
+} // namespace
+
+bool isGlobeLocation(const math::Vector2 &location) {
+  // Written so that NaN fails every test.
+  return std::fabs(location.x) <= 180.0f && std::fabs(location.y) <= 90.0f;
+}
+
 void ScoreRank::reset() {
   *this = ScoreRank();
-  angle = 3.14159274f;
+  angle = Pi;
+}
+
+bool ScoreRank::inRange() const {
+  return angle >= 0.0f && angle <= Pi && isGlobeLocation(blockingLocation) &&
+         isGlobeLocation(firstLocation);
 }
 
 void ScoreRank::read(file::ByteProducer &in) {

@@ -11,6 +11,9 @@ class ByteProducer;
 class ByteReceiver;
 } // namespace file
 
+// A place on the globe: finite, longitude within +-180, latitude within +-90.
+bool isGlobeLocation(const math::Vector2 &location);
+
 struct ScoreRank {
   int32_t rank = 0;
   // Radians between the player's location and the blocking score's, at least 0.
@@ -27,6 +30,9 @@ struct ScoreRank {
     if (angle < 0.0f)
       angle = 0.0f;
   }
+  // Every number one an answer can hold: the angle finite and from 0 to pi,
+  // the locations places on the globe. A file holding anything else is damaged.
+  bool inRange() const;
   // The 36 bytes of the files: the integers as their four bytes.
   void read(file::ByteProducer &in);
   void write(file::ByteReceiver &out) const;

@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/LevelCatalogue.h"
+#include "gui/GameFrontEnd.h"
 #include "platform/DeviceServices.h"
+#include "scores/GlobalCoords.h"
 
 namespace {
 UserProfile *g_profile = nullptr;
@@ -37,6 +39,13 @@ UserProfile::~UserProfile() {
     delete m_localLevels[i];
   for (uint32_t i = 0; i < m_globalLevels.size(); ++i)
     delete m_globalLevels[i];
+  for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
+    delete m_savedCampaigns[i];
+}
+
+GlobalCoords *UserProfile::playerCoords() {
+  GameFrontEnd *frontEnd = GameFrontEnd::instance();
+  return frontEnd ? &frontEnd->coords() : nullptr;
 }
 
 String UserProfile::makePlayerId() { return String(L"Palm_") + platform::uniqueDeviceId(); }
@@ -51,6 +60,23 @@ void UserProfile::selectLevel(uint32_t level) {
   unlockLevel(level);
 }
 
+void UserProfile::selectPreviousLevel() {
+  if (Engine *engine = Engine::instance())
+    engine->leaveLevel();
+  uint32_t count = LevelCatalogue::instance().levelCount();
+  if (m_currentLevel > 0)
+    selectLevel(m_currentLevel - 1);
+  else
+    selectLevel(count > 0 ? count - 1 : 0);
+}
+
+void UserProfile::selectNextLevel() {
+  if (Engine *engine = Engine::instance())
+    engine->leaveLevel();
+  uint32_t next = m_currentLevel + 1;
+  selectLevel(next < LevelCatalogue::instance().levelCount() ? next : 0);
+}
+
 void UserProfile::completeLevel(uint32_t level) {
   if (m_levelsCompleted < level + 1)
     m_levelsCompleted = level + 1;
@@ -63,6 +89,39 @@ void UserProfile::completeLevel(uint32_t level) {
 void UserProfile::beginCampaign() {
   m_campaignInProgress = true;
   m_campaignLevel = m_currentLevel;
+}
+
+void UserProfile::resetCampaign() {
+  if (m_localCampaign.m_score != 0)
+    archiveCampaign();
+  m_localCampaign.reset();
+  m_globalCampaign.reset();
+  m_campaignInProgress = false;
+  m_campaignLevel = 0;
+  m_currentLevel = 0;
+}
+
+void UserProfile::archiveCampaign() {
+  loadSavedCampaigns();
+  auto *saved = new SavedCampaignData;
+  saved->setScore(m_localCampaign.m_score);
+  GlobalCoords *coords = playerCoords();
+  if (coords && coords->m_stamp.known)
+    saved->setLocation(coords->m_location);
+  saved->stampNow();
+  m_savedCampaigns.push(saved);
+  m_savedCampaignsDirty = true;
+}
+
+const SavedCampaignData *UserProfile::savedCampaign(uint32_t index) const {
+  return index < m_savedCampaigns.size() ? m_savedCampaigns[index] : nullptr;
+}
+
+SavedCampaignData *UserProfile::editSavedCampaign(uint32_t index) {
+  if (index >= m_savedCampaigns.size())
+    return nullptr;
+  m_savedCampaignsDirty = true;
+  return m_savedCampaigns[index];
 }
 
 LocalLevelData *UserProfile::localLevel(uint32_t level) const {

@@ -1,10 +1,12 @@
 #pragma once
 // The player's saved state: which levels are open and selected, the player's
 // own best score of every level and of the running campaign, the server's
-// last answers, the campaign in progress and the options (sound, permission
-// to post scores, tilt calibration). Read from "/user.bin" in the documents
-// folder once at start-up, written whenever a level is completed and at the
-// end of the run. The game core sees it as its GameProfile.
+// last answers, the finished campaigns, the campaign in progress and the
+// options (sound, permission to post scores, tilt calibration). Read from
+// "/user.bin" in the documents folder once at start-up, written whenever a
+// level is completed and at the end of the run; the finished campaigns live in
+// "/savedCampaigns.bin", read when first needed and written when changed. The
+// game core sees it as its GameProfile.
 
 #include "container/Vector.h"
 #include "engine/GameProfile.h"
@@ -18,6 +20,8 @@ namespace file {
 class ByteProducer;
 class ByteReceiver;
 } // namespace file
+
+class GlobalCoords;
 
 class UserProfile : public GameProfile {
 public:
@@ -34,27 +38,57 @@ public:
   UserProfile(const UserProfile &) = delete;
   UserProfile &operator=(const UserProfile &) = delete;
 
-  // Documents folder + "/user.bin".
+  // Documents folder + "/user.bin" and + "/savedCampaigns.bin".
   static String filePath();
-  // Decodes the file when there is one; a file cut short is refused whole
-  // (reported, the profile as it was). A player id is made when none is held.
+  static String savedCampaignsPath();
+  // Decodes the file when there is one. A player id is made when none is held.
   void load() override;
-  // Writes the whole file, or nothing (the failure is reported, the old file
-  // kept). False then.
+  // The saved campaigns when they changed, then the whole user file; each is
+  // written whole or not at all (the failure reported, the old file kept).
+  // False when either failed; a user file of a newer version is never
+  // overwritten (false).
   bool save() override;
-  // False, nothing read after it, for an empty source or version 0.
+  // The whole source is decoded before any of it is taken, so a refused one
+  // (empty, version 0 or newer than this game's, cut short, a number out of
+  // range) changes nothing: false, with a line in the log. Taking it sets
+  // the location and the sound's mute.
   bool readFrom(file::ByteProducer &in);
+  // How the decode of a file's records and fields ended.
+  enum Decoded { DECODED, CUT_SHORT, OUT_OF_RANGE };
   void writeTo(file::ByteReceiver &out) const;
+
+  // Reads the saved campaigns once (a missing file is an empty list).
+  void loadSavedCampaigns();
+  // Writes them when they changed; a failure keeps them marked changed.
+  bool saveSavedCampaigns();
+  // Replaces the list; a count the bytes cannot hold or a record that does
+  // not read leaves it empty (false, logged).
+  bool readSavedCampaigns(file::ByteProducer &in);
+  void writeSavedCampaigns(file::ByteReceiver &out) const;
 
   // "Palm_" + the device's unique id.
   static String makePlayerId();
 
   void unlockLevel(uint32_t level) override;
   void selectLevel(uint32_t level);
+  // Each leaves the level in play first, then selects the level before or
+  // after the current one, round the ends.
+  void selectPreviousLevel();
+  void selectNextLevel();
   // Raises the completed count; outside single-level play the campaign
   // continues at the next level.
   void completeLevel(uint32_t level) override;
   void beginCampaign() override;
+  // Archives a campaign that scored, then starts the campaign afresh at the
+  // first level.
+  void resetCampaign();
+  // The running campaign's score, with where (when known) and when, onto the
+  // saved campaigns.
+  void archiveCampaign();
+  uint32_t savedCampaignCount() const { return m_savedCampaigns.size(); }
+  // Null past the end. Editing marks the list for the next save.
+  const SavedCampaignData *savedCampaign(uint32_t index) const;
+  SavedCampaignData *editSavedCampaign(uint32_t index);
 
   // The tutorial shows while only the first level is open.
   bool showsTutorial() const override { return m_levelsUnlocked == 1; }
@@ -73,6 +107,7 @@ public:
   GlobalLevelData *globalLevel(uint32_t level) const;
   uint32_t postScoresPermission() const;
   void setPostScoresPermission(uint32_t permission, bool remember);
+  void resetCalibration() { m_calibrationAngle = 0.0f; }
 
   String m_playerId;
   bool m_loaded = false;
@@ -83,6 +118,12 @@ public:
   container::Vector<GlobalLevelData *> m_globalLevels;
   LocalCampaignData m_localCampaign;
   GlobalCampaignData m_globalCampaign;
+  // The saved campaigns' file was read (or reading was tried).
+  bool m_savedCampaignsLoaded = false;
+  // The list changed since it was last written.
+  bool m_savedCampaignsDirty = false;
+  // In the order they were archived. Owned.
+  container::Vector<SavedCampaignData *> m_savedCampaigns;
   bool m_campaignInProgress = false;
   uint32_t m_campaignLevel = 0;
   bool m_soundEnabled = true;
@@ -95,6 +136,25 @@ public:
 private:
   UserProfile();
   ~UserProfile() override;
+  // The installed front end's location, null without one.
+  static GlobalCoords *playerCoords();
   // Counters within the level count, indices below the unlocked count.
   void clampCounters();
+  // What a user file holds beside the profile's fields.
+  struct FileExtras {
+    uint32_t localCount = 0;
+    uint32_t globalCount = 0;
+    bool locationKnown = false;
+    math::Vector2 location;
+  };
+  // The fields of the user file after its version, into this profile; the
+  // rest is left unread at the first fault.
+  Decoded decodeFields(uint32_t version, file::ByteProducer &in, FileExtras &extras);
+  // What a decoded profile read, taken as this one's; the level records past
+  // the file's counts keep their values.
+  void takeStored(const UserProfile &stored, const FileExtras &extras);
+
+  // The user file is of a version newer than this game's: it is kept as it
+  // is, never written over.
+  bool m_keepNewerFile = false;
 };

@@ -1,6 +1,7 @@
-// The profile's file "/user.bin": version, player id, level counters, the
+// The profile's files: "/user.bin" (version, player id, level counters, the
 // per-level records, the campaign records, the location, the campaign in
-// progress and the options, little-endian and unpadded.
+// progress and the options) and "/savedCampaigns.bin" (a count and the
+// finished campaigns), little-endian and unpadded.
 
 #include "audio/Player.h"
 #include "error/Log.h"
@@ -8,24 +9,41 @@
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/Framework.h"
-#include "gui/GameFrontEnd.h"
 #include "scores/GlobalCoords.h"
 #include "scores/UserProfile.h"
 
+#include <cmath>
+
 namespace {
 
-// A record of the file at index i: the profile's own while it has one, else
-// a scratch record that is read and dropped.
+const uint32_t LocalRecordBytes = 13;
+
+String documentsFile(const wchar_t *name) {
+  String folder = Framework::exists() ? Framework::instance()->documentsFolder() : String(L".");
+  return folder + name;
+}
+
+// The records of the file: record i into the profile's own while it has one,
+// else into a scratch record that is dropped. Nothing is read when the bytes
+// left cannot hold them.
 template <typename Record>
-void readRecords(container::Vector<Record *> &records, uint32_t count, file::ByteProducer &in) {
+UserProfile::Decoded readRecords(container::Vector<Record *> &records, uint32_t count,
+                                 uint32_t recordBytes, file::ByteProducer &in) {
+  if (uint64_t(count) * recordBytes > in.bytesRemaining())
+    return UserProfile::CUT_SHORT;
   for (uint32_t i = 0; i < count; ++i) {
     if (i < records.size()) {
       records[i]->read(in);
+      if (!records[i]->inRange())
+        return UserProfile::OUT_OF_RANGE;
       continue;
     }
     Record surplus(i);
     surplus.read(in);
+    if (!surplus.inRange())
+      return UserProfile::OUT_OF_RANGE;
   }
+  return UserProfile::DECODED;
 }
 
 template <typename Record>
@@ -41,75 +59,127 @@ uint32_t readU16(file::ByteProducer &in) {
   return value;
 }
 
-GlobalCoords *playerCoords() {
-  GameFrontEnd *frontEnd = GameFrontEnd::instance();
-  return frontEnd ? &frontEnd->coords() : nullptr;
+void refuse(const wchar_t *reason) {
+  logLine(String(L"Failed to deserialize user data - ") + reason);
 }
 
 } // namespace
 
-String UserProfile::filePath() {
-  String folder = Framework::exists() ? Framework::instance()->documentsFolder() : String(L".");
-  return folder + L"/user.bin";
-}
+String UserProfile::filePath() { return documentsFile(L"/user.bin"); }
+
+String UserProfile::savedCampaignsPath() { return documentsFile(L"/savedCampaigns.bin"); }
 
 void UserProfile::load() {
-  String path = filePath();
   file::BufferBinary bytes;
-  if (bytes.open(path)) {
-    // A file cut short would leave part of it decoded over the profile:
-    // what was held comes back instead.
-    file::BufferBinary held;
-    writeTo(held);
-    bool wasLoaded = m_loaded;
+  if (bytes.open(filePath()))
     readFrom(bytes);
-    if (bytes.overrun()) {
-      logLine(String(L"Failed to deserialize user data - file is cut short: ") + path);
-      held.seek(0);
-      readFrom(held);
-      m_loaded = wasLoaded;
-    }
-  }
   if (m_playerId.isEmpty())
     m_playerId = makePlayerId();
 }
 
 bool UserProfile::readFrom(file::ByteProducer &in) {
   if (in.bytesRemaining() == 0) {
-    logLine(L"Failed to deserialize user data - file exists but is empty.");
+    refuse(L"file exists but is empty.");
     return false;
   }
   uint32_t version = 0;
   file::read(version, in);
-  if (version == 0)
+  if (in.overrun()) {
+    refuse(L"file is cut short.");
     return false;
+  }
+  if (version == 0) {
+    refuse(L"version 0 is no profile; the defaults stay.");
+    return false;
+  }
+  if (version > FileVersion) {
+    logLine(String::format(L"Failed to deserialize user data - version %u is newer than this "
+                           L"game's %u; the file is kept as it is and not written.",
+                           version, FileVersion));
+    m_keepNewerFile = true;
+    return false;
+  }
+
+  // Into a profile of its own first: a file refused halfway leaves this one
+  // as it was, and nothing it read reaches the location or the sound.
+  UserProfile stored;
+  FileExtras extras;
+  Decoded decoded = stored.decodeFields(version, in, extras);
+  if (decoded == CUT_SHORT || in.overrun()) {
+    refuse(L"file is cut short.");
+    return false;
+  }
+  if (decoded == OUT_OF_RANGE) {
+    refuse(L"file is damaged: a value is out of range.");
+    return false;
+  }
+  takeStored(stored, extras);
+  if (extras.locationKnown)
+    if (GlobalCoords *coords = playerCoords())
+      coords->setKnownLocation(extras.location);
+  audio::Player::instance().setMuted(!m_soundEnabled);
+  clampCounters();
+  m_loaded = true;
+  return true;
+}
+
+UserProfile::Decoded UserProfile::decodeFields(uint32_t version, file::ByteProducer &in,
+                                               FileExtras &extras) {
+  // The id's width tag: 0 for none, else 1 or 2 bytes a character.
+  uint32_t at = in.tell();
+  uint8_t width = 0;
+  file::read(width, in);
+  if (width > 2)
+    return OUT_OF_RANGE;
+  in.seek(at);
   file::read(m_playerId, in);
   m_currentLevel = readU16(in);
   m_levelsUnlocked = readU16(in);
   m_levelsCompleted = readU16(in);
-  readRecords(m_localLevels, readU16(in), in);
-  readRecords(m_globalLevels, readU16(in), in);
+  extras.localCount = readU16(in);
+  Decoded records = readRecords(m_localLevels, extras.localCount, LocalRecordBytes, in);
+  if (records != DECODED)
+    return records;
+  extras.globalCount = readU16(in);
+  records = readRecords(m_globalLevels, extras.globalCount, GlobalData::FileBytes, in);
+  if (records != DECODED)
+    return records;
   m_localCampaign.read(in);
   m_globalCampaign.read(in);
-
-  bool locationKnown = false;
-  math::Vector2 location;
-  file::read(locationKnown, in);
-  file::read(location, in);
-  if (locationKnown)
-    if (GlobalCoords *coords = playerCoords())
-      coords->setKnownLocation(location);
-
+  file::read(extras.locationKnown, in);
+  file::read(extras.location, in);
   file::read(m_campaignInProgress, in);
   m_campaignLevel = readU16(in);
   file::read(m_soundEnabled, in);
-  audio::Player::instance().setMuted(!m_soundEnabled);
   file::read(m_postScoresSaved, in);
+  // Only the three answers are known; another reads as not asked.
+  if (m_postScoresSaved > ALLOWED)
+    m_postScoresSaved = NOT_ASKED;
   if (version > 1)
     file::read(m_calibrationAngle, in);
-  clampCounters();
-  m_loaded = true;
-  return true;
+  if (in.overrun())
+    return CUT_SHORT;
+  bool inRange = m_localCampaign.inRange() && m_globalCampaign.inRange() &&
+                 isGlobeLocation(extras.location) && std::fabs(m_calibrationAngle) <= 180.0f;
+  return inRange ? DECODED : OUT_OF_RANGE;
+}
+
+void UserProfile::takeStored(const UserProfile &stored, const FileExtras &extras) {
+  m_playerId = stored.m_playerId;
+  m_currentLevel = stored.m_currentLevel;
+  m_levelsUnlocked = stored.m_levelsUnlocked;
+  m_levelsCompleted = stored.m_levelsCompleted;
+  for (uint32_t i = 0; i < extras.localCount && i < m_localLevels.size(); ++i)
+    m_localLevels[i]->takeStored(*stored.m_localLevels[i]);
+  for (uint32_t i = 0; i < extras.globalCount && i < m_globalLevels.size(); ++i)
+    m_globalLevels[i]->takeStored(*stored.m_globalLevels[i]);
+  m_localCampaign.takeStored(stored.m_localCampaign);
+  m_globalCampaign.takeStored(stored.m_globalCampaign);
+  m_campaignInProgress = stored.m_campaignInProgress;
+  m_campaignLevel = stored.m_campaignLevel;
+  m_soundEnabled = stored.m_soundEnabled;
+  m_postScoresSaved = stored.m_postScoresSaved;
+  m_calibrationAngle = stored.m_calibrationAngle;
 }
 
 void UserProfile::writeTo(file::ByteReceiver &out) const {
@@ -133,7 +203,65 @@ void UserProfile::writeTo(file::ByteReceiver &out) const {
 }
 
 bool UserProfile::save() {
+  bool saved = saveSavedCampaigns();
+  if (m_keepNewerFile)
+    return false;
   file::BufferBinary bytes;
   writeTo(bytes);
-  return bytes.save(filePath());
+  return bytes.save(filePath()) && saved;
+}
+
+// The saved campaigns.
+
+void UserProfile::loadSavedCampaigns() {
+  if (m_savedCampaignsLoaded)
+    return;
+  m_savedCampaignsLoaded = true;
+  file::BufferBinary bytes;
+  if (bytes.open(savedCampaignsPath()))
+    readSavedCampaigns(bytes);
+}
+
+bool UserProfile::readSavedCampaigns(file::ByteProducer &in) {
+  for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
+    delete m_savedCampaigns[i];
+  m_savedCampaigns.clear();
+  uint32_t count = 0;
+  file::read(count, in);
+  // The count is trusted only as far as the bytes go.
+  bool read =
+      !in.overrun() && uint64_t(count) * SavedCampaignData::FileBytes <= in.bytesRemaining();
+  if (read)
+    m_savedCampaigns.reserve(count);
+  for (uint32_t i = 0; read && i < count; ++i) {
+    auto *saved = new SavedCampaignData;
+    m_savedCampaigns.push(saved);
+    saved->read(in);
+    read = !in.overrun() && saved->inRange();
+  }
+  if (read)
+    return true;
+  for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
+    delete m_savedCampaigns[i];
+  m_savedCampaigns.clear();
+  logLine(L"Saved campaigns not read - the file is cut short or damaged; it stays as it is until "
+          L"a campaign is saved.");
+  return false;
+}
+
+void UserProfile::writeSavedCampaigns(file::ByteReceiver &out) const {
+  file::write(uint32_t(m_savedCampaigns.size()), out);
+  for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
+    m_savedCampaigns[i]->write(out);
+}
+
+bool UserProfile::saveSavedCampaigns() {
+  if (!m_savedCampaignsDirty)
+    return true;
+  file::BufferBinary bytes;
+  writeSavedCampaigns(bytes);
+  if (!bytes.save(savedCampaignsPath()))
+    return false;
+  m_savedCampaignsDirty = false;
+  return true;
 }

@@ -4,7 +4,6 @@
 #include "quip/builtins/SpawnBuiltins.h"
 
 #include "file/FileStatus.h"
-#include "quip/Limits.h"
 #include "quip/Parser.h"
 #include "quip/ScriptFile.h"
 #include "quip/ScriptManager.h"
@@ -12,13 +11,6 @@
 #include "quip/builtins/CallerManager.h"
 
 namespace quip {
-
-namespace {
-
-// Runs to completion nested inside one another on this thread.
-thread_local int t_completionDepth = 0;
-
-} // namespace
 
 void builtin_spawn(Interpreter *interpreter, int *error) {
   Token script;
@@ -46,13 +38,9 @@ void builtin_spawnToCompletion(Interpreter *interpreter, int *error) {
   if (!manager)
     return;
   // Each run nests inside the caller's on the C stack.
-  if (t_completionDepth >= kMaxSpawnDepth) {
-    builtinError(interpreter, error, __func__, L"nested too deeply");
-    return;
-  }
-  ++t_completionDepth;
-  manager->spawn(script.array())->runToCompletion();
-  --t_completionDepth;
+  NestedRun nested(interpreter, error, __func__);
+  if (nested.entered())
+    manager->spawn(script.array())->runToCompletion();
 }
 
 void builtin_read(Interpreter *interpreter, int *error) {

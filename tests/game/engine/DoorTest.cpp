@@ -342,9 +342,19 @@ TEST_F(DoorTest, SavedStatesNoDoorOrSwitchRestsInReadAsTheirStart) {
     bool closed;
     uint32_t expected;
     float expectedTime;
-  } doors[] = {{Door::NONE, 0.2f, false, Door::OPEN, 0.0f},
-               {200, 0.2f, true, Door::CLOSED, 0.0f},
-               {Door::CLOSING, nan, false, Door::CLOSING, 0.0f}};
+  } doors[] = {{Door::NONE, 0.2f, false, Door::OPEN, 0.0f}, {200, 0.2f, true, Door::CLOSED, 0.0f}};
+  // A time that is not a number is damage: the record is refused.
+  {
+    file::BufferBinary bytes;
+    file::write(uint8_t(Door::CLOSING), bytes);
+    file::write(nan, bytes);
+    for (float v : {0.0f, 0.0f, 0.0f, 9.0f})
+      file::write(v, bytes);
+    file::write(uint8_t(0), bytes);
+    bytes.seek(0);
+    Door door(*level);
+    EXPECT_FALSE(door.read(bytes));
+  }
   for (const auto &c : doors) {
     SCOPED_TRACE(int(c.state));
     file::BufferBinary bytes;
@@ -364,17 +374,24 @@ TEST_F(DoorTest, SavedStatesNoDoorOrSwitchRestsInReadAsTheirStart) {
     EXPECT_NE(door.state(), c.expected);
   }
 
-  file::BufferBinary bytes;
-  file::write(uint8_t(Switch::NONE), bytes);
-  file::write(nan, bytes);
-  for (int32_t v : {1, 2})
-    file::write(v, bytes);
-  file::write(uint8_t(0), bytes);
-  bytes.seek(0);
-  Switch pad(*level);
-  ASSERT_TRUE(pad.read(bytes));
-  EXPECT_EQ(pad.state(), uint32_t(Switch::READY));
-  EXPECT_EQ(pad.stateTime(), 0.0f);
-  pad.update(frame);
-  EXPECT_TRUE(pad.armed());
+  // A switch of no state starts ready; one whose time is no number is
+  // refused.
+  for (float time : {0.3f, nan}) {
+    file::BufferBinary bytes;
+    file::write(uint8_t(Switch::NONE), bytes);
+    file::write(time, bytes);
+    for (int32_t v : {1, 2})
+      file::write(v, bytes);
+    file::write(uint8_t(0), bytes);
+    bytes.seek(0);
+    Switch pad(*level);
+    if (time != time) {
+      EXPECT_FALSE(pad.read(bytes));
+      continue;
+    }
+    ASSERT_TRUE(pad.read(bytes));
+    EXPECT_EQ(pad.state(), uint32_t(Switch::READY));
+    pad.update(frame);
+    EXPECT_TRUE(pad.armed());
+  }
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -461,4 +462,57 @@ TEST_F(LevelFile, LavaPoolsOfTheDescriptionAreWrittenAndReadBack) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(load(refused, damaged));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+}
+
+TEST_F(LevelFile, AFloatThatIsNotFiniteOrOutOfItsRangeRefusesTheLevel) {
+  using namespace levelfile;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string head = headOf(fileOf(twoRooms));
+  struct Ball {
+    const char *what;
+    float x, y;
+  };
+  const Ball starts[] = {{"NaN", nan, 0.0f},
+                         {"inf", 0.0f, inf},
+                         {"-inf", -inf, 0.0f},
+                         {"far", 1.0e30f, 0.0f},
+                         {"far below", 0.0f, -1.0e5f}};
+  for (const Ball &b : starts) {
+    SCOPED_TRACE(b.what);
+    Level level(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(load(level, head + Sections().tag(BALL_START).pair(b.x, b.y).tag(END).str()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+  }
+  // Other sections of floats: camera margins, and the lava's bounds, whose
+  // size sets the bubbles reserved.
+  Level margins(nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(load(margins, head + Sections().tag(CAMERA_MARGINS).pair(nan, 1.0f).tag(END).str()));
+  testing::internal::GetCapturedStderr();
+
+  const std::string pool = fileOf(std::string(twoRooms) + "lava 1 0 2 1\n");
+  const std::string bounds = Sections().pair(1.5f, -1.5f).pair(6.0f, 6.0f).str();
+  const size_t at = pool.find(bounds);
+  ASSERT_NE(at, std::string::npos);
+  struct Bounds {
+    const char *what;
+    float x, y, width, height;
+  };
+  const Bounds damaged[] = {{"huge", 1.5f, -1.5f, 100000.0f, 100000.0f},
+                            {"NaN width", 1.5f, -1.5f, nan, 6.0f},
+                            {"inf corner", inf, -1.5f, 6.0f, 6.0f},
+                            {"negative", 1.5f, -1.5f, -6.0f, 6.0f}};
+  for (const Bounds &d : damaged) {
+    SCOPED_TRACE(d.what);
+    std::string bytes = pool;
+    bytes.replace(at, bounds.size(), Sections().pair(d.x, d.y).pair(d.width, d.height).str());
+    Level level(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(load(level, bytes));
+    testing::internal::GetCapturedStderr();
+  }
+  Level whole(nullptr);
+  EXPECT_TRUE(load(whole, pool));
 }

@@ -304,6 +304,32 @@ TEST_F(LevelStateTest, EveryPrefixOfARecordIsRefused) {
   testing::internal::GetCapturedStderr();
 }
 
+TEST_F(LevelStateTest, ANaNOrInfinityAnywhereIsRefusedOrNeverReachesTheState) {
+  // Each four bytes in turn replaced by a NaN, then by an infinity: a record
+  // read anyway (the bytes held no float) writes back one that reads again.
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  const std::string written = stateOf(*played);
+  testing::internal::CaptureStderr();
+  uint32_t refused = 0;
+  for (const char *bits : {"\x00\x00\xc0\x7f", "\x00\x00\x80\xff"}) {
+    for (size_t at = 0; at + 4 <= written.size(); ++at) {
+      std::string damaged = written;
+      damaged.replace(at, 4, bits, 4);
+      TestLevel level(engine);
+      if (!readInto(level, damaged)) {
+        ++refused;
+        continue;
+      }
+      TestLevel again(engine);
+      EXPECT_TRUE(readInto(again, stateOf(level))) << "at " << at;
+    }
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_GT(refused, 0u);
+}
+
 TEST_F(LevelStateTest, TwoGroupDropsOfOneGroupAreRefused) {
   Level *played = playUntilBroken(1);
   ASSERT_NE(played, nullptr);

@@ -178,6 +178,32 @@ TEST_F(MoneyBugTest, LengthsAreWorkedOutFromThePointsWhateverTheRecordHolds) {
   EXPECT_FALSE(refused.readLevelRecord(shorter));
 }
 
+TEST_F(MoneyBugTest, AWalkOnAPathOfTinySegmentsEnds) {
+  // Segments far shorter than a frame's walk: subtracting one from the
+  // distance left changes nothing in float.
+  struct Case {
+    const char *what;
+    std::vector<math::Vector2> points;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"closed, 1e-9", {{0.0f, 0.0f}, {1e-9f, 0.0f}}, true},
+      {"open, 1e-9", {{0.0f, 0.0f}, {1e-9f, 0.0f}}, false},
+      {"closed, tiny then long", {{0.0f, 0.0f}, {1e-9f, 0.0f}, {1e-9f, 100.0f}}, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    file::BufferBinary bytes;
+    writeBugRecord(bytes, c.points, {}, 0.0f, c.closed);
+    bytes.seek(0);
+    MoneyBug bug(*level);
+    ASSERT_TRUE(bug.readLevelRecord(bytes));
+    for (int i = 0; i < 30; ++i)
+      bug.update(frame);
+    bug.walk(1.0e30f);
+    EXPECT_LT(bug.segment(), c.points.size());
+  }
+}
+
 TEST_F(MoneyBugTest, TheSnapshotRecordRoundTripsAndHoldsItsSegmentToThePath) {
   MoneyBug *bug = bugOn(pointsOf({{0.0f, 0.0f}, {0.0f, 9.0f}, {9.0f, 9.0f}}), false);
   for (int i = 0; i < 200; ++i)

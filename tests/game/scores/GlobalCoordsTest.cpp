@@ -5,6 +5,8 @@
 #include "framework/LocationDelegate.h"
 #include "gui/GameFrontEnd.h"
 
+#include <limits>
+
 namespace {
 
 framework::Location fix(float longitude, float latitude, float accuracy) {
@@ -67,6 +69,35 @@ TEST_F(GlobalCoordsTest, PlatformReportsAndDenialReachIt) {
   coords.unregister();
   LocationDelegate::instance().notifyLocation(fix(5.0f, 6.0f, 10.0f), framework::Location(), 0);
   EXPECT_EQ(coords.m_location.y, 4.0f);
+}
+
+// A report of no place on the globe would reach the saved profile.
+TEST_F(GlobalCoordsTest, AReportOfNoPlaceIsIgnored) {
+  GlobalCoords coords;
+  coords.startTracking();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (math::Vector2 place :
+       {math::Vector2(nan, 0.0f), math::Vector2(0.0f, 91.0f), math::Vector2(-181.0f, 0.0f)}) {
+    coords.report(fix(place.x, place.y, 10.0f), 0.0f);
+    EXPECT_FALSE(coords.m_stamp.known);
+    EXPECT_TRUE(coords.m_tracking);
+  }
+  coords.unregister();
+}
+
+// Without a location service: the fixed place as a live fix of accuracy 0.
+TEST_F(GlobalCoordsTest, TheFallbackIsALiveFixThatEndsTracking) {
+  GlobalCoords coords;
+  coords.startTracking();
+  coords.report(fix(10.0f, 20.0f, 500.0f), 0.0f);
+  coords.setFallbackLocation();
+  EXPECT_EQ(coords.m_location.x, -122.32f);
+  EXPECT_EQ(coords.m_location.y, 47.67f);
+  EXPECT_EQ(coords.m_accuracy, 0.0f);
+  EXPECT_TRUE(coords.m_stamp.isLive());
+  EXPECT_FALSE(coords.m_tracking);
+  EXPECT_FALSE(pdl::locationTracking());
+  coords.unregister();
 }
 
 TEST_F(GlobalCoordsTest, AKnownPlaceFromTheProfileIsNeverLive) {

@@ -1,80 +1,30 @@
-#include "scores/UserProfile.h"
-#include "engine/LevelCatalogue.h"
-#include "file/BinaryPrimitives.h"
-#include "file/BufferBinary.h"
-#include "file/TextBinary.h"
-#include "framework/FrameworkTestSupport.h"
+// The player's profile and its user file "/user.bin".
+
+#include "ProfileTestSupport.h"
 #include "platform/DeviceServices.h"
 
-#include <string>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+using namespace profiletest;
 
 namespace {
 
-std::string narrow(const String &wide) {
-  container::Vector<char> bytes;
-  wide.toUtf8(bytes);
-  return bytes.data();
-}
-
-class UserProfileTest : public testing_support::FrameworkTest {
+class UserProfileTest : public ProfileTest {
 protected:
-  void SetUp() override {
-    FrameworkTest::SetUp();
-    framework->documents = folder.path();
-  }
-  void TearDown() override {
-    UserProfile::destroy();
-    LevelCatalogue::destroy();
-    FrameworkTest::TearDown();
-  }
-
-  UserProfile &profile() { return UserProfile::instance(); }
-
-  // A fresh profile loaded from the file as it is now.
-  UserProfile &reload() {
-    UserProfile::destroy();
-    profile().load();
-    return profile();
-  }
-
-  std::string encoded() {
-    file::BufferBinary bytes;
-    profile().writeTo(bytes);
-    return std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-  }
-
-  // A user file with the given counters and record counts; the rest zero.
+  // A user file with the given counters and record counts.
   std::string handMade(uint16_t current, uint16_t unlocked, uint16_t completed,
                        uint16_t localCount = 70, uint16_t globalCount = 70,
                        uint16_t campaignLevel = 0) {
-    file::BufferBinary out;
-    file::write(uint32_t(2), out);
-    file::write(String(L"Palm_stored"), out);
-    file::write(current, out);
-    file::write(unlocked, out);
-    file::write(completed, out);
-    file::write(localCount, out);
-    for (uint32_t i = 0; i < localCount; ++i) {
-      file::write(uint32_t(1000 + i), out);
-      file::write(math::Vector2(), out);
-      file::write(false, out);
-    }
-    file::write(globalCount, out);
-    for (uint32_t i = 0; i < globalCount; ++i) {
-      for (int word = 0; word < 9; ++word)
-        file::write(uint32_t(0), out);
-      file::write(true, out);
-    }
-    for (int byte = 0; byte < 15 + 37; ++byte)
-      file::write(uint8_t(0), out);
-    file::write(false, out);
-    file::write(math::Vector2(), out);
-    file::write(false, out);
-    file::write(campaignLevel, out);
-    file::write(true, out);
-    file::write(uint8_t(0), out);
-    file::write(12.5f, out);
-    return std::string(reinterpret_cast<const char *>(out.data()), out.size());
+    UserFileSpec spec;
+    spec.current = current;
+    spec.unlocked = unlocked;
+    spec.completed = completed;
+    spec.localCount = localCount;
+    spec.globalCount = globalCount;
+    spec.campaignLevel = campaignLevel;
+    return userFile(spec).bytes;
   }
 };
 
@@ -190,20 +140,56 @@ TEST_F(UserProfileTest, StoredCountersAreKeptWithinTheLevels) {
   }
 }
 
-TEST_F(UserProfileTest, SurplusRecordsAreDroppedAndMissingOnesKeepTheirDefaults) {
-  folder.write("user.bin", handMade(0, 1, 0, 72, 3));
+TEST_F(UserProfileTest, AHandBuiltFileDecodesAndEncodesBackByteForByte) {
+  UserFile file = userFile();
+  folder.write("user.bin", file.bytes);
+  audio::Player::instance().setMuted(false);
   UserProfile &p = reload();
-  EXPECT_TRUE(p.m_loaded);
+  ASSERT_TRUE(p.m_loaded);
+  EXPECT_EQ(narrow(p.m_playerId), "Palm_stored");
+  EXPECT_EQ(p.m_currentLevel, 3u);
+  EXPECT_EQ(p.m_levelsUnlocked, 9u);
+  EXPECT_EQ(p.m_levelsCompleted, 4u);
+  EXPECT_EQ(p.localLevel(69)->m_score, 1069u);
+  EXPECT_EQ(p.localLevel(69)->m_location.x, 68.0f);
+  EXPECT_TRUE(p.localLevel(69)->m_posted);
+  EXPECT_EQ(p.globalLevel(69)->m_answer.blockingScore, 5069);
+  EXPECT_TRUE(p.globalLevel(69)->m_stamp.known);
+  EXPECT_FALSE(p.globalLevel(68)->m_stamp.known);
+  EXPECT_EQ(p.m_localCampaign.m_lastLevel, 8u);
+  EXPECT_EQ(p.m_globalCampaign.m_answer.rank, 41);
+  EXPECT_TRUE(p.m_campaignInProgress);
+  EXPECT_EQ(p.m_campaignLevel, 4u);
+  EXPECT_FALSE(p.m_soundEnabled);
+  EXPECT_TRUE(audio::Player::instance().muted());
+  EXPECT_EQ(p.m_postScoresSaved, 2u);
+  EXPECT_EQ(p.m_calibrationAngle, -12.5f);
+  // The place goes to the player's location: known, not live.
+  EXPECT_TRUE(coords().m_stamp.known);
+  EXPECT_FALSE(coords().m_stamp.isLive());
+  EXPECT_EQ(coords().m_location.x, -122.25f);
+  EXPECT_EQ(encoded(), file.bytes);
+}
+
+TEST_F(UserProfileTest, SurplusRecordsAreDroppedAndMissingOnesKeepTheirValues) {
+  profile().globalLevel(3)->m_answer.rank = 77;
+  file::BufferBinary bytes;
+  std::string file = handMade(0, 1, 0, 72, 3);
+  bytes.receiveBytes(file.data(), uint32_t(file.size()));
+  bytes.seek(0);
+  UserProfile &p = profile();
+  ASSERT_TRUE(p.readFrom(bytes));
   EXPECT_EQ(p.m_localLevels.size(), 70u);
   EXPECT_EQ(p.localLevel(69)->m_score, 1069u);
-  EXPECT_TRUE(p.globalLevel(2)->m_stamp.known);
-  EXPECT_FALSE(p.globalLevel(3)->m_stamp.known);
+  EXPECT_TRUE(p.globalLevel(0)->m_stamp.known);
+  EXPECT_EQ(p.globalLevel(2)->m_answer.rank, 3);
+  EXPECT_EQ(p.globalLevel(3)->m_answer.rank, 77);
   // What follows the records was read in its place.
-  EXPECT_EQ(p.m_calibrationAngle, 12.5f);
+  EXPECT_EQ(p.m_calibrationAngle, -12.5f);
   EXPECT_EQ(narrow(p.m_playerId), "Palm_stored");
 }
 
-TEST_F(UserProfileTest, FilesThatHoldNothingLeaveTheDefaults) {
+TEST_F(UserProfileTest, FilesThatHoldNoProfileLeaveTheDefaultsAndSaySo) {
   struct Case {
     const char *name;
     std::string bytes;
@@ -211,7 +197,8 @@ TEST_F(UserProfileTest, FilesThatHoldNothingLeaveTheDefaults) {
   };
   const Case cases[] = {
       {"empty", "", "Failed to deserialize user data - file exists but is empty."},
-      {"version 0", std::string("\0\0\0\0\1Palm_x\0", 12), nullptr},
+      {"version 0", std::string("\0\0\0\0\1Palm_x\0", 12),
+       "Failed to deserialize user data - version 0"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,9 +206,7 @@ TEST_F(UserProfileTest, FilesThatHoldNothingLeaveTheDefaults) {
     testing::internal::CaptureStderr();
     UserProfile &p = reload();
     std::string log = testing::internal::GetCapturedStderr();
-    if (c.logged) {
-      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-    }
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     EXPECT_FALSE(p.m_loaded);
     EXPECT_EQ(p.m_levelsUnlocked, 1u);
     // A made id, not the one after the version.
@@ -230,21 +215,124 @@ TEST_F(UserProfileTest, FilesThatHoldNothingLeaveTheDefaults) {
   }
 }
 
-TEST_F(UserProfileTest, AFileCutShortIsRefusedWhole) {
-  std::string whole = handMade(3, 9, 4);
-  for (size_t keep : {size_t(3), size_t(30), size_t(500), whole.size() - 1}) {
-    SCOPED_TRACE(keep);
-    folder.write("user.bin", whole.substr(0, keep));
+// A later game's profile: not read as this one's, and never written over.
+TEST_F(UserProfileTest, AFileOfANewerVersionIsKept) {
+  std::string newer = userFile().bytes;
+  newer[0] = 3;
+  folder.write("user.bin", newer);
+  testing::internal::CaptureStderr();
+  UserProfile &p = reload();
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("version 3 is newer than this game's 2"), std::string::npos) << log;
+  EXPECT_FALSE(p.m_loaded);
+  EXPECT_EQ(p.m_levelsUnlocked, 1u);
+  EXPECT_NE(narrow(p.m_playerId), "Palm_stored");
+  EXPECT_FALSE(coords().m_stamp.known);
+  p.m_levelsUnlocked = 5;
+  p.archiveCampaign();
+  EXPECT_FALSE(p.save());
+  EXPECT_EQ(folder.read("user.bin"), newer);
+  // The rest of what the game keeps is still saved.
+  EXPECT_TRUE(folder.exists("savedCampaigns.bin"));
+}
+
+// Every prefix of a good file is refused, and refusing it changes nothing:
+// not the profile, not the player's location, not the sound.
+TEST_F(UserProfileTest, EveryTruncationIsRefusedWhole) {
+  std::string whole = userFile().bytes;
+  UserProfile &p = profile();
+  p.m_levelsUnlocked = 2;
+  coords().setKnownLocation(math::Vector2(1.0f, 2.0f));
+  audio::Player::instance().setMuted(false);
+  std::string before = encoded();
+  testing::internal::CaptureStderr();
+  size_t refused = 0;
+  for (size_t keep = 0; keep < whole.size(); ++keep) {
+    file::BufferBinary bytes;
+    bytes.receiveBytes(whole.data(), uint32_t(keep));
+    bytes.seek(0);
+    if (!p.readFrom(bytes))
+      ++refused;
+  }
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused, whole.size());
+  EXPECT_FALSE(p.m_loaded);
+  EXPECT_EQ(encoded(), before);
+  EXPECT_EQ(coords().m_location.x, 1.0f);
+  EXPECT_FALSE(audio::Player::instance().muted());
+  EXPECT_NE(log.find("Failed to deserialize user data - file is cut short."), std::string::npos);
+
+  // From the file: the defaults stay and a player id is made.
+  folder.write("user.bin", whole.substr(0, whole.size() - 1));
+  testing::internal::CaptureStderr();
+  UserProfile &q = reload();
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(q.m_loaded);
+  EXPECT_EQ(q.m_levelsUnlocked, 1u);
+  EXPECT_EQ(q.localLevel(0)->m_score, 0u);
+  EXPECT_NE(narrow(q.m_playerId), "Palm_stored");
+}
+
+// A number the game never writes marks the file as damaged: no NaN or
+// infinity reaches the game, to be saved back.
+TEST_F(UserProfileTest, AFileWithANumberOutOfRangeIsRefusedAsDamaged) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  UserFile file = userFile();
+  struct Case {
+    const char *name;
+    size_t at;
+    float value;
+  };
+  const Case cases[] = {
+      {"calibration NaN", file.calibration, nan},
+      {"calibration infinite", file.calibration, -inf},
+      {"calibration past a half turn", file.calibration, 180.5f},
+      {"a level's longitude NaN", file.firstLocalLocation, nan},
+      {"a level's latitude past the pole", file.firstLocalLocation + 4, 90.5f},
+      {"an answer's angle negative", file.firstGlobalAngle, -0.5f},
+      {"an answer's angle past pi", file.firstGlobalAngle, 3.2f},
+      {"an answer's angle NaN", file.firstGlobalAngle, nan},
+      {"the last answer's first place infinite", file.lastGlobalFirstLocation, inf},
+      {"the campaign's location NaN", file.campaignLocation + 4, nan},
+      {"the player's longitude past 180", file.playerLocation, 181.0f},
+      {"the player's latitude NaN", file.playerLocation + 4, nan},
+  };
+  audio::Player::instance().setMuted(false);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = file.bytes;
+    putFloat(bytes, c.at, c.value);
+    folder.write("user.bin", bytes);
     testing::internal::CaptureStderr();
     UserProfile &p = reload();
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Failed to deserialize user data - file is cut short"), std::string::npos);
+    EXPECT_NE(log.find("Failed to deserialize user data - file is damaged"), std::string::npos)
+        << log;
     EXPECT_FALSE(p.m_loaded);
-    EXPECT_EQ(p.m_currentLevel, 0u);
-    EXPECT_EQ(p.m_levelsUnlocked, 1u);
-    EXPECT_EQ(p.localLevel(0)->m_score, 0u);
     EXPECT_EQ(p.m_calibrationAngle, 0.0f);
-    EXPECT_NE(narrow(p.m_playerId), "Palm_stored");
+    EXPECT_EQ(p.m_levelsUnlocked, 1u);
+    EXPECT_FALSE(coords().m_stamp.known);
+    EXPECT_FALSE(audio::Player::instance().muted());
+  }
+  // The id's width tag is 0, 1 or 2.
+  std::string bytes = file.bytes;
+  bytes[file.idWidth] = 7;
+  folder.write("user.bin", bytes);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(reload().m_loaded);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(UserProfileTest, AnUnknownPostingAnswerReadsAsNotAsked) {
+  for (uint8_t stored : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(7), uint8_t(255)}) {
+    SCOPED_TRACE(int(stored));
+    UserFile file = userFile();
+    file.bytes[file.postScores] = char(stored);
+    folder.write("user.bin", file.bytes);
+    UserProfile &p = reload();
+    EXPECT_TRUE(p.m_loaded);
+    EXPECT_EQ(p.postScoresPermission(), stored <= 2 ? stored : 0u);
   }
 }
 
@@ -296,6 +384,20 @@ TEST_F(UserProfileTest, LevelProgress) {
   p.beginCampaign();
   EXPECT_TRUE(p.m_campaignInProgress);
   EXPECT_EQ(p.m_campaignLevel, 9u);
+}
+
+TEST_F(UserProfileTest, SelectingTheLevelBeforeOrAfterGoesRoundTheEnds) {
+  UserProfile &p = profile();
+  p.selectPreviousLevel();
+  EXPECT_EQ(p.m_currentLevel, 69u);
+  EXPECT_EQ(p.m_levelsUnlocked, 70u);
+  p.selectPreviousLevel();
+  EXPECT_EQ(p.m_currentLevel, 68u);
+  p.selectNextLevel();
+  p.selectNextLevel();
+  EXPECT_EQ(p.m_currentLevel, 0u);
+  p.selectNextLevel();
+  EXPECT_EQ(p.m_currentLevel, 1u);
 }
 
 TEST_F(UserProfileTest, ANewScoreMustBePostedAgain) {

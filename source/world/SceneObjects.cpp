@@ -1,0 +1,31 @@
+#include "world/SceneObjects.h"
+
+#include "framework/CorvaneDatabase.h"
+#include "gui/SceneWorld.h"
+#include "world/World.h"
+
+namespace {
+
+AssetManager *makeWorldManager(CorvaneDatabase &database) { return new WorldManager(&database); }
+
+// The selected world of a database that has a world manager.
+GUI::SceneWorld *currentWorldOf(Database &database) {
+  Database *assets = database.assetDatabase();
+  if (!assets)
+    return nullptr;
+  auto *corvane = static_cast<CorvaneDatabase *>(assets);
+  auto *worlds = dynamic_cast<WorldManager *>(corvane->existingManager(CorvaneDatabase::WORLDS));
+  return worlds ? worlds->currentWorld() : nullptr;
+}
+
+// Each kind's maker joins the object factory here as its kind is built,
+// with game::ObjectFactory::instance()->setMaker.
+void installObjectMakers() {}
+
+} // namespace
+
+void installSceneObjects() {
+  CorvaneDatabase::setManagerMaker(CorvaneDatabase::WORLDS, makeWorldManager);
+  GUI::setSceneWorldFinder(currentWorldOf);
+  installObjectMakers();
+}

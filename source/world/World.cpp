@@ -1,0 +1,243 @@
+#include "world/World.h"
+
+#include "error/Assert.h"
+#include "error/Log.h"
+#include "error/Report.h"
+#include "file/Database.h"
+#include "file/FileStatus.h"
+#include "framework/CorvaneDatabase.h"
+#include "framework/Framework.h"
+#include "quip/Array.h"
+#include "quip/Dictionary.h"
+#include "quip/FrameworkManager.h"
+#include "quip/Token.h"
+#include "scene/Graph.h"
+#include "video/SimulationDebugView.h"
+
+const math::Vector3 World::defaultSunDirection(0.0f, -1.0f, 0.0f);
+const math::Color World::defaultSunLight(1.0f, 1.0f, 1.0f, 1.0f);
+const math::Color World::defaultAmbientLight(0.0f, 0.0f, 0.0f, 1.0f);
+
+namespace {
+
+bool readVector(const quip::Dictionary &d, Symbol key, math::Vector3 &out) {
+  const quip::Token *value = d.lookup(key);
+  math::Vector3 read;
+  if (!value || !read.fromToken(*value))
+    return false;
+  out = read;
+  return true;
+}
+
+bool readColor(const quip::Dictionary &d, Symbol key, math::Color &out) {
+  const quip::Token *value = d.lookup(key);
+  math::Color read;
+  if (!value || !read.fromToken(*value))
+    return false;
+  out = read;
+  return true;
+}
+
+bool sameVector(const math::Vector3 &a, const math::Vector3 &b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool sameColor(const math::Color &a, const math::Color &b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+} // namespace
+
+World::World(Database *database, Symbol name, const String &path)
+    : m_database(database), m_name(name), m_path(path), m_sceneGraph(new scene::Graph(this)),
+      m_sunDirection(defaultSunDirection), m_sunLight(defaultSunLight),
+      m_ambientLight(defaultAmbientLight) {}
+
+World::~World() { deleteGraph(); }
+
+void World::deleteGraph() {
+  if (!m_sceneGraph)
+    return;
+  m_sceneGraph->detach();
+  delete m_sceneGraph;
+  m_sceneGraph = nullptr;
+}
+
+void World::load() {
+  String file = m_database->path() + L"/" + m_path + L"/world.!";
+  if (!file::exists(file) && !file::exists(file + L".bin")) {
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             String(L"World ") + m_name.toString() + L": no world file " + file);
+    return;
+  }
+  quip::Token result = quip::evaluateWithFramework(m_database, file);
+  if (!result.isDictionary()) {
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             String(L"World ") + m_name.toString() + L": the world file " + file +
+                                 L" gave no dictionary");
+    return;
+  }
+  read(result.dictionary());
+}
+
+void World::read(const quip::Dictionary &d) {
+  const quip::Token *scene = d.lookup(SYM(L"scene"));
+  if (scene && scene->isDictionary()) {
+    deleteGraph();
+    m_simulation.clear();
+    m_sceneGraph = new scene::Graph(this);
+    m_sceneGraph->read(scene->dictionary());
+  }
+  readVector(d, SYM(L"sunDirection"), m_sunDirection);
+  readColor(d, SYM(L"sunLight"), m_sunLight);
+  readColor(d, SYM(L"ambientLight"), m_ambientLight);
+}
+
+void World::write(quip::Dictionary &d) const {
+  if (!sameVector(m_sunDirection, defaultSunDirection))
+    d.set(SYM(L"sunDirection"), m_sunDirection.toToken());
+  if (!sameColor(m_sunLight, defaultSunLight))
+    d.set(SYM(L"sunLight"), m_sunLight.toToken());
+  if (!sameColor(m_ambientLight, defaultAmbientLight))
+    d.set(SYM(L"ambientLight"), m_ambientLight.toToken());
+  if (!m_sceneGraph)
+    return;
+  quip::Dictionary scene;
+  m_sceneGraph->write(scene);
+  if (!scene.isEmpty())
+    d.set(SYM(L"scene"), quip::Token(scene));
+}
+
+void World::reset() {
+  m_sceneGraph->clear();
+  m_simulation.clear();
+  m_sunDirection = defaultSunDirection;
+  m_sunLight = defaultSunLight;
+  m_ambientLight = defaultAmbientLight;
+  m_debugDraw = 0;
+}
+
+void World::update(float dt) {
+  m_sceneGraph->update(dt);
+  m_sceneGraph->prePhysics();
+  // The framework keeps the step before this one until the frame ends.
+  float previous = Framework::exists() ? Framework::instance()->frameTime() : dt;
+  m_simulation.step(previous, dt);
+  m_sceneGraph->postPhysics();
+}
+
+void World::updateScene(float dt) {
+  if (Framework::exists()) {
+    uint32_t frame = Framework::instance()->frameCount();
+    if (m_sceneUpdated && frame == m_sceneFrame)
+      return;
+    m_sceneUpdated = true;
+    m_sceneFrame = frame;
+  }
+  update(dt);
+}
+
+void World::render(video::Canvas &canvas) {
+  m_sceneGraph->render(canvas);
+  if (m_debugDraw)
+    video::debugDraw(m_simulation, canvas);
+}
+
+bool World::handleEvent(const framework::InputEvent &event) {
+  return m_sceneGraph->handleEvent(event);
+}
+
+// The world manager.
+
+WorldManager::~WorldManager() { clear(); }
+
+void WorldManager::clear() {
+  m_worlds.forEach([](Symbol, World *world) { delete world; });
+  m_worlds.clear();
+  m_pathTable.clear();
+  m_currentWorld = nullptr;
+}
+
+void WorldManager::loadSource(const String &path) {
+  clear();
+  quip::Token result = quip::evaluateWithFramework(m_database, path);
+  if (Framework::exists())
+    Framework::instance()->log(String(L"Executed world file"), true);
+  else
+    logLine(L"Executed world file");
+  if (!result.isArray()) {
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             String(L"The world list ") + path + L" gave no array");
+    return;
+  }
+  const quip::Array &list = result.array();
+  for (uint32_t i = 0; i < list.count(); ++i) {
+    const quip::Token *name = nullptr;
+    const quip::Token *folder = nullptr;
+    if (list[i].isDictionary()) {
+      name = list[i].dictionary().lookup(SYM(L"name"));
+      folder = list[i].dictionary().lookup(SYM(L"path"));
+    }
+    if (!name || !name->isSymbol() || !folder || !folder->isString()) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               String(L"The world list ") + path + L": entry " +
+                                   String::format(L"%u", i) +
+                                   L" needs a \"name\" symbol and a \"path\" string");
+      continue;
+    }
+    m_pathTable.put(name->symbol(), folder->string());
+  }
+}
+
+container::Vector<Symbol> WorldManager::findNames(const String &filter) const {
+  container::Vector<Symbol> names = m_pathTable.keys();
+  filterSymbols(names, filter);
+  sortSymbols(names);
+  return names;
+}
+
+World *WorldManager::getWorld(Symbol name) {
+  if (World *const *loaded = m_worlds.lookup(name))
+    return *loaded;
+  const String *folder = m_pathTable.lookup(name);
+  if (!folder)
+    return nullptr;
+  World *world = new World(m_database, name, *folder);
+  world->load();
+  m_worlds.put(name, world);
+  return world;
+}
+
+void WorldManager::selectWorld(Symbol name) {
+  if (m_currentWorld && m_currentWorld->name() == name)
+    return;
+  m_currentWorld = getWorld(name);
+}
+
+void WorldManager::addWorld(World *world) {
+  if (World *const *old = m_worlds.lookup(world->name()))
+    if (*old != world) {
+      if (m_currentWorld == *old)
+        m_currentWorld = nullptr;
+      delete *old;
+    }
+  m_worlds.put(world->name(), world);
+  m_pathTable.put(world->name(), world->path());
+}
+
+void WorldManager::removeWorld(Symbol name) {
+  if (World *const *loaded = m_worlds.lookup(name)) {
+    World *world = *loaded;
+    m_worlds.remove(name);
+    if (m_currentWorld == world)
+      m_currentWorld = nullptr;
+    delete world;
+  }
+  // Reported at the fixed line this failure is known by.
+  static const int reportedLine = 343;
+  if (!m_pathTable.remove(name))
+    error::assertFailed(L"m_pathTable.remove( name ) && \"Failed to remove world from list: \"",
+                        __FILE__, reportedLine, "removeWorld", name.text());
+}
+
+WorldManager &CorvaneDatabase::worldManager() { return adapterOf<WorldManager>(WORLDS); }

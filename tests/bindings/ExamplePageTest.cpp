@@ -1,0 +1,87 @@
+// The example page script, built through the widget builtins: shown by the
+// engine's program under X and photographed, and clicked in a framework run
+// headless.
+
+#include "framework/ShellTestSupport.h"
+#include "gui/Label.h"
+#include "gui/Page.h"
+#include "gui/PageFactory.h"
+#include "quip/ScriptFile.h"
+#include "support/ProgramUnderX.h"
+#include "support/TempFolder.h"
+#include "surface/PNGLoader.h"
+#include "surface/PixelBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace testing_support;
+
+namespace {
+
+const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
+const std::string g_page = g_data + "/examples/page.!";
+
+bool near(const PixelBuffer &frame, uint32_t x, uint32_t y, int r, int g, int b) {
+  uint8_t pr, pg, pb, pa;
+  frame.getPixel(x, y, pr, pg, pb, pa);
+  return std::abs(pr - r) <= 3 && std::abs(pg - g) <= 3 && std::abs(pb - b) <= 3;
+}
+
+TEST(ExamplePage, TheProgramShowsItAndWritesTheShot) {
+  std::string program = builtProgram("source/app/corvane");
+  if (access(program.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << program;
+  ASSERT_EQ(access((g_data + "/config/fonts.!").c_str(), R_OK), 0)
+      << "made by tools/fontmake (./test.sh runs it)";
+  std::unique_ptr<PrivateDisplay> own;
+  std::string display = displayForProgram(own);
+  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+
+  TempFolder folder;
+  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
+  int status = runProgram(program, {"--frames", "20", "--pages", g_page, "--shot", "shot.png"},
+                          folder.path(), display, 180);
+  std::string log = contentsOf(folder.path("stderr.txt"));
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_EQ(log.find("--pages: no pages"), std::string::npos) << log;
+  EXPECT_NE(log.find("Frame shot: 320x480 written to shot.png"), std::string::npos) << log;
+
+  PixelBuffer frame;
+  ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path("shot.png").c_str()), frame));
+  ASSERT_EQ(frame.width(), 320u);
+  ASSERT_EQ(frame.height(), 480u);
+  // The box, the image's solid texture and the button's face.
+  EXPECT_TRUE(near(frame, 280, 100, 51, 102, 204));
+  EXPECT_TRUE(near(frame, 160, 300, 40, 200, 90));
+  EXPECT_TRUE(near(frame, 160, 400, 230, 153, 25));
+  // The label's white letters over the box.
+  int white = 0;
+  for (uint32_t y = 50; y < 110; ++y)
+    for (uint32_t x = 30; x < 300; ++x)
+      white += near(frame, x, y, 255, 255, 255) ? 1 : 0;
+  EXPECT_GT(white, 30);
+}
+
+TEST(ExamplePage, AClickChangesTheLabel) {
+  shelltest::Scene scene;
+  quip::Array code = quip::loadScript(String::fromUtf8(g_page.c_str()));
+  ASSERT_GT(code.count(), 0u);
+  ASSERT_TRUE(GUI::PageFactory::instance()->loadPages(String(L"example"), quip::Token(code, true)));
+  GUI::Page *page = GUI::PageFactory::page(Symbol::intern(L"examplePage"));
+  ASSERT_NE(page, nullptr);
+  auto *label = dynamic_cast<GUI::Label *>(page->findWidget(Symbol::intern(L"title")));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().text(), String(L"Press the button"));
+
+  shelltest::push(shelltest::buttonEvent(true, SDL_BUTTON_LEFT, 160, 400));
+  shelltest::push(shelltest::buttonEvent(false, SDL_BUTTON_LEFT, 160, 400));
+  for (int frame = 0; frame < 3; ++frame) {
+    shelltest::pump();
+    scene.framework->update(1.0f / 30.0f);
+  }
+  EXPECT_EQ(label->text().text(), String(L"Clicked!"));
+}
+
+} // namespace

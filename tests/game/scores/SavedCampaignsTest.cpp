@@ -1,0 +1,218 @@
+// The finished campaigns and their file "/savedCampaigns.bin", and what a
+// save does when a file cannot be written.
+
+#include "ProfileTestSupport.h"
+
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace profiletest;
+
+namespace {
+
+class SavedCampaignsTest : public ProfileTest {
+protected:
+  // The saved list read from the bytes into the profile; the log.
+  std::string readSaved(const std::string &bytes, bool &read) {
+    file::BufferBinary in;
+    in.receiveBytes(bytes.data(), uint32_t(bytes.size()));
+    in.seek(0);
+    testing::internal::CaptureStderr();
+    read = profile().readSavedCampaigns(in);
+    return testing::internal::GetCapturedStderr();
+  }
+};
+
+} // namespace
+
+TEST_F(SavedCampaignsTest, ThreeRecordsReadAndWriteBackByteForByte) {
+  std::string three = savedCampaignsFile(3, 3);
+  ASSERT_EQ(three.size(), 4u + 3 * 58);
+  bool read = false;
+  readSaved(three, read);
+  ASSERT_TRUE(read);
+  UserProfile &p = profile();
+  ASSERT_EQ(p.savedCampaignCount(), 3u);
+  const SavedCampaignData *second = p.savedCampaign(1);
+  EXPECT_EQ(second->m_score, 1501u);
+  EXPECT_EQ(second->m_location.x, 11.0f);
+  EXPECT_TRUE(second->m_hasLocation);
+  EXPECT_EQ(second->m_year, 2011u);
+  EXPECT_EQ(second->m_month, 1u);
+  EXPECT_EQ(second->m_day, 6u);
+  EXPECT_EQ(second->m_hour, 13u);
+  EXPECT_EQ(second->m_minute, 31u);
+  EXPECT_EQ(second->m_answer.blockingScore, 5001);
+  EXPECT_TRUE(second->m_stamp.known);
+  EXPECT_FALSE(second->m_stamp.isLive());
+  EXPECT_FALSE(p.savedCampaign(2)->m_hasLocation);
+  EXPECT_EQ(p.savedCampaign(3), nullptr);
+  EXPECT_EQ(savedEncoded(), three);
+}
+
+// Every prefix, a count the bytes cannot hold and a damaged number leave the
+// list empty, with a line in the log.
+TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
+  std::string three = savedCampaignsFile(3, 3);
+  for (size_t keep = 0; keep < three.size(); ++keep) {
+    SCOPED_TRACE(keep);
+    bool read = true;
+    std::string log = readSaved(three.substr(0, keep), read);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(profile().savedCampaignCount(), 0u);
+    EXPECT_NE(log.find("Saved campaigns not read"), std::string::npos) << log;
+  }
+  std::string damaged = three;
+  putFloat(damaged, 4 + 2 * 58 + 41, std::numeric_limits<float>::quiet_NaN());
+  struct Case {
+    const char *name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"four records counted", savedCampaignsFile(4, 3)},
+      {"the largest count", savedCampaignsFile(0xFFFFFFFFu, 3)},
+      {"a record's location NaN", damaged},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    bool read = true;
+    readSaved(c.bytes, read);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(profile().savedCampaignCount(), 0u);
+  }
+  // More bytes than the count needs are left over.
+  bool read = false;
+  readSaved(savedCampaignsFile(2, 3), read);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(profile().savedCampaignCount(), 2u);
+}
+
+// A damaged file is not written over until the list really changes.
+TEST_F(SavedCampaignsTest, ADamagedFileStaysUntilACampaignIsSaved) {
+  std::string damaged = savedCampaignsFile(9, 3);
+  folder.write("savedCampaigns.bin", damaged);
+  UserProfile &p = profile();
+  testing::internal::CaptureStderr();
+  p.loadSavedCampaigns();
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(p.m_savedCampaignsLoaded);
+  EXPECT_FALSE(p.m_savedCampaignsDirty);
+  EXPECT_EQ(p.savedCampaignCount(), 0u);
+  ASSERT_TRUE(p.save());
+  EXPECT_EQ(folder.read("savedCampaigns.bin"), damaged);
+  p.m_localCampaign.m_score = 700;
+  p.resetCampaign();
+  ASSERT_TRUE(p.save());
+  EXPECT_EQ(folder.read("savedCampaigns.bin").size(), 4u + 58);
+}
+
+TEST_F(SavedCampaignsTest, ResettingAScoredCampaignArchivesIt) {
+  UserProfile &p = profile();
+  // Nothing scored: nothing archived, no file.
+  p.m_campaignInProgress = true;
+  p.resetCampaign();
+  EXPECT_EQ(p.savedCampaignCount(), 0u);
+  ASSERT_TRUE(p.save());
+  EXPECT_FALSE(folder.exists("savedCampaigns.bin"));
+
+  coords().setKnownLocation(math::Vector2(-122.25f, 47.5f));
+  p.m_localCampaign.setScore(1500);
+  p.m_localCampaign.setLastLevel(12);
+  p.m_globalCampaign.setAnswer(ScoreRank());
+  p.m_campaignInProgress = true;
+  p.m_campaignLevel = 13;
+  p.selectLevel(13);
+  p.resetCampaign();
+  ASSERT_EQ(p.savedCampaignCount(), 1u);
+  const SavedCampaignData *saved = p.savedCampaign(0);
+  EXPECT_EQ(saved->m_score, 1500u);
+  EXPECT_TRUE(saved->m_hasLocation);
+  EXPECT_EQ(saved->m_location.y, 47.5f);
+  EXPECT_FALSE(saved->m_stamp.known);
+  EXPECT_GE(saved->m_year, 2024u);
+  EXPECT_LE(saved->m_month, 11u);
+  EXPECT_GE(saved->m_day, 1u);
+  EXPECT_TRUE(p.m_savedCampaignsDirty);
+  // The campaign starts afresh at the first level.
+  EXPECT_EQ(p.m_localCampaign.m_score, 0u);
+  EXPECT_EQ(p.m_localCampaign.m_lastLevel, 0u);
+  EXPECT_FALSE(p.m_globalCampaign.m_stamp.known);
+  EXPECT_FALSE(p.m_campaignInProgress);
+  EXPECT_EQ(p.m_campaignLevel, 0u);
+  EXPECT_EQ(p.m_currentLevel, 0u);
+
+  // Written by the next save, and read back when next needed.
+  ASSERT_TRUE(p.save());
+  EXPECT_FALSE(p.m_savedCampaignsDirty);
+  std::string bytes = folder.read("savedCampaigns.bin");
+  EXPECT_EQ(bytes.size(), 4u + 58);
+  UserProfile::destroy();
+  UserProfile &q = profile();
+  EXPECT_EQ(q.savedCampaignCount(), 0u);
+  q.loadSavedCampaigns();
+  ASSERT_EQ(q.savedCampaignCount(), 1u);
+  EXPECT_EQ(q.savedCampaign(0)->m_score, 1500u);
+  EXPECT_EQ(savedEncoded(), bytes);
+}
+
+TEST_F(SavedCampaignsTest, EditingARecordMarksTheListForTheNextSave) {
+  folder.write("savedCampaigns.bin", savedCampaignsFile(3, 3));
+  UserProfile &p = profile();
+  p.loadSavedCampaigns();
+  EXPECT_FALSE(p.m_savedCampaignsDirty);
+  EXPECT_EQ(p.editSavedCampaign(3), nullptr);
+  EXPECT_FALSE(p.m_savedCampaignsDirty);
+  SavedCampaignData *edited = p.editSavedCampaign(2);
+  ASSERT_NE(edited, nullptr);
+  EXPECT_TRUE(p.m_savedCampaignsDirty);
+  edited->setLocation(math::Vector2(3.0f, 4.0f));
+  ASSERT_TRUE(p.save());
+  UserProfile::destroy();
+  profile().loadSavedCampaigns();
+  EXPECT_TRUE(profile().savedCampaign(2)->m_hasLocation);
+  EXPECT_EQ(profile().savedCampaign(2)->m_location.y, 4.0f);
+}
+
+// The saved list cannot be written: it stays marked, the user file is still
+// written and the save says it failed.
+TEST_F(SavedCampaignsTest, ASavedListThatCannotBeWrittenStaysMarked) {
+  std::filesystem::create_directory(folder.path("savedCampaigns.bin"));
+  UserProfile &p = profile();
+  p.archiveCampaign();
+  p.m_levelsUnlocked = 6;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(p.save());
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Cannot save"), std::string::npos) << log;
+  EXPECT_TRUE(p.m_savedCampaignsDirty);
+  EXPECT_EQ(folder.read("user.bin"), encoded());
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path("savedCampaigns.bin")));
+}
+
+// As a user who may not write into the documents folder (root may write
+// anywhere): both old files stay, the save reports false and play goes on.
+TEST_F(SavedCampaignsTest, ASaveIntoAReadOnlyFolderKeepsBothOldFiles) {
+  std::string oldUser = userFile().bytes;
+  std::string oldSaved = savedCampaignsFile(1, 1);
+  folder.write("user.bin", oldUser);
+  folder.write("savedCampaigns.bin", oldSaved);
+  chmod(folder.path().c_str(), 0555);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && setuid(65534) != 0)
+          _exit(2);
+        UserProfile &p = reload();
+        p.m_localCampaign.m_score = 1500;
+        p.resetCampaign();
+        bool failed = !p.save() && p.m_savedCampaignsDirty;
+        bool kept =
+            folder.read("user.bin") == oldUser && folder.read("savedCampaigns.bin") == oldSaved;
+        // Play goes on.
+        p.selectNextLevel();
+        bool goesOn = p.m_currentLevel == 1 && p.savedCampaignCount() == 2;
+        _exit(failed && kept && goesOn ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  chmod(folder.path().c_str(), 0700);
+}

@@ -1,0 +1,55 @@
+// The engine's program under X with the demo world on the example scene
+// page: it loads the world list and the world, draws 30 frames and writes
+// the last one. The kinds of scene objects add their probes of the shot.
+
+#include "support/ProgramUnderX.h"
+#include "support/TempFolder.h"
+#include "surface/PNGLoader.h"
+#include "surface/PixelBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
+
+TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
+  std::string program = builtProgram("source/app/corvane");
+  if (access(program.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << program;
+  ASSERT_EQ(access((g_data + "/config/fonts.!").c_str(), R_OK), 0)
+      << "made by tools/fontmake (./test.sh runs it)";
+  std::unique_ptr<PrivateDisplay> own;
+  std::string display = displayForProgram(own);
+  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+
+  TempFolder folder;
+  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
+  int status = runProgram(program,
+                          {"--world", "demo", "--pages", g_data + "/examples/scene.!", "--frames",
+                           "30", "--shot", "world.png"},
+                          folder.path(), display, 180);
+  std::string log = contentsOf(folder.path("stderr.txt"));
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_NE(log.find("Executed world file"), std::string::npos) << log;
+  EXPECT_NE(log.find("worlds/demo/world.!"), std::string::npos) << log;
+  // No warning but the sound device's, which a machine may lack.
+  for (size_t at = log.find("WARNING\n"); at != std::string::npos;
+       at = log.find("WARNING\n", at + 1))
+    EXPECT_EQ(log.compare(at + 8, 13, "source/audio/"), 0) << log.substr(at, 200);
+  EXPECT_EQ(log.find("--world: no world"), std::string::npos) << log;
+  EXPECT_EQ(log.find("--pages: no pages"), std::string::npos) << log;
+  EXPECT_NE(log.find("Frame shot: 320x480 written to world.png"), std::string::npos) << log;
+
+  PixelBuffer frame;
+  ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path("world.png").c_str()), frame));
+  EXPECT_EQ(frame.width(), 320u);
+  EXPECT_EQ(frame.height(), 480u);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// A test framework (for the language's builtins and the script manager)
+// with the doubles' makers, a world without a database, and dictionaries
+// from script text.
+
+#include "framework/FrameworkTestSupport.h"
+#include "quip/Parser.h"
+#include "quip/ScriptManager.h"
+#include "scene/SceneDoubles.h"
+#include "world/World.h"
+
+namespace scene_doubles {
+
+class SceneTest : public testing_support::FrameworkTest {
+protected:
+  quip::Dictionary dictionaryOf(const wchar_t *source) {
+    quip::ScriptManager &scripts = framework->scriptManager();
+    quip::Token value =
+        scripts.finish(scripts.spawn(quip::translate(String(source), String(L"test"))));
+    EXPECT_TRUE(value.isDictionary()) << narrow(value.toReportString());
+    return value.isDictionary() ? value.dictionary() : quip::Dictionary();
+  }
+  // The object the factory builds from the text.
+  game::Object3D *build(const wchar_t *source) {
+    return game::ObjectFactory::instance()->create(&world, dictionaryOf(source));
+  }
+  static Symbol sym(const wchar_t *t) { return Symbol::intern(t); }
+
+  DoubleMakers makers;
+  World world{nullptr, Symbol::intern(L"test"), String(L"test")};
+};
+
+} // namespace scene_doubles

@@ -1,0 +1,187 @@
+#include "scene/SceneTestSupport.h"
+
+#include "framework/CorvaneDatabase.h"
+#include "gui/Page.h"
+#include "gui/PageFactory.h"
+#include "gui/Scene.h"
+#include "gui/SceneWorld.h"
+#include "input/InputEvent.h"
+#include "scene/Graph.h"
+#include "support/TempFolder.h"
+#include "world/SceneObjects.h"
+
+#include <fstream>
+
+using namespace scene_doubles;
+
+namespace {
+
+class Worlds : public SceneTest {
+protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    installSceneObjects();
+  }
+  void TearDown() override {
+    GUI::setSceneWorldFinder(nullptr);
+    SceneTest::TearDown();
+  }
+  void write(const std::string &path, const std::string &contents) { folder.write(path, contents); }
+  WorldManager &manager() { return corvaneDatabase()->worldManager(); }
+  // Lists "demo" at "worlds/demo" (its file holding a light named "lamp")
+  // and "bare" at "worlds/bare" (no file), and loads the list.
+  std::string loadList() {
+    write("config/worlds.!", "[(name: demo: path: \"worlds/demo\")"
+                             " (name: bare: path: \"worlds/bare\")]");
+    write("worlds/demo/world.!", "(sunLight: [1 0 0 1] scene: (children: [(class: light: name: "
+                                 "lamp:)]))");
+    testing::internal::CaptureStderr();
+    manager().loadSource(folder.wide() + L"/config/worlds.!");
+    return testing::internal::GetCapturedStderr();
+  }
+  static quip::Dictionary written(const World &w) {
+    quip::Dictionary d;
+    w.write(d);
+    return d;
+  }
+};
+
+} // namespace
+
+TEST_F(Worlds, ANewWorldWritesOnlyAnEmptyGraph) {
+  quip::Dictionary d = written(world);
+  EXPECT_EQ(d.count(), 1u);
+  const quip::Token *scene = d.lookup(sym(L"scene"));
+  ASSERT_TRUE(scene && scene->isDictionary());
+  EXPECT_EQ(scene->dictionary().count(), 1u);
+  EXPECT_EQ(scene->dictionary().lookup(sym(L"class"))->symbol(), sym(L"graph"));
+}
+
+TEST_F(Worlds, ReadingASceneReplacesTheGraphAndResetRestoresTheDefaults) {
+  world.read(dictionaryOf(L"(sunDirection: [1 -1 0] ambientLight: [0.5 0.5 0.5 1]"
+                          L" scene: (children: [(class: light: name: a:)]))"));
+  EXPECT_TRUE(world.objects().contains(sym(L"a")));
+  EXPECT_EQ(world.sunDirection().x, 1.0f);
+  EXPECT_EQ(world.ambientLight().r, 0.5f);
+  g_log.clear();
+  world.read(dictionaryOf(L"(scene: (children: [(class: light: name: b:)]))"));
+  // The old tree went with its names before the new one was built.
+  EXPECT_EQ(g_log, "detach:a delete:a initialize:b attach:b ");
+  EXPECT_FALSE(world.objects().contains(sym(L"a")));
+  EXPECT_EQ(world.sunDirection().x, 1.0f);
+  quip::Dictionary d = written(world);
+  EXPECT_NE(d.lookup(sym(L"sunDirection")), nullptr);
+  EXPECT_NE(d.lookup(sym(L"ambientLight")), nullptr);
+  EXPECT_EQ(d.lookup(sym(L"sunLight")), nullptr);
+
+  world.setDebugDraw(true);
+  world.reset();
+  EXPECT_FALSE(world.debugDraw());
+  EXPECT_EQ(world.sceneGraph()->childCount(), 0u);
+  EXPECT_EQ(world.objects().count(), 0u);
+  EXPECT_EQ(written(world).count(), 1u);
+}
+
+TEST_F(Worlds, UpdateRunsTheTreeAroundThePhysicsAndDropsTheDead) {
+  world.read(dictionaryOf(L"(scene: (children: [(class: light: name: a:) (class: path: name: "
+                          L"b:)]))"));
+  static_cast<NotingObject *>(world.objects().get(sym(L"a")))->diesInUpdate = true;
+  g_log.clear();
+  world.update(0.03f);
+  EXPECT_EQ(g_log, "update:a detach:a delete:a update:b ");
+  EXPECT_EQ(world.sceneGraph()->childCount(), 1u);
+}
+
+TEST_F(Worlds, TheListLoadsLazilyAndSelectingTwiceLoadsOnce) {
+  std::string err = loadList();
+  std::vector<std::string> lines = testing_support::logTexts(err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Executed world file");
+  EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
+  EXPECT_TRUE(manager().contains(sym(L"demo")));
+  EXPECT_FALSE(manager().contains(sym(L"lamp")));
+  container::Vector<Symbol> names = manager().findNames(String());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], sym(L"bare"));
+  EXPECT_FALSE(manager().isLoaded(sym(L"demo")));
+
+  g_log.clear();
+  manager().selectWorld(sym(L"demo"));
+  manager().selectWorld(sym(L"demo"));
+  EXPECT_EQ(g_log, "initialize:lamp attach:lamp ");
+  World *demo = manager().currentWorld();
+  ASSERT_NE(demo, nullptr);
+  EXPECT_EQ(demo->sunLight().g, 0.0f);
+  EXPECT_EQ(manager().getWorld(sym(L"demo")), demo);
+  EXPECT_TRUE(demo->objects().contains(sym(L"lamp")));
+  // The scene widgets find it through the database.
+  EXPECT_EQ(GUI::currentSceneWorld(*Database::current()), demo);
+
+  manager().selectWorld(sym(L"nowhere"));
+  EXPECT_EQ(manager().currentWorld(), nullptr);
+  EXPECT_EQ(manager().getWorld(sym(L"nowhere")), nullptr);
+}
+
+TEST_F(Worlds, AWorldWithoutAFileOrADictionaryWarnsAndStaysEmpty) {
+  loadList();
+  write("worlds/number/world.!", "42");
+  manager().addWorld(new World(Database::current(), sym(L"number"), String(L"worlds/number")));
+  for (const char *name : {"bare", "number"}) {
+    SCOPED_TRACE(name);
+    World w(Database::current(), Symbol::intern(String::fromUtf8(name)),
+            String(L"worlds/") + String::fromUtf8(name));
+    testing::internal::CaptureStderr();
+    w.load();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("WARNING"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("worlds/") + name + "/world.!"), std::string::npos) << err;
+    EXPECT_EQ(w.sceneGraph()->childCount(), 0u);
+  }
+}
+
+TEST_F(Worlds, RemovingOrClearingTheCurrentWorldUnselectsIt) {
+  loadList();
+  // A world never loaded only loses its name.
+  manager().removeWorld(sym(L"bare"));
+  EXPECT_FALSE(manager().contains(sym(L"bare")));
+  manager().selectWorld(sym(L"demo"));
+  g_log.clear();
+  manager().removeWorld(sym(L"demo"));
+  EXPECT_EQ(g_log, "detach:lamp delete:lamp ");
+  EXPECT_EQ(manager().currentWorld(), nullptr);
+  EXPECT_EQ(GUI::currentSceneWorld(*Database::current()), nullptr);
+
+  loadList();
+  manager().selectWorld(sym(L"demo"));
+  ASSERT_NE(manager().currentWorld(), nullptr);
+  manager().clear();
+  EXPECT_EQ(manager().currentWorld(), nullptr);
+  EXPECT_FALSE(manager().contains(sym(L"demo")));
+}
+
+TEST_F(Worlds, RemovingAnUnlistedWorldIsAnAssertion) {
+  // Other tests of the program leave threads running.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(manager().removeWorld(sym(L"ghost")), testing::ExitedWithCode(255),
+              "source/world/World\\(343\\)\n\nremoveWorld\\(\\)\n\nm_pathTable.remove\\( name \\) "
+              "&& \"Failed to remove world from list: \": ghost");
+}
+
+TEST_F(Worlds, TwoSceneWidgetsUpdateTheirWorldOnceAFrame) {
+  loadList();
+  manager().selectWorld(sym(L"demo"));
+  auto *page = new GUI::Page;
+  page->setName(sym(L"p"));
+  GUI::PageFactory::instance()->addPage(page);
+  auto *first = new GUI::Scene, *second = new GUI::Scene;
+  page->addChild(first);
+  page->addChild(second);
+  g_log.clear();
+  first->update(0.03f);
+  second->update(0.03f);
+  EXPECT_EQ(g_log, "update:lamp ");
+  framework->countFrame(30);
+  first->update(0.03f);
+  second->update(0.03f);
+  EXPECT_EQ(g_log, "update:lamp update:lamp ");
+}

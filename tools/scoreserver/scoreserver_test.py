@@ -1,0 +1,370 @@
+"""Tests of the local score server, as a raw client over loopback sees it."""
+
+import math
+import os
+import select
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROGRAM = os.path.join(HERE, "scoreserver.py")
+PREFIX = "/cgi-bin/mod-perl/tumblix/"
+PI = round(math.pi, 6)
+
+
+class Running:
+    """One server process with its own scratch folder; stopped by its id."""
+
+    def __init__(self, test, *args):
+        self.folder = tempfile.TemporaryDirectory(prefix="scoreserver")
+        test.addCleanup(self.folder.cleanup)
+        self.port_file = os.path.join(self.folder.name, "port")
+        # --max-seconds: a failed test cannot leave the server behind.
+        self.process = subprocess.Popen(
+            [sys.executable, PROGRAM, "--port-file", self.port_file, "--max-seconds", "120"]
+            + list(args))
+        test.addCleanup(self.stop)
+        deadline = time.monotonic() + 20
+        while not os.path.exists(self.port_file):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("the score server did not start")
+            time.sleep(0.02)
+        with open(self.port_file) as f:
+            self.port = int(f.read())
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+        return self.process.wait(20)
+
+    def connect(self):
+        sock = socket.create_connection(("127.0.0.1", self.port), timeout=10)
+        return sock
+
+    def exchange(self, request):
+        """Sends the raw bytes and reads until the server closes."""
+        with self.connect() as sock:
+            sock.sendall(request)
+            return read_all(sock)
+
+
+def read_all(sock):
+    data = b""
+    while True:
+        chunk = sock.recv(65536)
+        if not chunk:
+            return data
+        data += chunk
+
+
+def get(path, query=None):
+    target = PREFIX + path + ("?" + query if query is not None else "")
+    # The client's own form: three CR LF pairs, no Host, then a 0 byte.
+    return ("GET %s HTTP/1.0\r\n\r\n\r\n" % target).encode() + b"\0"
+
+
+def post(path, body):
+    return ("POST %s%s HTTP/1.0\r\nContent-Length: %d\r\n\r\n%s\r\n"
+            % (PREFIX, path, len(body), body)).encode() + b"\0"
+
+
+def rank_query(guid, level, lon, lat, score):
+    return "GUID=%s&level=%s&longitude=%s&latitude=%s&score=%s" % (guid, level, lon, lat, score)
+
+
+def status_of(answer):
+    return answer.split(b"\r\n", 1)[0].decode()
+
+
+def lines_of(answer):
+    """The answer's lines after the marker, as the client splits them."""
+    text = answer.decode("latin-1")
+    start = text.index("BEGIN_RESPONSE:") + len("BEGIN_RESPONSE:")
+    return [line for line in text[start:].replace("\r", "\n").split("\n") if line]
+
+
+def rank_of(answer):
+    (line,) = lines_of(answer)
+    fields = line.split(" ")
+    assert len(fields) == 9, line
+    kinds = (int, float, float, float, int, int, float, float, int)
+    return tuple(kind(field) for kind, field in zip(kinds, fields))
+
+
+class Requests(unittest.TestCase):
+    """The six paths on one server; each test uses boards of its own."""
+
+    def setUp(self):
+        self.server = Running(self)
+
+    def ask_rank(self, guid, level, lon, lat, score):
+        path = "getCampaignRank.pl" if level == -1 else "getLevelRank.pl"
+        answer = self.server.exchange(get(path, rank_query(guid, level, lon, lat, score)))
+        self.assertEqual(status_of(answer), "HTTP/1.0 200 OK")
+        return rank_of(answer)
+
+    def post_score(self, guid, level, lon, lat, score):
+        if level == -1:
+            answer = self.server.exchange(
+                post("postCampaignRecord.pl", "1 %s %s %s %s\n" % (guid, lon, lat, score)))
+        else:
+            answer = self.server.exchange(
+                post("postLevelRecord.pl", "1 %s %s %s %d %s\n" % (guid, lon, lat, level, score)))
+        self.assertEqual(status_of(answer), "HTTP/1.0 200 OK")
+        return rank_of(answer)
+
+    def test_the_clients_own_requests_as_raw_bytes(self):
+        request = (b"GET /cgi-bin/mod-perl/tumblix/getCampaignRank.pl?GUID=Palm_0&level=-1"
+                   b"&longitude=12.5&latitude=-3&score=4200 HTTP/1.0\r\n\r\n\r\n\0")
+        answer = self.server.exchange(request)
+        self.assertTrue(answer.startswith(b"HTTP/1.0 200 OK\r\n"), answer)
+        self.assertNotIn(b'"', answer)
+        self.assertEqual(rank_of(answer), (0, PI, 0, 0, 0, 0, 12.5, -3, 4200))
+        self.assertEqual(lines_of(answer)[0],
+                         "0 3.141593 0.000000 0.000000 0 0 12.500000 -3.000000 4200")
+
+        body = b"1 Palm_0 12.5 -3 4200\n"
+        self.assertEqual(len(body), 22)
+        request = (b"POST /cgi-bin/mod-perl/tumblix/postCampaignRecord.pl HTTP/1.0\r\n"
+                   b"Content-Length: 22\r\n\r\n" + body + b"\r\n\0")
+        answer = self.server.exchange(request)
+        self.assertTrue(answer.startswith(b"HTTP/1.0 200 OK\r\n"), answer)
+        self.assertEqual(len(rank_of(answer)), 9)
+        records = self.server.exchange(get("getCampaignRecords.pl"))
+        self.assertEqual(lines_of(records), ["12.500000 -3.000000"])
+
+    def test_ranks_on_small_boards(self):
+        # Board 5: a few players; ties do not block; across the date line.
+        self.post_score("a", 5, 90, 0, 300)
+        self.post_score("b", 5, -179, 0, 200)
+        self.post_score("c", 5, 170, 0, 200)
+        self.post_score("d", 5, 0, 0, 100)
+        self.post_score("e", 5, 10, 10, 300)  # ties with a, but a was first
+        cases = [
+            # name, (id, lon, lat, score), rank, blocking (lon, lat, rank, score) or None
+            ("the nearest higher score lies across the date line",
+             ("x", 178, 0, 150), 4, (-179, 0, 2, 200)),
+            ("a tie is not above", ("x", 0, 0, 200), 2, (10, 10, 0, 300)),
+            ("a lower score of the same place", ("x", 1, 0, 50), 5, (0, 0, 4, 100)),
+            ("the best player", ("x", 0, 0, 301), 0, None),
+            ("a player is never blocked by its own record", ("a", 179, 0, 250), 1, (10, 10, 0, 300)),
+        ]
+        for name, (guid, lon, lat, score), rank, blocking in cases:
+            with self.subTest(name):
+                got = self.ask_rank(guid, 5, lon, lat, score)
+                self.assertEqual(got[0], rank)
+                if blocking is None:
+                    self.assertEqual(got[1:6], (PI, 0, 0, 0, 0))
+                else:
+                    b_lon, b_lat, b_rank, b_score = blocking
+                    self.assertEqual(got[2:6], (b_lon, b_lat, b_rank, b_score))
+                    here = (lon, lat)
+                    expected = central_angle(here, (b_lon, b_lat))
+                    self.assertAlmostEqual(got[1], expected, places=5)
+        # The first place: the board's best, the caller counted.
+        self.assertEqual(self.ask_rank("x", 5, 0, 0, 150)[6:], (90, 0, 300))
+        self.assertEqual(self.ask_rank("x", 5, 1, 2, 301)[6:], (1, 2, 301))
+        # An empty board.
+        self.assertEqual(self.ask_rank("x", 6, 1, 2, 0), (0, PI, 0, 0, 0, 0, 1, 2, 0))
+        # Asking stores nothing.
+        self.assertEqual(lines_of(self.server.exchange(get("getLevelRecords.pl", "level=6"))), [])
+
+    def test_a_post_keeps_the_higher_score(self):
+        self.post_score("p", 3, 1, 1, 500)
+        self.post_score("p", 3, 2, 2, 400)
+        self.post_score("q", 3, 3, 3, 450)
+        records = lines_of(self.server.exchange(get("getLevelRecords.pl", "level=3")))
+        self.assertEqual(records, ["1.000000 1.000000", "3.000000 3.000000"])
+        # Its answer is the rank of the record kept.
+        self.assertEqual(self.post_score("q", 3, 4, 4, 100)[0], 1)
+        self.assertEqual(self.post_score("q", 3, 4, 4, 600)[:1] + self.post_score("p", 3, 0, 0, 1)[:1],
+                         (0, 1))
+
+    def test_percent_encoded_ids(self):
+        self.assertEqual(self.ask_rank("Palm%5F0", -1, 0, 0, 1)[0], 0)
+        answer = self.server.exchange(get("getCampaignRank.pl", rank_query("a%20b", -1, 0, 0, 1)))
+        self.assertEqual(status_of(answer), "HTTP/1.0 400 Bad Request")
+
+    def test_bad_requests_get_400_and_unknown_paths_404(self):
+        good_query = rank_query("id", 2, "1.5", "-2", 10)
+        cases = [
+            ("not HTTP", b"hello\r\n\r\n"),
+            ("a head without end", b"GET / HTTP/1.0\r\n" + b"X-Pad: " + b"a" * 9000),
+            ("an unknown method", get("getLevelRank.pl", good_query).replace(b"GET", b"PUT", 1)),
+            ("a post to a get path", post("getLevelRank.pl", "1 id 0 0 2 10\n")),
+            ("a get of a post path", get("postLevelRecord.pl")),
+            ("a missing field", get("getLevelRank.pl", "GUID=id&level=2&longitude=1&latitude=2")),
+            ("fields out of order",
+             get("getLevelRank.pl", "level=2&GUID=id&longitude=1&latitude=2&score=1")),
+            ("an empty id", get("getLevelRank.pl", rank_query("", 2, 1, 2, 1))),
+            ("a long id", get("getLevelRank.pl", rank_query("a" * 65, 2, 1, 2, 1))),
+            ("a quote in the id", get("getLevelRank.pl", rank_query("a%22b", 2, 1, 2, 1))),
+            ("level 70", get("getLevelRank.pl", rank_query("id", 70, 1, 2, 1))),
+            ("a level in a campaign request", get("getCampaignRank.pl", rank_query("id", 0, 1, 2, 1))),
+            ("longitude 180.5", get("getLevelRank.pl", rank_query("id", 2, "180.5", 2, 1))),
+            ("latitude -91", get("getLevelRank.pl", rank_query("id", 2, 1, -91, 1))),
+            ("a latitude of nan", get("getLevelRank.pl", rank_query("id", 2, 1, "nan", 1))),
+            ("an exponent", get("getLevelRank.pl", rank_query("id", 2, "1e2", 2, 1))),
+            ("a negative score", get("getLevelRank.pl", rank_query("id", 2, 1, 2, -1))),
+            ("a score past 32 bits", get("getLevelRank.pl", rank_query("id", 2, 1, 2, 2 ** 32))),
+            ("a post without length",
+             b"POST " + PREFIX.encode() + b"postCampaignRecord.pl HTTP/1.0\r\n\r\n1 a 0 0 1\n"),
+            ("a post body of 5 KiB", post("postCampaignRecord.pl", "1 a 0 0 1" + " " * 5000 + "\n")),
+            ("a post body without line feed", post("postCampaignRecord.pl", "1 a 0 0 1")),
+            ("a post body not starting with 1", post("postCampaignRecord.pl", "2 a 0 0 1\n")),
+            ("a campaign post with a level", post("postCampaignRecord.pl", "1 a 0 0 3 1\n")),
+            ("records of level -1", get("getLevelRecords.pl", "level=-1")),
+        ]
+        for name, request in cases:
+            with self.subTest(name):
+                answer = self.server.exchange(request)
+                self.assertEqual(status_of(answer), "HTTP/1.0 400 Bad Request")
+                self.assertNotIn(b"BEGIN_RESPONSE:", answer)
+        for request in (get("getWorldRank.pl"), b"GET /index.html HTTP/1.0\r\n\r\n"):
+            answer = self.server.exchange(request)
+            self.assertEqual(status_of(answer), "HTTP/1.0 404 Not Found")
+            self.assertNotIn(b"BEGIN_RESPONSE:", answer)
+        # Nothing of the bad posts was stored.
+        self.assertEqual(lines_of(self.server.exchange(get("getCampaignRecords.pl"))), [])
+
+    def test_a_request_sent_in_pieces(self):
+        with self.server.connect() as sock:
+            for piece in (b"POST " + PREFIX.encode(), b"postLevelRecord.pl HTTP/1.0\r\nCont",
+                          b"ent-Length: 13\r\n\r\n1 z 0 0 9", b" 77\n\r\n\0"):
+                sock.sendall(piece)
+                time.sleep(0.05)
+            self.assertEqual(rank_of(read_all(sock))[8], 77)
+
+
+def central_angle(p, q):
+    def vector(lon, lat):
+        lo, la = math.radians(lon), math.radians(lat)
+        return (math.cos(la) * math.cos(lo), math.cos(la) * math.sin(lo), math.sin(la))
+    a, b = vector(*p), vector(*q)
+    return math.acos(max(-1.0, min(1.0, sum(x * y for x, y in zip(a, b)))))
+
+
+class Storage(unittest.TestCase):
+    def test_records_survive_a_restart_on_a_file_database(self):
+        folder = tempfile.TemporaryDirectory(prefix="scoreserverdb")
+        self.addCleanup(folder.cleanup)
+        db = os.path.join(folder.name, "scores.db")
+        first = Running(self, "--db", db)
+        first.exchange(post("postLevelRecord.pl", "1 keep 1.5 2.5 7 900\n"))
+        self.assertEqual(first.stop(), 0)
+        self.assertFalse(os.path.exists(first.port_file))
+        second = Running(self, "--db", db)
+        answer = second.exchange(get("getLevelRecords.pl", "level=7"))
+        self.assertEqual(lines_of(answer), ["1.500000 2.500000"])
+
+    def test_seeded_boards_answer_at_most_1000_records_best_first(self):
+        server = Running(self, "--seed", "1200", "--seed-rng", "3")
+        again = Running(self, "--seed", "1200", "--seed-rng", "3")
+        for board in ("getCampaignRecords.pl", None), ("getLevelRecords.pl", "level=69"):
+            lines = lines_of(server.exchange(get(*board)))
+            self.assertEqual(len(lines), 1000)
+            self.assertEqual(lines, lines_of(again.exchange(get(*board))))
+        # Best first: a score just below the first record's rank is second.
+        best = [float(x) for x in lines[0].split(" ")]
+        first = rank_of(server.exchange(get("getLevelRank.pl", rank_query("x", 69, 0, 0, 0))))
+        self.assertEqual((first[6], first[7]), (round(best[0], 6), round(best[1], 6)))
+        self.assertEqual(first[0], 1200)
+
+    def test_stops_after_max_seconds(self):
+        folder = tempfile.TemporaryDirectory(prefix="scoreserver")
+        self.addCleanup(folder.cleanup)
+        port_file = os.path.join(folder.name, "port")
+        process = subprocess.Popen([sys.executable, PROGRAM, "--port-file", port_file,
+                                    "--max-seconds", "0.5"])
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        self.assertEqual(process.wait(20), 0)
+
+
+class Faults(unittest.TestCase):
+    """Each fault mode as a raw client sees it, on a rank and a records request."""
+
+    RANK = get("getCampaignRank.pl", rank_query("Palm_0", -1, "12.5", -3, 4200))
+    RECORDS = get("getLevelRecords.pl", "level=0")
+
+    def answers(self, fault):
+        server = Running(self, "--fault", fault, "--seed", "3")
+        return server, server.exchange(self.RANK), server.exchange(self.RECORDS)
+
+    def test_answers_that_the_client_must_refuse_or_mend(self):
+        cases = {
+            # fault: (status, rank lines check, records lines check)
+            "status404": ("HTTP/1.0 404 Not Found", 1, 3),
+            "status204": ("HTTP/1.0 204 No Content", 1, 3),
+            "twoLines": ("HTTP/1.0 200 OK", 2, 3),
+            "oversize": ("HTTP/1.0 200 OK", 1, 3),
+        }
+        for fault, (status, rank_count, record_count) in cases.items():
+            with self.subTest(fault):
+                _, rank, records = self.answers(fault)
+                self.assertEqual(status_of(rank), status)
+                self.assertEqual(len(lines_of(rank)), rank_count)
+                self.assertEqual(len(lines_of(records)), record_count)
+                if fault == "oversize":
+                    self.assertEqual(len(rank), 300 * 1024)
+                    self.assertEqual(len(records), 300 * 1024)
+
+        for fault, check in [
+            ("badLine", lambda r: len(r[0].split(" ")) == 8),
+            ("nanAngle", lambda r: r[0].split(" ")[1] == "nan"),
+            ("negAngle", lambda r: float(r[0].split(" ")[1]) == -3.5),
+            ("negRank", lambda r: int(r[0].split(" ")[0]) < 0),
+            ("hugeLatitude", lambda r: float(r[0].split(" ")[3]) > 90),
+        ]:
+            with self.subTest(fault):
+                _, rank, records = self.answers(fault)
+                self.assertEqual(status_of(rank), "HTTP/1.0 200 OK")
+                self.assertTrue(check(lines_of(rank)), lines_of(rank))
+                self.assertNotIn(b'"', rank)
+
+        _, _, records = self.answers("records1001")
+        self.assertEqual(len(lines_of(records)), 1001)
+        _, _, records = self.answers("recordsBad")
+        self.assertEqual(lines_of(records)[-1].split(" "), ["12.500000"])
+
+    def test_answers_without_the_marker_or_without_anything(self):
+        _, rank, records = self.answers("noBegin")
+        self.assertEqual(status_of(rank), "HTTP/1.0 200 OK")
+        self.assertNotIn(b"BEGIN_RESPONSE:", rank + records)
+        _, rank, records = self.answers("empty")
+        self.assertEqual((rank, records), (b"", b""))
+
+    def test_a_slow_drip_a_hang_and_an_early_reset(self):
+        server = Running(self, "--fault", "dripSlow")
+        with server.connect() as sock:
+            sock.sendall(self.RANK)
+            received = b""
+            end = time.monotonic() + 1.0
+            while time.monotonic() < end:
+                if select.select([sock], [], [], 0.05)[0]:
+                    received += sock.recv(100)
+            self.assertGreaterEqual(len(received), 3)
+            self.assertLessEqual(len(received), 12)
+            self.assertTrue(b"HTTP/1.0 200 OK".startswith(received), received)
+
+        server = Running(self, "--fault", "hang")
+        with server.connect() as sock:
+            sock.sendall(self.RANK)
+            self.assertEqual(select.select([sock], [], [], 1.5)[0], [])
+            # A hanging connection does not keep the server from stopping.
+            self.assertEqual(server.stop(), 0)
+
+        server = Running(self, "--fault", "resetEarly")
+        with server.connect() as sock:
+            sock.sendall(self.RANK)
+            with self.assertRaises(ConnectionResetError):
+                sock.settimeout(10)
+                read_all(sock)
+
+
+if __name__ == "__main__":
+    unittest.main()
