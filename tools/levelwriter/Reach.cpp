@@ -54,6 +54,10 @@ Reach::Reach(const LevelPlan &plan, const std::vector<CellLink> &links) : m_boun
     for (int32_t r = m_bounds.bottom; r <= m_bounds.top; ++r)
       if (!stopsFill(plan, c, r))
         room[size_t(indexOf(c, r))] = plan.roomAt(c, r);
+  // The ball stands where it starts, whatever lies there.
+  if (indexOf(plan.ballColumn, plan.ballRow) >= 0)
+    room[size_t(indexOf(plan.ballColumn, plan.ballRow))] =
+        plan.roomAt(plan.ballColumn, plan.ballRow);
   // The doors as they start; a switch reached turns each the other way, and
   // the fill goes on from where it got to. Twice round brings them back.
   std::vector<bool> closed;
