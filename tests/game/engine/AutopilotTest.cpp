@@ -117,7 +117,8 @@ private:
       if (c == column && r == row)
         return false;
     for (size_t d = 0; d < m_plan.doors.size() && d < m_level.doors().size(); ++d)
-      if (m_level.doors()[d]->state() != Door::OPEN)
+      if (m_level.doors()[d]->state() == Door::CLOSED ||
+          m_level.doors()[d]->state() == Door::CLOSING)
         for (const auto &[c, r] : levelwriter::doorCells(m_plan.doors[d]))
           if (c == column && r == row)
             return false;
@@ -232,7 +233,10 @@ protected:
     const uint32_t coloured = level->blockGrid().colouredCount();
     EXPECT_GT(coloured, 0u);
     Autopilot pilot(*level, plan);
-    const int limit = 3000 + 240 * int(coloured);
+    // A ball lost to a hazard costs five seconds of intro and pause.
+    const size_t hazards = plan.chomps.size() + plan.fires.size() + plan.moneyBugs.size() +
+                           plan.worms.size() + plan.tarBalls.size() + plan.gates.size();
+    const int limit = 3000 + 240 * int(coloured) + 900 * int(hazards);
     for (int frame = 0; frame < limit; ++frame) {
       // The hazards may take a ball now and then; the layout is on trial,
       // not the pilot's skill, so the reserve never runs out.
