@@ -116,6 +116,11 @@ private:
     for (const auto &[c, r] : m_behindMouths)
       if (c == column && r == row)
         return false;
+    // A door's covers stand at its ends, open or closed.
+    for (const levelwriter::LevelPlan::Door &door : m_plan.doors)
+      if ((door.fromColumn == column && door.fromRow == row) ||
+          (door.toColumn == column && door.toRow == row))
+        return false;
     for (size_t d = 0; d < m_plan.doors.size() && d < m_level.doors().size(); ++d)
       if (m_level.doors()[d]->state() == Door::CLOSED ||
           m_level.doors()[d]->state() == Door::CLOSING)
