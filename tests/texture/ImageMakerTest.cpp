@@ -56,3 +56,28 @@ TEST(ImageMaker, FlatSquaresWithAnEdgeDiscsAndSoftDots) {
   EXPECT_GT(at(dot, 16, 16).a, 220);
   EXPECT_LT(at(dot, 24, 16).a, at(dot, 20, 16).a);
 }
+
+TEST(ImageMaker, ABodyIsDrawnThatWideInTheMiddleAndClearAroundIt) {
+  texpack::ImageRecipe recipe;
+  recipe.size = 64;
+  recipe.body = 46.0f;
+  recipe.color = math::PackedColor(200, 40, 40, 255);
+  recipe.color2 = math::PackedColor(20, 20, 20, 255);
+  recipe.cell = 4;
+  recipe.kind = Symbol::intern(L"square");
+  PixelBuffer square;
+  ASSERT_TRUE(texpack::makeImage(recipe, square));
+  // Pixels 9 to 54 hold the block; its edge starts there.
+  EXPECT_EQ(at(square, 8, 32).a, 0);
+  EXPECT_EQ(at(square, 9, 32).a, 255);
+  EXPECT_EQ(at(square, 9, 32).r, 20);
+  EXPECT_EQ(at(square, 32, 13).r, 200);
+  EXPECT_EQ(at(square, 54, 32).a, 255);
+  EXPECT_EQ(at(square, 55, 32).a, 0);
+  recipe.kind = Symbol::intern(L"disc");
+  PixelBuffer disc;
+  ASSERT_TRUE(texpack::makeImage(recipe, disc));
+  EXPECT_GT(at(disc, 32, 9).a, 240);
+  EXPECT_EQ(at(disc, 32, 6).a, 0);
+  EXPECT_EQ(at(disc, 32, 32).r, 200);
+}

@@ -7,6 +7,7 @@
 #include "engine/BlockColors.h"
 #include "math/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -38,10 +39,12 @@ public:
     return m_room.contains(c, r) ? Use(m_use[index(c, r)]) : ISLAND;
   }
   void set(int32_t c, int32_t r, Use use) { m_use[index(c, r)] = use; }
+  // The cells within the room.
   void set(const CellRect &cells, Use use) {
     for (int32_t c = cells.left; c <= cells.right; ++c)
       for (int32_t r = cells.bottom; r <= cells.top; ++r)
-        set(c, r, use);
+        if (m_room.contains(c, r))
+          set(c, r, use);
   }
   bool allFree(const CellRect &cells) const {
     for (int32_t c = cells.left; c <= cells.right; ++c)
@@ -177,7 +180,187 @@ void placeBlocks(Random &random, const GeneratorSettings &settings, float t, con
     }
 }
 
-LevelPlan attempt(const GeneratorSettings &settings, Random &random, float t) {
+const char *const levelKinds[] = {"rooms", "secret", "doors",    "lava", "gate",
+                                  "fire",  "chomp",  "moneybug", "worm", "tar"};
+
+bool has(const std::vector<std::string> &kinds, const char *kind) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// A rectangle of w x h free cells with a margin of free cells round it
+// (cells off the room count as free for the margin when the rectangle may
+// touch a wall); random tries, false when none was found.
+bool findFreeWithin(Random &random, const CellRect &room, const CellRect &within,
+                    const Layout &layout, int32_t w, int32_t h, int32_t margin, CellRect &found) {
+  if (within.columns() < w || within.rows() < h)
+    return false;
+  for (int tries = 0; tries < 60; ++tries) {
+    const int32_t x = random.nextInt(within.left, within.right - w + 1);
+    const int32_t y = random.nextInt(within.bottom, within.top - h + 1);
+    const CellRect cells{x, y, x + w - 1, y + h - 1};
+    bool free = true;
+    for (int32_t c = x - margin; free && c <= cells.right + margin; ++c)
+      for (int32_t r = y - margin; free && r <= cells.top + margin; ++r)
+        free = !room.contains(c, r) || layout.at(c, r) == Layout::FREE;
+    if (free && layout.allFree(cells)) {
+      found = cells;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Near the ball's start first, in the view the level opens with, so that a
+// hazard is met early; else anywhere in the room.
+bool findFree(Random &random, const CellRect &room, const Layout &layout, int32_t w, int32_t h,
+              int32_t margin, CellRect &found) {
+  const CellRect start{std::max(room.left, -5), room.bottom + 3, std::min(room.right, 5),
+                       std::min(room.top, room.bottom + 9)};
+  return findFreeWithin(random, room, start, layout, w, h, margin, found) ||
+         findFreeWithin(random, room, room, layout, w, h, margin, found);
+}
+
+// A way across the room at the row: a door (closed, a switch by the start)
+// or a gate.
+void placeDoor(const CellRect &room, Layout &layout, LevelPlan &plan) {
+  const int32_t row = room.bottom + 4;
+  if (row + 2 > room.top)
+    return;
+  layout.set(CellRect{room.left, row, room.right, row}, Layout::CLEAR);
+  plan.doors.push_back(LevelPlan::Door{room.left, row, room.right, row, true});
+  const int32_t switchColumn = room.left + 1 < -1 ? room.left + 1 : room.left;
+  layout.set(CellRect{switchColumn, room.bottom, switchColumn, room.bottom + 1}, Layout::CLEAR);
+  plan.switches.emplace_back(switchColumn, room.bottom + 1);
+}
+
+void placeGate(Random &random, const CellRect &room, Layout &layout, LevelPlan &plan) {
+  // Above the door's row, below the tubes' mouths.
+  for (int32_t row = room.top - 4; row >= room.bottom + 5; --row) {
+    if (!layout.allFree(CellRect{room.left, row, room.right, row}))
+      continue;
+    layout.set(CellRect{room.left, row, room.right, row}, Layout::CLEAR);
+    LevelPlan::Gate gate{room.left, row, room.right, row};
+    gate.phase = float(random.nextInt(0, 3));
+    plan.gates.push_back(gate);
+    return;
+  }
+}
+
+// The second room above the first, a gap of two rows between them; a tube
+// up at its left and one back down at its right.
+CellRect placeSecondRoom(const CellRect &first, int32_t columns, int32_t rows, Layout &firstLayout,
+                         LevelPlan &plan) {
+  const CellRect second{-(columns - 1) / 2, first.top + 3, (columns - 1) / 2,
+                        first.top + 3 + rows - 1};
+  const int32_t up = second.left + 1, down = second.right - 1;
+  // Each straight across the gap, its mouth a cell inside its room's wall:
+  // the band over the floor stays between the mouth and the wall.
+  plan.tubes.push_back({{up, first.top},
+                        {up, first.top - 1},
+                        {up, first.top + 2},
+                        {up, second.bottom + 1},
+                        {up, second.bottom + 2}});
+  plan.tubes.push_back({{down, second.bottom},
+                        {down, second.bottom + 1},
+                        {down, first.top + 1},
+                        {down, first.top - 1},
+                        {down, first.top - 2}});
+  // The mouths' boxes reach a cell to each side; a block beside one could
+  // only be hit from inside the box.
+  for (int32_t column : {up, down})
+    firstLayout.set(CellRect{column - 2, first.top - 3, column + 2, first.top}, Layout::CLEAR);
+  return second;
+}
+
+void clearTubeEnds(const CellRect &second, Layout &layout) {
+  for (int32_t column : {second.left + 1, second.right - 1})
+    layout.set(CellRect{column - 2, second.bottom, column + 2, second.bottom + 3}, Layout::CLEAR);
+}
+
+// The hazards of the kinds on free cells, each with room round it.
+void placeHazards(Random &random, const std::vector<std::string> &kinds, float t,
+                  const CellRect &room, Layout &layout, LevelPlan &plan) {
+  CellRect at;
+  if (has(kinds, "lava"))
+    for (int pools = 1 + int(t * 2.0f); pools > 0; --pools) {
+      const int32_t w = random.nextInt(1, 2), h = random.nextInt(1, 2);
+      if (findFree(random, room, layout, w, h, 1, at)) {
+        layout.set(at, Layout::CLEAR);
+        plan.lavas.push_back(at);
+      }
+    }
+  if (has(kinds, "fire") && findFree(random, room, layout, 1, 1, 2, at)) {
+    layout.set(CellRect{at.left - 1, at.bottom - 1, at.right + 1, at.top + 1}, Layout::CLEAR);
+    PlannedFire fire;
+    fire.column = at.left;
+    fire.row = at.bottom;
+    fire.speed = random.nextInt(0, 1) ? 90.0f : -90.0f;
+    fire.length = 4.5f;
+    fire.spokes = uint32_t(random.nextInt(1, 3));
+    plan.fires.push_back(fire);
+  }
+  if (has(kinds, "chomp"))
+    for (int chomps = 1 + int(t * 2.0f); chomps > 0; --chomps)
+      if (findFree(random, room, layout, 1, 1, 1, at)) {
+        layout.set(CellRect{at.left - 1, at.bottom - 1, at.right + 1, at.top + 1}, Layout::CLEAR);
+        plan.chomps.emplace_back(at.left, at.bottom);
+      }
+  if (has(kinds, "moneybug") && findFree(random, room, layout, 4, 3, 0, at)) {
+    layout.set(at, Layout::CLEAR);
+    PlannedBug bug;
+    bug.closed = true;
+    bug.path = {{at.left, at.bottom}, {at.right, at.bottom}, {at.right, at.top}, {at.left, at.top}};
+    plan.moneyBugs.push_back(bug);
+  }
+  if (has(kinds, "worm")) {
+    // In a corner's hole, its neck out over the floor: a bottom corner (the
+    // tubes come in at the top), else a top one.
+    const bool rightFirst = random.nextInt(0, 1) == 1;
+    for (int corner = 0; corner < 4; ++corner) {
+      const bool right = (corner % 2 == 1) != rightFirst, top = corner >= 2;
+      const int32_t c = right ? room.right : room.left, r = top ? room.top : room.bottom;
+      const CellRect cells{right ? c - 2 : c, top ? r - 2 : r, right ? c : c + 2, top ? r : r + 2};
+      if (!layout.allFree(cells))
+        continue;
+      layout.set(cells, Layout::CLEAR);
+      PlacedWorm worm;
+      worm.column = c;
+      worm.row = r;
+      // Degrees clockwise from up, towards the room's middle.
+      worm.angle = top ? (right ? 225.0f : 135.0f) : (right ? 315.0f : 45.0f);
+      worm.segments = 3;
+      worm.extended = false;
+      plan.worms.push_back(worm);
+      break;
+    }
+  }
+  if (has(kinds, "tar") && findFree(random, room, layout, 1, 1, 1, at)) {
+    layout.set(at, Layout::CLEAR);
+    plan.tarBalls.push_back(PlacedTar{at.left, at.bottom, uint32_t(random.nextInt(2, 4))});
+  }
+}
+
+// A corner of the room against a wall, hidden, holding a coloured block.
+void placeSecret(Random &random, const CellRect &room, const unsigned *palette, int32_t colours,
+                 Layout &layout, LevelPlan &plan) {
+  for (int tries = 0; tries < 30; ++tries) {
+    const bool left = random.nextInt(0, 1) == 0;
+    const int32_t x = left ? room.left : room.right - 1;
+    const int32_t y = random.nextInt(room.bottom + 3, room.top - 1);
+    const CellRect cells{x, y, x + 1, y + 1};
+    if (!layout.allFree(cells))
+      continue;
+    layout.set(cells, Layout::CLEAR);
+    plan.secrets.push_back(cells);
+    plan.blocks.push_back(PlacedBlock{Block::NORMAL, palette[random.nextInt(0, colours - 1)],
+                                      left ? x : x + 1, y + 1});
+    plan.coins.emplace_back(left ? x : x + 1, y);
+    return;
+  }
+}
+
+LevelPlan attempt(const GeneratorSettings &settings, Random &random, float t,
+                  const std::vector<std::string> &kinds) {
   LevelPlan plan;
   const int32_t columns = oddAtLeast3(settings.columns.at(t));
   const int32_t rows = oddAtLeast3(settings.rows.at(t));
@@ -203,13 +386,35 @@ LevelPlan attempt(const GeneratorSettings &settings, Random &random, float t) {
   int32_t colours = whole(settings.colours.at(t));
   colours = colours < 1 ? 1 : (colours > int32_t(COLOR_COUNT) ? int32_t(COLOR_COUNT) : colours);
 
+  // The ways through and the second room first, then the hazards, each
+  // with the cells it needs kept clear.
+  Room second;
+  const bool rooms = has(kinds, "rooms");
+  if (rooms)
+    second.area = placeSecondRoom(area, oddAtLeast3(std::max(7.0f, float(columns - 2))),
+                                  oddAtLeast3(std::max(5.0f, float(rows) / 2.0f)), layout, plan);
+  if (has(kinds, "doors"))
+    placeDoor(area, layout, plan);
+  if (has(kinds, "gate"))
+    placeGate(random, area, layout, plan);
+  placeHazards(random, kinds, t, area, layout, plan);
+  if (has(kinds, "secret"))
+    placeSecret(random, area, palette, colours, layout, plan);
+
   placeIslands(random, settings.islands.at(t), area, layout, room);
   plan.rooms.push_back(room);
   placeBonusBlocks(random, settings.bonus.at(t), area, palette, colours, layout, plan);
   placeBlocks(random, settings, t, area, palette, colours, layout, plan);
+  if (rooms) {
+    Layout upper(second.area);
+    clearTubeEnds(second.area, upper);
+    placeIslands(random, settings.islands.at(t) / 2.0f, second.area, upper, second);
+    plan.rooms.push_back(second);
+    placeBlocks(random, settings, t, second.area, palette, colours, upper, plan);
+  }
 
   // Coloured blocks the ball could not reach are left out.
-  const Reach reach(plan, {});
+  const Reach reach(plan, tubeLinks(plan));
   std::vector<PlacedBlock> kept;
   for (const PlacedBlock &block : plan.blocks)
     if (!isColoured(block) || reach.reached(block.column, block.row))
@@ -222,15 +427,19 @@ LevelPlan attempt(const GeneratorSettings &settings, Random &random, float t) {
 void placeCoins(Random &random, float count, LevelPlan &plan) {
   if (plan.rooms.empty())
     return;
-  const CellRect &room = plan.rooms[0].area;
-  const Reach reach(plan, {});
+  const Reach reach(plan, tubeLinks(plan));
   int32_t wanted = whole(count);
   for (int tries = 0; wanted > 0 && tries < 40 * whole(count); ++tries) {
+    const CellRect &room =
+        plan.rooms[size_t(random.nextInt(0, int32_t(plan.rooms.size()) - 1))].area;
     const int32_t c = random.nextInt(room.left, room.right);
     const int32_t r = random.nextInt(room.bottom, room.top);
     bool taken = c == plan.ballColumn && r == plan.ballRow;
     for (const auto &[column, row] : plan.coins)
       taken = taken || (column == c && row == r);
+    for (const LevelPlan::Door &door : plan.doors)
+      for (const auto &[column, row] : doorCells(door))
+        taken = taken || (column == c && row == r);
     if (taken || plan.roomAt(c, r) < 0 || plan.blockAt(c, r) || !reach.reached(c, r))
       continue;
     plan.coins.emplace_back(c, r);
@@ -267,6 +476,17 @@ bool readGeneratorSettings(const std::string &text, GeneratorSettings &settings,
     } else if (words[0] == "par") {
       ok = words.size() == 3 && toFloat(words[1], settings.parBase) &&
            toFloat(words[2], settings.parPerBlock);
+    } else if (words[0] == "row") {
+      int32_t group = 0;
+      ok = words.size() >= 3 && toInt(words[1], group) && group >= 0;
+      std::vector<std::string> kinds(words.begin() + 2, words.end());
+      for (const std::string &kind : kinds)
+        if (ok && !isLevelKind(kind)) {
+          error = "line " + std::to_string(n + 1) + ": unknown kind '" + kind + "'";
+          return false;
+        }
+      if (ok)
+        settings.kindRows.emplace_back(uint32_t(group), kinds);
     } else if (words[0] == "look") {
       ok = words.size() == 3;
       if (ok)
@@ -278,6 +498,7 @@ bool readGeneratorSettings(const std::string &text, GeneratorSettings &settings,
     if (!ok) {
       const char *takes = words[0] == "seed"   ? "one whole number"
                           : words[0] == "look" ? "two texture names"
+                          : words[0] == "row"  ? "a group number and kinds"
                                                : "two numbers";
       error = "line " + std::to_string(n + 1) + ": '" + words[0] + "' takes " + takes;
       return false;
@@ -286,14 +507,47 @@ bool readGeneratorSettings(const std::string &text, GeneratorSettings &settings,
   return true;
 }
 
+bool isLevelKind(const std::string &kind) {
+  for (const char *known : levelKinds)
+    if (kind == known)
+      return true;
+  return false;
+}
+
+std::vector<std::string> kindsOfLevel(const GeneratorSettings &settings, uint32_t group,
+                                      uint32_t variant) {
+  for (size_t i = 0; i < settings.kindRows.size(); ++i) {
+    const auto &[number, kinds] = settings.kindRows[i];
+    if (number != group)
+      continue;
+    bool seen = false;
+    for (size_t j = 0; j < i; ++j)
+      seen = seen || has(settings.kindRows[j].second, kinds[0].c_str());
+    // Alone but for the rooms, which are the level's frame.
+    if (!seen && variant == 0)
+      return has(kinds, "rooms") && kinds[0] != "rooms"
+                 ? std::vector<std::string>{kinds[0], "rooms"}
+                 : std::vector<std::string>{kinds[0]};
+    return kinds;
+  }
+  return {};
+}
+
 LevelPlan generateLevel(const GeneratorSettings &settings, const std::string &name, uint32_t index,
                         uint32_t step, uint32_t count) {
   const float t = count > 1 ? float(step) / float(count - 1) : 0.0f;
   // Each level its own sequence, so that one level does not move the others.
   Random random(settings.seed + 7919u * (index + 1));
+  // levelGG_V: the row's group and the level's variant.
+  uint32_t group = 0, variant = 0;
+  if (name.size() == 9 && name.compare(0, 5, "level") == 0) {
+    group = uint32_t((name[5] - '0') * 10 + (name[6] - '0'));
+    variant = uint32_t(name[8] - '0');
+  }
+  const std::vector<std::string> kinds = kindsOfLevel(settings, group, variant);
   LevelPlan plan;
   for (int tries = 0; tries < 20; ++tries) {
-    plan = attempt(settings, random, t);
+    plan = attempt(settings, random, t, kinds);
     if (whyNotCompletable(plan).empty())
       break;
   }

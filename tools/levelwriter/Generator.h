@@ -14,6 +14,12 @@
 //   bonus FIRST LAST       bonus blocks
 //   par BASE PERBLOCK      par time: seconds, and seconds per coloured block
 //   look BACKGROUND INTERIOR   textures; the levels take the looks in turn
+//   row GROUP KIND...      the kinds the generated levels of the catalogue's
+//                          row (its group number) hold: rooms (a second
+//                          room, tubes there and back), secret, doors (with
+//                          a switch), lava, gate, fire, chomp, moneybug,
+//                          worm, tar. The first level of a row whose first
+//                          kind no earlier row held shows that kind alone.
 
 #include "LevelPlan.h"
 
@@ -41,13 +47,23 @@ struct GeneratorSettings {
   Range coins{0.0f, 0.0f};
   float parBase = 20.0f, parPerBlock = 1.5f;
   std::vector<std::pair<std::string, std::string>> looks;
+  // Kinds by the catalogue's group number, in the file's order.
+  std::vector<std::pair<uint32_t, std::vector<std::string>>> kindRows;
 };
+
+// The kinds a row may list.
+bool isLevelKind(const std::string &kind);
+// The kinds of the generated level of the group's variant: the row's list,
+// or its first kind alone when that is new in the variant 0 level.
+std::vector<std::string> kindsOfLevel(const GeneratorSettings &settings, uint32_t group,
+                                      uint32_t variant);
 
 // False with the reason, led by the line's number, in error.
 bool readGeneratorSettings(const std::string &text, GeneratorSettings &settings,
                            std::string &error);
 // The step-th of count generated levels, the level index-th of the
-// catalogue: one room centred on the origin, the ball at its foot.
+// catalogue (named levelGG_V): a room centred on the origin, the ball at
+// its foot, with the kinds of its row.
 LevelPlan generateLevel(const GeneratorSettings &settings, const std::string &name, uint32_t index,
                         uint32_t step, uint32_t count);
 

@@ -81,33 +81,46 @@ void flame(const ImageRecipe &r, PixelBuffer &out) {
     }
 }
 
-// The colour inside an edge of the second colour, cell pixels wide.
+// Side of the shape in pixels: the body when one is given, else the picture.
+float bodyOf(const ImageRecipe &r) {
+  return r.body > 0.0f && r.body < float(r.size) ? r.body : float(r.size);
+}
+
+// The colour inside an edge of the second colour, cell pixels wide, within
+// the body; clear outside it.
 void square(const ImageRecipe &r, PixelBuffer &out) {
-  const uint32_t edge = std::min(r.cell, r.size / 2);
+  const float side = bodyOf(r), low = (float(r.size) - side) / 2.0f, high = low + side;
+  const float edge = float(std::min(r.cell, uint32_t(side) / 2));
   for (uint32_t y = 0; y < r.size; ++y)
     for (uint32_t x = 0; x < r.size; ++x) {
-      const bool rim = x < edge || y < edge || x + edge >= r.size || y + edge >= r.size;
+      const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+      if (px < low || py < low || px > high || py > high) {
+        out.setPixel(x, y, 0, 0, 0, 0);
+        continue;
+      }
+      const bool rim = px < low + edge || py < low + edge || px > high - edge || py > high - edge;
       const math::PackedColor &c = rim ? r.color2 : r.color;
       out.setPixel(x, y, c.r, c.g, c.b, c.a);
     }
 }
 
 // Distance of a pixel's centre from the image's centre, as a share of the
-// half side.
+// half side of the body.
 float radial(const ImageRecipe &r, uint32_t x, uint32_t y) {
   const float half = float(r.size) / 2.0f;
   const float dx = float(x) + 0.5f - half, dy = float(y) + 0.5f - half;
-  return std::sqrt(dx * dx + dy * dy) / half;
+  return std::sqrt(dx * dx + dy * dy) / (bodyOf(r) / 2.0f);
 }
 
 // A disc of the colour with a rim of the second colour, clear around it.
 void disc(const ImageRecipe &r, PixelBuffer &out) {
-  const float rim = 1.0f - float(std::min(r.cell, r.size / 2)) / (float(r.size) / 2.0f);
+  const float half = bodyOf(r) / 2.0f;
+  const float rim = 1.0f - std::min(float(r.cell), half) / half;
   for (uint32_t y = 0; y < r.size; ++y)
     for (uint32_t x = 0; x < r.size; ++x) {
       const float d = radial(r, x, y);
       const math::PackedColor &c = d < rim ? r.color : r.color2;
-      const float cover = std::clamp((1.0f - d) * float(r.size) / 2.0f, 0.0f, 1.0f);
+      const float cover = std::clamp((1.0f - d) * half + 0.5f, 0.0f, 1.0f);
       out.setPixel(x, y, c.r, c.g, c.b, uint8_t(float(c.a) * cover));
     }
 }

@@ -20,6 +20,10 @@ struct ImageRecipe {
   math::PackedColor color2{0, 0, 0, 255};
   uint32_t cell = 8;  // checker squares, square edges, disc rims
   uint32_t frame = 1; // flame frames differ
+  // Side in pixels of the square or disc, centred, clear around it; 0 fills
+  // the picture. The game draws some pictures larger than what they show
+  // (a block sprite spans more than its cell), so the shape must leave room.
+  float body = 0.0f;
 };
 
 // False for an unknown kind (the buffer is then empty).

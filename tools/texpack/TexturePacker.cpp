@@ -29,7 +29,7 @@ struct Keys {
          wrap = Symbol::intern(L"wrap"), options = Symbol::intern(L"options"),
          color = Symbol::intern(L"color"), color2 = Symbol::intern(L"color2"),
          cell = Symbol::intern(L"cell"), base = Symbol::intern(L"base"),
-         frames = Symbol::intern(L"frames");
+         frames = Symbol::intern(L"frames"), body = Symbol::intern(L"body");
 };
 
 const Keys &keys() {
@@ -142,6 +142,8 @@ bool packSimple(const quip::Dictionary &entry, const String &name, uint32_t fram
   recipe.color = colorOf(entry.lookup(k.color), recipe.color);
   recipe.color2 = colorOf(entry.lookup(k.color2), recipe.color2);
   recipe.cell = numberOf(entry.lookup(k.cell), 8);
+  if (const quip::Token *t = entry.lookup(k.body); t && t->isNumber())
+    recipe.body = float(t->number());
   recipe.frame = frame;
   PixelBuffer pixels;
   if (!makeImage(recipe, pixels))

@@ -2,6 +2,7 @@
 
 #include "LevelWriter.h"
 #include "Reach.h"
+#include "engine/Door.h"
 #include "math/Random.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@ namespace {
 // Steers the ball with tilt readings along the shortest way over the floor
 // to the nearest coloured block left, braking against its own speed. The
 // way steps between floor cells and through breakable blocks, round walls,
-// islands, lava pools, unbreakable and round blocks. When it makes no headway for two
+// islands, lava pools, chomps, worm holes, closed doors, unbreakable and
+// round blocks, and rides the tubes from mouth to exit; with no way to a
+// block it goes to a switch. When it makes no headway for two
 // seconds it goes across the line to its waypoint, to each side in turn; when
 // it breaks nothing for five it leaves that waypoint out for eight seconds, so
 // that a gap the round blocks keep kicking it out of is passed round.
@@ -27,6 +30,20 @@ public:
   Autopilot(Level &level, const levelwriter::LevelPlan &plan) : m_level(level), m_plan(plan) {
     m_bounds = plan.bounds();
     m_parent.resize(size_t(m_bounds.columns() * m_bounds.rows()));
+    m_links = levelwriter::tubeLinks(plan);
+    // Behind a mouth the tube does not take the ball, and beside it the ball
+    // would be taken on its way past; the mouth itself leads only on.
+    for (const auto &path : plan.tubes)
+      if (path.size() >= 4) {
+        const int32_t dc = path[0].first - path[1].first, dr = path[0].second - path[1].second;
+        m_behindMouths.push_back(path[0]);
+        m_behindMouths.emplace_back(path[1].first + dr, path[1].second + dc);
+        m_behindMouths.emplace_back(path[1].first - dr, path[1].second - dc);
+        // The mouth's box reaches a cell to each side in front of it too.
+        m_behindMouths.emplace_back(path[1].first + dr - dc, path[1].second + dc - dr);
+        m_behindMouths.emplace_back(path[1].first - dr - dc, path[1].second - dc - dr);
+        m_mouths.push_back(path[1]);
+      }
   }
 
   math::Vector3 reading() {
@@ -45,9 +62,9 @@ public:
     if (m_avoiding > 0)
       --m_avoiding;
     math::Vector2i waypoint;
-    if (!route(ball, waypoint)) {
+    if (!route(ball, waypoint, false)) {
       m_avoiding = 0;
-      if (!route(ball, waypoint))
+      if (!route(ball, waypoint, false) && !route(ball, waypoint, true))
         return math::Vector3();
     }
     math::Vector3 to = Level::cellCentre(waypoint) - ball;
@@ -83,16 +100,33 @@ private:
   int32_t indexOf(int32_t column, int32_t row) const {
     return (row - m_bounds.bottom) * m_bounds.columns() + (column - m_bounds.left);
   }
-  bool target(int32_t column, int32_t row) const {
+  bool target(int32_t column, int32_t row, bool toSwitch) const {
+    if (toSwitch) {
+      for (const auto &[c, r] : m_plan.switches)
+        if (c == column && r == row)
+          return true;
+      return false;
+    }
     const Block *block = m_level.blockGrid().blockCovering(column, row);
     return block && !block->isDead() && block->isNormalOrBonus();
   }
   bool passable(int32_t column, int32_t row) const {
     if (m_avoiding > 0 && column * 100000 + row == m_avoid)
       return false;
-    for (const levelwriter::CellRect &pool : m_plan.lavas)
-      if (pool.contains(column, row))
+    for (const auto &[c, r] : m_behindMouths)
+      if (c == column && r == row)
         return false;
+    // A door's covers stand at its ends, open or closed.
+    for (const levelwriter::LevelPlan::Door &door : m_plan.doors)
+      if ((door.fromColumn == column && door.fromRow == row) ||
+          (door.toColumn == column && door.toRow == row))
+        return false;
+    for (size_t d = 0; d < m_plan.doors.size() && d < m_level.doors().size(); ++d)
+      if (m_level.doors()[d]->state() == Door::CLOSED ||
+          m_level.doors()[d]->state() == Door::CLOSING)
+        for (const auto &[c, r] : levelwriter::doorCells(m_plan.doors[d]))
+          if (c == column && r == row)
+            return false;
     return m_plan.roomAt(column, row) >= 0 && !levelwriter::stopsFill(m_plan, column, row);
   }
 
@@ -119,7 +153,7 @@ private:
 
   // Breadth first from the ball's cell to the nearest block left; the
   // waypoint is the farthest cell of the way the ball sees straight.
-  bool route(const math::Vector3 &ball, math::Vector2i &waypoint) {
+  bool route(const math::Vector3 &ball, math::Vector2i &waypoint, bool toSwitch) {
     const math::Vector2i start = Level::worldToCell(ball);
     if (!inside(start.x, start.y))
       return false;
@@ -134,7 +168,7 @@ private:
     for (size_t head = 0; head < m_queue.size(); ++head) {
       const int32_t at = m_queue[head];
       const math::Vector2i cell = cellOf(at);
-      if (target(cell.x, cell.y)) {
+      if (target(cell.x, cell.y, toSwitch)) {
         m_way.assign(1, at);
         while (m_way.back() != m_queue[0])
           m_way.push_back(m_parent[size_t(m_way.back())]);
@@ -146,13 +180,23 @@ private:
           }
       }
       const int32_t next[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-      for (const auto &d : next) {
-        const int32_t c = cell.x + d[0], r = cell.y + d[1];
+      auto step = [&](int32_t c, int32_t r, bool sameRoom) {
         if (!inside(c, r) || m_parent[size_t(indexOf(c, r))] >= 0 || !passable(c, r))
-          continue;
+          return;
+        if (sameRoom && m_plan.roomAt(c, r) != m_plan.roomAt(cell.x, cell.y))
+          return;
         m_parent[size_t(indexOf(c, r))] = at;
         m_queue.push_back(indexOf(c, r));
-      }
+      };
+      bool mouth = false;
+      for (const auto &[c, r] : m_mouths)
+        mouth = mouth || (c == cell.x && r == cell.y);
+      for (const auto &d : next)
+        if (!mouth)
+          step(cell.x + d[0], cell.y + d[1], true);
+      for (const levelwriter::CellLink &link : m_links)
+        if (link.fromColumn == cell.x && link.fromRow == cell.y)
+          step(link.toColumn, link.toRow, false);
     }
     return false;
   }
@@ -160,6 +204,8 @@ private:
   Level &m_level;
   const levelwriter::LevelPlan &m_plan;
   levelwriter::CellRect m_bounds;
+  std::vector<levelwriter::CellLink> m_links;
+  std::vector<std::pair<int32_t, int32_t>> m_behindMouths, m_mouths;
   std::vector<int32_t> m_parent, m_queue, m_way;
   int32_t m_waypoint = 0;
   float m_closest = 0.0f;
@@ -192,8 +238,14 @@ protected:
     const uint32_t coloured = level->blockGrid().colouredCount();
     EXPECT_GT(coloured, 0u);
     Autopilot pilot(*level, plan);
-    const int limit = 3000 + 240 * int(coloured);
+    // A ball lost to a hazard costs five seconds of intro and pause.
+    const size_t hazards = plan.chomps.size() + plan.fires.size() + plan.moneyBugs.size() +
+                           plan.worms.size() + plan.tarBalls.size() + plan.gates.size();
+    const int limit = 3000 + 240 * int(coloured) + 900 * int(hazards);
     for (int frame = 0; frame < limit; ++frame) {
+      // The hazards may take a ball now and then; the layout is on trial,
+      // not the pilot's skill, so the reserve never runs out.
+      level->setBalls(2);
       app->accelerationChanged(pilot.reading());
       level->update(1.0f / 30.0f);
       if (level->isComplete())

@@ -4,6 +4,7 @@
 
 #include "Generator.h"
 #include "LevelWriter.h"
+#include "Reach.h"
 
 #include "engine/Coin.h"
 #include "engine/FloorArea.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -192,4 +195,69 @@ TEST(LevelFiles, ShowcasesAreWrittenBesideTheCatalogueAndLoad) {
   ASSERT_TRUE(levelwriter::planLevels(folder.path(), catalogue, errors));
   for (const levelwriter::LevelPlan &plan : catalogue)
     EXPECT_FALSE(levelwriter::isShowcaseName(plan.name)) << plan.name;
+}
+
+namespace {
+
+// The kinds a plan holds, by the generator's names, with "rooms" for a
+// level of more than one room.
+std::vector<std::string> kindsIn(const levelwriter::LevelPlan &plan) {
+  std::vector<std::string> kinds;
+  const std::pair<const char *, bool> held[] = {
+      {"rooms", plan.rooms.size() > 1}, {"secret", !plan.secrets.empty()},
+      {"doors", !plan.doors.empty()},   {"lava", !plan.lavas.empty()},
+      {"gate", !plan.gates.empty()},    {"fire", !plan.fires.empty()},
+      {"chomp", !plan.chomps.empty()},  {"moneybug", !plan.moneyBugs.empty()},
+      {"worm", !plan.worms.empty()},    {"tar", !plan.tarBalls.empty()},
+  };
+  for (const auto &[kind, there] : held)
+    if (there)
+      kinds.push_back(kind);
+  return kinds;
+}
+
+} // namespace
+
+// Rows bring in one kind each, first alone; every level from the second row
+// on has several rooms and islands; each hazard is met in eight levels or
+// more; the tubes, doors and switches stand where the reach check expects.
+TEST(LevelFiles, TheCatalogueGrowsThroughEveryKind) {
+  std::vector<levelwriter::LevelPlan> plans;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(levelwriter::planLevels(std::string(CORVANE_SOURCE_DIR) + "/data", plans, errors));
+  std::map<std::string, int> levels;
+  std::set<std::string> seen;
+  std::string row;
+  for (const levelwriter::LevelPlan &plan : plans) {
+    SCOPED_TRACE(plan.name);
+    EXPECT_EQ(levelwriter::whyNotCompletable(plan), "");
+    const std::vector<std::string> kinds = kindsIn(plan);
+    for (const std::string &kind : kinds)
+      ++levels[kind];
+    const std::string thisRow = plan.name.substr(5, 2);
+    if (thisRow >= "03") {
+      EXPECT_GE(plan.rooms.size(), 2u);
+      size_t islands = 0;
+      for (const levelwriter::Room &room : plan.rooms)
+        islands += room.islands.size();
+      EXPECT_GT(islands, 0u);
+    }
+    // A level bringing a kind never seen shows it alone, beside its rooms.
+    std::vector<std::string> fresh;
+    for (const std::string &kind : kinds)
+      if (!seen.count(kind) && kind != "rooms")
+        fresh.push_back(kind);
+    if (!fresh.empty() && thisRow != row) {
+      EXPECT_EQ(kinds.size() - (std::count(kinds.begin(), kinds.end(), "rooms") ? 1 : 0), 1u)
+          << "brings in " << fresh[0];
+    }
+    seen.insert(kinds.begin(), kinds.end());
+    row = thisRow;
+  }
+  for (const char *hazard : {"lava", "gate", "fire", "chomp", "moneybug", "worm", "tar"}) {
+    SCOPED_TRACE(hazard);
+    EXPECT_GE(levels[hazard], 8);
+  }
+  for (const char *kind : {"rooms", "secret", "doors"})
+    EXPECT_GE(levels[kind], 3) << kind;
 }

@@ -1,0 +1,229 @@
+// The game's program under an X server with the project's generated data
+// tree, as a player starts it: a level of the catalogue with chomps and money
+// bugs shows them (their skeletons' colours at their cells on a screenshot of
+// the window), and five varied levels played untouched log no asset that is
+// not found. Needs the generated data (texpack, fontmake, soundpack,
+// skeletonc, levelwriter).
+
+#include "LevelWriter.h"
+#include "support/ProgramUnderX.h"
+#include "support/TempFolder.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int windowWidth = 320, windowHeight = 480;
+
+// Where the camera looks from and how many pixels a world unit spans along
+// each axis: the level's camera stands 55 above the plane with fields of
+// view of 40 degrees across and 60 up a portrait window; it looks at the
+// origin when the floor fits the view, else at the ball's start.
+struct View {
+  float x = 0.0f, y = 0.0f;
+  float perUnitX = 0.0f, perUnitY = 0.0f;
+
+  View(const levelwriter::LevelPlan &plan) {
+    const float pi = 3.14159265f;
+    const float halfWidth = 55.0f * std::tan(20.0f * pi / 180.0f);
+    const float halfHeight = 55.0f * std::tan(30.0f * pi / 180.0f);
+    perUnitX = float(windowWidth) / 2.0f / halfWidth;
+    perUnitY = float(windowHeight) / 2.0f / halfHeight;
+    const levelwriter::CellRect b = plan.bounds();
+    const bool fits =
+        3.0f * float(b.left) - 1.5f > -halfWidth && 3.0f * float(b.right) + 1.5f < halfWidth &&
+        3.0f * float(b.bottom) - 1.5f > -halfHeight && 3.0f * float(b.top) + 1.5f < halfHeight;
+    if (!fits) {
+      x = 3.0f * float(plan.ballColumn);
+      y = 3.0f * float(plan.ballRow);
+    }
+  }
+  // The window pixel (rows from the top) of a cell's centre.
+  std::pair<int, int> pixel(int32_t column, int32_t row) const {
+    const float px = float(windowWidth) / 2.0f + (3.0f * float(column) - x) * perUnitX;
+    const float py = float(windowHeight) / 2.0f + (3.0f * float(row) - y) * perUnitY;
+    return {int(std::lround(px)), windowHeight - int(std::lround(py))};
+  }
+  bool shows(int32_t column, int32_t row, int margin) const {
+    const auto [px, py] = pixel(column, row);
+    return px >= margin && px < windowWidth - margin && py >= margin && py < windowHeight - margin;
+  }
+};
+
+// The window's pixels, read from the X server's root window (with no window
+// manager the program's window sits at its top left).
+class Screenshot {
+public:
+  explicit Screenshot(const std::string &display) {
+    Display *x = XOpenDisplay(display.c_str());
+    if (!x)
+      return;
+    m_image =
+        XGetImage(x, DefaultRootWindow(x), 0, 0, windowWidth, windowHeight, AllPlanes, ZPixmap);
+    XCloseDisplay(x);
+  }
+  ~Screenshot() {
+    if (m_image)
+      XDestroyImage(m_image);
+  }
+  Screenshot(const Screenshot &) = delete;
+  Screenshot &operator=(const Screenshot &) = delete;
+  bool taken() const { return m_image != nullptr; }
+  void rgb(int x, int y, int &r, int &g, int &b) const {
+    const unsigned long p = XGetPixel(m_image, x, y);
+    r = int((p >> 16) & 0xff);
+    g = int((p >> 8) & 0xff);
+    b = int(p & 0xff);
+  }
+  // Pixels within the box (clipped to the window) that pass the test.
+  template <typename Test> int count(int x0, int y0, int x1, int y1, Test test) const {
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(windowHeight - 1, y1); ++y)
+      for (int x = std::max(0, x0); x <= std::min(windowWidth - 1, x1); ++x) {
+        int r, g, b;
+        rgb(x, y, r, g, b);
+        n += test(r, g, b) ? 1 : 0;
+      }
+    return n;
+  }
+
+private:
+  XImage *m_image = nullptr;
+};
+
+// A chomp's jaws: a green that no floor of the data tree has.
+bool chompGreen(int r, int g, int b) { return g > r + 45 && g > b + 45; }
+// A money bug's shell: the gold of the coin picture.
+bool bugGold(int r, int g, int b) { return r > 180 && g > 130 && b < 110 && r - b > 110; }
+
+struct LevelLooksUnderX : testing::Test {
+  void SetUp() override {
+    program = builtProgram("game/source/app/tumblix");
+    if (access(program.c_str(), X_OK) != 0)
+      GTEST_SKIP() << "the program is not built: " << program;
+    const std::string data = std::string(CORVANE_SOURCE_DIR) + "/data";
+    if (!std::filesystem::exists(data + "/engineConfig/level00_0.bin") ||
+        !std::filesystem::exists(data + "/ship/mediaPalm/textures.dat"))
+      GTEST_SKIP() << "the data tree is not generated";
+    std::vector<std::string> errors;
+    ASSERT_TRUE(levelwriter::planLevels(data, plans, errors));
+    display = displayForProgram(own);
+    ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+  }
+  // The program in a folder of its own that sees the project's data tree.
+  void startIn(TempFolder &folder) {
+    std::filesystem::create_directory_symlink(std::string(CORVANE_SOURCE_DIR) + "/data",
+                                              folder.path("data"));
+  }
+
+  std::string program, display;
+  std::unique_ptr<PrivateDisplay> own;
+  std::vector<levelwriter::LevelPlan> plans;
+};
+
+} // namespace
+
+TEST_F(LevelLooksUnderX, ChompsAndMoneyBugsShowAtTheirCells) {
+  // The first level whose chomps and money bugs the view holds at the start,
+  // with no coin on a bug's way (coins are gold as well).
+  int chosen = -1;
+  for (size_t i = 0; i < plans.size() && chosen < 0; ++i) {
+    const levelwriter::LevelPlan &plan = plans[i];
+    if (plan.chomps.empty() || plan.moneyBugs.empty())
+      continue;
+    const View view(plan);
+    bool seen = true;
+    for (const auto &[c, r] : plan.chomps)
+      seen = seen && view.shows(c, r, 24);
+    for (const levelwriter::PlannedBug &bug : plan.moneyBugs)
+      for (const auto &[c, r] : bug.path) {
+        seen = seen && view.shows(c, r, 24);
+        for (const auto &coin : plan.coins)
+          seen = seen && (std::abs(coin.first - c) > 2 || std::abs(coin.second - r) > 2);
+      }
+    if (seen)
+      chosen = int(i);
+  }
+  ASSERT_GE(chosen, 0) << "no level shows chomps and money bugs from its start";
+  const levelwriter::LevelPlan &plan = plans[size_t(chosen)];
+  SCOPED_TRACE(plan.name);
+
+  TempFolder folder;
+  startIn(folder);
+  int status = -2;
+  std::thread run([&] {
+    status = runProgram(program, {"--level", std::to_string(chosen), "--frames", "900"},
+                        folder.path(), display, 240);
+  });
+  // Past the ball's intro (three seconds) and the camera's move home.
+  bool begun = false;
+  for (int i = 0; i < 1200 && !begun; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    begun = contentsOf(folder.path("stderr.txt")).find("Level begin: ") != std::string::npos;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  const Screenshot shot(display);
+  run.join();
+  const std::string log = contentsOf(folder.path("stderr.txt"));
+  ASSERT_TRUE(begun) << log;
+  ASSERT_EQ(status, 0) << log;
+  ASSERT_TRUE(shot.taken());
+
+  const View view(plan);
+  const int cell = int(3.0f * view.perUnitX);
+  for (const auto &[c, r] : plan.chomps) {
+    SCOPED_TRACE(testing::Message() << "chomp at " << c << ", " << r);
+    const auto [x, y] = view.pixel(c, r);
+    EXPECT_GT(shot.count(x - cell / 2, y - cell / 2, x + cell / 2, y + cell / 2, chompGreen), 10);
+  }
+  for (const levelwriter::PlannedBug &bug : plan.moneyBugs) {
+    int x0 = windowWidth, y0 = windowHeight, x1 = 0, y1 = 0;
+    for (const auto &[c, r] : bug.path) {
+      const auto [x, y] = view.pixel(c, r);
+      x0 = std::min(x0, x - cell);
+      y0 = std::min(y0, y - cell);
+      x1 = std::max(x1, x + cell);
+      y1 = std::max(y1, y + cell);
+    }
+    SCOPED_TRACE(testing::Message()
+                 << "money bug about " << bug.path[0].first << ", " << bug.path[0].second);
+    EXPECT_GT(shot.count(x0, y0, x1, y1, bugGold), 40);
+  }
+}
+
+TEST_F(LevelLooksUnderX, FiveLevelsPlayedUntouchedFindEveryAsset) {
+  // Blocks only; a secret and a second room; chomps and a gate; lava, a gate
+  // and a worm; fire, money bugs, worms, tar and doors: twelve seconds each.
+  for (const char *name : {"level00_0", "level02_1", "level12_0", "level21_1", "level30_0"}) {
+    SCOPED_TRACE(name);
+    int index = -1;
+    for (size_t i = 0; i < plans.size(); ++i)
+      if (plans[i].name == name)
+        index = int(i);
+    ASSERT_GE(index, 0);
+    TempFolder folder;
+    startIn(folder);
+    const auto start = std::chrono::steady_clock::now();
+    const int status = runProgram(program, {"--level", std::to_string(index), "--frames", "360"},
+                                  folder.path(), display, 120);
+    const std::string log = contentsOf(folder.path("stderr.txt"));
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("Level begin: " + std::to_string(index)), std::string::npos) << log;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    for (size_t at = log.find("not found"); at != std::string::npos;
+         at = log.find("not found", at + 1)) {
+      const size_t from = log.rfind('\n', at) + 1;
+      ADD_FAILURE() << log.substr(from, log.find('\n', at) - from);
+    }
+  }
+}
