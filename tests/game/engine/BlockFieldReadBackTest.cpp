@@ -115,85 +115,86 @@ TEST_F(BlockFieldReadBack, TheDebugViewOutlinesABlockAndTheBallAtTheirSize) {
     canvas.popVertexDimensionOverride();
   }
   Level::setGeometryDebug(false);
+}
 
-  namespace {
+namespace {
 
-  // How far from the point the lit pixels reach along a row (dx) or a column
-  // (dy): the distance from the point to the centre of the farthest pixel
-  // brighter than the threshold.
-  float litReach(const math::Vector2 &from, int dx, int dy, int threshold) {
-    const int x = int(std::floor(from.x)), y = int(std::floor(from.y));
-    float reach = -1.0f;
-    for (int step = 0; step < 60; ++step) {
-      const int px = x + dx * step, py = y + dy * step;
-      const gltest::Rgba p = gltest::glPixel(px, py);
-      if (p.r + p.g + p.b > threshold)
-        reach = std::fabs(dx ? float(px) + 0.5f - from.x : float(py) + 0.5f - from.y);
-    }
-    return reach;
+// How far from the point the lit pixels reach along a row (dx) or a column
+// (dy): the distance from the point to the centre of the farthest pixel
+// brighter than the threshold.
+float litReach(const math::Vector2 &from, int dx, int dy, int threshold) {
+  const int x = int(std::floor(from.x)), y = int(std::floor(from.y));
+  float reach = -1.0f;
+  for (int step = 0; step < 60; ++step) {
+    const int px = x + dx * step, py = y + dy * step;
+    const gltest::Rgba p = gltest::glPixel(px, py);
+    if (p.r + p.g + p.b > threshold)
+      reach = std::fabs(dx ? float(px) + 0.5f - from.x : float(py) + 0.5f - from.y);
   }
+  return reach;
+}
 
-  // Pixels of a world distance from the point along a row (dx) or a column
-  // (dy) under the level's camera.
-  float pixelsOf(const Level &level, const math::Vector3 &at, float distance, int dx, int dy) {
-    const math::Vector2 a = level.camera().projectToPixel(at);
-    const math::Vector2 b = level.camera().projectToPixel(
-        at + math::Vector3(distance * float(dx), distance * float(dy), 0.0f));
-    return std::fabs(dx ? b.x - a.x : b.y - a.y);
+// Pixels of a world distance from the point along a row (dx) or a column
+// (dy) under the level's camera.
+float pixelsOf(const Level &level, const math::Vector3 &at, float distance, int dx, int dy) {
+  const math::Vector2 a = level.camera().projectToPixel(at);
+  const math::Vector2 b = level.camera().projectToPixel(
+      at + math::Vector3(distance * float(dx), distance * float(dy), 0.0f));
+  return std::fabs(dx ? b.x - a.x : b.y - a.y);
+}
+
+void viewFromAbove(Level &level) {
+  level.camera().setPosition(math::Vector3(0.0f, 0.0f, 55.0f));
+  level.refreshVisibleRectangle();
+  level.refreshSpriteSize();
+}
+
+} // namespace
+
+TEST_F(BlockFieldReadBack, TheBallLooksAsLargeAsTheBallIs) {
+  video::OpenGLCanvas &canvas = gltest::clearedScreen();
+  Level level(nullptr);
+  viewFromAbove(level);
+  const math::Vector3 at(1.0f, -2.0f, 0.0f);
+  level.ball().setPosition(at);
+  level.ball().setState(Ball::PLAYING);
+  canvas.pushVertexDimensionOverride(true);
+  level.camera().apply(canvas);
+  level.ball().render(canvas);
+  canvas.flush();
+  const math::Vector2 centre = level.camera().projectToPixel(at);
+  for (const auto &d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+    SCOPED_TRACE(testing::Message() << "towards " << d.first << "," << d.second);
+    const float radius = pixelsOf(level, at, level.ball().atom().radius, d.first, d.second);
+    ASSERT_GT(radius, 4.0f);
+    const float reach = litReach(centre, d.first, d.second, 30);
+    EXPECT_GE(reach, radius - 1.0f);
+    EXPECT_LE(reach, radius + 1.0f);
   }
+  level.camera().release(canvas);
+  canvas.popVertexDimensionOverride();
+}
 
-  void viewFromAbove(Level &level) {
-    level.camera().setPosition(math::Vector3(0.0f, 0.0f, 55.0f));
-    level.refreshVisibleRectangle();
-    level.refreshSpriteSize();
-  }
-
-  } // namespace
-
-  TEST_F(BlockFieldReadBack, TheBallLooksAsLargeAsTheBallIs) {
-    video::OpenGLCanvas &canvas = gltest::clearedScreen();
-    Level level(nullptr);
-    viewFromAbove(level);
-    const math::Vector3 at(1.0f, -2.0f, 0.0f);
-    level.ball().setPosition(at);
-    level.ball().setState(Ball::PLAYING);
-    canvas.pushVertexDimensionOverride(true);
-    level.camera().apply(canvas);
-    level.ball().render(canvas);
-    canvas.flush();
-    const math::Vector2 centre = level.camera().projectToPixel(at);
+TEST_F(BlockFieldReadBack, ABlockEndsAtItsCellEdge) {
+  video::OpenGLCanvas &canvas = gltest::clearedScreen();
+  Level level(nullptr);
+  viewFromAbove(level);
+  blocktest::placeBlock(level, Block::NORMAL, 3, 1, 1);
+  blocktest::placeBlock(level, Block::UNBREAKABLE, 6, -2, -1);
+  canvas.pushVertexDimensionOverride(true);
+  level.camera().apply(canvas);
+  level.renderBlocks(canvas);
+  canvas.flush();
+  for (const math::Vector3 &cell :
+       {math::Vector3(3.0f, 3.0f, 0.0f), math::Vector3(-6.0f, -3.0f, 0.0f)}) {
+    const math::Vector2 centre = level.camera().projectToPixel(cell);
     for (const auto &d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-      SCOPED_TRACE(testing::Message() << "towards " << d.first << "," << d.second);
-      const float radius = pixelsOf(level, at, level.ball().atom().radius, d.first, d.second);
-      ASSERT_GT(radius, 4.0f);
-      const float reach = litReach(centre, d.first, d.second, 30);
-      EXPECT_GE(reach, radius - 1.0f);
-      EXPECT_LE(reach, radius + 1.0f);
+      SCOPED_TRACE(testing::Message() << "cell " << cell.x << "," << cell.y << " towards "
+                                      << d.first << "," << d.second);
+      EXPECT_NEAR(litReach(centre, d.first, d.second, 30),
+                  pixelsOf(level, cell, 1.5f, d.first, d.second), 1.0f);
     }
-    level.camera().release(canvas);
-    canvas.popVertexDimensionOverride();
   }
-
-  TEST_F(BlockFieldReadBack, ABlockEndsAtItsCellEdge) {
-    video::OpenGLCanvas &canvas = gltest::clearedScreen();
-    Level level(nullptr);
-    viewFromAbove(level);
-    blocktest::placeBlock(level, Block::NORMAL, 3, 1, 1);
-    blocktest::placeBlock(level, Block::UNBREAKABLE, 6, -2, -1);
-    canvas.pushVertexDimensionOverride(true);
-    level.camera().apply(canvas);
-    level.renderBlocks(canvas);
-    canvas.flush();
-    for (const math::Vector3 &cell :
-         {math::Vector3(3.0f, 3.0f, 0.0f), math::Vector3(-6.0f, -3.0f, 0.0f)}) {
-      const math::Vector2 centre = level.camera().projectToPixel(cell);
-      for (const auto &d : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-        SCOPED_TRACE(testing::Message() << "cell " << cell.x << "," << cell.y << " towards "
-                                        << d.first << "," << d.second);
-        EXPECT_NEAR(litReach(centre, d.first, d.second, 30),
-                    pixelsOf(level, cell, 1.5f, d.first, d.second), 1.0f);
-      }
-    }
-    level.camera().release(canvas);
-    canvas.popVertexDimensionOverride();
-  }
+  level.camera().release(canvas);
+  canvas.popVertexDimensionOverride();
+}
