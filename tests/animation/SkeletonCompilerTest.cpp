@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,21 +35,14 @@ std::vector<std::wstring> texts(const container::Vector<Symbol> &symbols) {
   return out;
 }
 
-const std::vector<std::wstring> DataSkeletons = {
-    L"arrowFirst",       L"arrowPlayer",   L"arrowZuvozod",      L"ballAlive",
-    L"ballAppear",       L"ballDead",      L"ballDisappear",     L"bombShockwave",
-    L"coinMeter",        L"coinSpin",      L"groupScoreDrop",    L"laserWallSwitchHit",
-    L"levelFailedEnter", L"pinDropPurple", L"pinDropRed",        L"pinDropTeal",
-    L"signals",          L"tarBall",       L"tarBallBlackDot",   L"tarBallBlackDotInv",
-    L"tarBallGlow",      L"tarBallInv",    L"titleCardEnter",    L"triad",
-    L"triadHolder",      L"trough",        L"wormHeadExploding", L"wormHeadExtend",
-    L"wormHeadIdle"};
-
 // The data tree's textures and billboards; the compiler's output goes to
 // the test's folder, which holds copies of the data tree's sources.
 struct Compiler : FrameworkTest {
   CorvaneDatabase *database = nullptr;
   std::string sources = std::string(CORVANE_SOURCE_DIR) + "/data/config/skeletons";
+  // Every source of the data tree, by name in sorted order: the compiler
+  // makes one skeleton of each.
+  std::vector<std::wstring> DataSkeletons;
 
   void SetUp() override {
     FrameworkTest::SetUp();
@@ -62,7 +56,9 @@ struct Compiler : FrameworkTest {
       std::ostringstream bytes;
       bytes << in.rdbuf();
       folder.write("config/skeletons/" + entry.path().filename().string(), bytes.str());
+      DataSkeletons.push_back(entry.path().stem().wstring());
     }
+    std::sort(DataSkeletons.begin(), DataSkeletons.end());
   }
 
   bool compile(container::Vector<Symbol> &names, String &reason) {
