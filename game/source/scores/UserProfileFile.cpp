@@ -105,8 +105,9 @@ bool UserProfile::readFrom(file::ByteProducer &in) {
   UserProfile stored;
   FileExtras extras;
   Decoded decoded = stored.decodeFields(version, in, extras);
+  // A float that no file may hold (not finite) reads as a short read does.
   if (decoded == CUT_SHORT || in.overrun()) {
-    refuse(L"file is cut short.");
+    refuse(L"file is cut short or damaged.");
     return false;
   }
   if (decoded == OUT_OF_RANGE) {

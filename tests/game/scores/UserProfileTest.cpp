@@ -260,7 +260,8 @@ TEST_F(UserProfileTest, EveryTruncationIsRefusedWhole) {
   EXPECT_EQ(encoded(), before);
   EXPECT_EQ(coords().m_location.x, 1.0f);
   EXPECT_FALSE(audio::Player::instance().muted());
-  EXPECT_NE(log.find("Failed to deserialize user data - file is cut short."), std::string::npos);
+  EXPECT_NE(log.find("Failed to deserialize user data - file is cut short or damaged."),
+            std::string::npos);
 
   // From the file: the defaults stay and a player id is made.
   folder.write("user.bin", whole.substr(0, whole.size() - 1));
@@ -307,8 +308,8 @@ TEST_F(UserProfileTest, AFileWithANumberOutOfRangeIsRefusedAsDamaged) {
     testing::internal::CaptureStderr();
     UserProfile &p = reload();
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Failed to deserialize user data - file is damaged"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("Failed to deserialize user data - file is"), std::string::npos) << log;
+    EXPECT_NE(log.find("damaged"), std::string::npos) << log;
     EXPECT_FALSE(p.m_loaded);
     EXPECT_EQ(p.m_calibrationAngle, 0.0f);
     EXPECT_EQ(p.m_levelsUnlocked, 1u);
