@@ -115,7 +115,8 @@ TEST_F(DataParticleSystems, TheDataTreesSystemsLoadAndRun) {
   EXPECT_EQ(log.find("not found"), std::string::npos) << log;
   ParticleSystemFactory &factory = database->particleSystemFactory();
   EXPECT_EQ(ParticleSystemFactory::current(), &factory);
-  ASSERT_EQ(factory.count(), 3u);
+  // The engine's three examples beside the game's own effects.
+  ASSERT_GE(factory.count(), 3u);
   for (const wchar_t *name : {L"sparkRing", L"emberSwirl", L"pointPuff"}) {
     ParticleSystemDefinition *definition = factory.definition(sym(name));
     ASSERT_EQ(definition->emitters.size(), 1u) << name;

@@ -101,6 +101,15 @@ inline std::string displayForProgram(std::unique_ptr<PrivateDisplay> &own) {
   return display;
 }
 
+// A private server's display where one starts, else DISPLAY's: for a run
+// that needs its window to keep the focus (a window of another test taking
+// it pauses the game) or that finds its window by name.
+inline std::string ownDisplayForProgram(std::unique_ptr<PrivateDisplay> &own) {
+  own = std::make_unique<PrivateDisplay>();
+  std::string display = own->display();
+  return display.empty() ? displayForProgram(own) : display;
+}
+
 // Runs the program with the arguments in the folder on the display; its exit
 // status, or -1 when it did not exit by itself within the seconds.
 inline int runProgram(const std::string &program, const std::vector<std::string> &arguments,

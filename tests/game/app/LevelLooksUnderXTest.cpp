@@ -117,12 +117,7 @@ struct LevelLooksUnderX : testing::Test {
       GTEST_SKIP() << "the data tree is not generated";
     std::vector<std::string> errors;
     ASSERT_TRUE(levelwriter::planLevels(data, plans, errors));
-    // A server of the test's own where it can have one: a window of another
-    // test taking the focus would pause the game over the level it looks at.
-    own = std::make_unique<PrivateDisplay>();
-    display = own->display();
-    if (display.empty())
-      display = displayForProgram(own);
+    display = ownDisplayForProgram(own);
     ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
   }
   // The program in a folder of its own that sees the project's data tree.

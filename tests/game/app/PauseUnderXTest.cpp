@@ -46,7 +46,7 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
       access((data + "/config/fonts.!").c_str(), R_OK) != 0)
     GTEST_SKIP() << "the data tree is not generated (./test.sh makes it)";
   std::unique_ptr<PrivateDisplay> own;
-  const std::string display = displayForProgram(own);
+  const std::string display = ownDisplayForProgram(own);
   ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
 
   TempFolder folder;

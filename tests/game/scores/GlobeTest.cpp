@@ -14,6 +14,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using video::Globe;
@@ -450,11 +452,24 @@ TEST_F(GlobeReadBack, TheEarthItsDotsAndThePlayersLabel) {
   // its dark backing, right of and above the pin: darker than without it.
   const math::Vector2 pin = globe->projectToPixel(globe->pin(0).position());
   const math::Vector2 label = pin + math::Vector2(50.0f, 70.0f);
-  const gltest::Rgba backed = gltest::glPixel(int(label.x), int(label.y));
+  // The text's glyphs are bright, the backing between them dark: most of
+  // the pixels round the label's middle are darker than without the label.
+  std::vector<int> backed;
+  for (int dy = -4; dy <= 4; ++dy)
+    for (int dx = -20; dx <= 20; ++dx) {
+      const gltest::Rgba p = gltest::glPixel(int(label.x) + dx, int(label.y) + dy);
+      backed.push_back(p.r + p.g + p.b);
+    }
   globe->hideOwnPin();
   frame(0.0f);
-  const gltest::Rgba bare = gltest::glPixel(int(label.x), int(label.y));
-  EXPECT_LT(backed.r + backed.g + backed.b + 40, bare.r + bare.g + bare.b) << "the dark backing";
+  int darker = 0;
+  size_t i = 0;
+  for (int dy = -4; dy <= 4; ++dy)
+    for (int dx = -20; dx <= 20; ++dx) {
+      const gltest::Rgba p = gltest::glPixel(int(label.x) + dx, int(label.y) + dy);
+      darker += backed[i++] + 40 < p.r + p.g + p.b ? 1 : 0;
+    }
+  EXPECT_GT(darker, int(backed.size()) / 3) << "the dark backing";
   globe->placeOwnPin(math::Vector2(180.0f, 20.0f));
 
   // A drag turns the globe: the probes move.
