@@ -56,7 +56,27 @@ inline int waitFor(pid_t pid, int seconds) {
 // with a connection of its own first.
 class PrivateDisplay {
 public:
+  // Two servers starting at once may pick the same number, and the loser
+  // exits without writing it: try again a few times.
   PrivateDisplay() {
+    for (int attempt = 0; attempt < 5 && m_display.empty(); ++attempt) {
+      if (attempt > 0)
+        usleep(useconds_t(100000 * attempt));
+      start();
+    }
+  }
+  ~PrivateDisplay() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  PrivateDisplay(const PrivateDisplay &) = delete;
+  PrivateDisplay &operator=(const PrivateDisplay &) = delete;
+  const std::string &display() const { return m_display; }
+
+private:
+  void start() {
     int fds[2];
     if (pipe(fds) != 0)
       return;
@@ -72,20 +92,14 @@ public:
     char number[32] = {};
     ssize_t n = read(fds[0], number, sizeof number - 1);
     close(fds[0]);
-    if (n > 0)
+    if (n > 0) {
       m_display = ":" + std::string(number, strcspn(number, "\n"));
-  }
-  ~PrivateDisplay() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGTERM);
+    } else if (m_pid > 0) {
       waitpid(m_pid, nullptr, 0);
+      m_pid = -1;
     }
   }
-  PrivateDisplay(const PrivateDisplay &) = delete;
-  PrivateDisplay &operator=(const PrivateDisplay &) = delete;
-  const std::string &display() const { return m_display; }
 
-private:
   pid_t m_pid = -1;
   std::string m_display;
 };
