@@ -3,6 +3,7 @@
 // one in DISPLAY, else a private Xvfb), in a folder of the test's own and
 // with no sound device; the tests then read what it logged.
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -89,12 +90,23 @@ private:
       _exit(127);
     }
     close(fds[1]);
-    char number[32] = {};
-    ssize_t n = read(fds[0], number, sizeof number - 1);
+    // The server writes the number and its newline apart: closing the pipe
+    // after the first write would kill it on the second.
+    std::string number;
+    char c = 0;
+    while (number.size() < 16) {
+      ssize_t got = read(fds[0], &c, 1);
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got <= 0 || c == '\n')
+        break;
+      number += c;
+    }
     close(fds[0]);
-    if (n > 0) {
-      m_display = ":" + std::string(number, strcspn(number, "\n"));
+    if (c == '\n' && !number.empty()) {
+      m_display = ":" + number;
     } else if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
       waitpid(m_pid, nullptr, 0);
       m_pid = -1;
     }
