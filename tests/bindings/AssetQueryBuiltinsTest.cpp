@@ -3,6 +3,7 @@
 
 #include "AssetBindingTestSupport.h"
 
+#include "audio/Player.h"
 #include "billboard/Billboard2DManager.h"
 #include "framework/AssetManager.h"
 #include "support/GLFixture.h"
@@ -130,6 +131,21 @@ TEST_F(AssetQueries, PreloadingSkipsWhatItCannotFind) {
   };
   CHECK_CASES(cases);
   testing::internal::GetCapturedStderr();
+}
+
+TEST_F(AssetQueries, WithTheAudioDeviceOpenAMissingSoundIsReported) {
+  testing::internal::CaptureStderr();
+  bool opened = audio::Player::instance().initialize();
+  testing::internal::GetCapturedStderr();
+  if (!opened) {
+    audio::Player::destroyInstance();
+    GTEST_SKIP() << "no audio device, not even the dummy one";
+  }
+  static const BuiltinCase cases[] = {
+      {L"[gone:] touchSounds 1", "1", "builtin_touchSounds: no sound named gone"},
+  };
+  CHECK_CASES(cases);
+  audio::Player::destroyInstance();
 }
 
 TEST_F(AssetQueries, SkeletonTimeTakesTheDatabaseFromTheTop) {
