@@ -27,5 +27,11 @@ template <uint32_t N> constexpr BindingRows rowsOf(const Binding (&rows)[N]) { r
 BindingRows widgetBindings();
 // Pages and layers.
 BindingRows pageBindings();
+// Asset lists, existence tests, preloading, refreshing, text measures and
+// the selected world.
+BindingRows assetQueryBindings();
+// Dictionaries and objects: widgets, world objects, billboard prototypes,
+// shapes, the framework and the game engine.
+BindingRows objectBindings();
 
 } // namespace bindings
