@@ -27,5 +27,13 @@ template <uint32_t N> constexpr BindingRows rowsOf(const Binding (&rows)[N]) { r
 BindingRows widgetBindings();
 // Pages and layers.
 BindingRows pageBindings();
+// Drawing with the canvas.
+BindingRows drawBindings();
+// Screen and world coordinates.
+BindingRows coordinateBindings();
+// Drops.
+BindingRows dropBindings();
+// Particle effects and their render groups.
+BindingRows effectBindings();
 
 } // namespace bindings

@@ -17,11 +17,17 @@ const Binding g_objectRows[] = {
 BindingRows objectBindings() { return rowsOf(g_objectRows); }
 
 // The families in registration order; a new family adds its line here.
+// clang-format off
 BindingRows (*const g_families[])() = {
     objectBindings,
     widgetBindings,
     pageBindings,
+    drawBindings,
+    coordinateBindings,
+    dropBindings,
+    effectBindings,
 };
+// clang-format on
 
 template <typename F> void forEachRow(F &&f) {
   for (BindingRows (*family)() : g_families) {
