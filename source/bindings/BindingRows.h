@@ -33,5 +33,13 @@ BindingRows assetQueryBindings();
 // Dictionaries and objects: widgets, world objects, billboard prototypes,
 // shapes, the framework and the game engine.
 BindingRows objectBindings();
+// Drawing with the canvas.
+BindingRows drawBindings();
+// Screen and world coordinates.
+BindingRows coordinateBindings();
+// Drops.
+BindingRows dropBindings();
+// Particle effects and their render groups.
+BindingRows effectBindings();
 
 } // namespace bindings

@@ -9,12 +9,18 @@ namespace bindings {
 namespace {
 
 // The families in registration order; a new family adds its line here.
+// clang-format off
 BindingRows (*const g_families[])() = {
     objectBindings,
     widgetBindings,
     pageBindings,
     assetQueryBindings,
+    drawBindings,
+    coordinateBindings,
+    dropBindings,
+    effectBindings,
 };
+// clang-format on
 
 template <typename F> void forEachRow(F &&f) {
   for (BindingRows (*family)() : g_families) {

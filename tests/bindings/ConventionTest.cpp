@@ -15,7 +15,7 @@ namespace {
 
 TEST_F(BindingTest, RegistrationBindsEachNameOnceAndNoneOfTheLanguage) {
   // Grows as each family lands; all 165 in the end.
-  EXPECT_EQ(bindings::builtinCount(), 94u);
+  EXPECT_EQ(bindings::builtinCount(), 114u);
   std::set<std::wstring> names;
   for (uint32_t i = 0; i < bindings::builtinCount(); ++i)
     EXPECT_TRUE(names.insert(bindings::builtinName(i)).second) << "twice: " << i;
