@@ -27,5 +27,13 @@ template <uint32_t N> constexpr BindingRows rowsOf(const Binding (&rows)[N]) { r
 BindingRows widgetBindings();
 // Pages and layers.
 BindingRows pageBindings();
+// Screens.
+BindingRows screenBindings();
+// Framework and game-engine hooks.
+BindingRows hookBindings();
+// Sounds, music, soundscapes and volumes.
+BindingRows audioBindings();
+// The application's window, pointer, time, engine and event log.
+BindingRows applicationBindings();
 
 } // namespace bindings

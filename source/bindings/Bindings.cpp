@@ -18,9 +18,8 @@ BindingRows objectBindings() { return rowsOf(g_objectRows); }
 
 // The families in registration order; a new family adds its line here.
 BindingRows (*const g_families[])() = {
-    objectBindings,
-    widgetBindings,
-    pageBindings,
+    objectBindings, widgetBindings, pageBindings,        screenBindings,
+    hookBindings,   audioBindings,  applicationBindings,
 };
 
 template <typename F> void forEachRow(F &&f) {

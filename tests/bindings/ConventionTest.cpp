@@ -15,7 +15,7 @@ namespace {
 
 TEST_F(BindingTest, RegistrationBindsEachNameOnceAndNoneOfTheLanguage) {
   // Grows as each family lands; all 165 in the end.
-  EXPECT_EQ(bindings::builtinCount(), 58u);
+  EXPECT_EQ(bindings::builtinCount(), 109u);
   std::set<std::wstring> names;
   for (uint32_t i = 0; i < bindings::builtinCount(); ++i)
     EXPECT_TRUE(names.insert(bindings::builtinName(i)).second) << "twice: " << i;
