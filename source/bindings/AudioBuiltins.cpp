@@ -81,47 +81,45 @@ bool popSound(Interpreter *interpreter, int *error, const char *function, bool w
   return true;
 }
 
-void play(Interpreter *interpreter, int *error, const char *function, bool withArgs, bool loop) {
+// At once, or at the player's next update when queued.
+void start(Interpreter *interpreter, int *error, const char *function, bool withArgs, bool loop,
+           bool queued) {
   PlaySettings settings;
   settings.loop = loop;
   Symbol sound;
   if (!popSound(interpreter, error, function, withArgs, settings, sound))
     return;
-  if (Database *database = soundDatabase(interpreter, error, function, sound))
-    audio::Player::instance().playSound(*database, sound, settings.loop, settings.volume,
-                                        settings.pan, settings.frequency,
-                                        audio::Sound::GROUP_SOUND_EFFECTS);
-}
-
-void queue(Interpreter *interpreter, int *error, const char *function, bool withArgs) {
-  PlaySettings settings;
-  Symbol sound;
-  if (!popSound(interpreter, error, function, withArgs, settings, sound))
+  Database *database = soundDatabase(interpreter, error, function, sound);
+  if (!database)
     return;
-  if (Database *database = soundDatabase(interpreter, error, function, sound))
-    audio::Player::instance().queueSound(*database, sound, settings.loop, settings.volume,
-                                         settings.pan, settings.frequency,
-                                         audio::Sound::GROUP_SOUND_EFFECTS);
+  audio::Player &player = audio::Player::instance();
+  const uint32_t group = audio::Sound::GROUP_SOUND_EFFECTS;
+  if (queued)
+    player.queueSound(*database, sound, settings.loop, settings.volume, settings.pan,
+                      settings.frequency, group);
+  else
+    player.playSound(*database, sound, settings.loop, settings.volume, settings.pan,
+                     settings.frequency, group);
 }
 
 void builtin_play(Interpreter *interpreter, int *error) {
-  play(interpreter, error, __func__, false, false);
+  start(interpreter, error, __func__, false, false, false);
 }
 
 void builtin_loop(Interpreter *interpreter, int *error) {
-  play(interpreter, error, __func__, false, true);
+  start(interpreter, error, __func__, false, true, false);
 }
 
 void builtin_playV(Interpreter *interpreter, int *error) {
-  play(interpreter, error, __func__, true, false);
+  start(interpreter, error, __func__, true, false, false);
 }
 
 void builtin_queue(Interpreter *interpreter, int *error) {
-  queue(interpreter, error, __func__, false);
+  start(interpreter, error, __func__, false, false, true);
 }
 
 void builtin_queueV(Interpreter *interpreter, int *error) {
-  queue(interpreter, error, __func__, true);
+  start(interpreter, error, __func__, true, false, true);
 }
 
 void builtin_stopAllSound(Interpreter *, int *) { audio::Player::instance().stopAll(); }
