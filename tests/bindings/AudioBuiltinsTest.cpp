@@ -106,6 +106,10 @@ TEST_F(AudioBuiltins, VolumesAreStoredClampedWhereTheGroupsSayAndApplied) {
   EXPECT_EQ(Mix_Volume(channel, -1), 0);
   run(L"0.5 setVolume");
   EXPECT_EQ(Mix_Volume(channel, -1), 64);
+  // The group's volume as stored already: no channel is touched.
+  Mix_Volume(channel, 10);
+  run(L"1 setSoundEffectsVolume");
+  EXPECT_EQ(Mix_Volume(channel, -1), 10);
 }
 
 TEST_F(AudioBuiltins, PlaysStartAtOnceAndQueuesOncePerFrame) {
