@@ -41,5 +41,13 @@ BindingRows coordinateBindings();
 BindingRows dropBindings();
 // Particle effects and their render groups.
 BindingRows effectBindings();
+// Screens.
+BindingRows screenBindings();
+// Framework and game-engine hooks.
+BindingRows hookBindings();
+// Sounds, music, soundscapes and volumes.
+BindingRows audioBindings();
+// The application's window, pointer, time, engine and event log.
+BindingRows applicationBindings();
 
 } // namespace bindings

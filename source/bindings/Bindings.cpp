@@ -19,6 +19,10 @@ BindingRows (*const g_families[])() = {
     coordinateBindings,
     dropBindings,
     effectBindings,
+    screenBindings,
+    hookBindings,
+    audioBindings,
+    applicationBindings,
 };
 // clang-format on
 
