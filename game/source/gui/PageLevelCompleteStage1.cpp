@@ -110,6 +110,7 @@ void PageLevelCompleteStage1::setStage(int stage) {
     m_timeBonusValue->setVisible(false);
     m_ballBonusValue->setVisible(false);
     const float base = float(campaignBase());
+    m_totalShown = math::round(base);
     m_totalValue->setText(withSeparators(base));
     m_countFrom = m_countTo = base;
     m_countDuration = 0.0f;
@@ -156,7 +157,13 @@ void PageLevelCompleteStage1::showTotal() {
     const float p = m_countTime / m_countDuration;
     shown = m_countFrom + (m_countTo - m_countFrom) * (1.0f - std::cos(PI * p)) / 2.0f;
   }
-  m_totalValue->setText(withSeparators(shown));
+  // New text only for a new number: a frame that shows the same allocates
+  // nothing.
+  const int value = math::round(shown);
+  if (value == m_totalShown)
+    return;
+  m_totalShown = value;
+  m_totalValue->setText(String::toStringWithSeparators(value));
 }
 
 void PageLevelCompleteStage1::update(float dt) {
