@@ -35,9 +35,9 @@ class HeardSounds : public GameSoundWatcher {
 public:
   void soundRequested(Symbol name, float, bool queued) override {
     if (queued)
-      queued_.push_back(utf8(name.toString()));
+      requests.push_back(utf8(name.toString()));
   }
-  std::vector<std::string> queued_;
+  std::vector<std::string> requests;
 };
 
 class HintPages : public EngineTest {
@@ -71,7 +71,7 @@ protected:
   }
   int heard(const char *name) const {
     int n = 0;
-    for (const std::string &s : sounds.queued_)
+    for (const std::string &s : sounds.requests)
       n += s == name ? 1 : 0;
     return n;
   }
