@@ -8,6 +8,7 @@
 #include "bindings/BindingRows.h"
 #include "bindings/EngineTargets.h"
 #include "file/Database.h"
+#include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "math/Color.h"
 #include "math/Vector2.h"

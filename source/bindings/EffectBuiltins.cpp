@@ -6,6 +6,7 @@
 #include "bindings/BindingRows.h"
 #include "bindings/EngineTargets.h"
 #include "file/Database.h"
+#include "framework/CorvaneDatabase.h"
 #include "framework/Framework.h"
 #include "framework/GameEngine.h"
 #include "math/Color.h"

@@ -12,15 +12,6 @@
 
 namespace bindings {
 
-Database *scriptDatabase(quip::Interpreter *interpreter, int *error, const char *function) {
-  Database *database = interpreter->database();
-  if (!database)
-    database = Database::current();
-  if (!database)
-    quip::builtinError(interpreter, error, function, L"no database");
-  return database;
-}
-
 framework::GameEngine *currentEngine(quip::Interpreter *interpreter, int *error,
                                      const char *function) {
   framework::GameEngine *engine = framework::GameEngine::current();

@@ -4,6 +4,7 @@
 // a new effect. Each lookup that finds nothing reports under the builtin's
 // message name and answers null.
 
+#include "bindings/BindingDatabases.h"
 #include "math/Vector2.h"
 #include "quip/Token.h"
 #include "xstring/Symbol.h"
@@ -22,9 +23,6 @@ class RenderGroup;
 }
 
 namespace bindings {
-
-// The database of the script's manager, else the current one.
-Database *scriptDatabase(quip::Interpreter *interpreter, int *error, const char *function);
 
 framework::GameEngine *currentEngine(quip::Interpreter *interpreter, int *error,
                                      const char *function);
