@@ -245,6 +245,20 @@ TEST_F(ScoreClientLoopbackTest, AClosedPortGivesConnectionFailed) {
   ASSERT_TRUE(finish(request));
   EXPECT_FALSE(request.succeeded());
   EXPECT_EQ(Server::lastError(), Server::CONNECTION_FAILED);
+
+  // A record whose post failed keeps what it had; the poll still ends it.
+  LocalLevelData &level = *profile().localLevel(6);
+  GlobalLevelData &answer = *profile().globalLevel(6);
+  level.setScore(300);
+  ScoreRank before;
+  before.rank = 9;
+  answer.setAnswer(before);
+  level.m_posted = false;
+  level.startRequest();
+  ASSERT_TRUE(frameUntil([&] { return level.pollRequest(); }));
+  EXPECT_FALSE(level.isBusy());
+  EXPECT_FALSE(level.m_posted);
+  EXPECT_EQ(answer.m_answer.rank, 9);
 }
 
 TEST_F(ScoreClientLoopbackTest, DeletingARequestWhereverItWaitsIsPromptAndSetsNoError) {
