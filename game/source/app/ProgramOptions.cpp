@@ -32,6 +32,14 @@ ProgramOptions ProgramOptions::read(int argc, char **argv) {
         fprintf(stderr, "--shot needs a file name; ignored\n");
       continue;
     }
+    if (strcmp(argv[i], "--score-server") == 0) {
+      const char *colon = i + 1 < argc ? strrchr(argv[i + 1], ':') : nullptr;
+      if (colon && colon != argv[i + 1] && colon[1])
+        options.scoreServer = argv[++i];
+      else
+        fprintf(stderr, "--score-server needs HOST:PORT; ignored\n");
+      continue;
+    }
     if (strcmp(argv[i], "--debug-view") == 0) {
       options.debugView = true;
       continue;

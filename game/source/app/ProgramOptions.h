@@ -4,7 +4,8 @@
 // selects level N (counted from 0) before the first level starts, "--shot
 // FILE" saves the run's last frame as a PNG picture (with "--frames": the
 // frame drawn last before the limit ends the run), "--debug-view" draws the
-// collision geometries over the level.
+// collision geometries over the level, "--score-server HOST:PORT" sends the
+// score requests there instead of the build's host on port 80.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,8 @@ struct ProgramOptions {
   // Empty without "--shot".
   std::string shot;
   bool debugView = false;
+  // Empty without "--score-server".
+  std::string scoreServer;
 
   // Unknown arguments are left to the application; a switch without a
   // number is reported on standard error and ignored.

@@ -10,6 +10,7 @@
 #include "framework/OpenGLShell.h"
 #include "framework/ProgramEntry.h"
 #include "gui/GameFrontEnd.h"
+#include "scores/Server.h"
 #include "screen/HomeIntroScreen.h"
 
 #include <cstdio>
@@ -20,6 +21,9 @@ int main(int argc, char **argv) {
   if (options.levelGiven)
     screen::HomeIntroScreen::setFirstLevel(options.level);
   Level::setGeometryDebug(options.debugView);
+  if (!options.scoreServer.empty() && !Server::setServer(options.scoreServer.c_str()))
+    fprintf(stderr, "--score-server %s: not HOST:PORT with a port 1-65535; ignored\n",
+            options.scoreServer.c_str());
   // Made here rather than during static initialisation: the libraries
   // install their hooks then, in an order no object may rely on.
   bindings::installBuiltins();

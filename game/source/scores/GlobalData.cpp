@@ -2,6 +2,9 @@
 
 #include "error/Clock.h"
 #include "file/BinaryPrimitives.h"
+#include "scores/RequestSlot.h"
+#include "scores/SendAndReceiveThread.h"
+#include "scores/UserProfile.h"
 
 void GlobalData::read(file::ByteProducer &in) {
   m_answer.read(in);
@@ -26,6 +29,61 @@ void GlobalData::setAnswer(const ScoreRank &answer) {
 void GlobalData::takeStored(const GlobalData &stored) {
   m_answer = stored.m_answer;
   m_stamp.known = stored.m_stamp.known;
+}
+
+GlobalLevelData::~GlobalLevelData() { deleteRequest(m_request); }
+
+bool GlobalLevelData::pollRequest() {
+  return pollRequestSlot(m_request,
+                         [this](const LevelRankThread &request) { setAnswer(request.reply()); });
+}
+
+void GlobalLevelData::startRequest() {
+  deleteRequest(m_request);
+  UserProfile &profile = UserProfile::instance();
+  const LocalLevelData *own = profile.localLevel(m_levelIndex);
+  if (!own)
+    return;
+  m_request = new LevelRankThread(profile.m_playerId, own->m_location, m_levelIndex, own->m_score);
+  m_request->start();
+}
+
+void GlobalLevelData::reset() {
+  deleteRequest(m_request);
+  GlobalData::reset();
+}
+
+GlobalCampaignData::~GlobalCampaignData() { deleteRequest(m_request); }
+
+bool GlobalCampaignData::pollRequest() {
+  return pollRequestSlot(m_request,
+                         [this](const CampaignRankThread &request) { setAnswer(request.reply()); });
+}
+
+void GlobalCampaignData::startRequest() {
+  deleteRequest(m_request);
+  UserProfile &profile = UserProfile::instance();
+  m_request = new CampaignRankThread(profile.m_playerId, profile.m_localCampaign.m_location,
+                                     profile.m_localCampaign.m_score);
+  m_request->start();
+}
+
+void GlobalCampaignData::reset() {
+  deleteRequest(m_request);
+  GlobalData::reset();
+}
+
+SavedCampaignData::~SavedCampaignData() { deleteRequest(m_request); }
+
+bool SavedCampaignData::pollRequest() {
+  return pollRequestSlot(m_request,
+                         [this](const CampaignRankThread &request) { setAnswer(request.reply()); });
+}
+
+void SavedCampaignData::startRequest() {
+  deleteRequest(m_request);
+  m_request = new CampaignRankThread(UserProfile::instance().m_playerId, m_location, m_score);
+  m_request->start();
 }
 
 void SavedCampaignData::read(file::ByteProducer &in) {
@@ -53,6 +111,7 @@ void SavedCampaignData::write(file::ByteReceiver &out) const {
 }
 
 void SavedCampaignData::reset() {
+  deleteRequest(m_request);
   GlobalData::reset();
   m_score = 0;
   m_location = math::Vector2();

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+class LevelRankThread;
+class CampaignRankThread;
+
 class GlobalData {
 public:
   // Bytes in the files: the answer and the known flag.
@@ -23,6 +26,14 @@ public:
   // never live).
   virtual void read(file::ByteProducer &in);
   virtual void write(file::ByteReceiver &out) const;
+  // A rank request runs.
+  virtual bool isBusy() const = 0;
+  // False while the request runs (or none does); once it has ended, takes
+  // its answer when it succeeded, frees it and answers true.
+  virtual bool pollRequest() = 0;
+  // Asks for the rank of the score this record answers (a request still
+  // running is dropped first).
+  virtual void startRequest() = 0;
   virtual void reset();
 
   // A fresh answer.
@@ -39,11 +50,33 @@ public:
 class GlobalLevelData : public GlobalData {
 public:
   explicit GlobalLevelData(uint32_t levelIndex) : m_levelIndex(levelIndex) {}
+  ~GlobalLevelData() override;
+
+  bool isBusy() const override { return m_request != nullptr; }
+  bool pollRequest() override;
+  // The rank of the profile's own score of the level, where it was made.
+  void startRequest() override;
+  void reset() override;
 
   uint32_t m_levelIndex;
+  // Owned; null when none runs.
+  LevelRankThread *m_request = nullptr;
 };
 
-class GlobalCampaignData : public GlobalData {};
+class GlobalCampaignData : public GlobalData {
+public:
+  GlobalCampaignData() = default;
+  ~GlobalCampaignData() override;
+
+  bool isBusy() const override { return m_request != nullptr; }
+  bool pollRequest() override;
+  // The rank of the profile's running campaign score, where it was made.
+  void startRequest() override;
+  void reset() override;
+
+  // Owned; null when none runs.
+  CampaignRankThread *m_request = nullptr;
+};
 
 // A finished campaign: its score, where and when it was finished, and the
 // server's answer about it.
@@ -51,10 +84,17 @@ class SavedCampaignData : public GlobalData {
 public:
   static const uint32_t FileBytes = GlobalData::FileBytes + 21;
 
+  SavedCampaignData() = default;
+  ~SavedCampaignData() override;
+
   // The 37 bytes, then score, location, location known, year, month, day,
   // hour and minute.
   void read(file::ByteProducer &in) override;
   void write(file::ByteReceiver &out) const override;
+  bool isBusy() const override { return m_request != nullptr; }
+  bool pollRequest() override;
+  // The rank of its own score, where it was made.
+  void startRequest() override;
   void reset() override;
 
   // A changed score or place has no answer yet.
@@ -74,4 +114,6 @@ public:
   uint8_t m_day = 0;
   uint8_t m_hour = 0;
   uint8_t m_minute = 0;
+  // Owned; null when none runs.
+  CampaignRankThread *m_request = nullptr;
 };

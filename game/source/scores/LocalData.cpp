@@ -2,6 +2,8 @@
 
 #include "file/BinaryPrimitives.h"
 #include "scores/GlobalData.h"
+#include "scores/RequestSlot.h"
+#include "scores/SendAndReceiveThread.h"
 #include "scores/UserProfile.h"
 
 void LocalData::read(file::ByteProducer &in) {
@@ -40,11 +42,51 @@ void LocalData::takeStored(const LocalData &stored) {
   m_posted = stored.m_posted;
 }
 
+LocalLevelData::~LocalLevelData() { deleteRequest(m_request); }
+
+bool LocalLevelData::pollRequest() {
+  return pollRequestSlot(m_request, [this](const LevelPostThread &post) {
+    if (UserProfile::exists())
+      if (GlobalLevelData *answer = UserProfile::instance().globalLevel(m_levelIndex))
+        answer->setAnswer(post.reply());
+    m_posted = true;
+  });
+}
+
+void LocalLevelData::startRequest() {
+  deleteRequest(m_request);
+  m_request =
+      new LevelPostThread(UserProfile::instance().m_playerId, m_location, m_levelIndex, m_score);
+  m_request->start();
+}
+
+void LocalLevelData::reset() {
+  deleteRequest(m_request);
+  LocalData::reset();
+}
+
 void LocalLevelData::invalidate() {
+  deleteRequest(m_request);
   LocalData::invalidate();
   if (UserProfile::exists())
     if (GlobalLevelData *answer = UserProfile::instance().globalLevel(m_levelIndex))
       answer->m_stamp.clear();
+}
+
+LocalCampaignData::~LocalCampaignData() { deleteRequest(m_request); }
+
+bool LocalCampaignData::pollRequest() {
+  return pollRequestSlot(m_request, [this](const CampaignPostThread &post) {
+    if (UserProfile::exists())
+      UserProfile::instance().m_globalCampaign.setAnswer(post.reply());
+    m_posted = true;
+  });
+}
+
+void LocalCampaignData::startRequest() {
+  deleteRequest(m_request);
+  m_request = new CampaignPostThread(UserProfile::instance().m_playerId, m_location, m_score);
+  m_request->start();
 }
 
 void LocalCampaignData::read(file::ByteProducer &in) {
@@ -60,11 +102,13 @@ void LocalCampaignData::write(file::ByteReceiver &out) const {
 }
 
 void LocalCampaignData::reset() {
+  deleteRequest(m_request);
   LocalData::reset();
   m_lastLevel = 0;
 }
 
 void LocalCampaignData::invalidate() {
+  deleteRequest(m_request);
   if (UserProfile::exists())
     UserProfile::instance().m_globalCampaign.m_stamp.clear();
   LocalData::invalidate();

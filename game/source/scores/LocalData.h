@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class LevelPostThread;
+class CampaignPostThread;
+
 namespace file {
 class ByteProducer;
 class ByteReceiver;
@@ -22,6 +25,13 @@ public:
   // 13 bytes: score, location, posted.
   virtual void read(file::ByteProducer &in);
   virtual void write(file::ByteReceiver &out) const;
+  // A post request runs.
+  virtual bool isBusy() const = 0;
+  // False while the post runs (or none does); once it has ended, takes its
+  // answer when it succeeded, frees it and answers true.
+  virtual bool pollRequest() = 0;
+  // Posts the score with its place (a post still running is dropped first).
+  virtual void startRequest() = 0;
   virtual void reset();
   // A changed score must be posted again.
   virtual void invalidate() { m_posted = false; }
@@ -42,18 +52,33 @@ public:
 class LocalLevelData : public LocalData {
 public:
   explicit LocalLevelData(uint32_t levelIndex) : m_levelIndex(levelIndex) {}
+  ~LocalLevelData() override;
 
+  bool isBusy() const override { return m_request != nullptr; }
+  // The answer goes to the profile's global record of the level.
+  bool pollRequest() override;
+  void startRequest() override;
+  void reset() override;
   // Also forgets the server's answer about the level's old score.
   void invalidate() override;
 
   uint32_t m_levelIndex;
+  // Owned; null when none runs.
+  LevelPostThread *m_request = nullptr;
 };
 
 class LocalCampaignData : public LocalData {
 public:
+  LocalCampaignData() = default;
+  ~LocalCampaignData() override;
+
   // The 13 bytes, then the last level as u16.
   void read(file::ByteProducer &in) override;
   void write(file::ByteReceiver &out) const override;
+  bool isBusy() const override { return m_request != nullptr; }
+  // The answer goes to the profile's global campaign record.
+  bool pollRequest() override;
+  void startRequest() override;
   void reset() override;
   void invalidate() override;
 
@@ -62,4 +87,6 @@ public:
 
   // The last level completed in the campaign.
   uint32_t m_lastLevel = 0;
+  // Owned; null when none runs.
+  CampaignPostThread *m_request = nullptr;
 };

@@ -6,10 +6,6 @@ namespace {
 float frameworkTime() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0f; }
 } // namespace
 
-void ResultStamp::markLive() {
-  known = true;
-  live = true;
-  time = frameworkTime();
-}
+void ResultStamp::markLive() { markLiveAt(frameworkTime()); }
 
 bool ResultStamp::isLive() const { return live && time + maxAge >= frameworkTime(); }

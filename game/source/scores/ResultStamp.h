@@ -19,5 +19,11 @@ struct ResultStamp {
     live = false;
   }
   void markLive();
+  // Live from the given framework time (taken on the main thread).
+  void markLiveAt(float frameworkTime) {
+    known = true;
+    live = true;
+    time = frameworkTime;
+  }
   bool isLive() const;
 };

@@ -69,6 +69,21 @@ TEST(ProgramOptions, TheDebugViewIsOffUnlessAsked) {
   EXPECT_EQ(options.level, 2u);
 }
 
+TEST(ProgramOptions, TheScoreServerIsGivenAsHostAndPort) {
+  EXPECT_EQ(read({"--frames", "3"}).scoreServer, "");
+  EXPECT_EQ(read({"--score-server", "127.0.0.1:8080", "--frames", "3"}).scoreServer,
+            "127.0.0.1:8080");
+  for (const char *bad : {"localhost", ":80", "host:"}) {
+    std::string errors;
+    EXPECT_EQ(read({"--score-server", bad}, &errors).scoreServer, "") << bad;
+    EXPECT_NE(errors.find("--score-server needs HOST:PORT"), std::string::npos) << bad;
+  }
+  std::string errors;
+  ProgramOptions options = read({"--score-server", "--frames", "4"}, &errors);
+  EXPECT_EQ(options.scoreServer, "");
+  EXPECT_EQ(options.frames, 4u);
+}
+
 TEST(FrameLimit, EndsTheRunAfterTheGivenFramesOfTheRunningGame) {
   auto *framework = new testing_support::TestFramework;
   Framework::setInstance(framework);

@@ -1,0 +1,71 @@
+#pragma once
+// The project's local score server (tools/scoreserver/scoreserver.py) run by
+// a test: on 127.0.0.1, on a port the system picks, with an optional fault
+// mode and seeded records, stopping by itself after a bounded time and on
+// SIGTERM when the test is done with it.
+
+#include "support/TempFolder.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace testing_support {
+
+class ScoreServerProcess {
+public:
+  // port() is 0 when the server did not start within ten seconds.
+  explicit ScoreServerProcess(const std::string &fault = "", int seed = 0, int maxSeconds = 120) {
+    std::string script = std::string(CORVANE_SOURCE_DIR) + "/tools/scoreserver/scoreserver.py";
+    std::string portFile = m_folder.path() + "/port";
+    std::vector<std::string> arguments = {"python3", script,          "--port-file",
+                                          portFile,  "--max-seconds", std::to_string(maxSeconds)};
+    if (!fault.empty()) {
+      arguments.push_back("--fault");
+      arguments.push_back(fault);
+    }
+    if (seed > 0) {
+      arguments.push_back("--seed");
+      arguments.push_back(std::to_string(seed));
+    }
+    m_pid = fork();
+    if (m_pid == 0) {
+      std::vector<char *> argv;
+      for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
+      execvp("python3", argv.data());
+      _exit(127);
+    }
+    for (int i = 0; i < 1000 && m_pid > 0 && m_port == 0; ++i) {
+      if (FILE *f = fopen(portFile.c_str(), "r")) {
+        if (fscanf(f, "%d", &m_port) != 1)
+          m_port = 0;
+        fclose(f);
+      }
+      if (m_port == 0)
+        usleep(10000);
+    }
+  }
+  ~ScoreServerProcess() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  ScoreServerProcess(const ScoreServerProcess &) = delete;
+  ScoreServerProcess &operator=(const ScoreServerProcess &) = delete;
+
+  int port() const { return m_port; }
+
+private:
+  TempFolder m_folder;
+  pid_t m_pid = -1;
+  int m_port = 0;
+};
+
+} // namespace testing_support
