@@ -9,12 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
 using namespace testing_support;
 
 namespace {
+
+bool near(const PixelBuffer &frame, uint32_t x, uint32_t y, int r, int g, int b) {
+  uint8_t pr, pg, pb, pa;
+  frame.getPixel(x, y, pr, pg, pb, pa);
+  return std::abs(pr - r) <= 6 && std::abs(pg - g) <= 6 && std::abs(pb - b) <= 6;
+}
 
 const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
 
@@ -50,6 +57,14 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path("world.png").c_str()), frame));
   EXPECT_EQ(frame.width(), 320u);
   EXPECT_EQ(frame.height(), 480u);
+
+  // The obstacles: two green posts of one definition either side, the sky
+  // blue panel between them (texpack's "solid", and "sky", whose 16-bit
+  // pixels come back as 123, 182, 247).
+  EXPECT_TRUE(near(frame, 84, 218, 40, 200, 90));
+  EXPECT_TRUE(near(frame, 235, 218, 40, 200, 90));
+  EXPECT_TRUE(near(frame, 160, 215, 123, 182, 247));
+  EXPECT_FALSE(near(frame, 122, 218, 40, 200, 90));
 }
 
 } // namespace
