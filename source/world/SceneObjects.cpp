@@ -8,6 +8,7 @@
 #include "gui/SceneWorld.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
+#include "world/Actor.h"
 #include "world/World.h"
 
 namespace {
@@ -20,6 +21,13 @@ AssetManager *makeObstacleFactory(CorvaneDatabase &database) {
 
 game::Object3D *makeTree(World *world, const quip::Dictionary &) {
   return new game::TreeObject(world);
+}
+
+// An actor's components come with its scene entry: no definition holds them.
+game::Object3D *makeActor(World *world, const quip::Dictionary &entry) {
+  auto *actor = new Actor(world);
+  actor->readComponents(entry);
+  return actor;
 }
 
 // The obstacle of the entry's "definition", made by the world's database.
@@ -52,6 +60,7 @@ GUI::SceneWorld *currentWorldOf(Database &database) {
 void installObjectMakers() {
   game::ObjectFactory::instance()->setMaker(SYM(L"tree"), makeTree);
   game::ObjectFactory::instance()->setMaker(SYM(L"obstacle"), makeObstacle);
+  game::ObjectFactory::instance()->setMaker(SYM(L"actor"), makeActor);
 }
 
 } // namespace

@@ -65,6 +65,8 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   EXPECT_TRUE(near(frame, 235, 218, 40, 200, 90));
   EXPECT_TRUE(near(frame, 160, 215, 123, 182, 247));
   EXPECT_FALSE(near(frame, 122, 218, 40, 200, 90));
+  // The avatar above the panel, in "blockRedSingle"'s red.
+  EXPECT_TRUE(near(frame, 160, 143, 220, 50, 50));
 }
 
 } // namespace
