@@ -25,6 +25,24 @@ bool near(const PixelBuffer &frame, uint32_t x, uint32_t y, int r, int g, int b)
 
 const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
 
+// The flag's orange, lit or in its own shade.
+bool orange(const PixelBuffer &frame, uint32_t x, uint32_t y) {
+  uint8_t r, g, b, a;
+  frame.getPixel(x, y, r, g, b, a);
+  return r > 150 && g > 60 && g < 150 && b < 80;
+}
+
+// The flag's corner of the window: left of the panel, above the ground.
+const uint32_t g_flagLeft = 40, g_flagRight = 150, g_flagTop = 50, g_flagBottom = 280;
+
+int orangeInFlagCorner(const PixelBuffer &frame) {
+  int count = 0;
+  for (uint32_t y = g_flagTop; y < g_flagBottom; ++y)
+    for (uint32_t x = g_flagLeft; x < g_flagRight; ++x)
+      count += orange(frame, x, y) ? 1 : 0;
+  return count;
+}
+
 TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   std::string program = builtProgram("source/app/corvane");
   if (access(program.c_str(), X_OK) != 0)
@@ -67,6 +85,40 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   EXPECT_FALSE(near(frame, 122, 218, 40, 200, 90));
   // The avatar above the panel, in "blockRedSingle"'s red.
   EXPECT_TRUE(near(frame, 160, 143, 220, 50, 50));
+  // The flag of "worlds/demo/flag.!" on its pole left of the posts.
+  EXPECT_GT(orangeInFlagCorner(frame), 200);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DemoWorld, TheFlagBlowsBetweenThirtyAndSixtyFrames) {
+  std::string program = builtProgram("source/app/corvane");
+  if (access(program.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << program;
+  std::unique_ptr<PrivateDisplay> own;
+  std::string display = displayForProgram(own);
+  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+  TempFolder folder;
+  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
+  PixelBuffer frames[2];
+  const char *counts[2] = {"30", "60"};
+  for (int run = 0; run < 2; ++run) {
+    std::string shot = std::string("flag") + counts[run] + ".png";
+    int status = runProgram(program,
+                            {"--world", "demo", "--pages", g_data + "/examples/scene.!", "--frames",
+                             counts[run], "--shot", shot},
+                            folder.path(), display, 180);
+    ASSERT_EQ(status, 0) << contentsOf(folder.path("stderr.txt"));
+    ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path(shot).c_str()), frames[run]));
+    EXPECT_GT(orangeInFlagCorner(frames[run]), 200) << counts[run];
+  }
+  int differing = 0;
+  for (uint32_t y = g_flagTop; y < g_flagBottom; ++y)
+    for (uint32_t x = g_flagLeft; x < g_flagRight; ++x)
+      differing += orange(frames[0], x, y) != orange(frames[1], x, y) ? 1 : 0;
+  EXPECT_GT(differing, 50);
 }
 
 } // namespace
