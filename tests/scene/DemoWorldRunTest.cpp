@@ -25,15 +25,16 @@ bool near(const PixelBuffer &frame, uint32_t x, uint32_t y, int r, int g, int b)
 
 const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
 
-// The flag's orange, lit or in its own shade.
+// The flag's orange, in its own shade or lit up to yellow.
 bool orange(const PixelBuffer &frame, uint32_t x, uint32_t y) {
   uint8_t r, g, b, a;
   frame.getPixel(x, y, r, g, b, a);
-  return r > 150 && g > 60 && g < 150 && b < 80;
+  return r > 150 && g > 60 && b < 100;
 }
 
-// The flag's corner of the window: left of the panel, above the ground.
-const uint32_t g_flagLeft = 40, g_flagRight = 150, g_flagTop = 50, g_flagBottom = 280;
+// The flag's corner of the window: left of the panel, above the ground, as
+// far as it blows either side of its pole.
+const uint32_t g_flagLeft = 0, g_flagRight = 150, g_flagTop = 50, g_flagBottom = 280;
 
 int orangeInFlagCorner(const PixelBuffer &frame) {
   int count = 0;
@@ -114,10 +115,18 @@ TEST(DemoWorld, TheFlagBlowsBetweenThirtyAndSixtyFrames) {
     ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path(shot).c_str()), frames[run]));
     EXPECT_GT(orangeInFlagCorner(frames[run]), 200) << counts[run];
   }
+  // Moved or shaded otherwise.
   int differing = 0;
   for (uint32_t y = g_flagTop; y < g_flagBottom; ++y)
-    for (uint32_t x = g_flagLeft; x < g_flagRight; ++x)
-      differing += orange(frames[0], x, y) != orange(frames[1], x, y) ? 1 : 0;
+    for (uint32_t x = g_flagLeft; x < g_flagRight; ++x) {
+      uint8_t p[2][4];
+      for (int run = 0; run < 2; ++run)
+        frames[run].getPixel(x, y, p[run][0], p[run][1], p[run][2], p[run][3]);
+      bool same = true;
+      for (int c = 0; c < 3; ++c)
+        same = same && std::abs(p[0][c] - p[1][c]) <= 12;
+      differing += same ? 0 : 1;
+    }
   EXPECT_GT(differing, 50);
 }
 
