@@ -27,5 +27,27 @@ template <uint32_t N> constexpr BindingRows rowsOf(const Binding (&rows)[N]) { r
 BindingRows widgetBindings();
 // Pages and layers.
 BindingRows pageBindings();
+// Asset lists, existence tests, preloading, refreshing, text measures and
+// the selected world.
+BindingRows assetQueryBindings();
+// Dictionaries and objects: widgets, world objects, billboard prototypes,
+// shapes, the framework and the game engine.
+BindingRows objectBindings();
+// Drawing with the canvas.
+BindingRows drawBindings();
+// Screen and world coordinates.
+BindingRows coordinateBindings();
+// Drops.
+BindingRows dropBindings();
+// Particle effects and their render groups.
+BindingRows effectBindings();
+// Screens.
+BindingRows screenBindings();
+// Framework and game-engine hooks.
+BindingRows hookBindings();
+// Sounds, music, soundscapes and volumes.
+BindingRows audioBindings();
+// The application's window, pointer, time, engine and event log.
+BindingRows applicationBindings();
 
 } // namespace bindings

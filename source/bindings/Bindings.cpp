@@ -3,25 +3,28 @@
 #include "bindings/BindingRows.h"
 #include "quip/Builtin.h"
 #include "quip/Dictionary.h"
-#include "shape/ShapeManager.h"
 
 namespace bindings {
 
 namespace {
 
-// Dictionaries and objects: the shape definitions' builtin lives with them.
-const Binding g_objectRows[] = {
-    {L"defineShape", shape::builtin_defineShape},
-};
-
-BindingRows objectBindings() { return rowsOf(g_objectRows); }
-
 // The families in registration order; a new family adds its line here.
+// clang-format off
 BindingRows (*const g_families[])() = {
     objectBindings,
     widgetBindings,
     pageBindings,
+    assetQueryBindings,
+    drawBindings,
+    coordinateBindings,
+    dropBindings,
+    effectBindings,
+    screenBindings,
+    hookBindings,
+    audioBindings,
+    applicationBindings,
 };
+// clang-format on
 
 template <typename F> void forEachRow(F &&f) {
   for (BindingRows (*family)() : g_families) {

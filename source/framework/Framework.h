@@ -162,6 +162,8 @@ public:
   void setQuit(bool quit) { m_quit = quit; }
   bool frameStatistics() const { return m_frameStatistics; }
   bool isPaused() const { return m_paused; }
+  // While render draws a frame; a render asked for meanwhile is ignored.
+  bool drawingFrame() const { return m_drawingFrame; }
   bool fixedRate() const { return m_fixedRate; }
   void setFixedRate(bool fixed) { m_fixedRate = fixed; }
   // The main loop's count of a finished frame.
@@ -218,6 +220,7 @@ private:
   bool m_frameStatistics = false;
   bool m_paused = false;
   bool m_fixedRate = true;
+  bool m_drawingFrame = false;
   uint32_t m_frameCount = 0;
   uint32_t m_frameMilliseconds = 0;
   FrameRateHistogram m_histogram;

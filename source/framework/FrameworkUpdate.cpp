@@ -62,6 +62,11 @@ void Framework::updateRunning(float dt) {
 }
 
 void Framework::render() {
+  // Drawing code that asks for a frame at once (a script's "refreshScreen")
+  // would draw this frame inside itself without end.
+  if (m_drawingFrame)
+    return;
+  m_drawingFrame = true;
   video::Canvas *canvas = video::Canvas::instance();
   switch (m_state) {
   case FRAMEWORK_SPLASH:
@@ -86,4 +91,5 @@ void Framework::render() {
   default:
     break;
   }
+  m_drawingFrame = false;
 }

@@ -74,4 +74,18 @@ bool Screen::runScript(Symbol scriptName, const quip::Dictionary &argument) {
   return true;
 }
 
+void Screen::callScript(Symbol method, const quip::Dictionary &argument) {
+  const quip::Token *procedure = m_scripts.lookup(method);
+  quip::ScriptManager *scripts = ScreenRegistry::scriptManager();
+  if (!procedure || !procedure->isArray() || !scripts)
+    return;
+  // The procedure is copied: the code may replace the screen's scripts.
+  quip::Token code = *procedure;
+  quip::Interpreter *interpreter = scripts->spawn(method, code);
+  if (!interpreter)
+    return;
+  interpreter->push(quip::Token(argument));
+  scripts->finish(interpreter);
+}
+
 } // namespace screen

@@ -18,6 +18,11 @@ public:
   virtual ~Screen() = default;
 
   virtual void update(float dt) { m_time += dt; }
+  // A named method that a screen class handles natively; none by default.
+  virtual void callMethod(Symbol method, const quip::Dictionary &argument) {
+    (void)method;
+    (void)argument;
+  }
   // Closes the shown pages it neither opens nor allows, then opens its own.
   virtual void enterPages(Symbol previous);
   virtual void leave(Symbol next) { (void)next; }
@@ -29,6 +34,11 @@ public:
   // Starts the named procedure with the argument on its stack; false, with
   // the message logged, when the screen has no such script.
   bool runScript(Symbol scriptName, const quip::Dictionary &argument);
+  // Runs the named procedure to its end at once, on the screens' script
+  // manager, with a dictionary sharing the argument's body on its stack (so
+  // the caller sees what it changes). Nothing, and no message, when the
+  // screen keeps no procedure under the name.
+  void callScript(Symbol method, const quip::Dictionary &argument);
 
   Symbol name() const { return m_name; }
   void setName(Symbol name) { m_name = name; }

@@ -4,8 +4,6 @@
 #include "surface/Reports.h"
 #include "texture/TextureSimple.h"
 
-#include <algorithm>
-
 namespace {
 
 TextureManager::Finder g_finder = nullptr;
@@ -70,19 +68,11 @@ Texture *TextureManager::getTexture(Symbol name) {
 }
 
 container::Vector<Symbol> TextureManager::findNames(const String &filter) const {
-  container::Vector<String> words;
-  filter.split(String(L" \t"), words);
   container::Vector<Symbol> names;
-  for (Texture *texture : m_order) {
-    String text = texture->name().toString();
-    bool all = true;
-    for (const String &word : words)
-      all = all && (word.isEmpty() || text.find(word) >= 0);
-    if (all)
-      names.push(texture->name());
-  }
-  std::sort(names.begin(), names.end(),
-            [](Symbol a, Symbol b) { return String::compare(a.text(), b.text()) < 0; });
+  for (Texture *texture : m_order)
+    names.push(texture->name());
+  filterSymbols(names, filter);
+  sortSymbols(names);
   return names;
 }
 

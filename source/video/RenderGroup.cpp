@@ -14,10 +14,18 @@ RenderGroup::~RenderGroup() {
 void RenderGroup::addRenderable(RenderableObject *child) { m_children.push(child); }
 
 void RenderGroup::update(float dt) {
+  bool outer = !m_updating;
+  m_updating = true;
   // The count is read on every turn: a child may add others while it updates.
   for (uint32_t i = 0; i < m_children.size();) {
     RenderableObject *child = m_children[i];
+    uint32_t clears = m_clears;
     child->update(dt);
+    if (m_clears != clears) {
+      // The child cleared the group: what is left was added since.
+      i = 0;
+      continue;
+    }
     if (!child->isFinished()) {
       ++i;
       continue;
@@ -26,6 +34,12 @@ void RenderGroup::update(float dt) {
     m_children.removeAt(i);
     delete child;
   }
+  if (!outer)
+    return;
+  m_updating = false;
+  for (uint32_t i = 0; i < m_cleared.size(); ++i)
+    delete m_cleared[i];
+  m_cleared.clear();
 }
 
 void RenderGroup::render(Canvas &canvas) {
@@ -34,8 +48,14 @@ void RenderGroup::render(Canvas &canvas) {
 }
 
 void RenderGroup::clear() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    delete m_children[i];
+  ++m_clears;
+  if (m_updating) {
+    for (uint32_t i = 0; i < m_children.size(); ++i)
+      m_cleared.push(m_children[i]);
+  } else {
+    for (uint32_t i = 0; i < m_children.size(); ++i)
+      delete m_children[i];
+  }
   m_children.clear();
 }
 

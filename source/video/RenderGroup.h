@@ -1,7 +1,9 @@
 #pragma once
 // A named drawable that owns short-lived drawables (drops, particle systems,
 // effects): it updates and draws them in the order they were added and
-// deletes each after the update in which it reports finished.
+// deletes each after the update in which it reports finished. A child's
+// update may clear the group (a drop's script does): the children go at
+// once but are deleted when the update ends, the running one among them.
 
 #include "container/HashTable.h"
 #include "container/Vector.h"
@@ -22,7 +24,8 @@ public:
   void addRenderable(RenderableObject *child);
   void update(float dt) override;
   void render(Canvas &canvas) override;
-  // Deletes every child.
+  // Deletes every child; during the group's update, takes them out and
+  // deletes them when it ends, without updating them again.
   void clear();
 
   uint32_t size() const { return m_children.size(); }
@@ -31,6 +34,10 @@ public:
 private:
   Symbol m_name;
   container::Vector<RenderableObject *> m_children;
+  bool m_updating = false;
+  // Bumped by every clear, so that the update sees one made by a child.
+  uint32_t m_clears = 0;
+  container::Vector<RenderableObject *> m_cleared;
 };
 
 // The process-wide table of render groups by name; it does not own them.

@@ -1,7 +1,9 @@
 #include "world/SceneObjects.h"
 
+#include "bindings/WorldAccess.h"
 #include "error/Report.h"
 #include "framework/CorvaneDatabase.h"
+#include "game/Object3D.h"
 #include "game/ObjectFactory.h"
 #include "game/Obstacle.h"
 #include "game/TreeObject.h"
@@ -55,6 +57,46 @@ GUI::SceneWorld *currentWorldOf(Database &database) {
   return worlds ? worlds->currentWorld() : nullptr;
 }
 
+// The builtins' way to worlds: the current database's world manager, and
+// the named objects of its current world.
+class SceneWorldAccess : public bindings::WorldAccess {
+public:
+  void selectWorld(CorvaneDatabase &database, Symbol name) override {
+    database.worldManager().selectWorld(name);
+  }
+  bool readObject(CorvaneDatabase &database, Symbol name, const quip::Dictionary &dictionary,
+                  String &failure) override {
+    game::Object3D *object = objectOf(database, name, failure);
+    if (object)
+      object->read(dictionary);
+    return object != nullptr;
+  }
+  bool writeObject(CorvaneDatabase &database, Symbol name, quip::Dictionary &dictionary,
+                   String &failure) override {
+    game::Object3D *object = objectOf(database, name, failure);
+    if (object)
+      object->write(dictionary);
+    return object != nullptr;
+  }
+
+private:
+  static game::Object3D *objectOf(CorvaneDatabase &database, Symbol name, String &failure) {
+    World *world = database.worldManager().currentWorld();
+    if (!world) {
+      failure = L"no world is selected";
+      return nullptr;
+    }
+    game::Object3D *const *found = world->objects().lookup(name);
+    if (!found) {
+      failure = String(L"no object named ") + name.text() + L" in world " + world->name().text();
+      return nullptr;
+    }
+    return *found;
+  }
+};
+
+SceneWorldAccess g_worldAccess;
+
 // Each kind's maker joins the object factory here as its kind is built,
 // with game::ObjectFactory::instance()->setMaker.
 void installObjectMakers() {
@@ -69,5 +111,6 @@ void installSceneObjects() {
   CorvaneDatabase::setManagerMaker(CorvaneDatabase::WORLDS, makeWorldManager);
   CorvaneDatabase::setManagerMaker(CorvaneDatabase::OBSTACLES, makeObstacleFactory);
   GUI::setSceneWorldFinder(currentWorldOf);
+  bindings::setWorldAccess(&g_worldAccess);
   installObjectMakers();
 }

@@ -14,8 +14,8 @@ using quiptest::BuiltinCase;
 namespace {
 
 TEST_F(BindingTest, RegistrationBindsEachNameOnceAndNoneOfTheLanguage) {
-  // Grows as each family lands; all 165 in the end.
-  EXPECT_EQ(bindings::builtinCount(), 58u);
+  // Every family of the engine's builtins.
+  EXPECT_EQ(bindings::builtinCount(), 165u);
   std::set<std::wstring> names;
   for (uint32_t i = 0; i < bindings::builtinCount(); ++i)
     EXPECT_TRUE(names.insert(bindings::builtinName(i)).second) << "twice: " << i;

@@ -1,6 +1,6 @@
-// The example page script, built through the widget builtins: shown by the
-// engine's program under X and photographed, and clicked in a framework run
-// headless.
+// The example page scripts, built through the widget builtins: shown by the
+// engine's program under X and photographed (or heard), and clicked in a
+// framework run headless.
 
 #include "framework/ShellTestSupport.h"
 #include "gui/Label.h"
@@ -62,6 +62,45 @@ TEST(ExamplePage, TheProgramShowsItAndWritesTheShot) {
     for (uint32_t x = 30; x < 300; ++x)
       white += near(frame, x, y, 255, 255, 255) ? 1 : 0;
   EXPECT_GT(white, 30);
+}
+
+// The page's active code plays a generated tone and its exit, a second
+// later, ends the program; SDL's disk driver keeps what was heard.
+TEST(ExamplePage, TheTonePagePlaysAndThenQuits) {
+  std::string program = builtProgram("source/app/corvane");
+  if (access(program.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << program;
+  ASSERT_EQ(access((g_data + "/ship/mediaPalm/sounds.dat").c_str(), R_OK), 0)
+      << "made by tools/soundpack (./test.sh runs it)";
+  std::unique_ptr<PrivateDisplay> own;
+  std::string display = displayForProgram(own);
+  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+
+  TempFolder folder;
+  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
+  std::string output = folder.path("heard.raw");
+  int status = runProgram(program, {"--frames", "600", "--pages", g_data + "/examples/tone.!"},
+                          folder.path(), display, 180,
+                          {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}});
+  std::string log = contentsOf(folder.path("stderr.txt"));
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_NE(log.find("Opened audio mixer"), std::string::npos) << log;
+  // It ended by itself after about a second, long before its frame limit.
+  const std::string rate = "frames per second (";
+  size_t at = log.find(rate);
+  ASSERT_NE(at, std::string::npos) << log;
+  int frames = std::atoi(log.c_str() + at + rate.size());
+  EXPECT_GT(frames, 20) << log;
+  EXPECT_LT(frames, 300) << log;
+
+  // Signed 16-bit samples; the tone is loud, silence is zero.
+  std::string heard = contentsOf(output);
+  uint32_t loud = 0;
+  for (size_t i = 0; i + 1 < heard.size(); i += 2) {
+    int16_t sample = int16_t(uint8_t(heard[i]) | (uint8_t(heard[i + 1]) << 8));
+    loud += std::abs(sample) > 1000 ? 1 : 0;
+  }
+  EXPECT_GT(loud, 1000u) << heard.size() << " bytes written";
 }
 
 TEST(ExamplePage, AClickChangesTheLabel) {

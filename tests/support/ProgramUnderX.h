@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -137,9 +138,11 @@ inline std::string ownDisplayForProgram(std::unique_ptr<PrivateDisplay> &own) {
 }
 
 // Runs the program with the arguments in the folder on the display; its exit
-// status, or -1 when it did not exit by itself within the seconds.
+// status, or -1 when it did not exit by itself within the seconds. The
+// environment's pairs are set last (a sound driver, for one).
 inline int runProgram(const std::string &program, const std::vector<std::string> &arguments,
-                      const std::string &folder, const std::string &display, int seconds) {
+                      const std::string &folder, const std::string &display, int seconds,
+                      const std::vector<std::pair<std::string, std::string>> &environment = {}) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0)
@@ -151,6 +154,8 @@ inline int runProgram(const std::string &program, const std::vector<std::string>
     setenv("SDL_AUDIODRIVER", "none", 1);
     // libX11 keeps a string the leak checker reports; it is not ours.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    for (const auto &variable : environment)
+      setenv(variable.first.c_str(), variable.second.c_str(), 1);
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &argument : arguments)

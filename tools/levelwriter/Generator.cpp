@@ -221,12 +221,13 @@ bool findFree(Random &random, const CellRect &room, const Layout &layout, int32_
 }
 
 // A way across the room at the row: a door (closed, a switch by the start)
-// or a gate.
+// or a gate. The rows beside the door stay clear too: a lane one cell high
+// between the door's beam and a block leaves the ball no room to pass.
 void placeDoor(const CellRect &room, Layout &layout, LevelPlan &plan) {
   const int32_t row = room.bottom + 4;
   if (row + 2 > room.top)
     return;
-  layout.set(CellRect{room.left, row, room.right, row}, Layout::CLEAR);
+  layout.set(CellRect{room.left, row - 1, room.right, row + 1}, Layout::CLEAR);
   plan.doors.push_back(LevelPlan::Door{room.left, row, room.right, row, true});
   const int32_t switchColumn = room.left + 1 < -1 ? room.left + 1 : room.left;
   layout.set(CellRect{switchColumn, room.bottom, switchColumn, room.bottom + 1}, Layout::CLEAR);

@@ -137,6 +137,9 @@ container::Vector<BankEntry> defaultSounds() {
       {L"levelComplete", {SoundRecipe::TONE, 523.0f, 1.0f, 2, 22050, 0.4f}},
       {L"secret", {SoundRecipe::TONE, 1397.0f, 0.4f, 1, 22050, 0.35f}},
       {L"click", {SoundRecipe::TONE, 1000.0f, 0.03f, 1, 22050, 0.3f}},
+      // The score card's new record and the notice of an earned ball.
+      {L"highScore", {SoundRecipe::TONE, 1047.0f, 0.8f, 2, 22050, 0.4f}},
+      {L"extraLife", {SoundRecipe::TONE, 880.0f, 0.5f, 1, 22050, 0.4f}},
       // Worms and tar balls.
       {L"tap", {SoundRecipe::TONE, 1760.0f, 0.04f, 1, 22050, 0.3f}},
       {L"wormDie", {SoundRecipe::NOISE, 0.0f, 0.35f, 1, 22050, 0.4f}},

@@ -26,7 +26,9 @@ void Level::updateBlocks(float dt) {
         continue;
       const int32_t reach = block->kind() == Block::BONUS ? 2 : 1;
       delete m_blockGrid.take(column, row);
-      refreshBlockFaces(math::Vector2i(column - 1, row - 1),
+      // A bonus neighbour keeps its origin up to two cells left and below
+      // the cells it covers: its side towards the hole must open too.
+      refreshBlockFaces(math::Vector2i(column - 2, row - 2),
                         math::Vector2i(column + reach, row + reach));
     }
 }

@@ -3,11 +3,17 @@
 #include "animation/AnimationDefinition.h"
 #include "gui/AppearAnimations.h"
 #include "gui/GameButton.h"
+#include "gui/PageBallIntro.h"
+#include "gui/PageBonusCharge.h"
+#include "gui/PageEarnBall.h"
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
+#include "gui/PageLevelCompleteOverlay.h"
+#include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageLevelFailed.h"
-#include "gui/PageLevelTotals.h"
 #include "gui/PagePause.h"
+#include "gui/PageShakeIt.h"
+#include "gui/PageTutorial.h"
 
 namespace GUI {
 
@@ -57,7 +63,7 @@ const PageNames &pageNames() {
   return names;
 }
 
-GameButton *addGameButton(Page *page, float x, float y, Symbol splat, Symbol font,
+GameButton *addGameButton(Widget *parent, float x, float y, Symbol splat, Symbol font,
                           const String &text, const math::Color &faceColor,
                           const math::Color &captionColor) {
   auto *button = new GameButton;
@@ -68,7 +74,7 @@ GameButton *addGameButton(Page *page, float x, float y, Symbol splat, Symbol fon
   button->textFormat.color = captionColor;
   button->text = text;
   button->setSounds(Symbol(), Symbol(), Symbol(), pageNames().click);
-  page->addChild(button);
+  parent->addChild(button);
   return button;
 }
 
@@ -120,12 +126,16 @@ void trashPages(container::Vector<Symbol> &list) {
 // The pages join their lists at their places as their kinds are built.
 void createMenuPages() { addPage(new PageGame, menuPages()); }
 
-// The level totals stand in for the level-complete pages until they are
-// built.
 void createGamePages() {
-  addPage(new PageLevelTotals, gamePages());
+  addPage(new PageTutorial, gamePages());
+  addPage(new PageBallIntro, gamePages());
+  addPage(new PageShakeIt, gamePages());
+  addPage(new PageBonusCharge, gamePages());
+  addPage(new PageLevelCompleteOverlay, gamePages());
+  addPage(new PageLevelCompleteStage1, gamePages());
   addPage(new PageLevelFailed, gamePages());
   addPage(new PagePause, gamePages());
+  addPage(new PageEarnBall, gamePages());
 }
 
 const container::Vector<Symbol> &menuPageList() { return menuPages(); }

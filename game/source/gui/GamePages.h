@@ -42,11 +42,12 @@ struct PageNames {
 };
 const PageNames &pageNames();
 
-// A game button at the window position (x, y) with the splat picture drawn in
-// the face colour and the caption in the font (by name) and caption colour;
-// it plays "click" when clicked. Added to the page and returned: the caller
-// names it, scales it, animates it and listens to it.
-GameButton *addGameButton(Page *page, float x, float y, Symbol splat, Symbol font,
+// A game button at (x, y) (window coordinates on a page, else relative to
+// its parent) with the splat picture drawn in the face colour and the
+// caption in the font (by name) and caption colour; it plays "click" when
+// clicked. Added to the parent and returned: the caller names it, scales
+// it, animates it and listens to it.
+GameButton *addGameButton(Widget *parent, float x, float y, Symbol splat, Symbol font,
                           const String &text, const math::Color &faceColor,
                           const math::Color &captionColor);
 

@@ -35,8 +35,12 @@ void HomeIntroScreen::update(float dt) {
   if (!m_startPending)
     return;
   m_startPending = false;
+  Engine *engine = Engine::instance();
   if (g_firstLevelGiven) {
     g_firstLevelGiven = false;
+    // A level chosen to play is played alone, as from level select.
+    if (engine)
+      engine->setMode(Engine::SINGLE_LEVEL);
     if (g_firstLevel < LevelCatalogue::instance().levelCount())
       UserProfile::instance().selectLevel(g_firstLevel);
     else
@@ -44,7 +48,7 @@ void HomeIntroScreen::update(float dt) {
                              LevelCatalogue::instance().levelCount()));
   }
   ScreenRegistry::instance().switchScreen(screenNames().game);
-  if (Engine *engine = Engine::instance())
+  if (engine)
     engine->restartLevel();
 }
 

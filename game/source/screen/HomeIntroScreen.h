@@ -2,7 +2,8 @@
 // The screen the game opens on: the title background and the intro page.
 // Until the home pages exist it goes straight to play: on its first update
 // after entry it switches to "game" and starts the profile's current level,
-// selecting the level the program was started with first, when one was.
+// selecting the level the program was started with first, when one was
+// (that level is played in levels mode).
 
 #include "screen/FixedScreen.h"
 

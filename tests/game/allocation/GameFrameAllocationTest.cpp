@@ -55,6 +55,8 @@ TEST(GameFrame, AFrameOfPlayAllocatesNothing) {
   framework::GameEngine::setCurrent(engine);
   engine->activate();
   screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
+  // Past the tutorial, which shows while only the first level is open.
+  UserProfile::instance().unlockLevel(1);
   engine->restartLevel();
   ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING));
   ASSERT_EQ(GUI::PageFactory::page(SYM(L"game"))->state(), uint32_t(GUI::Page::ACTIVE));

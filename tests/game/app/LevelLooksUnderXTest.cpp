@@ -200,6 +200,8 @@ TEST_F(LevelLooksUnderX, TheDebugViewOutlinesTheBallAndBlocksWhereTheyAreDrawn) 
   // off, the outlines' colour counted on and about the shapes' edges.
   const levelwriter::LevelPlan &plan = plans[0];
   ASSERT_FALSE(plan.blocks.empty());
+  if (system("command -v xdotool > /dev/null") != 0)
+    GTEST_SKIP() << "no xdotool (tools/setup/deps.sh installs it)";
   auto shoot = [&](bool debug, PixelBuffer &picture) {
     TempFolder folder;
     startIn(folder);
@@ -207,8 +209,22 @@ TEST_F(LevelLooksUnderX, TheDebugViewOutlinesTheBallAndBlocksWhereTheyAreDrawn) 
     std::vector<std::string> arguments = {"--level", "0", "--frames", "420", "--shot", shot};
     if (debug)
       arguments.push_back("--debug-view");
-    const int status = runProgram(program, arguments, folder.path(), display, 240);
+    int status = -2;
+    std::thread run([&] { status = runProgram(program, arguments, folder.path(), display, 240); });
+    // The first play starts on the tutorial card: its OK lets the level on.
+    bool begun = false;
+    for (int i = 0; i < 1200 && !begun; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      begun = contentsOf(folder.path("stderr.txt")).find("Level begin: 0") != std::string::npos;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string ok = "DISPLAY=" + display +
+                           " xdotool search --sync --name Tumblix mousemove --window %1 160 330"
+                           " click 1 > /dev/null 2>&1";
+    const int clicked = system(ok.c_str());
+    run.join();
     const std::string log = contentsOf(folder.path("stderr.txt"));
+    ASSERT_EQ(clicked, 0) << log;
     ASSERT_EQ(status, 0) << log;
     ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(shot.c_str()), picture)) << log;
     ASSERT_EQ(picture.width(), uint32_t(windowWidth));

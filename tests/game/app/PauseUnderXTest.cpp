@@ -1,9 +1,9 @@
-// The game's program on the project's generated data under an X server: a
-// click in the play area once the level has run for four seconds brings up
-// the pause page, and the program's "--shot" picture of its last frame shows
-// the pause card and the Continue button over the level. Needs the generated
-// data (texpack, fontmake, soundpack, skeletonc, levelwriter on data/) and
-// xdotool.
+// The game's program on the project's generated data under an X server: past
+// the tutorial card, a click in the play area once the level has run for
+// four seconds brings up the pause page, and the program's "--shot" picture
+// of its last frame shows the pause card and the Continue button over the
+// level. Needs the generated data (texpack, fontmake, soundpack, skeletonc,
+// levelwriter on data/) and xdotool.
 
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"
@@ -56,12 +56,18 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   std::thread run([&] {
     status = runProgram(program, {"--frames", "600", "--shot", shot}, folder.path(), display, 240);
   });
-  // Four seconds into the level, a click in the middle of the window.
+  // The first play starts on the tutorial card: its OK, then four seconds
+  // into the level, a click in the middle of the window.
   bool begun = false;
   for (int i = 0; i < 1200 && !begun; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     begun = contentsOf(folder.path("stderr.txt")).find("Level begin: 0") != std::string::npos;
   }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::string ok = "DISPLAY=" + display +
+                         " xdotool search --sync --name Tumblix mousemove --window %1 160 330"
+                         " click 1";
+  const int okClicked = system(ok.c_str());
   std::this_thread::sleep_for(std::chrono::milliseconds(4500));
   const std::string click = "DISPLAY=" + display +
                             " xdotool search --sync --name Tumblix mousemove --window %1 160 240"
@@ -70,6 +76,7 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   run.join();
   const std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_TRUE(begun) << log;
+  EXPECT_EQ(okClicked, 0);
   EXPECT_EQ(clicked, 0);
   ASSERT_EQ(status, 0) << log;
   EXPECT_EQ(log.find("Font "), std::string::npos) << "a font is missing:\n" << log;

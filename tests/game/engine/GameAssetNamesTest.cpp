@@ -53,6 +53,7 @@ const AskingCall askingCalls[] = {
     {"drawBoard", PICTURE, 1},   {"drawBoardAt", PICTURE, 1},  {"setPrototype", PICTURE, 1},
     {"Billboard3D", PICTURE, 1}, {"Billboard2D", PICTURE, 1},  {"font", FONT, 0},
     {"findFont", FONT, 0},       {"setFont", FONT, 0},         {"setFontName", FONT, 0},
+    {"playGameSound", SOUND, 0}, {"addSkeleton", SKELETON, 3}, {"addImage", PICTURE, 3},
 };
 
 struct Asking {

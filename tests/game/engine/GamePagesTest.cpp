@@ -8,9 +8,11 @@
 #include "gui/GameButton.h"
 #include "gui/GamePages.h"
 #include "gui/Label.h"
+#include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageLevelFailed.h"
 #include "gui/PagePause.h"
 #include "gui/PageSound.h"
+#include "gui/PageTutorial.h"
 #include "gui/SkeletonWidget.h"
 
 #include <string>
@@ -39,6 +41,8 @@ protected:
     testing::internal::CaptureStderr();
     engine->activate();
     GUI::createMenuPages();
+    // Past the tutorial, which shows while only the first level is open.
+    profile().unlockLevel(1);
     log = testing::internal::GetCapturedStderr();
   }
   void TearDown() override {
@@ -71,7 +75,15 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
   const std::vector<std::string> menu{"game"};
-  const std::vector<std::string> inGame{"levelCompleteStage1", "levelFailed", "pause"};
+  const std::vector<std::string> inGame{"tutorial",
+                                        "ballIntro",
+                                        "shakeIt",
+                                        "bonusCharge",
+                                        "levelCompleteOverlay",
+                                        "levelCompleteStage1",
+                                        "levelFailed",
+                                        "pause",
+                                        "earnBall"};
   EXPECT_EQ(names(GUI::menuPageList()), menu);
   EXPECT_EQ(names(GUI::gamePageList()), inGame);
   GUI::PageFactory *factory = GUI::PageFactory::instance();
@@ -87,8 +99,11 @@ TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTw
   // The modal ones are pause and level failed.
   EXPECT_TRUE(factory->lookup(SYM(L"pause"))->modal());
   EXPECT_TRUE(factory->lookup(SYM(L"levelFailed"))->modal());
+  EXPECT_TRUE(factory->lookup(SYM(L"tutorial"))->modal());
   EXPECT_FALSE(factory->lookup(SYM(L"game"))->modal());
-  EXPECT_FALSE(factory->lookup(SYM(L"levelCompleteStage1"))->modal());
+  for (const wchar_t *name : {L"ballIntro", L"shakeIt", L"bonusCharge", L"levelCompleteOverlay",
+                              L"levelCompleteStage1", L"earnBall"})
+    EXPECT_FALSE(factory->lookup(Symbol::intern(name))->modal());
 
   GUI::trashGamePages();
   GUI::trashGamePages();
@@ -101,9 +116,11 @@ TEST_F(GamePages, EveryGameButtonPlaysClick) {
   GUI::setPageSoundPlayer(&sounds);
   auto *pause = page<GUI::PagePause>(L"pause");
   auto *failed = page<GUI::PageLevelFailed>(L"levelFailed");
-  const std::vector<GUI::GameButton *> buttons{pause->continueButton(), pause->restartButton(),
-                                               pause->menuButton(), failed->replayButton(),
-                                               failed->menuButton()};
+  auto *tutorial = page<GUI::PageTutorial>(L"tutorial");
+  auto *card = page<GUI::PageLevelCompleteStage1>(L"levelCompleteStage1");
+  const std::vector<GUI::GameButton *> buttons{
+      pause->continueButton(), pause->restartButton(), pause->menuButton(), failed->replayButton(),
+      failed->menuButton(),    tutorial->okButton(),   card->okButton()};
   testing::internal::CaptureStderr();
   for (GUI::GameButton *button : buttons)
     button->click();
@@ -112,6 +129,8 @@ TEST_F(GamePages, EveryGameButtonPlaysClick) {
   EXPECT_EQ(sounds.played, std::vector<std::string>(buttons.size(), "click"));
   EXPECT_EQ(pause->continueButton()->name(), SYM(L"continue"));
   EXPECT_EQ(failed->replayButton()->name(), SYM(L"replay"));
+  EXPECT_EQ(tutorial->okButton()->name(), SYM(L"ok"));
+  EXPECT_EQ(card->okButton()->name(), SYM(L"ok"));
 }
 
 TEST_F(GamePages, ThePauseLabelsShowTheLevelCountedFromOneAndItsScoreWithSeparators) {

@@ -1,6 +1,7 @@
 #include "PlayWorld.h"
 
 #include "engine/BlockGeometry.h"
+#include "engine/BonusGeometry.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameProfile.h"
 #include "input/InputEvent.h"
@@ -239,6 +240,30 @@ TEST_F(LevelUpdateTest, ADeadBlockIsDeletedInItsUpdateAndItsNeighboursShowTheirF
   EXPECT_EQ(faces(*right) & 2u, 2u);
   EXPECT_EQ(faces(*below) & 4u, 4u);
   EXPECT_EQ(faces(*above) & 8u, 8u);
+}
+
+// A bonus block's origin lies up to two cells left of and below a neighbour
+// of its square: a block breaking there must still open the bonus block's
+// side, or the ball rolls in through the gap and is held inside.
+TEST_F(LevelUpdateTest, ABlockBreakingBesideABonusBlockOpensItsSide) {
+  Block *bonus = addBlock(Block::BONUS, 0, 4, 4);
+  // Right of the upper right quarter, and above it.
+  Block *right = addBlock(Block::NORMAL, 1, 6, 5);
+  Block *above = addBlock(Block::NORMAL, 1, 5, 6);
+  level->refreshBlockFaces(grid().origin(), grid().end());
+  auto quarter = [&](uint32_t q) {
+    return static_cast<const BonusGeometry &>(const_cast<Block &>(*bonus).geometry()).faceMask(q);
+  };
+  ASSERT_EQ(quarter(2) & (blockcell::FACE_PLUS_X | blockcell::FACE_PLUS_Y), 0u);
+  play();
+  touch(*right);
+  touch(*above);
+  frames(1);
+  ASSERT_EQ(grid().blockAt(6, 5), nullptr);
+  ASSERT_EQ(grid().blockAt(5, 6), nullptr);
+  ASSERT_EQ(grid().blockAt(4, 4), bonus);
+  EXPECT_EQ(quarter(2) & blockcell::FACE_PLUS_X, blockcell::FACE_PLUS_X);
+  EXPECT_EQ(quarter(2) & blockcell::FACE_PLUS_Y, blockcell::FACE_PLUS_Y);
 }
 
 TEST_F(LevelUpdateTest, AGroupOfIceShattersTwoTenthsAfterItsLastFreezeSpreads) {

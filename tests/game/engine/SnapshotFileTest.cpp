@@ -68,11 +68,15 @@ protected:
   }
   void TearDown() override { shutDown(); }
 
-  // A profile on file that has the first two levels open.
+  // A profile on file that has the first two levels open (so that play
+  // starts past the tutorial), in the test's folder.
   void saveProfile() {
     UserProfile &profile = UserProfile::instance();
     profile.m_levelsUnlocked = 2;
-    profile.save();
+    file::BufferBinary bytes;
+    profile.writeTo(bytes);
+    folder.write("user.bin",
+                 std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
     UserProfile::destroy();
   }
 

@@ -1,8 +1,10 @@
 #include "screen/GameScreens.h"
+#include "engine/Engine.h"
 #include "engine/LevelCatalogue.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/FrameworkTestSupport.h"
+#include "framework/GameEngine.h"
 #include "game/CountedTexture.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
@@ -193,9 +195,12 @@ TEST_F(GameScreensTest, TheIntroGoesToPlayWithTheLevelTheProgramWasGiven) {
     const char *logged;
   };
   const Case cases[] = {{5, 5, nullptr}, {70, 0, "No level 70: the game has 70 levels"}};
+  auto *engine = new Engine;
+  framework::GameEngine::setCurrent(engine);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.level);
     UserProfile::destroy();
+    engine->setMode(Engine::NO_MODE);
     screen::HomeIntroScreen::setFirstLevel(c.level);
     screens().switchScreen(SYM(L"blank"));
     testing::internal::CaptureStderr();
@@ -205,13 +210,20 @@ TEST_F(GameScreensTest, TheIntroGoesToPlayWithTheLevelTheProgramWasGiven) {
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(screens().currentScreenName(), SYM(L"game"));
     EXPECT_EQ(UserProfile::instance().m_currentLevel, c.current);
+    // A level the program was given is played alone.
+    EXPECT_EQ(engine->mode(), uint32_t(Engine::SINGLE_LEVEL));
     if (c.logged) {
       EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
   }
   // The level is selected once only.
   UserProfile::instance().selectLevel(2);
+  engine->setMode(Engine::NO_MODE);
+  testing::internal::CaptureStderr();
   screens().switchScreen(SYM(L"homeIntro"));
   screens().update(0.03f);
+  testing::internal::GetCapturedStderr();
   EXPECT_EQ(UserProfile::instance().m_currentLevel, 2u);
+  EXPECT_EQ(engine->mode(), uint32_t(Engine::NO_MODE));
+  framework::GameEngine::deleteCurrent();
 }

@@ -1,4 +1,4 @@
-#include "PlayWorld.h"
+#include "game/engine/PlayWorld.h"
 
 #include "LevelWriter.h"
 #include "Reach.h"

@@ -1,0 +1,27 @@
+#include "gui/LevelInPlay.h"
+
+#include "engine/Engine.h"
+#include "engine/Level.h"
+
+namespace GUI {
+
+Level *levelInPlay() {
+  const Engine *engine = Engine::instance();
+  return engine ? engine->level() : nullptr;
+}
+
+LevelValues levelValues() {
+  LevelValues values;
+  if (const Level *level = levelInPlay()) {
+    values.score = level->score();
+    values.timeBonus = level->timeBonus();
+    values.ballBonus = level->bonusPoints();
+    values.total = level->total();
+    values.balls = level->balls();
+    values.bonusColor = level->bonusColor();
+    values.bonusCount = level->bonusCount();
+  }
+  return values;
+}
+
+} // namespace GUI

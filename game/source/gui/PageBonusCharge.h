@@ -1,0 +1,29 @@
+#pragma once
+// The bonus-colour counter: the colour's name and how many charges of it
+// the ball carries ("Yellow x3!"), glowing in that colour. Up for 1.0 s
+// after its 0.5 s entry, then it leaves by itself; each pickup restarts it
+// where the level places it.
+
+#include "gui/Page.h"
+
+namespace GUI {
+
+class Image;
+class Label;
+
+class PageBonusCharge : public Page {
+public:
+  PageBonusCharge();
+
+  // The level's bonus colour and count.
+  void afterEnter() override;
+
+  Image *glow() const { return m_glow; }
+  Label *countLabel() const { return m_count; }
+
+private:
+  Image *m_glow;
+  Label *m_count;
+};
+
+} // namespace GUI

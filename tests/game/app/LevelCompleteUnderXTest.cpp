@@ -1,0 +1,206 @@
+// The game's program under an X server, on the generated data with a level
+// the test writes (the ball one free cell from the level's one red block)
+// and a fresh profile, played as a player plays it: the tutorial card holds
+// the level until a click on its OK, an arrow key held through the X server
+// rolls the ball into the block, and the last frame, more than 3 s after the
+// level was complete, shows the score card over its plum backdrop; the saved
+// profile holds the level's record. Needs the generated data (texpack,
+// fontmake, soundpack, skeletonc, levelwriter on data/) and xdotool.
+
+#include "LevelText.h"
+#include "LevelWriter.h"
+#include "file/BufferBinary.h"
+#include "scores/UserProfile.h"
+#include "support/ProgramUnderX.h"
+#include "support/TempFolder.h"
+#include "surface/PNGLoader.h"
+#include "surface/PixelBuffer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+// A window pixel (y up) of the X server's screen, where the program's window
+// sits at the top left (no window manager); black when it cannot be read.
+Pixel onScreen(const std::string &display, int x, int y) {
+  Pixel p{0, 0, 0};
+  Display *server = XOpenDisplay(display.c_str());
+  if (!server)
+    return p;
+  if (XImage *image =
+          XGetImage(server, DefaultRootWindow(server), x, 479 - y, 1, 1, AllPlanes, ZPixmap)) {
+    const unsigned long v = XGetPixel(image, 0, 0);
+    p = {int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
+    XDestroyImage(image);
+  }
+  XCloseDisplay(server);
+  return p;
+}
+
+Pixel inPicture(const PixelBuffer &picture, int x, int y) {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  picture.getPixel(uint32_t(x), picture.height() - 1 - uint32_t(y), r, g, b, a);
+  return {r, g, b};
+}
+
+std::string describe(const Pixel &p) {
+  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+}
+
+bool popupFace(const Pixel &p) { return p.r > 200 && p.g > 200 && p.b > 190; }
+
+const char *const oneBlockLevel = R"(# The ball, a free cell, and the one red block to its right.
+background backgroundSpace
+interior interiorSpace
+par 30
+ball 0 0
+map -2 1
+.......
+....r..
+.......
+end
+)";
+
+// The project's data tree seen through links, with the level written over
+// the first level of the catalogue.
+bool dataWithLevel(TempFolder &folder, std::string &error) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(CORVANE_SOURCE_DIR) / "data";
+  fs::create_directory(folder.path("data"));
+  for (const auto &entry : fs::directory_iterator(data))
+    if (entry.path().filename() != "engineConfig")
+      fs::create_symlink(entry.path(), fs::path(folder.path("data")) / entry.path().filename());
+  fs::create_directory(folder.path("data/engineConfig"));
+  for (const auto &entry : fs::directory_iterator(data / "engineConfig"))
+    if (entry.path().filename() != "level00_0.bin")
+      fs::create_symlink(entry.path(),
+                         fs::path(folder.path("data/engineConfig")) / entry.path().filename());
+  levelwriter::LevelPlan plan;
+  plan.name = "level00_0";
+  if (!levelwriter::readDescription(oneBlockLevel, plan, error))
+    return false;
+  file::BufferBinary bytes;
+  if (!levelwriter::levelFile(plan, bytes, error))
+    return false;
+  folder.write("data/engineConfig/level00_0.bin",
+               std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+  return true;
+}
+
+bool xdotool(const std::string &display, const std::string &commands) {
+  const std::string line = "DISPLAY=" + display + " xdotool " + commands + " > /dev/null 2>&1";
+  return system(line.c_str()) == 0;
+}
+
+} // namespace
+
+TEST(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
+  const std::string program = builtProgram("game/source/app/tumblix");
+  if (access(program.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << program;
+  if (system("command -v xdotool > /dev/null") != 0)
+    GTEST_SKIP() << "no xdotool (tools/setup/deps.sh installs it)";
+  const std::string data = std::string(CORVANE_SOURCE_DIR) + "/data";
+  if (access((data + "/engineConfig/level00_0.bin").c_str(), R_OK) != 0 ||
+      access((data + "/config/fonts.!").c_str(), R_OK) != 0)
+    GTEST_SKIP() << "the data tree is not generated (./test.sh makes it)";
+  std::unique_ptr<PrivateDisplay> own;
+  const std::string display = ownDisplayForProgram(own);
+  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(dataWithLevel(folder, error)) << error;
+  const std::string shot = folder.path("shot.png");
+  int status = -2;
+  std::chrono::steady_clock::time_point ended;
+  std::thread run([&] {
+    status = runProgram(program, {"--level", "0", "--frames", "900", "--shot", shot}, folder.path(),
+                        display, 300);
+    ended = std::chrono::steady_clock::now();
+  });
+  auto logHas = [&](const char *file, const char *text) {
+    return contentsOf(folder.path(file)).find(text) != std::string::npos;
+  };
+  bool begun = false;
+  for (int i = 0; i < 1200 && !begun; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    begun = logHas("stderr.txt", "Level begin: 0");
+  }
+
+  // The tutorial's card, still up after four seconds: the level waits.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const Pixel early = onScreen(display, 30, 240);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const Pixel later = onScreen(display, 30, 240);
+  // OK, below the card's ball.
+  const bool clicked =
+      xdotool(display, "search --sync --name Tumblix mousemove --window %1 160 330 click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const Pixel gone = onScreen(display, 30, 240);
+
+  // Past the ball's entry, the right arrow held until the level completes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  // The keyboard follows the pointer, left over the window by the click
+  // (focusing the window by hand would count as leaving it and pause).
+  const bool held = xdotool(display, "keydown Right");
+  std::chrono::steady_clock::time_point completed;
+  bool complete = false;
+  for (int i = 0; i < 300 && !complete; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    complete =
+        logHas("beta.txt", "levelComplete") || logHas("stderr.txt", "Enter screen: levelComplete");
+    completed = std::chrono::steady_clock::now();
+  }
+  xdotool(display, "keyup Right");
+  run.join();
+  const std::string log = contentsOf(folder.path("stderr.txt"));
+  ASSERT_TRUE(begun) << log;
+  ASSERT_EQ(status, 0) << log;
+  EXPECT_TRUE(popupFace(early)) << describe(early);
+  EXPECT_TRUE(popupFace(later)) << describe(later);
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(popupFace(gone)) << describe(gone);
+  EXPECT_TRUE(held);
+  ASSERT_TRUE(complete) << "the level did not complete\n" << log;
+  // The screen switches 1.5 s after completion: the last frame came 1.5 s
+  // or more after that.
+  ASSERT_GE(ended - completed, std::chrono::milliseconds(1500))
+      << "the frame limit ended the run too soon after completion";
+
+  PixelBuffer picture;
+  ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(shot.c_str()), picture)) << log;
+  ASSERT_EQ(picture.width(), 320u);
+  ASSERT_EQ(picture.height(), 480u);
+  // The plum backdrop beside the card and the title.
+  const Pixel backdrop = inPicture(picture, 12, 330);
+  EXPECT_TRUE(std::abs(backdrop.r - 35) <= 4 && std::abs(backdrop.g - 15) <= 4 &&
+              std::abs(backdrop.b - 33) <= 4)
+      << describe(backdrop);
+  // The card's sky-blue rim at its left edge, risen into place.
+  const Pixel rim = inPicture(picture, 13, int(0.27f * 480.0f) + 55);
+  EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110) << describe(rim);
+
+  // The profile saved on completion holds the level's record.
+  file::BufferBinary saved;
+  const std::string savedBytes = folder.read("user.bin");
+  saved.receiveBytes(savedBytes.data(), uint32_t(savedBytes.size()));
+  saved.seek(0);
+  ASSERT_TRUE(UserProfile::instance().readFrom(saved));
+  EXPECT_GT(UserProfile::instance().levelScore(0), 0u);
+  EXPECT_GE(UserProfile::instance().levelsCompleted(), 1u);
+  UserProfile::destroy();
+}

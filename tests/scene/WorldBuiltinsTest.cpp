@@ -1,0 +1,91 @@
+// The world builtins over the data tree's demo world: listed, selected once
+// however often asked, left unselected by an unlisted name, and its objects
+// described and changed by dictionaries.
+
+#include "bindings/Bindings.h"
+#include "bindings/WorldAccess.h"
+#include "framework/CorvaneDatabase.h"
+#include "framework/FrameworkTestSupport.h"
+#include "game/Object3D.h"
+#include "gui/SceneWorld.h"
+#include "quip/BuiltinCases.h"
+#include "world/SceneObjects.h"
+#include "world/World.h"
+
+using quiptest::BuiltinCase;
+
+namespace {
+
+class WorldBuiltins : public quiptest::BuiltinTest {
+protected:
+  WorldBuiltins() {
+    installSceneObjects();
+    framework = new testing_support::TestFramework;
+    Framework::setInstance(framework);
+    bindings::registerFrameworkBuiltins(manager.builtins(), false);
+    CorvaneDatabase *database = corvaneDatabase();
+    database->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
+    testing::internal::CaptureStderr();
+    database->loadAll(CorvaneDatabase::LOAD_WORLDS);
+    testing::internal::GetCapturedStderr();
+  }
+  ~WorldBuiltins() override {
+    testing_support::tearDownFramework();
+    GUI::setSceneWorldFinder(nullptr);
+    bindings::setWorldAccess(nullptr);
+  }
+  WorldManager &worlds() { return corvaneDatabase()->worldManager(); }
+
+  testing_support::TestFramework *framework = nullptr;
+};
+
+TEST_F(WorldBuiltins, TheDemoWorldIsListedAndSelectedOnce) {
+  static const BuiltinCase listed[] = {
+      {L"framework: \"\" listAllWorlds", "[demo]", ""},
+      {L"framework: \"DEM\" listAllWorlds", "[demo]", ""},
+      {L"framework: \"other\" listAllWorlds", "[]", ""},
+  };
+  CHECK_CASES(listed);
+  EXPECT_FALSE(worlds().isLoaded(Symbol::intern(L"demo")));
+
+  EXPECT_EQ(eval(L"demo: selectWorld"), "");
+  World *demo = worlds().currentWorld();
+  ASSERT_NE(demo, nullptr);
+  EXPECT_EQ(demo->name(), Symbol::intern(L"demo"));
+  // Selected again, it is not read again: what changed stays.
+  demo->setDebugDraw(true);
+  EXPECT_EQ(eval(L"demo: selectWorld"), "");
+  EXPECT_EQ(worlds().currentWorld(), demo);
+  EXPECT_TRUE(demo->debugDraw());
+
+  EXPECT_EQ(eval(L"nowhere: selectWorld"), "");
+  EXPECT_EQ(worlds().currentWorld(), nullptr);
+  EXPECT_TRUE(worlds().isLoaded(Symbol::intern(L"demo")));
+}
+
+TEST_F(WorldBuiltins, AnObjectOfTheSelectedWorldIsDescribedAndChanged) {
+  static const BuiltinCase unselected[] = {
+      {L"demoScene: objectWriteDict", "", "builtin_objectWriteDict: no world is selected"},
+      {L"demoScene: () objectReadDict", "", "builtin_objectReadDict: no world is selected"},
+  };
+  CHECK_CASES(unselected);
+
+  eval(L"demo: selectWorld");
+  static const BuiltinCase cases[] = {
+      {L"demoScene: objectWriteDict class: lookup", "'graph'", ""},
+      {L"nothing: objectWriteDict", "",
+       "builtin_objectWriteDict: no object named nothing in world demo"},
+      {L"nothing: () objectReadDict", "",
+       "builtin_objectReadDict: no object named nothing in world demo"},
+      // A changed key, read back.
+      {L"demoScene: demoScene: objectWriteDict dup"
+       L" transform: (translation: [1 2 3]) insert objectReadDict"
+       L" demoScene: objectWriteDict transform: lookup translation: lookup",
+       "[1 2 3]", ""},
+  };
+  CHECK_CASES(cases);
+  game::Object3D *scene = *worlds().currentWorld()->objects().lookup(Symbol::intern(L"demoScene"));
+  EXPECT_EQ(scene->transform().translation.y, 2.0f);
+}
+
+} // namespace
