@@ -1,5 +1,7 @@
 #include "CorvaneApplication.h"
 
+#include "WorldFlag.h"
+
 #include "error/Log.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
@@ -71,8 +73,17 @@ void CorvaneApplication::selectWorld() {
     return;
   WorldManager &worlds = database->worldManager();
   worlds.selectWorld(Symbol::intern(m_world));
-  if (!worlds.currentWorld())
+  if (!worlds.currentWorld()) {
     logLine(String(L"--world: no world named ") + m_world + L" in config/worlds.!");
+    return;
+  }
+  if (WorldFlag *flag = WorldFlag::load(*worlds.currentWorld()))
+    WorldFlag::install(flag);
+}
+
+void CorvaneApplication::end() {
+  WorldFlag::uninstall();
+  Framework::end();
 }
 
 void CorvaneApplication::postRender(video::Canvas &canvas) {

@@ -5,7 +5,7 @@
 // the last one read back; "--shot FILE" writes that last frame as a PNG
 // file; "--pages FILE" runs a page script through the page factory once the
 // load is done; "--world NAME" selects that world of the data tree once the
-// database is loaded.
+// database is loaded, with its flag when its folder holds "flag.!".
 
 #include "framework/Framework.h"
 
@@ -21,6 +21,8 @@ public:
   // the world is selected, and the frame-rate meter shows.
   void finishLoad1() override;
   void postRender(video::Canvas &canvas) override;
+  // The world's flag goes before the framework's end.
+  void end() override;
 
   uint32_t frameLimit() const { return m_frameLimit; }
   const String &worldName() const { return m_world; }

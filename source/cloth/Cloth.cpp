@@ -1,9 +1,43 @@
 #include "cloth/Cloth.h"
 
+#include "error/Report.h"
+#include "file/Database.h"
+#include "framework/Framework.h"
+#include "physics/Acceleration3D.h"
+#include "physics/DistanceConstraints.h"
+#include "physics/PointConstraints.h"
+#include "quip/Array.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/Light.h"
+#include "video/TextureAccess.h"
+
+#include <cmath>
 
 namespace cloth {
+
+namespace {
+
+bool sameVector(const math::Vector3 &a, const math::Vector3 &b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+quip::Token rangeToken(const quip::Range &range) {
+  quip::Array pair(2);
+  pair.set(quip::Token(range.low), 0);
+  pair.set(quip::Token(range.high), 1);
+  return quip::Token(pair, false);
+}
+
+Texture *namedTexture(const quip::Token &token) {
+  Database *database = Database::current();
+  if (!token.isSymbol() || !database)
+    return nullptr;
+  return video::findTexture(*database, token.symbol());
+}
+
+} // namespace
 
 Cloth::Cloth(uint32_t columns, uint32_t rows, const math::Vector3 &scale)
     : m_columns(columns), m_rows(rows), m_scale(scale) {
@@ -13,6 +47,8 @@ Cloth::Cloth(uint32_t columns, uint32_t rows, const math::Vector3 &scale)
 void Cloth::rebuild() {
   uint32_t n = m_columns * m_rows;
   m_structure.setAtomCount(n);
+  m_structure.clearConstraints();
+  m_pins.clear();
   m_normals.clear();
   m_texCoords.clear();
   m_normals.reserve(n);
@@ -23,15 +59,156 @@ void Cloth::rebuild() {
   for (uint32_t i = 0; i < m_columns; ++i)
     for (uint32_t j = 0; j < m_rows; ++j) {
       m_structure.getAtom(at(j, i)).resetPosition(
-          math::Vector3(float(i) * m_scale.x, -float(j) * m_scale.y, 0.0f));
+          m_position + math::Vector3(float(i) * m_scale.x, -float(j) * m_scale.y, 0.0f));
+      if (i + 1 < m_columns)
+        m_structure.addConstraint(
+            new physics::Constraint3DStick(at(j, i), at(j, i + 1), m_scale.x, 1));
+      if (j + 1 < m_rows)
+        m_structure.addConstraint(
+            new physics::Constraint3DStick(at(j, i), at(j + 1, i), m_scale.y, 1));
       m_normals.push(math::Vector3(0.0f, 1.0f, 0.0f));
       m_texCoords.push(math::Vector2(float(i) * across, float(j) * along));
+    }
+  if (m_columns == 0)
+    return;
+  for (uint32_t j = 0; j < m_rows; ++j) {
+    auto *pin = new physics::Constraint3DPin(
+        at(j, 0), math::Vector3(m_position.x, m_position.y - float(j) * m_scale.y, m_position.z));
+    m_pins.push(pin);
+    m_structure.addConstraint(pin);
+  }
+}
+
+void Cloth::setPosition(const math::Vector3 &position) {
+  m_position = position;
+  for (uint32_t k = 0; k < m_pins.size(); ++k)
+    m_pins[k]->position = math::Vector3(position.x, position.y - float(k) * m_scale.y, position.z);
+}
+
+void Cloth::setGravity(const math::Vector3 &gravity) {
+  m_gravity = gravity;
+  m_structure.clearAccelerations();
+  m_structure.addAcceleration(new physics::Acceleration3DVector(gravity));
+}
+
+void Cloth::read(const quip::Dictionary &d) {
+  if (const quip::Token *t = d.lookup(SYM(L"scale")))
+    m_scale.fromToken(*t);
+  if (const quip::Token *t = d.lookup(SYM(L"resolution"))) {
+    float size[2] = {0.0f, 0.0f};
+    bool numbers = t->isArray() && t->array().count() >= 2 && t->array()[0].get(size[0]) &&
+                   t->array()[1].get(size[1]);
+    double atoms = double(size[0]) * double(size[1]);
+    if (!numbers || size[0] < 0.0f || size[1] < 0.0f || atoms > double(MaxAtoms))
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               String(L"Cloth: a resolution of ") + t->toReportString() +
+                                   String::format(L" is refused (at most %u atoms); the cloth "
+                                                  L"keeps %u x %u",
+                                                  MaxAtoms, m_columns, m_rows));
+    else {
+      m_columns = uint32_t(size[0]);
+      m_rows = uint32_t(size[1]);
+    }
+  }
+  if (const quip::Token *t = d.lookup(SYM(L"color")))
+    m_color.fromToken(*t);
+  if (const quip::Token *t = d.lookup(SYM(L"position")))
+    m_position.fromToken(*t);
+  if (const quip::Token *t = d.lookup(SYM(L"texture")))
+    m_texture = namedTexture(*t);
+  if (const quip::Token *t = d.lookup(SYM(L"environmentMap")))
+    m_environmentMap = namedTexture(*t);
+  if (const quip::Token *t = d.lookup(SYM(L"gravity"))) {
+    math::Vector3 gravity = m_gravity;
+    gravity.fromToken(*t);
+    setGravity(gravity);
+  }
+  if (const quip::Token *t = d.lookup(SYM(L"windForceX")))
+    t->get(windForceX);
+  if (const quip::Token *t = d.lookup(SYM(L"windForceY")))
+    t->get(windForceY);
+  if (const quip::Token *t = d.lookup(SYM(L"windForceZ")))
+    t->get(windForceZ);
+  if (const quip::Token *t = d.lookup(SYM(L"windLifespan")))
+    t->get(windLifespan);
+  if (const quip::Token *t = d.lookup(SYM(L"windDelayRange")))
+    t->get(windDelayRange);
+  rebuild();
+}
+
+void Cloth::write(quip::Dictionary &d) const {
+  quip::Array resolution(2);
+  resolution.set(quip::Token(float(m_columns)), 0);
+  resolution.set(quip::Token(float(m_rows)), 1);
+  d.set(SYM(L"resolution"), quip::Token(resolution, false));
+  if (!(m_color.r == 1.0f && m_color.g == 1.0f && m_color.b == 1.0f && m_color.a == 1.0f))
+    d.set(SYM(L"color"), m_color.toToken());
+  if (!sameVector(m_scale, math::Vector3(1.0f, 1.0f, 1.0f)))
+    d.set(SYM(L"scale"), m_scale.toToken());
+  if (!sameVector(m_position, math::Vector3()))
+    d.set(SYM(L"position"), m_position.toToken());
+  if (m_texture)
+    d.set(SYM(L"texture"), quip::Token(video::textureName(m_texture), false));
+  if (m_environmentMap)
+    d.set(SYM(L"environmentMap"), quip::Token(video::textureName(m_environmentMap), false));
+  d.set(SYM(L"windForceX"), rangeToken(windForceX));
+  d.set(SYM(L"windForceY"), rangeToken(windForceY));
+  d.set(SYM(L"windForceZ"), rangeToken(windForceZ));
+  d.set(SYM(L"windLifespan"), rangeToken(windLifespan));
+  d.set(SYM(L"windDelayRange"), rangeToken(windDelayRange));
+  if (!sameVector(m_gravity, math::Vector3()))
+    d.set(SYM(L"gravity"), m_gravity.toToken());
+}
+
+void Cloth::update(float dt) {
+  m_windTimer -= dt;
+  if (m_windTimer <= 0.0f) {
+    m_gusts.push(
+        Gust{0.0f, windLifespan.random(),
+             math::Vector3(windForceX.random(), windForceY.random(), windForceZ.random())});
+    m_windTimer = windDelayRange.random();
+  }
+  uint32_t i = 0;
+  while (i < m_gusts.size()) {
+    Gust &gust = m_gusts[i];
+    gust.age += dt;
+    if (gust.age <= gust.lifespan) {
+      const float pi = 3.14159265358979f;
+      m_structure.pendingAcceleration += gust.force * std::cos(pi * gust.age / gust.lifespan);
+      ++i;
+    } else {
+      // The last gust moves into its place and is looked at next.
+      m_gusts.removeSwap(i);
+    }
+  }
+  float previous = Framework::exists() ? Framework::instance()->frameTime() : dt;
+  m_structure.step(previous, dt);
+  updateNormals();
+}
+
+void Cloth::updateNormals() {
+  const math::Vector3 none(0.0f, 0.0f, 0.0f);
+  for (uint32_t i = 0; i < m_columns; ++i)
+    for (uint32_t j = 0; j < m_rows; ++j) {
+      const math::Vector3 &p = positionAt(j, i);
+      // A lone column or row has no neighbour: no difference along it.
+      math::Vector3 a = i + 1 < m_columns ? positionAt(j, i + 1) - p
+                        : i > 0           ? p - positionAt(j, i - 1)
+                                          : none;
+      math::Vector3 b = j + 1 < m_rows ? positionAt(j + 1, i) - p
+                        : j > 0        ? p - positionAt(j - 1, i)
+                                       : none;
+      math::Vector3 normal = b.cross(a);
+      if (normal.lengthSquared() > 0.0f)
+        normal.normalize();
+      m_normals[at(j, i)] = normal;
     }
 }
 
 void Cloth::render(video::Canvas &canvas) {
   video::Light light;
-  light.direction = lightVector;
+  // The light shines along its direction, so it stands at -direction.
+  light.direction = lightVector * -1.0f;
   light.ambient = math::Color(0.6f, 0.6f, 0.6f, 1.0f);
   light.diffuse = math::Color(1.0f, 1.0f, 1.0f, 1.0f);
   light.specular = math::Color(0.0f, 0.0f, 0.0f, 1.0f);

@@ -1,31 +1,63 @@
 #pragma once
-// A piece of cloth hanging from a pole: a grid of atoms (columns away from
-// the pole, rows along it) drawn lit with its colour, its texture or an
-// environment map. Atom (column i, row j) is atom j + rows x i of the
-// structure. The stick and pin constraints and the wind that move it come
-// with the cloth's own work.
+// A piece of cloth hanging from a pole and blowing in random gusts, such as
+// a flag: a grid of atoms (columns away from the pole, rows along it) joined
+// by sticks, the pole's column pinned, under a constant gravity and the
+// wind, drawn lit with its colour, its texture or an environment map. Atom
+// (column i, row j) is atom j + rows x i of the structure.
 
 #include "container/Vector.h"
 #include "math/Color.h"
 #include "math/Vector2.h"
 #include "math/Vector3.h"
 #include "physics/Structure3D.h"
+#include "quip/Range.h"
 #include "video/ClothSurface.h"
+#include "video/Renderable.h"
 
 #include <cstdint>
 
+namespace physics {
+class Constraint3DPin;
+}
+namespace quip {
+class Dictionary;
+}
+
 namespace cloth {
 
-class Cloth : public video::ClothSurface {
+class Cloth : public video::ClothSurface, public video::Renderable {
 public:
+  // More atoms than this are refused: a cloth is drawn and stepped whole.
+  static const uint32_t MaxAtoms = 65536;
+
+  // 0 x 0, not built.
   Cloth() = default;
-  // Laid out flat in the x-y plane from the pole at the origin: column i at
+  // Built: laid out flat in the x-y plane from the pole, column i at
   // x = i x scale.x, row j at y = -j x scale.y.
   Cloth(uint32_t columns, uint32_t rows, const math::Vector3 &scale);
 
-  // Atoms, normals (0, 1, 0) and texture coordinates for the current size.
+  // Atoms, sticks, pins, normals (0, 1, 0) and texture coordinates for the
+  // current size.
   void rebuild();
+  // "scale", "resolution", "color", "position", "texture",
+  // "environmentMap", "gravity", the wind's ranges; then rebuilds. A
+  // resolution of more than MaxAtoms atoms, or a negative one, is refused
+  // with a warning and the size kept.
+  void read(const quip::Dictionary &dictionary);
+  void write(quip::Dictionary &dictionary) const;
+
+  // The top of the pole: the pins follow it.
+  void setPosition(const math::Vector3 &position);
+  // The one constant acceleration of the structure.
+  void setGravity(const math::Vector3 &gravity);
+
+  // The wind, one structure step, the normals.
+  void update(float dt) override;
+  // Under its own light standing at lightVector, then the light is off.
+  void render(video::Canvas &canvas) override;
+
   physics::Structure3D &structure() { return m_structure; }
+  const physics::Structure3D &structure() const { return m_structure; }
   void setNormal(uint32_t row, uint32_t column, const math::Vector3 &normal) {
     m_normals[at(row, column)] = normal;
   }
@@ -33,9 +65,19 @@ public:
   void setTexture(Texture *texture) { m_texture = texture; }
   void setEnvironmentMap(Texture *texture) { m_environmentMap = texture; }
   const math::Vector3 &scale() const { return m_scale; }
+  const math::Vector3 &position() const { return m_position; }
+  const math::Vector3 &gravity() const { return m_gravity; }
+  uint32_t pinCount() const { return m_pins.size(); }
+  const physics::Constraint3DPin &pin(uint32_t row) const { return *m_pins[row]; }
 
-  // Under its own light (from lightVector), then the light is off again.
-  void render(video::Canvas &canvas);
+  struct Gust {
+    float age;
+    float lifespan;
+    math::Vector3 force;
+  };
+  uint32_t gustCount() const { return m_gusts.size(); }
+  const Gust &gust(uint32_t index) const { return m_gusts[index]; }
+  float windTimer() const { return m_windTimer; }
 
   uint32_t rows() const override { return m_rows; }
   uint32_t columns() const override { return m_columns; }
@@ -52,10 +94,17 @@ public:
   Texture *texture() const override { return m_texture; }
   Texture *environmentMap() const override { return m_environmentMap; }
 
+  // Where the light that draws the cloth stands.
   math::Vector3 lightVector{-1.0f, 0.0f, 0.0f};
+  quip::Range windForceX{-1.0f, 1.0f};
+  quip::Range windForceY{-1.0f, 1.0f};
+  quip::Range windForceZ{-1.0f, 1.0f};
+  quip::Range windLifespan{0.0f, 1.0f};
+  quip::Range windDelayRange{0.0f, 1.0f};
 
 private:
   uint32_t at(uint32_t row, uint32_t column) const { return row + m_rows * column; }
+  void updateNormals();
 
   uint32_t m_columns = 0;
   uint32_t m_rows = 0;
@@ -64,8 +113,14 @@ private:
   physics::Structure3D m_structure;
   math::Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
   math::Vector3 m_scale{1.0f, 1.0f, 1.0f};
+  math::Vector3 m_position;
+  math::Vector3 m_gravity;
   Texture *m_texture = nullptr;
   Texture *m_environmentMap = nullptr;
+  container::Vector<Gust> m_gusts;
+  // Owned by the structure.
+  container::Vector<physics::Constraint3DPin *> m_pins;
+  float m_windTimer = 0.0f;
 };
 
 } // namespace cloth

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -16,7 +17,32 @@ using namespace testing_support;
 
 namespace {
 
+bool near(const PixelBuffer &frame, uint32_t x, uint32_t y, int r, int g, int b) {
+  uint8_t pr, pg, pb, pa;
+  frame.getPixel(x, y, pr, pg, pb, pa);
+  return std::abs(pr - r) <= 6 && std::abs(pg - g) <= 6 && std::abs(pb - b) <= 6;
+}
+
 const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
+
+// The flag's orange, in its own shade or lit up to yellow.
+bool orange(const PixelBuffer &frame, uint32_t x, uint32_t y) {
+  uint8_t r, g, b, a;
+  frame.getPixel(x, y, r, g, b, a);
+  return r > 150 && g > 60 && b < 100;
+}
+
+// The flag's corner of the window: left of the panel, above the ground, as
+// far as it blows either side of its pole.
+const uint32_t g_flagLeft = 0, g_flagRight = 150, g_flagTop = 50, g_flagBottom = 280;
+
+int orangeInFlagCorner(const PixelBuffer &frame) {
+  int count = 0;
+  for (uint32_t y = g_flagTop; y < g_flagBottom; ++y)
+    for (uint32_t x = g_flagLeft; x < g_flagRight; ++x)
+      count += orange(frame, x, y) ? 1 : 0;
+  return count;
+}
 
 TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   std::string program = builtProgram("source/app/corvane");
@@ -50,6 +76,58 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path("world.png").c_str()), frame));
   EXPECT_EQ(frame.width(), 320u);
   EXPECT_EQ(frame.height(), 480u);
+
+  // The obstacles: two green posts of one definition either side, the sky
+  // blue panel between them (texpack's "solid", and "sky", whose 16-bit
+  // pixels come back as 123, 182, 247).
+  EXPECT_TRUE(near(frame, 84, 218, 40, 200, 90));
+  EXPECT_TRUE(near(frame, 235, 218, 40, 200, 90));
+  EXPECT_TRUE(near(frame, 160, 215, 123, 182, 247));
+  EXPECT_FALSE(near(frame, 122, 218, 40, 200, 90));
+  // The avatar above the panel, in "blockRedSingle"'s red.
+  EXPECT_TRUE(near(frame, 160, 143, 220, 50, 50));
+  // The flag of "worlds/demo/flag.!" on its pole left of the posts.
+  EXPECT_GT(orangeInFlagCorner(frame), 200);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DemoWorld, TheFlagBlowsBetweenThirtyAndSixtyFrames) {
+  std::string program = builtProgram("source/app/corvane");
+  if (access(program.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << program;
+  std::unique_ptr<PrivateDisplay> own;
+  std::string display = displayForProgram(own);
+  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+  TempFolder folder;
+  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
+  PixelBuffer frames[2];
+  const char *counts[2] = {"30", "60"};
+  for (int run = 0; run < 2; ++run) {
+    std::string shot = std::string("flag") + counts[run] + ".png";
+    int status = runProgram(program,
+                            {"--world", "demo", "--pages", g_data + "/examples/scene.!", "--frames",
+                             counts[run], "--shot", shot},
+                            folder.path(), display, 180);
+    ASSERT_EQ(status, 0) << contentsOf(folder.path("stderr.txt"));
+    ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path(shot).c_str()), frames[run]));
+    EXPECT_GT(orangeInFlagCorner(frames[run]), 200) << counts[run];
+  }
+  // Moved or shaded otherwise.
+  int differing = 0;
+  for (uint32_t y = g_flagTop; y < g_flagBottom; ++y)
+    for (uint32_t x = g_flagLeft; x < g_flagRight; ++x) {
+      uint8_t p[2][4];
+      for (int run = 0; run < 2; ++run)
+        frames[run].getPixel(x, y, p[run][0], p[run][1], p[run][2], p[run][3]);
+      bool same = true;
+      for (int c = 0; c < 3; ++c)
+        same = same && std::abs(p[0][c] - p[1][c]) <= 12;
+      differing += same ? 0 : 1;
+    }
+  EXPECT_GT(differing, 50);
 }
 
 } // namespace

@@ -1,0 +1,398 @@
+// The five kinds of component: their keys, drawing, physics and clones.
+
+#include "animation/Skeleton.h"
+#include "animation/SkeletonStore.h"
+#include "billboard/Billboard3D.h"
+#include "camera/Camera.h"
+#include "error/Report.h"
+#include "framework/CorvaneDatabase.h"
+#include "game/Component.h"
+#include "game/Object3D.h"
+#include "mesh/Mesh.h"
+#include "mesh/MeshDefinition.h"
+#include "mesh/MeshManager.h"
+#include "particle/ParticleSystem.h"
+#include "particle/ParticleSystemDefinition.h"
+#include "particle/ParticleSystemFactory.h"
+#include "physics/Box.h"
+#include "physics/Capsule.h"
+#include "physics/Plane.h"
+#include "physics/Sphere.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
+#include "video/Canvas.h"
+#include "video/RenderKeywords.h"
+#include "world/World.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+CorvaneDatabase *assetsOf(Database *database) {
+  Database *assets = database ? database->assetDatabase() : nullptr;
+  return static_cast<CorvaneDatabase *>(assets);
+}
+
+Database *databaseOf(const Object3D *owner) {
+  return owner && owner->world() ? owner->world()->database() : nullptr;
+}
+
+const quip::Token *symbolAt(const quip::Dictionary &d, Symbol key) {
+  const quip::Token *value = d.lookup(key);
+  return value && value->isSymbol() ? value : nullptr;
+}
+
+const Symbol &falseWord() {
+  static const Symbol word = Symbol::intern(L"false");
+  return word;
+}
+
+// Skeletons and particle systems are flat: while they draw, the canvas
+// stores 2-D positions (its vertex-dimension override stack).
+void beginFlatDraw(video::Canvas &canvas) { canvas.pushVertexDimensionOverride(true); }
+void endFlatDraw(video::Canvas &canvas) { canvas.popVertexDimensionOverride(); }
+
+} // namespace
+
+// Mesh.
+
+MeshComponent::~MeshComponent() { delete m_mesh; }
+
+void MeshComponent::setMesh(mesh::Mesh *mesh) {
+  if (mesh == m_mesh)
+    return;
+  delete m_mesh;
+  m_mesh = mesh;
+}
+
+void MeshComponent::read(Database *database, const quip::Dictionary &d) {
+  Component::read(database, d);
+  if (const quip::Token *name = symbolAt(d, SYM(L"meshName"))) {
+    setMesh(nullptr);
+    CorvaneDatabase *assets = assetsOf(database);
+    mesh::MeshDefinition *definition =
+        assets ? assets->meshManager().find(name->symbol()) : nullptr;
+    if (definition)
+      setMesh(new mesh::Mesh(definition));
+    else
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               String(L"Mesh component: no mesh named ") +
+                                   name->symbol().toString());
+  }
+  if (!m_mesh)
+    return;
+  if (const quip::Token *cull = symbolAt(d, SYM(L"cull")))
+    m_mesh->cull = cull->symbol() != falseWord();
+  if (const quip::Token *depth = symbolAt(d, SYM(L"depthTest")))
+    m_mesh->depthTest = depth->symbol() != falseWord();
+  if (const quip::Token *blend = symbolAt(d, SYM(L"blend")))
+    m_mesh->setBlend(video::blendFromSymbol(blend->symbol()));
+}
+
+void MeshComponent::write(quip::Dictionary &d) const {
+  Component::write(d);
+  d.set(SYM(L"class"), quip::Token(SYM(L"mesh"), false));
+  if (!m_mesh)
+    return;
+  d.set(SYM(L"meshName"), quip::Token(m_mesh->definition->name(), false));
+  if (!m_mesh->cull)
+    d.set(SYM(L"cull"), quip::Token(falseWord(), false));
+  if (!m_mesh->depthTest)
+    d.set(SYM(L"depthTest"), quip::Token(falseWord(), false));
+  if (m_mesh->blend != video::BLEND_NORMAL)
+    d.set(SYM(L"blend"), quip::Token(video::blendSymbol(m_mesh->blend), true));
+}
+
+float MeshComponent::boundingRadius() const {
+  if (!m_mesh)
+    return 0.0f;
+  const mesh::MeshDefinition &definition = *m_mesh->definition;
+  float largest = 0.0f;
+  for (uint32_t i = 0; i < definition.vertexCount(); ++i) {
+    float squared = definition.isTwoDimensional() ? definition.position2D(i).lengthSquared()
+                                                  : definition.position(i).lengthSquared();
+    if (squared > largest)
+      largest = squared;
+  }
+  return largest > 0.0f ? std::sqrt(largest) : 0.0f;
+}
+
+void MeshComponent::render(video::Canvas &canvas) {
+  canvas.applyTransform(transform());
+  if (m_mesh)
+    m_mesh->render(canvas);
+  renderChildren(canvas);
+  canvas.applyInverseTransform(transform());
+}
+
+Component *MeshComponent::clone(Object3D *owner) const {
+  auto *copy = new MeshComponent(owner);
+  if (m_mesh)
+    copy->m_mesh = new mesh::Mesh(*m_mesh);
+  return copy;
+}
+
+// Billboard.
+
+BillboardComponent::~BillboardComponent() { delete m_billboard; }
+
+void BillboardComponent::setBillboard(Billboard3D *billboard) {
+  if (billboard == m_billboard)
+    return;
+  delete m_billboard;
+  m_billboard = billboard;
+}
+
+void BillboardComponent::read(Database *database, const quip::Dictionary &d) {
+  Component::read(database, d);
+  const quip::Token *billboard = d.lookup(SYM(L"billboard"));
+  if (billboard && billboard->isDictionary()) {
+    auto *made = new Billboard3D;
+    made->read(database, billboard->dictionary());
+    setBillboard(made);
+  }
+  if (const quip::Token *face = symbolAt(d, SYM(L"faceCamera")))
+    m_faceCamera = face->symbol() == SYM(L"true") ? 1 : 0;
+}
+
+void BillboardComponent::write(quip::Dictionary &d) const {
+  Component::write(d);
+  d.set(SYM(L"class"), quip::Token(SYM(L"billboard"), false));
+  if (m_billboard) {
+    quip::Dictionary billboard;
+    m_billboard->write(billboard);
+    d.set(SYM(L"billboard"), quip::Token(billboard));
+  }
+  if (m_faceCamera)
+    d.set(SYM(L"faceCamera"), quip::Token(SYM(L"true"), false));
+}
+
+bool BillboardComponent::isOpaque() const {
+  if (m_billboard && !m_billboard->isOpaque())
+    return false;
+  return Component::isOpaque();
+}
+
+float BillboardComponent::boundingRadius() const {
+  if (!m_billboard)
+    return 0.0f;
+  float x = m_billboard->size.x * m_billboard->initialScale.x;
+  float y = m_billboard->size.y * m_billboard->initialScale.y;
+  return x > y ? x : y;
+}
+
+void BillboardComponent::render(video::Canvas &canvas) {
+  canvas.pushMatrix();
+  canvas.applyTransform(transform());
+  if (m_faceCamera && canvas.camera())
+    canvas.camera()->applyRotation(canvas);
+  if (m_billboard)
+    m_billboard->render(canvas);
+  renderChildren(canvas);
+  canvas.applyInverseTransform(transform());
+  canvas.popMatrix();
+}
+
+Component *BillboardComponent::clone(Object3D *owner) const {
+  auto *copy = new BillboardComponent(owner);
+  if (m_billboard) {
+    copy->m_billboard = new Billboard3D(m_billboard->texture());
+    copy->m_billboard->copyFrom(*m_billboard);
+  }
+  copy->m_faceCamera = m_faceCamera;
+  return copy;
+}
+
+// Skeleton.
+
+void SkeletonComponent::setSkeleton(Database *database, Symbol name) {
+  SkeletonStore *store = database ? SkeletonStore::of(*database) : nullptr;
+  if (!store) {
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             String(L"Skeleton component: no skeleton store for ") +
+                                 name.toString());
+    m_skeleton = nullptr;
+    return;
+  }
+  m_skeleton = store->skeleton(name);
+}
+
+void SkeletonComponent::read(Database *database, const quip::Dictionary &d) {
+  Component::read(database, d);
+  if (const quip::Token *name = symbolAt(d, SYM(L"skeleton")))
+    setSkeleton(database, name->symbol());
+  if (const quip::Token *scale = d.lookup(SYM(L"scale")))
+    m_scale.fromToken(*scale);
+}
+
+void SkeletonComponent::write(quip::Dictionary &d) const {
+  Component::write(d);
+  d.set(SYM(L"class"), quip::Token(SYM(L"skeleton"), false));
+  if (m_skeleton)
+    d.set(SYM(L"skeleton"), quip::Token(m_skeleton->name, false));
+}
+
+void SkeletonComponent::render(video::Canvas &canvas) {
+  canvas.applyTransform(transform());
+  renderChildren(canvas);
+  if (m_skeleton) {
+    bool scaled = m_scale.x != 1.0f || m_scale.y != 1.0f;
+    if (scaled) {
+      canvas.pushMatrix();
+      canvas.scale(m_scale.x, m_scale.y, 1.0f);
+    }
+    beginFlatDraw(canvas);
+    m_skeleton->animate(m_time);
+    m_skeleton->render(canvas);
+    endFlatDraw(canvas);
+    if (scaled)
+      canvas.popMatrix();
+  }
+  canvas.applyInverseTransform(transform());
+}
+
+void SkeletonComponent::update(float dt) {
+  Component::update(dt);
+  m_time += dt;
+}
+
+Component *SkeletonComponent::clone(Object3D *owner) const {
+  auto *copy = new SkeletonComponent(owner);
+  if (m_skeleton)
+    copy->setSkeleton(databaseOf(owner), m_skeleton->name);
+  copy->m_time = m_time;
+  copy->m_scale = m_scale;
+  return copy;
+}
+
+// Particle system.
+
+ParticleSystemComponent::~ParticleSystemComponent() { delete m_particleSystem; }
+
+void ParticleSystemComponent::setParticleSystem(ParticleSystem *system) {
+  if (system == m_particleSystem)
+    return;
+  delete m_particleSystem;
+  m_particleSystem = system;
+}
+
+void ParticleSystemComponent::read(Database *database, const quip::Dictionary &d) {
+  Component::read(database, d);
+  const quip::Token *name = symbolAt(d, SYM(L"particleSystem"));
+  if (!name)
+    return;
+  setParticleSystem(nullptr);
+  ParticleSystemFactory *factory = database ? ParticleSystemFactory::of(*database) : nullptr;
+  if (!factory) {
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             String(L"Particle system component: no particle systems for ") +
+                                 name->symbol().toString());
+    return;
+  }
+  setParticleSystem(
+      new ParticleSystem(factory->definition(name->symbol()), math::Vector3(0, 0, 0), 0.0f));
+}
+
+void ParticleSystemComponent::write(quip::Dictionary &d) const {
+  Component::write(d);
+  d.set(SYM(L"class"), quip::Token(SYM(L"particleSystem"), false));
+  if (m_particleSystem)
+    d.set(SYM(L"particleSystem"), quip::Token(m_particleSystem->definition()->name, false));
+}
+
+void ParticleSystemComponent::render(video::Canvas &canvas) {
+  canvas.applyTransform(transform());
+  renderChildren(canvas);
+  if (m_particleSystem) {
+    beginFlatDraw(canvas);
+    m_particleSystem->render(canvas);
+    endFlatDraw(canvas);
+  }
+  canvas.applyInverseTransform(transform());
+}
+
+void ParticleSystemComponent::update(float dt) {
+  Component::update(dt);
+  if (m_particleSystem)
+    m_particleSystem->update(dt);
+}
+
+Component *ParticleSystemComponent::clone(Object3D *owner) const {
+  auto *copy = new ParticleSystemComponent(owner);
+  if (m_particleSystem)
+    copy->m_particleSystem =
+        new ParticleSystem(m_particleSystem->definition(), math::Vector3(0, 0, 0), 0.0f);
+  return copy;
+}
+
+// World geometry.
+
+WorldGeometryComponent::~WorldGeometryComponent() { setGeometry(nullptr); }
+
+void WorldGeometryComponent::setGeometry(physics::WorldGeometry *geometry) {
+  if (geometry == m_geometry)
+    return;
+  // A shape still in the simulation must not be left there freed.
+  if (m_geometry && owner() && owner()->world())
+    owner()->world()->simulation().removeGeometry(m_geometry);
+  delete m_geometry;
+  m_geometry = geometry;
+}
+
+void WorldGeometryComponent::read(Database *database, const quip::Dictionary &d) {
+  Component::read(database, d);
+  if (!m_geometry) {
+    const quip::Token *type = symbolAt(d, SYM(L"type"));
+    Symbol kind = type ? type->symbol() : Symbol();
+    if (kind == SYM(L"sphere"))
+      m_geometry = new physics::Sphere(math::Vector3(0, 0, 0), 1.0f);
+    else if (kind == SYM(L"capsule"))
+      m_geometry = new physics::Capsule(math::Capsule(math::Vector3(), math::Vector3(), 1.0f));
+    else if (kind == SYM(L"plane"))
+      m_geometry = new physics::Plane(math::Plane(math::Vector3(0, 0, 0), math::Vector3(0, 1, 0)));
+    else if (kind == SYM(L"box"))
+      m_geometry = new physics::Box(math::Vector3(), math::Vector3());
+  }
+  if (m_geometry)
+    m_geometry->readFrom(d);
+}
+
+void WorldGeometryComponent::write(quip::Dictionary &d) const {
+  Component::write(d);
+  d.set(SYM(L"class"), quip::Token(SYM(L"worldGeometry"), false));
+  if (m_geometry)
+    m_geometry->writeTo(d);
+}
+
+float WorldGeometryComponent::boundingRadius() const {
+  return m_geometry ? m_geometry->getBoundingRadius() : 0.0f;
+}
+
+void WorldGeometryComponent::attach() {
+  if (m_geometry) {
+    owner()->world()->simulation().addGeometry(m_geometry);
+    m_geometry->transform.set(worldTransform());
+  }
+  Component::attach();
+}
+
+void WorldGeometryComponent::detach() {
+  if (m_geometry)
+    owner()->world()->simulation().removeGeometry(m_geometry);
+}
+
+void WorldGeometryComponent::prePhysics() {
+  if (m_geometry)
+    m_geometry->transform.set(worldTransform());
+}
+
+Component *WorldGeometryComponent::clone(Object3D *owner) const {
+  auto *copy = new WorldGeometryComponent(owner);
+  if (m_geometry)
+    copy->m_geometry = m_geometry->clone();
+  return copy;
+}
+
+} // namespace game

@@ -1,0 +1,134 @@
+#include "game/TreeObject.h"
+
+#include "error/Report.h"
+#include "game/Component.h"
+#include "game/ComponentFactory.h"
+#include "quip/Array.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
+#include "world/World.h"
+
+namespace game {
+
+TreeObject::~TreeObject() { deleteComponents(); }
+
+void TreeObject::initialize() {
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    m_components[i]->initialize();
+  Object3D::initialize();
+}
+
+void TreeObject::attach() {
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    m_components[i]->attach();
+  Object3D::attach();
+}
+
+void TreeObject::detach() {
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    m_components[i]->detach();
+  Object3D::detach();
+}
+
+Symbol TreeObject::className() const { return SYM(L"tree"); }
+
+bool TreeObject::isOpaque() const {
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    if (!m_components[i]->isOpaque())
+      return false;
+  return true;
+}
+
+float TreeObject::boundingRadius() const {
+  float radius = 0.0f;
+  for (uint32_t i = 0; i < m_components.size(); ++i) {
+    float r = m_components[i]->subtreeBoundingRadius();
+    if (r > radius)
+      radius = r;
+  }
+  return radius;
+}
+
+void TreeObject::render(video::Canvas &canvas) {
+  Object3D::render(canvas);
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    if (m_components[i]->visible())
+      m_components[i]->render(canvas);
+}
+
+void TreeObject::update(float dt) {
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    if (m_components[i]->visible())
+      m_components[i]->update(dt);
+  Object3D::update(dt);
+}
+
+void TreeObject::prePhysics() {
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    if (m_components[i]->visible())
+      m_components[i]->prePhysics();
+  Object3D::prePhysics();
+}
+
+void TreeObject::postPhysics() {
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    if (m_components[i]->visible())
+      m_components[i]->postPhysics();
+  Object3D::postPhysics();
+}
+
+void TreeObject::readComponents(const quip::Dictionary &d) {
+  const quip::Token *components = d.lookup(SYM(L"components"));
+  if (!components || !components->isArray())
+    return;
+  const quip::Array &list = components->array();
+  for (uint32_t i = 0; i < list.count(); ++i) {
+    if (!list[i].isDictionary()) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               String(L"Object ") + name().toString() + L": component " +
+                                   String::format(L"%u", i) + L" is not a dictionary: " +
+                                   list[i].toReportString());
+      continue;
+    }
+    if (Component *component =
+            ComponentFactory::instance()->create(world()->database(), this, list[i].dictionary()))
+      addComponent(component);
+  }
+}
+
+void TreeObject::writeComponents(quip::Dictionary &d) const {
+  if (m_components.isEmpty())
+    return;
+  quip::Array list(m_components.size());
+  for (uint32_t i = 0; i < m_components.size(); ++i) {
+    quip::Dictionary component;
+    m_components[i]->write(component);
+    list.set(quip::Token(component), i);
+  }
+  d.set(SYM(L"components"), quip::Token(list, false));
+}
+
+void TreeObject::addComponent(Component *component) { m_components.push(component); }
+
+void TreeObject::removeComponent(Component *component) {
+  int index = m_components.indexOf(component);
+  if (index < 0)
+    return;
+  component->detach();
+  m_components.removeAt(uint32_t(index));
+}
+
+void TreeObject::deleteComponents() {
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    delete m_components[i];
+  m_components.clear();
+}
+
+Component *TreeObject::findComponent(Symbol name) const {
+  for (uint32_t i = 0; i < m_components.size(); ++i)
+    if (m_components[i]->findComponent(name))
+      return m_components[i];
+  return nullptr;
+}
+
+} // namespace game
