@@ -175,24 +175,24 @@ void Camera::write(quip::Dictionary &d) const {
 
 namespace {
 
-CameraController *findController(CameraControllerOwner &owner, Symbol name) {
+video::CameraController *findController(CameraControllerOwner &owner, Symbol name) {
   if (name.isEmpty())
     return nullptr;
-  CameraController **found = owner.cameraControllers().lookup(name);
+  video::CameraController **found = owner.cameraControllers().lookup(name);
   return found ? *found : nullptr;
 }
 
 } // namespace
 
 void Camera::attachController(CameraControllerOwner &owner) {
-  if (CameraController *controller = findController(owner, m_controller)) {
-    controller->attach(*this);
+  if (video::CameraController *controller = findController(owner, m_controller)) {
+    controller->updateCamera(*this);
     controller->setActive(true);
   }
 }
 
 void Camera::detachController(CameraControllerOwner &owner) const {
-  if (CameraController *controller = findController(owner, m_controller))
+  if (video::CameraController *controller = findController(owner, m_controller))
     controller->setActive(false);
 }
 

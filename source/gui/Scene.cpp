@@ -55,16 +55,27 @@ bool Scene::handleEvent(const framework::InputEvent &event) {
     return false;
   if (routeToChildren(event) || handleOwnEvent(event))
     return true;
+  bool held = page()->pointerCapture() == this;
   trackCapture(event);
-  SceneWorld *shown = page()->pointerCapture() == this ? world() : nullptr;
+  // The release that ends a drag still reaches the controller, which may
+  // have to end what the drag began (a grabbed pointer).
+  bool captured =
+      page()->pointerCapture() == this || (held && event.kind == framework::InputEvent::BUTTON_UP);
+  SceneWorld *shown = captured ? world() : nullptr;
   if (!shown)
     return false;
   Symbol name = m_camera.controller();
-  CameraController **controller =
+  video::CameraController **controller =
       name.isEmpty() ? nullptr : shown->cameraControllers().lookup(name);
   if (controller && *controller && (*controller)->handleEvent(m_camera, event))
     return true;
-  return shown->handleSceneEvent(event);
+  bool taken = shown->handleSceneEvent(event);
+  // The captured pointer's events are the scene's alone: the page would
+  // otherwise offer an event nobody took to this widget a second time.
+  bool pointer = event.kind == framework::InputEvent::POINTER_MOTION ||
+                 event.kind == framework::InputEvent::BUTTON_DOWN ||
+                 event.kind == framework::InputEvent::BUTTON_UP;
+  return taken || pointer;
 }
 
 void Scene::load(const quip::Dictionary &d) {

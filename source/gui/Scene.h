@@ -4,7 +4,9 @@
 // however many widgets show it). A press inside the viewport takes the
 // page's pointer capture, and while it holds it the camera's controller
 // takes the events, so a drag that leaves the viewport goes on steering the
-// camera until the release; what the controller leaves goes to the world.
+// camera until the release, which the controller sees too; what the
+// controller leaves goes to the world, and a captured pointer event goes no
+// further than the scene.
 
 #include "camera/Camera.h"
 #include "gui/Widget.h"

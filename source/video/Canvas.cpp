@@ -5,7 +5,7 @@
 #include "math/Transform.h"
 #include "math/TransformDefinition.h"
 #include "video/AnimationState.h"
-#include "video/ClipPlane.h"
+#include "video/ClipPlaneSettings.h"
 #include "video/DebugMeshes.h"
 #include "video/DisplayHost.h"
 #include "video/DrawList.h"
@@ -101,14 +101,14 @@ void Canvas::disableLight(const Light &light) {
   renderState().disableLight(light);
 }
 
-void Canvas::enableClipPlane(const scene::ClipPlane &plane) {
+void Canvas::enableClipPlane(const ClipPlaneSettings &plane) {
   flush();
   float coefficients[4];
   plane.getPlane(coefficients);
   enableClipPlane(plane.index(), coefficients);
 }
 
-void Canvas::disableClipPlane(const scene::ClipPlane &plane) {
+void Canvas::disableClipPlane(const ClipPlaneSettings &plane) {
   flush();
   disableClipPlane(plane.index());
 }

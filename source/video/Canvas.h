@@ -17,7 +17,6 @@
 
 class Texture;
 class PixelBuffer;
-struct Fog;
 class Camera;
 namespace math {
 class Box3D;
@@ -29,9 +28,6 @@ class TransformDefinition;
 } // namespace math
 namespace animation {
 struct AnimationState;
-}
-namespace scene {
-class ClipPlane;
 }
 namespace mesh {
 class Mesh;
@@ -56,6 +52,8 @@ struct BillboardQuad;
 class VertexRenderer;
 class Material;
 struct Light;
+struct FogSettings;
+class ClipPlaneSettings;
 class SkyBoxFaces;
 class TerrainSurface;
 struct TerrainLayerBuffers;
@@ -105,12 +103,12 @@ public:
   virtual void enableLight(Light &light);
   virtual void disableLight(const Light &light);
   virtual void setMaterial(const Material &material) = 0;
-  virtual void setFog(const Fog &fog) = 0;
+  virtual void setFog(const FogSettings &fog) = 0;
   virtual void disableFog() = 0;
   virtual void enableClipPlane(int index, const float plane[4]) = 0;
   virtual void disableClipPlane(int index) = 0;
-  virtual void enableClipPlane(const scene::ClipPlane &plane);
-  virtual void disableClipPlane(const scene::ClipPlane &plane);
+  virtual void enableClipPlane(const ClipPlaneSettings &plane);
+  virtual void disableClipPlane(const ClipPlaneSettings &plane);
   // A shape's strips and fans, at its position, scale and rotation, in its
   // colour (on the colour stack) and its vertices' colours.
   virtual void drawShape(const shape::Shape &shape);

@@ -3,7 +3,7 @@
 #include "math/Rectangle.h"
 #include "platform/GLContext.h"
 #include "surface/PixelBuffer.h"
-#include "video/Fog.h"
+#include "video/FogSettings.h"
 #include "video/GLTables.h"
 #include "video/Material.h"
 #include "video/OpenGLFunctions.h"
@@ -82,7 +82,7 @@ void OpenGLCanvas::setMaterial(const Material &material) {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material.shininess);
 }
 
-void OpenGLCanvas::setFog(const Fog &fog) {
+void OpenGLCanvas::setFog(const FogSettings &fog) {
   flush();
   m_renderState.setFog(true);
   glFogf(GL_FOG_MODE, GL_LINEAR);

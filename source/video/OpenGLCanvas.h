@@ -22,7 +22,7 @@ public:
   void clear(int flags) override;
   void endFrame() override;
   void setMaterial(const Material &material) override;
-  void setFog(const Fog &fog) override;
+  void setFog(const FogSettings &fog) override;
   void disableFog() override;
   // Planes 1 to 5 by their number; any other index is plane 0.
   void enableClipPlane(int index, const float plane[4]) override;

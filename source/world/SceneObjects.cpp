@@ -10,6 +10,14 @@
 #include "gui/SceneWorld.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
+#include "scene/CameraController.h"
+#include "scene/ClipPlane.h"
+#include "scene/Fog.h"
+#include "scene/Grid.h"
+#include "scene/HeliCamera.h"
+#include "scene/LightObject.h"
+#include "scene/Path.h"
+#include "scene/SkyBoxObject.h"
 #include "world/Actor.h"
 #include "world/World.h"
 
@@ -97,12 +105,27 @@ private:
 
 SceneWorldAccess g_worldAccess;
 
+// A new object of a kind whose constructor takes the world only.
+template <typename Kind> game::Object3D *make(World *world, const quip::Dictionary &) {
+  return new Kind(world);
+}
+
 // Each kind's maker joins the object factory here as its kind is built,
 // with game::ObjectFactory::instance()->setMaker.
 void installObjectMakers() {
-  game::ObjectFactory::instance()->setMaker(SYM(L"tree"), makeTree);
-  game::ObjectFactory::instance()->setMaker(SYM(L"obstacle"), makeObstacle);
-  game::ObjectFactory::instance()->setMaker(SYM(L"actor"), makeActor);
+  game::ObjectFactory *factory = game::ObjectFactory::instance();
+  factory->setMaker(SYM(L"light"), make<LightObject>);
+  factory->setMaker(SYM(L"fog"), make<Fog>);
+  factory->setMaker(SYM(L"clipPlane"), make<scene::ClipPlane>);
+  factory->setMaker(SYM(L"grid"), make<scene::Grid>);
+  factory->setMaker(SYM(L"path"), make<scene::Path>);
+  factory->setMaker(SYM(L"skyBox"), make<SkyBoxObject>);
+  factory->setMaker(SYM(L"trackingCameraController"), make<TrackingCameraController>);
+  factory->setMaker(SYM(L"freeCameraController"), make<FreeCameraController>);
+  factory->setMaker(SYM(L"heliCameraController"), make<video::HeliCameraController>);
+  factory->setMaker(SYM(L"tree"), makeTree);
+  factory->setMaker(SYM(L"obstacle"), makeObstacle);
+  factory->setMaker(SYM(L"actor"), makeActor);
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 
 namespace {
 
-struct RecordingController : CameraController {
+struct RecordingController : video::CameraController {
   Camera *attached = nullptr;
   int attachCount = 0;
-  void attach(Camera &camera) override {
+  void updateCamera(Camera &camera) override {
     attached = &camera;
     ++attachCount;
   }

@@ -164,9 +164,9 @@ TEST_F(MediaWidgetsTest, ParticleSystemsAndDropsAreNeverCulled) {
 }
 
 // A world that notes its drawing and a controller that notes its events.
-class NotingController : public CameraController {
+class NotingController : public video::CameraController {
 public:
-  void attach(Camera &) override { note("attach"); }
+  void updateCamera(Camera &) override { note("attach"); }
   bool handleEvent(Camera &, const InputEvent &event) override {
     note("controller:" + std::to_string(event.kind));
     return true;
@@ -254,26 +254,27 @@ TEST_F(SceneTest, ADragThatStartsInsideFeedsTheControllerUntilTheRelease) {
   EXPECT_TRUE(send(InputEvent::BUTTON_DOWN, 150, 150));
   EXPECT_TRUE(send(InputEvent::POINTER_MOTION, 20, 20));
   EXPECT_TRUE(send(InputEvent::POINTER_MOTION, 300, 400));
-  // The release ends the capture before the controller would see it.
-  EXPECT_FALSE(send(InputEvent::BUTTON_UP, 300, 400));
+  // The release ends the capture, and the controller sees it end.
+  EXPECT_TRUE(send(InputEvent::BUTTON_UP, 300, 400));
   EXPECT_EQ(page->pointerCapture(), nullptr);
   EXPECT_FALSE(send(InputEvent::POINTER_MOTION, 150, 150));
-  EXPECT_EQ(g_log, "controller:1 controller:0 controller:0 ");
+  EXPECT_EQ(g_log, "controller:1 controller:0 controller:0 controller:2 ");
 }
 
 TEST_F(SceneTest, WhatNoControllerTakesGoesToTheWorldWhileCaptured) {
   withWorld();
   addScene();
   scene->camera().setController(Symbol());
-  EXPECT_FALSE(send(InputEvent::BUTTON_DOWN, 150, 150));
+  // The press is the scene's once it captured the pointer, taken or not.
+  EXPECT_TRUE(send(InputEvent::BUTTON_DOWN, 150, 150));
   EXPECT_EQ(page->pointerCapture(), scene);
   scene->camera().setController(Symbol::intern(L"elsewhere"));
   world.takesEvents = true;
   EXPECT_TRUE(send(InputEvent::POINTER_MOTION, 150, 150));
-  // Without the capture the world hears nothing.
-  EXPECT_FALSE(send(InputEvent::BUTTON_UP, 150, 150));
+  // The release that ends the capture still reaches it; after it nothing does.
+  EXPECT_TRUE(send(InputEvent::BUTTON_UP, 150, 150));
   EXPECT_FALSE(send(InputEvent::POINTER_MOTION, 150, 150));
-  EXPECT_EQ(g_log, "world:1 world:0 ");
+  EXPECT_EQ(g_log, "world:1 world:0 world:2 ");
 }
 
 TEST_F(SceneTest, AVisibleSceneUpdatesItsWorld) {

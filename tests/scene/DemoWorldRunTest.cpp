@@ -77,6 +77,21 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   EXPECT_EQ(frame.width(), 320u);
   EXPECT_EQ(frame.height(), 480u);
 
+  // The sky box's side fills the top of the view; the yellow ground grid
+  // shows below the horizon, over the sky box.
+  uint8_t r, g, b, a;
+  frame.getPixel(160, 8, r, g, b, a);
+  EXPECT_NEAR(r, 110, 3);
+  EXPECT_NEAR(g, 170, 3);
+  EXPECT_NEAR(b, 235, 3);
+  int gridPixels = 0;
+  for (uint32_t y = 300; y < 480; ++y)
+    for (uint32_t x = 0; x < 320; ++x) {
+      frame.getPixel(x, y, r, g, b, a);
+      gridPixels += r > 200 && g > 160 && b < 90 ? 1 : 0;
+    }
+  EXPECT_GT(gridPixels, 100);
+
   // The obstacles: two green posts of one definition either side, the sky
   // blue panel between them (texpack's "solid", and "sky", whose 16-bit
   // pixels come back as 123, 182, 247).

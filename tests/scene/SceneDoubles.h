@@ -118,6 +118,10 @@ inline game::Object3D *makeTerrain(World *world, const quip::Dictionary &) {
 struct DoubleMakers {
   DoubleMakers() {
     g_log.clear();
+    install();
+  }
+  // Again over the program's own makers.
+  static void install() {
     game::ObjectFactory *factory = game::ObjectFactory::instance();
     factory->setMaker(SYM(L"light"), makeLight);
     factory->setMaker(SYM(L"path"), makePath);

@@ -2,6 +2,7 @@
 #include "scene/SkyBoxObject.h"
 #include "support/RecordingGLCanvas.h"
 #include "video/FakeTextures.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,8 @@ TEST(SkyBoxDraw, OnlyTopDrawsOneQuadAroundAPerspectiveCamera) {
   gltest::RecordingGLCanvas canvas;
   gltest::TextureScope textures;
   gltest::FakeTexture top;
-  SkyBoxObject box;
+  World world(nullptr, Symbol::intern(L"sky"), String(L"sky"));
+  SkyBoxObject box(&world);
   box.setFace(video::SkyBoxFaces::TOP, gltest::asTexture(&top));
   Camera camera;
   camera.setPosition(math::Vector3(1, 2, 3));
@@ -53,7 +55,8 @@ TEST(SkyBoxDraw, FacesDrawFrontRightBackLeftTopBottom) {
   gltest::RecordingGLCanvas canvas;
   gltest::TextureScope textures;
   gltest::FakeTexture t;
-  SkyBoxObject box;
+  World world(nullptr, Symbol::intern(L"sky"), String(L"sky"));
+  SkyBoxObject box(&world);
   for (unsigned f = 0; f < video::SkyBoxFaces::FACE_COUNT; ++f)
     box.setFace(f, gltest::asTexture(&t));
   EXPECT_EQ(box.face(6), nullptr);

@@ -9,6 +9,7 @@
 #include "video/FakeTextures.h"
 #include "video/Light.h"
 #include "water/Water.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ TEST_F(SurfaceReadback, SkyBoxFacesSurroundThePerspectiveCamera) {
   const unsigned char colors[6][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
                                       {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
   gltest::FakeTexture faces[6];
-  SkyBoxObject box;
+  World world(nullptr, Symbol::intern(L"sky"), String(L"sky"));
+  SkyBoxObject box(&world);
   for (unsigned f = 0; f < 6; ++f) {
     faces[f].glName = gltest::makeGLTexture(colors[f][0], colors[f][1], colors[f][2], 255);
     box.setFace(f, gltest::asTexture(&faces[f]));

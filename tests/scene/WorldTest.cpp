@@ -21,6 +21,7 @@ protected:
   void SetUp() override {
     SceneTest::SetUp();
     installSceneObjects();
+    DoubleMakers::install();
   }
   void TearDown() override {
     GUI::setSceneWorldFinder(nullptr);

@@ -32,7 +32,7 @@ public:
   }
   void endFrame() override { ++frames; }
   void setMaterial(const video::Material &) override {}
-  void setFog(const Fog &) override {}
+  void setFog(const video::FogSettings &) override {}
   void disableFog() override {}
   void enableClipPlane(int, const float[4]) override {}
   void disableClipPlane(int) override {}

@@ -3,8 +3,8 @@
 #include "FakeTextures.h"
 #include "math/Rectangle.h"
 #include "surface/PixelBuffer.h"
-#include "video/ClipPlane.h"
-#include "video/Fog.h"
+#include "video/ClipPlaneSettings.h"
+#include "video/FogSettings.h"
 #include "video/Light.h"
 #include "video/Material.h"
 #include "video/QuadBatch.h"
@@ -135,7 +135,7 @@ TEST_F(OpenGLCanvasTest, ClipPlanes) {
   canvas->disableClipPlane(3);
   EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE3));
   // Index 7 addresses plane 0.
-  scene::ClipPlane seven(7, 1, 0, 0, -100);
+  video::ClipPlaneSettings seven(7, 1, 0, 0, -100);
   canvas->enableClipPlane(seven);
   EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE0));
   // Clips x < 100 in screen coordinates.
@@ -147,7 +147,7 @@ TEST_F(OpenGLCanvasTest, ClipPlanes) {
 }
 
 TEST_F(OpenGLCanvasTest, FogLightsAndMaterials) {
-  Fog fog;
+  video::FogSettings fog;
   fog.color = math::Color(0.5f, 0.5f, 0.5f, 1.0f);
   fog.start = 10;
   fog.end = 100;

@@ -1,14 +1,15 @@
 #pragma once
-// A user clip plane of the scene: the GL plane index and the coefficients
-// (a, b, c, d) of ax + by + cz + d >= 0, in the space of the model-view
-// matrix current when the canvas enables it.
+// A user clip plane the canvas is handed: the GL plane index and the
+// coefficients (a, b, c, d) of ax + by + cz + d >= 0, in the space of the
+// model-view matrix current when the canvas enables it. The scene's clip
+// plane object is one.
 
-namespace scene {
+namespace video {
 
-class ClipPlane {
+class ClipPlaneSettings {
 public:
-  ClipPlane() = default;
-  ClipPlane(int index, float a, float b, float c, float d) : m_index(index) {
+  ClipPlaneSettings() = default;
+  ClipPlaneSettings(int index, float a, float b, float c, float d) : m_index(index) {
     setPlane(a, b, c, d);
   }
 
@@ -30,4 +31,4 @@ private:
   float m_plane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
-} // namespace scene
+} // namespace video

@@ -1,0 +1,71 @@
+#include "scene/ClipPlane.h"
+
+#include "error/Report.h"
+#include "math/ScriptForms.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
+#include "video/Canvas.h"
+
+namespace scene {
+
+namespace {
+
+struct Keys {
+  Symbol plane = Symbol::intern(L"plane");
+  Symbol index = Symbol::intern(L"index");
+};
+
+const Keys &keys() {
+  static const Keys k;
+  return k;
+}
+
+} // namespace
+
+ClipPlane::ClipPlane(World *world) : game::Object3D(world) { setPlane(0.0f, 0.0f, 1.0f, 0.0f); }
+
+void ClipPlane::read(const quip::Dictionary &d) {
+  game::Object3D::read(d);
+  const Keys &k = keys();
+  if (const quip::Token *value = d.lookup(k.plane)) {
+    float abcd[4];
+    if (math::readNumbers(*value, abcd, 4))
+      setPlane(abcd[0], abcd[1], abcd[2], abcd[3]);
+    else
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               String(L"Clip plane ") + name().toString() +
+                                   L": \"plane\" must hold four numbers, not " +
+                                   value->toReportString());
+  }
+  const quip::Token *index = d.lookupTyped(k.index, quip::TYPE_NUMBER);
+  if (index && index->isNumber()) {
+    float n = index->number();
+    // A negative or impossible index falls to plane 0, as the canvas does.
+    setIndex(n >= 0.0f && n < 2147483648.0f ? int(n) : 0);
+  }
+}
+
+void ClipPlane::write(quip::Dictionary &d) const {
+  game::Object3D::write(d);
+  const Keys &k = keys();
+  float abcd[4];
+  getPlane(abcd);
+  quip::Token plane;
+  math::numbersToken(abcd, 4, plane);
+  d.set(k.plane, plane);
+  d.set(k.index, quip::Token(float(index())));
+}
+
+Symbol ClipPlane::className() const { return SYM(L"clipPlane"); }
+
+void ClipPlane::render(video::Canvas &canvas) {
+  game::Object3D::render(canvas);
+  canvas.enableClipPlane(*this);
+}
+
+void ClipPlane::finishRender(video::Canvas &canvas) {
+  game::Object3D::finishRender(canvas);
+  canvas.disableClipPlane(*this);
+}
+
+} // namespace scene

@@ -1,0 +1,72 @@
+#include "scene/Fog.h"
+
+#include "math/ColorScript.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
+#include "video/Canvas.h"
+
+const math::Color Fog::defaultColor(1.0f, 1.0f, 1.0f, 1.0f);
+const float Fog::defaultDensity = 0.1f;
+const float Fog::defaultStart = 1.0f;
+const float Fog::defaultEnd = 1000.0f;
+
+namespace {
+
+struct Keys {
+  Symbol color = Symbol::intern(L"color");
+  Symbol density = Symbol::intern(L"density");
+  Symbol start = Symbol::intern(L"start");
+  Symbol end = Symbol::intern(L"end");
+};
+
+const Keys &keys() {
+  static const Keys k;
+  return k;
+}
+
+void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
+  const quip::Token *value = d.lookupTyped(key, quip::TYPE_NUMBER);
+  if (value && value->isNumber())
+    out = value->number();
+}
+
+void writeNumber(quip::Dictionary &d, Symbol key, float value, float standard) {
+  if (value != standard)
+    d.set(key, quip::Token(value));
+}
+
+} // namespace
+
+Fog::Fog(World *world) : game::Object3D(world) {
+  color = defaultColor;
+  density = defaultDensity;
+  start = defaultStart;
+  end = defaultEnd;
+}
+
+void Fog::read(const quip::Dictionary &d) {
+  game::Object3D::read(d);
+  const Keys &k = keys();
+  if (const quip::Token *value = d.lookup(k.color))
+    math::readToken(*value, color);
+  readNumber(d, k.density, density);
+  readNumber(d, k.start, start);
+  readNumber(d, k.end, end);
+}
+
+void Fog::write(quip::Dictionary &d) const {
+  game::Object3D::write(d);
+  const Keys &k = keys();
+  if (color.r != defaultColor.r || color.g != defaultColor.g || color.b != defaultColor.b ||
+      color.a != defaultColor.a)
+    d.set(k.color, color.toToken());
+  writeNumber(d, k.density, density, defaultDensity);
+  writeNumber(d, k.start, start, defaultStart);
+  writeNumber(d, k.end, end, defaultEnd);
+}
+
+Symbol Fog::className() const { return SYM(L"fog"); }
+
+void Fog::render(video::Canvas &canvas) { canvas.setFog(*this); }
+
+void Fog::finishRender(video::Canvas &canvas) { canvas.disableFog(); }

@@ -1,0 +1,92 @@
+#include "scene/Path.h"
+
+#include "error/Report.h"
+#include "file/Database.h"
+#include "math/Spline3D.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
+#include "video/Canvas.h"
+#include "world/World.h"
+
+namespace scene {
+
+namespace {
+
+struct Keys {
+  Symbol spline = Symbol::intern(L"spline");
+  Symbol format = Symbol::intern(L"format");
+};
+
+const Keys &keys() {
+  static const Keys k;
+  return k;
+}
+
+} // namespace
+
+Path::Path(World *world) : game::Object3D(world) {}
+
+Path::~Path() { delete m_spline; }
+
+void Path::setSpline(math::Spline3D *spline) {
+  if (spline == m_spline)
+    return;
+  delete m_spline;
+  m_spline = spline;
+}
+
+void Path::read(const quip::Dictionary &d) {
+  game::Object3D::read(d);
+  const Keys &k = keys();
+  if (const quip::Token *spline = d.lookupTyped(k.spline, quip::TYPE_DICTIONARY)) {
+    if (spline->isDictionary()) {
+      setSpline(math::createSpline3D(spline->dictionary()));
+      if (!m_spline)
+        framework::reportWarning(__FILE__, __LINE__, __func__,
+                                 String(L"Path ") + name().toString() +
+                                     L": no spline of the type in " + spline->toReportString());
+    }
+  }
+  if (const quip::Token *format = d.lookupTyped(k.format, quip::TYPE_DICTIONARY)) {
+    Database *database = world() ? world()->database() : nullptr;
+    if (!database)
+      database = Database::current();
+    if (format->isDictionary() && database)
+      m_format.read(*database, format->dictionary());
+  }
+}
+
+void Path::write(quip::Dictionary &d) const {
+  game::Object3D::write(d);
+  const Keys &k = keys();
+  if (m_spline) {
+    quip::Dictionary spline;
+    m_spline->save(spline);
+    if (!spline.isEmpty())
+      d.set(k.spline, quip::Token(spline));
+  }
+  quip::Dictionary format;
+  m_format.write(format);
+  if (!format.isEmpty())
+    d.set(k.format, quip::Token(format));
+}
+
+Symbol Path::className() const { return SYM(L"path"); }
+
+void Path::render(video::Canvas &canvas) {
+  m_placed = visible();
+  if (!m_placed)
+    return;
+  game::Object3D::render(canvas);
+  if (m_spline)
+    canvas.drawPathRibbon(*m_spline, m_format);
+}
+
+void Path::finishRender(video::Canvas &canvas) {
+  // Only a transform the render put on is taken off.
+  if (m_placed)
+    game::Object3D::finishRender(canvas);
+  m_placed = false;
+}
+
+} // namespace scene

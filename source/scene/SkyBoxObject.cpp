@@ -1,0 +1,81 @@
+#include "scene/SkyBoxObject.h"
+
+#include "error/Report.h"
+#include "file/Database.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
+#include "texture/Texture.h"
+#include "texture/TextureManager.h"
+#include "world/World.h"
+
+namespace {
+
+struct Keys {
+  Symbol skyBox = Symbol::intern(L"skyBox");
+  Symbol faces[video::SkyBoxFaces::FACE_COUNT] = {
+      Symbol::intern(L"left"), Symbol::intern(L"right"), Symbol::intern(L"front"),
+      Symbol::intern(L"back"), Symbol::intern(L"top"),   Symbol::intern(L"bottom")};
+};
+
+const Keys &keys() {
+  static const Keys k;
+  return k;
+}
+
+} // namespace
+
+SkyBoxObject::SkyBoxObject(World *world) : game::Object3D(world) {}
+
+void SkyBoxObject::read(const quip::Dictionary &d) {
+  game::Object3D::read(d);
+  const Keys &k = keys();
+  const quip::Token *box = d.lookupTyped(k.skyBox, quip::TYPE_DICTIONARY);
+  if (!box || !box->isDictionary())
+    return;
+  Database *database = world() ? world()->database() : nullptr;
+  if (!database)
+    database = Database::current();
+  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
+  for (unsigned f = 0; f < video::SkyBoxFaces::FACE_COUNT; ++f) {
+    const quip::Token *value = box->dictionary().lookup(k.faces[f]);
+    if (!value)
+      continue;
+    Symbol textureName;
+    String text;
+    if (value->get(text))
+      textureName = Symbol::intern(text);
+    else
+      value->get(textureName);
+    if (textureName.isEmpty()) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               String(L"Sky box ") + name().toString() + L": face " +
+                                   k.faces[f].toString() + L" is not a texture name: " +
+                                   value->toReportString());
+      continue;
+    }
+    if (!textures) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               String(L"Sky box ") + name().toString() + L": no textures to take " +
+                                   textureName.toString() + L" from");
+      continue;
+    }
+    m_faces.setFace(f, textures->getTexture(textureName));
+  }
+}
+
+void SkyBoxObject::write(quip::Dictionary &d) const {
+  game::Object3D::write(d);
+  const Keys &k = keys();
+  quip::Dictionary box;
+  for (unsigned f = 0; f < video::SkyBoxFaces::FACE_COUNT; ++f)
+    if (Texture *texture = m_faces.face(f))
+      box.set(k.faces[f], quip::Token(texture->name(), false));
+  d.set(k.skyBox, quip::Token(box));
+}
+
+Symbol SkyBoxObject::className() const { return SYM(L"skyBox"); }
+
+void SkyBoxObject::render(video::Canvas &canvas) {
+  game::Object3D::render(canvas);
+  m_faces.draw(canvas);
+}
