@@ -1,7 +1,9 @@
 #include "world/SceneObjects.h"
 
 #include "framework/CorvaneDatabase.h"
+#include "game/ObjectFactory.h"
 #include "gui/SceneWorld.h"
+#include "terrain/Grid.h"
 #include "world/World.h"
 
 namespace {
@@ -20,7 +22,13 @@ GUI::SceneWorld *currentWorldOf(Database &database) {
 
 // Each kind's maker joins the object factory here as its kind is built,
 // with game::ObjectFactory::instance()->setMaker.
-void installObjectMakers() {}
+game::Object3D *makeTerrain(World *world, const quip::Dictionary &) {
+  return new terrain::Grid(world);
+}
+
+void installObjectMakers() {
+  game::ObjectFactory::instance()->setMaker(SYM(L"terrain"), makeTerrain);
+}
 
 } // namespace
 

@@ -50,6 +50,27 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path("world.png").c_str()), frame));
   EXPECT_EQ(frame.width(), 320u);
   EXPECT_EQ(frame.height(), 480u);
+
+  // The island ahead of the camera (tools/terraingen's "island.dat"): its
+  // grass layer on the hill, its sand layer on the shore before it, and
+  // nothing drawn over the water in front.
+  struct Probe {
+    const char *what;
+    uint32_t x, y;
+    int r, g, b;
+  };
+  const Probe probes[] = {
+      {"grass", 170, 115, 51, 153, 38},
+      {"sand", 160, 190, 216, 191, 114},
+      {"water in front", 160, 400, 0, 0, 0},
+  };
+  for (const Probe &p : probes) {
+    uint8_t r, g, b, a;
+    frame.getPixel(p.x, p.y, r, g, b, a);
+    EXPECT_NEAR(r, p.r, 24) << p.what << " " << int(r) << " " << int(g) << " " << int(b);
+    EXPECT_NEAR(g, p.g, 24) << p.what << " " << int(r) << " " << int(g) << " " << int(b);
+    EXPECT_NEAR(b, p.b, 24) << p.what << " " << int(r) << " " << int(g) << " " << int(b);
+  }
 }
 
 } // namespace
