@@ -127,3 +127,50 @@ TEST_F(TerrainScene, TheIslandShowsItsLayersDryAndItsSandAndCoastlineSubmerged) 
   expectNear(gltest::glPixel(160, 240), look.grass, "grass drawn dry");
   expectNear(gltest::glPixel(160, 20), math::Color::black, "no sea floor");
 }
+
+TEST_F(TerrainScene, KeysAreReadAndWrittenBackAsTheTablesSay) {
+  World world(corvaneDatabase(), sym(L"keys"), String(L"worlds/demo"));
+  terrain::Grid grid(&world);
+  grid.read(dictionaryOf(
+      L"(name: island: waterLevel: 0.5 scale: [1 2 1] useCoastline: false: "
+      L"filterUnderwaterLight: true: underwaterLightMaxDepthG: 3 "
+      L"layers: [(name: sand: renderPass: (lit: false:) textureScale: [2 1] minHeight: 0.5 "
+      L"maxAngle: 0.25 heightGradient: (frames: [(position: 0 color: [1 0 0 1])])) ()])"));
+  EXPECT_EQ(grid.rows(), 64u); // the data file read for the two layers
+  EXPECT_FLOAT_EQ(grid.heightMap()->spacing().y, 2.0f);
+
+  quip::Dictionary d;
+  grid.write(d);
+  auto number = [](const quip::Dictionary &in, const wchar_t *key) {
+    const quip::Token *t = in.lookup(Symbol::intern(key));
+    return t && t->isNumber() ? t->number() : -1000.0f;
+  };
+  EXPECT_EQ(d.lookup(sym(L"class"))->symbol(), sym(L"terrain"));
+  EXPECT_FLOAT_EQ(number(d, L"waterLevel"), 0.5f);
+  EXPECT_FLOAT_EQ(number(d, L"underwaterLightMaxDepthG"), 3.0f);
+  EXPECT_EQ(d.lookup(sym(L"underwaterLightMaxDepthR")), nullptr);
+  EXPECT_EQ(d.lookup(sym(L"useCoastline"))->symbol(), sym(L"false"));
+  EXPECT_EQ(d.lookup(sym(L"filterUnderwaterLight"))->symbol(), sym(L"true"));
+  math::Vector3 scale;
+  ASSERT_TRUE(scale.fromToken(*d.lookup(sym(L"scale"))));
+  EXPECT_EQ(scale, math::Vector3(1, 2, 1));
+  EXPECT_EQ(d.lookup(sym(L"decorations")), nullptr);
+  EXPECT_EQ(d.lookup(sym(L"surfLine")), nullptr);
+
+  const quip::Array &layers = d.lookup(sym(L"layers"))->array();
+  ASSERT_EQ(layers.count(), 2u);
+  const quip::Dictionary &sand = layers[0].dictionary();
+  EXPECT_EQ(sand.lookup(sym(L"name"))->symbol(), sym(L"sand"));
+  EXPECT_NE(sand.lookup(sym(L"renderPass")), nullptr);
+  EXPECT_NE(sand.lookup(sym(L"heightGradient")), nullptr);
+  math::Vector2 textureScale;
+  ASSERT_TRUE(textureScale.fromToken(*sand.lookup(sym(L"textureScale"))));
+  EXPECT_EQ(textureScale.x, 2.0f);
+  EXPECT_FLOAT_EQ(number(sand, L"minHeight"), 0.5f);
+  EXPECT_FLOAT_EQ(number(sand, L"maxAngle"), 0.25f);
+  EXPECT_EQ(sand.lookup(sym(L"maxHeight")), nullptr);
+  EXPECT_EQ(sand.lookup(sym(L"minAngle")), nullptr);
+  EXPECT_TRUE(layers[1].dictionary().isEmpty());
+  EXPECT_EQ(grid.layer(0).heightGradient.count(), 1u);
+  grid.setName(Symbol());
+}
