@@ -51,6 +51,23 @@ bool popPoint(Interpreter *interpreter, int *error, const char *function, const 
   return false;
 }
 
+// The page named by the argument on top; null after a report.
+GUI::Page *popPage(Interpreter *interpreter, int *error, const char *function) {
+  Token name;
+  if (!quip::popArgument(interpreter, error, function, L"name", quip::TYPE_SYMBOL, name))
+    return nullptr;
+  return namedPage(interpreter, error, function, name.symbol());
+}
+
+// Entering, exiting and setting a state run the state's code at once, which
+// may ask for pages again: the change runs within the shared nesting limit.
+template <typename Change>
+void changeNested(Interpreter *interpreter, int *error, const char *function, Change change) {
+  quip::NestedRun nested(interpreter, error, function);
+  if (nested.entered())
+    change();
+}
+
 void builtin_pageExists(Interpreter *interpreter, int *error) {
   Token name;
   if (!quip::popArgument(interpreter, error, __func__, L"name", quip::TYPE_SYMBOL, name))
@@ -58,36 +75,18 @@ void builtin_pageExists(Interpreter *interpreter, int *error) {
   quip::pushTruth(interpreter, GUI::PageFactory::instance()->contains(name.symbol()));
 }
 
-// Enter and exit run the state's code at once, which may ask for pages again.
 void builtin_pageEnter(Interpreter *interpreter, int *error) {
-  Token name;
-  if (!quip::popArgument(interpreter, error, __func__, L"name", quip::TYPE_SYMBOL, name))
-    return;
-  GUI::Page *page = namedPage(interpreter, error, __func__, name.symbol());
-  if (!page)
-    return;
-  quip::NestedRun nested(interpreter, error, __func__);
-  if (nested.entered())
-    page->enter();
+  if (GUI::Page *page = popPage(interpreter, error, __func__))
+    changeNested(interpreter, error, __func__, [page] { page->enter(); });
 }
 
 void builtin_pageExit(Interpreter *interpreter, int *error) {
-  Token name;
-  if (!quip::popArgument(interpreter, error, __func__, L"name", quip::TYPE_SYMBOL, name))
-    return;
-  GUI::Page *page = namedPage(interpreter, error, __func__, name.symbol());
-  if (!page)
-    return;
-  quip::NestedRun nested(interpreter, error, __func__);
-  if (nested.entered())
-    page->exit();
+  if (GUI::Page *page = popPage(interpreter, error, __func__))
+    changeNested(interpreter, error, __func__, [page] { page->exit(); });
 }
 
 void builtin_pageState(Interpreter *interpreter, int *error) {
-  Token name;
-  if (!quip::popArgument(interpreter, error, __func__, L"name", quip::TYPE_SYMBOL, name))
-    return;
-  if (GUI::Page *page = namedPage(interpreter, error, __func__, name.symbol()))
+  if (GUI::Page *page = popPage(interpreter, error, __func__))
     interpreter->push(Token(GUI::keywordName(GUI::KeywordTable::PAGE_STATE, page->state()), true));
 }
 
@@ -98,28 +97,21 @@ void builtin_setPageState(Interpreter *interpreter, int *error) {
     return;
   if (!quip::popArgument(interpreter, error, __func__, L"name", quip::TYPE_SYMBOL, name))
     return;
-  uint32_t number = GUI::keywordIndex(GUI::KeywordTable::PAGE_STATE, state.symbol());
+  const uint32_t number = GUI::keywordIndex(GUI::KeywordTable::PAGE_STATE, state.symbol());
   if (number > GUI::Page::INACTIVE) {
     quip::builtinError(interpreter, error, __func__,
                        String(L"no page state named ") + state.symbol().text());
     return;
   }
-  GUI::Page *page = namedPage(interpreter, error, __func__, name.symbol());
-  if (!page)
-    return;
-  quip::NestedRun nested(interpreter, error, __func__);
-  if (nested.entered())
-    page->setState(int(number));
+  if (GUI::Page *page = namedPage(interpreter, error, __func__, name.symbol()))
+    changeNested(interpreter, error, __func__, [page, number] { page->setState(int(number)); });
 }
 
 void builtin_pageSetPosition(Interpreter *interpreter, int *error) {
   math::Vector2 position;
   if (!popPoint(interpreter, error, __func__, L"position", position))
     return;
-  Token name;
-  if (!quip::popArgument(interpreter, error, __func__, L"name", quip::TYPE_SYMBOL, name))
-    return;
-  if (GUI::Page *page = namedPage(interpreter, error, __func__, name.symbol()))
+  if (GUI::Page *page = popPage(interpreter, error, __func__))
     page->setPosition(position);
 }
 

@@ -5,9 +5,13 @@
 // not found. Needs the generated data (texpack, fontmake, soundpack,
 // skeletonc, levelwriter).
 
+#include "LevelView.h"
 #include "LevelWriter.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"
+#include "surface/PNGLoader.h"
+#include "surface/PixelBuffer.h"
+#include "xstring/String.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -22,43 +26,6 @@
 using namespace testing_support;
 
 namespace {
-
-constexpr int windowWidth = 320, windowHeight = 480;
-
-// Where the camera looks from and how many pixels a world unit spans along
-// each axis: the level's camera stands 55 above the plane with fields of
-// view of 40 degrees across and 60 up a portrait window; it looks at the
-// origin when the floor fits the view, else at the ball's start.
-struct View {
-  float x = 0.0f, y = 0.0f;
-  float perUnitX = 0.0f, perUnitY = 0.0f;
-
-  View(const levelwriter::LevelPlan &plan) {
-    const float pi = 3.14159265f;
-    const float halfWidth = 55.0f * std::tan(20.0f * pi / 180.0f);
-    const float halfHeight = 55.0f * std::tan(30.0f * pi / 180.0f);
-    perUnitX = float(windowWidth) / 2.0f / halfWidth;
-    perUnitY = float(windowHeight) / 2.0f / halfHeight;
-    const levelwriter::CellRect b = plan.bounds();
-    const bool fits =
-        3.0f * float(b.left) - 1.5f > -halfWidth && 3.0f * float(b.right) + 1.5f < halfWidth &&
-        3.0f * float(b.bottom) - 1.5f > -halfHeight && 3.0f * float(b.top) + 1.5f < halfHeight;
-    if (!fits) {
-      x = 3.0f * float(plan.ballColumn);
-      y = 3.0f * float(plan.ballRow);
-    }
-  }
-  // The window pixel (rows from the top) of a cell's centre.
-  std::pair<int, int> pixel(int32_t column, int32_t row) const {
-    const float px = float(windowWidth) / 2.0f + (3.0f * float(column) - x) * perUnitX;
-    const float py = float(windowHeight) / 2.0f + (3.0f * float(row) - y) * perUnitY;
-    return {int(std::lround(px)), windowHeight - int(std::lround(py))};
-  }
-  bool shows(int32_t column, int32_t row, int margin) const {
-    const auto [px, py] = pixel(column, row);
-    return px >= margin && px < windowWidth - margin && py >= margin && py < windowHeight - margin;
-  }
-};
 
 // The window's pixels, read from the X server's root window (with no window
 // manager the program's window sits at its top left).
@@ -226,4 +193,68 @@ TEST_F(LevelLooksUnderX, FiveLevelsPlayedUntouchedFindEveryAsset) {
       ADD_FAILURE() << log.substr(from, log.find('\n', at) - from);
     }
   }
+}
+
+TEST_F(LevelLooksUnderX, TheDebugViewOutlinesTheBallAndBlocksWhereTheyAreDrawn) {
+  // The first level, blocks only: its last frame with the debug view on and
+  // off, the outlines' colour counted on and about the shapes' edges.
+  const levelwriter::LevelPlan &plan = plans[0];
+  ASSERT_FALSE(plan.blocks.empty());
+  auto shoot = [&](bool debug, PixelBuffer &picture) {
+    TempFolder folder;
+    startIn(folder);
+    const std::string shot = folder.path("shot.png");
+    std::vector<std::string> arguments = {"--level", "0", "--frames", "420", "--shot", shot};
+    if (debug)
+      arguments.push_back("--debug-view");
+    const int status = runProgram(program, arguments, folder.path(), display, 240);
+    const std::string log = contentsOf(folder.path("stderr.txt"));
+    ASSERT_EQ(status, 0) << log;
+    ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(shot.c_str()), picture)) << log;
+    ASSERT_EQ(picture.width(), uint32_t(windowWidth));
+    ASSERT_EQ(picture.height(), uint32_t(windowHeight));
+  };
+  PixelBuffer plain, debug;
+  ASSERT_NO_FATAL_FAILURE(shoot(false, plain));
+  ASSERT_NO_FATAL_FAILURE(shoot(true, debug));
+
+  // The outlines' light blue, as the picture holds it over the floor and the
+  // blocks (rows from the top); the blue blocks are darker and deeper.
+  auto outline = [](const PixelBuffer &picture, int x, int y) {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    picture.getPixel(uint32_t(x), uint32_t(y), r, g, b, a);
+    return g >= 130 && b >= 160 && g - r >= 45 && b - r >= 80 && b - g < 90;
+  };
+  const View view(plan);
+  const auto [ballX, ballY] = view.pixel(plan.ballColumn, plan.ballRow);
+  const float ballPixels = 1.45f * view.perUnitX;
+  // Within two pixels of a block's side or of the ball's circle.
+  auto onAnEdge = [&](int x, int y) {
+    if (std::abs(std::hypot(float(x - ballX), float(y - ballY)) - ballPixels) < 2.5f)
+      return true;
+    for (const levelwriter::PlacedBlock &block : plan.blocks) {
+      const auto [cx, cy] = view.pixel(block.column, block.row);
+      const float hx = 1.5f * view.perUnitX, hy = 1.5f * view.perUnitY;
+      const float dx = std::abs(float(x - cx)), dy = std::abs(float(y - cy));
+      if ((std::abs(dx - hx) < 2.5f && dy < hy + 2.5f) ||
+          (std::abs(dy - hy) < 2.5f && dx < hx + 2.5f))
+        return true;
+    }
+    return false;
+  };
+  int before = 0, after = 0, onEdges = 0, onBall = 0;
+  for (int y = 0; y < windowHeight; ++y)
+    for (int x = 0; x < windowWidth; ++x) {
+      before += outline(plain, x, y) ? 1 : 0;
+      if (!outline(debug, x, y))
+        continue;
+      ++after;
+      onEdges += onAnEdge(x, y) ? 1 : 0;
+      onBall += std::abs(std::hypot(float(x - ballX), float(y - ballY)) - ballPixels) < 2.5f;
+    }
+  // A circle of about seventy pixels round the ball, and sides of blocks.
+  EXPECT_GT(onBall, 35);
+  EXPECT_GT(after - onBall, 200);
+  EXPECT_LT(before * 20, after) << "the outline colour shows without the debug view";
+  EXPECT_GT(onEdges * 10, after * 9) << onEdges << " of " << after << " outline pixels on edges";
 }
