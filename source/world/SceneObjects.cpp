@@ -4,6 +4,7 @@
 #include "game/ObjectFactory.h"
 #include "gui/SceneWorld.h"
 #include "terrain/Grid.h"
+#include "water/Water.h"
 #include "world/World.h"
 
 namespace {
@@ -26,8 +27,13 @@ game::Object3D *makeTerrain(World *world, const quip::Dictionary &) {
   return new terrain::Grid(world);
 }
 
+game::Object3D *makeWater(World *world, const quip::Dictionary &) {
+  return new water::Water(world);
+}
+
 void installObjectMakers() {
   game::ObjectFactory::instance()->setMaker(SYM(L"terrain"), makeTerrain);
+  game::ObjectFactory::instance()->setMaker(SYM(L"water"), makeWater);
 }
 
 } // namespace
