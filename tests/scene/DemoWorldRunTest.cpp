@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <unistd.h>
 
@@ -52,25 +53,49 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   EXPECT_EQ(frame.height(), 480u);
 
   // The island ahead of the camera (tools/terraingen's "island.dat"): its
-  // grass layer on the hill, its sand layer on the shore before it, and
-  // nothing drawn over the water in front.
+  // grass layer on the hill, its sand layer on the shore before it; the sea
+  // in front (the water's pass over the clear colour), its pale decal to
+  // the left and the terrain's surf ring along the shore.
   struct Probe {
     const char *what;
     uint32_t x, y;
     int r, g, b;
   };
   const Probe probes[] = {
-      {"grass", 170, 115, 51, 153, 38},
-      {"sand", 160, 190, 216, 191, 114},
-      {"water in front", 160, 400, 0, 0, 0},
+      {"grass", 170, 115, 51, 153, 38},       {"sand", 160, 190, 216, 191, 114},
+      {"sea", 160, 400, 18, 62, 107},         {"decal", 70, 290, 140, 204, 216},
+      {"surf ring", 160, 228, 183, 197, 210},
+  };
+  auto pixel = [&frame](uint32_t x, uint32_t y) {
+    uint8_t r, g, b, a;
+    frame.getPixel(x, y, r, g, b, a);
+    return std::array<int, 3>{r, g, b};
   };
   for (const Probe &p : probes) {
-    uint8_t r, g, b, a;
-    frame.getPixel(p.x, p.y, r, g, b, a);
-    EXPECT_NEAR(r, p.r, 24) << p.what << " " << int(r) << " " << int(g) << " " << int(b);
-    EXPECT_NEAR(g, p.g, 24) << p.what << " " << int(r) << " " << int(g) << " " << int(b);
-    EXPECT_NEAR(b, p.b, 24) << p.what << " " << int(r) << " " << int(g) << " " << int(b);
+    std::array<int, 3> c = pixel(p.x, p.y);
+    EXPECT_NEAR(c[0], p.r, 24) << p.what << " " << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_NEAR(c[1], p.g, 24) << p.what << " " << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_NEAR(c[2], p.b, 24) << p.what << " " << c[0] << " " << c[1] << " " << c[2];
   }
+  // The flowers the terrain scatters on its high ground, yellow against the
+  // grass and the sand, and the water's surf sprite, white on the sea in
+  // the lower right: counted in their boxes (both move with time and noise).
+  auto count = [&](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, auto near) {
+    int n = 0;
+    for (uint32_t y = y0; y < y1; ++y)
+      for (uint32_t x = x0; x < x1; ++x)
+        n += near(pixel(x, y)) ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(count(100, 130, 240, 190,
+                  [](const std::array<int, 3> &c) {
+                    return c[0] > 180 && c[1] > 150 && c[2] < 90 && c[1] < c[0];
+                  }),
+            20);
+  EXPECT_GT(
+      count(240, 400, 320, 480,
+            [](const std::array<int, 3> &c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }),
+      50);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The demo world's island drawn under a real GLES 1.1 context through the
-// scene widget: the dry part with its grass and sand layers, then the
-// submerged part with the coastline, read back at probe pixels.
+// The demo world drawn under a real GLES 1.1 context through the scene
+// widget and read back at probe pixels: the island's dry part with its grass
+// and sand layers, its submerged part with the coastline, the sea with its
+// decal and surf, and the flowers the island scatters on dry ground.
 
 #include "IslandMaker.h"
 #include "framework/CorvaneDatabase.h"
@@ -66,10 +67,10 @@ void expectNear(const gltest::Rgba &p, const math::Color &c, const char *what) {
   EXPECT_NEAR(p.b, int(c.b * 255), 6) << what << " " << p.r << " " << p.g << " " << p.b;
 }
 
-// Pixels of the frame within 8 of the colour in every channel.
-int countNear(const math::Color &c) {
-  std::vector<unsigned char> pixels(320 * 480 * 4);
-  glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+// Pixels of the box (y up) within 8 of the colour in every channel.
+int countNear(const math::Color &c, int x0 = 0, int y0 = 0, int x1 = 320, int y1 = 480) {
+  std::vector<unsigned char> pixels(size_t((x1 - x0) * (y1 - y0) * 4));
+  glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   int count = 0;
   for (size_t k = 0; k < pixels.size(); k += 4)
     if (std::abs(pixels[k] - int(c.r * 255)) <= 8 &&
@@ -78,6 +79,9 @@ int countNear(const math::Color &c) {
       ++count;
   return count;
 }
+
+// The sea's pass, (0.1, 0.35, 0.6) at 0.7 over the clear black.
+const math::Color sea(0.07f, 0.245f, 0.42f, 1.0f);
 
 } // namespace
 
@@ -100,11 +104,10 @@ TEST_F(TerrainScene, TheIslandShowsItsLayersDryAndItsSandAndCoastlineSubmerged) 
   canvas.flush();
   canvas.clearRenderList();
   expectNear(gltest::glPixel(160, 240), look.grass, "grass on the hill");
-  expectNear(gltest::glPixel(160, 20), math::Color::black, "the water off the shore");
-  expectNear(gltest::glPixel(2, 2), math::Color::black, "beside the grid");
+  expectNear(gltest::glPixel(160, 20), sea, "the sea off the shore");
+  expectNear(gltest::glPixel(2, 2), sea, "the sea beside the grid");
   EXPECT_GT(countNear(look.grass), 5000);
   EXPECT_GT(countNear(look.sand), 2000);
-  EXPECT_GT(countNear(look.coast), 20);
 
   // The submerged part alone: sand (the grass is clear there) and the
   // coastline round a hole where the land stands.
@@ -126,6 +129,30 @@ TEST_F(TerrainScene, TheIslandShowsItsLayersDryAndItsSandAndCoastlineSubmerged) 
   scene.camera().release(canvas);
   expectNear(gltest::glPixel(160, 240), look.grass, "grass drawn dry");
   expectNear(gltest::glPixel(160, 20), math::Color::black, "no sea floor");
+}
+
+TEST_F(TerrainScene, TheSeaShowsItsDecalAndSurfAndFlowersStandOnDryGroundOnly) {
+  World *world = corvaneDatabase()->worldManager().currentWorld();
+  world->update(1.0f); // the surf fades in over its first 0.4 s
+  video::OpenGLCanvas &canvas = gltest::canvas();
+  gltest::resetWindow();
+  canvas.resetMatrices();
+  // The example page's camera: in front of the island, looking down on it.
+  GUI::Scene scene;
+  scene.load(dictionaryOf(L"(viewport: [0 0 320 480] camera: (transform: (translation: [0 6 14] "
+                          L"axis: [1 0 0] angle: -20) clipNear: 1 clipFar: 200))"));
+  clear(canvas);
+  scene.draw(canvas);
+  canvas.flush();
+  canvas.clearRenderList();
+  expectNear(gltest::glPixel(160, 80), sea, "the sea in front");
+  expectNear(gltest::glPixel(70, 190), math::Color(0.55f, 0.8f, 0.85f, 1.0f), "the decal");
+  EXPECT_GT(countNear(math::Color::white, 240, 0, 320, 80), 50) << "the surf";
+  // The flowers' texture is missing here: its placeholder is magenta. They
+  // stand on the island, none on the sea below its shore.
+  const math::Color magenta(1.0f, 0.0f, 1.0f, 1.0f);
+  EXPECT_GT(countNear(magenta, 0, 240, 320, 480), 20);
+  EXPECT_EQ(countNear(magenta, 0, 0, 320, 240), 0);
 }
 
 TEST_F(TerrainScene, KeysAreReadAndWrittenBackAsTheTablesSay) {
