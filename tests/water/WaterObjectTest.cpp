@@ -163,17 +163,18 @@ TEST_F(WaterObject, DecorationAndSurfLineKeysAreWrittenAsTheirTablesSay) {
 TEST(TerrainPlacement, DecorationsStandOnDryAllowedGroundInFrontWithinTheirRadius) {
   struct Case {
     const char *what;
-    float gridY, waterLevel, step;
+    float gridY, waterLevel, step, radius;
     bool billboard, masked;
     bool draws;
   };
   const Case cases[] = {
-      {"plain", 0, 0, 5, true, false, true},
-      {"the ground under the water level", 0, 1, 5, true, false, false},
-      {"a terrain moved down keeps its own heights", -10, 0, 5, true, false, true},
-      {"the mask bit cleared", 0, 0, 5, true, true, false},
-      {"step 0", 0, 0, 0, true, false, false},
-      {"no billboard", 0, 0, 5, false, false, false},
+      {"plain", 0, 0, 5, 30, true, false, true},
+      {"the ground under the water level", 0, 1, 5, 30, true, false, false},
+      {"a terrain moved down keeps its own heights", -10, 0, 5, 30, true, false, true},
+      {"the mask bit cleared", 0, 0, 5, 30, true, true, false},
+      {"step 0", 0, 0, 0, 30, true, false, false},
+      {"radius 0", 0, 0, 5, 0, true, false, false},
+      {"no billboard", 0, 0, 5, 30, false, false, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,7 +198,7 @@ TEST(TerrainPlacement, DecorationsStandOnDryAllowedGroundInFrontWithinTheirRadiu
       billboard->size = math::Vector2(2, 4);
       grass.setBillboard(billboard);
     }
-    grass.cutoffRadius = 30.0f;
+    grass.cutoffRadius = c.radius;
     grass.step = c.step;
     grass.takeGroundColor = false;
     Camera camera;
