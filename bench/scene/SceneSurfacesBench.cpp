@@ -42,15 +42,15 @@ struct Scene {
     video::Window::setInstance(window);
     window->create(math::Vector2i(320, 480), false, true, false);
 
-    terrain::Layer &ground = grid.addLayer();
+    HeightMap map(math::Size2i(64, 64), math::Vector3(1, 1, 1));
+    for (int i = 0; i < 64; ++i)
+      for (int j = 0; j < 64; ++j)
+        map.setHeight(i, j, 2.0f + std::sin(float(i) * 0.3f) * std::cos(float(j) * 0.2f));
+    grid.setHeightMap(map, math::Vector3(2, 1, 2));
+    terrain::Layer &ground = grid.layer(0);
     terrain::Layer &grass = grid.addLayer();
     ground.renderPass.lit = false;
     grass.renderPass.lit = false;
-    HeightMap *map = new HeightMap(math::Size2i(64, 64), math::Vector3(2, 1, 2));
-    for (int i = 0; i < 64; ++i)
-      for (int j = 0; j < 64; ++j)
-        map->setHeight(i, j, 2.0f + std::sin(float(i) * 0.3f) * std::cos(float(j) * 0.2f));
-    grid.setHeightMap(map);
     for (uint32_t k = 0; k < ground.colors.size(); ++k) {
       ground.colors[k] = math::Color(0.5f, 0.4f, 0.3f, 1.0f);
       grass.colors[k] = math::Color(0.1f, 0.7f, 0.1f, float(k % 7) / 7.0f);

@@ -1,12 +1,82 @@
 #include "terrain/Decoration.h"
 
 #include "billboard/Billboard3D.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
 #include "terrain/Grid.h"
+#include "texture/Texture.h"
 #include "video/Canvas.h"
 
 namespace terrain {
 
+namespace {
+
+struct Keys {
+  Symbol billboard = Symbol::intern(L"billboard");
+  Symbol cutoffRadius = Symbol::intern(L"cutoffRadius");
+  Symbol step = Symbol::intern(L"step");
+  Symbol noiseScale = Symbol::intern(L"noiseScale");
+  Symbol fixedHeight = Symbol::intern(L"fixedHeight");
+  Symbol hasFixedHeight = Symbol::intern(L"hasFixedHeight");
+  Symbol takeGroundColor = Symbol::intern(L"takeGroundColor");
+};
+
+const Keys &keys() {
+  static const Keys k;
+  return k;
+}
+
+void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
+  const quip::Token *token = d.lookup(key);
+  if (token && token->isNumber())
+    out = token->number();
+}
+
+void readTruth(const quip::Dictionary &d, Symbol key, bool &out) {
+  const quip::Token *token = d.lookup(key);
+  if (token)
+    token->get(out);
+}
+
+} // namespace
+
 Decoration::~Decoration() { delete m_billboard; }
+
+void Decoration::read(Database *database, const quip::Dictionary &d) {
+  const Keys &k = keys();
+  const quip::Token *token = d.lookup(k.billboard);
+  if (token && token->isDictionary()) {
+    Billboard3D *billboard = new Billboard3D;
+    billboard->read(database, token->dictionary());
+    // Its pixels are what the placement's ground colour multiplies.
+    if (billboard->texture())
+      billboard->texture()->load();
+    setBillboard(billboard);
+  }
+  readNumber(d, k.cutoffRadius, cutoffRadius);
+  readNumber(d, k.step, step);
+  readNumber(d, k.noiseScale, noiseScale);
+  readNumber(d, k.fixedHeight, fixedHeight);
+  readTruth(d, k.hasFixedHeight, hasFixedHeight);
+  readTruth(d, k.takeGroundColor, takeGroundColor);
+}
+
+void Decoration::write(quip::Dictionary &d) const {
+  const Keys &k = keys();
+  if (m_billboard) {
+    quip::Dictionary billboard;
+    m_billboard->write(billboard);
+    d.set(k.billboard, quip::Token(billboard));
+  }
+  d.set(k.cutoffRadius, quip::Token(cutoffRadius));
+  d.set(k.step, quip::Token(step));
+  d.set(k.noiseScale, quip::Token(noiseScale));
+  if (fixedHeight != 0.0f)
+    d.set(k.fixedHeight, quip::Token(fixedHeight));
+  if (hasFixedHeight)
+    d.set(k.hasFixedHeight, quip::boolToken(true));
+  d.set(k.takeGroundColor, quip::boolToken(takeGroundColor));
+}
 
 void Decoration::setBillboard(Billboard3D *billboard) {
   if (billboard == m_billboard)

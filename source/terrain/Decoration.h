@@ -6,6 +6,10 @@
 #include "video/TerrainSurface.h"
 
 class Billboard3D;
+class Database;
+namespace quip {
+class Dictionary;
+}
 
 namespace terrain {
 
@@ -19,6 +23,11 @@ public:
   Decoration(const Decoration &) = delete;
   Decoration &operator=(const Decoration &) = delete;
   ~Decoration();
+
+  // "billboard" (a new one read with the database, its texture loaded) and
+  // the placement settings; a missing key leaves its field.
+  void read(Database *database, const quip::Dictionary &dictionary);
+  void write(quip::Dictionary &dictionary) const;
 
   Billboard3D *billboard() const { return m_billboard; }
   // Takes the billboard; the previous one is deleted.

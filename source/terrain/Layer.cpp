@@ -1,15 +1,49 @@
 #include "terrain/Layer.h"
 
+#include "file/BinaryPrimitives.h"
+#include "file/ByteProducer.h"
+#include "file/ByteReceiver.h"
+#include "math/Vector2.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
+#include "terrain/Grid.h"
 #include "video/BufferObject.h"
 
 namespace terrain {
 
 namespace {
 
+struct Keys {
+  Symbol name = Symbol::intern(L"name");
+  Symbol renderPass = Symbol::intern(L"renderPass");
+  Symbol heightGradient = Symbol::intern(L"heightGradient");
+  Symbol textureScale = Symbol::intern(L"textureScale");
+  Symbol minHeight = Symbol::intern(L"minHeight");
+  Symbol maxHeight = Symbol::intern(L"maxHeight");
+  Symbol minAngle = Symbol::intern(L"minAngle");
+  Symbol maxAngle = Symbol::intern(L"maxAngle");
+};
+
+const Keys &keys() {
+  static const Keys k;
+  return k;
+}
+
 void giveBack(video::BufferObject *&buffer) {
   if (buffer)
     video::BufferObjectPool::instance().destroy(buffer);
   buffer = nullptr;
+}
+
+void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
+  const quip::Token *token = d.lookup(key);
+  if (token && token->isNumber())
+    out = token->number();
+}
+
+void writeNumber(quip::Dictionary &d, Symbol key, float value, float fallback) {
+  if (value != fallback)
+    d.set(key, quip::Token(value));
 }
 
 } // namespace
@@ -20,10 +54,87 @@ Layer::~Layer() {
   giveBack(buffers.coordinates);
   for (video::TerrainBlock &block : buffers.blocks) {
     giveBack(block.indexBuffer);
-    giveBack(block.extraPositions);
-    giveBack(block.extraColors);
-    giveBack(block.extraCoordinates);
+    LayerMesh::releaseBuffers(block);
   }
+}
+
+void Layer::read(const Database *database, const quip::Dictionary &d) {
+  const Keys &k = keys();
+  const quip::Token *token = d.lookup(k.name);
+  if (token && token->isSymbol())
+    name = token->symbol();
+  token = d.lookup(k.renderPass);
+  if (token && token->isDictionary() && database)
+    renderPass.read(*database, token->dictionary());
+  token = d.lookup(k.heightGradient);
+  if (token && token->isDictionary()) {
+    heightGradient.clear();
+    heightGradient.load(token->dictionary());
+  }
+  quip::lookupVector2(d, k.textureScale, quip::TYPE_ARRAY, textureScale);
+  readNumber(d, k.minHeight, minHeight);
+  readNumber(d, k.maxHeight, maxHeight);
+  readNumber(d, k.minAngle, minAngle);
+  readNumber(d, k.maxAngle, maxAngle);
+}
+
+void Layer::write(quip::Dictionary &d) const {
+  const Keys &k = keys();
+  if (!name.isEmpty())
+    d.set(k.name, quip::Token(name, false));
+  quip::Dictionary pass;
+  renderPass.write(pass);
+  if (!pass.isEmpty())
+    d.set(k.renderPass, quip::Token(pass));
+  quip::Dictionary gradient;
+  if (heightGradient.count() > 0)
+    heightGradient.save(gradient);
+  if (!gradient.isEmpty())
+    d.set(k.heightGradient, quip::Token(gradient));
+  if (textureScale.x != 1.0f || textureScale.y != 1.0f) {
+    quip::Token scale;
+    quip::toToken(textureScale, scale);
+    d.set(k.textureScale, scale);
+  }
+  writeNumber(d, k.minHeight, minHeight, 0.0f);
+  writeNumber(d, k.maxHeight, maxHeight, 1.0f);
+  writeNumber(d, k.minAngle, minAngle, 0.0f);
+  writeNumber(d, k.maxAngle, maxAngle, 1.0f);
+}
+
+void Layer::resetArrays(uint32_t rows, uint32_t columns) {
+  uint32_t vertices = rows * columns;
+  colors.clear();
+  colors.reserve(vertices);
+  for (uint32_t i = 0; i < vertices; ++i)
+    colors.push(math::Color(1.0f, 1.0f, 1.0f, 1.0f));
+  uint32_t cells = rows > 1 && columns > 1 ? (rows - 1) * (columns - 1) : 0u;
+  cellFlags.clear();
+  cellFlags.reserve(cells);
+  for (uint32_t i = 0; i < cells; ++i)
+    cellFlags.push(0xFF);
+}
+
+bool Layer::readBinary(file::ByteProducer &in) {
+  resetArrays(grid->rows(), grid->columns());
+  uint32_t vertices = colors.size();
+  if (uint64_t(vertices) * 16 > in.bytesRemaining())
+    return false;
+  static_assert(sizeof(math::Color) == 16);
+  if (vertices > 0)
+    file::readFloats(reinterpret_cast<float *>(colors.data()), 4 * vertices, in);
+  for (int k = 0; k < 2; ++k) {
+    LayerMesh::releaseBuffers(buffers.blocks[k]);
+    if (!shoreMeshes[k].read(in))
+      return false;
+  }
+  return true;
+}
+
+void Layer::writeBinary(file::ByteReceiver &out) const {
+  out.receiveBytes(colors.data(), 16 * colors.size());
+  shoreMeshes[0].write(out);
+  shoreMeshes[1].write(out);
 }
 
 } // namespace terrain

@@ -5,6 +5,7 @@
 
 #include "container/Vector.h"
 #include "math/Color.h"
+#include "math/ColorKeyFrames.h"
 #include "math/Vector2.h"
 #include "terrain/LayerMesh.h"
 #include "video/RenderPass.h"
@@ -12,6 +13,15 @@
 #include "xstring/Symbol.h"
 
 #include <cstdint>
+
+class Database;
+namespace file {
+class ByteProducer;
+class ByteReceiver;
+} // namespace file
+namespace quip {
+class Dictionary;
+}
 
 namespace terrain {
 
@@ -27,7 +37,7 @@ enum CellFlag : uint8_t {
 
 class Layer {
 public:
-  explicit Layer(Grid &grid) : grid(&grid) {}
+  explicit Layer(Grid &grid) : grid(&grid), shoreMeshes{LayerMesh(grid), LayerMesh(grid)} {}
   Layer(const Layer &) = delete;
   Layer &operator=(const Layer &) = delete;
   // Its buffer objects go back to the pool.
@@ -35,6 +45,21 @@ public:
 
   container::Vector<uint16_t> &indicesAbove() { return buffers.blocks[0].indices; }
   container::Vector<uint16_t> &indicesBelow() { return buffers.blocks[1].indices; }
+
+  // "name", "renderPass" (with the database; skipped without one),
+  // "heightGradient", "textureScale", the height and angle limits; a missing
+  // key leaves its field.
+  void read(const Database *database, const quip::Dictionary &dictionary);
+  // What differs from the defaults.
+  void write(quip::Dictionary &dictionary) const;
+
+  // Opaque white colours and every cell flag set, for a grid of that size.
+  void resetArrays(uint32_t rows, uint32_t columns);
+  // The grid's vertex count of colours (16 bytes each), then the two shore
+  // meshes. False, the layer partly read, when the stream holds fewer bytes
+  // than a count asks for.
+  bool readBinary(file::ByteProducer &in);
+  void writeBinary(file::ByteReceiver &out) const;
 
   Symbol name;
   Grid *grid;
@@ -47,6 +72,12 @@ public:
   // The first drawn with the dry part, the second with the submerged part.
   LayerMesh shoreMeshes[2];
   video::TerrainLayerBuffers buffers;
+  // Read and written back; the drawing uses only the per-vertex colours.
+  math::ColorKeyFrames heightGradient;
+  float minHeight = 0.0f;
+  float maxHeight = 1.0f;
+  float minAngle = 0.0f;
+  float maxAngle = 1.0f;
 };
 
 } // namespace terrain

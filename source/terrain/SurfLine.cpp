@@ -1,12 +1,103 @@
 #include "terrain/SurfLine.h"
 
+#include "file/Database.h"
+#include "quip/Array.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
+
 namespace terrain {
+
+namespace {
+
+struct Keys {
+  Symbol renderPass = Symbol::intern(L"renderPass");
+  Symbol loop = Symbol::intern(L"loop");
+  Symbol inner = Symbol::intern(L"inner");
+  Symbol outer = Symbol::intern(L"outer");
+};
+
+const Keys &keys() {
+  static const Keys k;
+  return k;
+}
+
+void readPoints(const quip::Dictionary &d, Symbol key, container::Vector<math::Vector3> &out) {
+  const quip::Token *token = d.lookup(key);
+  if (!token || !token->isArray())
+    return;
+  out.clear();
+  const quip::Array &list = token->array();
+  for (uint32_t i = 0; i < list.count(); ++i) {
+    math::Vector3 point;
+    if (point.fromToken(list[i]))
+      out.push(point);
+  }
+}
+
+void writePoints(quip::Dictionary &d, Symbol key, const container::Vector<math::Vector3> &points) {
+  if (points.isEmpty())
+    return;
+  quip::Array list(points.size());
+  for (uint32_t i = 0; i < points.size(); ++i)
+    list.set(quip::toToken(points[i]), i);
+  d.set(key, quip::Token(list, false));
+}
+
+} // namespace
+
+void SurfLoop::read(const quip::Dictionary &d) {
+  readPoints(d, keys().inner, inner);
+  readPoints(d, keys().outer, outer);
+  computeSegmentLengths();
+}
+
+void SurfLoop::write(quip::Dictionary &d) const {
+  writePoints(d, keys().inner, inner);
+  writePoints(d, keys().outer, outer);
+}
 
 void SurfLoop::computeSegmentLengths() {
   segmentLengths.clear();
   uint32_t n = inner.size();
   for (uint32_t i = 0; i < n; ++i)
     segmentLengths.push((inner[(i + 1) % n] - inner[i]).length());
+}
+
+void SurfLine::read(const Database *database, const quip::Dictionary &d) {
+  const Keys &k = keys();
+  const quip::Token *token = d.lookup(k.renderPass);
+  if (token && token->isDictionary() && database)
+    renderPass.read(*database, token->dictionary());
+  token = d.lookup(k.loop);
+  if (token && token->isArray()) {
+    loops.clear();
+    const quip::Array &list = token->array();
+    for (uint32_t i = 0; i < list.count(); ++i) {
+      if (!list[i].isDictionary())
+        continue;
+      SurfLoop loop;
+      loop.read(list[i].dictionary());
+      loops.push(loop);
+    }
+  }
+}
+
+void SurfLine::write(quip::Dictionary &d) const {
+  const Keys &k = keys();
+  quip::Dictionary pass;
+  renderPass.write(pass);
+  if (!pass.isEmpty())
+    d.set(k.renderPass, quip::Token(pass));
+  if (loops.isEmpty())
+    return;
+  quip::Array list(loops.size());
+  for (uint32_t i = 0; i < loops.size(); ++i) {
+    quip::Dictionary loop;
+    writePoints(loop, k.inner, loops[i].inner);
+    writePoints(loop, k.outer, loops[i].outer);
+    list.set(quip::Token(loop), i);
+  }
+  d.set(k.loop, quip::Token(list, false));
 }
 
 void SurfLine::addLoop(const container::Vector<math::Vector3> &inner,

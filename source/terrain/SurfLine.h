@@ -4,15 +4,28 @@
 
 #include "video/TerrainSurface.h"
 
+class Database;
+namespace quip {
+class Dictionary;
+}
+
 namespace terrain {
 
 // A loop's segment i runs from inner point i to the next, the last back to
 // the first.
 struct SurfLoop : video::TerrainRibbon {
+  // "inner" and "outer" (arrays of points), each replacing its list when
+  // present; the segment lengths follow.
+  void read(const quip::Dictionary &dictionary);
+  void write(quip::Dictionary &dictionary) const;
   void computeSegmentLengths();
 };
 
 struct SurfLine : video::TerrainRibbons {
+  // "renderPass" (with the database; skipped without one) and "loop", which
+  // replaces the loops when present.
+  void read(const Database *database, const quip::Dictionary &dictionary);
+  void write(quip::Dictionary &dictionary) const;
   // Appends a loop of these points and computes its segment lengths.
   void addLoop(const container::Vector<math::Vector3> &inner,
                const container::Vector<math::Vector3> &outer);

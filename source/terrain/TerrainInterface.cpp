@@ -14,8 +14,7 @@ void TerrainInterface::read(const quip::Dictionary &d) {
 
 void TerrainInterface::write(quip::Dictionary &d) const {
   game::Object3D::write(d);
-  if (m_waterLevel != 0.0f)
-    d.set(SYM(L"waterLevel"), quip::Token(m_waterLevel));
+  d.set(SYM(L"waterLevel"), quip::Token(m_waterLevel));
 }
 
 } // namespace terrain

@@ -18,7 +18,7 @@ public:
 
   explicit TerrainInterface(World *world) : game::Object3D(world) {}
 
-  // The base's keys and "waterLevel".
+  // The base's keys and "waterLevel" (always written).
   void read(const quip::Dictionary &dictionary) override;
   void write(quip::Dictionary &dictionary) const override;
 

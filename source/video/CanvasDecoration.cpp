@@ -87,10 +87,14 @@ void Canvas::drawTerrainDecoration(const TerrainDecoration &decoration) {
       p.z += dz;
       if (!terrain->decorationAllowed(p, decoration.index))
         continue;
+      // Heights in the terrain's own frame, as its water level is.
       float height = decoration.fixedHeight;
-      if (!decoration.hasFixedHeight && !terrain->heightAt(p, height))
-        continue;
-      p.y = height;
+      if (!decoration.hasFixedHeight) {
+        if (!terrain->heightAt(p, height))
+          continue;
+        height -= origin.y;
+      }
+      p.y = height + origin.y;
       float d2 = (p - camera.position).lengthSquared();
       if (d2 > r2 || height < terrain->waterLevel())
         continue;

@@ -1,7 +1,12 @@
 #include "water/Water.h"
 
+#include "math/ScriptForms.h"
 #include "math/Spline2D.h"
+#include "quip/Array.h"
+#include "quip/Dictionary.h"
+#include "quip/Token.h"
 #include "video/Canvas.h"
+#include "world/World.h"
 
 #include <cmath>
 
@@ -15,7 +20,142 @@ template <typename T> void deleteAll(container::Vector<T *> &list) {
   list.clear();
 }
 
+struct Keys {
+  Symbol water = Symbol::intern(L"water");
+  Symbol tesselation = Symbol::intern(L"tesselation");
+  Symbol renderPasses = Symbol::intern(L"renderPasses");
+  Symbol decals = Symbol::intern(L"decals");
+  Symbol surf = Symbol::intern(L"surf");
+  Symbol renderPass = Symbol::intern(L"renderPass");
+  Symbol position = Symbol::intern(L"position");
+  Symbol rotation = Symbol::intern(L"rotation");
+  Symbol extents = Symbol::intern(L"extents");
+  Symbol start = Symbol::intern(L"start");
+  Symbol travel = Symbol::intern(L"travel");
+  Symbol totalTime = Symbol::intern(L"totalTime");
+};
+
+const Keys &keys() {
+  static const Keys k;
+  return k;
+}
+
+void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
+  const quip::Token *token = d.lookup(key);
+  if (token && token->isNumber())
+    out = token->number();
+}
+
+void readPass(const Database *database, const quip::Dictionary &d, video::RenderPass &pass) {
+  const quip::Token *token = d.lookup(keys().renderPass);
+  if (token && token->isDictionary() && database)
+    pass.read(*database, token->dictionary());
+}
+
+void writePass(quip::Dictionary &d, const video::RenderPass &pass) {
+  quip::Dictionary written;
+  pass.write(written);
+  if (!written.isEmpty())
+    d.set(keys().renderPass, quip::Token(written));
+}
+
+void writeVector(quip::Dictionary &d, Symbol key, const math::Vector3 &v) {
+  if (v.x != 0.0f || v.y != 0.0f || v.z != 0.0f)
+    d.set(key, quip::toToken(v));
+}
+
+// A present array key: the list emptied, then one item read per element.
+template <typename T>
+void readList(const Database *database, const quip::Dictionary &d, Symbol key,
+              container::Vector<T *> &list) {
+  const quip::Token *token = d.lookup(key);
+  if (!token || !token->isArray())
+    return;
+  deleteAll(list);
+  const quip::Array &items = token->array();
+  for (uint32_t i = 0; i < items.count(); ++i) {
+    T *item = new T;
+    if (items[i].isDictionary())
+      item->read(database, items[i].dictionary());
+    list.push(item);
+  }
+}
+
+// Each item at its index; one whose dictionary is empty leaves its element
+// unset.
+template <typename T>
+void writeList(quip::Dictionary &d, Symbol key, const container::Vector<T *> &list) {
+  if (list.isEmpty())
+    return;
+  quip::Array items(list.size());
+  for (uint32_t i = 0; i < list.size(); ++i) {
+    quip::Dictionary item;
+    list[i]->write(item);
+    if (!item.isEmpty())
+      items.set(quip::Token(item), i);
+  }
+  d.set(key, quip::Token(items, false));
+}
+
+// Render passes read and write as their own dictionaries.
+struct PassItem {
+  static void read(const Database *database, const quip::Dictionary &d, video::RenderPass &pass) {
+    if (database)
+      pass.read(*database, d);
+  }
+};
+
 } // namespace
+
+void Decal::read(const Database *database, const quip::Dictionary &d) {
+  const Keys &k = keys();
+  readPass(database, d, renderPass);
+  quip::lookupVector3(d, k.position, quip::TYPE_ARRAY, position);
+  readNumber(d, k.rotation, rotation);
+  quip::lookupVector3(d, k.extents, quip::TYPE_ARRAY, extents);
+}
+
+void Decal::write(quip::Dictionary &d) const {
+  const Keys &k = keys();
+  writePass(d, renderPass);
+  writeVector(d, k.position, position);
+  if (rotation != 0.0f)
+    d.set(k.rotation, quip::Token(rotation));
+  writeVector(d, k.extents, extents);
+}
+
+void Surf::read(const Database *database, const quip::Dictionary &d) {
+  const Keys &k = keys();
+  readPass(database, d, renderPass);
+  quip::lookupVector3(d, k.position, quip::TYPE_ARRAY, position);
+  readNumber(d, k.rotation, rotation);
+  const quip::Token *token = d.lookup(k.start);
+  if (token && token->isDictionary())
+    setStart(math::createSpline2D(token->dictionary()));
+  quip::lookupVector2(d, k.travel, quip::TYPE_ARRAY, travel);
+  readNumber(d, k.totalTime, totalTime);
+}
+
+void Surf::write(quip::Dictionary &d) const {
+  const Keys &k = keys();
+  writePass(d, renderPass);
+  writeVector(d, k.position, position);
+  if (rotation != 0.0f)
+    d.set(k.rotation, quip::Token(rotation));
+  if (m_start) {
+    quip::Dictionary spline;
+    m_start->save(spline);
+    if (!spline.isEmpty())
+      d.set(k.start, quip::Token(spline));
+  }
+  if (travel.x != 0.0f || travel.y != 0.0f) {
+    quip::Token t;
+    quip::toToken(travel, t);
+    d.set(k.travel, t);
+  }
+  if (totalTime != 1.0f)
+    d.set(k.totalTime, quip::Token(totalTime));
+}
 
 Surf::~Surf() { delete m_start; }
 
@@ -78,7 +218,53 @@ void Water::clearRenderPasses() { deleteAll(m_renderPasses); }
 void Water::clearDecals() { deleteAll(m_decals); }
 void Water::clearSurfs() { deleteAll(m_surfs); }
 
+Symbol Water::className() const { return keys().water; }
+
+void Water::read(const quip::Dictionary &d) {
+  const Keys &k = keys();
+  game::Object3D::read(d);
+  const Database *database = world() ? world()->database() : nullptr;
+  const quip::Token *token = d.lookup(k.tesselation);
+  if (token && token->isNumber()) {
+    float n = token->number();
+    tesselation = n >= 1.0f && n < 65536.0f ? uint32_t(n) : 1u;
+  }
+  token = d.lookup(k.renderPasses);
+  if (token && token->isArray()) {
+    clearRenderPasses();
+    const quip::Array &items = token->array();
+    for (uint32_t i = 0; i < items.count(); ++i) {
+      video::RenderPass *pass = new video::RenderPass;
+      if (items[i].isDictionary())
+        PassItem::read(database, items[i].dictionary(), *pass);
+      m_renderPasses.push(pass);
+    }
+  }
+  readList(database, d, k.decals, m_decals);
+  readList(database, d, k.surf, m_surfs);
+}
+
+void Water::write(quip::Dictionary &d) const {
+  const Keys &k = keys();
+  game::Object3D::write(d);
+  if (tesselation != 1)
+    d.set(k.tesselation, quip::Token(float(tesselation)));
+  if (!m_renderPasses.isEmpty()) {
+    quip::Array items(m_renderPasses.size());
+    for (uint32_t i = 0; i < m_renderPasses.size(); ++i) {
+      quip::Dictionary pass;
+      m_renderPasses[i]->write(pass);
+      if (!pass.isEmpty())
+        items.set(quip::Token(pass), i);
+    }
+    d.set(k.renderPasses, quip::Token(items, false));
+  }
+  writeList(d, k.decals, m_decals);
+  writeList(d, k.surf, m_surfs);
+}
+
 void Water::update(float dt) {
+  game::Object3D::update(dt);
   for (Decal *decal : m_decals)
     decal->renderPass.advanceTime(dt);
   for (Surf *surf : m_surfs)
@@ -87,7 +273,10 @@ void Water::update(float dt) {
     pass->advanceTime(dt);
 }
 
-void Water::render(video::Canvas &canvas) { canvas.drawWater(*this); }
+void Water::render(video::Canvas &canvas) {
+  game::Object3D::render(canvas);
+  canvas.drawWater(*this);
+}
 
 void Water::drawShoreEdge(uint32_t index, video::Canvas &canvas) {
   Surf &surf = *m_surfs[index];

@@ -1,10 +1,11 @@
 #pragma once
 // The water surface of a world: the passes of the water plane, flat patches
-// laid on it (decals) and surf running along splines towards the shore. The
-// canvas draws it; reading it from a script and the object model come with
-// the scene objects.
+// laid on it (decals) and surf running along splines towards the shore. A
+// scene object ("water") that reads and writes them from its dictionary and
+// advances their timers; the canvas draws it.
 
 #include "container/Vector.h"
+#include "game/Object3D.h"
 #include "math/Color.h"
 #include "math/Vector2.h"
 #include "math/Vector3.h"
@@ -13,14 +14,24 @@
 
 #include <cstdint>
 
+class Database;
 namespace math {
 class Spline2D;
+}
+namespace quip {
+class Dictionary;
 }
 
 namespace water {
 
 // A flat textured patch: its pass, centre, turn and half extents.
-struct Decal : video::WaterPatch {};
+struct Decal : video::WaterPatch {
+  // "renderPass" (with the database; skipped without one), "position",
+  // "rotation", "extents"; a missing key leaves its field.
+  void read(const Database *database, const quip::Dictionary &dictionary);
+  // What differs from the defaults.
+  void write(quip::Dictionary &dictionary) const;
+};
 
 // Surf along a spline, fading in and out over each cycle while it travels.
 class Surf {
@@ -29,6 +40,12 @@ public:
   Surf(const Surf &) = delete;
   Surf &operator=(const Surf &) = delete;
   ~Surf();
+
+  // "renderPass", "position", "rotation", "start" (a spline made by its
+  // "type"), "travel", "totalTime"; a missing key leaves its field.
+  void read(const Database *database, const quip::Dictionary &dictionary);
+  // What differs from the defaults.
+  void write(quip::Dictionary &dictionary) const;
 
   // Takes the spline; the old one is deleted.
   void setStart(math::Spline2D *spline);
@@ -50,9 +67,9 @@ private:
   math::Spline2D *m_start = nullptr;
 };
 
-class Water : public video::WaterSurface {
+class Water : public game::Object3D, public video::WaterSurface {
 public:
-  Water() = default;
+  explicit Water(World *world = nullptr) : game::Object3D(world) {}
   Water(const Water &) = delete;
   Water &operator=(const Water &) = delete;
   ~Water() override;
@@ -74,8 +91,15 @@ public:
   uint32_t decalCount() const { return m_decals.size(); }
   uint32_t surfCount() const { return m_surfs.size(); }
 
-  void update(float dt);
-  void render(video::Canvas &canvas);
+  // The object's keys, "tesselation", "renderPasses", "decals", "surf": a
+  // list key that is present replaces its whole list.
+  void read(const quip::Dictionary &dictionary) override;
+  void write(quip::Dictionary &dictionary) const override;
+  Symbol className() const override;
+  // The children, then the decals' and surfs' timers and the passes' times.
+  void update(float dt) override;
+  // The transform, then the canvas's water drawing.
+  void render(video::Canvas &canvas) override;
 
   uint32_t resolution() const override { return tesselation; }
   uint32_t layerCount() const override { return m_renderPasses.size(); }

@@ -18,6 +18,8 @@
 #include "scene/LightObject.h"
 #include "scene/Path.h"
 #include "scene/SkyBoxObject.h"
+#include "terrain/Grid.h"
+#include "water/Water.h"
 #include "world/Actor.h"
 #include "world/World.h"
 
@@ -126,6 +128,8 @@ void installObjectMakers() {
   factory->setMaker(SYM(L"tree"), makeTree);
   factory->setMaker(SYM(L"obstacle"), makeObstacle);
   factory->setMaker(SYM(L"actor"), makeActor);
+  factory->setMaker(SYM(L"terrain"), make<terrain::Grid>);
+  factory->setMaker(SYM(L"water"), make<water::Water>);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -100,9 +101,54 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   EXPECT_TRUE(near(frame, 160, 215, 123, 182, 247));
   EXPECT_FALSE(near(frame, 122, 218, 40, 200, 90));
   // The avatar above the panel, in "blockRedSingle"'s red.
-  EXPECT_TRUE(near(frame, 160, 143, 220, 50, 50));
+  EXPECT_TRUE(near(frame, 160, 130, 220, 50, 50));
   // The flag of "worlds/demo/flag.!" on its pole left of the posts.
   EXPECT_GT(orangeInFlagCorner(frame), 200);
+
+  // The island beyond the posts (tools/terraingen's "island.dat"): its
+  // grass layer on the hill, its sand layer on the shore to the left; the
+  // sea beyond it, the water's pale decal left of the posts and the
+  // terrain's surf ring along the near shore.
+  struct Probe {
+    const char *what;
+    uint32_t x, y;
+    int r, g, b;
+  };
+  const Probe probes[] = {
+      {"grass", 170, 115, 51, 153, 38},      {"sand", 40, 140, 216, 191, 114},
+      {"sea", 160, 60, 50, 113, 178},        {"decal", 70, 290, 140, 204, 216},
+      {"surf ring", 20, 200, 193, 212, 232},
+  };
+  auto pixel = [&frame](uint32_t x, uint32_t y) {
+    uint8_t r, g, b, a;
+    frame.getPixel(x, y, r, g, b, a);
+    return std::array<int, 3>{r, g, b};
+  };
+  for (const Probe &p : probes) {
+    std::array<int, 3> c = pixel(p.x, p.y);
+    EXPECT_NEAR(c[0], p.r, 24) << p.what << " " << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_NEAR(c[1], p.g, 24) << p.what << " " << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_NEAR(c[2], p.b, 24) << p.what << " " << c[0] << " " << c[1] << " " << c[2];
+  }
+  // The flowers the terrain scatters on its high ground, yellow against the
+  // grass and the sand, and the water's surf sprite, white on the sea in
+  // the lower right: counted in their boxes (both move with time and noise).
+  auto count = [&](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, auto near) {
+    int n = 0;
+    for (uint32_t y = y0; y < y1; ++y)
+      for (uint32_t x = x0; x < x1; ++x)
+        n += near(pixel(x, y)) ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(count(100, 130, 240, 190,
+                  [](const std::array<int, 3> &c) {
+                    return c[0] > 180 && c[1] > 150 && c[2] < 90 && c[1] < c[0];
+                  }),
+            20);
+  EXPECT_GT(
+      count(240, 400, 320, 480,
+            [](const std::array<int, 3> &c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }),
+      50);
 }
 
 } // namespace

@@ -55,12 +55,13 @@ video::RenderPass *unlitPass(const math::Color &color) {
   return pass;
 }
 
-HeightMap *flatMap(int rows, int columns, float height, float spacing) {
-  HeightMap *map = new HeightMap(math::Size2i(rows, columns), math::Vector3(spacing, 1, spacing));
+// A flat map of the height, spacing apart; its one layer is "base".
+void setFlat(terrain::Grid &grid, int rows, int columns, float height, float spacing) {
+  HeightMap map(math::Size2i(rows, columns), math::Vector3(1, 1, 1));
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j)
-      map->setHeight(i, j, height);
-  return map;
+      map.setHeight(i, j, height);
+  grid.setHeightMap(map, math::Vector3(spacing, 1, spacing));
 }
 
 } // namespace
@@ -167,11 +168,11 @@ TEST_F(SurfaceReadback, ClothTakesItsColourAsTheLitMaterial) {
 
 TEST_F(SurfaceReadback, TwoTerrainLayersBlendTheSecondOverTheFirst) {
   terrain::Grid grid;
-  terrain::Layer &ground = grid.addLayer();
+  setFlat(grid, 3, 3, 0.0f, 10.0f); // 20 x 20 around the origin
+  terrain::Layer &ground = grid.layer(0);
   terrain::Layer &grass = grid.addLayer();
   ground.renderPass.lit = false;
   grass.renderPass.lit = false;
-  grid.setHeightMap(flatMap(3, 3, 0.0f, 10.0f)); // 20 x 20 around the origin
   for (math::Color &c : ground.colors)
     c = math::Color(1.0f, 0.0f, 0.0f, 1.0f);
   for (math::Color &c : grass.colors)
@@ -194,9 +195,9 @@ TEST_F(SurfaceReadback, TwoTerrainLayersBlendTheSecondOverTheFirst) {
 
 TEST_F(SurfaceReadback, ShoreMeshesAndTheCoastlineDrawFromTheirOwnBuffers) {
   terrain::Grid grid;
-  terrain::Layer &layer = grid.addLayer();
+  setFlat(grid, 3, 3, -1.0f, 10.0f); // all under water: no dry strips
+  terrain::Layer &layer = grid.layer(0);
   layer.renderPass.lit = false;
-  grid.setHeightMap(flatMap(3, 3, -1.0f, 10.0f)); // all under water: no dry strips
   // A dry-side shore triangle round the middle of the screen, yellow.
   terrain::LayerMesh &shore = layer.shoreMeshes[0];
   const float corners[3][2] = {{-5, -5}, {0, 5}, {5, -5}}; // facing up

@@ -2,6 +2,7 @@
 #include "camera/Camera.h"
 #include "support/RecordingGLCanvas.h"
 #include "terrain/Grid.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,17 @@
 
 namespace {
 
-// A flat rows x columns map of the given height, one unit between vertices.
-HeightMap *flatMap(int rows, int columns, float height, float spacing = 1.0f) {
-  HeightMap *map = new HeightMap(math::Size2i(rows, columns), math::Vector3(spacing, 1, spacing));
+// A flat rows x columns map of the given height, spacing apart, under
+// the grid: one layer, "base", then extra layers more.
+void setFlat(terrain::Grid &grid, int rows, int columns, float height, float spacing = 1.0f,
+             int extra = 0) {
+  HeightMap map(math::Size2i(rows, columns), math::Vector3(1, 1, 1));
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < columns; ++j)
-      map->setHeight(i, j, height);
-  return map;
+      map.setHeight(i, j, height);
+  grid.setHeightMap(map, math::Vector3(spacing, 1, spacing));
+  for (int k = 0; k < extra; ++k)
+    grid.addLayer();
 }
 
 std::vector<int> list(const container::Vector<uint16_t> &indices) {
@@ -27,9 +32,7 @@ std::vector<int> list(const container::Vector<uint16_t> &indices) {
 TEST(TerrainDraw, LayersLieAQuarterAboveEachOtherAndOnlyLaterOnesAreForcedToBlend) {
   gltest::RecordingGLCanvas canvas;
   terrain::Grid grid;
-  grid.setHeightMap(flatMap(3, 3, 1.0f));
-  for (int i = 0; i < 3; ++i)
-    grid.addLayer();
+  setFlat(grid, 3, 3, 1.0f, 1.0f, 2);
   grid.render(canvas);
 
   ASSERT_EQ(canvas.layers.size(), 3u);
@@ -70,9 +73,7 @@ TEST(TerrainStrips, CellsGoToTheDryOrSubmergedStripsOfTheLayersThatShowThem) {
     gltest::RecordingGLCanvas canvas;
     terrain::Grid grid;
     grid.useCoastline = c.useCoastline;
-    for (int i = 0; i < c.layers; ++i)
-      grid.addLayer();
-    grid.setHeightMap(flatMap(3, 3, c.height));
+    setFlat(grid, 3, 3, c.height, 1.0f, c.layers - 1);
     grid.prepareLayers();
     terrain::Layer &last = grid.layer(uint32_t(c.layers - 1));
     EXPECT_EQ(list(last.indicesAbove()), c.lastAbove);
@@ -84,9 +85,7 @@ TEST(TerrainStrips, CellsGoToTheDryOrSubmergedStripsOfTheLayersThatShowThem) {
 TEST(TerrainStrips, ATranslucentCornerKeepsTheLayerBelowShowing) {
   gltest::RecordingGLCanvas canvas;
   terrain::Grid grid;
-  grid.addLayer();
-  grid.addLayer();
-  grid.setHeightMap(flatMap(2, 2, 1.0f));
+  setFlat(grid, 2, 2, 1.0f, 1.0f, 1);
   grid.layer(1).colors[3].a = 0.999f;
   grid.prepareLayers();
   EXPECT_EQ(grid.layer(0).indicesAbove().size(), 4u);
@@ -101,11 +100,14 @@ TEST(TerrainStrips, ATranslucentCornerKeepsTheLayerBelowShowing) {
 }
 
 TEST(TerrainQueries, HeightColourAndDecorationCellsAtAWorldPoint) {
-  terrain::Grid grid;
-  terrain::Layer &base = grid.addLayer();
-  terrain::Layer &over = grid.addLayer();
-  grid.setHeightMap(flatMap(3, 3, 2.0f));
-  grid.setOffset(math::Vector3(100, 10, 0));
+  World world(nullptr, Symbol::intern(L"w"), String(L"w"));
+  terrain::Grid grid(&world);
+  setFlat(grid, 3, 3, 2.0f, 1.0f, 1);
+  terrain::Layer &base = grid.layer(0);
+  terrain::Layer &over = grid.layer(1);
+  grid.transform().translation = math::Vector3(100, 10, 0);
+  grid.attach();
+  EXPECT_EQ(world.simulation().geometries.size(), 1u);
   for (math::Color &c : base.colors)
     c = math::Color(1.0f, 0.0f, 0.0f, 1.0f);
   for (math::Color &c : over.colors)
@@ -117,7 +119,7 @@ TEST(TerrainQueries, HeightColourAndDecorationCellsAtAWorldPoint) {
   EXPECT_FALSE(grid.heightAt(math::Vector3(0, 0, 0), h));
 
   math::Color color;
-  ASSERT_TRUE(grid.colorAt(math::Vector3(100.5f, 0, 0.5f), color));
+  ASSERT_TRUE(grid.colorAt(math::Vector3(100.5f, 0, 0.5f), false, color));
   EXPECT_NEAR(color.r, 0.5f, 1e-5f); // normal blend of half blue over red
   EXPECT_NEAR(color.b, 0.5f, 1e-5f);
   EXPECT_NEAR(color.a, 1.0f, 1e-5f);
@@ -127,13 +129,14 @@ TEST(TerrainQueries, HeightColourAndDecorationCellsAtAWorldPoint) {
   EXPECT_TRUE(grid.decorationAllowed(math::Vector3(100.5f, 0, 0.5f), 0));
   EXPECT_FALSE(grid.decorationAllowed(math::Vector3(100.5f, 0, 0.5f), 3));
   EXPECT_FALSE(grid.decorationAllowed(math::Vector3(0, 0, 0), 0));
+  grid.detach();
+  EXPECT_EQ(world.simulation().geometries.size(), 0u);
 }
 
 TEST(TerrainDraw, DecorationsStandInFrontOfTheCameraWithinTheirRadius) {
   gltest::RecordingGLCanvas canvas;
   terrain::Grid grid;
-  grid.addLayer();
-  grid.setHeightMap(flatMap(41, 41, 0.5f, 5.0f)); // 200 x 200, centred
+  setFlat(grid, 41, 41, 0.5f, 5.0f); // 200 x 200, centred
   terrain::Decoration &grass = grid.addDecoration();
   Billboard3D *billboard = new Billboard3D;
   billboard->size = math::Vector2(2, 4);

@@ -136,10 +136,9 @@ TEST(WaveDraw, RowPairsJoinWithTwoVertices) {
       waves.setVertex(r, c, math::Vector3(float(c), 0, float(r)), math::Vector2(float(c), float(r)),
                       0.2f * float(r + 1));
   waves.addRenderPass(new video::RenderPass);
-  Camera camera;
-  camera.apply(canvas);
+  // Without a camera the grid is not placed: the vertices stay as set.
   waves.render(canvas);
-  EXPECT_EQ(waves.placedCamera(), &camera);
+  EXPECT_FALSE(waves.placed());
 
   ASSERT_EQ(canvas.draws.size(), 1u);
   const gltest::RecordingGLCanvas::Draw &d = canvas.draws[0];
