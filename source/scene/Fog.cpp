@@ -2,6 +2,7 @@
 
 #include "math/ColorScript.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -22,12 +23,6 @@ struct Keys {
 const Keys &keys() {
   static const Keys k;
   return k;
-}
-
-void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
-  const quip::Token *value = d.lookupTyped(key, quip::TYPE_NUMBER);
-  if (value && value->isNumber())
-    out = value->number();
 }
 
 void writeNumber(quip::Dictionary &d, Symbol key, float value, float standard) {

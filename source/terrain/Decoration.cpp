@@ -2,6 +2,7 @@
 
 #include "billboard/Billboard3D.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "terrain/Grid.h"
 #include "texture/Texture.h"
@@ -24,12 +25,6 @@ struct Keys {
 const Keys &keys() {
   static const Keys k;
   return k;
-}
-
-void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
-  const quip::Token *token = d.lookup(key);
-  if (token && token->isNumber())
-    out = token->number();
 }
 
 void readTruth(const quip::Dictionary &d, Symbol key, bool &out) {

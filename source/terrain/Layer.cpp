@@ -5,6 +5,7 @@
 #include "file/ByteReceiver.h"
 #include "math/Vector2.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "terrain/Grid.h"
 #include "video/BufferObject.h"
@@ -33,12 +34,6 @@ void giveBack(video::BufferObject *&buffer) {
   if (buffer)
     video::BufferObjectPool::instance().destroy(buffer);
   buffer = nullptr;
-}
-
-void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
-  const quip::Token *token = d.lookup(key);
-  if (token && token->isNumber())
-    out = token->number();
 }
 
 void writeNumber(quip::Dictionary &d, Symbol key, float value, float fallback) {

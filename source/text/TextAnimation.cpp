@@ -1,6 +1,7 @@
 #include "text/TextAnimation.h"
 
 #include "animation/AnimationDefinition.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@ struct Keys {
 const Keys &keys() {
   static const Keys k;
   return k;
-}
-
-void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
-  if (const quip::Token *t = d.lookupTyped(key, quip::TYPE_NUMBER))
-    t->get(out);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "video/RibbonRenderPass.h"
 
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 
 namespace video {
@@ -32,11 +33,6 @@ const Keys &keys() {
 // More points than this on one segment of a curve are taken as a mistake:
 // the ribbon would not draw faster or look smoother.
 const uint32_t mostSteps = 1024;
-
-void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
-  if (const quip::Token *token = d.lookupTyped(key, quip::TYPE_NUMBER))
-    token->get(out);
-}
 
 float clamped(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
 

@@ -4,6 +4,7 @@
 #include "math/Spline2D.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "world/World.h"
@@ -38,12 +39,6 @@ struct Keys {
 const Keys &keys() {
   static const Keys k;
   return k;
-}
-
-void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
-  const quip::Token *token = d.lookup(key);
-  if (token && token->isNumber())
-    out = token->number();
 }
 
 void readPass(const Database *database, const quip::Dictionary &d, video::RenderPass &pass) {

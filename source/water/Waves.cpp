@@ -7,6 +7,7 @@
 #include "math/Segment.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "video/Canvas.h"
@@ -40,12 +41,6 @@ struct Keys {
 const Keys &keys() {
   static const Keys k;
   return k;
-}
-
-void readNumber(const quip::Dictionary &d, Symbol key, float &out) {
-  const quip::Token *token = d.lookup(key);
-  if (token && token->isNumber())
-    out = token->number();
 }
 
 void writeNumber(quip::Dictionary &d, Symbol key, float value, float fallback) {
