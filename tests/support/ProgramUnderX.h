@@ -4,6 +4,7 @@
 // with no sound device; the tests then read what it logged.
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -135,6 +137,22 @@ inline std::string ownDisplayForProgram(std::unique_ptr<PrivateDisplay> &own) {
   own = std::make_unique<PrivateDisplay>();
   std::string display = own->display();
   return display.empty() ? displayForProgram(own) : display;
+}
+
+// Waits up to the seconds for the file to hold the text; whether it did.
+inline bool waitForText(const std::string &path, const std::string &text, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    if (contentsOf(path).find(text) != std::string::npos)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// xdotool's commands on the display; whether they succeeded.
+inline bool xdotool(const std::string &display, const std::string &commands) {
+  const std::string line = "DISPLAY=" + display + " xdotool " + commands + " > /dev/null 2>&1";
+  return system(line.c_str()) == 0;
 }
 
 // Runs the program with the arguments in the folder on the display; its exit

@@ -100,11 +100,6 @@ bool dataWithLevel(TempFolder &folder, std::string &error) {
   return true;
 }
 
-bool xdotool(const std::string &display, const std::string &commands) {
-  const std::string line = "DISPLAY=" + display + " xdotool " + commands + " > /dev/null 2>&1";
-  return system(line.c_str()) == 0;
-}
-
 } // namespace
 
 TEST(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
@@ -135,11 +130,7 @@ TEST(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
   auto logHas = [&](const char *file, const char *text) {
     return contentsOf(folder.path(file)).find(text) != std::string::npos;
   };
-  bool begun = false;
-  for (int i = 0; i < 1200 && !begun; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    begun = logHas("stderr.txt", "Level begin: 0");
-  }
+  const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: 0", 60);
 
   // The tutorial's card, still up after four seconds: the level waits.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -133,11 +133,7 @@ TEST_F(LevelLooksUnderX, ChompsAndMoneyBugsShowAtTheirCells) {
                         folder.path(), display, 240);
   });
   // Past the ball's intro (three seconds) and the camera's move home.
-  bool begun = false;
-  for (int i = 0; i < 1200 && !begun; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    begun = contentsOf(folder.path("stderr.txt")).find("Level begin: ") != std::string::npos;
-  }
+  const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: ", 120);
   std::this_thread::sleep_for(std::chrono::seconds(6));
   const Screenshot shot(display);
   run.join();
@@ -212,19 +208,13 @@ TEST_F(LevelLooksUnderX, TheDebugViewOutlinesTheBallAndBlocksWhereTheyAreDrawn) 
     int status = -2;
     std::thread run([&] { status = runProgram(program, arguments, folder.path(), display, 240); });
     // The first play starts on the tutorial card: its OK lets the level on.
-    bool begun = false;
-    for (int i = 0; i < 1200 && !begun; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      begun = contentsOf(folder.path("stderr.txt")).find("Level begin: 0") != std::string::npos;
-    }
+    waitForText(folder.path("stderr.txt"), "Level begin: 0", 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::string ok = "DISPLAY=" + display +
-                           " xdotool search --sync --name Tumblix mousemove --window %1 160 330"
-                           " click 1 > /dev/null 2>&1";
-    const int clicked = system(ok.c_str());
+    const bool clicked =
+        xdotool(display, "search --sync --name Tumblix mousemove --window %1 160 330 click 1");
     run.join();
     const std::string log = contentsOf(folder.path("stderr.txt"));
-    ASSERT_EQ(clicked, 0) << log;
+    ASSERT_TRUE(clicked) << log;
     ASSERT_EQ(status, 0) << log;
     ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(shot.c_str()), picture)) << log;
     ASSERT_EQ(picture.width(), uint32_t(windowWidth));

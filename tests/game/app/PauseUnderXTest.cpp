@@ -58,26 +58,18 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   });
   // The first play starts on the tutorial card: its OK, then four seconds
   // into the level, a click in the middle of the window.
-  bool begun = false;
-  for (int i = 0; i < 1200 && !begun; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    begun = contentsOf(folder.path("stderr.txt")).find("Level begin: 0") != std::string::npos;
-  }
+  const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: 0", 60);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const std::string ok = "DISPLAY=" + display +
-                         " xdotool search --sync --name Tumblix mousemove --window %1 160 330"
-                         " click 1";
-  const int okClicked = system(ok.c_str());
+  const bool okClicked =
+      xdotool(display, "search --sync --name Tumblix mousemove --window %1 160 330 click 1");
   std::this_thread::sleep_for(std::chrono::milliseconds(4500));
-  const std::string click = "DISPLAY=" + display +
-                            " xdotool search --sync --name Tumblix mousemove --window %1 160 240"
-                            " click 1";
-  const int clicked = system(click.c_str());
+  const bool clicked =
+      xdotool(display, "search --sync --name Tumblix mousemove --window %1 160 240 click 1");
   run.join();
   const std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_TRUE(begun) << log;
-  EXPECT_EQ(okClicked, 0);
-  EXPECT_EQ(clicked, 0);
+  EXPECT_TRUE(okClicked);
+  EXPECT_TRUE(clicked);
   ASSERT_EQ(status, 0) << log;
   EXPECT_EQ(log.find("Font "), std::string::npos) << "a font is missing:\n" << log;
   EXPECT_NE(log.find("Shot: "), std::string::npos) << log;
