@@ -9,6 +9,8 @@
 #include "scene/SceneTestSupport.h"
 #include "support/GLFixture.h"
 #include "terrain/Grid.h"
+#include "video/RenderPass.h"
+#include "water/Waves.h"
 #include "world/SceneObjects.h"
 
 #include <fstream>
@@ -161,6 +163,59 @@ TEST_F(TerrainScene, TheSeaShowsItsDecalAndSurfAndFlowersStandOnDryGroundOnly) {
   const math::Color magenta(1.0f, 0.0f, 1.0f, 1.0f);
   EXPECT_GT(countNear(magenta, 0, 240, 320, 480), 20);
   EXPECT_EQ(countNear(magenta, 0, 0, 320, 240), 0);
+}
+
+// A waves surface drawn over the demo world under the scene's own camera:
+// it shows in front of the island, and its pixels move between two frames.
+TEST_F(TerrainScene, AWavesSurfaceUnderTheScenesCameraShowsAndMoves) {
+  video::OpenGLCanvas &canvas = gltest::canvas();
+  gltest::resetWindow();
+  canvas.resetMatrices();
+  GUI::Scene scene;
+  scene.load(dictionaryOf(L"(viewport: [0 0 320 480] camera: (transform: (translation: [0 6 14] "
+                          L"axis: [1 0 0] angle: -20) clipNear: 1 clipFar: 200))"));
+  water::Waves waves;
+  waves.setResolution(24, 24);
+  waves.screenBounds.width = 320;
+  waves.screenBounds.height = 480;
+  water::Wave *wave = new water::Wave;
+  wave->amplitude = 0.6f;
+  wave->wavelength = 1.5f;
+  wave->speed = 2.0f;
+  wave->direction = math::Vector2(0.6f, 0.8f);
+  waves.addWave(wave);
+  video::RenderPass &pass = waves.addRenderPass(new video::RenderPass);
+  pass.lit = false;
+  pass.cull = false;
+  pass.color = math::Color(0.1f, 0.4f, 1.0f, 1.0f);
+  auto frame = [&](bool withWaves) {
+    clear(canvas);
+    scene.draw(canvas);
+    canvas.flush();
+    canvas.clearRenderList();
+    if (withWaves) {
+      scene.camera().apply(canvas);
+      waves.render(canvas);
+      canvas.flush();
+      scene.camera().release(canvas);
+    }
+    std::vector<unsigned char> pixels(320 * 480 * 4);
+    glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  };
+  // The surface is partly clear (its Fresnel term): it shows as a bluer sea.
+  const std::vector<unsigned char> sceneAlone = frame(false);
+  const std::vector<unsigned char> first = frame(true);
+  int bluer = 0;
+  for (size_t k = 0; k < size_t(320 * 200 * 4); k += 4)
+    bluer += first[k + 2] > sceneAlone[k + 2] + 40 ? 1 : 0;
+  EXPECT_GT(bluer, 10000) << "the waves in front";
+  waves.update(0.4f);
+  const std::vector<unsigned char> second = frame(true);
+  int changed = 0;
+  for (size_t k = 0; k < first.size(); k += 4)
+    changed += first[k] != second[k] || first[k + 2] != second[k + 2] ? 1 : 0;
+  EXPECT_GT(changed, 500);
 }
 
 TEST_F(TerrainScene, KeysAreReadAndWrittenBackAsTheTablesSay) {
