@@ -81,7 +81,9 @@ bool Level::readSections(file::ByteProducer &in) {
       file::read(m_cameraMargins, in);
       break;
     case levelfile::END:
-      return true;
+      // Also when no section placed it: the ball starts at the origin then,
+      // which a level drawn far from it leaves out of reach.
+      return withinReach(m_ballStart);
     case levelfile::COINS:
       if (!levelfile::readList(*this, m_coins, in))
         return false;

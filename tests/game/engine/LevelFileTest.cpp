@@ -485,6 +485,17 @@ TEST_F(LevelFile, AFloatThatIsNotFiniteOrOutOfItsRangeRefusesTheLevel) {
     EXPECT_FALSE(load(level, head + Sections().tag(BALL_START).pair(b.x, b.y).tag(END).str()));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
   }
+  // No ball start at all: the ball stays at the origin, far from a level
+  // drawn 2,000 rows up, and the file is refused as one that names it is
+  // (a level that read would otherwise write a file that does not).
+  std::string farAway = twoRooms;
+  farAway.replace(farAway.find("ball 1 0"), 8, "ball 1 2000");
+  farAway.replace(farAway.find("map 0 6"), 7, "map 0 2006");
+  Level far(nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(load(far, headOf(fileOf(farAway)) + Sections().tag(END).str()));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+
   // Other sections of floats: camera margins, and the lava's bounds, whose
   // size sets the bubbles reserved.
   Level margins(nullptr);
