@@ -14,6 +14,7 @@
 #include "gui/PagePause.h"
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
+#include "gui/PlainButton.h"
 
 namespace GUI {
 
@@ -74,6 +75,18 @@ GameButton *addGameButton(Widget *parent, float x, float y, Symbol splat, Symbol
   button->textFormat.color = captionColor;
   button->text = text;
   button->setSounds(Symbol(), Symbol(), Symbol(), pageNames().click);
+  parent->addChild(button);
+  return button;
+}
+
+PlainButton *addPlainButton(Widget *parent, uint32_t shape, const String &text, float x, float y,
+                            float width) {
+  auto *button = new PlainButton;
+  button->setPosition(math::Vector2(x, y));
+  button->shape = shape;
+  button->size = math::Vector2(width, 30.0f);
+  button->textFormat.setFont(pageNames().fonts.fontMedium);
+  button->text = text;
   parent->addChild(button);
   return button;
 }

@@ -11,10 +11,13 @@
 #include "xstring/String.h"
 #include "xstring/Symbol.h"
 
+#include <cstdint>
+
 namespace GUI {
 
 class GameButton;
 class Page;
+class PlainButton;
 class Widget;
 
 // Interned once, on first use.
@@ -50,6 +53,12 @@ const PageNames &pageNames();
 GameButton *addGameButton(Widget *parent, float x, float y, Symbol splat, Symbol font,
                           const String &text, const math::Color &faceColor,
                           const math::Color &captionColor);
+
+// A flat button of the shape (0, a rectangle, on every game page) at (x, y)
+// on the parent, width by 30, its caption in "fontMedium". Added to the
+// parent and returned: the caller listens to it.
+PlainButton *addPlainButton(Widget *parent, uint32_t shape, const String &text, float x, float y,
+                            float width);
 
 // Widgets have no scale of their own: a page's widget is scaled by its state
 // animations. In the state, the widget grows from 0 to the scale after the
