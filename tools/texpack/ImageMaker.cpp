@@ -1,5 +1,7 @@
 #include "ImageMaker.h"
 
+#include "PixelWords.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -223,7 +225,7 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     splat(recipe, out);
   else if (recipe.kind == meterArrowKind)
     meterArrow(recipe, out);
-  else if (!makeGlobeImage(recipe, out)) {
+  else if (!makeGlobeImage(recipe, out) && !makeWordImage(recipe, out)) {
     out.clear();
     return false;
   }
