@@ -156,7 +156,7 @@ void LevelList::rebuild(uint32_t selection) {
       m_entries.push(entry);
     }
   }
-  m_selected = selection;
+  setSelected(selection);
   for (uint32_t i = 0; i < m_entries.size(); ++i) {
     const int32_t k = int32_t(i) - int32_t(selection);
     const Pose target = pose(k);
@@ -173,8 +173,15 @@ void LevelList::rebuild(uint32_t selection) {
   }
 }
 
-void LevelList::select(uint32_t selection) {
+void LevelList::setSelected(uint32_t selection) {
+  if (m_selected == selection && !m_caption.text().isEmpty())
+    return;
   m_selected = selection;
+  m_caption.setText(String(L"Level ") + String::toString(int(selection + 1)));
+}
+
+void LevelList::select(uint32_t selection) {
+  setSelected(selection);
   for (uint32_t i = 0; i < m_entries.size(); ++i) {
     const int32_t k = int32_t(i) - int32_t(selection);
     m_entries[i]->moveTo(k, pose(k), moveSeconds);
@@ -354,10 +361,6 @@ void LevelList::draw(video::Canvas &canvas) {
   const math::Vector2 size = video::Window::screenSize();
   const math::Vector2 centre = video::Window::screenCenter();
 
-  if (m_captionLevel != m_selected) {
-    m_captionLevel = m_selected;
-    m_caption.setText(String(L"Level ") + String::toString(int(m_selected + 1)));
-  }
   m_caption.position = math::Vector2(centre.x, centre.y + 100.0f);
   m_caption.render(canvas);
 

@@ -97,6 +97,8 @@ public:
   const text::FormattedText &caption() const { return m_caption; }
 
 private:
+  // The selection and the caption's text, made again only when it changes.
+  void setSelected(uint32_t selection);
   void scrollTo(float x);
   void drawCard(video::Canvas &canvas, const Entry &entry) const;
   bool cardHit(const Entry &entry, const math::Segment3D &line) const;
@@ -114,9 +116,7 @@ private:
   uint32_t m_pressSelected = 0;
   GlobalScores *m_scoresPanel;
   bool m_troughDragging = false;
-  // The caption's text is made again only when the selection changes.
   text::FormattedText m_caption;
-  uint32_t m_captionLevel = UINT32_MAX;
 };
 
 } // namespace GUI
