@@ -8,13 +8,16 @@
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "gui/GameButton.h"
 #include "gui/GamePages.h"
 #include "gui/GlobalScores.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/LevelList.h"
 #include "gui/PageLevelLoading.h"
+#include "gui/PageLevelLocked.h"
 #include "gui/PageLevelSelect.h"
+#include "gui/PlainButton.h"
 #include "input/InputEvent.h"
 #include "math/CatmullRomSpline2D.h"
 #include "screen/GameScreens.h"
@@ -321,4 +324,31 @@ TEST_F(LevelSelectPages, TheLoadingPageShowsThePreviewAndStartsTheLevelOnce) {
   EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"game"));
   EXPECT_EQ(loading->state(), uint32_t(GUI::Page::INACTIVE));
   EXPECT_EQ(profile().currentLevel(), 45u);
+}
+
+TEST_F(LevelSelectPages, PlayOpensTheLastUnlockedLevelAndNotTheFirstLockedOneAndMenuGoesHome) {
+  GUI::Page *locked = page(L"levelLocked");
+  GUI::Page *loading = page(L"levelLoading");
+  profile().unlockLevel(3);
+  EXPECT_EQ(select->playButton()->name(), SYM(L"play"));
+  list->rebuild(4);
+  testing::internal::CaptureStderr();
+  select->playButton()->click();
+  EXPECT_EQ(locked->state(), uint32_t(GUI::Page::ENTER));
+  EXPECT_EQ(loading->state(), uint32_t(GUI::Page::INACTIVE));
+  EXPECT_EQ(profile().currentLevel(), 0u);
+  auto *message = dynamic_cast<GUI::PageLevelLocked *>(locked);
+  ASSERT_NE(message, nullptr);
+  message->okButton()->click();
+  EXPECT_EQ(locked->state(), uint32_t(GUI::Page::EXIT));
+
+  list->rebuild(3);
+  select->playButton()->click();
+  EXPECT_EQ(loading->state(), uint32_t(GUI::Page::ENTER));
+  EXPECT_EQ(profile().currentLevel(), 3u);
+
+  select->menuButton()->click();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"home"));
+  EXPECT_EQ(select->state(), uint32_t(GUI::Page::INACTIVE));
 }
