@@ -1,5 +1,7 @@
 #include "ImageMaker.h"
 
+#include "PixelWords.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -251,7 +253,7 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     meterArrow(recipe, out);
   else if (recipe.kind == checkMarkKind)
     checkMark(recipe, out);
-  else if (!makeGlobeImage(recipe, out)) {
+  else if (!makeGlobeImage(recipe, out) && !makeWordImage(recipe, out)) {
     out.clear();
     return false;
   }

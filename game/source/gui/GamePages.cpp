@@ -16,6 +16,9 @@
 #include "gui/PageLevelCompleteOverlay.h"
 #include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageLevelFailed.h"
+#include "gui/PageLevelLoading.h"
+#include "gui/PageLevelLocked.h"
+#include "gui/PageLevelSelect.h"
 #include "gui/PagePause.h"
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
@@ -169,7 +172,12 @@ void trashPages(container::Vector<Symbol> &list) {
 } // namespace
 
 // The pages join their lists at their places as their kinds are built.
-void createMenuPages() { addPage(new PageGame, menuPages()); }
+void createMenuPages() {
+  addPage(new PageGame, menuPages());
+  addPage(new PageLevelLocked, menuPages());
+  addPage(new PageLevelSelect, menuPages());
+  addPage(new PageLevelLoading, menuPages());
+}
 
 void createGamePages() {
   addPage(new PageTutorial, gamePages());
