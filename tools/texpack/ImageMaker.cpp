@@ -186,6 +186,21 @@ void meterArrow(const ImageRecipe &r, PixelBuffer &out) {
     }
 }
 
+// A glow round a square: the colour, opaque over the body's square and
+// fading softly to nothing at the picture's edge.
+void glowSquare(const ImageRecipe &r, PixelBuffer &out) {
+  const float half = float(r.size) / 2.0f;
+  const float inner = std::min(bodyOf(r), float(r.size)) / 2.0f;
+  const float reach = std::max(half - inner, 1.0f);
+  for (uint32_t y = 0; y < r.size; ++y)
+    for (uint32_t x = 0; x < r.size; ++x) {
+      const float dx = std::fabs(float(x) + 0.5f - half), dy = std::fabs(float(y) + 0.5f - half);
+      const float outside = std::max(std::max(dx, dy) - inner, 0.0f);
+      const float t = std::clamp(1.0f - outside / reach, 0.0f, 1.0f);
+      out.setPixel(x, y, r.color.r, r.color.g, r.color.b, uint8_t(float(r.color.a) * t * t));
+    }
+}
+
 } // namespace
 
 bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
@@ -196,7 +211,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
                       flameKind = Symbol::intern(L"flame"), squareKind = Symbol::intern(L"square"),
                       discKind = Symbol::intern(L"disc"), dotKind = Symbol::intern(L"dot");
   static const Symbol splatKind = Symbol::intern(L"splat"),
-                      meterArrowKind = Symbol::intern(L"meterArrow");
+                      meterArrowKind = Symbol::intern(L"meterArrow"),
+                      glowSquareKind = Symbol::intern(L"glowSquare");
   out.clear();
   if (!recipe.size)
     return false;
@@ -223,6 +239,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     splat(recipe, out);
   else if (recipe.kind == meterArrowKind)
     meterArrow(recipe, out);
+  else if (recipe.kind == glowSquareKind)
+    glowSquare(recipe, out);
   else if (!makeGlobeImage(recipe, out)) {
     out.clear();
     return false;
