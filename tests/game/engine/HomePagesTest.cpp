@@ -247,6 +247,19 @@ TEST_F(HomePages, TheResumedGamesCoverPlaysIntroAndLeavesAfterASecondActive) {
   cover->update(0.1f);
   EXPECT_EQ(cover->state(), uint32_t(GUI::Page::INACTIVE));
   EXPECT_EQ(sounds.played.size(), 1u);
+
+  // Saved mid-fade, it comes back closed, so that the next resume's entry
+  // fades from black again.
+  cover->enter();
+  cover->update(0.5f);
+  file::BufferBinary bytes;
+  cover->serialize(bytes);
+  bytes.seek(0);
+  cover->deserialize(bytes);
+  EXPECT_EQ(cover->state(), uint32_t(GUI::Page::INACTIVE));
+  cover->enter();
+  EXPECT_EQ(cover->state(), uint32_t(GUI::Page::ACTIVE));
+  EXPECT_EQ(cover->stateTime(), 0.0f);
 }
 
 TEST_F(HomePages, TheTitleRestartsOrSkipsItsOpening) {
