@@ -13,12 +13,16 @@
 #include "gui/PageEarnBall.h"
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
+#include "gui/PageHome.h"
+#include "gui/PageHomeBackground.h"
+#include "gui/PageHomeIntro.h"
 #include "gui/PageLevelCompleteOverlay.h"
 #include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageLevelFailed.h"
 #include "gui/PageLevelLoading.h"
 #include "gui/PageLevelLocked.h"
 #include "gui/PageLevelSelect.h"
+#include "gui/PageLoadedSnapshot.h"
 #include "gui/PagePause.h"
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
@@ -173,6 +177,10 @@ void trashPages(container::Vector<Symbol> &list) {
 
 // The pages join their lists at their places as their kinds are built.
 void createMenuPages() {
+  addPage(new PageHomeIntro, menuPages());
+  addPage(new PageLoadedSnapshot, menuPages());
+  addPage(new PageHomeBackground, menuPages());
+  addPage(new PageHome, menuPages());
   addPage(new PageGame, menuPages());
   addPage(new PageLevelLocked, menuPages());
   addPage(new PageLevelSelect, menuPages());

@@ -74,7 +74,9 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 } // namespace
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
-  const std::vector<std::string> menu{"game", "levelLocked", "levelSelect", "levelLoading"};
+  const std::vector<std::string> menu{"homeIntro",   "loadedSnapshot", "homeBackground",
+                                      "home",        "game",           "levelLocked",
+                                      "levelSelect", "levelLoading"};
   const std::vector<std::string> inGame{"tutorial",
                                         "ballIntro",
                                         "shakeIt",
