@@ -5,6 +5,10 @@
 #include "gui/GameButton.h"
 #include "gui/PageBallIntro.h"
 #include "gui/PageBonusCharge.h"
+#include "gui/PageCampaignComplete.h"
+#include "gui/PageCampaignReset.h"
+#include "gui/PageCampaignScores.h"
+#include "gui/PageCampaignStart.h"
 #include "gui/PageEarnBall.h"
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
@@ -12,6 +16,7 @@
 #include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageLevelFailed.h"
 #include "gui/PagePause.h"
+#include "gui/PageResetCampaign.h"
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
 #include "gui/PlainButton.h"
@@ -137,7 +142,13 @@ void trashPages(container::Vector<Symbol> &list) {
 } // namespace
 
 // The pages join their lists at their places as their kinds are built.
-void createMenuPages() { addPage(new PageGame, menuPages()); }
+void createMenuPages() {
+  addPage(new PageCampaignStart, menuPages());
+  addPage(new PageGame, menuPages());
+  addPage(new PageResetCampaign, menuPages());
+  addPage(new PageCampaignReset, menuPages());
+  addPage(new PageCampaignComplete, menuPages());
+}
 
 void createGamePages() {
   addPage(new PageTutorial, gamePages());
@@ -146,6 +157,7 @@ void createGamePages() {
   addPage(new PageBonusCharge, gamePages());
   addPage(new PageLevelCompleteOverlay, gamePages());
   addPage(new PageLevelCompleteStage1, gamePages());
+  addPage(new PageCampaignScores, gamePages());
   addPage(new PageLevelFailed, gamePages());
   addPage(new PagePause, gamePages());
   addPage(new PageEarnBall, gamePages());

@@ -74,13 +74,15 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 } // namespace
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
-  const std::vector<std::string> menu{"game"};
+  const std::vector<std::string> menu{"campaignStart", "game", "resetCampaign", "campaignReset",
+                                      "campaignComplete"};
   const std::vector<std::string> inGame{"tutorial",
                                         "ballIntro",
                                         "shakeIt",
                                         "bonusCharge",
                                         "levelCompleteOverlay",
                                         "levelCompleteStage1",
+                                        "campaignScores",
                                         "levelFailed",
                                         "pause",
                                         "earnBall"};
