@@ -12,6 +12,7 @@
 #include "gui/PageCampaignComplete.h"
 #include "gui/PageCampaignReset.h"
 #include "gui/PageCampaignScores.h"
+#include "gui/PageCampaignStart.h"
 #include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageResetCampaign.h"
 #include "gui/PlainButton.h"
@@ -59,6 +60,9 @@ protected:
   }
   // The mode buttons' selected frame.
   static bool skyBlue(const Rgba &c) { return c.b > 200 && c.g > 140 && c.r < 110; }
+  static bool plum(const Rgba &c) {
+    return near(c.r, 74, 20) && near(c.g, 28, 20) && near(c.b, 71, 20);
+  }
   static bool cream(const Rgba &c) { return c.r > 225 && c.g > 220 && c.b > 205; }
 };
 
@@ -153,4 +157,27 @@ TEST_F(CampaignPagesReadBack, NextAfterTheLastLevelShowsTheClosingPageAndItsOkGo
 
   tap(ok);
   EXPECT_EQ(screenName(), SYM(L"home"));
+}
+
+TEST_F(CampaignPagesReadBack, GoOnTheWelcomePageStartsTheLevelOnTheGameScreen) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  testing::internal::CaptureStderr();
+  screen::ScreenRegistry::instance().switchScreen(SYM(L"campaignStart"));
+  testing::internal::GetCapturedStderr();
+  auto *start = page<GUI::PageCampaignStart>(L"campaignStart");
+  frames(2, 0.05f);
+  ASSERT_EQ(start->state(), uint32_t(GUI::Page::ACTIVE));
+  // Go!'s plum face below its caption, at the bottom right, over the paper.
+  const math::Vector2 go = start->goButton()->toScreen(math::Vector2());
+  EXPECT_TRUE(near(int(go.x), 320 - 65, 1) && near(int(go.y), 30, 1));
+  const Rgba face = drawnAt(int(go.x), int(go.y) - 20);
+  EXPECT_TRUE(plum(face)) << describe(face);
+  const Rgba paper = gltest::glPixel(160, 240);
+  EXPECT_TRUE(cream(paper)) << describe(paper);
+
+  const uint32_t starts = engine->levelStarts();
+  tap(go);
+  EXPECT_EQ(screenName(), SYM(L"game"));
+  EXPECT_EQ(engine->levelStarts(), starts + 1);
+  EXPECT_EQ(start->state(), uint32_t(GUI::Page::INACTIVE));
 }
