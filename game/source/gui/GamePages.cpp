@@ -10,6 +10,10 @@
 #include "gui/Label.h"
 #include "gui/PageBallIntro.h"
 #include "gui/PageBonusCharge.h"
+#include "gui/PageCampaignComplete.h"
+#include "gui/PageCampaignReset.h"
+#include "gui/PageCampaignScores.h"
+#include "gui/PageCampaignStart.h"
 #include "gui/PageEarnBall.h"
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
@@ -24,6 +28,7 @@
 #include "gui/PageLevelSelect.h"
 #include "gui/PageLoadedSnapshot.h"
 #include "gui/PagePause.h"
+#include "gui/PageResetCampaign.h"
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
 #include "gui/PlainButton.h"
@@ -181,10 +186,14 @@ void createMenuPages() {
   addPage(new PageLoadedSnapshot, menuPages());
   addPage(new PageHomeBackground, menuPages());
   addPage(new PageHome, menuPages());
+  addPage(new PageCampaignStart, menuPages());
   addPage(new PageGame, menuPages());
+  addPage(new PageResetCampaign, menuPages());
+  addPage(new PageCampaignReset, menuPages());
   addPage(new PageLevelLocked, menuPages());
   addPage(new PageLevelSelect, menuPages());
   addPage(new PageLevelLoading, menuPages());
+  addPage(new PageCampaignComplete, menuPages());
 }
 
 void createGamePages() {
@@ -194,6 +203,7 @@ void createGamePages() {
   addPage(new PageBonusCharge, gamePages());
   addPage(new PageLevelCompleteOverlay, gamePages());
   addPage(new PageLevelCompleteStage1, gamePages());
+  addPage(new PageCampaignScores, gamePages());
   addPage(new PageLevelFailed, gamePages());
   addPage(new PagePause, gamePages());
   addPage(new PageEarnBall, gamePages());

@@ -74,15 +74,17 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 } // namespace
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
-  const std::vector<std::string> menu{"homeIntro",   "loadedSnapshot", "homeBackground",
-                                      "home",        "game",           "levelLocked",
-                                      "levelSelect", "levelLoading"};
+  const std::vector<std::string> menu{"homeIntro",     "loadedSnapshot", "homeBackground",
+                                      "home",          "campaignStart",  "game",
+                                      "resetCampaign", "campaignReset",  "levelLocked",
+                                      "levelSelect",   "levelLoading",   "campaignComplete"};
   const std::vector<std::string> inGame{"tutorial",
                                         "ballIntro",
                                         "shakeIt",
                                         "bonusCharge",
                                         "levelCompleteOverlay",
                                         "levelCompleteStage1",
+                                        "campaignScores",
                                         "levelFailed",
                                         "pause",
                                         "earnBall"};
