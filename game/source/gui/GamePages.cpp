@@ -13,10 +13,12 @@
 #include "gui/PageEarnBall.h"
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
+#include "gui/PageGlobalScoresRequest.h"
 #include "gui/PageLevelCompleteOverlay.h"
 #include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageLevelFailed.h"
 #include "gui/PagePause.h"
+#include "gui/PageSavedScores.h"
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
 #include "gui/PlainButton.h"
@@ -169,7 +171,11 @@ void trashPages(container::Vector<Symbol> &list) {
 } // namespace
 
 // The pages join their lists at their places as their kinds are built.
-void createMenuPages() { addPage(new PageGame, menuPages()); }
+void createMenuPages() {
+  addPage(new PageGame, menuPages());
+  addPage(new PageGlobalScoresRequest, menuPages());
+  addPage(new PageSavedScores, menuPages());
+}
 
 void createGamePages() {
   addPage(new PageTutorial, gamePages());

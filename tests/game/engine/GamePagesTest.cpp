@@ -74,7 +74,7 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 } // namespace
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
-  const std::vector<std::string> menu{"game"};
+  const std::vector<std::string> menu{"game", "globalScoresRequest", "savedScores"};
   const std::vector<std::string> inGame{"tutorial",
                                         "ballIntro",
                                         "shakeIt",
@@ -101,6 +101,8 @@ TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTw
   EXPECT_TRUE(factory->lookup(SYM(L"levelFailed"))->modal());
   EXPECT_TRUE(factory->lookup(SYM(L"tutorial"))->modal());
   EXPECT_FALSE(factory->lookup(SYM(L"game"))->modal());
+  EXPECT_TRUE(factory->lookup(SYM(L"globalScoresRequest"))->modal());
+  EXPECT_FALSE(factory->lookup(SYM(L"savedScores"))->modal());
   for (const wchar_t *name : {L"ballIntro", L"shakeIt", L"bonusCharge", L"levelCompleteOverlay",
                               L"levelCompleteStage1", L"earnBall"})
     EXPECT_FALSE(factory->lookup(Symbol::intern(name))->modal());
