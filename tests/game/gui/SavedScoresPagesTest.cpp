@@ -129,6 +129,24 @@ TEST_F(ScoresPages, ACampaignSavedOnTheFifthOfJanuaryAtSevenPastTwoShowsThus) {
   EXPECT_TRUE(saved->rightButton()->dimmed());
 }
 
+// A snapshot's page comes back as the profile now stands: its stored
+// arrows and band give way to what the saved campaigns show.
+TEST_F(ScoresPages, ARestoredPageShowsTheSavedCampaignsAsTheyAreNow) {
+  enterWith(3);
+  file::BufferBinary stored;
+  saved->serialize(stored);
+  UserProfile::destroy();
+  folder.write("savedCampaigns.bin", savedCampaignsFile(0, 0));
+  profile().loadSavedCampaigns();
+  stored.seek(0);
+  saved->deserialize(stored);
+  EXPECT_EQ(saved->state(), uint32_t(GUI::Page::ACTIVE));
+  EXPECT_FALSE(saved->band()->visible());
+  EXPECT_FALSE(saved->leftButton()->visible());
+  EXPECT_FALSE(saved->rightButton()->visible());
+  EXPECT_EQ(text(saved->dateLabel()), "");
+}
+
 TEST_F(ScoresPages, MenuGoesHome) {
   testing::internal::CaptureStderr();
   screen::ScreenRegistry::instance().switchScreen(SYM(L"savedScores"));
