@@ -17,6 +17,7 @@
 #include "gui/PageEarnBall.h"
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
+#include "gui/PageGlobalScoresRequest.h"
 #include "gui/PageHome.h"
 #include "gui/PageHomeBackground.h"
 #include "gui/PageHomeIntro.h"
@@ -29,6 +30,7 @@
 #include "gui/PageLoadedSnapshot.h"
 #include "gui/PagePause.h"
 #include "gui/PageResetCampaign.h"
+#include "gui/PageSavedScores.h"
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
 #include "gui/PlainButton.h"
@@ -188,9 +190,11 @@ void createMenuPages() {
   addPage(new PageHome, menuPages());
   addPage(new PageCampaignStart, menuPages());
   addPage(new PageGame, menuPages());
+  addPage(new PageGlobalScoresRequest, menuPages());
   addPage(new PageResetCampaign, menuPages());
   addPage(new PageCampaignReset, menuPages());
   addPage(new PageLevelLocked, menuPages());
+  addPage(new PageSavedScores, menuPages());
   addPage(new PageLevelSelect, menuPages());
   addPage(new PageLevelLoading, menuPages());
   addPage(new PageCampaignComplete, menuPages());
