@@ -5,12 +5,15 @@
 #include "gui/GameButton.h"
 #include "gui/PageBallIntro.h"
 #include "gui/PageBonusCharge.h"
+#include "gui/PageCalibration.h"
 #include "gui/PageEarnBall.h"
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
+#include "gui/PageHelp.h"
 #include "gui/PageLevelCompleteOverlay.h"
 #include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageLevelFailed.h"
+#include "gui/PageOptionsTester.h"
 #include "gui/PagePause.h"
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
@@ -137,7 +140,12 @@ void trashPages(container::Vector<Symbol> &list) {
 } // namespace
 
 // The pages join their lists at their places as their kinds are built.
-void createMenuPages() { addPage(new PageGame, menuPages()); }
+void createMenuPages() {
+  addPage(new PageGame, menuPages());
+  addPage(new PageCalibration, menuPages());
+  addPage(new PageHelp, menuPages());
+  addPage(new PageOptionsTester, menuPages());
+}
 
 void createGamePages() {
   addPage(new PageTutorial, gamePages());

@@ -74,7 +74,7 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 } // namespace
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
-  const std::vector<std::string> menu{"game"};
+  const std::vector<std::string> menu{"game", "calibration", "help", "optionsTester"};
   const std::vector<std::string> inGame{"tutorial",
                                         "ballIntro",
                                         "shakeIt",
