@@ -18,6 +18,7 @@
 #include "gui/PageLevelCompleteOverlay.h"
 #include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageLevelFailed.h"
+#include "gui/PageOptionsHome.h"
 #include "gui/PageOptionsTester.h"
 #include "gui/PagePause.h"
 #include "gui/PageShakeIt.h"
@@ -174,6 +175,7 @@ void trashPages(container::Vector<Symbol> &list) {
 // The pages join their lists at their places as their kinds are built.
 void createMenuPages() {
   addPage(new PageGame, menuPages());
+  addPage(new PageOptionsHome, menuPages());
   addPage(new PageCalibration, menuPages());
   addPage(new PageHelp, menuPages());
   addPage(new PageOptionsTester, menuPages());

@@ -74,7 +74,8 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 } // namespace
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
-  const std::vector<std::string> menu{"game", "calibration", "help", "optionsTester"};
+  const std::vector<std::string> menu{"game", "optionsHome", "calibration", "help",
+                                      "optionsTester"};
   const std::vector<std::string> inGame{"tutorial",
                                         "ballIntro",
                                         "shakeIt",

@@ -16,6 +16,7 @@
 #include "gui/GravityMeter.h"
 #include "gui/PageCalibration.h"
 #include "gui/PageHelp.h"
+#include "gui/PageOptionsHome.h"
 #include "gui/PageOptionsTester.h"
 #include "gui/PagePause.h"
 #include "gui/SkeletonWidget.h"
@@ -148,6 +149,42 @@ protected:
 bool purple(const Rgba &p) { return p.r > p.g + 40 && p.b > p.g + 40; }
 
 } // namespace
+
+TEST_F(OptionsReadBack, TheOptionsShowTheSkyGradientAndTouchesToggleBothChecks) {
+  switchTo(L"options");
+  auto *options = page<GUI::PageOptionsHome>(L"optionsHome");
+  ASSERT_EQ(options->state(), uint32_t(GUI::Page::ACTIVE)) << log;
+  draw();
+  // Deep blue along the top, pale along the bottom.
+  const struct {
+    int x, y;
+    int r, g, b;
+  } corners[] = {{1, 478, 49, 178, 255},
+                 {318, 478, 49, 178, 255},
+                 {1, 1, 173, 227, 247},
+                 {318, 1, 173, 227, 247}};
+  for (const auto &c : corners) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    gltest::expectRgb(c.x, c.y, c.r, c.g, c.b, 3);
+  }
+
+  // Each check toggled by a touch on its words, and back.
+  const bool sound = options->soundCheck()->isChecked();
+  const bool post = options->postCheck()->isChecked();
+  ASSERT_TRUE(sound);
+  ASSERT_TRUE(post);
+  for (GUI::CheckButton *check : {options->soundCheck(), options->postCheck()}) {
+    const math::Vector2 words = check->position() + math::Vector2(60.0f, 0.0f);
+    click(words);
+    frame(1.0f / 30.0f);
+    EXPECT_FALSE(check->isChecked());
+    click(words);
+    frame(1.0f / 30.0f);
+    EXPECT_TRUE(check->isChecked());
+  }
+  EXPECT_TRUE(UserProfile::instance().m_soundEnabled);
+  EXPECT_EQ(UserProfile::instance().m_postScoresSaved, uint8_t(UserProfile::ALLOWED));
+}
 
 TEST_F(OptionsReadBack, TheCalibrationMeterTurnsWithTheJoystickAxes) {
   switchTo(L"calibration");

@@ -5,17 +5,22 @@
 #include "EngineTestSupport.h"
 #include "FolderTumblix.h"
 
+#include "audio/Player.h"
 #include "gui/CheckButton.h"
 #include "gui/GameButton.h"
 #include "gui/GamePages.h"
 #include "gui/GeneralButton.h"
 #include "gui/Label.h"
 #include "gui/PageCalibration.h"
+#include "gui/PageHelp.h"
+#include "gui/PageOptionsHome.h"
 #include "gui/PageOptionsTester.h"
+#include "gui/PageSound.h"
 #include "gui/PlainButton.h"
 #include "screen/GameScreens.h"
 
 #include <string>
+#include <vector>
 
 using enginetest::EngineTest;
 
@@ -26,6 +31,15 @@ std::string utf8(const String &text) {
   text.toUtf8(bytes);
   return bytes.data();
 }
+
+// The sounds pages play, and whether the player was muted then.
+class NotingSounds : public GUI::PageSoundPlayer {
+public:
+  void playSound(Symbol sound) override {
+    (audio::Player::instance().muted() ? mutedPlays : plays).push_back(utf8(sound.toString()));
+  }
+  std::vector<std::string> plays, mutedPlays;
+};
 
 class OptionsPages : public EngineTest {
 protected:
@@ -48,6 +62,8 @@ protected:
   void switchTo(const wchar_t *screen) {
     testing::internal::CaptureStderr();
     screen::ScreenRegistry::instance().switchScreen(Symbol::intern(screen));
+    // Past the pages' entries and exits.
+    GUI::PageFactory::instance()->update(0.5f);
     log += testing::internal::GetCapturedStderr();
   }
   // Pressed as a touch would: quietly, its log kept.
@@ -152,6 +168,106 @@ TEST_F(OptionsPages, TheTesterChecksSwitchTheirFlagsAndAreReadBackOnEntry) {
   EXPECT_TRUE(tester->testerCheck()->isChecked());
   EXPECT_FALSE(tester->frameRateCheck()->isChecked());
   frontEnd.tester().enabled = false;
+}
+
+TEST_F(OptionsPages, PostIsOnUnlessRefusedAndPressedStoresTheAnswerRemembered) {
+  auto *options = page<GUI::PageOptionsHome>(L"optionsHome");
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->layerName(), SYM(L"background"));
+  EXPECT_FALSE(options->modal());
+  EXPECT_EQ(utf8(options->compiledLabel()->text().text()).rfind("Compiled: ", 0), 0u);
+  // "Oct  8 2010 19:05:07"
+  EXPECT_EQ(options->compiledLabel()->text().text().length(), 10u + 20u);
+
+  const struct {
+    uint32_t transient, saved;
+    bool shown;
+  } answers[] = {{0, 0, true}, {2, 0, true}, {1, 0, false}, {0, 2, true}, {0, 1, false}};
+  for (const auto &a : answers) {
+    SCOPED_TRACE(a.transient * 10 + a.saved);
+    profile().m_postScoresTransient = a.transient;
+    profile().m_postScoresSaved = uint8_t(a.saved);
+    switchTo(L"options");
+    EXPECT_EQ(options->state(), uint32_t(GUI::Page::ACTIVE));
+    EXPECT_EQ(options->postCheck()->isChecked(), a.shown);
+    switchTo(L"home");
+  }
+
+  // Never asked: on; pressed, refused and remembered, so never asked again.
+  profile().m_postScoresTransient = 0;
+  profile().m_postScoresSaved = 0;
+  switchTo(L"options");
+  ASSERT_TRUE(options->postCheck()->isChecked());
+  press(options->postCheck());
+  EXPECT_FALSE(options->postCheck()->isChecked());
+  EXPECT_EQ(profile().m_postScoresSaved, uint8_t(UserProfile::REFUSED));
+  EXPECT_EQ(profile().postScoresPermission(), uint32_t(UserProfile::REFUSED));
+  press(options->postCheck());
+  EXPECT_EQ(profile().m_postScoresSaved, uint8_t(UserProfile::ALLOWED));
+}
+
+TEST_F(OptionsPages, SoundOffMutesAtOnceAndSurvivesARestartOnPlaysOneClick) {
+  NotingSounds sounds;
+  GUI::setPageSoundPlayer(&sounds);
+  audio::Player::instance().setMuted(false);
+  auto *options = page<GUI::PageOptionsHome>(L"optionsHome");
+  switchTo(L"options");
+  ASSERT_TRUE(options->soundCheck()->isChecked());
+  press(options->soundCheck());
+  EXPECT_TRUE(audio::Player::instance().muted());
+  EXPECT_FALSE(profile().m_soundEnabled);
+
+  // Saved, then read by the next run, which starts with sound.
+  ASSERT_TRUE(profile().save());
+  UserProfile::destroy();
+  audio::Player::instance().setMuted(false);
+  profile().load();
+  EXPECT_FALSE(profile().m_soundEnabled);
+  EXPECT_TRUE(audio::Player::instance().muted());
+  switchTo(L"home");
+  switchTo(L"options");
+  EXPECT_FALSE(options->soundCheck()->isChecked());
+
+  sounds.plays.clear();
+  press(options->soundCheck());
+  GUI::setPageSoundPlayer(nullptr);
+  EXPECT_FALSE(audio::Player::instance().muted());
+  EXPECT_TRUE(profile().m_soundEnabled);
+  EXPECT_EQ(sounds.plays, std::vector<std::string>{"click"});
+}
+
+TEST_F(OptionsPages, TheOptionsButtonsLeadToTheirScreensAndTheResetQuestion) {
+  auto *options = page<GUI::PageOptionsHome>(L"optionsHome");
+  GUI::Page *reset = GUI::PageFactory::page(SYM(L"resetCampaign"));
+  if (!reset)
+    reset = addPage(L"resetCampaign", true);
+  const struct {
+    GUI::Button *button;
+    const char *screen;
+  } steps[] = {{options->savedButton(), "savedScores"},
+               {options->helpButton(), "help"},
+               {options->calibrateButton(), "calibration"},
+               {options->menuButton(), "home"}};
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.screen);
+    switchTo(L"options");
+    press(step.button);
+    EXPECT_EQ(utf8(screen::ScreenRegistry::instance().currentScreenName().toString()), step.screen);
+  }
+  // Help and calibration lead back home.
+  switchTo(L"help");
+  press(page<GUI::PageHelp>(L"help")->menuButton());
+  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"home"));
+  switchTo(L"calibration");
+  press(page<GUI::PageCalibration>(L"calibration")->menuButton());
+  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"home"));
+
+  // Reset asks over the options page.
+  switchTo(L"options");
+  press(options->resetButton());
+  EXPECT_EQ(reset->state(), uint32_t(GUI::Page::ACTIVE));
+  EXPECT_EQ(options->state(), uint32_t(GUI::Page::ACTIVE));
+  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"options"));
 }
 
 namespace {
