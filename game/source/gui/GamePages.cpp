@@ -10,6 +10,7 @@
 #include "gui/Label.h"
 #include "gui/PageBallIntro.h"
 #include "gui/PageBonusCharge.h"
+#include "gui/PageCalibration.h"
 #include "gui/PageCampaignComplete.h"
 #include "gui/PageCampaignReset.h"
 #include "gui/PageCampaignScores.h"
@@ -18,6 +19,7 @@
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
 #include "gui/PageGlobalScoresRequest.h"
+#include "gui/PageHelp.h"
 #include "gui/PageHome.h"
 #include "gui/PageHomeBackground.h"
 #include "gui/PageHomeIntro.h"
@@ -28,6 +30,8 @@
 #include "gui/PageLevelLocked.h"
 #include "gui/PageLevelSelect.h"
 #include "gui/PageLoadedSnapshot.h"
+#include "gui/PageOptionsHome.h"
+#include "gui/PageOptionsTester.h"
 #include "gui/PagePause.h"
 #include "gui/PageResetCampaign.h"
 #include "gui/PageSavedScores.h"
@@ -190,6 +194,9 @@ void createMenuPages() {
   addPage(new PageHome, menuPages());
   addPage(new PageCampaignStart, menuPages());
   addPage(new PageGame, menuPages());
+  addPage(new PageOptionsHome, menuPages());
+  addPage(new PageCalibration, menuPages());
+  addPage(new PageHelp, menuPages());
   addPage(new PageGlobalScoresRequest, menuPages());
   addPage(new PageResetCampaign, menuPages());
   addPage(new PageCampaignReset, menuPages());
@@ -198,6 +205,7 @@ void createMenuPages() {
   addPage(new PageLevelSelect, menuPages());
   addPage(new PageLevelLoading, menuPages());
   addPage(new PageCampaignComplete, menuPages());
+  addPage(new PageOptionsTester, menuPages());
 }
 
 void createGamePages() {

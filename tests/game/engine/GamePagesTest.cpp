@@ -74,13 +74,11 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 } // namespace
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
-  const std::vector<std::string> menu{"homeIntro",           "loadedSnapshot",
-                                      "homeBackground",      "home",
-                                      "campaignStart",       "game",
-                                      "globalScoresRequest", "resetCampaign",
-                                      "campaignReset",       "levelLocked",
-                                      "savedScores",         "levelSelect",
-                                      "levelLoading",        "campaignComplete"};
+  const std::vector<std::string> menu{
+      "homeIntro",     "loadedSnapshot",   "homeBackground", "home",        "campaignStart",
+      "game",          "optionsHome",      "calibration",    "help",        "globalScoresRequest",
+      "resetCampaign", "campaignReset",    "levelLocked",    "savedScores", "levelSelect",
+      "levelLoading",  "campaignComplete", "optionsTester"};
   const std::vector<std::string> inGame{"tutorial",
                                         "ballIntro",
                                         "shakeIt",
