@@ -29,6 +29,7 @@ int main(int argc, char **argv) {
   bindings::installBuiltins();
   GameFrontEnd frontEnd;
   FrontEnd::install(&frontEnd);
+  frontEnd.tester().enabled = options.tester;
   Tumblix::instance();
   std::unique_ptr<FrameLimit> limit;
   if (options.frames) {
