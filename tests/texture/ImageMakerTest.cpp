@@ -81,3 +81,21 @@ TEST(ImageMaker, ABodyIsDrawnThatWideInTheMiddleAndClearAroundIt) {
   EXPECT_EQ(at(disc, 32, 6).a, 0);
   EXPECT_EQ(at(disc, 32, 32).r, 200);
 }
+
+TEST(ImageMaker, ATickRunsDownToItsCornerAndUpToTheRight) {
+  texpack::ImageRecipe recipe;
+  recipe.kind = Symbol::intern(L"checkMark");
+  recipe.size = 50;
+  recipe.cell = 2;
+  PixelBuffer tick;
+  ASSERT_TRUE(texpack::makeImage(recipe, tick));
+  // The corner low on the left (rows run down), both strokes' middles and
+  // their ends; clear above the corner and in the far corners.
+  EXPECT_EQ(at(tick, 20, 38).a, 255);
+  EXPECT_EQ(at(tick, 14, 31).a, 255);
+  EXPECT_EQ(at(tick, 31, 24).a, 255);
+  EXPECT_EQ(at(tick, 42, 10).a, 255);
+  EXPECT_EQ(at(tick, 20, 25).a, 0);
+  EXPECT_EQ(at(tick, 2, 2).a, 0);
+  EXPECT_EQ(at(tick, 47, 47).a, 0);
+}

@@ -186,6 +186,31 @@ void meterArrow(const ImageRecipe &r, PixelBuffer &out) {
     }
 }
 
+// A tick of the colour: a short stroke down to the right, then a long one up
+// to the right, cell pixels from its middle line to its edge, soft at the
+// edge, clear around it. Rows run down the picture.
+void checkMark(const ImageRecipe &r, PixelBuffer &out) {
+  const float n = float(r.size);
+  const float points[3][2] = {{0.16f * n, 0.5f * n}, {0.4f * n, 0.76f * n}, {0.86f * n, 0.2f * n}};
+  const float half = float(std::max(r.cell, 1u));
+  out.fill(r.color.r, r.color.g, r.color.b, 0);
+  for (uint32_t y = 0; y < r.size; ++y)
+    for (uint32_t x = 0; x < r.size; ++x) {
+      const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+      float nearest = n;
+      for (int s = 0; s < 2; ++s) {
+        const float *a = points[s], *b = points[s + 1];
+        const float ex = b[0] - a[0], ey = b[1] - a[1];
+        const float t =
+            std::clamp(((px - a[0]) * ex + (py - a[1]) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+        const float dx = px - a[0] - t * ex, dy = py - a[1] - t * ey;
+        nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+      }
+      const float cover = std::clamp(half - nearest + 0.5f, 0.0f, 1.0f);
+      out.setPixel(x, y, r.color.r, r.color.g, r.color.b, uint8_t(float(r.color.a) * cover));
+    }
+}
+
 } // namespace
 
 bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
@@ -196,7 +221,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
                       flameKind = Symbol::intern(L"flame"), squareKind = Symbol::intern(L"square"),
                       discKind = Symbol::intern(L"disc"), dotKind = Symbol::intern(L"dot");
   static const Symbol splatKind = Symbol::intern(L"splat"),
-                      meterArrowKind = Symbol::intern(L"meterArrow");
+                      meterArrowKind = Symbol::intern(L"meterArrow"),
+                      checkMarkKind = Symbol::intern(L"checkMark");
   out.clear();
   if (!recipe.size)
     return false;
@@ -223,6 +249,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     splat(recipe, out);
   else if (recipe.kind == meterArrowKind)
     meterArrow(recipe, out);
+  else if (recipe.kind == checkMarkKind)
+    checkMark(recipe, out);
   else if (!makeGlobeImage(recipe, out)) {
     out.clear();
     return false;

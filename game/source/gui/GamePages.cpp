@@ -1,8 +1,13 @@
 #include "gui/GamePages.h"
 
 #include "animation/AnimationDefinition.h"
+#include "billboard/Billboard2D.h"
+#include "file/Database.h"
 #include "gui/AppearAnimations.h"
+#include "gui/CheckButton.h"
 #include "gui/GameButton.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
 #include "gui/PageBallIntro.h"
 #include "gui/PageBonusCharge.h"
 #include "gui/PageEarnBall.h"
@@ -15,6 +20,7 @@
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
 #include "gui/PlainButton.h"
+#include "gui/WidgetMakers.h"
 
 namespace GUI {
 
@@ -89,6 +95,32 @@ PlainButton *addPlainButton(Widget *parent, uint32_t shape, const String &text, 
   button->text = text;
   parent->addChild(button);
   return button;
+}
+
+CheckButton *addCheckButton(Widget *parent, float x, float y, const String &text, Symbol font,
+                            const math::Color &labelColor, const math::Color &imageColor) {
+  static const Symbol checkBox = Symbol::intern(L"checkBox");
+  static const Symbol checkMark = Symbol::intern(L"checkMark");
+  Label *label = addLabel(parent, x + 32.0f, y, font, labelColor, text);
+  label->text().format().alignment = math::Vector2(0.0f, 0.5f);
+
+  auto *check = new CheckButton;
+  check->setPosition(math::Vector2(x, y));
+  auto picture = [&](Symbol billboard) {
+    auto *image = new Image;
+    image->setBillboard(new Billboard2D(Database::current(), billboard));
+    image->setColor(imageColor);
+    return image;
+  };
+  check->setUp(picture(checkBox));
+  check->setHighlight(picture(checkBox));
+  check->setDown(picture(checkBox));
+  check->setIcon(picture(checkMark));
+  auto *hit = new math::Rectangle;
+  hit->set(-32.0f, -24.0f, label->text().width() + 64.0f, 48.0f);
+  check->setHitArea(hit);
+  parent->addChild(check);
+  return check;
 }
 
 void addBounceIn(Widget *widget, int state, float delay, float duration, float scale) {

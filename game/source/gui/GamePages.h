@@ -15,6 +15,7 @@
 
 namespace GUI {
 
+class CheckButton;
 class GameButton;
 class Page;
 class PlainButton;
@@ -59,6 +60,16 @@ GameButton *addGameButton(Widget *parent, float x, float y, Symbol splat, Symbol
 // parent and returned: the caller listens to it.
 PlainButton *addPlainButton(Widget *parent, uint32_t shape, const String &text, float x, float y,
                             float width);
+
+// A check box at (x, y) on the parent with the text to its right (from
+// x + 32, in the font and label colour, its left edge and middle there),
+// the "checkBox" faces and the "checkMark" tick tinted in the image colour.
+// It takes touches on its label too: its hit area runs from (-32, -24), the
+// text's width + 64 wide and 48 high. The label is the parent's child, the
+// check button is added after it, checked, and returned: the caller sets
+// and reads its state.
+CheckButton *addCheckButton(Widget *parent, float x, float y, const String &text, Symbol font,
+                            const math::Color &labelColor, const math::Color &imageColor);
 
 // Widgets have no scale of their own: a page's widget is scaled by its state
 // animations. In the state, the widget grows from 0 to the scale after the
