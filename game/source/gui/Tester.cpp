@@ -90,8 +90,7 @@ void Tester::pressExpectedButtons() {
   }
   if (isActive(pages.levelFailed))
     onLevelFailed();
-  if (isActive(pages.campaignScores))
-    onCampaignScores();
+  onCampaignScores();
 }
 
 void Tester::onLevelFailed() {
@@ -113,7 +112,11 @@ void Tester::onLevelFailed() {
 // Shows the level's scores, then the campaign's, then moves on.
 void Tester::onCampaignScores() {
   const GUI::PageNames::Pages &pages = GUI::pageNames().pages;
-  const float t = GUI::PageFactory::page(pages.campaignScores)->stateTime();
+  // Only while active: its time there sets the pace.
+  const GUI::Page *page = GUI::PageFactory::page(pages.campaignScores);
+  if (!page || page->state() != GUI::Page::ACTIVE)
+    return;
+  const float t = page->stateTime();
   if (t > 12.0f) {
     if (!isShowing(pages.levelLoading))
       pressButton(pages.campaignScores, buttons().next);
