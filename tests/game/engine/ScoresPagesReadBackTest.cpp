@@ -13,7 +13,6 @@
 #include "gui/PageGlobalScoresRequest.h"
 #include "gui/PageSavedScores.h"
 #include "gui/PlainButton.h"
-#include "scores/Globe.h"
 #include "scores/ScoreTexts.h"
 #include "scores/Server.h"
 
@@ -39,9 +38,6 @@ protected:
   }
   void TearDown() override {
     PagesReadBack::TearDown();
-    // The globe outlives the pages; the pictures it holds go with the
-    // test's database.
-    video::Globe::destroy();
     Server::setServer(String(L"localhost"), Server::DefaultPort);
     Server::setTimeoutMs(Server::DefaultTimeoutMs);
     Server::setError(Server::NONE);
