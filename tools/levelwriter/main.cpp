@@ -1,7 +1,10 @@
-// levelwriter: writes the game's level files.
+// levelwriter: writes the game's level files and their previews.
 //   levelwriter DATAROOT   reads DATAROOT/levels, writes DATAROOT/engineConfig/NAME.bin
+//                          and adds "levelPreviews0" and "levelPreviews1" to the
+//                          texture file texpack wrote under DATAROOT
 
 #include "LevelWriter.h"
+#include "Previews.h"
 
 #include "engine/LevelCatalogue.h"
 
@@ -13,7 +16,8 @@ int main(int argc, char **argv) {
     return 2;
   }
   std::vector<std::string> errors;
-  const bool written = levelwriter::writeLevels(argv[1], errors);
+  const bool written =
+      levelwriter::writeLevels(argv[1], errors) && levelwriter::writePreviews(argv[1], errors);
   for (const std::string &error : errors)
     std::fprintf(stderr, "levelwriter: %s\n", error.c_str());
   if (written)

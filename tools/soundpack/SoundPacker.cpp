@@ -149,6 +149,8 @@ container::Vector<BankEntry> defaultSounds() {
       {L"tap", {SoundRecipe::TONE, 1760.0f, 0.04f, 1, 22050, 0.3f}},
       {L"wormDie", {SoundRecipe::NOISE, 0.0f, 0.35f, 1, 22050, 0.4f}},
       {L"killTar", {SoundRecipe::NOISE, 0.0f, 0.2f, 1, 22050, 0.4f}},
+      // The player's pin dropping onto the score globe.
+      {L"waterDrop", {SoundRecipe::TONE, 1568.0f, 0.12f, 1, 22050, 0.35f}},
   };
   container::Vector<BankEntry> entries;
   for (const Named &s : sounds)

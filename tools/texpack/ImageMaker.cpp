@@ -1,5 +1,7 @@
 #include "ImageMaker.h"
 
+#include "PixelWords.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -269,7 +271,7 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     glowSquare(recipe, out);
   else if (recipe.kind == checkMarkKind)
     checkMark(recipe, out);
-  else if (!makeGlobeImage(recipe, out)) {
+  else if (!makeGlobeImage(recipe, out) && !makeWordImage(recipe, out)) {
     out.clear();
     return false;
   }

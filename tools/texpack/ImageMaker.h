@@ -6,6 +6,7 @@
 #include "xstring/Symbol.h"
 
 #include <cstdint>
+#include <string>
 
 namespace texpack {
 
@@ -26,6 +27,8 @@ struct ImageRecipe {
   // the picture. The game draws some pictures larger than what they show
   // (a block sprite spans more than its cell), so the shape must leave room.
   float body = 0.0f;
+  // The word kind's text.
+  std::string text;
 };
 
 // False for an unknown kind (the buffer is then empty).

@@ -29,7 +29,8 @@ struct Keys {
          wrap = Symbol::intern(L"wrap"), options = Symbol::intern(L"options"),
          color = Symbol::intern(L"color"), color2 = Symbol::intern(L"color2"),
          cell = Symbol::intern(L"cell"), base = Symbol::intern(L"base"),
-         frames = Symbol::intern(L"frames"), body = Symbol::intern(L"body");
+         frames = Symbol::intern(L"frames"), body = Symbol::intern(L"body"),
+         text = Symbol::intern(L"text");
 };
 
 const Keys &keys() {
@@ -145,6 +146,11 @@ bool packSimple(const quip::Dictionary &entry, const String &name, uint32_t fram
   if (const quip::Token *t = entry.lookup(k.body); t && t->isNumber())
     recipe.body = float(t->number());
   recipe.frame = frame;
+  if (const quip::Token *t = entry.lookup(k.text); t && t->isString()) {
+    container::Vector<char> utf8;
+    t->string().toUtf8(utf8);
+    recipe.text = utf8.data();
+  }
   PixelBuffer pixels;
   if (!makeImage(recipe, pixels))
     return fail(String(L"texture ") + name + L" has no image this packer can make");
@@ -211,6 +217,47 @@ bool makeFolders(const String &path) {
   return true;
 }
 
+// A simple texture and its image bytes, owned elsewhere.
+struct Stored {
+  TextureSimple *texture;
+  const container::Vector<unsigned char> *color, *alpha;
+};
+
+// The directory of the simple textures, then of the others, then the
+// images at the offsets the simple records give.
+bool writeTextureFile(const String &outputPath, const std::vector<Stored> &stored,
+                      const container::Vector<Texture *> &others) {
+  // The directory's size is fixed by its records, so the images' offsets
+  // can be known before they are written.
+  container::Vector<Texture *> records;
+  for (const Stored &s : stored)
+    records.push(s.texture);
+  for (Texture *t : others)
+    records.push(t);
+  file::BufferBinary head;
+  TextureManager::writeDirectory(records, head);
+  uint32_t offset = head.size();
+  for (const Stored &s : stored) {
+    TextureSimple::MonolithAddress &a = s.texture->address;
+    a.colorOffset = offset;
+    a.colorSize = s.color->size();
+    offset += s.color->size();
+    a.alphaOffset = s.alpha->isEmpty() ? 0 : offset;
+    a.alphaSize = s.alpha->size();
+    offset += s.alpha->size();
+  }
+  file::BufferBinary out;
+  TextureManager::writeDirectory(records, out);
+  for (const Stored &s : stored) {
+    out.receiveBytes(s.color->data(), s.color->size());
+    out.receiveBytes(s.alpha->data(), s.alpha->size());
+  }
+  makeFolders(outputPath);
+  if (!saveWhole(outputPath, out.data(), out.size()))
+    return fail(String(L"cannot write ") + outputPath);
+  return true;
+}
+
 } // namespace
 
 String textureFileUnder(const String &dataRoot) {
@@ -234,35 +281,60 @@ bool packTextures(const String &scriptPath, const String &outputPath,
   if (!packEntries(script.array(), simple, animated) || !packMade(made, simple))
     return false;
 
-  // The directory's size is fixed by its records, so the images' offsets
-  // can be known before they are written.
-  container::Vector<Texture *> records;
+  std::vector<Stored> stored;
   for (Packed &p : simple)
-    records.push(p.texture.get());
+    stored.push_back(Stored{static_cast<TextureSimple *>(p.texture.get()), &p.color, &p.alpha});
+  container::Vector<Texture *> others;
   for (auto &a : animated)
-    records.push(a.get());
-  file::BufferBinary head;
-  TextureManager::writeDirectory(records, head);
-  uint32_t offset = head.size();
-  for (Packed &p : simple) {
-    auto &t = static_cast<TextureSimple &>(*p.texture);
-    t.address.colorOffset = offset;
-    t.address.colorSize = p.color.size();
-    offset += p.color.size();
-    t.address.alphaOffset = p.alpha.isEmpty() ? 0 : offset;
-    t.address.alphaSize = p.alpha.size();
-    offset += p.alpha.size();
+    others.push(a.get());
+  return writeTextureFile(outputPath, stored, others);
+}
+
+bool addToTextureFile(const String &path, const container::Vector<const MadeTexture *> &made) {
+  file::BufferBinary old;
+  if (!file::exists(path) || !old.open(path))
+    return fail(String(L"cannot read ") + path);
+  TextureManager held(nullptr);
+  held.warnMissing = false;
+  if (!held.loadMonolith(path))
+    return fail(path + L" is not a texture file this packer can read");
+  std::vector<Packed> added;
+  if (!packMade(made, added))
+    return false;
+  auto replaced = [&made](Symbol name) {
+    for (const MadeTexture *image : made)
+      if (Symbol::intern(image->name) == name)
+        return true;
+    return false;
+  };
+  // The kept images' bytes, copied out of the old file.
+  std::vector<std::unique_ptr<container::Vector<unsigned char>>> bytes;
+  auto copied = [&](uint32_t offset, uint32_t size) {
+    auto out = std::make_unique<container::Vector<unsigned char>>();
+    for (uint32_t i = 0; i < size && offset + i < old.size(); ++i)
+      out->push(static_cast<unsigned char>(old.data()[offset + i]));
+    bytes.push_back(std::move(out));
+    return bytes.back().get();
+  };
+  std::vector<Stored> stored;
+  container::Vector<Texture *> others;
+  for (uint32_t i = 0; i < held.count(); ++i) {
+    Texture *texture = held.at(i);
+    if (texture->kind() != Texture::SIMPLE) {
+      others.push(texture);
+      continue;
+    }
+    if (replaced(texture->name()))
+      continue;
+    auto *simple = static_cast<TextureSimple *>(texture);
+    const TextureSimple::MonolithAddress &a = simple->address;
+    auto *color = copied(a.colorOffset, a.colorSize);
+    auto *alpha = copied(a.alphaOffset, a.alphaSize);
+    stored.push_back(Stored{simple, color, alpha});
   }
-  file::BufferBinary out;
-  TextureManager::writeDirectory(records, out);
-  for (Packed &p : simple) {
-    out.receiveBytes(p.color.data(), p.color.size());
-    out.receiveBytes(p.alpha.data(), p.alpha.size());
-  }
-  makeFolders(outputPath);
-  if (!saveWhole(outputPath, out.data(), out.size()))
-    return fail(String(L"cannot write ") + outputPath);
-  return true;
+  for (Packed &p : added)
+    stored.push_back(Stored{static_cast<TextureSimple *>(p.texture.get()), &p.color, &p.alpha});
+  return writeTextureFile(path, stored, others);
 }
 
 } // namespace texpack

@@ -25,6 +25,11 @@ struct MadeTexture {
 // the file cannot be written (an old file is then left as it was).
 bool packTextures(const String &scriptPath, const String &outputPath,
                   const container::Vector<const MadeTexture *> &made = {});
+// The made images added to an existing texture file (replacing textures of
+// the same names), its other textures kept as they are; false, with the
+// reason on standard error, when the file cannot be read or written (it is
+// then left as it was).
+bool addToTextureFile(const String &path, const container::Vector<const MadeTexture *> &made);
 // The running target's texture file under a data root.
 String textureFileUnder(const String &dataRoot);
 

@@ -26,6 +26,7 @@ int main(int argc, char **argv) {
   bindings::installBuiltins();
   GameFrontEnd frontEnd;
   FrontEnd::install(&frontEnd);
+  frontEnd.tester().enabled = options.tester;
   Tumblix *app = Tumblix::instance();
   if (options.levelGiven)
     app->playLevelAtStart(options.level);

@@ -1,0 +1,95 @@
+#include "gui/PageLevelLoading.h"
+
+#include "animation/AnimationDefinition.h"
+#include "billboard/Billboard2D.h"
+#include "engine/Engine.h"
+#include "file/Database.h"
+#include "framework/GameEngine.h"
+#include "gui/AppearAnimations.h"
+#include "gui/Box.h"
+#include "gui/GamePages.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/WidgetMakers.h"
+#include "scores/UserProfile.h"
+#include "screen/GameScreens.h"
+#include "screen/ScreenRegistry.h"
+#include "texture/TextureManager.h"
+#include "video/Window.h"
+
+#include <algorithm>
+
+namespace GUI {
+
+namespace {
+
+constexpr int LINEAR = 1, EASE_IN_OUT = 2;
+// How long the page shows, once in, before the level loads.
+constexpr float SHOWN_BEFORE_LOAD = 0.4f;
+
+Box *addCover(Widget *parent, float alpha) {
+  Box *cover = addScreenBox(parent, math::Color(0.0f, 0.0f, 0.0f, alpha));
+  addFadeIn(cover, 0.0f, 0.3f);
+  addFadeOut(cover, 0.0f, 0.2f);
+  return cover;
+}
+
+} // namespace
+
+PageLevelLoading::PageLevelLoading() {
+  using Definition = animation::AnimationDefinition;
+  const PageNames &n = pageNames();
+  setName(n.pages.levelLoading);
+  setLayerName(n.layers.foreground);
+  setModal(true);
+  stateTransition(ENTER).duration = 0.4f;
+  stateTransition(EXIT).duration = 0.2f;
+
+  const math::Vector2 centre = video::Window::screenCenter();
+  addCover(this, 1.0f);
+
+  static const Symbol firstPreviews = Symbol::intern(L"levelPreviews0");
+  m_preview = addImage(this, centre.x, centre.y, firstPreviews);
+  auto *in = new Definition;
+  in->setChannel(Definition::TRANSLATION_Y, makeChannel(-10.0f, 0.0f, 10.0f, 0.4f, EASE_IN_OUT));
+  in->setChannel(Definition::uniformScaleName(),
+                 makeChannel(0.25f, 0.0f, 0.75f, 0.4f, EASE_IN_OUT));
+  m_preview->setAnimation(ENTER, in);
+  addFadeOut(m_preview, 0.0f, 0.2f);
+
+  addCover(this, 0.25f);
+  m_label = addLabel(this, centre.x, centre.y, n.fonts.fontMedium,
+                     math::Color(1.0f, 1.0f, 1.0f, 1.0f), String(L"Loading..."));
+}
+
+void PageLevelLoading::afterEnter() {
+  m_label->setVisible(false);
+  const Engine::Preview preview = Engine::levelPreviewRect(UserProfile::instance().currentLevel());
+  Billboard2D *picture = m_preview->billboard();
+  Database *database = Database::current();
+  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
+  if (!picture || !textures)
+    return;
+  picture->setTexture(textures->getTexture(preview.texture));
+  const math::Rectangle &r = preview.pixels;
+  picture->setSubRect(int(r.x), int(r.x + r.width), int(r.y), int(r.y + r.height));
+  const math::Vector2 size = video::Window::screenSize();
+  const float fit = std::min(size.x / r.width, size.y / r.height);
+  picture->size = math::Vector2(r.width * fit, r.height * fit);
+  picture->centered = true;
+}
+
+void PageLevelLoading::update(float dt) {
+  Page::update(dt);
+  m_label->setVisible(true);
+  if (state() != ACTIVE || stateTime() < SHOWN_BEFORE_LOAD)
+    return;
+  // Leaving "levelSelect" makes this page exit (and so does it itself, on
+  // any screen), so the level starts once.
+  screen::ScreenRegistry::instance().switchScreen(screen::screenNames().game);
+  exit();
+  if (framework::GameEngine *engine = framework::GameEngine::current())
+    engine->levelInit();
+}
+
+} // namespace GUI

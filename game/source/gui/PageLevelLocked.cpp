@@ -1,0 +1,62 @@
+#include "gui/PageLevelLocked.h"
+
+#include "animation/AnimationDefinition.h"
+#include "gui/AppearAnimations.h"
+#include "gui/Box.h"
+#include "gui/GamePages.h"
+#include "gui/Image.h"
+#include "gui/PlainButton.h"
+#include "gui/RichTextWidget.h"
+#include "gui/WidgetMakers.h"
+#include "video/Window.h"
+
+namespace GUI {
+
+namespace {
+constexpr int LINEAR = 1, EASE_IN_OUT = 2;
+}
+
+PageLevelLocked::PageLevelLocked() {
+  using Definition = animation::AnimationDefinition;
+  const PageNames &n = pageNames();
+  setName(n.pages.levelLocked);
+  setLayerName(n.layers.foreground);
+  setModal(true);
+  stateTransition(ENTER).duration = 0.3f;
+  stateTransition(EXIT).duration = 0.2f;
+
+  Box *veil = addScreenBox(this, math::Color(0.0f, 0.0f, 0.0f, 0.75f));
+  addFade(veil, 0.0f, 0.3f, 0.2f);
+
+  const math::Vector2 centre = video::Window::screenCenter();
+  m_popup = addImage(this, centre.x, centre.y, n.pictures.popup);
+  auto *in = new Definition;
+  in->setChannel(Definition::uniformScaleName(),
+                 makeBounceChannel(0.9f, 0.0f, 0.1f, 0.3f, EASE_IN_OUT, 0.1f));
+  m_popup->setAnimation(ENTER, in);
+  auto *out = new Definition;
+  out->setChannel(Definition::uniformScaleName(), makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
+  m_popup->setAnimation(EXIT, out);
+
+  m_words = new RichTextWidget;
+  m_words->setPosition(math::Vector2(0.0f, 60.0f));
+  m_words->setAlign(RichTextWidget::CENTER, RichTextWidget::MIDDLE);
+  m_words->richText().format().setFont(n.fonts.fontMedium);
+  m_words->richText().format().color = math::Color::black;
+  m_words->richText().setJustification(1);
+  m_words->richText().setWidth(280.0f);
+  m_words->richText().setText(String(L"You have not yet unlocked this level!"));
+  m_popup->addChild(m_words);
+
+  m_ok = addPlainButton(m_popup, PlainButton::RECTANGLE, String(L"OK"), 0.0f, -60.0f, 100.0f);
+  static const Symbol okName = Symbol::intern(L"ok");
+  m_ok->setName(okName);
+  m_ok->addListener(this);
+}
+
+void PageLevelLocked::clicked(Button *button) {
+  if (button == m_ok)
+    exit();
+}
+
+} // namespace GUI
