@@ -8,6 +8,7 @@
 #include "gui/Image.h"
 #include "gui/PlainButton.h"
 #include "gui/RichTextWidget.h"
+#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
 #include "scores/UserProfile.h"
 #include "video/Window.h"
@@ -43,17 +44,9 @@ PageGlobalScoresRequest::PageGlobalScoresRequest() {
   out->setChannel(Definition::COLOR_A, makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
   m_popup->setAnimation(EXIT, out);
 
-  auto *words = new RichTextWidget;
-  words->setPosition(math::Vector2(0.0f, 70.0f));
-  words->setAlign(RichTextWidget::CENTER, RichTextWidget::MIDDLE);
-  words->richText().format().setFont(n.fonts.fontMedium);
-  words->richText().format().color = math::Color::black;
-  words->richText().setJustification(1);
-  words->richText().setWidth(280.0f);
-  words->richText().setText(
-      String(L"Tumblix would like to post your score and location to the globe."));
-  m_popup->addChild(words);
-
+  addPopupWords(m_popup,
+                String(L"Tumblix would like to post your score and location to the globe."))
+      ->setPosition(math::Vector2(0.0f, 70.0f));
   m_ok = addPlainButton(m_popup, RECTANGLE, String(L"OK"), -75.0f, 0.0f, 120.0f);
   static const Symbol okName = Symbol::intern(L"ok");
   m_ok->setName(okName);

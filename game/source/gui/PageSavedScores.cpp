@@ -1,12 +1,11 @@
 #include "gui/PageSavedScores.h"
 
-#include "billboard/Billboard2D.h"
 #include "gui/Box.h"
 #include "gui/GameButton.h"
 #include "gui/GamePages.h"
 #include "gui/GlobalScores.h"
-#include "gui/Image.h"
 #include "gui/Label.h"
+#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
 #include "math/Rectangle.h"
@@ -21,7 +20,6 @@ namespace GUI {
 namespace {
 
 constexpr uint32_t SAVED_CAMPAIGN_MODE = 2;
-constexpr int FIT_COVER = 0;
 
 // An arrow of the page: a picture with its dimmed look, no caption, and a
 // square hit area of 64 round its middle.
@@ -45,14 +43,12 @@ PageSavedScores::PageSavedScores() {
   const float w = size.x, h = size.y;
   const float cx = video::Window::screenCenter().x;
 
-  addSkeletonFitted(this, n.pictures.pageScores, false, FIT_COVER);
+  addScoresBackdrop(this);
   m_scores = new GlobalScores;
   addChild(m_scores);
   static const Symbol logo = Symbol::intern(L"textLogoSaves");
   addImage(this, 100.0f, h - 35.0f, logo);
-  Image *small = addImage(this, 67.0f, h - 17.0f, n.pictures.textLogoSmall);
-  if (Billboard2D *billboard = small->billboard())
-    billboard->initialScale = math::Vector2(0.65f, 0.65f);
+  addSmallLogo(this, 67.0f, h - 17.0f, 0.65f);
 
   m_band = addBox(this, math::Color(0.0f, 0.0f, 0.0f, 0.5f));
   m_band->setPosition(math::Vector2(cx, 150.0f));
@@ -62,8 +58,7 @@ PageSavedScores::PageSavedScores() {
 
   m_menu = addGameButton(this, cx, 30.0f, n.pictures.splatSmall, n.fonts.fontMedium,
                          String(L"Menu"), plumColor(), math::Color::white);
-  for (int state : {ENTER, ACTIVE, EXIT})
-    holdScale(m_menu, state, 0.75f);
+  holdScaleThroughout(m_menu, 0.75f);
   m_left = addArrow(this, 40.0f, L"buttonArrowLeft", L"buttonArrowLeftDim");
   m_right = addArrow(this, w - 40.0f, L"buttonArrowRight", L"buttonArrowRightDim");
   for (GameButton *button : {m_menu, m_left, m_right})

@@ -9,6 +9,7 @@
 
 #include "framework/ShellTestSupport.h"
 #include "gui/GamePages.h"
+#include "scores/Globe.h"
 #include "screen/GameScreens.h"
 #include "support/GLFixture.h"
 #include "video/Layer.h"
@@ -60,6 +61,9 @@ protected:
     screen::ScreenRegistry::destroyInstance();
     UserProfile::destroy();
     LevelCatalogue::destroy();
+    // The score pages' globe outlives them; the pictures it holds go with
+    // this test's database.
+    video::Globe::destroy();
     framework::Shell::destroyInstance();
     FrameworkTest::TearDown();
     LocationDelegate::destroyInstance();

@@ -5,25 +5,43 @@
 
 #include "PagesReadBackSupport.h"
 
+#include "game/scores/ScoreServerProcess.h"
 #include "gui/CheckButton.h"
 #include "gui/GameButton.h"
+#include "gui/GlobalScores.h"
 #include "gui/Label.h"
 #include "gui/PageGlobalScoresRequest.h"
 #include "gui/PageSavedScores.h"
 #include "gui/PlainButton.h"
 #include "scores/ScoreTexts.h"
-
-#include "gui/Box.h"
-#include "gui/PageFactory.h"
-#include "gui/WidgetMakers.h"
+#include "scores/Server.h"
 
 namespace {
 
 using gltest::Rgba;
 using pagesreadback::near;
 
+// The panels' requests go to the project's own score server, started for
+// these tests on 127.0.0.1.
 class ScoresPagesReadBack : public pagesreadback::PagesReadBack {
 protected:
+  static void SetUpTestSuite() { server = new testing_support::ScoreServerProcess; }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_GT(server->port(), 0) << "the score server did not start";
+    Server::setServer(String(L"127.0.0.1"), server->port());
+    Server::setTimeoutMs(10000);
+    PagesReadBack::SetUp();
+  }
+  void TearDown() override {
+    PagesReadBack::TearDown();
+    Server::setServer(String(L"localhost"), Server::DefaultPort);
+    Server::setTimeoutMs(Server::DefaultTimeoutMs);
+    Server::setError(Server::NONE);
+  }
   void frames(int count, float dt) {
     for (int i = 0; i < count; ++i)
       frame(dt);
@@ -38,6 +56,7 @@ protected:
     frames(2, 0.05f);
   }
   // The brightest pixel of a row between two columns.
+  static testing_support::ScoreServerProcess *server;
   static int brightestIn(int y, int x0, int x1) {
     int best = 0;
     for (int x = x0; x <= x1; ++x) {
@@ -47,6 +66,8 @@ protected:
     return best;
   }
 };
+
+testing_support::ScoreServerProcess *ScoresPagesReadBack::server = nullptr;
 
 std::string describe(const Rgba &c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -69,28 +90,23 @@ TEST_F(ScoresPagesReadBack, TwoSavedCampaignsShowTheNewestsDateOnTheBandWithTheR
   screen::ScreenRegistry::instance().switchScreen(SYM(L"savedScores"));
   frames(3, 0.1f);
   testing::internal::GetCapturedStderr();
-  // A white page under it, so that the band shows.
-  auto *white = new GUI::Page;
-  white->setName(SYM(L"whiteUnderSavedScores"));
-  white->setLayerName(SYM(L"background"));
-  GUI::addScreenBox(white, math::Color::white);
-  GUI::PageFactory::instance()->addPage(white);
-  white->enter();
   auto *saved = page<GUI::PageSavedScores>(L"savedScores");
   ASSERT_EQ(saved->state(), uint32_t(GUI::Page::ACTIVE));
   EXPECT_TRUE(saved->dateLabel()->text().text() == date);
   EXPECT_TRUE(saved->timeLabel()->text().text() == time);
 
   draw();
-  // The band, half black, across the page at the arrows' height, and the
-  // date and time white over it.
+  // The band, half black, across the page at the arrows' height: the
+  // backdrop just above it shows at half its brightness under it.
+  const Rgba above = gltest::glPixel(8, 172);
+  EXPECT_GT(above.r + above.g + above.b, 300) << describe(above);
   for (int y : {134, 150, 166}) {
     const Rgba band = gltest::glPixel(8, y);
-    EXPECT_TRUE(near(band.r, 128, 12) && near(band.g, 128, 12) && near(band.b, 128, 12))
-        << y << ": " << describe(band);
+    EXPECT_TRUE(near(band.r, above.r / 2, 8) && near(band.g, above.g / 2, 8) &&
+                near(band.b, above.b / 2, 8))
+        << y << ": " << describe(band) << " under " << describe(above);
   }
-  const Rgba above = gltest::glPixel(8, 172);
-  EXPECT_GT(above.r + above.g + above.b, 740) << describe(above);
+  // The date and the time, white over it.
   EXPECT_GT(brightestIn(160, 100, 220), 600);
   EXPECT_GT(brightestIn(140, 130, 190), 600);
   // The left arrow's white shaft at its middle; the right one faint.
@@ -110,24 +126,44 @@ TEST_F(ScoresPagesReadBack, TwoSavedCampaignsShowTheNewestsDateOnTheBandWithTheR
   EXPECT_GT(rightAfter.r + rightAfter.g + rightAfter.b, 740) << describe(rightAfter);
 }
 
-TEST_F(ScoresPagesReadBack, TheRequestsOkAndNoThanksReachTheProfile) {
+TEST_F(ScoresPagesReadBack, APanelAsksAndTheRequestsOkAndNoThanksReachTheProfile) {
   auto *request = page<GUI::PageGlobalScoresRequest>(L"globalScoresRequest");
   ASSERT_NE(request, nullptr);
   UserProfile &profile = UserProfile::instance();
+  // A level's score not yet posted, the question not yet answered.
+  profile.m_levelsCompleted = 1;
+  profile.localLevel(0)->setScore(500);
+  profile.m_postScoresSaved = UserProfile::NOT_ASKED;
 
-  // OK, remembered (the box starts checked).
-  request->enter();
-  frames(6, 0.1f);
+  // A panel on a page of its own, showing the level: once it has a place
+  // for the player it asks.
+  auto *host = new GUI::Page;
+  host->setName(SYM(L"panelHost"));
+  host->setLayerName(SYM(L"background"));
+  auto *panel = new GUI::GlobalScores;
+  host->addChild(panel);
+  GUI::PageFactory::instance()->addPage(host);
+  testing::internal::CaptureStderr();
+  host->enter();
+  panel->update(GUI::GlobalScores::LEVEL, 0, 0);
+  for (int i = 0; i < 60 && request->state() != GUI::Page::ACTIVE; ++i)
+    frame(0.1f);
+  testing::internal::GetCapturedStderr();
   ASSERT_EQ(request->state(), uint32_t(GUI::Page::ACTIVE));
-  // The light card beside its buttons, over the dimmed level.
+  EXPECT_EQ(panel->status(), uint32_t(GUI::GlobalScores::ASKING));
+
+  // The light card beside its buttons, over the dimmed page.
   const math::Vector2 centre = video::Window::screenCenter();
   const Rgba card = drawnAt(int(centre.x) + 130, int(centre.y) - 30);
   EXPECT_TRUE(card.r > 200 && card.g > 200 && card.b > 190) << describe(card);
+  // OK, remembered (the box starts checked): the panel posts the score.
   EXPECT_TRUE(request->rememberButton()->isChecked());
   tap(request->okButton()->toScreen(math::Vector2()));
   frames(5, 0.1f);
   EXPECT_EQ(request->state(), uint32_t(GUI::Page::INACTIVE));
   EXPECT_EQ(profile.m_postScoresSaved, UserProfile::ALLOWED);
+  EXPECT_NE(panel->status(), uint32_t(GUI::GlobalScores::ASKING));
+  host->exit();
 
   // "No, thanks" with the box cleared by a tap on its words: for this run.
   profile.m_postScoresSaved = UserProfile::NOT_ASKED;

@@ -4,6 +4,7 @@
 // the generated pictures and fonts (tools/texpack, tools/fontmake).
 
 #include "game/scores/ProfileTestSupport.h"
+#include "game/scores/ScoreServerProcess.h"
 
 #include "framework/CorvaneDatabase.h"
 #include "gui/Box.h"
@@ -15,6 +16,8 @@
 #include "gui/PageGlobalScoresRequest.h"
 #include "gui/PageSavedScores.h"
 #include "gui/PlainButton.h"
+#include "scores/Globe.h"
+#include "scores/Server.h"
 #include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
 #include "support/FakeWindow.h"
@@ -23,10 +26,20 @@ using namespace profiletest;
 
 namespace {
 
+// The panel's rank and records requests go to the project's own score
+// server, started for these tests on 127.0.0.1.
 class ScoresPages : public ProfileTest {
 protected:
+  static void SetUpTestSuite() { server = new testing_support::ScoreServerProcess; }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
   void SetUp() override {
     ProfileTest::SetUp();
+    ASSERT_GT(server->port(), 0) << "the score server did not start";
+    Server::setServer(String(L"127.0.0.1"), server->port());
+    Server::setTimeoutMs(10000);
     testing_support::loadDataTree(CorvaneDatabase::LOAD_TEXTURES |
                                   CorvaneDatabase::LOAD_BILLBOARDS | CorvaneDatabase::LOAD_FONTS);
     testing::internal::CaptureStderr();
@@ -39,8 +52,15 @@ protected:
   }
   void TearDown() override {
     screen::ScreenRegistry::destroyInstance();
+    // The pages' panels first: their requests read the profile.
     GUI::PageFactory::destroyInstance();
+    // The globe outlives the pages; the pictures it holds go with the
+    // test's database.
+    video::Globe::destroy();
     ProfileTest::TearDown();
+    Server::setServer(String(L"localhost"), Server::DefaultPort);
+    Server::setTimeoutMs(Server::DefaultTimeoutMs);
+    Server::setError(Server::NONE);
   }
   // The saved-campaigns file of count records, then the page entered.
   void enterWith(uint32_t count) {
@@ -55,7 +75,10 @@ protected:
   testing_support::WindowSwap swap{&window};
   GUI::PageSavedScores *saved = nullptr;
   GUI::PageGlobalScoresRequest *request = nullptr;
+  static testing_support::ScoreServerProcess *server;
 };
+
+testing_support::ScoreServerProcess *ScoresPages::server = nullptr;
 
 } // namespace
 
@@ -188,6 +211,10 @@ TEST_F(ScoresPages, TheRequestPagesAnswersReachTheProfileForThisRunOrForGood) {
     EXPECT_EQ(profile().m_postScoresTransient, c.remember ? 0u : c.answer);
     EXPECT_EQ(request->state(), uint32_t(GUI::Page::EXIT));
     request->update(1.0f);
+    // The next scores page asks again unless the answer was remembered.
+    saved->enter();
+    EXPECT_EQ(profile().postScoresPermission(), c.remember ? c.answer : 0u);
+    saved->exit();
     ASSERT_TRUE(profile().save());
     EXPECT_EQ(reload().postScoresPermission(), c.kept);
     // Back to not asked for the next case.
