@@ -194,6 +194,8 @@ void setLocationError(int code) {
 
 void clearLocationResult() { g_configured = Configured::None; }
 
+bool locationSourceConfigured() { return g_configured != Configured::None; }
+
 void setLocationDelivery(LocationDelivery delivery) { g_delivery = delivery; }
 
 } // namespace pdl

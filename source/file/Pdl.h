@@ -77,6 +77,8 @@ bool locationTracking();
 void setLocationFix(const double values[5]);
 void setLocationError(int code);
 void clearLocationResult();
+// A desktop has a location source only when a result is configured.
+bool locationSourceConfigured();
 
 // Receives (code, data) for each result; the framework turns it into an event.
 using LocationDelivery = void (*)(int code, const void *data);

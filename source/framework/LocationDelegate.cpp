@@ -27,6 +27,8 @@ LocationDelegate::~LocationDelegate() {
     pdl::enableLocationTracking(false);
 }
 
+bool LocationDelegate::isAvailable() const { return pdl::locationSourceConfigured(); }
+
 void LocationDelegate::removeListener(framework::LocationListener *listener) {
   int index = m_listeners.indexOf(listener);
   if (index >= 0)

@@ -12,7 +12,10 @@ public:
   static void destroyInstance();
   static bool exists();
 
-  bool isAvailable() const { return true; }
+  // Whether the platform has a location source to track: a desktop has
+  // one only when a result is configured; without one the score pages take
+  // a fixed place after a moment instead of tracking in vain.
+  bool isAvailable() const;
   bool isTracking() const { return m_tracking; }
   void addListener(framework::LocationListener *listener) { m_listeners.push(listener); }
   // Later listeners move up one place.

@@ -68,23 +68,31 @@ void addRim(FontAtlas &atlas, const GlyphCell &cell, int radius) {
 
 } // namespace
 
+// The font file's bytes and the font over them; false when it cannot be read.
+bool openFont(const String &fontPath, std::vector<unsigned char> &bytes, stbtt_fontinfo &font,
+              String &reason) {
+  container::Vector<char> narrow;
+  fontPath.toUtf8(narrow);
+  std::ifstream file(narrow.data(), std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (bytes.empty() ||
+      !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+    reason = String(L"cannot read the font ") + fontPath;
+    return false;
+  }
+  return true;
+}
+
 bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, String &reason) {
   return rasterizeFont(fontPath, pixelHeight, 0, out, reason);
 }
 
 bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas &out,
                    String &reason) {
-  container::Vector<char> narrow;
-  fontPath.toUtf8(narrow);
-  std::ifstream file(narrow.data(), std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                   std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes;
   stbtt_fontinfo font;
-  if (bytes.empty() ||
-      !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
-    reason = String(L"cannot read the font ") + fontPath;
+  if (!openFont(fontPath, bytes, font, reason))
     return false;
-  }
   const float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
@@ -135,6 +143,95 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas
   if (rim > 0)
     for (const GlyphCell &cell : out.cells)
       addRim(out, cell, rim);
+  return true;
+}
+
+bool rasterizeText(const String &fontPath, const TextPicture &picture, PixelBuffer &out,
+                   String &reason) {
+  std::vector<unsigned char> bytes;
+  stbtt_fontinfo font;
+  if (!openFont(fontPath, bytes, font, reason))
+    return false;
+  const float scale = stbtt_ScaleForPixelHeight(&font, picture.pixelHeight);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+  const int rim = std::max(picture.rim, 0);
+  const int top = int(std::ceil(float(ascent) * scale));
+  const int height = top + int(std::ceil(float(-descent) * scale)) + 2 * rim;
+
+  // The pen's places first, kerned, to know the width.
+  const uint32_t count = picture.text.length();
+  std::vector<float> pens(count);
+  float pen = 0.0f;
+  for (uint32_t i = 0; i < count; ++i) {
+    const int c = int(picture.text[i]);
+    pens[i] = pen;
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font, c, &advance, &bearing);
+    pen += float(advance) * scale;
+    if (i + 1 < count)
+      pen += float(stbtt_GetCodepointKernAdvance(&font, c, int(picture.text[i + 1]))) * scale;
+  }
+  const int width = int(std::ceil(pen)) + 2 * rim + 2;
+  if (width > 1024 || height > 1024) {
+    reason = String(L"the text ") + picture.text + L" is larger than 1024 pixels";
+    return false;
+  }
+  uint32_t side = 1;
+  while (side < uint32_t(std::max(width, height)))
+    side *= 2;
+  const int x0 = (int(side) - width) / 2 + rim + 1, y0 = (int(side) - height) / 2 + rim;
+
+  // The glyphs' coverage, then the rim spread round it.
+  std::vector<unsigned char> cover(size_t(side) * side);
+  for (uint32_t i = 0; i < count; ++i) {
+    const int c = int(picture.text[i]);
+    const float shift = pens[i] - std::floor(pens[i]);
+    int bx0, by0, bx1, by1;
+    stbtt_GetCodepointBitmapBoxSubpixel(&font, c, scale, scale, shift, 0.0f, &bx0, &by0, &bx1,
+                                        &by1);
+    const int w = bx1 - bx0, h = by1 - by0;
+    if (w <= 0 || h <= 0)
+      continue;
+    std::vector<unsigned char> glyph(size_t(w) * size_t(h));
+    stbtt_MakeCodepointBitmapSubpixel(&font, glyph.data(), w, h, w, scale, scale, shift, 0.0f, c);
+    const int left = x0 + int(std::floor(pens[i])) + bx0, up = y0 + top + by0;
+    for (int j = 0; j < h; ++j)
+      for (int k = 0; k < w; ++k) {
+        const int x = left + k, y = up + j;
+        if (x < 0 || y < 0 || x >= int(side) || y >= int(side))
+          continue;
+        unsigned char &cell = cover[size_t(y) * side + size_t(x)];
+        cell = std::max(cell, glyph[size_t(j) * size_t(w) + size_t(k)]);
+      }
+  }
+  out.create(side, side, PixelBuffer::RGBA8888);
+  const math::PackedColor &f = picture.fill, &e = picture.rimColor;
+  out.fill(f.r, f.g, f.b, 0);
+  for (int y = 0; y < int(side); ++y)
+    for (int x = 0; x < int(side); ++x) {
+      const int a = cover[size_t(y) * side + size_t(x)];
+      int spread = a;
+      for (int dy = -rim; dy <= rim && spread < 255; ++dy)
+        for (int dx = -rim; dx <= rim; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (dx * dx + dy * dy > rim * rim + rim || sx < 0 || sy < 0 || sx >= int(side) ||
+              sy >= int(side))
+            continue;
+          spread = std::max(spread, int(cover[size_t(sy) * side + size_t(sx)]));
+        }
+      if (spread == 0)
+        continue;
+      // The fill in the share the glyph covers, the rim in the rest.
+      const float t = float(a) / float(spread);
+      auto mix = [t](uint8_t rimPart, uint8_t fillPart) {
+        return uint8_t(float(rimPart) + (float(fillPart) - float(rimPart)) * t + 0.5f);
+      };
+      const float alpha = (float(e.a) + (float(f.a) - float(e.a)) * t) * float(spread) / 255.0f;
+      // Rows run top to bottom, as the atlas's.
+      out.setPixel(uint32_t(x), uint32_t(y), mix(e.r, f.r), mix(e.g, f.g), mix(e.b, f.b),
+                   uint8_t(alpha + 0.5f));
+    }
   return true;
 }
 

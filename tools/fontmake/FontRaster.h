@@ -6,6 +6,7 @@
 // dark rim of some pixels round each glyph: the cells grow by it on every
 // side, and a colour given to the text tints the white fill only.
 
+#include "math/Color.h"
 #include "surface/PixelBuffer.h"
 #include "xstring/String.h"
 
@@ -31,6 +32,21 @@ struct FontAtlas {
 // glyphs do not fit an atlas of 1024 pixels.
 bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, String &reason);
 bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas &out,
+                   String &reason);
+
+// A word or line drawn once as a picture: the text in the font at the pixel
+// height, the fill colour inside the glyphs and a rim of the rim colour,
+// rim pixels wide, round them; centred in the smallest square of a power of
+// two side that holds it, clear around it. False, with the reason, when the
+// font cannot be read or the text is wider than 1024 pixels.
+struct TextPicture {
+  String text;
+  float pixelHeight = 32.0f;
+  int rim = 0;
+  math::PackedColor fill{255, 255, 255, 255};
+  math::PackedColor rimColor{0, 0, 0, 255};
+};
+bool rasterizeText(const String &fontPath, const TextPicture &picture, PixelBuffer &out,
                    String &reason);
 
 } // namespace fontmake

@@ -1,8 +1,9 @@
 // fontmake: rasterises a TrueType font for the engine.
 //   fontmake FONT.ttf TEXTURESCRIPT DATAROOT
-// makes the game's seven fonts from it, packs their atlases beside the
-// textures TEXTURESCRIPT lists into the running target's texture file, and
-// writes DATAROOT/config/fonts.! (all seven) and each font's glyph file.
+// makes the game's seven fonts and its text pictures from it, packs their
+// atlases and the pictures beside the textures TEXTURESCRIPT lists into the
+// running target's texture file, and writes DATAROOT/config/fonts.! (all
+// seven) and each font's glyph file.
 
 #include "FontRaster.h"
 #include "FontScripts.h"
@@ -31,6 +32,32 @@ const FontSpec fonts[] = {
     {L"fontBig", L"fontDejaVuSansBig", 32.0f, 0},
     {L"fontStroke", L"fontDejaVuSansStroke", 18.0f, 2},
     {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 24.0f, 2},
+};
+
+// Words drawn once as pictures in the same font, sized for a 320 x 480
+// screen: the buttons' labels and the logos. Each is also a billboard of its
+// name, as large as its picture.
+struct TextPictureSpec {
+  const wchar_t *name;
+  const wchar_t *text;
+  float pixelHeight;
+  int rim;
+  math::PackedColor fill;
+  math::PackedColor rimColor;
+  bool mipmap;
+};
+const math::PackedColor White{255, 255, 255, 255}, SkyBlue{50, 180, 250, 255},
+    DeepPlum{40, 10, 40, 255}, Plum{74, 28, 71, 255};
+const TextPictureSpec textPictures[] = {
+    // The home menu's buttons: white on the sky-blue splats.
+    {L"textPlay", L"Play", 44.0f, 3, White, Plum, false},
+    {L"textLevels", L"Levels", 38.0f, 3, White, Plum, false},
+    {L"textOptions", L"Options", 34.0f, 3, White, Plum, false},
+    // The game's name: drawn at half size and smaller in the pages' corner,
+    // whole on the title.
+    {L"textLogoSmall", L"Tumblix", 72.0f, 5, SkyBlue, DeepPlum, true},
+    // The maker's logo in the intro.
+    {L"ulvLogo", L"ULV", 80.0f, 4, White, SkyBlue, false},
 };
 
 } // namespace
@@ -64,6 +91,25 @@ int main(int argc, char **argv) {
     font.texture = Symbol::intern(fonts[i].texture);
     font.atlas = &atlases[i];
     madeFonts.push(font);
+  }
+  constexpr uint32_t pictureCount = sizeof(textPictures) / sizeof(textPictures[0]);
+  std::unique_ptr<texpack::MadeTexture[]> pictures(new texpack::MadeTexture[pictureCount]);
+  for (uint32_t i = 0; i < pictureCount; ++i) {
+    const TextPictureSpec &spec = textPictures[i];
+    fontmake::TextPicture picture;
+    picture.text = spec.text;
+    picture.pixelHeight = spec.pixelHeight;
+    picture.rim = spec.rim;
+    picture.fill = spec.fill;
+    picture.rimColor = spec.rimColor;
+    String reason;
+    if (!fontmake::rasterizeText(fontPath, picture, pictures[i].pixels, reason)) {
+      xstring::write(stderr, String(L"fontmake: ") + reason + L"\n");
+      return 1;
+    }
+    pictures[i].name = spec.name;
+    pictures[i].mipmap = spec.mipmap;
+    made.push(&pictures[i]);
   }
   const String output = texpack::textureFileUnder(root);
   if (!texpack::packTextures(String::fromUtf8(argv[2]), output, made) ||

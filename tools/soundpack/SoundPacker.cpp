@@ -137,6 +137,11 @@ container::Vector<BankEntry> defaultSounds() {
       {L"levelComplete", {SoundRecipe::TONE, 523.0f, 1.0f, 2, 22050, 0.4f}},
       {L"secret", {SoundRecipe::TONE, 1397.0f, 0.4f, 1, 22050, 0.35f}},
       {L"click", {SoundRecipe::TONE, 1000.0f, 0.03f, 1, 22050, 0.3f}},
+      // The intro: saucers racing over, one slower, and the title's chord.
+      {L"flyingSaucerFast", {SoundRecipe::TONE, 1480.0f, 0.6f, 1, 22050, 0.25f}},
+      {L"flyingSaucerFastRightLeft", {SoundRecipe::TONE, 1245.0f, 0.7f, 2, 22050, 0.25f}},
+      {L"flyingSaucer", {SoundRecipe::TONE, 740.0f, 1.0f, 1, 22050, 0.25f}},
+      {L"intro", {SoundRecipe::TONE, 392.0f, 1.2f, 2, 22050, 0.35f}},
       // The score card's new record and the notice of an earned ball.
       {L"highScore", {SoundRecipe::TONE, 1047.0f, 0.8f, 2, 22050, 0.4f}},
       {L"extraLife", {SoundRecipe::TONE, 880.0f, 0.5f, 1, 22050, 0.4f}},
@@ -144,6 +149,8 @@ container::Vector<BankEntry> defaultSounds() {
       {L"tap", {SoundRecipe::TONE, 1760.0f, 0.04f, 1, 22050, 0.3f}},
       {L"wormDie", {SoundRecipe::NOISE, 0.0f, 0.35f, 1, 22050, 0.4f}},
       {L"killTar", {SoundRecipe::NOISE, 0.0f, 0.2f, 1, 22050, 0.4f}},
+      // The player's pin dropping onto the score globe.
+      {L"waterDrop", {SoundRecipe::TONE, 1568.0f, 0.12f, 1, 22050, 0.35f}},
   };
   container::Vector<BankEntry> entries;
   for (const Named &s : sounds)

@@ -188,6 +188,21 @@ void meterArrow(const ImageRecipe &r, PixelBuffer &out) {
     }
 }
 
+// A glow round a square: the colour, opaque over the body's square and
+// fading softly to nothing at the picture's edge.
+void glowSquare(const ImageRecipe &r, PixelBuffer &out) {
+  const float half = float(r.size) / 2.0f;
+  const float inner = std::min(bodyOf(r), float(r.size)) / 2.0f;
+  const float reach = std::max(half - inner, 1.0f);
+  for (uint32_t y = 0; y < r.size; ++y)
+    for (uint32_t x = 0; x < r.size; ++x) {
+      const float dx = std::fabs(float(x) + 0.5f - half), dy = std::fabs(float(y) + 0.5f - half);
+      const float outside = std::max(std::max(dx, dy) - inner, 0.0f);
+      const float t = std::clamp(1.0f - outside / reach, 0.0f, 1.0f);
+      out.setPixel(x, y, r.color.r, r.color.g, r.color.b, uint8_t(float(r.color.a) * t * t));
+    }
+}
+
 // A tick of the colour: a short stroke down to the right, then a long one up
 // to the right, cell pixels from its middle line to its edge, soft at the
 // edge, clear around it. Rows run down the picture.
@@ -224,6 +239,7 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
                       discKind = Symbol::intern(L"disc"), dotKind = Symbol::intern(L"dot");
   static const Symbol splatKind = Symbol::intern(L"splat"),
                       meterArrowKind = Symbol::intern(L"meterArrow"),
+                      glowSquareKind = Symbol::intern(L"glowSquare"),
                       checkMarkKind = Symbol::intern(L"checkMark");
   out.clear();
   if (!recipe.size)
@@ -251,6 +267,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     splat(recipe, out);
   else if (recipe.kind == meterArrowKind)
     meterArrow(recipe, out);
+  else if (recipe.kind == glowSquareKind)
+    glowSquare(recipe, out);
   else if (recipe.kind == checkMarkKind)
     checkMark(recipe, out);
   else if (!makeGlobeImage(recipe, out) && !makeWordImage(recipe, out)) {

@@ -14,8 +14,9 @@ struct ImageRecipe {
   // solid, gradient, checker, line, pointer, flame, square (an edge of
   // color2, cell pixels wide), disc (a rim of color2, cell pixels wide),
   // dot (soft); the menu pictures: splat (a blob of cell lumps), meterArrow
-  // (pointing along +x, an edge of color2 cell pixels wide), checkMark (a
-  // tick, its strokes cell pixels from middle to edge)
+  // (pointing along +x, an edge of color2 cell pixels wide), glowSquare (the
+  // body's square, its glow fading to the edge), checkMark (a tick, its
+  // strokes cell pixels from middle to edge)
   Symbol kind;
   uint32_t size = 32;
   math::PackedColor color{255, 255, 255, 255};

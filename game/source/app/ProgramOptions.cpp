@@ -44,6 +44,10 @@ ProgramOptions ProgramOptions::read(int argc, char **argv) {
       options.debugView = true;
       continue;
     }
+    if (strcmp(argv[i], "--tester") == 0) {
+      options.tester = true;
+      continue;
+    }
     bool frames = strcmp(argv[i], "--frames") == 0;
     bool level = strcmp(argv[i], "--level") == 0;
     if (!frames && !level)

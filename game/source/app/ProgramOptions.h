@@ -5,7 +5,8 @@
 // FILE" saves the run's last frame as a PNG picture (with "--frames": the
 // frame drawn last before the limit ends the run), "--debug-view" draws the
 // collision geometries over the level, "--score-server HOST:PORT" sends the
-// score requests there instead of the build's host on port 80.
+// score requests there instead of the build's host on port 80, "--tester"
+// lets the automatic tester play from the first frame on.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@ struct ProgramOptions {
   bool debugView = false;
   // Empty without "--score-server".
   std::string scoreServer;
+  bool tester = false;
 
   // Unknown arguments are left to the application; a switch without a
   // number is reported on standard error and ignored.

@@ -11,15 +11,12 @@
 #include "framework/ProgramEntry.h"
 #include "gui/GameFrontEnd.h"
 #include "scores/Server.h"
-#include "screen/HomeIntroScreen.h"
 
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv) {
   ProgramOptions options = ProgramOptions::read(argc, argv);
-  if (options.levelGiven)
-    screen::HomeIntroScreen::setFirstLevel(options.level);
   Level::setGeometryDebug(options.debugView);
   if (!options.scoreServer.empty() && !Server::setServer(options.scoreServer.c_str()))
     fprintf(stderr, "--score-server %s: not HOST:PORT with a port 1-65535; ignored\n",
@@ -29,12 +26,15 @@ int main(int argc, char **argv) {
   bindings::installBuiltins();
   GameFrontEnd frontEnd;
   FrontEnd::install(&frontEnd);
-  Tumblix::instance();
+  frontEnd.tester().enabled = options.tester;
+  Tumblix *app = Tumblix::instance();
+  if (options.levelGiven)
+    app->playLevelAtStart(options.level);
   std::unique_ptr<FrameLimit> limit;
   if (options.frames) {
     limit = std::make_unique<FrameLimit>(options.frames);
     if (!options.shot.empty())
-      Tumblix::instance()->shootLastFrame(options.frames, String::fromUtf8(options.shot.c_str()));
+      app->shootLastFrame(options.frames, String::fromUtf8(options.shot.c_str()));
   } else if (!options.shot.empty()) {
     fprintf(stderr, "--shot needs --frames N to know the last frame; ignored\n");
   }

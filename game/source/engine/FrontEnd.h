@@ -39,6 +39,9 @@ public:
   virtual void trashGamePages() = 0;
   // Registers the game's screens (no screen is current afterwards).
   virtual void registerScreens() = 0;
+  // The home menu's title skips its opening (a game resumed over another
+  // screen is entered mid-way).
+  virtual void skipTitleStart() = 0;
 
   virtual bool testerActive() const = 0;
   // Asks the score client to look the server's address up on its next poll.

@@ -25,6 +25,8 @@ public:
 
   // Opens the levels up to the given one.
   virtual void unlockLevel(uint32_t level) = 0;
+  // Makes the level current, opening it.
+  virtual void selectLevel(uint32_t level) = 0;
   // Raises the completed count; outside single-level play the campaign
   // continues at the next level.
   virtual void completeLevel(uint32_t level) = 0;

@@ -429,7 +429,7 @@ public:
   void coinCollected();
   // The earned-ball notice closed: the meter starts again.
   void endExtraBallNotice();
-  // The last live block of the grid is touched as if by the ball.
+  // A live block of the grid chosen at random is touched as if by the ball.
   void hitRandomBlock();
   uint32_t score() const { return m_score; }
   // 500 a ball in reserve.

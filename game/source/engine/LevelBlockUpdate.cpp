@@ -4,6 +4,7 @@
 #include "engine/Ball.h"
 #include "engine/Block.h"
 #include "engine/Level.h"
+#include "math/Random.h"
 
 bool Level::clipToGrid(math::Vector2i &low, math::Vector2i &high) const {
   const math::Vector2i first = m_blockGrid.origin(), past = m_blockGrid.end();
@@ -34,14 +35,17 @@ void Level::updateBlocks(float dt) {
 }
 
 void Level::hitRandomBlock() {
-  Block *last = nullptr;
+  m_candidates.clear();
   const math::Vector2i first = m_blockGrid.origin(), past = m_blockGrid.end();
   for (int32_t column = first.x; column < past.x; ++column)
     for (int32_t row = first.y; row < past.y; ++row) {
       Block *block = m_blockGrid.blockAt(column, row);
       if (block && !block->isDead())
-        last = block;
+        m_candidates.push(block);
     }
-  if (last)
-    last->onContact(&last->geometry(), &m_ball->structure(), 0);
+  if (m_candidates.isEmpty())
+    return;
+  // Any live block: always the same one could be one that never breaks.
+  Block *chosen = m_candidates[uint32_t(Random::globalNext()) % m_candidates.size()];
+  chosen->onContact(&chosen->geometry(), &m_ball->structure(), 0);
 }

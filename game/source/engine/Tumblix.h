@@ -59,8 +59,14 @@ public:
   // One start-up stage per call.
   void finishLoad1() override;
   bool finishLoad2() override { return m_startupDone; }
-  // The snapshot and the first screen.
+  // The snapshot and the first screen: the intro, or the resumed game.
   void finishLoad3() override;
+  // The program's "--level N", a seam for tests: once loaded, level N is
+  // played at once in levels mode, without the intro and the menus.
+  void playLevelAtStart(uint32_t level) {
+    m_startLevel = level;
+    m_startLevelGiven = true;
+  }
   // The project's data tree; the player's files stay in the current folder.
   String databasePath() override { return String(L"data"); }
 
@@ -103,6 +109,8 @@ protected:
   // What play needs at once: the globe's and the title's pictures and
   // sounds, the globe itself and the textures of every level.
   void preloadAssets();
+  // The level of "--level N" in play on the "game" screen.
+  void playStartLevel();
 
 private:
   bool m_hasFocus = true;
@@ -112,6 +120,8 @@ private:
   math::Vector3 m_smoothedAcceleration;
   math::Vector3 m_gravity;
   float m_resumeTime = 0.0f;
+  uint32_t m_startLevel = 0;
+  bool m_startLevelGiven = false;
   uint32_t m_shotFrames = 0;
   String m_shotPath;
 };

@@ -4,6 +4,8 @@
 
 #include "engine/Tumblix.h"
 
+#include "animation/Skeleton.h"
+#include "animation/SkeletonStore.h"
 #include "audio/Library.h"
 #include "audio/Player.h"
 #include "engine/Ball.h"
@@ -11,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameProfile.h"
+#include "engine/LevelCatalogue.h"
 #include "engine/PageCalls.h"
 #include "error/Log.h"
 #include "file/Database.h"
@@ -117,9 +120,11 @@ void Tumblix::runStartupStage(uint32_t stage) {
   }
 }
 
-// The skeletons "pageScores" and "titleBackground" join when skeletons load.
 void Tumblix::preloadAssets() {
   if (Database *database = Database::current()) {
+    if (SkeletonStore *skeletons = SkeletonStore::of(*database))
+      for (Symbol name : {SYM(L"pageScores"), SYM(L"titleBackground")})
+        skeletons->skeleton(name)->touch(database);
     if (TextureManager *textures = TextureManager::of(*database))
       for (Symbol name : {SYM(L"earthLeft"), SYM(L"earthRight"), SYM(L"earthNorth")})
         textures->getTexture(name)->load();
@@ -142,14 +147,40 @@ void Tumblix::finishLoad3() {
   screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
   if (!readSnapshot()) {
     log(String(L"No snapshot"), false);
-    screens.switchScreen(homeIntro);
+    if (!m_startLevelGiven)
+      screens.switchScreen(homeIntro);
   } else {
     log(String(L"Loaded snapshot"), false);
     const Symbol current = screens.currentScreenName();
-    if (current == home)
+    if (m_startLevelGiven) {
+      // Played at once below.
+    } else if (current == home) {
       screens.switchScreen(homeIntro);
-    else if (current != homeIntro)
+    } else if (current != homeIntro) {
+      if (FrontEnd *frontEnd = FrontEnd::installed())
+        frontEnd->skipTitleStart();
       enterPage(SYM(L"loadedSnapshot"));
+    }
   }
+  if (m_startLevelGiven)
+    playStartLevel();
   GUI::PageFactory::instance()->touchShownPages();
+}
+
+void Tumblix::playStartLevel() {
+  m_startLevelGiven = false;
+  Engine *engine = Engine::instance();
+  // A level chosen to play is played alone, as from level select.
+  if (engine)
+    engine->setMode(Engine::SINGLE_LEVEL);
+  if (m_startLevel < LevelCatalogue::instance().levelCount()) {
+    if (GameProfile *profile = FrontEnd::currentProfile())
+      profile->selectLevel(m_startLevel);
+  } else {
+    logLine(String::format(L"No level %u: the game has %u levels", m_startLevel,
+                           LevelCatalogue::instance().levelCount()));
+  }
+  screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
+  if (engine)
+    engine->restartLevel();
 }

@@ -1,6 +1,8 @@
 #include "gui/GameFrontEnd.h"
 
 #include "gui/GamePages.h"
+#include "gui/PageFactory.h"
+#include "gui/PageHome.h"
 #include "scores/Globe.h"
 #include "scores/Server.h"
 #include "scores/UserProfile.h"
@@ -21,6 +23,11 @@ void GameFrontEnd::createGamePages() { GUI::createGamePages(); }
 void GameFrontEnd::trashGamePages() { GUI::trashGamePages(); }
 
 void GameFrontEnd::registerScreens() { screen::registerGameScreens(); }
+
+void GameFrontEnd::skipTitleStart() {
+  if (auto *home = dynamic_cast<GUI::PageHome *>(GUI::PageFactory::page(SYM(L"home"))))
+    home->skipTitleStart();
+}
 
 void GameFrontEnd::requestServerAddress() { Server::requestAddressLookup(); }
 

@@ -23,6 +23,7 @@ public:
   void createGamePages() override;
   void trashGamePages() override;
   void registerScreens() override;
+  void skipTitleStart() override;
   bool testerActive() const override { return m_tester.enabled; }
   void requestServerAddress() override;
   void createGlobe() override;

@@ -10,16 +10,31 @@
 #include "gui/Label.h"
 #include "gui/PageBallIntro.h"
 #include "gui/PageBonusCharge.h"
+#include "gui/PageCalibration.h"
+#include "gui/PageCampaignComplete.h"
+#include "gui/PageCampaignReset.h"
+#include "gui/PageCampaignScores.h"
+#include "gui/PageCampaignStart.h"
 #include "gui/PageEarnBall.h"
 #include "gui/PageFactory.h"
 #include "gui/PageGame.h"
+#include "gui/PageGlobalScoresRequest.h"
+#include "gui/PageHelp.h"
+#include "gui/PageHome.h"
+#include "gui/PageHomeBackground.h"
+#include "gui/PageHomeIntro.h"
 #include "gui/PageLevelCompleteOverlay.h"
 #include "gui/PageLevelCompleteStage1.h"
 #include "gui/PageLevelFailed.h"
 #include "gui/PageLevelLoading.h"
 #include "gui/PageLevelLocked.h"
 #include "gui/PageLevelSelect.h"
+#include "gui/PageLoadedSnapshot.h"
+#include "gui/PageOptionsHome.h"
+#include "gui/PageOptionsTester.h"
 #include "gui/PagePause.h"
+#include "gui/PageResetCampaign.h"
+#include "gui/PageSavedScores.h"
 #include "gui/PageShakeIt.h"
 #include "gui/PageTutorial.h"
 #include "gui/PlainButton.h"
@@ -173,10 +188,24 @@ void trashPages(container::Vector<Symbol> &list) {
 
 // The pages join their lists at their places as their kinds are built.
 void createMenuPages() {
+  addPage(new PageHomeIntro, menuPages());
+  addPage(new PageLoadedSnapshot, menuPages());
+  addPage(new PageHomeBackground, menuPages());
+  addPage(new PageHome, menuPages());
+  addPage(new PageCampaignStart, menuPages());
   addPage(new PageGame, menuPages());
+  addPage(new PageOptionsHome, menuPages());
+  addPage(new PageCalibration, menuPages());
+  addPage(new PageHelp, menuPages());
+  addPage(new PageGlobalScoresRequest, menuPages());
+  addPage(new PageResetCampaign, menuPages());
+  addPage(new PageCampaignReset, menuPages());
   addPage(new PageLevelLocked, menuPages());
+  addPage(new PageSavedScores, menuPages());
   addPage(new PageLevelSelect, menuPages());
   addPage(new PageLevelLoading, menuPages());
+  addPage(new PageCampaignComplete, menuPages());
+  addPage(new PageOptionsTester, menuPages());
 }
 
 void createGamePages() {
@@ -186,6 +215,7 @@ void createGamePages() {
   addPage(new PageBonusCharge, gamePages());
   addPage(new PageLevelCompleteOverlay, gamePages());
   addPage(new PageLevelCompleteStage1, gamePages());
+  addPage(new PageCampaignScores, gamePages());
   addPage(new PageLevelFailed, gamePages());
   addPage(new PagePause, gamePages());
   addPage(new PageEarnBall, gamePages());

@@ -24,6 +24,7 @@ public:
 
   uint32_t state() const { return m_state; }
   const String &label() const { return m_label; }
+  void setLabel(const String &label) { m_label = label; }
 
 private:
   uint32_t m_state;

@@ -70,7 +70,7 @@ public:
   static String makePlayerId();
 
   void unlockLevel(uint32_t level) override;
-  void selectLevel(uint32_t level);
+  void selectLevel(uint32_t level) override;
   // Each leaves the level in play first, then selects the level before or
   // after the current one, round the ends.
   void selectPreviousLevel();

@@ -1,7 +1,6 @@
 #include "screen/GameScreens.h"
 
 #include "screen/FixedScreen.h"
-#include "screen/HomeIntroScreen.h"
 #include "screen/HomeScreen.h"
 #include "screen/ScreenRegistry.h"
 
@@ -38,7 +37,7 @@ void registerGameScreens() {
   screens.addScreen(new FixedScreen(n.game, {n.game}));
   screens.addScreen(new FixedScreen(n.help, {n.help}));
   screens.addScreen(new HomeScreen);
-  screens.addScreen(new HomeIntroScreen);
+  screens.addScreen(new FixedScreen(n.homeIntro, {n.homeBackground, n.homeIntro}));
   static const Symbol overlay = Symbol::intern(L"levelCompleteOverlay");
   static const Symbol stage1 = Symbol::intern(L"levelCompleteStage1");
   screens.addScreen(new FixedScreen(n.levelComplete, {overlay, stage1}));

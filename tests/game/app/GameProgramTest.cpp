@@ -1,5 +1,6 @@
 // The game's program, started as a person would under an X server, for 90
-// frames: its start-up in order, then the first level started or refused.
+// frames: its start-up in order, then the intro, or the level it was given
+// started or refused.
 
 #include "game/LevelFileBytes.h"
 #include "support/ProgramUnderX.h"
@@ -9,7 +10,7 @@
 
 using namespace testing_support;
 
-TEST(GameProgram, StartsTheGameAndItsFirstLevelUnderX) {
+TEST(GameProgram, StartsTheGameOnItsIntroOrTheLevelGivenUnderX) {
   std::string program = builtProgram("game/source/app/tumblix");
   if (access(program.c_str(), X_OK) != 0)
     GTEST_SKIP() << "the program is not built: " << program;
@@ -21,18 +22,31 @@ TEST(GameProgram, StartsTheGameAndItsFirstLevelUnderX) {
     const char *name;
     std::vector<std::string> arguments;
     const char *levelFile;
+    const char *screen;
     const char *outcome;
   };
   const Case cases[] = {
-      {"no level file",
+      // Without a level to play the intro opens.
+      {"no level given",
        {"--frames", "90"},
+       "data/engineConfig/level00_0.bin",
+       "Enter screen: homeIntro",
+       "Finished load."},
+      {"no level file",
+       {"--level", "0", "--frames", "90"},
        nullptr,
+       "Enter screen: game",
        "Level not started: its file is missing or empty: data/engineConfig/level00_0.bin"},
-      {"a level file", {"--frames", "90"}, "data/engineConfig/level00_0.bin", "Level begin: 0"},
+      {"a level file",
+       {"--level", "0", "--frames", "90"},
+       "data/engineConfig/level00_0.bin",
+       "Enter screen: game",
+       "Level begin: 0"},
       // Index 3 is the first variant of the second group.
       {"another level",
        {"--level", "3", "--frames", "90"},
        "data/engineConfig/level01_0.bin",
+       "Enter screen: game",
        "Level begin: 3"},
   };
   for (const Case &c : cases) {
@@ -45,11 +59,10 @@ TEST(GameProgram, StartsTheGameAndItsFirstLevelUnderX) {
     std::string log = contentsOf(folder.path("stderr.txt"));
     ASSERT_EQ(status, 0) << log;
     const char *missing = missingInOrder(
-        log,
-        {"Build snapshot version: 3", "Build server version: 1", "Build saved game version: 2",
-         "Opened window", "Initialized system", "finished Framework::begin()", "Initialized audio.",
-         "Created layers.", "Loaded database.", "Loaded user profile.", "Initialized socket system",
-         "Finished load.", "Enter screen: game", c.outcome, "FrameRate: "});
+        log, {"Build snapshot version: 3", "Build server version: 1", "Build saved game version: 2",
+              "Opened window", "Initialized system", "finished Framework::begin()",
+              "Initialized audio.", "Created layers.", "Loaded database.", "Loaded user profile.",
+              "Initialized socket system", c.screen, c.outcome, "FrameRate: "});
     EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
     EXPECT_NE(log.find("(90 frames in "), std::string::npos) << log;
     // A game that ran keeps the player's profile.

@@ -7,111 +7,24 @@
 // profile holds the level's record. Needs the generated data (texpack,
 // fontmake, soundpack, skeletonc, levelwriter on data/) and xdotool.
 
-#include "LevelText.h"
-#include "LevelWriter.h"
+#include "OneBlockLevel.h"
 #include "file/BufferBinary.h"
 #include "scores/UserProfile.h"
 #include "support/ProgramUnderX.h"
-#include "support/TempFolder.h"
 #include "surface/PNGLoader.h"
-#include "surface/PixelBuffer.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 using namespace testing_support;
 
-namespace {
-
-struct Pixel {
-  int r, g, b;
-};
-
-// A window pixel (y up) of the X server's screen, where the program's window
-// sits at the top left (no window manager); black when it cannot be read.
-Pixel onScreen(const std::string &display, int x, int y) {
-  Pixel p{0, 0, 0};
-  Display *server = XOpenDisplay(display.c_str());
-  if (!server)
-    return p;
-  if (XImage *image =
-          XGetImage(server, DefaultRootWindow(server), x, 479 - y, 1, 1, AllPlanes, ZPixmap)) {
-    const unsigned long v = XGetPixel(image, 0, 0);
-    p = {int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
-    XDestroyImage(image);
-  }
-  XCloseDisplay(server);
-  return p;
-}
-
-Pixel inPicture(const PixelBuffer &picture, int x, int y) {
-  uint8_t r = 0, g = 0, b = 0, a = 0;
-  picture.getPixel(uint32_t(x), picture.height() - 1 - uint32_t(y), r, g, b, a);
-  return {r, g, b};
-}
-
-std::string describe(const Pixel &p) {
-  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-}
-
-bool popupFace(const Pixel &p) { return p.r > 200 && p.g > 200 && p.b > 190; }
-
-const char *const oneBlockLevel = R"(# The ball, a free cell, and the one red block to its right.
-background backgroundSpace
-interior interiorSpace
-par 30
-ball 0 0
-map -2 1
-.......
-....r..
-.......
-end
-)";
-
-// The project's data tree seen through links, with the level written over
-// the first level of the catalogue.
-bool dataWithLevel(TempFolder &folder, std::string &error) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::path(CORVANE_SOURCE_DIR) / "data";
-  fs::create_directory(folder.path("data"));
-  for (const auto &entry : fs::directory_iterator(data))
-    if (entry.path().filename() != "engineConfig")
-      fs::create_symlink(entry.path(), fs::path(folder.path("data")) / entry.path().filename());
-  fs::create_directory(folder.path("data/engineConfig"));
-  for (const auto &entry : fs::directory_iterator(data / "engineConfig"))
-    if (entry.path().filename() != "level00_0.bin")
-      fs::create_symlink(entry.path(),
-                         fs::path(folder.path("data/engineConfig")) / entry.path().filename());
-  levelwriter::LevelPlan plan;
-  plan.name = "level00_0";
-  if (!levelwriter::readDescription(oneBlockLevel, plan, error))
-    return false;
-  file::BufferBinary bytes;
-  if (!levelwriter::levelFile(plan, bytes, error))
-    return false;
-  folder.write("data/engineConfig/level00_0.bin",
-               std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
-  return true;
-}
-
-} // namespace
-
 TEST(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
   const std::string program = builtProgram("game/source/app/tumblix");
-  if (access(program.c_str(), X_OK) != 0)
-    GTEST_SKIP() << "the program is not built: " << program;
-  if (system("command -v xdotool > /dev/null") != 0)
-    GTEST_SKIP() << "no xdotool (tools/setup/deps.sh installs it)";
-  const std::string data = std::string(CORVANE_SOURCE_DIR) + "/data";
-  if (access((data + "/engineConfig/level00_0.bin").c_str(), R_OK) != 0 ||
-      access((data + "/config/fonts.!").c_str(), R_OK) != 0)
-    GTEST_SKIP() << "the data tree is not generated (./test.sh makes it)";
+  const std::string missing = missingForPlay(program);
+  if (!missing.empty())
+    GTEST_SKIP() << missing;
   std::unique_ptr<PrivateDisplay> own;
   const std::string display = ownDisplayForProgram(own);
   ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";

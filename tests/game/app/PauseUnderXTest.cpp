@@ -54,7 +54,8 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   const std::string shot = folder.path("shot.png");
   int status = -2;
   std::thread run([&] {
-    status = runProgram(program, {"--frames", "600", "--shot", shot}, folder.path(), display, 240);
+    status = runProgram(program, {"--level", "0", "--frames", "600", "--shot", shot}, folder.path(),
+                        display, 240);
   });
   // The first play starts on the tutorial card: its OK, then four seconds
   // into the level, a click in the middle of the window.

@@ -1,21 +1,30 @@
 // The game's program, started under an X server with a player's profile on
-// file: it plays the profile's level and writes the profile back at its end.
+// file whose campaign is under way: Play on the home menu (clicked through
+// the X server once the intro is over) plays the campaign's level, and the
+// profile is written back at the end. Needs xdotool.
 
 #include "game/LevelFileBytes.h"
 #include "game/scores/ProfileTestSupport.h"
 #include "support/ProgramUnderX.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 using namespace testing_support;
 
-TEST(ProfileProgram, PlaysTheProfilesLevelAndWritesTheProfileBack) {
+TEST(ProfileProgram, PlayGoesOnWithTheCampaignAndTheProfileIsWrittenBack) {
   std::string program = builtProgram("game/source/app/tumblix");
   if (access(program.c_str(), X_OK) != 0)
     GTEST_SKIP() << "the program is not built: " << program;
+  if (system("command -v xdotool > /dev/null") != 0)
+    GTEST_SKIP() << "no xdotool (tools/setup/deps.sh installs it)";
   std::unique_ptr<PrivateDisplay> own;
-  std::string display = displayForProgram(own);
+  std::string display = ownDisplayForProgram(own);
   ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
 
-  // Level 3 selected, five open, two completed.
+  // Level 3 selected, five open, two completed, the campaign under way at
+  // level 3.
   profiletest::UserFileSpec spec;
   spec.current = 3;
   spec.unlocked = 5;
@@ -27,11 +36,23 @@ TEST(ProfileProgram, PlaysTheProfilesLevelAndWritesTheProfileBack) {
   // Index 3 is the first variant of the second group.
   folder.write("data/engineConfig/level01_0.bin", gametest::emptyLevelFile());
   folder.write("user.bin", stored);
-  int status = runProgram(program, {"--frames", "90"}, folder.path(), display, 180);
+  int status = -2;
+  std::thread run([&] {
+    status = runProgram(program, {"--frames", "300"}, folder.path(), display, 180);
+  });
+  // Play, once the home menu's buttons have come in.
+  const bool home = waitForText(folder.path("stderr.txt"), "Enter screen: home\n", 60);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const bool clicked =
+      xdotool(display, "search --sync --name Tumblix mousemove --window %1 115 322 click 1");
+  run.join();
   std::string log = contentsOf(folder.path("stderr.txt"));
+  ASSERT_TRUE(home) << log;
+  EXPECT_TRUE(clicked);
   ASSERT_EQ(status, 0) << log;
   const char *missing =
-      missingInOrder(log, {"Loaded user profile.", "Enter screen: game", "Level begin: 3"});
+      missingInOrder(log, {"Loaded user profile.", "Enter screen: homeIntro",
+                           "Enter screen: home\n", "Enter screen: game", "Level begin: 3"});
   EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
   EXPECT_EQ(log.find("Failed to deserialize user data"), std::string::npos) << log;
 

@@ -69,6 +69,16 @@ TEST(ProgramOptions, TheDebugViewIsOffUnlessAsked) {
   EXPECT_EQ(options.level, 2u);
 }
 
+TEST(ProgramOptions, TheTesterIsOffUnlessAskedAndTakesNoNumber) {
+  EXPECT_FALSE(read({"--frames", "3"}).tester);
+  std::string errors;
+  ProgramOptions options = read({"--tester", "--frames", "3", "--level", "4"}, &errors);
+  EXPECT_TRUE(options.tester);
+  EXPECT_EQ(options.frames, 3u);
+  EXPECT_EQ(options.level, 4u);
+  EXPECT_EQ(errors, "");
+}
+
 TEST(ProgramOptions, TheScoreServerIsGivenAsHostAndPort) {
   EXPECT_EQ(read({"--frames", "3"}).scoreServer, "");
   EXPECT_EQ(read({"--score-server", "127.0.0.1:8080", "--frames", "3"}).scoreServer,

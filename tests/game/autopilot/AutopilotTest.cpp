@@ -278,9 +278,6 @@ TEST_F(AutopilotTest, EveryLevelCanBeCompleted) {
   EXPECT_EQ(plans[0].name, "level00_0");
   settle();
   Random::globalSeed(3);
-  // The pilot still gets stuck in a few of the larger two-room levels (it
-  // finds no way back past a door's covers); those are listed, and every
-  // other level must be completed.
   std::vector<std::string> stuck;
   for (const levelwriter::LevelPlan &plan : plans) {
     SCOPED_TRACE(plan.name);
@@ -291,8 +288,5 @@ TEST_F(AutopilotTest, EveryLevelCanBeCompleted) {
   std::string names;
   for (const std::string &name : stuck)
     names += " " + name;
-  EXPECT_LE(stuck.size(), 3u) << "not completed:" << names;
-  EXPECT_TRUE(std::find(stuck.begin(), stuck.end(), "level00_0") == stuck.end()) << names;
-  if (!stuck.empty())
-    std::printf("Autopilot did not complete:%s\n", names.c_str());
+  EXPECT_TRUE(stuck.empty()) << "not completed:" << names;
 }

@@ -74,13 +74,18 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 } // namespace
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
-  const std::vector<std::string> menu{"game", "levelLocked", "levelSelect", "levelLoading"};
+  const std::vector<std::string> menu{
+      "homeIntro",     "loadedSnapshot",   "homeBackground", "home",        "campaignStart",
+      "game",          "optionsHome",      "calibration",    "help",        "globalScoresRequest",
+      "resetCampaign", "campaignReset",    "levelLocked",    "savedScores", "levelSelect",
+      "levelLoading",  "campaignComplete", "optionsTester"};
   const std::vector<std::string> inGame{"tutorial",
                                         "ballIntro",
                                         "shakeIt",
                                         "bonusCharge",
                                         "levelCompleteOverlay",
                                         "levelCompleteStage1",
+                                        "campaignScores",
                                         "levelFailed",
                                         "pause",
                                         "earnBall"};
@@ -104,6 +109,8 @@ TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTw
   EXPECT_TRUE(factory->lookup(SYM(L"levelLocked"))->modal());
   EXPECT_TRUE(factory->lookup(SYM(L"levelLoading"))->modal());
   EXPECT_FALSE(factory->lookup(SYM(L"levelSelect"))->modal());
+  EXPECT_TRUE(factory->lookup(SYM(L"globalScoresRequest"))->modal());
+  EXPECT_FALSE(factory->lookup(SYM(L"savedScores"))->modal());
   for (const wchar_t *name : {L"ballIntro", L"shakeIt", L"bonusCharge", L"levelCompleteOverlay",
                               L"levelCompleteStage1", L"earnBall"})
     EXPECT_FALSE(factory->lookup(Symbol::intern(name))->modal());

@@ -286,28 +286,31 @@ TEST_F(LevelScoringTest, LightningStrikesUpToThreeFreeBlocksOfItsColourNearby) {
   EXPECT_EQ(level->lightningTargetCount(), 3u);
 }
 
-TEST_F(LevelScoringTest, BreakingOneBlockTakesTheLastLiveOneByColumn) {
-  Block *first = addBlock(Block::NORMAL, 0, 0, 5);
+TEST_F(LevelScoringTest, TheTestersHitTakesAnyLiveBlockSoNoneThatNeverBreaksHoldsItUp) {
+  // The unbreakable block lies last by column: a hit that always took the
+  // last live block would strike it for ever.
+  addBlock(Block::NORMAL, 0, 0, 5);
   addBlock(Block::NORMAL, 1, 3, 0);
   addBlock(Block::NORMAL, 2, 3, 4);
+  Block *wall = addBlock(Block::UNBREAKABLE, COLOR_NONE, 6, 2);
   play();
   level->hitRandomBlock();
   frames(1);
-  EXPECT_EQ(grid().blockAt(3, 4), nullptr);
-  EXPECT_NE(grid().blockAt(3, 0), nullptr);
-  EXPECT_EQ(level->blocksBroken(), 1u);
-  level->hitRandomBlock();
-  level->hitRandomBlock();
-  frames(1);
-  EXPECT_EQ(grid().blockAt(3, 0), nullptr);
-  EXPECT_EQ(grid().blockAt(0, 5), first);
-  // An empty grid leaves the aid nothing to do.
-  level->hitRandomBlock();
-  frames(1);
-  level->hitRandomBlock();
-  frames(1);
+  uint32_t hits = 1;
+  while (level->blocksBroken() < 3 && hits < 400) {
+    level->hitRandomBlock();
+    frames(1);
+    ++hits;
+  }
+  EXPECT_EQ(level->blocksBroken(), 3u) << hits << " hits";
   EXPECT_EQ(grid().blockAt(0, 5), nullptr);
+  EXPECT_EQ(grid().blockAt(3, 0), nullptr);
+  EXPECT_EQ(grid().blockAt(3, 4), nullptr);
+  EXPECT_EQ(grid().blockAt(6, 2), wall);
+  // Only the wall is left: hitting it breaks nothing.
   level->hitRandomBlock();
+  frames(1);
+  EXPECT_EQ(grid().blockAt(6, 2), wall);
   EXPECT_EQ(level->blocksBroken(), 3u);
 }
 

@@ -20,6 +20,8 @@
 #include "gui/GameFrontEnd.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "gui/PageHome.h"
+#include "gui/SkeletonWidget.h"
 #include "particle/ParticleSystemFactory.h"
 #include "scores/UserProfile.h"
 #include "screen/ScreenRegistry.h"
@@ -94,11 +96,14 @@ protected:
     log = testing::internal::GetCapturedStderr();
   }
 
-  // The intro leads to play; the level runs past its own intro.
+  // The first level in play, as Levels and Play start it; it runs past its
+  // own intro.
   Level *play() {
     screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
     testing::internal::CaptureStderr();
-    screens.update(frame);
+    Engine::instance()->setMode(Engine::SINGLE_LEVEL);
+    screens.switchScreen(SYM(L"game"));
+    Engine::instance()->restartLevel();
     for (int i = 0; i < 95; ++i)
       Engine::instance()->update(frame);
     testing::internal::GetCapturedStderr();
@@ -160,6 +165,7 @@ TEST_F(SnapshotFile, AGameLeftInPlayResumesPausedAtTheNextStart) {
   saveProfile();
   startUp();
   EXPECT_TRUE(saidLast("No snapshot"));
+  EXPECT_FALSE(shown(L"loadedSnapshot"));
   Level *level = play();
   ASSERT_NE(level, nullptr);
   const uint32_t score = level->score();
@@ -184,6 +190,12 @@ TEST_F(SnapshotFile, AGameLeftInPlayResumesPausedAtTheNextStart) {
   EXPECT_FALSE(engine->levelFileLoaded());
   EXPECT_TRUE(shown(L"game"));
   EXPECT_TRUE(shown(L"pause"));
+  // Over the resumed game the black fades; the home title will come up past
+  // its opening.
+  EXPECT_TRUE(shown(L"loadedSnapshot"));
+  auto *home = dynamic_cast<GUI::PageHome *>(GUI::PageFactory::page(SYM(L"home")));
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->title()->animationTime(), 1.0f);
   // The file stays; the next end writes it again.
   EXPECT_TRUE(folder.exists("snapshot.bin"));
 }

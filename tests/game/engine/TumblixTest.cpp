@@ -241,10 +241,17 @@ TEST_F(TumblixTest, TheSystemInitialisationIgnoresTheArguments) {
   EXPECT_EQ(UserProfile::exists(), false);
 }
 
-TEST_F(TumblixTest, StartUpRunsOneStagePerFrameAndTheFirstScreenStartsTheLevel) {
+// The application's start-up stages, one per frame, as far as its first screen.
+static void runStartUp(Tumblix *app, std::string &log) {
+  testing::internal::CaptureStderr();
+  while (!app->finishLoad2())
+    app->finishLoad1();
+  log = testing::internal::GetCapturedStderr();
+}
+
+TEST_F(TumblixTest, StartUpRunsOneStagePerFrameAndTheFirstScreenIsTheIntro) {
   gltest::canvas();
   app->createLayers();
-  folder.write("engineConfig/level00_0.bin", gametest::emptyLevelFile());
   testing::internal::CaptureStderr();
   std::vector<uint32_t> stages;
   while (!app->finishLoad2()) {
@@ -263,26 +270,68 @@ TEST_F(TumblixTest, StartUpRunsOneStagePerFrameAndTheFirstScreenStartsTheLevel) 
   EXPECT_TRUE(Server::addressLookupRequested());
   for (const wchar_t *name : {L"blank", L"game", L"home", L"homeIntro", L"levelComplete"})
     EXPECT_TRUE(screen::ScreenRegistry::instance().hasScreen(Symbol::intern(name)));
+  // The preload step asked for the two skeletons the menus open with.
+  EXPECT_NE(log.find("titleBackground"), std::string::npos) << log;
+  EXPECT_NE(log.find("pageScores"), std::string::npos) << log;
 
+  testing::internal::CaptureStderr();
   app->finishLoad3();
+  testing::internal::GetCapturedStderr();
   screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
   EXPECT_EQ(screens.currentScreenName(), SYM(L"homeIntro"));
-  // Until the home pages exist, the intro goes straight to play.
-  testing::internal::CaptureStderr();
-  screens.update(0.03f);
-  log = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(screens.currentScreenName(), SYM(L"game"));
-  EXPECT_EQ(GUI::PageFactory::page(SYM(L"game"))->state(), uint32_t(GUI::Page::ACTIVE));
-  EXPECT_NE(log.find("Level begin: 0"), std::string::npos) << log;
-  EXPECT_EQ(Engine::instance()->state(), uint32_t(Engine::PLAYING));
+  for (const wchar_t *name : {L"homeIntro", L"homeBackground"})
+    EXPECT_EQ(GUI::PageFactory::page(Symbol::intern(name))->state(), uint32_t(GUI::Page::ACTIVE));
+  EXPECT_EQ(Engine::instance()->level(), nullptr);
 
   // A new window size rebuilds the pages and comes back to the same screen.
-  GUI::Page *before = GUI::PageFactory::page(SYM(L"game"));
+  GUI::Page *before = GUI::PageFactory::page(SYM(L"homeIntro"));
+  testing::internal::CaptureStderr();
   app->windowSizeChanged();
-  GUI::Page *after = GUI::PageFactory::page(SYM(L"game"));
+  testing::internal::GetCapturedStderr();
+  GUI::Page *after = GUI::PageFactory::page(SYM(L"homeIntro"));
   EXPECT_NE(after, before);
-  EXPECT_EQ(screens.currentScreenName(), SYM(L"game"));
+  EXPECT_EQ(screens.currentScreenName(), SYM(L"homeIntro"));
   EXPECT_EQ(after->state(), uint32_t(GUI::Page::ACTIVE));
+}
+
+TEST_F(TumblixTest, TheLevelGivenAtStartIsPlayedAtOnceAlone) {
+  struct Case {
+    uint32_t level;
+    uint32_t current;
+    const char *logged;
+  };
+  const Case cases[] = {
+      {0, 0, "Level begin: 0"}, {5, 5, nullptr}, {70, 0, "No level 70: the game has 70 levels"}};
+  gltest::canvas();
+  app->createLayers();
+  folder.write("engineConfig/level00_0.bin", gametest::emptyLevelFile());
+  std::string log;
+  runStartUp(app, log);
+  screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.level);
+    UserProfile::instance().selectLevel(0);
+    Engine::instance()->setMode(Engine::NO_MODE);
+    screens.switchScreen(SYM(L"blank"));
+    app->playLevelAtStart(c.level);
+    testing::internal::CaptureStderr();
+    app->finishLoad3();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(screens.currentScreenName(), SYM(L"game"));
+    EXPECT_EQ(GUI::PageFactory::page(SYM(L"game"))->state(), uint32_t(GUI::Page::ACTIVE));
+    EXPECT_EQ(GUI::PageFactory::page(SYM(L"homeIntro"))->state(), uint32_t(GUI::Page::INACTIVE));
+    EXPECT_EQ(UserProfile::instance().m_currentLevel, c.current);
+    EXPECT_EQ(Engine::instance()->mode(), uint32_t(Engine::SINGLE_LEVEL));
+    if (c.logged) {
+      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+  }
+  // Given once, it is played once: the next resume opens the intro.
+  screens.switchScreen(SYM(L"blank"));
+  testing::internal::CaptureStderr();
+  app->finishLoad3();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(screens.currentScreenName(), SYM(L"homeIntro"));
 }
 
 TEST_F(TumblixTest, OnlyARunningGameWritesTheProfileAtTheEnd) {

@@ -21,6 +21,8 @@ class GlobalCoordsTest : public testing_support::FrameworkTest {
 protected:
   void TearDown() override {
     LocationDelegate::destroyInstance();
+    pdl::clearLocationResult();
+    pdl::enableLocationTracking(false);
     FrameworkTest::TearDown();
   }
 };
@@ -28,6 +30,9 @@ protected:
 } // namespace
 
 TEST_F(GlobalCoordsTest, KeepsTheBestLiveFixAndStopsAtAGoodOne) {
+  // A platform with a location source: the delegate tracks through it.
+  const double configured[5] = {20.0, 10.0, -1.0, 500.0, -1.0};
+  pdl::setLocationFix(configured);
   GlobalCoords coords;
   coords.startTracking();
   EXPECT_TRUE(pdl::locationTracking());

@@ -1,15 +1,13 @@
 #include "screen/GameScreens.h"
-#include "engine/Engine.h"
 #include "engine/LevelCatalogue.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/FrameworkTestSupport.h"
-#include "framework/GameEngine.h"
 #include "game/CountedTexture.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "scores/UserProfile.h"
-#include "screen/HomeIntroScreen.h"
+#include "screen/Screen.h"
 #include "screen/ScreenRegistry.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -30,7 +28,6 @@ protected:
     screen::registerGameScreens();
   }
   void TearDown() override {
-    screen::HomeIntroScreen::clearFirstLevel();
     screen::ScreenRegistry::destroyInstance();
     UserProfile::destroy();
     LevelCatalogue::destroy();
@@ -186,44 +183,4 @@ TEST_F(GameScreensTest, LeavingHomeGivesBackTheTitlePicture) {
   for (const wchar_t *name : {L"options", L"levelSelect", L"blank"})
     screens().switchScreen(Symbol::intern(name));
   EXPECT_EQ(title, 1);
-}
-
-TEST_F(GameScreensTest, TheIntroGoesToPlayWithTheLevelTheProgramWasGiven) {
-  struct Case {
-    uint32_t level;
-    uint32_t current;
-    const char *logged;
-  };
-  const Case cases[] = {{5, 5, nullptr}, {70, 0, "No level 70: the game has 70 levels"}};
-  auto *engine = new Engine;
-  framework::GameEngine::setCurrent(engine);
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.level);
-    UserProfile::destroy();
-    engine->setMode(Engine::NO_MODE);
-    screen::HomeIntroScreen::setFirstLevel(c.level);
-    screens().switchScreen(SYM(L"blank"));
-    testing::internal::CaptureStderr();
-    screens().switchScreen(SYM(L"homeIntro"));
-    EXPECT_EQ(screens().currentScreenName(), SYM(L"homeIntro"));
-    screens().update(0.03f);
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(screens().currentScreenName(), SYM(L"game"));
-    EXPECT_EQ(UserProfile::instance().m_currentLevel, c.current);
-    // A level the program was given is played alone.
-    EXPECT_EQ(engine->mode(), uint32_t(Engine::SINGLE_LEVEL));
-    if (c.logged) {
-      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-    }
-  }
-  // The level is selected once only.
-  UserProfile::instance().selectLevel(2);
-  engine->setMode(Engine::NO_MODE);
-  testing::internal::CaptureStderr();
-  screens().switchScreen(SYM(L"homeIntro"));
-  screens().update(0.03f);
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(UserProfile::instance().m_currentLevel, 2u);
-  EXPECT_EQ(engine->mode(), uint32_t(Engine::NO_MODE));
-  framework::GameEngine::deleteCurrent();
 }

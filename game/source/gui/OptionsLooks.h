@@ -1,0 +1,26 @@
+#pragma once
+// What the options, help and calibration pages share: the sky gradient
+// behind them, their Menu button, and their transition times.
+
+#include "math/Color.h"
+
+namespace GUI {
+
+class Box;
+class ButtonListener;
+class GameButton;
+class Page;
+
+// The gradient's two colours, the deeper one first.
+math::Color optionsDeepColor();
+math::Color optionsPaleColor();
+
+// Enter 0.4 s, exit 0.3 s.
+void setOptionsTransitions(Page *page);
+// A full-window box whose corners alternate the deep and the pale colour.
+Box *addOptionsBackground(Page *page);
+// "Menu" on the small splat, plum and white, bouncing in and shrinking out,
+// heard by the listener.
+GameButton *addOptionsMenuButton(Page *page, ButtonListener *listener, float x, float y);
+
+} // namespace GUI

@@ -1,0 +1,15 @@
+#include "gui/PageHomeBackground.h"
+
+#include "gui/GamePages.h"
+#include "gui/WidgetMakers.h"
+
+namespace GUI {
+
+PageHomeBackground::PageHomeBackground() {
+  const PageNames &n = pageNames();
+  setName(n.pages.homeBackground);
+  setLayerName(n.layers.background);
+  addScreenBox(this, math::Color(0.09803922f, 0.0f, 0.08627451f, 1.0f));
+}
+
+} // namespace GUI

@@ -1,0 +1,31 @@
+#pragma once
+// Shown over a game resumed from its snapshot: black that fades away in a
+// second, with the "intro" sound, so the game comes up out of the dark. It
+// leaves by itself.
+
+#include "gui/Page.h"
+
+namespace GUI {
+
+class Box;
+
+class PageLoadedSnapshot : public Page {
+public:
+  // Seconds active before the page leaves (and the fade's length).
+  static constexpr float SHOWN_TIME = 1.0f;
+
+  PageLoadedSnapshot();
+
+  void afterEnter() override;
+  void update(float dt) override;
+  // A fade saved mid-way is not restored: the resume that reads it enters
+  // the page afresh.
+  void deserialize(file::ByteProducer &in) override;
+
+  Box *cover() const { return m_cover; }
+
+private:
+  Box *m_cover;
+};
+
+} // namespace GUI

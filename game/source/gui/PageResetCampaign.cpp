@@ -1,0 +1,63 @@
+#include "gui/PageResetCampaign.h"
+
+#include "animation/AnimationDefinition.h"
+#include "gui/AppearAnimations.h"
+#include "gui/Box.h"
+#include "gui/GamePages.h"
+#include "gui/Image.h"
+#include "gui/PageFactory.h"
+#include "gui/PlainButton.h"
+#include "gui/ScorePageParts.h"
+#include "gui/WidgetMakers.h"
+#include "scores/UserProfile.h"
+#include "video/Window.h"
+
+namespace GUI {
+
+namespace {
+constexpr int LINEAR = 1, EASE_IN_OUT = 2;
+}
+
+PageResetCampaign::PageResetCampaign() {
+  using Definition = animation::AnimationDefinition;
+  const PageNames &n = pageNames();
+  setName(n.pages.resetCampaign);
+  setLayerName(n.layers.foreground);
+  setModal(true);
+  stateTransition(ENTER).duration = 0.4f;
+  stateTransition(EXIT).duration = 0.2f;
+
+  addFade(addScreenBox(this, math::Color(0.0f, 0.0f, 0.0f, 0.75f)), 0.0f, 0.4f, 0.2f);
+
+  const math::Vector2 centre = video::Window::screenCenter();
+  m_popup = addImage(this, centre.x, centre.y, n.pictures.popup);
+  auto *in = new Definition;
+  in->setChannel(Definition::uniformScaleName(),
+                 makeBounceChannel(0.0f, 0.0f, 1.0f, 0.4f, EASE_IN_OUT, 0.1f));
+  in->setChannel(Definition::COLOR_A, makeChannel(0.0f, 0.0f, 1.0f, 0.4f, LINEAR));
+  m_popup->setAnimation(ENTER, in);
+  auto *out = new Definition;
+  out->setChannel(Definition::uniformScaleName(), makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
+  out->setChannel(Definition::COLOR_A, makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
+  m_popup->setAnimation(EXIT, out);
+
+  addPopupWords(m_popup, String(L"Reset your game?  Your saved scores will remain."));
+  m_ok = addPlainButton(m_popup, PlainButton::RECTANGLE, String(L"OK"), -75.0f, -60.0f, 120.0f);
+  m_cancel =
+      addPlainButton(m_popup, PlainButton::RECTANGLE, String(L"Cancel"), 75.0f, -60.0f, 120.0f);
+  m_ok->addListener(this);
+  m_cancel->addListener(this);
+}
+
+void PageResetCampaign::clicked(Button *button) {
+  if (button == m_ok) {
+    UserProfile::instance().resetCampaign();
+    exit();
+    if (Page *reset = PageFactory::page(pageNames().pages.campaignReset))
+      reset->enter();
+  } else if (button == m_cancel) {
+    exit();
+  }
+}
+
+} // namespace GUI

@@ -1,0 +1,49 @@
+#include "gui/ScorePageParts.h"
+
+#include "billboard/Billboard2D.h"
+#include "gui/GamePages.h"
+#include "gui/Image.h"
+#include "gui/Page.h"
+#include "gui/RichTextWidget.h"
+#include "gui/WidgetMakers.h"
+
+namespace GUI {
+
+namespace {
+constexpr int FIT_COVER = 0;
+}
+
+SkeletonWidget *addCoveringSkeleton(Widget *parent, Symbol skeleton, bool animate) {
+  return addSkeletonFitted(parent, skeleton, animate, FIT_COVER);
+}
+
+SkeletonWidget *addScoresBackdrop(Widget *parent) {
+  return addCoveringSkeleton(parent, pageNames().pictures.pageScores, false);
+}
+
+Image *addSmallLogo(Widget *parent, float x, float y, float scale) {
+  Image *logo = addImage(parent, x, y, pageNames().pictures.textLogoSmall);
+  if (Billboard2D *billboard = logo->billboard())
+    billboard->initialScale = math::Vector2(scale, scale);
+  return logo;
+}
+
+void holdScaleThroughout(Widget *widget, float scale) {
+  for (int state : {Page::ENTER, Page::ACTIVE, Page::EXIT})
+    holdScale(widget, state, scale);
+}
+
+RichTextWidget *addPopupWords(Widget *popup, const String &text) {
+  auto *words = new RichTextWidget;
+  words->setPosition(math::Vector2(0.0f, 60.0f));
+  words->setAlign(RichTextWidget::CENTER, RichTextWidget::MIDDLE);
+  words->richText().format().setFont(pageNames().fonts.fontMedium);
+  words->richText().format().color = math::Color::black;
+  words->richText().setJustification(1);
+  words->richText().setWidth(280.0f);
+  words->richText().setText(text);
+  popup->addChild(words);
+  return words;
+}
+
+} // namespace GUI

@@ -1,0 +1,29 @@
+#pragma once
+// Pieces the campaign and score pages share: the "pageScores" backdrop
+// covering the window, the small game logo, a button scale held in every
+// state, and the words on a popup.
+
+#include "xstring/String.h"
+#include "xstring/Symbol.h"
+
+namespace GUI {
+
+class Image;
+class RichTextWidget;
+class SkeletonWidget;
+class Widget;
+
+// The skeleton at the window's centre, still or playing, scaled on both
+// axes by the larger of the window-to-skeleton ratios.
+SkeletonWidget *addCoveringSkeleton(Widget *parent, Symbol skeleton, bool animate);
+// "pageScores", still.
+SkeletonWidget *addScoresBackdrop(Widget *parent);
+// "textLogoSmall" at (x, y), its billboard drawn at the scale of its size.
+Image *addSmallLogo(Widget *parent, float x, float y, float scale);
+// Widgets have no scale of their own: the page's enter, active and exit
+// animations all hold this one.
+void holdScaleThroughout(Widget *widget, float scale);
+// Centred at (0, 60) on the popup, wrapped to 280, in "fontMedium", black.
+RichTextWidget *addPopupWords(Widget *popup, const String &text);
+
+} // namespace GUI

@@ -1,0 +1,177 @@
+#include "gui/Tester.h"
+
+#include "engine/Engine.h"
+#include "engine/Level.h"
+#include "engine/Tumblix.h"
+#include "error/Log.h"
+#include "framework/GameEngine.h"
+#include "gui/Button.h"
+#include "gui/GamePages.h"
+#include "gui/Page.h"
+#include "gui/PageFactory.h"
+#include "gui/RadioButton.h"
+#include "math/Vector3.h"
+#include "quip/Range.h"
+#include "scores/UserProfile.h"
+#include "screen/ScreenRegistry.h"
+
+namespace {
+
+struct ButtonNames {
+  Symbol play = Symbol::intern(L"play");
+  Symbol ok = Symbol::intern(L"ok");
+  Symbol replay = Symbol::intern(L"replay");
+  Symbol next = Symbol::intern(L"next");
+  Symbol modeCampaign = Symbol::intern(L"modeCampaign");
+  Symbol modeLevels = Symbol::intern(L"modeLevels");
+};
+
+const ButtonNames &buttons() {
+  static const ButtonNames names;
+  return names;
+}
+
+void logPress(Symbol page, Symbol button) {
+  logLine(String(L"Tester pressing ") + button.text() + L" button on page " + page.text() + L".");
+}
+
+} // namespace
+
+Tester::Tester() = default;
+
+bool Tester::isActive(Symbol name) {
+  const GUI::Page *page = GUI::PageFactory::page(name);
+  return page && page->state() == GUI::Page::ACTIVE;
+}
+
+bool Tester::isShowing(Symbol name) {
+  const GUI::Page *page = GUI::PageFactory::page(name);
+  return page && (page->state() == GUI::Page::ENTER || page->state() == GUI::Page::ACTIVE);
+}
+
+void Tester::update(float dt) {
+  if (!enabled)
+    return;
+  tilt(dt);
+  const GUI::PageNames &names = GUI::pageNames();
+  if (!isShowing(names.pages.optionsTester))
+    pressExpectedButtons();
+  if (screen::ScreenRegistry::instance().currentScreenName() == names.pages.game &&
+      !GUI::PageFactory::instance()->isModalPageShown())
+    hitStep(dt);
+}
+
+void Tester::tilt(float dt) {
+  m_tiltX.time += dt;
+  m_tiltY.time += dt;
+  math::Vector3 reading(m_tiltX.sample(), m_tiltY.sample(), -1.0f);
+  reading.normalize();
+  if (Tumblix::exists())
+    Tumblix::instance()->accelerationChanged(reading);
+}
+
+// Each test stands alone: several may act in the same frame.
+void Tester::pressExpectedButtons() {
+  const GUI::PageNames::Pages &pages = GUI::pageNames().pages;
+  const ButtonNames &button = buttons();
+  if (isActive(pages.home))
+    pressButton(pages.home, button.play);
+  if (isActive(pages.campaignStart))
+    pressButton(pages.campaignStart, button.play);
+  if (isActive(pages.globalScoresRequest))
+    pressButton(pages.globalScoresRequest, button.ok);
+  if (isActive(pages.tutorial))
+    pressButton(pages.tutorial, button.ok);
+  if (isActive(pages.campaignComplete))
+    pressButton(pages.campaignComplete, button.ok);
+  if (isActive(pages.levelCompleteStage1)) {
+    m_replays = 0;
+    pressButton(pages.levelCompleteStage1, button.ok);
+  }
+  if (isActive(pages.levelFailed))
+    onLevelFailed();
+  onCampaignScores();
+}
+
+void Tester::onLevelFailed() {
+  const Symbol failed = GUI::pageNames().pages.levelFailed;
+  if (m_replays <= 2) {
+    ++m_replays;
+    pressButton(failed, buttons().replay);
+    return;
+  }
+  logLine(L"Tester skipping level - too many replays.");
+  m_replays = 0;
+  if (GUI::Page *page = GUI::PageFactory::page(failed))
+    page->exit();
+  UserProfile::instance().selectNextLevel();
+  if (framework::GameEngine *engine = framework::GameEngine::current())
+    engine->levelInit();
+}
+
+// Shows the level's scores, then the campaign's, then moves on.
+void Tester::onCampaignScores() {
+  const GUI::PageNames::Pages &pages = GUI::pageNames().pages;
+  // Only while active: its time there sets the pace.
+  const GUI::Page *page = GUI::PageFactory::page(pages.campaignScores);
+  if (!page || page->state() != GUI::Page::ACTIVE)
+    return;
+  const float t = page->stateTime();
+  if (t > 12.0f) {
+    if (!isShowing(pages.levelLoading))
+      pressButton(pages.campaignScores, buttons().next);
+  } else if (t > 8.0f) {
+    selectRadio(pages.campaignScores, buttons().modeCampaign);
+  } else if (t > 4.0f) {
+    selectRadio(pages.campaignScores, buttons().modeLevels);
+  }
+}
+
+void Tester::selectRadio(Symbol pageName, Symbol radioName) {
+  GUI::Page *page = GUI::PageFactory::page(pageName);
+  GUI::Widget *widget = page ? page->findWidget(radioName) : nullptr;
+  auto *radio = dynamic_cast<GUI::RadioButton *>(widget);
+  if (!radio) {
+    if (widget)
+      logLine(String(L"Page: ") + pageName.text() + L", Widget: " + radioName.text() +
+              L" is no radio button");
+    return;
+  }
+  if (radio->state() == GUI::RadioButton::DOWN)
+    return;
+  logPress(pageName, radioName);
+  radio->click();
+}
+
+bool Tester::pressButton(Symbol pageName, Symbol buttonName) {
+  logPress(pageName, buttonName);
+  GUI::Page *page = GUI::PageFactory::page(pageName);
+  if (!page) {
+    logLine(String(L"Tester found no page ") + pageName.text());
+    return false;
+  }
+  // The page logs a name it does not hold.
+  GUI::Widget *widget = page->findWidget(buttonName);
+  auto *button = dynamic_cast<GUI::Button *>(widget);
+  if (!button) {
+    if (widget)
+      logLine(String(L"Page: ") + pageName.text() + L", Widget: " + buttonName.text() +
+              L" is no button");
+    return false;
+  }
+  button->click();
+  return true;
+}
+
+void Tester::hitStep(float dt) {
+  Engine *engine = Engine::instance();
+  Level *level = engine ? engine->level() : nullptr;
+  if (!level || level->state() != Level::PLAYING)
+    return;
+  m_hitCountdown -= dt;
+  if (m_hitCountdown > 0.0f)
+    return;
+  const float r = quip::Range(0.0f, 1.0f).random();
+  m_hitCountdown = r * r;
+  level->hitRandomBlock();
+}

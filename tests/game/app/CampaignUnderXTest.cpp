@@ -1,0 +1,103 @@
+// A campaign begun as a player begins it, in the program under an X server
+// on the generated data with the one-block level in the first place: home's
+// Play opens the welcome page, Go! starts the level, OK closes the tutorial,
+// an arrow key rolls the ball into the block, the score card's OK shows the
+// campaign's scores with the sky-blue frame round "Total Score", and Next
+// loads the second level. The profile has refused posting beforehand, so no
+// question covers the scores. Needs the generated data and xdotool.
+
+#include "OneBlockLevel.h"
+#include "file/BufferBinary.h"
+#include "scores/UserProfile.h"
+#include "support/ProgramUnderX.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+bool skyBlue(const Pixel &p) { return p.b > 200 && p.g > 140 && p.r < 110; }
+
+// A profile that was asked once and refused posting, and remembers it.
+std::string refusingProfile() {
+  UserProfile::instance().setPostScoresPermission(1, true);
+  file::BufferBinary bytes;
+  UserProfile::instance().writeTo(bytes);
+  UserProfile::destroy();
+  return std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+}
+
+} // namespace
+
+TEST(CampaignUnderX, PlayGoAndTheFirstLevelLeadToTheCampaignScoresAndNextToTheSecondLevel) {
+  const std::string program = builtProgram("game/source/app/tumblix");
+  const std::string missing = missingForPlay(program);
+  if (!missing.empty())
+    GTEST_SKIP() << missing;
+  std::unique_ptr<PrivateDisplay> own;
+  const std::string display = ownDisplayForProgram(own);
+  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(dataWithLevel(folder, error)) << error;
+  folder.write("user.bin", refusingProfile());
+  int status = -2;
+  std::thread run([&] {
+    status = runProgram(program, {"--frames", "2000"}, folder.path(), display, 420);
+  });
+  const std::string log = folder.path("stderr.txt");
+  // A click at a window point counted from the top.
+  auto click = [&](int x, int y) {
+    return xdotool(display, "search --sync --name Tumblix mousemove --window %1 " +
+                                std::to_string(x) + " " + std::to_string(y) + " click 1");
+  };
+  auto pause = [](int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  };
+
+  bool reached = waitForText(log, "Enter screen: home\n", 90);
+  pause(1500);
+  // Play, at (centre - 45, a third of the height).
+  reached = reached && click(115, 322) && waitForText(log, "Enter screen: campaignStart", 30);
+  pause(1500);
+  // Go!'s plum splat near the lower right, on the page's paper.
+  const Pixel go = onScreen(display, 255, 22);
+  // Go!, at (width - 65, 30).
+  reached = reached && click(255, 450) && waitForText(log, "Level begin: 0", 60);
+  pause(1500);
+  // The tutorial's OK, then the right arrow held until the level completes.
+  reached = reached && click(160, 330);
+  pause(3000);
+  const bool held = xdotool(display, "keydown Right");
+  const bool completed = reached && waitForText(log, "Enter screen: levelComplete", 30);
+  xdotool(display, "keyup Right");
+  pause(3000);
+  // The score card's OK, at (centre, 35).
+  reached = completed && click(160, 445) && waitForText(log, "Enter screen: campaignScores", 30);
+  pause(1500);
+  // The mode buttons' frames, 20 below the top: "Total Score" left of the
+  // centre is selected, the level's button right of it is not.
+  const Pixel campaignFrame = onScreen(display, 160 - 75 - 73, 460);
+  const Pixel levelFrame = onScreen(display, 160 + 75 - 73, 460);
+  // Next, at (255, 30).
+  reached = reached && click(255, 450) && waitForText(log, "Level begin: 1", 60);
+  run.join();
+
+  const std::string text = contentsOf(log);
+  ASSERT_TRUE(reached) << text;
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_TRUE(held);
+  EXPECT_TRUE(go.r > 50 && go.r < 110 && go.g < 60 && go.b > 50 && go.b < 110) << describe(go);
+  EXPECT_TRUE(skyBlue(campaignFrame)) << describe(campaignFrame);
+  EXPECT_FALSE(skyBlue(levelFrame)) << describe(levelFrame);
+  const char *order =
+      missingInOrder(text, {"Enter screen: home\n", "Enter screen: campaignStart",
+                            "Enter screen: game", "Level begin: 0", "Enter screen: levelComplete",
+                            "Enter screen: campaignScores", "Level begin: 1"});
+  EXPECT_EQ(order, nullptr) << "missing or out of order: " << order << "\n" << text;
+}

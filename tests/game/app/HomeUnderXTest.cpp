@@ -1,0 +1,204 @@
+// The game's program on the project's generated data under an X server, as
+// a player first meets it: a fresh start plays the intro and hands over to
+// the home menu (its dark purple and its three splats on the "--shot"
+// picture); Play and Levels, clicked through the X server, go on to their
+// screens; a game left in play comes back out of black. Needs the generated
+// data (texpack, fontmake, soundpack, skeletonc, levelwriter on data/) and
+// xdotool.
+
+#include "support/ProgramUnderX.h"
+#include "support/TempFolder.h"
+#include "surface/PNGLoader.h"
+#include "surface/PixelBuffer.h"
+#include "xstring/String.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+using namespace testing_support;
+
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+// The picture's pixel at a window point, y up.
+Pixel at(const PixelBuffer &picture, int x, int y) {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  picture.getPixel(uint32_t(x), picture.height() - 1 - uint32_t(y), r, g, b, a);
+  return {r, g, b};
+}
+
+std::string text(const Pixel &p) {
+  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+}
+
+// Milliseconds from the line holding the first text to the line holding the
+// second, by the ticks each log line counts since the one before.
+long millisecondsBetween(const std::string &log, const std::string &from, const std::string &to) {
+  size_t at = log.find(from);
+  const size_t end = log.find(to, at == std::string::npos ? 0 : at);
+  if (at == std::string::npos || end == std::string::npos)
+    return -1;
+  at = log.find('\n', at);
+  long total = 0;
+  while (at != std::string::npos && at < end) {
+    const size_t open = log.find('(', at);
+    if (open == std::string::npos || open > log.find('\n', end))
+      break;
+    total += strtol(log.c_str() + open + 1, nullptr, 10);
+    at = log.find('\n', open);
+  }
+  return total;
+}
+
+class HomeUnderX : public testing::Test {
+protected:
+  void SetUp() override {
+    program = builtProgram("game/source/app/tumblix");
+    if (access(program.c_str(), X_OK) != 0)
+      GTEST_SKIP() << "the program is not built: " << program;
+    if (system("command -v xdotool > /dev/null") != 0)
+      GTEST_SKIP() << "no xdotool (tools/setup/deps.sh installs it)";
+    data = std::string(CORVANE_SOURCE_DIR) + "/data";
+    if (access((data + "/engineConfig/level00_0.bin").c_str(), R_OK) != 0 ||
+        access((data + "/config/fonts.!").c_str(), R_OK) != 0 ||
+        access((data + "/config/skeletons/titleBackground.bin").c_str(), R_OK) != 0)
+      GTEST_SKIP() << "the data tree is not generated (./test.sh makes it)";
+    display = ownDisplayForProgram(own);
+    ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+  }
+
+  // A folder of the test's own that sees the project's data.
+  std::unique_ptr<TempFolder> playFolder() {
+    auto folder = std::make_unique<TempFolder>();
+    std::filesystem::create_directory_symlink(data, folder->path("data"));
+    return folder;
+  }
+
+  int run(const TempFolder &folder, const std::vector<std::string> &arguments) {
+    return runProgram(program, arguments, folder.path(), display, 180);
+  }
+
+  PixelBuffer shot(const std::string &path) {
+    PixelBuffer picture;
+    EXPECT_TRUE(PNGLoader::loadPNG(String::fromUtf8(path.c_str()), picture)) << path;
+    return picture;
+  }
+
+  std::string program;
+  std::string data;
+  std::unique_ptr<PrivateDisplay> own;
+  std::string display;
+};
+
+} // namespace
+
+TEST_F(HomeUnderX, AFreshStartPlaysTheIntroThenShowsTheHomeMenu) {
+  auto folder = playFolder();
+  const std::string path = folder->path("shot.png");
+  ASSERT_EQ(run(*folder, {"--frames", "160", "--shot", path}), 0)
+      << contentsOf(folder->path("stderr.txt"));
+  const std::string log = contentsOf(folder->path("stderr.txt"));
+  const char *missing = missingInOrder(
+      log, {"Enter screen: homeIntro", "Finished load.", "Enter screen: home\n", "Shot: "});
+  EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
+  // 2.6 s of the intro's frames (each of 1/30 s, drawn in 30 ms or more).
+  const long handOver = millisecondsBetween(log, "Enter screen: homeIntro", "Enter screen: home\n");
+  EXPECT_GE(handOver, 2200) << log;
+  EXPECT_LE(handOver, 4000) << log;
+  EXPECT_EQ(log.find("Font "), std::string::npos) << "a font is missing:\n" << log;
+  EXPECT_EQ(log.find(" not found in database"), std::string::npos) << log;
+
+  const PixelBuffer picture = shot(path);
+  ASSERT_EQ(picture.width(), 320u);
+  ASSERT_EQ(picture.height(), 480u);
+  // The home background's very dark purple in the corners.
+  for (const Pixel corner : {at(picture, 3, 3), at(picture, 316, 476)})
+    EXPECT_TRUE(corner.r >= 15 && corner.r <= 35 && corner.g <= 8 && corner.b >= 12 &&
+                corner.b <= 32)
+        << "corner " << text(corner);
+  // The three buttons' sky-blue splats, just below their labels.
+  struct Probe {
+    const char *button;
+    int x, y;
+  };
+  for (const Probe &p :
+       {Probe{"play", 115, 125}, Probe{"levels", 145, 62}, Probe{"options", 225, 22}}) {
+    const Pixel splat = at(picture, p.x, p.y);
+    EXPECT_TRUE(splat.b > 200 && splat.g > 140 && splat.r < 110) << p.button << " " << text(splat);
+  }
+  // The title's plum splat above them.
+  const Pixel title = at(picture, 160, 380);
+  EXPECT_TRUE(title.r > 55 && title.r < 95 && title.b > 50 && title.g < 45) << text(title);
+}
+
+TEST_F(HomeUnderX, PlayOnAFreshProfileOpensTheCampaignsStartAndLevelsTheLevelSelect) {
+  struct Case {
+    const char *button;
+    int x, y;
+    const char *screen;
+  };
+  // Window points from the top: Play at (centre - 45, 0.33 h), Levels at
+  // (centre - 15, 0.18 h).
+  const Case cases[] = {{"play", 115, 322, "Enter screen: campaignStart"},
+                        {"levels", 145, 394, "Enter screen: levelSelect"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.button);
+    auto folder = playFolder();
+    int status = -2;
+    std::thread running([&] { status = run(*folder, {"--frames", "240"}); });
+    const bool home = waitForText(folder->path("stderr.txt"), "Enter screen: home\n", 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string click = "search --sync --name Tumblix mousemove --window %1 " +
+                              std::to_string(c.x) + " " + std::to_string(c.y) + " click 1";
+    const bool clicked = xdotool(display, click);
+    running.join();
+    const std::string log = contentsOf(folder->path("stderr.txt"));
+    ASSERT_TRUE(home) << log;
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(status, 0) << log;
+    const char *missing = missingInOrder(log, {"Enter screen: home\n", c.screen});
+    EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
+    EXPECT_EQ(log.find("Level begin"), std::string::npos) << log;
+  }
+}
+
+TEST_F(HomeUnderX, AGameLeftInPlayComesBackOutOfBlack) {
+  auto folder = playFolder();
+  // Past the first level, so that no tutorial card is up: the second
+  // level's play is left in the snapshot.
+  ASSERT_EQ(run(*folder, {"--level", "1", "--frames", "150"}), 0)
+      << contentsOf(folder->path("stderr.txt"));
+  ASSERT_TRUE(folder->exists("snapshot.bin"));
+
+  struct Case {
+    const char *what;
+    const char *frames;
+    bool black;
+  };
+  // Each run leaves its own snapshot of the same game for the next.
+  for (const Case c : {Case{"first frames", "3", true}, Case{"60th frame", "60", false}}) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder->path(std::string("resume") + c.frames + ".png");
+    ASSERT_EQ(run(*folder, {"--frames", c.frames, "--shot", path}), 0)
+        << contentsOf(folder->path("stderr.txt"));
+    const std::string log = contentsOf(folder->path("stderr.txt"));
+    EXPECT_EQ(log.find("Enter screen: homeIntro"), std::string::npos) << log;
+    const PixelBuffer picture = shot(path);
+    ASSERT_EQ(picture.height(), 480u);
+    // The pause card's sky-blue rim at its left edge, level with its middle.
+    const Pixel rim = at(picture, 13, 398);
+    if (c.black) {
+      for (const Pixel p : {rim, at(picture, 160, 240), at(picture, 300, 40)})
+        EXPECT_TRUE(p.r < 40 && p.g < 40 && p.b < 40) << text(p);
+    } else {
+      EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110) << "rim " << text(rim);
+    }
+  }
+}

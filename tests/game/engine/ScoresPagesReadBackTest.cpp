@@ -1,0 +1,144 @@
+// The saved scores page after two finished campaigns and the question
+// whether scores may be posted, drawn through the layers on a real GLES 1.1
+// context, pressed with SDL events and read back. Needs the generated data
+// (texpack, fontmake, skeletonc and levelwriter on data/).
+
+#include "PagesReadBackSupport.h"
+
+#include "gui/CheckButton.h"
+#include "gui/GameButton.h"
+#include "gui/Label.h"
+#include "gui/PageGlobalScoresRequest.h"
+#include "gui/PageSavedScores.h"
+#include "gui/PlainButton.h"
+#include "scores/ScoreTexts.h"
+
+#include "gui/Box.h"
+#include "gui/PageFactory.h"
+#include "gui/WidgetMakers.h"
+
+namespace {
+
+using gltest::Rgba;
+using pagesreadback::near;
+
+class ScoresPagesReadBack : public pagesreadback::PagesReadBack {
+protected:
+  void frames(int count, float dt) {
+    for (int i = 0; i < count; ++i)
+      frame(dt);
+  }
+  Rgba drawnAt(int x, int y) {
+    draw();
+    return gltest::glPixel(x, y);
+  }
+  void tap(math::Vector2 at) {
+    press(at.x, at.y);
+    release(at.x, at.y);
+    frames(2, 0.05f);
+  }
+  // The brightest pixel of a row between two columns.
+  static int brightestIn(int y, int x0, int x1) {
+    int best = 0;
+    for (int x = x0; x <= x1; ++x) {
+      const Rgba c = gltest::glPixel(x, y);
+      best = std::max(best, c.r + c.g + c.b);
+    }
+    return best;
+  }
+};
+
+std::string describe(const Rgba &c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+} // namespace
+
+TEST_F(ScoresPagesReadBack, TwoSavedCampaignsShowTheNewestsDateOnTheBandWithTheRightArrowDimmed) {
+  UserProfile &profile = UserProfile::instance();
+  for (uint32_t score : {1200u, 3400u}) {
+    profile.setCampaignScore(score);
+    profile.resetCampaign();
+  }
+  ASSERT_EQ(profile.savedCampaignCount(), 2u);
+  const SavedCampaignData *newest = profile.savedCampaign(1);
+  const String date = formatDate(newest->m_year, newest->m_month, newest->m_day);
+  const String time = formatClockTime(newest->m_hour, newest->m_minute);
+
+  testing::internal::CaptureStderr();
+  screen::ScreenRegistry::instance().switchScreen(SYM(L"savedScores"));
+  frames(3, 0.1f);
+  testing::internal::GetCapturedStderr();
+  // A white page under it, so that the band shows.
+  auto *white = new GUI::Page;
+  white->setName(SYM(L"whiteUnderSavedScores"));
+  white->setLayerName(SYM(L"background"));
+  GUI::addScreenBox(white, math::Color::white);
+  GUI::PageFactory::instance()->addPage(white);
+  white->enter();
+  auto *saved = page<GUI::PageSavedScores>(L"savedScores");
+  ASSERT_EQ(saved->state(), uint32_t(GUI::Page::ACTIVE));
+  EXPECT_TRUE(saved->dateLabel()->text().text() == date);
+  EXPECT_TRUE(saved->timeLabel()->text().text() == time);
+
+  draw();
+  // The band, half black, across the page at the arrows' height, and the
+  // date and time white over it.
+  for (int y : {134, 150, 166}) {
+    const Rgba band = gltest::glPixel(8, y);
+    EXPECT_TRUE(near(band.r, 128, 12) && near(band.g, 128, 12) && near(band.b, 128, 12))
+        << y << ": " << describe(band);
+  }
+  const Rgba above = gltest::glPixel(8, 172);
+  EXPECT_GT(above.r + above.g + above.b, 740) << describe(above);
+  EXPECT_GT(brightestIn(160, 100, 220), 600);
+  EXPECT_GT(brightestIn(140, 130, 190), 600);
+  // The left arrow's white shaft at its middle; the right one faint.
+  const Rgba left = gltest::glPixel(40, 150);
+  const Rgba right = gltest::glPixel(280, 150);
+  EXPECT_GT(left.r + left.g + left.b, 740) << describe(left);
+  EXPECT_LT(right.r + right.g + right.b, 560) << describe(right);
+
+  // A press on the left arrow: the older campaign, the right arrow lit
+  // and the left one dimmed.
+  tap(math::Vector2(40, 150));
+  EXPECT_EQ(saved->leftButton()->dimmed(), true);
+  EXPECT_EQ(saved->rightButton()->dimmed(), false);
+  const Rgba leftAfter = drawnAt(40, 150);
+  const Rgba rightAfter = gltest::glPixel(280, 150);
+  EXPECT_LT(leftAfter.r + leftAfter.g + leftAfter.b, 560) << describe(leftAfter);
+  EXPECT_GT(rightAfter.r + rightAfter.g + rightAfter.b, 740) << describe(rightAfter);
+}
+
+TEST_F(ScoresPagesReadBack, TheRequestsOkAndNoThanksReachTheProfile) {
+  auto *request = page<GUI::PageGlobalScoresRequest>(L"globalScoresRequest");
+  ASSERT_NE(request, nullptr);
+  UserProfile &profile = UserProfile::instance();
+
+  // OK, remembered (the box starts checked).
+  request->enter();
+  frames(6, 0.1f);
+  ASSERT_EQ(request->state(), uint32_t(GUI::Page::ACTIVE));
+  // The light card beside its buttons, over the dimmed level.
+  const math::Vector2 centre = video::Window::screenCenter();
+  const Rgba card = drawnAt(int(centre.x) + 130, int(centre.y) - 30);
+  EXPECT_TRUE(card.r > 200 && card.g > 200 && card.b > 190) << describe(card);
+  EXPECT_TRUE(request->rememberButton()->isChecked());
+  tap(request->okButton()->toScreen(math::Vector2()));
+  frames(5, 0.1f);
+  EXPECT_EQ(request->state(), uint32_t(GUI::Page::INACTIVE));
+  EXPECT_EQ(profile.m_postScoresSaved, UserProfile::ALLOWED);
+
+  // "No, thanks" with the box cleared by a tap on its words: for this run.
+  profile.m_postScoresSaved = UserProfile::NOT_ASKED;
+  request->enter();
+  frames(6, 0.1f);
+  GUI::CheckButton *remember = request->rememberButton();
+  tap(remember->toScreen(math::Vector2(80, 0)));
+  EXPECT_FALSE(remember->isChecked());
+  tap(request->noButton()->toScreen(math::Vector2()));
+  frames(5, 0.1f);
+  EXPECT_EQ(request->state(), uint32_t(GUI::Page::INACTIVE));
+  EXPECT_EQ(profile.postScoresPermission(), uint32_t(UserProfile::REFUSED));
+  EXPECT_EQ(profile.m_postScoresSaved, UserProfile::NOT_ASKED);
+}
