@@ -9,6 +9,7 @@
 
 #include "framework/ShellTestSupport.h"
 #include "gui/GamePages.h"
+#include "scores/Globe.h"
 #include "screen/GameScreens.h"
 #include "support/GLFixture.h"
 #include "video/Layer.h"
@@ -21,6 +22,7 @@ class PagesReadBack : public testing_support::FrameworkTest {
 protected:
   void SetUp() override {
     FrameworkTest::SetUp();
+    video::Globe::destroy();
     gltest::resetWindow();
     gltest::canvas();
     shelltest::startSdl();
@@ -63,6 +65,9 @@ protected:
     framework::Shell::destroyInstance();
     FrameworkTest::TearDown();
     LocationDelegate::destroyInstance();
+    // The globe keeps the textures of this test's database: the next test
+    // makes its own.
+    video::Globe::destroy();
   }
 
   // The pending SDL events, then a frame of the framework: the input to
