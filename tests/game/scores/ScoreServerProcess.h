@@ -1,8 +1,8 @@
 #pragma once
 // The project's local score server (tools/scoreserver/scoreserver.py) run by
 // a test: on 127.0.0.1, on a port the system picks, with an optional fault
-// mode, seeded records and database file, stopping by itself after a bounded time and on
-// SIGTERM when the test is done with it.
+// mode, seeded records and database file, stopping by itself after a bounded
+// time and on SIGTERM when the test is done with it.
 
 #include "support/TempFolder.h"
 
