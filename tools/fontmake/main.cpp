@@ -56,8 +56,10 @@ const TextPictureSpec textPictures[] = {
     // The game's name: drawn at half size and smaller in the pages' corner,
     // whole on the title.
     {L"textLogoSmall", L"Tumblix", 72.0f, 5, SkyBlue, DeepPlum, true},
-    // The saved scores page's title.
+    // The score pages' titles.
     {L"textLogoSaves", L"Saved Scores", 26.0f, 3, White, Plum, false},
+    {L"textLogoWelcome", L"Welcome!", 28.0f, 3, White, Plum, false},
+    {L"textLogoComplete", L"Complete!", 30.0f, 3, White, Plum, false},
     // The maker's logo in the intro.
     {L"ulvLogo", L"ULV", 80.0f, 4, White, SkyBlue, false},
 };

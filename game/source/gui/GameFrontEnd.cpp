@@ -25,7 +25,8 @@ void GameFrontEnd::trashGamePages() { GUI::trashGamePages(); }
 void GameFrontEnd::registerScreens() { screen::registerGameScreens(); }
 
 void GameFrontEnd::skipTitleStart() {
-  if (auto *home = dynamic_cast<GUI::PageHome *>(GUI::PageFactory::page(SYM(L"home"))))
+  if (auto *home =
+          dynamic_cast<GUI::PageHome *>(GUI::PageFactory::page(GUI::pageNames().pages.home)))
     home->skipTitleStart();
 }
 

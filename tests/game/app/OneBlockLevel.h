@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -53,6 +54,27 @@ inline Pixel onScreen(const std::string &display, int x, int y) {
   }
   XCloseDisplay(server);
   return p;
+}
+
+// The pixels of the window's rectangle (window points counted from the top),
+// row by row from its top; empty when the screen cannot be read.
+inline std::vector<Pixel> onScreen(const std::string &display, int x, int top, int width,
+                                   int height) {
+  std::vector<Pixel> pixels;
+  Display *server = XOpenDisplay(display.c_str());
+  if (!server)
+    return pixels;
+  if (XImage *image = XGetImage(server, DefaultRootWindow(server), x, top, unsigned(width),
+                                unsigned(height), AllPlanes, ZPixmap)) {
+    for (int j = 0; j < height; ++j)
+      for (int i = 0; i < width; ++i) {
+        const unsigned long v = XGetPixel(image, i, j);
+        pixels.push_back({int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)});
+      }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(server);
+  return pixels;
 }
 
 inline Pixel inPicture(const PixelBuffer &picture, int x, int y) {

@@ -251,7 +251,7 @@ TEST_F(OptionsReadBack, TheCheatGestureOnPauseOpensTheTesterOptionsWhoseCheckSwi
   EXPECT_EQ(pause->state(), uint32_t(GUI::Page::ACTIVE));
   EXPECT_FALSE(tester->prevButton()->dimmed());
 
-  // The check's box is white; checked, its mark shows.
+  // Auto Tester switches the tester on and off.
   ASSERT_FALSE(frontEnd.tester().enabled);
   const math::Vector2 check = centreOf(tester->testerCheck());
   click(check);
@@ -261,6 +261,13 @@ TEST_F(OptionsReadBack, TheCheatGestureOnPauseOpensTheTesterOptionsWhoseCheckSwi
   click(check);
   frame(1.0f / 30.0f);
   EXPECT_FALSE(frontEnd.tester().enabled);
+  // The application's two frame-rate switches.
+  click(centreOf(tester->freeFrameRateCheck()));
+  frame(1.0f / 30.0f);
+  click(centreOf(tester->frameRateCheck()));
+  frame(1.0f / 30.0f);
+  EXPECT_TRUE(app->freeFrameRate());
+  EXPECT_TRUE(app->showsFrameRate());
 
   // OK closes it over the pause page.
   click(centreOf(tester->okButton()));

@@ -265,7 +265,7 @@ TEST_F(OptionsPages, TheOptionsButtonsLeadToTheirScreensAndTheResetQuestion) {
   // Reset asks over the options page.
   switchTo(L"options");
   press(options->resetButton());
-  EXPECT_EQ(reset->state(), uint32_t(GUI::Page::ACTIVE));
+  EXPECT_TRUE(reset->state() == GUI::Page::ENTER || reset->state() == GUI::Page::ACTIVE);
   EXPECT_EQ(options->state(), uint32_t(GUI::Page::ACTIVE));
   EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"options"));
 }

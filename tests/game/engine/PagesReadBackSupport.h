@@ -22,6 +22,7 @@ class PagesReadBack : public testing_support::FrameworkTest {
 protected:
   void SetUp() override {
     FrameworkTest::SetUp();
+    video::Globe::destroy();
     gltest::resetWindow();
     gltest::canvas();
     shelltest::startSdl();
@@ -67,6 +68,9 @@ protected:
     framework::Shell::destroyInstance();
     FrameworkTest::TearDown();
     LocationDelegate::destroyInstance();
+    // The globe keeps the textures of this test's database: the next test
+    // makes its own.
+    video::Globe::destroy();
   }
 
   // The pending SDL events, then a frame of the framework: the input to

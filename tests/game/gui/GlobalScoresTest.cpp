@@ -248,11 +248,13 @@ TEST_F(GlobalScoresTest, TheQuestionThenThePostThenTheRank) {
   EXPECT_TRUE(Globe::instance().rankShown());
   EXPECT_EQ(Globe::instance().pin(2).score, uint32_t(answer.m_answer.blockingScore));
   EXPECT_EQ(Globe::instance().pin(0).score, 1200u);
-  // The level's records, asked for before the post: the seeded ones.
+  // The level's records: the seeded ones, and the player's own when the
+  // server had it before it answered.
   ASSERT_TRUE(framesUntil(scores, [&] { return Globe::instance().hasRecords(); }));
   EXPECT_EQ(Globe::instance().recordsKind(), uint32_t(Globe::RECORDS_LEVEL));
   EXPECT_EQ(Globe::instance().recordsLevel(), 1u);
-  EXPECT_EQ(Globe::instance().recordCount(), uint32_t(Seeded));
+  EXPECT_GE(Globe::instance().recordCount(), uint32_t(Seeded));
+  EXPECT_LE(Globe::instance().recordCount(), uint32_t(Seeded + 1));
   // A new update with everything fresh shows at once, asking for nothing.
   scores.update(GlobalScores::LEVEL_FAR, 0, 1);
   EXPECT_EQ(scores.status(), uint32_t(GlobalScores::SHOWN));

@@ -1,8 +1,8 @@
 #pragma once
 // The project's local score server (tools/scoreserver/scoreserver.py) run by
 // a test: on 127.0.0.1, on a port the system picks, with an optional fault
-// mode and seeded records, stopping by itself after a bounded time and on
-// SIGTERM when the test is done with it.
+// mode, seeded records and database file, stopping by itself after a bounded
+// time and on SIGTERM when the test is done with it.
 
 #include "support/TempFolder.h"
 
@@ -17,8 +17,10 @@ namespace testing_support {
 
 class ScoreServerProcess {
 public:
-  // port() is 0 when the server did not start within ten seconds.
-  explicit ScoreServerProcess(const std::string &fault = "", int seed = 0, int maxSeconds = 120) {
+  // port() is 0 when the server did not start within ten seconds. The
+  // records stay in memory unless a database file is named.
+  explicit ScoreServerProcess(const std::string &fault = "", int seed = 0, int maxSeconds = 120,
+                              const std::string &database = "") {
     std::string script = std::string(CORVANE_SOURCE_DIR) + "/tools/scoreserver/scoreserver.py";
     std::string portFile = m_folder.path() + "/port";
     std::vector<std::string> arguments = {"python3", script,          "--port-file",
@@ -26,6 +28,10 @@ public:
     if (!fault.empty()) {
       arguments.push_back("--fault");
       arguments.push_back(fault);
+    }
+    if (!database.empty()) {
+      arguments.push_back("--db");
+      arguments.push_back(database);
     }
     if (seed > 0) {
       arguments.push_back("--seed");
