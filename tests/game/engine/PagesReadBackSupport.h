@@ -62,9 +62,6 @@ protected:
     screen::ScreenRegistry::destroyInstance();
     UserProfile::destroy();
     LevelCatalogue::destroy();
-    // The score pages' globe outlives them; the pictures it holds go with
-    // this test's database.
-    video::Globe::destroy();
     framework::Shell::destroyInstance();
     FrameworkTest::TearDown();
     LocationDelegate::destroyInstance();
