@@ -172,7 +172,8 @@ TEST_F(CampaignPagesReadBack, GoOnTheWelcomePageStartsTheLevelOnTheGameScreen) {
   EXPECT_TRUE(near(int(go.x), 320 - 65, 1) && near(int(go.y), 30, 1));
   const Rgba face = drawnAt(int(go.x), int(go.y) - 20);
   EXPECT_TRUE(plum(face)) << describe(face);
-  const Rgba paper = gltest::glPixel(160, 240);
+  // The paper at the left edge, below the globe's glow.
+  const Rgba paper = gltest::glPixel(3, 120);
   EXPECT_TRUE(cream(paper)) << describe(paper);
 
   const uint32_t starts = engine->levelStarts();
