@@ -1,6 +1,5 @@
 #include "gui/PageGlobalScoresRequest.h"
 
-#include "animation/AnimationDefinition.h"
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
 #include "gui/CheckButton.h"
@@ -11,17 +10,14 @@
 #include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
 #include "scores/UserProfile.h"
-#include "video/Window.h"
 
 namespace GUI {
 
 namespace {
-constexpr int LINEAR = 1, EASE_IN_OUT = 2;
 constexpr uint32_t RECTANGLE = 0;
 } // namespace
 
 PageGlobalScoresRequest::PageGlobalScoresRequest() {
-  using Definition = animation::AnimationDefinition;
   const PageNames &n = pageNames();
   setName(n.pages.globalScoresRequest);
   setLayerName(n.layers.foregroundMenu);
@@ -32,17 +28,7 @@ PageGlobalScoresRequest::PageGlobalScoresRequest() {
   Box *shade = addScreenBox(this, math::Color(0.0f, 0.0f, 0.0f, 0.75f));
   addFade(shade, 0.0f, 0.4f, 0.2f);
 
-  const math::Vector2 centre = video::Window::screenCenter();
-  m_popup = addImage(this, centre.x, centre.y, n.pictures.popup);
-  auto *in = new Definition;
-  in->setChannel(Definition::uniformScaleName(),
-                 makeBounceChannel(0.0f, 0.0f, 1.0f, 0.4f, EASE_IN_OUT, 0.1f));
-  in->setChannel(Definition::COLOR_A, makeChannel(0.0f, 0.0f, 1.0f, 0.4f, LINEAR));
-  m_popup->setAnimation(ENTER, in);
-  auto *out = new Definition;
-  out->setChannel(Definition::uniformScaleName(), makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
-  out->setChannel(Definition::COLOR_A, makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
-  m_popup->setAnimation(EXIT, out);
+  m_popup = addCentredPopup(this, 0.0f, 1.0f, 0.4f, true);
 
   addPopupWords(m_popup,
                 String(L"Tumblix would like to post your score and location to the globe."))

@@ -1,23 +1,17 @@
 #include "gui/PageLevelLocked.h"
 
-#include "animation/AnimationDefinition.h"
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
 #include "gui/GamePages.h"
 #include "gui/Image.h"
 #include "gui/PlainButton.h"
 #include "gui/RichTextWidget.h"
+#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
-#include "video/Window.h"
 
 namespace GUI {
 
-namespace {
-constexpr int LINEAR = 1, EASE_IN_OUT = 2;
-}
-
 PageLevelLocked::PageLevelLocked() {
-  using Definition = animation::AnimationDefinition;
   const PageNames &n = pageNames();
   setName(n.pages.levelLocked);
   setLayerName(n.layers.foreground);
@@ -28,15 +22,7 @@ PageLevelLocked::PageLevelLocked() {
   Box *veil = addScreenBox(this, math::Color(0.0f, 0.0f, 0.0f, 0.75f));
   addFade(veil, 0.0f, 0.3f, 0.2f);
 
-  const math::Vector2 centre = video::Window::screenCenter();
-  m_popup = addImage(this, centre.x, centre.y, n.pictures.popup);
-  auto *in = new Definition;
-  in->setChannel(Definition::uniformScaleName(),
-                 makeBounceChannel(0.9f, 0.0f, 0.1f, 0.3f, EASE_IN_OUT, 0.1f));
-  m_popup->setAnimation(ENTER, in);
-  auto *out = new Definition;
-  out->setChannel(Definition::uniformScaleName(), makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
-  m_popup->setAnimation(EXIT, out);
+  m_popup = addCentredPopup(this, 0.9f, 0.1f, 0.3f, false);
 
   m_words = new RichTextWidget;
   m_words->setPosition(math::Vector2(0.0f, 60.0f));

@@ -1,6 +1,5 @@
 #include "gui/PageResetCampaign.h"
 
-#include "animation/AnimationDefinition.h"
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
 #include "gui/GamePages.h"
@@ -10,16 +9,10 @@
 #include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
 #include "scores/UserProfile.h"
-#include "video/Window.h"
 
 namespace GUI {
 
-namespace {
-constexpr int LINEAR = 1, EASE_IN_OUT = 2;
-}
-
 PageResetCampaign::PageResetCampaign() {
-  using Definition = animation::AnimationDefinition;
   const PageNames &n = pageNames();
   setName(n.pages.resetCampaign);
   setLayerName(n.layers.foreground);
@@ -29,17 +22,7 @@ PageResetCampaign::PageResetCampaign() {
 
   addFade(addScreenBox(this, math::Color(0.0f, 0.0f, 0.0f, 0.75f)), 0.0f, 0.4f, 0.2f);
 
-  const math::Vector2 centre = video::Window::screenCenter();
-  m_popup = addImage(this, centre.x, centre.y, n.pictures.popup);
-  auto *in = new Definition;
-  in->setChannel(Definition::uniformScaleName(),
-                 makeBounceChannel(0.0f, 0.0f, 1.0f, 0.4f, EASE_IN_OUT, 0.1f));
-  in->setChannel(Definition::COLOR_A, makeChannel(0.0f, 0.0f, 1.0f, 0.4f, LINEAR));
-  m_popup->setAnimation(ENTER, in);
-  auto *out = new Definition;
-  out->setChannel(Definition::uniformScaleName(), makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
-  out->setChannel(Definition::COLOR_A, makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
-  m_popup->setAnimation(EXIT, out);
+  m_popup = addCentredPopup(this, 0.0f, 1.0f, 0.4f, true);
 
   addPopupWords(m_popup, String(L"Reset your game?  Your saved scores will remain."));
   m_ok = addPlainButton(m_popup, PlainButton::RECTANGLE, String(L"OK"), -75.0f, -60.0f, 120.0f);

@@ -1,16 +1,19 @@
 #include "gui/ScorePageParts.h"
 
+#include "animation/AnimationDefinition.h"
 #include "billboard/Billboard2D.h"
+#include "gui/AppearAnimations.h"
 #include "gui/GamePages.h"
 #include "gui/Image.h"
 #include "gui/Page.h"
 #include "gui/RichTextWidget.h"
 #include "gui/WidgetMakers.h"
+#include "video/Window.h"
 
 namespace GUI {
 
 namespace {
-constexpr int FIT_COVER = 0;
+constexpr int FIT_COVER = 0, LINEAR = 1, EASE_IN_OUT = 2;
 }
 
 SkeletonWidget *addCoveringSkeleton(Widget *parent, Symbol skeleton, bool animate) {
@@ -31,6 +34,24 @@ Image *addSmallLogo(Widget *parent, float x, float y, float scale) {
 void holdScaleThroughout(Widget *widget, float scale) {
   for (int state : {Page::ENTER, Page::ACTIVE, Page::EXIT})
     holdScale(widget, state, scale);
+}
+
+Image *addCentredPopup(Widget *page, float from, float by, float seconds, bool fades) {
+  using Definition = animation::AnimationDefinition;
+  const math::Vector2 centre = video::Window::screenCenter();
+  Image *popup = addImage(page, centre.x, centre.y, pageNames().pictures.popup);
+  auto *in = new Definition;
+  in->setChannel(Definition::uniformScaleName(),
+                 makeBounceChannel(from, 0.0f, by, seconds, EASE_IN_OUT, 0.1f));
+  if (fades)
+    in->setChannel(Definition::COLOR_A, makeChannel(0.0f, 0.0f, 1.0f, seconds, LINEAR));
+  popup->setAnimation(Page::ENTER, in);
+  auto *out = new Definition;
+  out->setChannel(Definition::uniformScaleName(), makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
+  if (fades)
+    out->setChannel(Definition::COLOR_A, makeChannel(1.0f, 0.0f, -1.0f, 0.2f, LINEAR));
+  popup->setAnimation(Page::EXIT, out);
+  return popup;
 }
 
 RichTextWidget *addPopupWords(Widget *popup, const String &text) {

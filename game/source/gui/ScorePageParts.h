@@ -1,7 +1,7 @@
 #pragma once
 // Pieces the campaign and score pages share: the "pageScores" backdrop
 // covering the window, the small game logo, a button scale held in every
-// state, and the words on a popup.
+// state, and the modal popups' picture and words.
 
 #include "xstring/String.h"
 #include "xstring/Symbol.h"
@@ -23,6 +23,11 @@ Image *addSmallLogo(Widget *parent, float x, float y, float scale);
 // Widgets have no scale of their own: the page's enter, active and exit
 // animations all hold this one.
 void holdScaleThroughout(Widget *widget, float scale);
+// The "popup" picture at the window's centre. It enters with a bounce of
+// its scale from `from` by `by` over the seconds (easeInOut, overshoot 0.1),
+// fading in over them too when `fades`, and leaves shrinking to nothing
+// (and fading) over 0.2 s.
+Image *addCentredPopup(Widget *page, float from, float by, float seconds, bool fades);
 // Centred at (0, 60) on the popup, wrapped to 280, in "fontMedium", black.
 RichTextWidget *addPopupWords(Widget *popup, const String &text);
 
