@@ -4,6 +4,7 @@
 // page's Go!, and the reset question's two answers.
 
 #include "EngineTestSupport.h"
+#include "TestPages.h"
 
 #include "gui/GameButton.h"
 #include "gui/GamePages.h"
@@ -22,13 +23,9 @@
 
 using enginetest::EngineTest;
 
-namespace {
+using gametest::utf8;
 
-std::string utf8(const String &text) {
-  container::Vector<char> bytes;
-  text.toUtf8(bytes);
-  return bytes.data();
-}
+namespace {
 
 class CampaignPages : public EngineTest {
 protected:

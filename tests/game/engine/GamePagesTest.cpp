@@ -3,6 +3,7 @@
 // they hold the level while shown.
 
 #include "EngineTestSupport.h"
+#include "TestPages.h"
 
 #include "gui/BallMeter.h"
 #include "gui/GameButton.h"
@@ -20,19 +21,10 @@
 
 using enginetest::EngineTest;
 
+using gametest::NotingSounds;
+using gametest::utf8;
+
 namespace {
-
-std::string utf8(const String &text) {
-  container::Vector<char> bytes;
-  text.toUtf8(bytes);
-  return bytes.data();
-}
-
-class NotingSounds : public GUI::PageSoundPlayer {
-public:
-  void playSound(Symbol sound) override { played.push_back(utf8(sound.toString())); }
-  std::vector<std::string> played;
-};
 
 class GamePages : public EngineTest {
 protected:

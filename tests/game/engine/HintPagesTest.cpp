@@ -4,6 +4,7 @@
 // away, and a level that is gone.
 
 #include "EngineTestSupport.h"
+#include "TestPages.h"
 
 #include "engine/GameSound.h"
 #include "gui/BallMeter.h"
@@ -23,13 +24,9 @@
 
 using enginetest::EngineTest;
 
-namespace {
+using gametest::utf8;
 
-std::string utf8(const String &text) {
-  container::Vector<char> bytes;
-  text.toUtf8(bytes);
-  return bytes.data();
-}
+namespace {
 
 class HeardSounds : public GameSoundWatcher {
 public:

@@ -4,6 +4,7 @@
 // fade over a resumed game.
 
 #include "EngineTestSupport.h"
+#include "TestPages.h"
 
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
@@ -24,19 +25,10 @@
 
 using enginetest::EngineTest;
 
+using gametest::NotingSounds;
+using gametest::utf8;
+
 namespace {
-
-std::string utf8(const String &text) {
-  container::Vector<char> bytes;
-  text.toUtf8(bytes);
-  return bytes.data();
-}
-
-class NotingSounds : public GUI::PageSoundPlayer {
-public:
-  void playSound(Symbol sound) override { played.push_back(utf8(sound.toString())); }
-  std::vector<std::string> played;
-};
 
 // Each screen entered, with the engine's mode at that moment.
 class Switches : public screen::ScreenListener {

@@ -3,6 +3,7 @@
 // high score and new record; a level that is gone reads as 0.
 
 #include "EngineTestSupport.h"
+#include "TestPages.h"
 
 #include "engine/GameSound.h"
 #include "gui/GameButton.h"
@@ -21,13 +22,9 @@
 
 using enginetest::EngineTest;
 
-namespace {
+using gametest::utf8;
 
-std::string utf8(const String &text) {
-  container::Vector<char> bytes;
-  text.toUtf8(bytes);
-  return bytes.data();
-}
+namespace {
 
 struct Heard {
   std::string name;

@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 #include "FolderTumblix.h"
+#include "TestPages.h"
 
 #include "audio/Player.h"
 #include "gui/CheckButton.h"
@@ -24,13 +25,9 @@
 
 using enginetest::EngineTest;
 
-namespace {
+using gametest::utf8;
 
-std::string utf8(const String &text) {
-  container::Vector<char> bytes;
-  text.toUtf8(bytes);
-  return bytes.data();
-}
+namespace {
 
 // The sounds pages play, and whether the player was muted then.
 class NotingSounds : public GUI::PageSoundPlayer {

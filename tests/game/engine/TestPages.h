@@ -1,10 +1,16 @@
 #pragma once
-// A bare page of the given name, registered with the page factory (which
-// owns it), for tests that watch what the game tells its pages.
+// What tests of the game's pages share: a bare page of the given name,
+// registered with the page factory (which owns it), for tests that watch
+// what the game tells its pages; texts as UTF-8; the sounds pages play.
 
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "gui/PageSound.h"
+#include "xstring/String.h"
 #include "xstring/Symbol.h"
+
+#include <string>
+#include <vector>
 
 namespace gametest {
 
@@ -15,5 +21,18 @@ inline GUI::Page *addPage(const wchar_t *name, bool modal = false) {
   GUI::PageFactory::instance()->addPage(page);
   return page;
 }
+
+inline std::string utf8(const String &text) {
+  container::Vector<char> bytes;
+  text.toUtf8(bytes);
+  return bytes.data();
+}
+
+// Notes every sound the pages play, by name.
+class NotingSounds : public GUI::PageSoundPlayer {
+public:
+  void playSound(Symbol sound) override { played.push_back(utf8(sound.toString())); }
+  std::vector<std::string> played;
+};
 
 } // namespace gametest
