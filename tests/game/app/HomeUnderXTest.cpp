@@ -6,6 +6,7 @@
 // data (texpack, fontmake, soundpack, skeletonc, levelwriter on data/) and
 // xdotool.
 
+#include "WindowPixels.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"
 #include "surface/PNGLoader.h"
@@ -22,21 +23,6 @@
 using namespace testing_support;
 
 namespace {
-
-struct Pixel {
-  int r, g, b;
-};
-
-// The picture's pixel at a window point, y up.
-Pixel at(const PixelBuffer &picture, int x, int y) {
-  uint8_t r = 0, g = 0, b = 0, a = 0;
-  picture.getPixel(uint32_t(x), picture.height() - 1 - uint32_t(y), r, g, b, a);
-  return {r, g, b};
-}
-
-std::string text(const Pixel &p) {
-  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-}
 
 // Milliseconds from the line holding the first text to the line holding the
 // second, by the ticks each log line counts since the one before.
@@ -61,14 +47,11 @@ class HomeUnderX : public testing::Test {
 protected:
   void SetUp() override {
     program = builtProgram("game/source/app/tumblix");
-    if (access(program.c_str(), X_OK) != 0)
-      GTEST_SKIP() << "the program is not built: " << program;
-    if (system("command -v xdotool > /dev/null") != 0)
-      GTEST_SKIP() << "no xdotool (tools/setup/deps.sh installs it)";
+    const std::string missing = missingForPlay(program);
+    if (!missing.empty())
+      GTEST_SKIP() << missing;
     data = std::string(CORVANE_SOURCE_DIR) + "/data";
-    if (access((data + "/engineConfig/level00_0.bin").c_str(), R_OK) != 0 ||
-        access((data + "/config/fonts.!").c_str(), R_OK) != 0 ||
-        access((data + "/config/skeletons/titleBackground.bin").c_str(), R_OK) != 0)
+    if (access((data + "/config/skeletons/titleBackground.bin").c_str(), R_OK) != 0)
       GTEST_SKIP() << "the data tree is not generated (./test.sh makes it)";
     display = ownDisplayForProgram(own);
     ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
@@ -123,10 +106,10 @@ TEST_F(HomeUnderX, AFreshStartPlaysTheIntroThenShowsTheHomeMenu) {
   ASSERT_EQ(picture.width(), 320u);
   ASSERT_EQ(picture.height(), 480u);
   // The home background's very dark purple in the corners.
-  for (const Pixel corner : {at(picture, 3, 3), at(picture, 316, 476)})
+  for (const Pixel corner : {inPicture(picture, 3, 3), inPicture(picture, 316, 476)})
     EXPECT_TRUE(corner.r >= 15 && corner.r <= 35 && corner.g <= 8 && corner.b >= 12 &&
                 corner.b <= 32)
-        << "corner " << text(corner);
+        << "corner " << describe(corner);
   // The three buttons' sky-blue splats, just below their labels.
   struct Probe {
     const char *button;
@@ -134,12 +117,13 @@ TEST_F(HomeUnderX, AFreshStartPlaysTheIntroThenShowsTheHomeMenu) {
   };
   for (const Probe &p :
        {Probe{"play", 115, 125}, Probe{"levels", 145, 62}, Probe{"options", 225, 22}}) {
-    const Pixel splat = at(picture, p.x, p.y);
-    EXPECT_TRUE(splat.b > 200 && splat.g > 140 && splat.r < 110) << p.button << " " << text(splat);
+    const Pixel splat = inPicture(picture, p.x, p.y);
+    EXPECT_TRUE(splat.b > 200 && splat.g > 140 && splat.r < 110)
+        << p.button << " " << describe(splat);
   }
   // The title's plum splat above them.
-  const Pixel title = at(picture, 160, 380);
-  EXPECT_TRUE(title.r > 55 && title.r < 95 && title.b > 50 && title.g < 45) << text(title);
+  const Pixel title = inPicture(picture, 160, 380);
+  EXPECT_TRUE(title.r > 55 && title.r < 95 && title.b > 50 && title.g < 45) << describe(title);
 }
 
 TEST_F(HomeUnderX, PlayOnAFreshProfileOpensTheCampaignsStartAndLevelsTheLevelSelect) {
@@ -197,12 +181,12 @@ TEST_F(HomeUnderX, AGameLeftInPlayComesBackOutOfBlack) {
     const PixelBuffer picture = shot(path);
     ASSERT_EQ(picture.height(), 480u);
     // The pause card's sky-blue rim at its left edge, level with its middle.
-    const Pixel rim = at(picture, 13, 398);
+    const Pixel rim = inPicture(picture, 13, 398);
     if (c.black) {
-      for (const Pixel p : {rim, at(picture, 160, 240), at(picture, 300, 40)})
-        EXPECT_TRUE(p.r < 40 && p.g < 40 && p.b < 40) << text(p);
+      for (const Pixel p : {rim, inPicture(picture, 160, 240), inPicture(picture, 300, 40)})
+        EXPECT_TRUE(p.r < 40 && p.g < 40 && p.b < 40) << describe(p);
     } else {
-      EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110) << "rim " << text(rim);
+      EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110) << "rim " << describe(rim);
     }
   }
 }

@@ -5,6 +5,7 @@
 // level. Needs the generated data (texpack, fontmake, soundpack, skeletonc,
 // levelwriter on data/) and xdotool.
 
+#include "WindowPixels.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"
 #include "surface/PNGLoader.h"
@@ -20,31 +21,12 @@
 
 using namespace testing_support;
 
-namespace {
-
-struct Pixel {
-  int r, g, b;
-};
-
-// The picture's pixel at a window point, y up.
-Pixel at(const PixelBuffer &picture, int x, int y) {
-  uint8_t r = 0, g = 0, b = 0, a = 0;
-  picture.getPixel(uint32_t(x), picture.height() - 1 - uint32_t(y), r, g, b, a);
-  return {r, g, b};
-}
-
-} // namespace
-
 TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   const std::string program = builtProgram("game/source/app/tumblix");
-  if (access(program.c_str(), X_OK) != 0)
-    GTEST_SKIP() << "the program is not built: " << program;
-  if (system("command -v xdotool > /dev/null") != 0)
-    GTEST_SKIP() << "no xdotool (tools/setup/deps.sh installs it)";
+  const std::string missing = missingForPlay(program);
+  if (!missing.empty())
+    GTEST_SKIP() << missing;
   const std::string data = std::string(CORVANE_SOURCE_DIR) + "/data";
-  if (access((data + "/engineConfig/level00_0.bin").c_str(), R_OK) != 0 ||
-      access((data + "/config/fonts.!").c_str(), R_OK) != 0)
-    GTEST_SKIP() << "the data tree is not generated (./test.sh makes it)";
   std::unique_ptr<PrivateDisplay> own;
   const std::string display = ownDisplayForProgram(own);
   ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
@@ -80,11 +62,11 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   ASSERT_EQ(picture.width(), 320u);
   ASSERT_EQ(picture.height(), 480u);
   // The card's sky-blue rim at its left edge, level with its middle.
-  const Pixel rim = at(picture, 13, 398);
+  const Pixel rim = inPicture(picture, 13, 398);
   EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110)
       << "rim " << rim.r << "," << rim.g << "," << rim.b;
   // Continue's plum face below its caption.
-  const Pixel face = at(picture, 100, 210);
+  const Pixel face = inPicture(picture, 100, 210);
   EXPECT_TRUE(face.r > face.g + 20 && face.b > face.g + 20 && face.g < 80)
       << "face " << face.r << "," << face.g << "," << face.b;
 }
