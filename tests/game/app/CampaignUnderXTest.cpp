@@ -33,15 +33,9 @@ std::string refusingProfile() {
 
 } // namespace
 
-TEST(CampaignUnderX, PlayGoAndTheFirstLevelLeadToTheCampaignScoresAndNextToTheSecondLevel) {
-  const std::string program = builtProgram("game/source/app/tumblix");
-  const std::string missing = missingForPlay(program);
-  if (!missing.empty())
-    GTEST_SKIP() << missing;
-  std::unique_ptr<PrivateDisplay> own;
-  const std::string display = ownDisplayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+class CampaignUnderX : public PlayableUnderX {};
 
+TEST_F(CampaignUnderX, PlayGoAndTheFirstLevelLeadToTheCampaignScoresAndNextToTheSecondLevel) {
   TempFolder folder;
   std::string error;
   ASSERT_TRUE(dataWithLevel(folder, error)) << error;

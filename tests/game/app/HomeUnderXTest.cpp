@@ -43,18 +43,15 @@ long millisecondsBetween(const std::string &log, const std::string &from, const 
   return total;
 }
 
-class HomeUnderX : public testing::Test {
+class HomeUnderX : public PlayableUnderX {
 protected:
   void SetUp() override {
-    program = builtProgram("game/source/app/tumblix");
-    const std::string missing = missingForPlay(program);
-    if (!missing.empty())
-      GTEST_SKIP() << missing;
+    PlayableUnderX::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     data = std::string(CORVANE_SOURCE_DIR) + "/data";
     if (access((data + "/config/skeletons/titleBackground.bin").c_str(), R_OK) != 0)
       GTEST_SKIP() << "the data tree is not generated (./test.sh makes it)";
-    display = ownDisplayForProgram(own);
-    ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
   }
 
   // A folder of the test's own that sees the project's data.
@@ -74,10 +71,7 @@ protected:
     return picture;
   }
 
-  std::string program;
   std::string data;
-  std::unique_ptr<PrivateDisplay> own;
-  std::string display;
 };
 
 } // namespace

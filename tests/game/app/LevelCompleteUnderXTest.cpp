@@ -20,15 +20,9 @@
 
 using namespace testing_support;
 
-TEST(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
-  const std::string program = builtProgram("game/source/app/tumblix");
-  const std::string missing = missingForPlay(program);
-  if (!missing.empty())
-    GTEST_SKIP() << missing;
-  std::unique_ptr<PrivateDisplay> own;
-  const std::string display = ownDisplayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+class LevelCompleteUnderX : public PlayableUnderX {};
 
+TEST_F(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
   TempFolder folder;
   std::string error;
   ASSERT_TRUE(dataWithLevel(folder, error)) << error;

@@ -110,14 +110,9 @@ Seen levelSelect(const std::string &program, const std::string &display,
 
 } // namespace
 
-TEST(LevelSelectUnderX, TheGlobeOverTheCardsIsDottedWithTheServersRecords) {
-  const std::string program = builtProgram("game/source/app/tumblix");
-  const std::string missing = missingForPlay(program);
-  if (!missing.empty())
-    GTEST_SKIP() << missing;
-  std::unique_ptr<PrivateDisplay> own;
-  const std::string display = ownDisplayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+class LevelSelectUnderX : public PlayableUnderX {};
+
+TEST_F(LevelSelectUnderX, TheGlobeOverTheCardsIsDottedWithTheServersRecords) {
   ScoreServerProcess server("", 1000, 240);
   ASSERT_GT(server.port(), 0) << "the score server did not start";
 

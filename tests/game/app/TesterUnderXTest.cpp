@@ -54,15 +54,9 @@ int records(const std::string &database, const std::string &condition) {
 
 } // namespace
 
-TEST(TesterUnderX, PlaysFromHomeThroughTheCampaignPagesIntoTheNextLevels) {
-  const std::string program = builtProgram("game/source/app/tumblix");
-  const std::string missing = missingForPlay(program);
-  if (!missing.empty())
-    GTEST_SKIP() << missing;
-  std::unique_ptr<PrivateDisplay> own;
-  // Another window taking the focus would pause the game.
-  const std::string display = ownDisplayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+class TesterUnderX : public PlayableUnderX {};
+
+TEST_F(TesterUnderX, PlaysFromHomeThroughTheCampaignPagesIntoTheNextLevels) {
   TempFolder serverFolder;
   const std::string database = serverFolder.path("scores.db");
   ScoreServerProcess server("", 0, 400, database);

@@ -3,6 +3,7 @@
 // can run it, and the pixels of its window (at the screen's top left, with
 // no window manager) and of its shots.
 
+#include "support/ProgramUnderX.h"
 #include "surface/PixelBuffer.h"
 
 // Before X11, whose macros (None, Bool) clash with its names.
@@ -12,6 +13,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +33,24 @@ inline std::string missingForPlay(const std::string &program) {
     return "the data tree is not generated (./test.sh makes it)";
   return std::string();
 }
+
+// A test of the program as a player plays it: skipped when the program
+// cannot run here, with an X server of its own for the program (another
+// window taking the focus would pause the game).
+class PlayableUnderX : public testing::Test {
+protected:
+  void SetUp() override {
+    program = builtProgram("game/source/app/tumblix");
+    const std::string missing = missingForPlay(program);
+    if (!missing.empty())
+      GTEST_SKIP() << missing;
+    display = ownDisplayForProgram(own);
+    ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
+  }
+
+  std::string program, display;
+  std::unique_ptr<PrivateDisplay> own;
+};
 
 struct Pixel {
   int r, g, b;
