@@ -59,8 +59,13 @@ TEST_F(CampaignUnderX, PlayGoAndTheFirstLevelLeadToTheCampaignScoresAndNextToThe
   // Play, at (centre - 45, a third of the height).
   reached = reached && click(115, 322) && waitForText(log, "Enter screen: campaignStart", 30);
   pause(1500);
-  // Go!'s plum splat near the lower right, on the page's paper.
+  // Go!'s plum splat near the lower right, on the page's paper, and the
+  // message on the world in black under the globe.
   const Pixel go = onScreen(display, 255, 22);
+  const Pixel paper = onScreen(display, 3, 120);
+  int dark = 0;
+  for (const Pixel &p : onScreen(display, 20, 350, 280, 40))
+    dark += p.r + p.g + p.b < 150 ? 1 : 0;
   // Go!, at (width - 65, 30).
   reached = reached && click(255, 450) && waitForText(log, "Level begin: 0", 60);
   pause(1500);
@@ -87,6 +92,8 @@ TEST_F(CampaignUnderX, PlayGoAndTheFirstLevelLeadToTheCampaignScoresAndNextToThe
   EXPECT_EQ(status, 0) << text;
   EXPECT_TRUE(held);
   EXPECT_TRUE(go.r > 50 && go.r < 110 && go.g < 60 && go.b > 50 && go.b < 110) << describe(go);
+  EXPECT_TRUE(paper.r > 225 && paper.g > 220 && paper.b > 205) << describe(paper);
+  EXPECT_GT(dark, 300) << "the world message";
   EXPECT_TRUE(skyBlue(campaignFrame)) << describe(campaignFrame);
   EXPECT_FALSE(skyBlue(levelFrame)) << describe(levelFrame);
   const char *order =

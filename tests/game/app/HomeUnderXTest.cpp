@@ -120,21 +120,23 @@ TEST_F(HomeUnderX, AFreshStartPlaysTheIntroThenShowsTheHomeMenu) {
   EXPECT_TRUE(title.r > 55 && title.r < 95 && title.b > 50 && title.g < 45) << describe(title);
 }
 
-TEST_F(HomeUnderX, PlayOnAFreshProfileOpensTheCampaignsStartAndLevelsTheLevelSelect) {
+TEST_F(HomeUnderX, PlayLevelsAndOptionsOnAFreshProfileOpenTheirScreens) {
   struct Case {
     const char *button;
     int x, y;
     const char *screen;
   };
   // Window points from the top: Play at (centre - 45, 0.33 h), Levels at
-  // (centre - 15, 0.18 h).
+  // (centre - 15, 0.18 h), Options at (centre + 65, 0.09 h).
   const Case cases[] = {{"play", 115, 322, "Enter screen: campaignStart"},
-                        {"levels", 145, 394, "Enter screen: levelSelect"}};
+                        {"levels", 145, 394, "Enter screen: levelSelect"},
+                        {"options", 225, 437, "Enter screen: options"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.button);
     auto folder = playFolder();
     int status = -2;
-    std::thread running([&] { status = run(*folder, {"--frames", "240"}); });
+    const std::string path = folder->path("shot.png");
+    std::thread running([&] { status = run(*folder, {"--frames", "240", "--shot", path}); });
     const bool home = waitForText(folder->path("stderr.txt"), "Enter screen: home\n", 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::string click = "search --sync --name Tumblix mousemove --window %1 " +
@@ -148,6 +150,17 @@ TEST_F(HomeUnderX, PlayOnAFreshProfileOpensTheCampaignsStartAndLevelsTheLevelSel
     const char *missing = missingInOrder(log, {"Enter screen: home\n", c.screen});
     EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
     EXPECT_EQ(log.find("Level begin"), std::string::npos) << log;
+    if (std::string(c.button) == "options") {
+      // The options' sky: deep blue along the top, pale along the bottom.
+      const PixelBuffer picture = shot(path);
+      for (const Pixel top : {inPicture(picture, 1, 478), inPicture(picture, 318, 478)})
+        EXPECT_TRUE(std::abs(top.r - 49) <= 3 && std::abs(top.g - 178) <= 3 && top.b >= 252)
+            << describe(top);
+      for (const Pixel bottom : {inPicture(picture, 1, 1), inPicture(picture, 318, 1)})
+        EXPECT_TRUE(std::abs(bottom.r - 173) <= 3 && std::abs(bottom.g - 227) <= 3 &&
+                    std::abs(bottom.b - 247) <= 3)
+            << describe(bottom);
+    }
   }
 }
 

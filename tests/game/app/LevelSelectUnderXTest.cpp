@@ -1,8 +1,9 @@
 // The level select page in the program under an X server, reached by home's
 // Levels, with the first level completed and posting allowed: pointed at a
-// local score server seeded with a thousand scores a board, the globe over the level cards is
-// dotted with the server's records; pointed at a port where nothing answers,
-// it shows none. Needs the generated data and xdotool.
+// local score server seeded with a thousand scores a board, the globe over
+// the level cards is dotted with the server's records; pointed at a port
+// where nothing answers, it shows none. Play then begins the first level.
+// Needs the generated data and xdotool.
 
 #include "OneBlockLevel.h"
 #include "file/BufferBinary.h"
@@ -73,6 +74,7 @@ struct Seen {
   bool reached = false;
   int status = -2;
   int specks = 0;
+  bool played = false;
   std::string log;
 };
 
@@ -103,6 +105,10 @@ Seen levelSelect(const std::string &program, const std::string &display,
   std::this_thread::sleep_for(std::chrono::milliseconds(8000));
   // The globe, above the cards.
   seen.specks = specks(onScreen(display, 40, 40, 240, 160), 240, 160);
+  // Play, at (centre + 15, 30), on the first level's card.
+  seen.played =
+      xdotool(display, "search --sync --name Tumblix mousemove --window %1 175 450 click 1") &&
+      waitForText(log, "Level begin: 0", 30);
   run.join();
   seen.log = contentsOf(log);
   return seen;
@@ -126,4 +132,6 @@ TEST_F(LevelSelectUnderX, TheGlobeOverTheCardsIsDottedWithTheServersRecords) {
   EXPECT_GT(dotted.specks, bare.specks + 60)
       << dotted.specks << " teal specks with the server, " << bare.specks << " without";
   EXPECT_EQ(dotted.log.find("Server communication failed"), std::string::npos) << dotted.log;
+  EXPECT_TRUE(dotted.played) << dotted.log;
+  EXPECT_TRUE(bare.played) << bare.log;
 }
