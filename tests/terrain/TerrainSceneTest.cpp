@@ -9,7 +9,7 @@
 #include "scene/SceneTestSupport.h"
 #include "support/GLFixture.h"
 #include "terrain/Grid.h"
-#include "video/RenderPass.h"
+#include "water/BlueWaves.h"
 #include "water/Waves.h"
 #include "world/SceneObjects.h"
 
@@ -69,7 +69,35 @@ protected:
     canvas.setClearColor(math::Color::black);
     canvas.clear(video::Canvas::CLEAR_COLOR | video::Canvas::CLEAR_DEPTH);
   }
+  // The window and matrices reset, the scene's camera read from its text.
+  video::OpenGLCanvas &sceneCanvas(GUI::Scene &scene, const wchar_t *camera) {
+    video::OpenGLCanvas &canvas = gltest::canvas();
+    gltest::resetWindow();
+    canvas.resetMatrices();
+    const String text = String(L"(viewport: [0 0 320 480] camera: (transform: ") + camera +
+                        L") clipNear: 1 clipFar: 200))";
+    scene.load(dictionaryOf(text.c_str()));
+    return canvas;
+  }
+  // One frame of the scene over the clear black.
+  static void drawScene(GUI::Scene &scene, video::OpenGLCanvas &canvas) {
+    clear(canvas);
+    scene.draw(canvas);
+    canvas.flush();
+    canvas.clearRenderList();
+  }
+  // Something drawn under the scene's camera, over what is there.
+  template <typename Draw>
+  static void underCamera(GUI::Scene &scene, video::OpenGLCanvas &canvas, Draw &&draw) {
+    scene.camera().apply(canvas);
+    draw();
+    canvas.flush();
+    scene.camera().release(canvas);
+  }
 };
+
+// In front of the island, looking down on it: the example page's camera.
+const wchar_t *const frontCamera = L"(translation: [0 6 14] axis: [1 0 0] angle: -20)";
 
 void expectNear(const gltest::Rgba &p, const math::Color &c, const char *what) {
   EXPECT_NEAR(p.r, int(c.r * 255), 6) << what << " " << p.r << " " << p.g << " " << p.b;
@@ -102,17 +130,11 @@ TEST_F(TerrainScene, TheIslandShowsItsLayersDryAndItsSandAndCoastlineSubmerged) 
   ASSERT_NE(grid->coastline(), nullptr);
   const terraingen::IslandSettings look;
 
-  video::OpenGLCanvas &canvas = gltest::canvas();
-  gltest::resetWindow();
-  canvas.resetMatrices();
   // High above the island's middle, looking straight down.
   GUI::Scene scene;
-  scene.load(dictionaryOf(L"(viewport: [0 0 320 480] camera: (transform: (translation: [0 80 -30] "
-                          L"axis: [1 0 0] angle: -90) clipNear: 1 clipFar: 200))"));
-  clear(canvas);
-  scene.draw(canvas);
-  canvas.flush();
-  canvas.clearRenderList();
+  video::OpenGLCanvas &canvas =
+      sceneCanvas(scene, L"(translation: [0 80 -30] axis: [1 0 0] angle: -90)");
+  drawScene(scene, canvas);
   expectNear(gltest::glPixel(160, 240), look.grass, "grass on the hill");
   expectNear(gltest::glPixel(160, 20), sea, "the sea off the shore");
   expectNear(gltest::glPixel(2, 2), sea, "the sea beside the grid");
@@ -122,10 +144,7 @@ TEST_F(TerrainScene, TheIslandShowsItsLayersDryAndItsSandAndCoastlineSubmerged) 
   // The submerged part alone: sand (the grass is clear there) and the
   // coastline round a hole where the land stands.
   clear(canvas);
-  scene.camera().apply(canvas);
-  grid->drawSubmerged(canvas);
-  canvas.flush();
-  scene.camera().release(canvas);
+  underCamera(scene, canvas, [&] { grid->drawSubmerged(canvas); });
   expectNear(gltest::glPixel(160, 20), look.sand, "sand under the water");
   expectNear(gltest::glPixel(160, 240), math::Color::black, "no land");
   EXPECT_GT(countNear(look.coast), 20);
@@ -133,10 +152,7 @@ TEST_F(TerrainScene, TheIslandShowsItsLayersDryAndItsSandAndCoastlineSubmerged) 
 
   // And the dry part again by itself.
   clear(canvas);
-  scene.camera().apply(canvas);
-  grid->drawDry(canvas);
-  canvas.flush();
-  scene.camera().release(canvas);
+  underCamera(scene, canvas, [&] { grid->drawDry(canvas); });
   expectNear(gltest::glPixel(160, 240), look.grass, "grass drawn dry");
   expectNear(gltest::glPixel(160, 20), math::Color::black, "no sea floor");
 }
@@ -144,17 +160,9 @@ TEST_F(TerrainScene, TheIslandShowsItsLayersDryAndItsSandAndCoastlineSubmerged) 
 TEST_F(TerrainScene, TheSeaShowsItsDecalAndSurfAndFlowersStandOnDryGroundOnly) {
   World *world = corvaneDatabase()->worldManager().currentWorld();
   world->update(1.0f); // the surf fades in over its first 0.4 s
-  video::OpenGLCanvas &canvas = gltest::canvas();
-  gltest::resetWindow();
-  canvas.resetMatrices();
-  // The example page's camera: in front of the island, looking down on it.
   GUI::Scene scene;
-  scene.load(dictionaryOf(L"(viewport: [0 0 320 480] camera: (transform: (translation: [0 6 14] "
-                          L"axis: [1 0 0] angle: -20) clipNear: 1 clipFar: 200))"));
-  clear(canvas);
-  scene.draw(canvas);
-  canvas.flush();
-  canvas.clearRenderList();
+  video::OpenGLCanvas &canvas = sceneCanvas(scene, frontCamera);
+  drawScene(scene, canvas);
   expectNear(gltest::glPixel(160, 80), sea, "the sea in front");
   expectNear(gltest::glPixel(70, 190), math::Color(0.55f, 0.8f, 0.85f, 1.0f), "the decal");
   EXPECT_GT(countNear(math::Color::white, 240, 0, 320, 80), 50) << "the surf";
@@ -168,37 +176,14 @@ TEST_F(TerrainScene, TheSeaShowsItsDecalAndSurfAndFlowersStandOnDryGroundOnly) {
 // A waves surface drawn over the demo world under the scene's own camera:
 // it shows in front of the island, and its pixels move between two frames.
 TEST_F(TerrainScene, AWavesSurfaceUnderTheScenesCameraShowsAndMoves) {
-  video::OpenGLCanvas &canvas = gltest::canvas();
-  gltest::resetWindow();
-  canvas.resetMatrices();
   GUI::Scene scene;
-  scene.load(dictionaryOf(L"(viewport: [0 0 320 480] camera: (transform: (translation: [0 6 14] "
-                          L"axis: [1 0 0] angle: -20) clipNear: 1 clipFar: 200))"));
+  video::OpenGLCanvas &canvas = sceneCanvas(scene, frontCamera);
   water::Waves waves;
-  waves.setResolution(24, 24);
-  waves.screenBounds.width = 320;
-  waves.screenBounds.height = 480;
-  water::Wave *wave = new water::Wave;
-  wave->amplitude = 0.6f;
-  wave->wavelength = 1.5f;
-  wave->speed = 2.0f;
-  wave->direction = math::Vector2(0.6f, 0.8f);
-  waves.addWave(wave);
-  video::RenderPass &pass = waves.addRenderPass(new video::RenderPass);
-  pass.lit = false;
-  pass.cull = false;
-  pass.color = math::Color(0.1f, 0.4f, 1.0f, 1.0f);
+  watertest::makeBlueWaves(waves);
   auto frame = [&](bool withWaves) {
-    clear(canvas);
-    scene.draw(canvas);
-    canvas.flush();
-    canvas.clearRenderList();
-    if (withWaves) {
-      scene.camera().apply(canvas);
-      waves.render(canvas);
-      canvas.flush();
-      scene.camera().release(canvas);
-    }
+    drawScene(scene, canvas);
+    if (withWaves)
+      underCamera(scene, canvas, [&] { waves.render(canvas); });
     std::vector<unsigned char> pixels(320 * 480 * 4);
     glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;

@@ -3,6 +3,8 @@
 // headless GLES 1.1 context.
 
 #include "water/Waves.h"
+
+#include "BlueWaves.h"
 #include "camera/Camera.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
@@ -192,19 +194,7 @@ TEST(WavesDraw, TheSurfaceShowsUnderTheCameraAndMovesBetweenFrames) {
   video::OpenGLCanvas &canvas = gltest::clearedScreen();
   canvas.clear(video::Canvas::CLEAR_COLOR | video::Canvas::CLEAR_DEPTH);
   water::Waves waves;
-  waves.setResolution(24, 24);
-  waves.screenBounds.width = 320;
-  waves.screenBounds.height = 480;
-  water::Wave *wave = new water::Wave;
-  wave->amplitude = 0.6f;
-  wave->wavelength = 1.5f;
-  wave->speed = 2.0f;
-  wave->direction = math::Vector2(0.6f, 0.8f);
-  waves.addWave(wave);
-  video::RenderPass &pass = waves.addRenderPass(new video::RenderPass);
-  pass.lit = false;
-  pass.cull = false;
-  pass.color = math::Color(0.1f, 0.4f, 1.0f, 1.0f);
+  watertest::makeBlueWaves(waves);
   Camera camera;
   place(camera, math::Vector3(0, 6, 10), -30);
 
