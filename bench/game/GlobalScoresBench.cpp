@@ -19,6 +19,7 @@
 #include "scores/Server.h"
 #include "scores/UserProfile.h"
 #include "support/AllocationCount.h"
+#include "support/BenchCanvas.h"
 #include "video/OpenGLCanvas.h"
 #include "video/OpenGLWindow.h"
 
@@ -39,21 +40,7 @@ namespace {
 using GUI::GlobalScores;
 using video::Globe;
 
-video::OpenGLCanvas &glCanvas() {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (!SDL_WasInit(SDL_INIT_VIDEO))
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
-  if (!video::Canvas::instance() || !video::Canvas::instance()->asOpenGLCanvas())
-    video::Canvas::setInstance(new video::OpenGLCanvas);
-  video::Window *window = video::Window::instance();
-  if (!window || !window->asOpenGLWindow() || !window->asOpenGLWindow()->created()) {
-    auto *made = new video::OpenGLWindow;
-    video::Window::setInstance(made);
-    made->create(math::Vector2i(320, 480), false, true, false);
-  }
-  return *video::Canvas::instance()->asOpenGLCanvas();
-}
+using benchsupport::glCanvas;
 
 class BenchFramework : public Framework {
 public:

@@ -7,6 +7,7 @@
 
 #include "container/Vector.h"
 #include "support/AllocationCount.h"
+#include "support/BenchCanvas.h"
 #include "video/OpenGLCanvas.h"
 #include "video/OpenGLWindow.h"
 #include "video/RenderKeywords.h"
@@ -24,23 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The program's canvas and window, made here when no other benchmark made
-// them first.
-video::OpenGLCanvas &glCanvas() {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  if (!SDL_WasInit(SDL_INIT_VIDEO))
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
-  if (!video::Canvas::instance() || !video::Canvas::instance()->asOpenGLCanvas())
-    video::Canvas::setInstance(new video::OpenGLCanvas);
-  video::Window *window = video::Window::instance();
-  if (!window || !window->asOpenGLWindow() || !window->asOpenGLWindow()->created()) {
-    auto *made = new video::OpenGLWindow;
-    video::Window::setInstance(made);
-    made->create(math::Vector2i(320, 480), false, true, false);
-  }
-  return *video::Canvas::instance()->asOpenGLCanvas();
-}
+using benchsupport::glCanvas;
 
 struct Frame {
   container::Vector<math::Vector3> ribbon;
