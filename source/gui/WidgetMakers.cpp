@@ -181,9 +181,13 @@ SkeletonWidget *addSkeleton(Widget *parent, float x, float y, Symbol skeleton, b
 SkeletonWidget *addSkeletonFitted(Widget *parent, Symbol skeleton, bool animate, int mode) {
   math::Vector2 centre = video::Window::screenSize() * 0.5f;
   SkeletonWidget *widget = addSkeleton(parent, centre.x, centre.y, skeleton, animate);
+  // A missing skeleton has no size to fit (it draws nothing): it keeps its
+  // scale rather than taking an endless one.
   math::Rectangle bounds = widget->localRectangle();
-  float scale = fitScaleToScreen(math::Vector2(bounds.width, bounds.height), mode);
-  widget->setScale(math::Vector2(scale, scale));
+  if (bounds.width > 0.0f && bounds.height > 0.0f) {
+    float scale = fitScaleToScreen(math::Vector2(bounds.width, bounds.height), mode);
+    widget->setScale(math::Vector2(scale, scale));
+  }
   return widget;
 }
 

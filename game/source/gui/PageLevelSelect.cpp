@@ -1,12 +1,12 @@
 #include "gui/PageLevelSelect.h"
 
 #include "billboard/Billboard2D.h"
-#include "gui/FitScale.h"
 #include "gui/GameButton.h"
 #include "gui/GamePages.h"
 #include "gui/GlobalScores.h"
 #include "gui/Image.h"
 #include "gui/LevelList.h"
+#include "gui/ScorePageParts.h"
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
@@ -19,7 +19,6 @@ namespace GUI {
 
 namespace {
 
-constexpr int FIT_LARGER = 0;
 // The panel's level mode seen from further away.
 constexpr uint32_t LEVEL_FAR = 4;
 
@@ -35,13 +34,7 @@ PageLevelSelect::PageLevelSelect() {
   const math::Color plum = plumColor();
   const math::Color white(1.0f, 1.0f, 1.0f, 1.0f);
 
-  m_background = addSkeleton(this, centre.x, centre.y, n.pictures.pageScores, false);
-  // A missing skeleton has no size to fit (it draws nothing).
-  const math::Rectangle bounds = m_background->localRectangle();
-  if (bounds.width > 0.0f && bounds.height > 0.0f) {
-    const float scale = fitScaleToScreen(math::Vector2(bounds.width, bounds.height), FIT_LARGER);
-    m_background->setScale(math::Vector2(scale, scale));
-  }
+  m_background = addScoresBackdrop(this);
 
   m_scores = new GlobalScores;
   addChild(m_scores);
