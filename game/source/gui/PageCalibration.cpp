@@ -7,6 +7,7 @@
 #include "gui/OptionsLooks.h"
 #include "gui/PlainButton.h"
 #include "gui/RichTextWidget.h"
+#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
 #include "scores/UserProfile.h"
 #include "screen/GameScreens.h"
@@ -28,7 +29,7 @@ PageCalibration::PageCalibration() {
   addOptionsBackground(this);
   static const Symbol logo = Symbol::intern(L"textLogoCalibration");
   addImage(this, cx + 60.0f, h - 55.0f, logo);
-  addImage(this, cx, h - 30.0f, n.pictures.textLogoSmall);
+  addSmallLogo(this, cx, h - 30.0f, 1.0f);
 
   auto *words = new RichTextWidget;
   words->setPosition(math::Vector2(cx, 0.8f * h));

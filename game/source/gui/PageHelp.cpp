@@ -4,6 +4,7 @@
 #include "gui/GameButton.h"
 #include "gui/GamePages.h"
 #include "gui/OptionsLooks.h"
+#include "gui/ScorePageParts.h"
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
 #include "screen/GameScreens.h"
@@ -36,7 +37,7 @@ PageHelp::PageHelp() {
   m_help->setScale(math::Vector2(scale, scale));
   static const Symbol logo = Symbol::intern(L"textLogoHelp");
   addImage(this, cx + 60.0f, h - 55.0f, logo);
-  addImage(this, cx, h - 30.0f, n.pictures.textLogoSmall);
+  addSmallLogo(this, cx, h - 30.0f, 1.0f);
   m_menu = addOptionsMenuButton(this, this, cx, 50.0f);
 }
 

@@ -10,6 +10,7 @@
 #include "gui/PageFactory.h"
 #include "gui/PageSound.h"
 #include "gui/PlainButton.h"
+#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
 #include "scores/UserProfile.h"
 #include "screen/GameScreens.h"
@@ -32,7 +33,7 @@ PageOptionsHome::PageOptionsHome() {
   addOptionsBackground(this);
   static const Symbol logo = Symbol::intern(L"textLogoOptions");
   addImage(this, cx + 60.0f, h - 55.0f, logo);
-  addImage(this, cx, h - 30.0f, n.pictures.textLogoSmall);
+  addSmallLogo(this, cx, h - 30.0f, 1.0f);
   m_compiled = addLabel(this, cx, 25.0f, n.fonts.fontSmall, math::Color(0.0f, 0.0f, 0.0f, 0.6f),
                         String(L"Compiled: ") + compileDateAndTime());
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the campaign and score pages share: the "pageScores" backdrop
+// Pieces the menu pages share: the score pages' "pageScores" backdrop
 // covering the window, the small game logo, a button scale held in every
 // state, and the modal popups' picture and words.
 
