@@ -43,9 +43,9 @@ TEST(KeepAside, TheFileGoesToTheFirstFreeNameAndNoKeptCopyIsReplaced) {
     EXPECT_EQ(folder.read(c.expected), "damaged");
     for (const std::string &name : c.kept)
       EXPECT_EQ(folder.read(name), "kept " + name);
-    EXPECT_EQ(narrow(keepaside::note(String(L"user.bin.damaged"), why)),
-              "; kept as user.bin.damaged");
   }
+  EXPECT_EQ(narrow(keepaside::note(String(L"user.bin.damaged.1"), String())),
+            " It is kept as user.bin.damaged.1.");
 }
 
 TEST(KeepAside, AFileThatCannotBeMovedStaysWithTheReason) {
