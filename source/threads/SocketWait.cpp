@@ -5,12 +5,16 @@
 #include "file/BufferBinary.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <netdb.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Done when the socket is ready for reading (or writing), else a result code.
 int waitFor(int fd, bool forWrite, const Socket &wake, unsigned int timeoutMs) {
@@ -21,18 +25,33 @@ int waitFor(int fd, bool forWrite, const Socket &wake, unsigned int timeoutMs) {
 
   fd_set readSet;
   fd_set writeSet;
-  FD_ZERO(&readSet);
-  FD_ZERO(&writeSet);
-  FD_SET(fd, forWrite ? &writeSet : &readSet);
-  if (wakeFd >= 0)
-    FD_SET(wakeFd, &readSet);
+  // A signal cuts select short (EINTR) without anything being wrong: the
+  // wait goes on for what is left of the time-out.
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  uint64_t leftUs = uint64_t(timeoutMs) * 1000;
+  int ready;
+  for (;;) {
+    FD_ZERO(&readSet);
+    FD_ZERO(&writeSet);
+    FD_SET(fd, forWrite ? &writeSet : &readSet);
+    if (wakeFd >= 0)
+      FD_SET(wakeFd, &readSet);
 
-  timeval timeout;
-  timeout.tv_sec = timeoutMs / 1000;
-  timeout.tv_usec = (timeoutMs % 1000) * 1000;
+    timeval timeout;
+    timeout.tv_sec = time_t(leftUs / 1000000);
+    timeout.tv_usec = suseconds_t(leftUs % 1000000);
 
-  int highest = fd > wakeFd ? fd : wakeFd;
-  int ready = select(highest + 1, &readSet, &writeSet, nullptr, &timeout);
+    int highest = fd > wakeFd ? fd : wakeFd;
+    ready = select(highest + 1, &readSet, &writeSet, nullptr, &timeout);
+    if (ready >= 0 || errno != EINTR)
+      break;
+    const auto now = Clock::now();
+    leftUs =
+        now < deadline
+            ? uint64_t(
+                  std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count())
+            : 0;
+  }
   if (ready < 0)
     return Socket::Failed;
   if (ready == 0)

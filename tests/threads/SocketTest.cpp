@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <netdb.h>
+#include <pthread.h>
 #include <sys/select.h>
+#include <thread>
 
 namespace {
 
@@ -107,6 +112,72 @@ TEST(Socket, ExchangeWithTimeoutsAndWake) {
   Socket quiet;
   EXPECT_EQ(c.client.exchange(rest, quiet, 1000, -1), Socket::Closed);
   EXPECT_EQ(rest.size(), 6u);
+}
+
+namespace {
+
+extern "C" void ignoreSignal(int) {}
+
+// A signal handler for SIGUSR1 that does nothing, and without SA_RESTART, so
+// a select in progress returns EINTR; the old handler comes back after.
+struct InterruptingSignal {
+  struct sigaction old = {};
+  InterruptingSignal() {
+    struct sigaction action = {};
+    action.sa_handler = ignoreSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, &old);
+  }
+  ~InterruptingSignal() { sigaction(SIGUSR1, &old, nullptr); }
+};
+
+// Sends SIGUSR1 to the thread every 20 ms until it is done or 10 s pass;
+// true when it was done while signals still came.
+bool interruptUntilDone(std::thread &thread, const std::atomic<bool> &done) {
+  for (int i = 0; i < 500; ++i) {
+    if (done.load())
+      return true;
+    pthread_kill(thread.native_handle(), SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done.load();
+}
+
+} // namespace
+
+// A signal that cuts select short is no failure: the wait goes on, and
+// still ends when its time-out is over.
+TEST(Socket, WaitsGoOnThroughSignals) {
+  InterruptingSignal signal;
+  Connection c;
+
+  std::atomic<bool> done{false};
+  file::BufferBinary in;
+  int received = -1;
+  std::thread reader([&] {
+    received = c.client.exchange(in, *c.wake, 20000, 5);
+    done = true;
+  });
+  for (int i = 0; i < 10 && !done; ++i) {
+    pthread_kill(reader.native_handle(), SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(c.peer->sendAll(bytesOf("hello")), Socket::Done);
+  reader.join();
+  EXPECT_EQ(received, Socket::Done);
+  EXPECT_EQ(in.size(), 5u);
+
+  // With nothing coming, the time-out is kept through every interruption.
+  done = false;
+  int waited = -1;
+  std::thread idle([&] {
+    file::BufferBinary none;
+    waited = c.client.exchange(none, *c.wake, 200, -1);
+    done = true;
+  });
+  EXPECT_TRUE(interruptUntilDone(idle, done));
+  idle.join();
+  EXPECT_EQ(waited, Socket::TimedOut);
 }
 
 TEST(Socket, ConnectToAClosedPortFails) {

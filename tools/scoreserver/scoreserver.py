@@ -63,7 +63,10 @@ class NotFound(Exception):
 # --- Reading requests ------------------------------------------------------
 
 def parse_id(text):
-    guid = urllib.parse.unquote(text, errors="strict")
+    try:
+        guid = urllib.parse.unquote(text, errors="strict")
+    except UnicodeDecodeError:
+        raise BadRequest("player id is not UTF-8")
     if not ID_CHARS.match(guid):
         raise BadRequest("bad player id")
     return guid
@@ -81,6 +84,9 @@ def parse_number(text, low, high):
 def parse_unsigned(text, high):
     if not UNSIGNED.match(text):
         raise BadRequest("bad whole number")
+    # Python refuses to convert thousands of digits; no bound here needs 20.
+    if len(text.lstrip("0")) > len(str(high)):
+        raise BadRequest("whole number out of range")
     value = int(text)
     if value > high:
         raise BadRequest("whole number out of range")

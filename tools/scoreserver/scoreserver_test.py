@@ -219,6 +219,14 @@ class Requests(unittest.TestCase):
             ("a post body not starting with 1", post("postCampaignRecord.pl", "2 a 0 0 1\n")),
             ("a campaign post with a level", post("postCampaignRecord.pl", "1 a 0 0 3 1\n")),
             ("records of level -1", get("getLevelRecords.pl", "level=-1")),
+            # Each of these once raised in the handler and dropped the connection.
+            ("an id that is not UTF-8", get("getLevelRank.pl", rank_query("%FF", 2, 1, 2, 1))),
+            ("a score of 5,000 digits", get("getLevelRank.pl", rank_query("id", 2, 1, 2, "9" * 5000))),
+            ("a level of 5,000 digits", get("getLevelRecords.pl", "level=" + "1" * 5000)),
+            ("a posted id that is not UTF-8", post("postCampaignRecord.pl", "1 %FF 0 0 1\n")),
+            ("a Content-Length of 5,000 digits",
+             ("POST %spostCampaignRecord.pl HTTP/1.0\r\nContent-Length: %s\r\n\r\n1 a 0 0 1\n"
+              % (PREFIX, "9" * 5000)).encode()),
         ]
         for name, request in cases:
             with self.subTest(name):

@@ -86,12 +86,14 @@ public:
     uint32_t mode = NO_MODE;
     bool newRecord = false;
     Level *level = nullptr;
+    // Why the fields were refused, for the log.
+    const wchar_t *refusal = nullptr;
   };
   // State, state time, mode, the new-record flag, then whether a level is in
   // play and its state record.
   void writeSnapshot(file::ByteReceiver &out) const;
   // False for fields cut short or out of range, or a level that does not
-  // read; the engine is not touched either way.
+  // read (the refusal says which); the engine is not touched either way.
   bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot);
   // Takes the fields, empties the render group and replaces the level by the
   // one read, which starts; the level file is read again at the next start.

@@ -26,8 +26,10 @@ void Engine::writeSnapshot(file::ByteReceiver &out) const {
 }
 
 bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
-  if (in.bytesRemaining() < fieldBytes)
+  if (in.bytesRemaining() < fieldBytes) {
+    snapshot.refusal = L"the game's state is cut short";
     return false;
+  }
   uint8_t state, mode;
   bool levelPresent;
   file::read(state, in);
@@ -35,8 +37,14 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
   file::read(mode, in);
   file::read(snapshot.newRecord, in);
   file::read(levelPresent, in);
-  if (in.overrun() || state == 3 || state > IDLE || mode > NO_MODE)
+  if (in.overrun()) {
+    snapshot.refusal = L"the game's state time is not a number";
     return false;
+  }
+  if (state == 3 || state > IDLE || mode > NO_MODE) {
+    snapshot.refusal = L"the game's state or mode is none the game has";
+    return false;
+  }
   snapshot.state = state;
   snapshot.mode = mode;
   delete snapshot.level;
@@ -47,6 +55,7 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
   if (!snapshot.level->readState(in)) {
     delete snapshot.level;
     snapshot.level = nullptr;
+    snapshot.refusal = L"the level's state is cut short or damaged";
     return false;
   }
   return true;

@@ -89,7 +89,8 @@ public:
 
   // "/snapshot.bin" in the documents folder: the current screen, the engine
   // with the level in play, and the pages shown. Saved whole or not at all;
-  // a folder that takes no file only costs the snapshot (logged).
+  // a folder that takes no file only costs the snapshot, and so does a game
+  // whose state would not read back (each logged).
   static String snapshotPath();
   void writeSnapshot(file::ByteReceiver &out) const;
   void writeSnapshot();
@@ -98,9 +99,11 @@ public:
   // page records, which have none, come last. False, with every page
   // inactive and no level installed, for a file that is missing, empty,
   // of another version, cut short or names a screen or page that does not
-  // exist.
+  // exist. A file refused is logged with the reason and moved aside at once,
+  // so the end of the run cannot write over it.
   bool readSnapshot();
   bool readSnapshot(file::ByteProducer &in);
+  bool readSnapshot(file::ByteProducer &in, String &why);
 
 protected:
   Tumblix();
@@ -124,4 +127,6 @@ private:
   bool m_startLevelGiven = false;
   uint32_t m_shotFrames = 0;
   String m_shotPath;
+  // The refused snapshot could not be moved aside: it is not written over.
+  bool m_keepSnapshotFile = false;
 };

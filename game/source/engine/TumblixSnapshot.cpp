@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/FrontEnd.h"
 #include "engine/GameProfile.h"
+#include "engine/KeepAside.h"
 #include "error/Log.h"
 #include "file/AtomicSave.h"
 #include "file/BinaryPrimitives.h"
@@ -36,6 +37,48 @@ void putEveryPageInactive(GUI::PageFactory &pages) {
   for (Symbol name : pages.pageNames())
     if (GUI::Page *page = pages.lookup(name))
       page->setState(GUI::Page::INACTIVE);
+}
+
+// Fields 1 to 9, read and checked, nothing applied: false with the reason
+// for a file the game cannot take.
+bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snapshot,
+              uint8_t &pageCount, String &why) {
+  Engine *engine = Engine::instance();
+  if (!engine) {
+    why = L"there is no game engine to take it";
+    return false;
+  }
+  if (in.bytesRemaining() == 0) {
+    why = L"the file is empty";
+    return false;
+  }
+  uint32_t fileVersion = 0;
+  if (in.bytesRemaining() < 4) {
+    why = L"the file is cut short";
+    return false;
+  }
+  file::read(fileVersion, in);
+  if (fileVersion != version) {
+    why = String::format(L"version %u is not this game's %u", fileVersion, version);
+    return false;
+  }
+  if (!bounded::readName(in, screenName)) {
+    why = L"the screen's name is cut short or damaged";
+    return false;
+  }
+  if (!screen::ScreenRegistry::instance().hasScreen(screenName)) {
+    why = String(L"no screen is named \"") + screenName.text() + L"\"";
+    return false;
+  }
+  if (!engine->readSnapshot(in, snapshot)) {
+    why = snapshot.refusal ? snapshot.refusal : L"the game's state does not read";
+    return false;
+  }
+  if (!bounded::readCount(in, pageRecordBytes, pageCount)) {
+    why = L"the count of pages is cut short or runs past the file";
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -67,37 +110,65 @@ void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
 }
 
 void Tumblix::writeSnapshot() {
+  const String path = snapshotPath();
+  if (m_keepSnapshotFile) {
+    logLine(String(L"Snapshot not written: ") + path +
+            L": the damaged file there could not be moved aside; it is kept");
+    return;
+  }
   file::BufferBinary bytes;
   writeSnapshot(bytes);
-  const String path = snapshotPath();
-  if (!file::saveWhole(path, bytes.data(), bytes.size(), false))
+  // What the next start would refuse is not saved: the game's state holds a
+  // value no file may hold (a time or a place that is not a number). Without
+  // an engine the fields are the fixed ones of an idle game.
+  Symbol screenName;
+  Engine::Snapshot check;
+  uint8_t pageCount;
+  String why;
+  bytes.seek(0);
+  if (Engine::instance() && !readHead(bytes, screenName, check, pageCount, why)) {
+    logLine(String(L"Snapshot not written: ") + path + L": " + why + L"; the file there is kept");
+    return;
+  }
+  if (!file::saveWhole(path, bytes.data(), bytes.size()))
     logLine(String(L"Snapshot not written: ") + path);
 }
 
 bool Tumblix::readSnapshot() {
   GameProfile *profile = FrontEnd::currentProfile();
-  if (!profile || !profile->isLoaded())
+  if (!profile || !profile->isLoaded() || !Engine::instance())
     return false;
+  const String path = snapshotPath();
   file::BufferBinary bytes;
-  if (!bytes.open(snapshotPath()) || bytes.size() == 0)
+  // A missing file (or a folder in its place) is no snapshot, not a damaged one.
+  if (!bytes.open(path))
     return false;
-  return readSnapshot(bytes);
+  String why;
+  if (readSnapshot(bytes, why))
+    return true;
+  // Moved aside now, before the end of this run saves a snapshot in its place.
+  String failure;
+  String kept = keepaside::moveAside(path, failure);
+  m_keepSnapshotFile = kept.isEmpty();
+  logLine(String(L"Snapshot refused: ") + why + L"." + keepaside::note(kept, failure));
+  return false;
 }
 
 bool Tumblix::readSnapshot(file::ByteProducer &in) {
+  String why;
+  if (readSnapshot(in, why))
+    return true;
+  logLine(String(L"Snapshot refused: ") + why + L".");
+  return false;
+}
+
+bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
   Engine *engine = Engine::instance();
   screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
-  uint32_t fileVersion = 0;
-  if (!engine || in.bytesRemaining() < 4)
-    return false;
-  file::read(fileVersion, in);
   Symbol screenName;
-  if (fileVersion != version || !bounded::readName(in, screenName) ||
-      !screens.hasScreen(screenName))
-    return false;
   Engine::Snapshot snapshot;
   uint8_t pageCount;
-  if (!engine->readSnapshot(in, snapshot) || !bounded::readCount(in, pageRecordBytes, pageCount))
+  if (!readHead(in, screenName, snapshot, pageCount, why))
     return false;
 
   // The page records read into the live pages: what each held comes back
@@ -114,7 +185,7 @@ bool Tumblix::readSnapshot(file::ByteProducer &in) {
   for (uint32_t i = 0; ok && i < pageCount; ++i)
     ok = pages.readPageState(in) && !in.overrun();
   if (!ok) {
-    logLine(L"Snapshot refused: a page record is cut short or names no page");
+    why = L"a page record is cut short or names no page";
     for (const std::unique_ptr<HeldPage> &page : held) {
       page->bytes.seek(0);
       page->page->deserialize(page->bytes);

@@ -12,8 +12,17 @@ void GlobalData::read(file::ByteProducer &in) {
 }
 
 void GlobalData::write(file::ByteReceiver &out) const {
-  m_answer.write(out);
-  file::write(m_stamp.known, out);
+  // An answer that a load would refuse is written as none, so the file
+  // always loads again.
+  if (m_answer.inRange()) {
+    m_answer.write(out);
+    file::write(m_stamp.known, out);
+    return;
+  }
+  ScoreRank none;
+  none.reset();
+  none.write(out);
+  file::write(false, out);
 }
 
 void GlobalData::reset() {
@@ -101,8 +110,9 @@ void SavedCampaignData::read(file::ByteProducer &in) {
 void SavedCampaignData::write(file::ByteReceiver &out) const {
   GlobalData::write(out);
   file::write(m_score, out);
-  file::write(m_location, out);
-  file::write(m_hasLocation, out);
+  const bool located = isGlobeLocation(m_location);
+  file::write(located ? m_location : math::Vector2(), out);
+  file::write(m_hasLocation && located, out);
   file::write(m_year, out);
   file::write(m_month, out);
   file::write(m_day, out);
@@ -146,5 +156,6 @@ void SavedCampaignData::stampNow() {
 }
 
 bool SavedCampaignData::inRange() const {
-  return GlobalData::inRange() && isGlobeLocation(m_location);
+  const bool date = m_month <= 11 && m_day >= 1 && m_day <= 31 && m_hour <= 23 && m_minute <= 59;
+  return date && GlobalData::inRange() && isGlobeLocation(m_location);
 }

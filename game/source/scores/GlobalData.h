@@ -23,7 +23,7 @@ public:
   virtual ~GlobalData() = default;
 
   // The answer, then the known flag (a record read from a file is known,
-  // never live).
+  // never live). An answer out of range is written as none, not known.
   virtual void read(file::ByteProducer &in);
   virtual void write(file::ByteReceiver &out) const;
   // A rank request runs.
@@ -102,6 +102,7 @@ public:
   void setLocation(const math::Vector2 &location);
   // The local date and time of now.
   void stampNow();
+  // The answer and the place as a file may hold them, and a date that is one.
   bool inRange() const;
 
   uint32_t m_score = 0;

@@ -14,7 +14,8 @@ void LocalData::read(file::ByteProducer &in) {
 
 void LocalData::write(file::ByteReceiver &out) const {
   file::write(m_score, out);
-  file::write(m_location, out);
+  // A place that is not a number is no place: the file must load again.
+  file::write(inRange() ? m_location : math::Vector2(), out);
   file::write(m_posted, out);
 }
 

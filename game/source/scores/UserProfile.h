@@ -41,12 +41,14 @@ public:
   // Documents folder + "/user.bin" and + "/savedCampaigns.bin".
   static String filePath();
   static String savedCampaignsPath();
-  // Decodes the file when there is one. A player id is made when none is held.
+  // Decodes the file when there is one. A file refused as damaged is moved
+  // aside at once (said in the refusal's log line), so the first save cannot
+  // write over it. A player id is made when none is held.
   void load() override;
   // The saved campaigns when they changed, then the whole user file; each is
-  // written whole or not at all (the failure reported, the old file kept).
-  // False when either failed; a user file of a newer version is never
-  // overwritten (false).
+  // written whole or not at all (the failure logged, the old file kept).
+  // False when either failed; a user file of a newer version, or a damaged
+  // one that could not be moved aside, is never written over (false, logged).
   bool save() override;
   // The whole source is decoded before any of it is taken, so a refused one
   // (empty, version 0 or newer than this game's, cut short, a number out of
@@ -55,6 +57,8 @@ public:
   bool readFrom(file::ByteProducer &in);
   // How the decode of a file's records and fields ended.
   enum Decoded { DECODED, CUT_SHORT, OUT_OF_RANGE };
+  // Writes only what a load takes back: a location or an angle that is not
+  // a number goes as none.
   void writeTo(file::ByteReceiver &out) const;
 
   // Reads the saved campaigns once (a missing file is an empty list).
@@ -62,7 +66,8 @@ public:
   // Writes them when they changed; a failure keeps them marked changed.
   bool saveSavedCampaigns();
   // Replaces the list; a count the bytes cannot hold or a record that does
-  // not read leaves it empty (false, logged).
+  // not read (a number out of range, a date that is no date) leaves it empty
+  // (false, logged). A refused file is moved aside by the load.
   bool readSavedCampaigns(file::ByteProducer &in);
   void writeSavedCampaigns(file::ByteReceiver &out) const;
 
@@ -147,6 +152,12 @@ private:
     bool locationKnown = false;
     math::Vector2 location;
   };
+  // How a user file was refused: damaged, or of a newer version.
+  enum Refusal { TAKEN, DAMAGED, NEWER };
+  // readFrom without the log line: the refusal's reason goes to why.
+  Refusal decode(file::ByteProducer &in, String &why);
+  // readSavedCampaigns without the log line.
+  bool takeSavedCampaigns(file::ByteProducer &in);
   // The fields of the user file after its version, into this profile; the
   // rest is left unread at the first fault.
   Decoded decodeFields(uint32_t version, file::ByteProducer &in, FileExtras &extras);
@@ -154,7 +165,9 @@ private:
   // the file's counts keep their values.
   void takeStored(const UserProfile &stored, const FileExtras &extras);
 
-  // The user file is of a version newer than this game's: it is kept as it
-  // is, never written over.
-  bool m_keepNewerFile = false;
+  // Why the user file is kept as it is, never written over (of a newer
+  // version, or damaged and not moved aside); empty when it may be written.
+  String m_keptBecause;
+  // The damaged saved-campaigns file could not be moved aside.
+  bool m_keepSavedCampaignsFile = false;
 };

@@ -4,6 +4,7 @@
 // finished campaigns), little-endian and unpadded.
 
 #include "audio/Player.h"
+#include "engine/KeepAside.h"
 #include "error/Log.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
@@ -59,9 +60,14 @@ uint32_t readU16(file::ByteProducer &in) {
   return value;
 }
 
-void refuse(const wchar_t *reason) {
-  logLine(String(L"Failed to deserialize user data - ") + reason);
+// The refusal's line: its reason, then what became of the file when there is
+// one to tell.
+String refusal(const String &reason, const String &fileNote = String()) {
+  return String(L"Failed to deserialize user data - ") + reason + L"." + fileNote;
 }
+
+const wchar_t *const SavedCampaignsRefusal =
+    L"Saved campaigns not read - the file is cut short or damaged.";
 
 } // namespace
 
@@ -71,33 +77,53 @@ String UserProfile::savedCampaignsPath() { return documentsFile(L"/savedCampaign
 
 void UserProfile::load() {
   file::BufferBinary bytes;
-  if (bytes.open(filePath()))
-    readFrom(bytes);
+  if (bytes.open(filePath())) {
+    String why;
+    if (decode(bytes, why) == DAMAGED) {
+      // Moved aside now, before anything is saved in its place.
+      String failure;
+      String kept = keepaside::moveAside(filePath(), failure);
+      if (kept.isEmpty())
+        m_keptBecause = L"the damaged file there could not be moved aside";
+      logLine(refusal(why, keepaside::note(kept, failure)));
+    } else if (!why.isEmpty()) {
+      logLine(refusal(why));
+    }
+  }
   if (m_playerId.isEmpty())
     m_playerId = makePlayerId();
 }
 
 bool UserProfile::readFrom(file::ByteProducer &in) {
+  String why;
+  if (decode(in, why) == TAKEN)
+    return true;
+  logLine(refusal(why));
+  return false;
+}
+
+UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
   if (in.bytesRemaining() == 0) {
-    refuse(L"file exists but is empty.");
-    return false;
+    // The line as the profile has always said it.
+    why = L"file exists but is empty";
+    return DAMAGED;
   }
   uint32_t version = 0;
   file::read(version, in);
   if (in.overrun()) {
-    refuse(L"file is cut short.");
-    return false;
+    why = L"file is cut short";
+    return DAMAGED;
   }
   if (version == 0) {
-    refuse(L"version 0 is no profile; the defaults stay.");
-    return false;
+    why = L"version 0 is no profile";
+    return DAMAGED;
   }
   if (version > FileVersion) {
-    logLine(String::format(L"Failed to deserialize user data - version %u is newer than this "
-                           L"game's %u; the file is kept as it is and not written.",
-                           version, FileVersion));
-    m_keepNewerFile = true;
-    return false;
+    why = String::format(L"version %u is newer than this game's %u; the file is kept as it is "
+                         L"and not written",
+                         version, FileVersion);
+    m_keptBecause = L"the file there is of a newer version";
+    return NEWER;
   }
 
   // Into a profile of its own first: a file refused halfway leaves this one
@@ -107,12 +133,12 @@ bool UserProfile::readFrom(file::ByteProducer &in) {
   Decoded decoded = stored.decodeFields(version, in, extras);
   // A float that no file may hold (not finite) reads as a short read does.
   if (decoded == CUT_SHORT || in.overrun()) {
-    refuse(L"file is cut short or damaged.");
-    return false;
+    why = L"file is cut short or damaged";
+    return DAMAGED;
   }
   if (decoded == OUT_OF_RANGE) {
-    refuse(L"file is damaged: a value is out of range.");
-    return false;
+    why = L"file is damaged: a value is out of range";
+    return DAMAGED;
   }
   takeStored(stored, extras);
   if (extras.locationKnown)
@@ -121,7 +147,7 @@ bool UserProfile::readFrom(file::ByteProducer &in) {
   audio::Player::instance().setMuted(!m_soundEnabled);
   clampCounters();
   m_loaded = true;
-  return true;
+  return TAKEN;
 }
 
 UserProfile::Decoded UserProfile::decodeFields(uint32_t version, file::ByteProducer &in,
@@ -193,20 +219,25 @@ void UserProfile::writeTo(file::ByteReceiver &out) const {
   writeRecords(m_globalLevels, out);
   m_localCampaign.write(out);
   m_globalCampaign.write(out);
+  // Only what a load takes is written: a place or an angle that is not a
+  // number (or lies off the globe) goes as none, so the file always loads.
   GlobalCoords *coords = playerCoords();
-  file::write(coords && coords->m_stamp.known, out);
-  file::write(coords ? coords->m_location : math::Vector2(), out);
+  const bool located = coords && coords->m_stamp.known && isGlobeLocation(coords->m_location);
+  file::write(located, out);
+  file::write(located ? coords->m_location : math::Vector2(), out);
   file::write(m_campaignInProgress, out);
   file::write(uint16_t(m_campaignLevel), out);
   file::write(m_soundEnabled, out);
   file::write(m_postScoresSaved, out);
-  file::write(m_calibrationAngle, out);
+  file::write(std::fabs(m_calibrationAngle) <= 180.0f ? m_calibrationAngle : 0.0f, out);
 }
 
 bool UserProfile::save() {
   bool saved = saveSavedCampaigns();
-  if (m_keepNewerFile)
+  if (!m_keptBecause.isEmpty()) {
+    logLine(String(L"Cannot save ") + filePath() + L": " + m_keptBecause + L"; it is kept");
     return false;
+  }
   file::BufferBinary bytes;
   writeTo(bytes);
   return bytes.save(filePath()) && saved;
@@ -219,11 +250,23 @@ void UserProfile::loadSavedCampaigns() {
     return;
   m_savedCampaignsLoaded = true;
   file::BufferBinary bytes;
-  if (bytes.open(savedCampaignsPath()))
-    readSavedCampaigns(bytes);
+  if (!bytes.open(savedCampaignsPath()) || takeSavedCampaigns(bytes))
+    return;
+  // Moved aside now, before a new list is saved in its place.
+  String failure;
+  String kept = keepaside::moveAside(savedCampaignsPath(), failure);
+  m_keepSavedCampaignsFile = kept.isEmpty();
+  logLine(String(SavedCampaignsRefusal) + keepaside::note(kept, failure));
 }
 
 bool UserProfile::readSavedCampaigns(file::ByteProducer &in) {
+  if (takeSavedCampaigns(in))
+    return true;
+  logLine(SavedCampaignsRefusal);
+  return false;
+}
+
+bool UserProfile::takeSavedCampaigns(file::ByteProducer &in) {
   for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
     delete m_savedCampaigns[i];
   m_savedCampaigns.clear();
@@ -245,8 +288,6 @@ bool UserProfile::readSavedCampaigns(file::ByteProducer &in) {
   for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
     delete m_savedCampaigns[i];
   m_savedCampaigns.clear();
-  logLine(L"Saved campaigns not read - the file is cut short or damaged; it stays as it is until "
-          L"a campaign is saved.");
   return false;
 }
 
@@ -259,6 +300,11 @@ void UserProfile::writeSavedCampaigns(file::ByteReceiver &out) const {
 bool UserProfile::saveSavedCampaigns() {
   if (!m_savedCampaignsDirty)
     return true;
+  if (m_keepSavedCampaignsFile) {
+    logLine(String(L"Cannot save ") + savedCampaignsPath() +
+            L": the damaged file there could not be moved aside; it is kept");
+    return false;
+  }
   file::BufferBinary bytes;
   writeSavedCampaigns(bytes);
   if (!bytes.save(savedCampaignsPath()))

@@ -1,7 +1,8 @@
 // The saved game through the game's own application in a temporary
 // documents folder: a game left in play resumes paused at the next start,
 // a game left without a level resumes without one, and a file that is old,
-// empty, cut short or names what does not exist changes nothing.
+// empty, cut short or names what does not exist changes nothing and is kept
+// aside.
 
 #include "FolderTumblix.h"
 #include "LevelWriter.h"
@@ -32,7 +33,9 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -309,4 +312,88 @@ TEST_F(SnapshotFile, AFileThatIsOldEmptyCutShortOrNamesWhatDoesNotExistChangesNo
   EXPECT_NE(engine->level(), level);
   EXPECT_TRUE(shown(L"game"));
   EXPECT_TRUE(shown(L"pause"));
+}
+
+// A file the game refuses is said in the log with the reason, and moved
+// aside at once, so the end of the run cannot write over it; the loading
+// message stays "No snapshot".
+TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
+  saveProfile();
+  startUp();
+  ASSERT_NE(play(), nullptr);
+  const std::string valid = snapshotBytes();
+
+  // After the version and "game": the engine's state, then its time.
+  std::string oldVersion = valid;
+  oldVersion[0] = 2;
+  std::string unknownScreen = valid;
+  unknownScreen[6] = 'x';
+  std::string badState = valid;
+  badState[10] = 3;
+  std::string timeless = valid;
+  const uint32_t nan = 0x7FC00000u;
+  memcpy(&timeless[11], &nan, 4);
+  struct Case {
+    const char *what;
+    std::string bytes;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"version 2", oldVersion, "version 2 is not this game's 3"},
+      {"unknown screen", unknownScreen, "no screen is named \"gxme\""},
+      {"engine state 3", badState, "the game's state or mode is none the game has"},
+      {"state time NaN", timeless, "the game's state time is not a number"},
+      {"zeros", std::string(valid.size(), '\0'), "version 0 is not this game's 3"},
+      {"empty", std::string(), "the file is empty"},
+      {"cut short", valid.substr(0, 12), "the game's state is cut short"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.write("snapshot.bin", c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app->readSnapshot());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(std::string("Snapshot refused: ") + c.reason +
+                        ". It is kept as snapshot.bin.damaged."),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(folder.exists("snapshot.bin"));
+    EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+  }
+  endRun();
+
+  // At a start: the message stays, the end of the run writes a new file
+  // beside the kept one.
+  folder.write("snapshot.bin", oldVersion);
+  startUp();
+  EXPECT_TRUE(saidLast("No snapshot"));
+  EXPECT_NE(log.find("Snapshot refused: version 2 is not this game's 3. It is kept as "
+                     "snapshot.bin.damaged."),
+            std::string::npos)
+      << log;
+  endRun();
+  EXPECT_TRUE(folder.exists("snapshot.bin"));
+  EXPECT_EQ(folder.read("snapshot.bin.damaged"), oldVersion);
+  // A missing file is not damaged: nothing more is kept.
+  std::filesystem::remove(folder.path("snapshot.bin"));
+  startUp();
+  EXPECT_TRUE(saidLast("No snapshot"));
+  EXPECT_FALSE(folder.exists("snapshot.bin.damaged.1"));
+  EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
+}
+
+// A game whose state the next start would refuse (here a ball at a place
+// that is not a number) is not saved; the profile still is.
+TEST_F(SnapshotFile, AGameStateThatWouldNotReadBackIsNotSaved) {
+  saveProfile();
+  startUp();
+  Level *level = play();
+  ASSERT_NE(level, nullptr);
+  level->ball().atom().position.x = std::numeric_limits<float>::quiet_NaN();
+  std::filesystem::remove(folder.path("user.bin"));
+  endRun();
+  EXPECT_NE(log.find("Snapshot not written"), std::string::npos) << log;
+  EXPECT_FALSE(folder.exists("snapshot.bin"));
+  EXPECT_TRUE(folder.exists("user.bin"));
 }

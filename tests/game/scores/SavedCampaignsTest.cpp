@@ -65,6 +65,12 @@ TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
   }
   std::string damaged = three;
   putFloat(damaged, 4 + 2 * 58 + 41, std::numeric_limits<float>::quiet_NaN());
+  // The third record's month, day, hour or minute set to one no date has.
+  auto dated = [&](size_t field, uint8_t value) {
+    std::string bytes = three;
+    bytes[4 + 2 * 58 + 54 + field] = char(value);
+    return bytes;
+  };
   struct Case {
     const char *name;
     std::string bytes;
@@ -73,6 +79,12 @@ TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
       {"four records counted", savedCampaignsFile(4, 3)},
       {"the largest count", savedCampaignsFile(0xFFFFFFFFu, 3)},
       {"a record's location NaN", damaged},
+      {"month 12 (the 13th)", dated(0, 12)},
+      {"day 0", dated(1, 0)},
+      {"day 32", dated(1, 32)},
+      {"hour 24", dated(2, 24)},
+      {"minute 60", dated(3, 60)},
+      {"minute 200", dated(3, 200)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,23 +100,46 @@ TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
   EXPECT_EQ(profile().savedCampaignCount(), 2u);
 }
 
-// A damaged file is not written over until the list really changes.
-TEST_F(SavedCampaignsTest, ADamagedFileStaysUntilACampaignIsSaved) {
+// A damaged file is moved aside as soon as it is refused, so the records it
+// still holds outlive the next campaign that is saved.
+TEST_F(SavedCampaignsTest, ADamagedFileIsKeptAsideBeforeANewListIsSaved) {
   std::string damaged = savedCampaignsFile(9, 3);
   folder.write("savedCampaigns.bin", damaged);
   UserProfile &p = profile();
   testing::internal::CaptureStderr();
   p.loadSavedCampaigns();
-  testing::internal::GetCapturedStderr();
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Saved campaigns not read - the file is cut short or damaged. It is kept "
+                     "as savedCampaigns.bin.damaged."),
+            std::string::npos)
+      << log;
   EXPECT_TRUE(p.m_savedCampaignsLoaded);
   EXPECT_FALSE(p.m_savedCampaignsDirty);
   EXPECT_EQ(p.savedCampaignCount(), 0u);
+  EXPECT_EQ(folder.read("savedCampaigns.bin.damaged"), damaged);
+  // Nothing changed: nothing is written.
   ASSERT_TRUE(p.save());
-  EXPECT_EQ(folder.read("savedCampaigns.bin"), damaged);
+  EXPECT_FALSE(folder.exists("savedCampaigns.bin"));
   p.m_localCampaign.m_score = 700;
   p.resetCampaign();
   ASSERT_TRUE(p.save());
   EXPECT_EQ(folder.read("savedCampaigns.bin").size(), 4u + 58);
+  EXPECT_EQ(folder.read("savedCampaigns.bin.damaged"), damaged);
+
+  // Refused again by a later run: the first copy stays.
+  folder.write("savedCampaigns.bin", damaged);
+  UserProfile::destroy();
+  testing::internal::CaptureStderr();
+  profile().loadSavedCampaigns();
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("It is kept as savedCampaigns.bin.damaged.1."), std::string::npos) << log;
+  EXPECT_EQ(folder.read("savedCampaigns.bin.damaged"), damaged);
+  EXPECT_EQ(folder.read("savedCampaigns.bin.damaged.1"), damaged);
+  // A file that is only missing is not damaged.
+  std::filesystem::remove(folder.path("savedCampaigns.bin.damaged.1"));
+  UserProfile::destroy();
+  profile().loadSavedCampaigns();
+  EXPECT_FALSE(folder.exists("savedCampaigns.bin.damaged.1"));
 }
 
 TEST_F(SavedCampaignsTest, ResettingAScoredCampaignArchivesIt) {

@@ -230,10 +230,82 @@ TEST_F(UserProfileTest, AFileOfANewerVersionIsKept) {
   EXPECT_FALSE(coords().m_stamp.known);
   p.m_levelsUnlocked = 5;
   p.archiveCampaign();
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(p.save());
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Cannot save"), std::string::npos) << log;
+  EXPECT_NE(log.find("newer version"), std::string::npos) << log;
   EXPECT_EQ(folder.read("user.bin"), newer);
+  // Not damaged: nothing is moved aside.
+  EXPECT_FALSE(folder.exists("user.bin.damaged"));
   // The rest of what the game keeps is still saved.
   EXPECT_TRUE(folder.exists("savedCampaigns.bin"));
+}
+
+// A refused file is moved aside at once, so that the first save cannot
+// write over the levels, scores and player id it still holds; a file
+// refused again at a later start does not replace the first copy.
+TEST_F(UserProfileTest, ADamagedFileIsKeptAsideBeforeTheFirstSave) {
+  const UserFile file = userFile();
+  std::string nan = file.bytes;
+  putFloat(nan, file.calibration, std::numeric_limits<float>::quiet_NaN());
+  std::string version0 = file.bytes;
+  putU32(version0, 0, 0);
+  struct Case {
+    const char *name;
+    std::string folder;
+    std::string bytes;
+  };
+  const Case cases[] = {{"one NaN", "nan", nan},
+                        {"one byte cut", "cut", file.bytes.substr(0, file.bytes.size() - 1)},
+                        {"version 0", "zero", version0},
+                        {"empty", "empty", ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string at = c.folder + "/";
+    framework->documents = folder.path(c.folder);
+    folder.write(at + "user.bin", c.bytes);
+    testing::internal::CaptureStderr();
+    UserProfile &p = reload();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Failed to deserialize user data - "), std::string::npos) << log;
+    EXPECT_NE(log.find(". It is kept as user.bin.damaged."), std::string::npos) << log;
+    EXPECT_FALSE(p.m_loaded);
+    EXPECT_FALSE(folder.exists(at + "user.bin"));
+    EXPECT_EQ(folder.read(at + "user.bin.damaged"), c.bytes);
+
+    p.m_levelsUnlocked = 3;
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(folder.read(at + "user.bin"), encoded());
+    EXPECT_EQ(folder.read(at + "user.bin.damaged"), c.bytes);
+
+    folder.write(at + "user.bin", c.bytes);
+    testing::internal::CaptureStderr();
+    reload();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("It is kept as user.bin.damaged.1."), std::string::npos) << log;
+    EXPECT_EQ(folder.read(at + "user.bin.damaged"), c.bytes);
+    EXPECT_EQ(folder.read(at + "user.bin.damaged.1"), c.bytes);
+  }
+}
+
+// When every kept name is taken the damaged file stays where it is, and no
+// save writes over it.
+TEST_F(UserProfileTest, ADamagedFileThatCannotBeMovedAsideIsNotWrittenOver) {
+  const std::string cut = userFile().bytes.substr(0, 100);
+  folder.write("user.bin", cut);
+  folder.write("user.bin.damaged", "");
+  for (int i = 1; i < 1000; ++i)
+    folder.write("user.bin.damaged." + std::to_string(i), "");
+  testing::internal::CaptureStderr();
+  UserProfile &p = reload();
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("It could not be moved aside"), std::string::npos) << log;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(p.save());
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Cannot save"), std::string::npos) << log;
+  EXPECT_EQ(folder.read("user.bin"), cut);
 }
 
 // Every prefix of a good file is refused, and refusing it changes nothing:
@@ -360,6 +432,62 @@ TEST_F(UserProfileTest, SavingReplacesTheFileWholeOrReportsAndWritesNothing) {
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("Cannot save"), std::string::npos) << log;
   EXPECT_FALSE(folder.exists("missing"));
+}
+
+// What a load would refuse is never saved: a value that is not a number (or
+// lies off the globe) goes as none, and the file loads again whole.
+TEST_F(UserProfileTest, AValueThatIsNotANumberIsNeverSaved) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char *name;
+    void (*spoil)(UserProfile &, GlobalCoords &);
+    bool (*saved)(const UserProfile &, const GlobalCoords &);
+  };
+  const Case cases[] = {
+      {"calibration NaN", [](UserProfile &p, GlobalCoords &) { p.m_calibrationAngle = nan; },
+       [](const UserProfile &p, const GlobalCoords &) { return p.m_calibrationAngle == 0.0f; }},
+      {"calibration past a half turn",
+       [](UserProfile &p, GlobalCoords &) { p.m_calibrationAngle = 200.0f; },
+       [](const UserProfile &p, const GlobalCoords &) { return p.m_calibrationAngle == 0.0f; }},
+      {"a level's place NaN",
+       [](UserProfile &p, GlobalCoords &) { p.localLevel(4)->m_location = math::Vector2(nan, 3); },
+       [](const UserProfile &p, const GlobalCoords &) {
+         return p.localLevel(4)->m_location.x == 0.0f && p.localLevel(4)->m_score == 40;
+       }},
+      {"the campaign's place infinite",
+       [](UserProfile &p, GlobalCoords &) { p.m_localCampaign.m_location.y = -inf; },
+       [](const UserProfile &p, const GlobalCoords &) {
+         return p.m_localCampaign.m_location.y == 0.0f;
+       }},
+      {"an answer's angle NaN",
+       [](UserProfile &p, GlobalCoords &) { p.globalLevel(2)->m_answer.angle = nan; },
+       [](const UserProfile &p, const GlobalCoords &) {
+         return !p.globalLevel(2)->m_stamp.known && p.globalLevel(1)->m_stamp.known;
+       }},
+      {"the player's place NaN",
+       [](UserProfile &, GlobalCoords &c) { c.setKnownLocation(math::Vector2(1, nan)); },
+       [](const UserProfile &, const GlobalCoords &c) { return !c.m_stamp.known; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    UserProfile::destroy();
+    coords().m_stamp.clear();
+    UserProfile &p = profile();
+    p.m_levelsUnlocked = 6;
+    p.localLevel(4)->m_score = 40;
+    p.globalLevel(1)->setAnswer(ScoreRank());
+    p.globalLevel(2)->setAnswer(ScoreRank());
+    c.spoil(p, coords());
+    ASSERT_TRUE(p.save());
+    coords().m_stamp.clear();
+    testing::internal::CaptureStderr();
+    UserProfile &q = reload();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(q.m_loaded) << log;
+    EXPECT_EQ(q.m_levelsUnlocked, 6u);
+    EXPECT_TRUE(c.saved(q, coords()));
+  }
 }
 
 // Level progress and options.

@@ -1,0 +1,21 @@
+#pragma once
+// A saved file that was refused as damaged is moved aside before anything is
+// saved in its place, so what it still holds stays on the disk for the
+// player (or a developer) to look at. It goes to "<name>.damaged", or to
+// "<name>.damaged.1", ".2", ... when that name is taken; a copy kept by an
+// earlier run is never replaced.
+
+#include "xstring/String.h"
+
+namespace keepaside {
+
+// The name (without its folder) the file was moved to, or empty when it
+// could not be moved, with the reason in why; the file then stays where it is.
+String moveAside(const String &path, String &why);
+
+// The sentence that follows a refusal's log line: " It is kept as <name>."
+// for a file that was moved aside, or " It could not be moved aside (<why>)
+// and is not written over." for one that stays.
+String note(const String &kept, const String &why);
+
+} // namespace keepaside
