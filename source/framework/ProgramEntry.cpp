@@ -4,12 +4,15 @@
 #include "framework/Framework.h"
 #include "framework/MainLoop.h"
 #include "framework/Shell.h"
+#include "framework/StopSignals.h"
 
 int runApplication(int argc, char **argv, framework::Shell *(*makeShell)(),
                    framework::LoopHost *loopHost) {
   Framework *framework = Framework::instance();
   if (!framework)
     return 0;
+  // Before the platform starts, which would take the two signals otherwise.
+  framework::installStopSignals();
   framework->initialize();
   if (makeShell)
     framework::Shell::setInstance(makeShell());
@@ -20,10 +23,12 @@ int runApplication(int argc, char **argv, framework::Shell *(*makeShell)(),
   framework->begin(arguments);
 
   runMainLoop(loopHost);
+  framework::disarmStopDeadline();
   framework->end();
 
   closeRedirectedOutput(framework->redirectsStdout(), framework->redirectsStderr());
   framework::Shell::destroyInstance();
   Framework::destroyInstance();
+  framework::removeStopSignals();
   return 0;
 }

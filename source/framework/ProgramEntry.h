@@ -5,7 +5,9 @@
 // main loop, end; then the redirected output files are closed and removed
 // when they stayed empty, and the shell and the application object are
 // destroyed. Returns 0. A program that watches its own frames (one that
-// quits after a number of them) gives the main loop its own host.
+// quits after a number of them) gives the main loop its own host. SIGTERM
+// and SIGINT stop the main loop as the window's close does (see
+// framework/StopSignals.h).
 
 namespace framework {
 class LoopHost;

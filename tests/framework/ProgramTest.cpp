@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -71,4 +72,75 @@ TEST(Program, DrawsTheFrameRateWithTheProjectsFont) {
   size_t at = log.find(mark);
   ASSERT_NE(at, std::string::npos) << log;
   EXPECT_GT(std::stoi(log.substr(at + mark.size())), 20) << log;
+}
+
+namespace {
+
+struct Corvane {
+  std::string program = builtProgram("source/app/corvane");
+  std::unique_ptr<PrivateDisplay> own;
+  std::string display;
+  TempFolder folder;
+
+  bool built() const { return access(program.c_str(), X_OK) == 0; }
+  // False, after failing the test, when there is no X server or folder.
+  bool ready() {
+    display = displayForProgram(own);
+    if (display.empty()) {
+      ADD_FAILURE() << "no X server: set DISPLAY or install Xvfb";
+      return false;
+    }
+    return mkdir(folder.path("data").c_str(), 0700) == 0;
+  }
+  std::string log() const { return contentsOf(folder.path("stderr.txt")); }
+};
+
+} // namespace
+
+// A stop signal ends the program within seconds: normally while its loop
+// runs, at once and saving nothing when a script holds the loop for ever.
+TEST(Program, EndsWithinSecondsOfAStopSignal) {
+  struct Case {
+    const char *name;
+    const char *pages;
+    int signal;
+    const char *file;
+    const char *running;
+    int status;
+    const char *last;
+  };
+  // A countdown that calls itself in tail position: it never reaches the
+  // procedure limit and prints without end.
+  const char *endless = "countdown: { dup println 1 - countdown } def\n3 countdown\n";
+  const Case cases[] = {
+      {"a page script that never ends", endless, SIGTERM, "stdout.txt", "\n-20\n", 128 + SIGTERM,
+       "Stopped: the main loop did not come back within 3 s of the signal; nothing was saved"},
+      {"the same, with SIGINT", endless, SIGINT, "stdout.txt", "\n-20\n", 128 + SIGINT,
+       "Stopped: the main loop did not come back within 3 s of the signal; nothing was saved"},
+      {"running, SIGTERM", nullptr, SIGTERM, "stderr.txt", "Finished load.", 0, "FrameRate: "},
+      {"running, SIGINT", nullptr, SIGINT, "stderr.txt", "Finished load.", 0, "FrameRate: "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Corvane run;
+    if (!run.built())
+      GTEST_SKIP() << "the program is not built: " << run.program;
+    if (!run.ready())
+      return;
+    std::vector<std::string> arguments;
+    if (c.pages)
+      arguments = {"--pages", run.folder.write("endless.!", c.pages)};
+    pid_t pid = startProgram(run.program, arguments, run.folder.path(), run.display);
+    ASSERT_GT(pid, 0);
+    if (!waitForText(run.folder.path(c.file), c.running, 120)) {
+      kill(pid, SIGKILL);
+      waitFor(pid, 5);
+      FAIL() << "never got to " << c.running << "\n" << run.log();
+    }
+    double took = 0;
+    int status = stopProgram(pid, c.signal, 30, took);
+    EXPECT_EQ(status, c.status) << run.log();
+    EXPECT_LE(took, 5.0);
+    EXPECT_NE(run.log().find(c.last), std::string::npos) << run.log();
+  }
 }
