@@ -91,8 +91,9 @@ void CorvaneApplication::postRender(video::Canvas &canvas) {
   if (!m_frameLimit || ++m_framesDrawn < m_frameLimit)
     return;
   reportLastFrame(canvas);
-  if (!m_shotFile.isEmpty())
-    video::writeFramePng(canvas, m_shotFile);
+  // A shot asked for and not written fails the run.
+  if (!m_shotFile.isEmpty() && !video::writeFramePng(canvas, m_shotFile))
+    setExitStatus(1);
   setQuit(true);
 }
 

@@ -5,7 +5,8 @@
 // the last one read back; "--shot FILE" writes that last frame as a PNG
 // file; "--pages FILE" runs a page script through the page factory once the
 // load is done; "--world NAME" selects that world of the data tree once the
-// database is loaded, with its flag when its folder holds "flag.!".
+// database is loaded, with its flag when its folder holds "flag.!". A shot
+// that could not be written ends the run with the status 1.
 
 #include "framework/Framework.h"
 

@@ -25,10 +25,11 @@ int runApplication(int argc, char **argv, framework::Shell *(*makeShell)(),
   runMainLoop(loopHost);
   framework::disarmStopDeadline();
   framework->end();
+  const int status = framework->exitStatus();
 
   closeRedirectedOutput(framework->redirectsStdout(), framework->redirectsStderr());
   framework::Shell::destroyInstance();
   Framework::destroyInstance();
   framework::removeStopSignals();
-  return 0;
+  return status;
 }

@@ -65,3 +65,22 @@ TEST(ProgramEntry, AStandardOutputFileWithOutputIsKept) {
   EXPECT_EQ(child.exitStatus, 0);
   EXPECT_EQ(folder.read("stdout.txt"), "tumble\n--frames\n");
 }
+
+TEST(ProgramEntry, TheApplicationsExitStatusIsTheProgramsResult) {
+  struct Failing : SmallProgram {
+    void handleArguments(const container::Vector<String> &arguments) override {
+      SmallProgram::handleArguments(arguments);
+      setExitStatus(1);
+    }
+  };
+  TempFolder folder;
+  ChildResult child = runInChild([&] {
+    auto *program = new Failing;
+    program->documents = folder.path();
+    Framework::setInstance(program);
+    char name[] = "failing";
+    char *argv[] = {name};
+    _exit(runApplication(1, argv));
+  });
+  EXPECT_EQ(child.exitStatus, 1);
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -142,5 +143,36 @@ TEST(Program, EndsWithinSecondsOfAStopSignal) {
     EXPECT_EQ(status, c.status) << run.log();
     EXPECT_LE(took, 5.0);
     EXPECT_NE(run.log().find(c.last), std::string::npos) << run.log();
+  }
+}
+
+TEST(Program, AShotThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    const char *name;
+    std::function<void(const std::string &)> make;
+    bool isFolder;
+  };
+  const Case cases[] = {
+      {"a folder of that name", [](const std::string &p) { mkdir(p.c_str(), 0700); }, true},
+      {"a pipe of that name", [](const std::string &p) { mkfifo(p.c_str(), 0600); }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Corvane run;
+    if (!run.built())
+      GTEST_SKIP() << "the program is not built: " << run.program;
+    if (!run.ready())
+      return;
+    const std::string shot = run.folder.path("shot.png");
+    c.make(shot);
+    int status = runProgram(run.program, {"--frames", "2", "--shot", shot}, run.folder.path(),
+                            run.display, 180);
+    EXPECT_EQ(status, 1) << run.log();
+    EXPECT_NE(run.log().find("Frame shot: could not write " + shot), std::string::npos)
+        << run.log();
+    struct stat status2;
+    ASSERT_EQ(lstat(shot.c_str(), &status2), 0);
+    EXPECT_EQ(S_ISDIR(status2.st_mode), c.isFolder);
+    EXPECT_EQ(S_ISFIFO(status2.st_mode), !c.isFolder);
   }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace testing_support;
 
@@ -122,4 +123,22 @@ TEST(GameProgram, EndsWithItsSavesWithinSecondsOfAStopSignal) {
     EXPECT_TRUE(game.folder.exists("user.bin"));
     EXPECT_TRUE(game.folder.exists("snapshot.bin"));
   }
+}
+
+TEST(GameProgram, AShotThatCannotBeWrittenFailsTheRun) {
+  Game game;
+  if (!game.built())
+    GTEST_SKIP() << "the program is not built: " << game.program;
+  if (!game.ready())
+    return;
+  const std::string shot = game.folder.path("shot.png");
+  ASSERT_EQ(mkfifo(shot.c_str(), 0600), 0);
+  int status = runProgram(game.program, {"--frames", "5", "--shot", shot}, game.folder.path(),
+                          game.display, 180);
+  EXPECT_EQ(status, 1) << game.log();
+  EXPECT_NE(game.log().find("Frame shot: could not write " + shot), std::string::npos)
+      << game.log();
+  struct stat status2;
+  ASSERT_EQ(lstat(shot.c_str(), &status2), 0);
+  EXPECT_TRUE(S_ISFIFO(status2.st_mode));
 }
