@@ -7,6 +7,7 @@
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
 #include "gui/PageFactory.h"
+#include "quip/Interpreter.h"
 #include "quip/ScriptFile.h"
 #include "surface/PixelBuffer.h"
 #include "video/Canvas.h"
@@ -18,6 +19,10 @@
 void CorvaneApplication::handleArguments(const container::Vector<String> &arguments) {
   Framework::handleArguments(arguments);
   for (uint32_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == L"--verbose") {
+      quip::setDiagnostics(true);
+      continue;
+    }
     if (arguments[i] == L"--world") {
       if (i + 1 < arguments.size())
         m_world = arguments[++i];

@@ -176,3 +176,25 @@ TEST(Program, AShotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(S_ISFIFO(status2.st_mode), !c.isFolder);
   }
 }
+
+// A failed builtin's message, with the script's manager and interpreter,
+// reaches standard output with --verbose only.
+TEST(Program, VerboseShowsTheScriptsFailedBuiltins) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    Corvane run;
+    if (!run.built())
+      GTEST_SKIP() << "the program is not built: " << run.program;
+    if (!run.ready())
+      return;
+    const std::string pages = run.folder.write("pages.!", "5 pageExists\n");
+    std::vector<std::string> arguments = {"--frames", "2", "--pages", pages};
+    if (verbose)
+      arguments.push_back("--verbose");
+    ASSERT_EQ(runProgram(run.program, arguments, run.folder.path(), run.display, 180), 0)
+        << run.log();
+    const std::string out = contentsOf(run.folder.path("stdout.txt"));
+    EXPECT_EQ(out.find("ScriptManager: framework") != std::string::npos, verbose) << out;
+    EXPECT_EQ(out.find("builtin_pageExists: ") != std::string::npos, verbose) << out;
+  }
+}

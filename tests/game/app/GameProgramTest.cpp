@@ -142,3 +142,24 @@ TEST(GameProgram, AShotThatCannotBeWrittenFailsTheRun) {
   ASSERT_EQ(lstat(shot.c_str(), &status2), 0);
   EXPECT_TRUE(S_ISFIFO(status2.st_mode));
 }
+
+// A failed builtin of the game's scripts shows on standard output with
+// --verbose only.
+TEST(GameProgram, VerboseShowsTheScriptsFailedBuiltins) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    Game game;
+    if (!game.built())
+      GTEST_SKIP() << "the program is not built: " << game.program;
+    if (!game.ready())
+      return;
+    game.folder.write("data/config/billboards.!", "5 pageExists\n[]\n");
+    std::vector<std::string> arguments = {"--frames", "2"};
+    if (verbose)
+      arguments.push_back("--verbose");
+    ASSERT_EQ(runProgram(game.program, arguments, game.folder.path(), game.display, 180), 0)
+        << game.log();
+    const std::string out = contentsOf(game.folder.path("stdout.txt"));
+    EXPECT_EQ(out.find("builtin_pageExists: ") != std::string::npos, verbose) << out;
+  }
+}
