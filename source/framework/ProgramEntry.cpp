@@ -1,10 +1,24 @@
 #include "framework/ProgramEntry.h"
 
+#include "error/Log.h"
 #include "error/Redirect.h"
 #include "framework/Framework.h"
 #include "framework/MainLoop.h"
 #include "framework/Shell.h"
 #include "framework/StopSignals.h"
+
+namespace {
+
+// The shell's reason, once, when its video did not start.
+bool videoFailed() {
+  framework::Shell *shell = framework::Shell::instance();
+  if (!shell || shell->videoFailure().isEmpty())
+    return false;
+  logLine(String(L"Video did not start: ") + shell->videoFailure());
+  return true;
+}
+
+} // namespace
 
 int runApplication(int argc, char **argv, framework::Shell *(*makeShell)(),
                    framework::LoopHost *loopHost) {
@@ -22,10 +36,13 @@ int runApplication(int argc, char **argv, framework::Shell *(*makeShell)(),
     arguments.push(String(argv[i]));
   framework->begin(arguments);
 
-  runMainLoop(loopHost);
-  framework::disarmStopDeadline();
+  const bool failed = videoFailed();
+  if (!failed) {
+    runMainLoop(loopHost);
+    framework::disarmStopDeadline();
+  }
   framework->end();
-  const int status = framework->exitStatus();
+  const int status = failed ? 1 : framework->exitStatus();
 
   closeRedirectedOutput(framework->redirectsStdout(), framework->redirectsStderr());
   framework::Shell::destroyInstance();

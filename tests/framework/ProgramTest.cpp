@@ -198,3 +198,31 @@ TEST(Program, VerboseShowsTheScriptsFailedBuiltins) {
     EXPECT_EQ(out.find("builtin_pageExists: ") != std::string::npos, verbose) << out;
   }
 }
+
+// With no X server to be had, the video does not start: one more try, then
+// one line with SDL's reason and the status 1, no assertion.
+TEST(Program, AVideoStartThatFailsEndsWithSDLsReason) {
+  std::string program = builtProgram("source/app/corvane");
+  if (access(program.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << program;
+  TempFolder folder;
+  ASSERT_EQ(mkdir(folder.path("data").c_str(), 0700), 0);
+  // A display number no server has: its socket is missing.
+  int number = 5000;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
+    ++number;
+  int status =
+      runProgram(program, {"--frames", "2"}, folder.path(), ":" + std::to_string(number), 60);
+  std::string log = contentsOf(folder.path("stderr.txt"));
+  EXPECT_EQ(status, 1) << log;
+  const char *missing =
+      missingInOrder(log, {"Video start failed: ", "; trying once more", "Video did not start: "});
+  EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
+  const size_t at = log.find("Video did not start: ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string reason = log.substr(at + 21, log.find('\n', at) - at - 21);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_NE(log.find("Video start failed: " + reason + "; trying once more"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
