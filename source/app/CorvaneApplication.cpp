@@ -7,6 +7,7 @@
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
 #include "gui/PageFactory.h"
+#include "quip/Interpreter.h"
 #include "quip/ScriptFile.h"
 #include "surface/PixelBuffer.h"
 #include "video/Canvas.h"
@@ -18,6 +19,10 @@
 void CorvaneApplication::handleArguments(const container::Vector<String> &arguments) {
   Framework::handleArguments(arguments);
   for (uint32_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == L"--verbose") {
+      quip::setDiagnostics(true);
+      continue;
+    }
     if (arguments[i] == L"--world") {
       if (i + 1 < arguments.size())
         m_world = arguments[++i];
@@ -91,8 +96,9 @@ void CorvaneApplication::postRender(video::Canvas &canvas) {
   if (!m_frameLimit || ++m_framesDrawn < m_frameLimit)
     return;
   reportLastFrame(canvas);
-  if (!m_shotFile.isEmpty())
-    video::writeFramePng(canvas, m_shotFile);
+  // A shot asked for and not written fails the run.
+  if (!m_shotFile.isEmpty() && !video::writeFramePng(canvas, m_shotFile))
+    setExitStatus(1);
   setQuit(true);
 }
 

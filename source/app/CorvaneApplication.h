@@ -5,7 +5,10 @@
 // the last one read back; "--shot FILE" writes that last frame as a PNG
 // file; "--pages FILE" runs a page script through the page factory once the
 // load is done; "--world NAME" selects that world of the data tree once the
-// database is loaded, with its flag when its folder holds "flag.!".
+// database is loaded, with its flag when its folder holds "flag.!";
+// "--verbose" prints the messages of the scripts' failed builtins on
+// standard output. A shot that could not be written ends the run with the
+// status 1.
 
 #include "framework/Framework.h"
 
@@ -14,8 +17,8 @@ public:
   String applicationName() override { return String(L"Corvane"); }
   // The project's data tree; the output files stay in the current folder.
   String databasePath() override { return String(L"data"); }
-  // Reads "--frames N", "--pages FILE", "--shot FILE" and "--world NAME",
-  // then opens the window at the device's screen size.
+  // Reads "--frames N", "--pages FILE", "--shot FILE", "--world NAME" and
+  // "--verbose", then opens the window at the device's screen size.
   void handleArguments(const container::Vector<String> &arguments) override;
   // The null engine becomes current once the framework's steps are done,
   // the world is selected, and the frame-rate meter shows.

@@ -1,8 +1,11 @@
 #include "error/Redirect.h"
 
+#include "error/CappedLog.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -11,6 +14,12 @@ namespace {
 const size_t PathSize = 4096;
 char g_outputPath[PathSize];
 char g_errorPath[PathSize];
+// A copy of the standard error the program was started with, made before
+// the first redirection; -1 until then.
+int g_terminal = -1;
+// The streams the capped ones stand in for, closed with them.
+FILE *g_plainOutput = nullptr;
+FILE *g_plainError = nullptr;
 
 bool makePath(char *out, const char *directory, const char *name) {
   int n = snprintf(out, PathSize, "%s/%s", directory, name ? name : "");
@@ -51,6 +60,30 @@ bool redirect(FILE *stream, const char *path) {
   return moved;
 }
 
+// The stream's file gets its limit: the capped stream takes the stream's
+// place, and the plain one is kept to be closed with it. Without one the
+// stream stays as it is.
+void cap(FILE *&stream, FILE *&plain, const char *name) {
+  FILE *capped = openCappedLog(fileno(stream), g_terminal, LogFileLimit, name);
+  if (!capped)
+    return;
+  plain = stream;
+  stream = capped;
+}
+
+// The plain stream takes its place back before both close: code that
+// flushes the stream after the close finds the closed plain one, as it
+// would without a cap.
+void closeStream(FILE *&stream, FILE *&plain) {
+  if (plain) {
+    FILE *capped = stream;
+    stream = plain;
+    plain = nullptr;
+    fclose(capped);
+  }
+  fclose(stream);
+}
+
 } // namespace
 
 bool redirectOutput(bool redirectError, const char *errorName, bool redirectStandardOutput,
@@ -83,18 +116,22 @@ bool redirectOutput(bool redirectError, const char *errorName, bool redirectStan
     return false;
   if (redirectError && !makePath(errorPath, where, errorName))
     return false;
+  if (g_terminal < 0)
+    g_terminal = fcntl(2, F_DUPFD_CLOEXEC, 3);
 
   if (redirectStandardOutput) {
     if (!redirect(stdout, outputPath))
       return false;
+    cap(stdout, g_plainOutput, outputName);
     setvbuf(stdout, nullptr, _IOLBF, 8192);
     snprintf(g_outputPath, PathSize, "%s", outputPath);
   }
   if (redirectError) {
     if (!redirect(stderr, errorPath)) {
-      fclose(stdout);
+      closeStream(stdout, g_plainOutput);
       return false;
     }
+    cap(stderr, g_plainError, errorName);
     setvbuf(stderr, nullptr, _IONBF, 0);
     snprintf(g_errorPath, PathSize, "%s", errorPath);
   }
@@ -102,10 +139,12 @@ bool redirectOutput(bool redirectError, const char *errorName, bool redirectStan
 }
 
 void closeRedirectedOutput(bool outputRedirected, bool errorRedirected) {
-  fclose(stdout);
-  fclose(stderr);
+  closeStream(stdout, g_plainOutput);
+  closeStream(stderr, g_plainError);
   if (outputRedirected)
     removeIfEmpty(g_outputPath);
   if (errorRedirected)
     removeIfEmpty(g_errorPath);
 }
+
+int terminalDescriptor() { return g_terminal >= 0 ? g_terminal : 2; }

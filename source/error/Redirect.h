@@ -1,7 +1,9 @@
 #pragma once
 // Sends standard output and standard error to files (the framework uses
 // "stdout.txt" and "stderr.txt"); files that stayed empty are removed again
-// when the streams are closed.
+// when the streams are closed. Each file stops growing at LogFileLimit
+// (16 MiB) with a last line saying so; a line a file cannot take (that
+// limit, a full disk) goes to the terminal instead (error/CappedLog.h).
 
 #include "xstring/String.h"
 
@@ -15,3 +17,6 @@ bool redirectOutput(bool redirectError, const char *errorName, bool redirectStan
                     const char *outputName, const String *directory);
 // Closes both streams, then removes each redirected file that is empty.
 void closeRedirectedOutput(bool outputRedirected, bool errorRedirected);
+// The standard error the program was started with: where a line goes that
+// the files cannot take. Safe in a signal handler.
+int terminalDescriptor();

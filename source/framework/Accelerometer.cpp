@@ -52,6 +52,8 @@ void Accelerometer::close() {
     SDL_JoystickClose(m_joystick);
   m_joystick = nullptr;
   platform::setTiltKeysEnabled(false);
+  // Closed, it reads nothing, as a missing joystick does.
+  m_axes[0] = m_axes[1] = m_axes[2] = 0;
 }
 
 math::Vector3 Accelerometer::reading() const {

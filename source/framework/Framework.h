@@ -160,6 +160,10 @@ public:
   String documentsFolder() { return m_documentsPath.isEmpty() ? documentsPath() : m_documentsPath; }
   bool quitRequested() const { return m_quit; }
   void setQuit(bool quit) { m_quit = quit; }
+  // What the program returns: 0 unless something the run was asked to do
+  // failed.
+  int exitStatus() const { return m_exitStatus; }
+  void setExitStatus(int status) { m_exitStatus = status; }
   bool frameStatistics() const { return m_frameStatistics; }
   bool isPaused() const { return m_paused; }
   // While render draws a frame; a render asked for meanwhile is ignored.
@@ -217,6 +221,7 @@ private:
   video::SplashScreen m_splash;
   String m_documentsPath;
   bool m_quit = false;
+  int m_exitStatus = 0;
   bool m_frameStatistics = false;
   bool m_paused = false;
   bool m_fixedRate = true;

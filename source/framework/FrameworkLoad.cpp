@@ -18,6 +18,7 @@
 #include "framework/Accelerometer.h"
 #include "framework/BetaLog.h"
 #include "framework/CorvaneDatabase.h"
+#include "framework/Shell.h"
 #include "quip/ScriptManager.h"
 #include "video/Canvas.h"
 #include "video/Layer.h"
@@ -59,6 +60,10 @@ void Framework::initialize() {
 void Framework::begin(const container::Vector<String> &arguments) {
   logLine(L"Framework::begin()");
   handleArguments(arguments);
+  // Without video there is nothing to load into: the framework stays idle.
+  if (framework::Shell *shell = framework::Shell::instance())
+    if (!shell->videoFailure().isEmpty())
+      return;
   if (usesPreludeScripts()) {
     String root = databaseRoot();
     addScriptLibrary(root + L"/config/preludeScripts.!");

@@ -4,6 +4,7 @@
 #include "error/Log.h"
 #include "framework/EventDispatch.h"
 #include "framework/Framework.h"
+#include "framework/StopSignals.h"
 #include "video/Window.h"
 
 #include <SDL.h>
@@ -26,6 +27,8 @@ bool LoopHost::active(Framework &framework) {
 }
 
 void LoopHost::pumpEvents() { ::pumpEvents(); }
+
+bool LoopHost::stopRequested() { return framework::stopRequested(); }
 
 float frameStep(uint32_t elapsedMilliseconds, bool fixedRate) {
   if (fixedRate)
@@ -66,8 +69,13 @@ void MainLoop::pass(Framework &framework) {
 }
 
 void MainLoop::run(Framework &framework) {
-  while (!framework.quitRequested())
+  while (!framework.quitRequested()) {
+    if (m_host.stopRequested()) {
+      framework.setQuit(true);
+      break;
+    }
     pass(framework);
+  }
 }
 
 } // namespace framework
@@ -92,8 +100,21 @@ void pumpEvents() {
       framework::dispatchEvent(event);
     return;
   }
-  if (SDL_WaitEvent(&event))
-    framework::dispatchEvent(event);
-  else
-    logLine(L"Error in SDL_WaitEvent");
+  // SDL_WaitEvent's own wait, a look every 10 ms, which also ends when a
+  // stop signal came: the signal puts no event in the queue.
+  for (;;) {
+    SDL_PumpEvents();
+    int got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS);
+    if (got < 0) {
+      logLine(L"Error in SDL_WaitEvent");
+      return;
+    }
+    if (got > 0) {
+      framework::dispatchEvent(event);
+      return;
+    }
+    if (framework::stopRequested())
+      return;
+    SDL_Delay(10);
+  }
 }

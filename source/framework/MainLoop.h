@@ -19,6 +19,8 @@ public:
   // A window exists and is active, or the application runs on while inactive.
   virtual bool active(Framework &framework);
   virtual void pumpEvents();
+  // A stop signal came (SIGTERM or SIGINT): the loop quits after the pass.
+  virtual bool stopRequested();
 };
 
 // The step of a frame that took the elapsed milliseconds: 1/30 s with the
@@ -31,7 +33,8 @@ public:
 
   // One pass of the loop.
   void pass(Framework &framework);
-  // Passes until the framework's quit flag is set after one.
+  // Passes until the framework's quit flag is set after one; a stop signal
+  // sets it.
   void run(Framework &framework);
 
 private:
@@ -46,5 +49,5 @@ private:
 // given host or the platform's own.
 void runMainLoop(framework::LoopHost *host = nullptr);
 // Polls every pending event while the window is active (or the application
-// runs on while inactive); else waits for one.
+// runs on while inactive); else waits for one, or for a stop signal.
 void pumpEvents();

@@ -1,6 +1,7 @@
 #include "framework/OpenGLShell.h"
 
 #include "error/Assert.h"
+#include "error/Clock.h"
 #include "error/Log.h"
 #include "file/Pdl.h"
 #include "framework/Framework.h"
@@ -14,13 +15,51 @@
 namespace framework {
 
 namespace {
+
 bool wantsAlpha() { return Framework::exists() && Framework::instance()->wantsAlphaChannel(); }
 bool hidesCursor() { return Framework::exists() && Framework::instance()->hidesCursor(); }
+
+// SDL's first connection to the X server only probes it; a server that
+// resets when its last client leaves can go down under the connection that
+// follows. After a short pause it is up again, so each start gets one more
+// try; SDL's reason for the last failure is kept.
+const unsigned int RetryPauseMilliseconds = 300;
+
+template <typename Attempt> bool twice(const wchar_t *what, Attempt attempt, String &failure) {
+  for (int i = 0; i < 2; ++i) {
+    if (attempt(i > 0)) {
+      failure = String();
+      return true;
+    }
+    failure = String(SDL_GetError());
+    if (i == 0) {
+      logLine(String(what) + L" failed: " + failure + L"; trying once more");
+      sleepMilliseconds(RetryPauseMilliseconds);
+    }
+  }
+  return false;
+}
+
+// SDL's error text survives the clean-up that follows a failure.
+bool failedWith(const String &reason) {
+  container::Vector<char> text;
+  reason.toUtf8(text);
+  SDL_SetError("%s", text.data());
+  return false;
+}
+
 } // namespace
 
 OpenGLShell::OpenGLShell() {
-  CORVANE_ASSERT_TEXT(!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE),
-                      L"!SDL_Init( SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE )");
+  auto startVideo = [](bool) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0)
+      return true;
+    const String reason(SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return failedWith(reason);
+  };
+  if (!twice(L"Video start", startVideo, m_videoFailure))
+    return;
   pdl::init(0);
   logFormat(L"PDL Hardware: %S", String(pdl::getHardware()).c_str());
   char language[128] = {};
@@ -47,13 +86,27 @@ void OpenGLShell::systemInitialize(const math::Vector2i &resolution, bool fullsc
                                    const String &, const String &caption) {
   logLine(String(L"OpenGLShell::systemInitialize(), resolution: ") + resolution.toString());
   m_orientation = orientation;
+  if (!m_videoFailure.isEmpty())
+    return;
   if (hidesCursor())
     showCursor(false);
 
   video::Canvas::setInstance(new video::OpenGLCanvas);
   video::OpenGLWindow *window = new video::OpenGLWindow;
   video::Window::setInstance(window);
-  window->create(resolution, fullscreen, depthBuffer, stencilBuffer);
+  auto openWindow = [&](bool again) {
+    if (again) {
+      // SDL's video starts again under the second try.
+      platform::gl::shutdown();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    }
+    window->create(resolution, fullscreen, depthBuffer, stencilBuffer);
+    return platform::gl::hasContext();
+  };
+  if (!twice(L"Window", openWindow, m_videoFailure))
+    return;
   window->setCaption(caption);
 
   if (wantsAlpha()) {

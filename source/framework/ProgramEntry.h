@@ -4,8 +4,14 @@
 // redirected, so its lines land in the files), begin with the arguments, the
 // main loop, end; then the redirected output files are closed and removed
 // when they stayed empty, and the shell and the application object are
-// destroyed. Returns 0. A program that watches its own frames (one that
-// quits after a number of them) gives the main loop its own host.
+// destroyed. A program that watches its own frames (one that quits after a
+// number of them) gives the main loop its own host.
+//
+// SIGTERM and SIGINT stop the main loop as the window's close does (see
+// framework/StopSignals.h). The result is the application's exit status (0
+// unless it set another), or 1 when the shell could not start the video:
+// then the loop does not run, and the log's last word on it is one line
+// with the platform's reason.
 
 namespace framework {
 class LoopHost;

@@ -38,6 +38,10 @@ public:
   // A device size as the screen sees it.
   math::Vector2i sizeToScreen(const math::Vector2i &size) const;
 
+  // Why the platform's video could not start (SDL's own reason); empty
+  // while it runs.
+  const String &videoFailure() const { return m_videoFailure; }
+
   // Holds frames back while set; false from construction.
   bool framesSuspended() const { return m_framesSuspended; }
   void setFramesSuspended(bool suspended) { m_framesSuspended = suspended; }
@@ -51,6 +55,7 @@ public:
 protected:
   int m_orientation = 0;
   bool m_framesSuspended = false;
+  String m_videoFailure;
 };
 
 } // namespace framework

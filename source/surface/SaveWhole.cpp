@@ -1,28 +1,35 @@
 #include "surface/SaveWhole.h"
 
 #include "container/Vector.h"
+#include "file/AtomicSave.h"
 #include "file/Path.h"
 
-#include <cstdio>
-#include <unistd.h>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+// Nothing there yet, or a regular file (also through a link) that the save
+// may replace.
+bool mayReplace(const String &path) {
+  container::Vector<char> name;
+  file::systemPath(path, name);
+  struct stat status;
+  if (stat(name.data(), &status) != 0)
+    return errno == ENOENT;
+  return S_ISREG(status.st_mode);
+}
+
+} // namespace
 
 SaveResult saveWholeFile(const String &path, const void *bytes, uint32_t count) {
-  const String temporary = path + L".tmp";
-  FILE *file = file::openFile(temporary, String(L"wb"));
-  if (!file)
+  if (!mayReplace(path))
     return SaveResult::OpenFailed;
-  bool ok = (count == 0 || fwrite(bytes, 1, count, file) == count);
-  ok = (fflush(file) == 0) && ok;
-  ok = (fsync(fileno(file)) == 0) && ok;
-  ok = (fclose(file) == 0) && ok;
-  container::Vector<char> from, to;
-  file::systemPath(temporary, from);
-  file::systemPath(path, to);
-  if (!ok || rename(from.data(), to.data()) != 0) {
-    remove(from.data());
-    return SaveResult::WriteFailed;
-  }
-  return SaveResult::Saved;
+  file::AtomicSave save(path, false);
+  if (!save.file())
+    return SaveResult::OpenFailed;
+  save.write(bytes, count);
+  return save.commit() ? SaveResult::Saved : SaveResult::WriteFailed;
 }
 
 bool saveWhole(const String &path, const void *bytes, uint32_t count) {

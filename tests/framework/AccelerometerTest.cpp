@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fcntl.h>
 #include <linux/joystick.h>
 #include <sys/stat.h>
@@ -71,6 +72,8 @@ TEST(Accelerometer, PushedAxisEventsBecomeReadings) {
   EXPECT_EQ(listener.readings.size(), 3u);
 }
 
+// The keys' stand-in is a device that lies flat and tips by 30 degrees
+// towards the held keys: every reading has unit length.
 TEST(Accelerometer, WithoutJoystickTheArrowKeysTilt) {
   Fresh fresh;
   Accelerometer &accelerometer = Accelerometer::instance();
@@ -79,25 +82,33 @@ TEST(Accelerometer, WithoutJoystickTheArrowKeysTilt) {
   std::string text = log.finish();
   EXPECT_NE(text.find("Failed to open joystick for accelerometer input."), std::string::npos);
   EXPECT_FALSE(accelerometer.isOpen());
-  expectReading(accelerometer.reading(), 0.0f, 0.0f, 0.0f);
+  pump();
+  // Flat, as a phone on a table reads.
+  expectReading(accelerometer.reading(), 0.0f, 0.0f, -1.0f);
 
+  const float s = 0.5f, c = -std::sqrt(3.0f) / 2.0f, d = 0.5f * std::sqrt(0.5f);
   const struct {
     bool down;
     SDLKey key;
-    float x, y;
-  } steps[] = {{true, SDLK_LEFT, -0.5f, 0.0f},   {true, SDLK_UP, -0.5f, 0.5f},
-               {true, SDLK_RIGHT, 0.0f, 0.5f},   {false, SDLK_LEFT, 0.5f, 0.5f},
-               {false, SDLK_UP, 0.5f, 0.0f},     {true, SDLK_DOWN, 0.5f, -0.5f},
-               {false, SDLK_RIGHT, 0.0f, -0.5f}, {false, SDLK_DOWN, 0.0f, 0.0f}};
+    float x, y, z;
+  } steps[] = {{true, SDLK_LEFT, -s, 0.0f, c},   {true, SDLK_UP, -d, d, c},
+               {true, SDLK_RIGHT, 0.0f, s, c},   {false, SDLK_LEFT, d, d, c},
+               {false, SDLK_UP, s, 0.0f, c},     {true, SDLK_DOWN, d, -d, c},
+               {false, SDLK_RIGHT, 0.0f, -s, c}, {false, SDLK_DOWN, 0.0f, 0.0f, -1.0f}};
   for (const auto &step : steps) {
     push(keyEvent(step.down, step.key));
     pump();
-    expectReading(accelerometer.reading(), step.x, step.y, 0.0f);
+    math::Vector3 r = accelerometer.reading();
+    SCOPED_TRACE(std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.z));
+    EXPECT_NEAR(r.x, step.x, 1e-4f);
+    EXPECT_NEAR(r.y, step.y, 1e-4f);
+    EXPECT_NEAR(r.z, step.z, 1e-4f);
+    EXPECT_NEAR(r.length(), 1.0f, 1e-4f);
   }
   // Other keys tilt nothing.
   push(keyEvent(true, SDLK_a));
   pump();
-  expectReading(accelerometer.reading(), 0.0f, 0.0f, 0.0f);
+  expectReading(accelerometer.reading(), 0.0f, 0.0f, -1.0f);
 
   accelerometer.close();
   EXPECT_FALSE(platform::tiltKeysEnabled());

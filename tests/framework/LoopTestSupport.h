@@ -1,7 +1,7 @@
 #pragma once
 // A main-loop host with a clock the test moves by hand: sleeping advances it,
-// the window is active unless the test says otherwise, and no platform
-// events arrive.
+// the window is active unless the test says otherwise, no platform events
+// arrive and no stop signal unless the test sends one.
 
 #include "framework/MainLoop.h"
 
@@ -12,6 +12,7 @@ namespace testing_support {
 struct FakeLoopHost : framework::LoopHost {
   uint32_t now = 1000;
   bool isActive = true;
+  bool stop = false;
   int pumps = 0;
   std::vector<unsigned int> sleeps;
 
@@ -22,6 +23,7 @@ struct FakeLoopHost : framework::LoopHost {
   }
   bool active(Framework &) override { return isActive; }
   void pumpEvents() override { ++pumps; }
+  bool stopRequested() override { return stop; }
 };
 
 } // namespace testing_support

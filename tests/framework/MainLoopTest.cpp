@@ -90,6 +90,22 @@ TEST_F(FrameworkTest, TheLoopEndsAfterThePassThatSetTheQuitFlag) {
   EXPECT_EQ(host.pumps, 3);
 }
 
+// A stop signal ends the loop as a quit request does, after the pass it
+// came in.
+TEST_F(FrameworkTest, AStopSignalEndsTheLoopAfterThePass) {
+  struct Stopped : FakeLoopHost {
+    void pumpEvents() override {
+      if (++pumps == 2)
+        stop = true;
+    }
+  } host;
+  framework::MainLoop loop(host);
+  loop.run(*framework);
+  EXPECT_TRUE(framework->quitRequested());
+  EXPECT_EQ(host.pumps, 2);
+  EXPECT_EQ(framework->steps.size(), 2u);
+}
+
 TEST(FrameRateHistogram, RowsForCountedTicksScaledToForty) {
   FrameRateHistogram histogram;
   for (int i = 0; i < 30; ++i)

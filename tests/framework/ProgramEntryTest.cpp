@@ -2,6 +2,7 @@
 #include "error/ChildProcess.h"
 
 #include "framework/ProgramEntry.h"
+#include "framework/Shell.h"
 
 using namespace testing_support;
 
@@ -23,7 +24,13 @@ struct SmallProgram : TestFramework {
   }
 };
 
-ChildResult runProgram(const std::string &folder, bool printArguments) {
+// A shell whose video did not start, for the reason given.
+struct FailedShell : framework::Shell {
+  explicit FailedShell(const wchar_t *reason) { m_videoFailure = reason; }
+};
+
+ChildResult runProgram(const std::string &folder, bool printArguments,
+                       framework::Shell *(*makeShell)() = nullptr) {
   return runInChild([&] {
     auto *program = new SmallProgram;
     program->documents = folder;
@@ -31,7 +38,7 @@ ChildResult runProgram(const std::string &folder, bool printArguments) {
     Framework::setInstance(program);
     char name[] = "tumble", flag[] = "--frames";
     char *argv[] = {name, flag};
-    int status = runApplication(2, argv);
+    int status = runApplication(2, argv, makeShell);
     _exit(status);
   });
 }
@@ -64,4 +71,35 @@ TEST(ProgramEntry, AStandardOutputFileWithOutputIsKept) {
   ChildResult child = runProgram(folder.path(), true);
   EXPECT_EQ(child.exitStatus, 0);
   EXPECT_EQ(folder.read("stdout.txt"), "tumble\n--frames\n");
+}
+
+TEST(ProgramEntry, WithoutVideoTheProgramEndsWithTheReasonAndStatusOne) {
+  TempFolder folder;
+  ChildResult child = runProgram(folder.path(), false, []() -> framework::Shell * {
+    return new FailedShell(L"No available video device");
+  });
+  EXPECT_EQ(child.exitStatus, 1);
+  std::vector<std::string> lines = logTexts(folder.read("stderr.txt"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Framework::begin()");
+  EXPECT_EQ(lines.back(), "Video did not start: No available video device");
+}
+
+TEST(ProgramEntry, TheApplicationsExitStatusIsTheProgramsResult) {
+  struct Failing : SmallProgram {
+    void handleArguments(const container::Vector<String> &arguments) override {
+      SmallProgram::handleArguments(arguments);
+      setExitStatus(1);
+    }
+  };
+  TempFolder folder;
+  ChildResult child = runInChild([&] {
+    auto *program = new Failing;
+    program->documents = folder.path();
+    Framework::setInstance(program);
+    char name[] = "failing";
+    char *argv[] = {name};
+    _exit(runApplication(1, argv));
+  });
+  EXPECT_EQ(child.exitStatus, 1);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -71,4 +73,156 @@ TEST(Program, DrawsTheFrameRateWithTheProjectsFont) {
   size_t at = log.find(mark);
   ASSERT_NE(at, std::string::npos) << log;
   EXPECT_GT(std::stoi(log.substr(at + mark.size())), 20) << log;
+}
+
+namespace {
+
+struct Corvane {
+  std::string program = builtProgram("source/app/corvane");
+  std::unique_ptr<PrivateDisplay> own;
+  std::string display;
+  TempFolder folder;
+
+  bool built() const { return access(program.c_str(), X_OK) == 0; }
+  // False, after failing the test, when there is no X server or folder.
+  bool ready() {
+    display = displayForProgram(own);
+    if (display.empty()) {
+      ADD_FAILURE() << "no X server: set DISPLAY or install Xvfb";
+      return false;
+    }
+    return mkdir(folder.path("data").c_str(), 0700) == 0;
+  }
+  std::string log() const { return contentsOf(folder.path("stderr.txt")); }
+};
+
+} // namespace
+
+// A stop signal ends the program within seconds: normally while its loop
+// runs, at once and saving nothing when a script holds the loop for ever.
+TEST(Program, EndsWithinSecondsOfAStopSignal) {
+  struct Case {
+    const char *name;
+    const char *pages;
+    int signal;
+    const char *file;
+    const char *running;
+    int status;
+    const char *last;
+  };
+  // A countdown that calls itself in tail position: it never reaches the
+  // procedure limit and prints without end.
+  const char *endless = "countdown: { dup println 1 - countdown } def\n3 countdown\n";
+  const Case cases[] = {
+      {"a page script that never ends", endless, SIGTERM, "stdout.txt", "\n-20\n", 128 + SIGTERM,
+       "Stopped: the main loop did not come back within 3 s of the signal; nothing was saved"},
+      {"the same, with SIGINT", endless, SIGINT, "stdout.txt", "\n-20\n", 128 + SIGINT,
+       "Stopped: the main loop did not come back within 3 s of the signal; nothing was saved"},
+      {"running, SIGTERM", nullptr, SIGTERM, "stderr.txt", "Finished load.", 0, "FrameRate: "},
+      {"running, SIGINT", nullptr, SIGINT, "stderr.txt", "Finished load.", 0, "FrameRate: "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Corvane run;
+    if (!run.built())
+      GTEST_SKIP() << "the program is not built: " << run.program;
+    if (!run.ready())
+      return;
+    std::vector<std::string> arguments;
+    if (c.pages)
+      arguments = {"--pages", run.folder.write("endless.!", c.pages)};
+    pid_t pid = startProgram(run.program, arguments, run.folder.path(), run.display);
+    ASSERT_GT(pid, 0);
+    if (!waitForText(run.folder.path(c.file), c.running, 120)) {
+      kill(pid, SIGKILL);
+      waitFor(pid, 5);
+      FAIL() << "never got to " << c.running << "\n" << run.log();
+    }
+    double took = 0;
+    int status = stopProgram(pid, c.signal, 30, took);
+    EXPECT_EQ(status, c.status) << run.log();
+    EXPECT_LE(took, 5.0);
+    EXPECT_NE(run.log().find(c.last), std::string::npos) << run.log();
+  }
+}
+
+TEST(Program, AShotThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    const char *name;
+    std::function<void(const std::string &)> make;
+    bool isFolder;
+  };
+  const Case cases[] = {
+      {"a folder of that name", [](const std::string &p) { mkdir(p.c_str(), 0700); }, true},
+      {"a pipe of that name", [](const std::string &p) { mkfifo(p.c_str(), 0600); }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Corvane run;
+    if (!run.built())
+      GTEST_SKIP() << "the program is not built: " << run.program;
+    if (!run.ready())
+      return;
+    const std::string shot = run.folder.path("shot.png");
+    c.make(shot);
+    int status = runProgram(run.program, {"--frames", "2", "--shot", shot}, run.folder.path(),
+                            run.display, 180);
+    EXPECT_EQ(status, 1) << run.log();
+    EXPECT_NE(run.log().find("Frame shot: could not write " + shot), std::string::npos)
+        << run.log();
+    struct stat status2;
+    ASSERT_EQ(lstat(shot.c_str(), &status2), 0);
+    EXPECT_EQ(S_ISDIR(status2.st_mode), c.isFolder);
+    EXPECT_EQ(S_ISFIFO(status2.st_mode), !c.isFolder);
+  }
+}
+
+// A failed builtin's message, with the script's manager and interpreter,
+// reaches standard output with --verbose only.
+TEST(Program, VerboseShowsTheScriptsFailedBuiltins) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    Corvane run;
+    if (!run.built())
+      GTEST_SKIP() << "the program is not built: " << run.program;
+    if (!run.ready())
+      return;
+    const std::string pages = run.folder.write("pages.!", "5 pageExists\n");
+    std::vector<std::string> arguments = {"--frames", "2", "--pages", pages};
+    if (verbose)
+      arguments.push_back("--verbose");
+    ASSERT_EQ(runProgram(run.program, arguments, run.folder.path(), run.display, 180), 0)
+        << run.log();
+    const std::string out = contentsOf(run.folder.path("stdout.txt"));
+    EXPECT_EQ(out.find("ScriptManager: framework") != std::string::npos, verbose) << out;
+    EXPECT_EQ(out.find("builtin_pageExists: ") != std::string::npos, verbose) << out;
+  }
+}
+
+// With no X server to be had, the video does not start: one more try, then
+// one line with SDL's reason and the status 1, no assertion.
+TEST(Program, AVideoStartThatFailsEndsWithSDLsReason) {
+  std::string program = builtProgram("source/app/corvane");
+  if (access(program.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << program;
+  TempFolder folder;
+  ASSERT_EQ(mkdir(folder.path("data").c_str(), 0700), 0);
+  // A display number no server has: its socket is missing.
+  int number = 5000;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
+    ++number;
+  int status =
+      runProgram(program, {"--frames", "2"}, folder.path(), ":" + std::to_string(number), 60);
+  std::string log = contentsOf(folder.path("stderr.txt"));
+  EXPECT_EQ(status, 1) << log;
+  const char *missing =
+      missingInOrder(log, {"Video start failed: ", "; trying once more", "Video did not start: "});
+  EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
+  const size_t at = log.find("Video did not start: ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string reason = log.substr(at + 21, log.find('\n', at) - at - 21);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_NE(log.find("Video start failed: " + reason + "; trying once more"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
 }

@@ -1,3 +1,4 @@
+#include "error/ChildProcess.h"
 #include "file/Pdl.h"
 #include "framework/OpenGLShell.h"
 #include "framework/ShellTestSupport.h"
@@ -102,4 +103,31 @@ TEST(Shell, DeviceServices) {
   EXPECT_FALSE(pdl::screenTimeoutEnabled());
   platform::setScreenTimeoutEnabled(true);
   EXPECT_TRUE(pdl::screenTimeoutEnabled());
+}
+
+// A video driver that does not start: one more try after a pause, then the
+// shell keeps SDL's reason and opens no window, with no assertion.
+TEST(Shell, AVideoStartThatFailsIsTriedOnceMoreAndKeepsSDLsReason) {
+  auto child = testing_support::runInChild([] {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+      SDL_Quit();
+    video::Canvas::setInstance(nullptr);
+    video::Window::setInstance(nullptr);
+    setenv("SDL_VIDEODRIVER", "nosuchdriver", 1);
+    OpenGLShell shell;
+    shell.systemInitialize(math::Vector2i(320, 480), false, false, false, 0, String(L"icon.png"),
+                           String(L"Corvane test"));
+    container::Vector<char> reason;
+    shell.videoFailure().toUtf8(reason);
+    printf("%s\n", reason.data());
+    fflush(stdout);
+    _exit(video::Window::instance() || SDL_WasInit(SDL_INIT_VIDEO) ? 3 : 0);
+  });
+  EXPECT_EQ(child.exitStatus, 0) << child.err;
+  ASSERT_GT(child.out.size(), 1u) << child.err;
+  const std::string reason = child.out.substr(0, child.out.size() - 1);
+  EXPECT_NE(child.err.find("Video start failed: " + reason + "; trying once more"),
+            std::string::npos)
+      << child.err;
+  EXPECT_EQ(child.err.find("ASSERT"), std::string::npos) << child.err;
 }

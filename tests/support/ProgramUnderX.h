@@ -155,12 +155,13 @@ inline bool xdotool(const std::string &display, const std::string &commands) {
   return system(line.c_str()) == 0;
 }
 
-// Runs the program with the arguments in the folder on the display; its exit
-// status, or -1 when it did not exit by itself within the seconds. The
-// environment's pairs are set last (a sound driver, for one).
-inline int runProgram(const std::string &program, const std::vector<std::string> &arguments,
-                      const std::string &folder, const std::string &display, int seconds,
-                      const std::vector<std::pair<std::string, std::string>> &environment = {}) {
+// Starts the program with the arguments in the folder on the display; its
+// process id, or -1. The environment's pairs are set last (a sound driver,
+// for one).
+inline pid_t
+startProgram(const std::string &program, const std::vector<std::string> &arguments,
+             const std::string &folder, const std::string &display,
+             const std::vector<std::pair<std::string, std::string>> &environment = {}) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0)
@@ -182,7 +183,27 @@ inline int runProgram(const std::string &program, const std::vector<std::string>
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Runs the program as startProgram does; its exit status, or -1 when it did
+// not exit by itself within the seconds.
+inline int runProgram(const std::string &program, const std::vector<std::string> &arguments,
+                      const std::string &folder, const std::string &display, int seconds,
+                      const std::vector<std::pair<std::string, std::string>> &environment = {}) {
+  pid_t pid = startProgram(program, arguments, folder, display, environment);
   return pid > 0 ? waitFor(pid, seconds) : -1;
+}
+
+// Sends the signal to a started program and waits up to the seconds; its
+// exit status, or -1 when it did not exit by itself in time (it is then
+// killed). The seconds it took go to `took`.
+inline int stopProgram(pid_t pid, int signal, int seconds, double &took) {
+  const auto sent = std::chrono::steady_clock::now();
+  kill(pid, signal);
+  int status = waitFor(pid, seconds);
+  took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+  return status;
 }
 
 // Each text found in the log after the one before it; the first text that

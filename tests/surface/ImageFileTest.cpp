@@ -2,6 +2,7 @@
 #include "surface/PNGLoader.h"
 #include "surface/PixelBuffer.h"
 #include "surface/STBLoader.h"
+#include "surface/ULVLoader.h"
 
 #include "framework/FrameworkTestSupport.h"
 
@@ -9,6 +10,9 @@
 #include <stb_image_write.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,4 +154,46 @@ TEST_F(ImageFiles, UndecodableAndMissingFilesFail) {
   EXPECT_NE(err.find("JPEGLoader failed to open file: '" + folder.path("absent.jpg") + "'"),
             std::string::npos);
   EXPECT_FALSE(buffer.isValid());
+}
+
+// An image replaces a file, never a folder, a pipe or a device of that name,
+// and its temporary is its own: a file already named like one stays.
+TEST_F(ImageFiles, SavesReplaceOnlyFilesAndKeepOthersTemporaries) {
+  PixelBuffer source = picture(8, 8, PixelBuffer::RGB888);
+  const std::function<bool(const String &)> savers[] = {
+      [&](const String &p) { return PNGLoader::savePNG(p, source, 0); },
+      [&](const String &p) { return JPEGLoader::saveJPEG(p, source, 90); },
+      [&](const String &p) { return ULVLoader::saveULV(p, source, PixelBuffer::RGB565, false); }};
+  for (const auto &save : savers) {
+    testing_support::TempFolder place;
+    auto at = [&](const char *name) { return String::fromUtf8(place.path(name).c_str()); };
+    ASSERT_EQ(mkdir(place.path("folder.img").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(place.path("pipe.img").c_str(), 0600), 0);
+    place.write("file.img", "old");
+    place.write("shot.img.tmp", "someone else's");
+    place.write("real.img", "old");
+    ASSERT_EQ(symlink(place.path("real.img").c_str(), place.path("link.img").c_str()), 0);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(save(at("folder.img")));
+    EXPECT_FALSE(save(at("pipe.img")));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(place.path("pipe.img")), std::string::npos) << err;
+    struct stat status;
+    ASSERT_EQ(lstat(place.path("folder.img").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    ASSERT_EQ(lstat(place.path("pipe.img").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+    ASSERT_TRUE(save(at("shot.img")));
+    EXPECT_EQ(place.read("shot.img.tmp"), "someone else's");
+    ASSERT_TRUE(save(at("file.img")));
+    EXPECT_NE(place.read("file.img"), "old");
+    // A link to a file: the link is replaced, as a rename does.
+    ASSERT_TRUE(save(at("link.img")));
+    EXPECT_EQ(place.read("real.img"), "old");
+    // Nothing else was left behind.
+    auto listing = std::filesystem::directory_iterator(place.path());
+    EXPECT_EQ(std::distance(begin(listing), end(listing)), 7);
+  }
 }

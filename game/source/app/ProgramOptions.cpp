@@ -48,6 +48,10 @@ ProgramOptions ProgramOptions::read(int argc, char **argv) {
       options.tester = true;
       continue;
     }
+    if (strcmp(argv[i], "--verbose") == 0) {
+      options.verbose = true;
+      continue;
+    }
     bool frames = strcmp(argv[i], "--frames") == 0;
     bool level = strcmp(argv[i], "--level") == 0;
     if (!frames && !level)

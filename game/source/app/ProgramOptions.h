@@ -6,7 +6,8 @@
 // frame drawn last before the limit ends the run), "--debug-view" draws the
 // collision geometries over the level, "--score-server HOST:PORT" sends the
 // score requests there instead of the build's host on port 80, "--tester"
-// lets the automatic tester play from the first frame on.
+// lets the automatic tester play from the first frame on, "--verbose"
+// prints the messages of the scripts' failed builtins on standard output.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@ struct ProgramOptions {
   // Empty without "--score-server".
   std::string scoreServer;
   bool tester = false;
+  bool verbose = false;
 
   // Unknown arguments are left to the application; a switch without a
   // number is reported on standard error and ignored.

@@ -10,6 +10,7 @@
 #include "framework/OpenGLShell.h"
 #include "framework/ProgramEntry.h"
 #include "gui/GameFrontEnd.h"
+#include "quip/Interpreter.h"
 #include "scores/Server.h"
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 int main(int argc, char **argv) {
   ProgramOptions options = ProgramOptions::read(argc, argv);
   Level::setGeometryDebug(options.debugView);
+  quip::setDiagnostics(options.verbose);
   if (!options.scoreServer.empty() && !Server::setServer(options.scoreServer.c_str()))
     fprintf(stderr, "--score-server %s: not HOST:PORT with a port 1-65535; ignored\n",
             options.scoreServer.c_str());

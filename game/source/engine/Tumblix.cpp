@@ -68,6 +68,8 @@ void Tumblix::postRender(video::Canvas &canvas) {
     return;
   if (video::writeFramePng(canvas, m_shotPath))
     logLine(String(L"Shot: ") + m_shotPath);
+  else
+    setExitStatus(1);
   m_shotPath = String();
 }
 

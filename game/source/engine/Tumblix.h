@@ -46,7 +46,8 @@ public:
   // Clears the colour buffer only, and only when the render state asks.
   void preRender(video::Canvas &canvas) override;
   // Saves the frame about to be shown when it is the last of a run of the
-  // given frames (the program's "--shot FILE"), before it is swapped away.
+  // given frames (the program's "--shot FILE"), before it is swapped away;
+  // a shot that could not be written sets the exit status 1.
   void postRender(video::Canvas &canvas) override;
   void shootLastFrame(uint32_t frames, const String &path) {
     m_shotFrames = frames;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/stat.h>
+
 using namespace testing_support;
 
 TEST(GameProgram, StartsTheGameOnItsIntroOrTheLevelGivenUnderX) {
@@ -67,5 +70,96 @@ TEST(GameProgram, StartsTheGameOnItsIntroOrTheLevelGivenUnderX) {
     EXPECT_NE(log.find("(90 frames in "), std::string::npos) << log;
     // A game that ran keeps the player's profile.
     EXPECT_TRUE(folder.exists("user.bin"));
+  }
+}
+
+namespace {
+
+// The game's program and a display for it; empty when it cannot run here.
+struct Game {
+  std::string program = builtProgram("game/source/app/tumblix");
+  std::unique_ptr<PrivateDisplay> own;
+  std::string display;
+  TempFolder folder;
+
+  bool built() const { return access(program.c_str(), X_OK) == 0; }
+  // False, after failing the test, when there is no X server.
+  bool ready() {
+    display = displayForProgram(own);
+    if (display.empty()) {
+      ADD_FAILURE() << "no X server: set DISPLAY or install Xvfb";
+      return false;
+    }
+    folder.write("data/config/.keep", "");
+    return true;
+  }
+  std::string log() const { return contentsOf(folder.path("stderr.txt")); }
+};
+
+} // namespace
+
+// SIGTERM or SIGINT ends the running game normally, within seconds, with the
+// saves of its end.
+TEST(GameProgram, EndsWithItsSavesWithinSecondsOfAStopSignal) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    Game game;
+    if (!game.built())
+      GTEST_SKIP() << "the program is not built: " << game.program;
+    if (!game.ready())
+      return;
+    pid_t pid = startProgram(game.program, {}, game.folder.path(), game.display);
+    ASSERT_GT(pid, 0);
+    if (!waitForText(game.folder.path("stderr.txt"), "Finished load.", 120)) {
+      kill(pid, SIGKILL);
+      waitFor(pid, 5);
+      FAIL() << "never finished its load\n" << game.log();
+    }
+    double took = 0;
+    EXPECT_EQ(stopProgram(pid, signal, 30, took), 0) << game.log();
+    EXPECT_LE(took, 5.0);
+    EXPECT_NE(game.log().find("FrameRate: "), std::string::npos) << game.log();
+    // Both are written by the end of the run only.
+    EXPECT_TRUE(game.folder.exists("user.bin"));
+    EXPECT_TRUE(game.folder.exists("snapshot.bin"));
+  }
+}
+
+TEST(GameProgram, AShotThatCannotBeWrittenFailsTheRun) {
+  Game game;
+  if (!game.built())
+    GTEST_SKIP() << "the program is not built: " << game.program;
+  if (!game.ready())
+    return;
+  const std::string shot = game.folder.path("shot.png");
+  ASSERT_EQ(mkfifo(shot.c_str(), 0600), 0);
+  int status = runProgram(game.program, {"--frames", "5", "--shot", shot}, game.folder.path(),
+                          game.display, 180);
+  EXPECT_EQ(status, 1) << game.log();
+  EXPECT_NE(game.log().find("Frame shot: could not write " + shot), std::string::npos)
+      << game.log();
+  struct stat status2;
+  ASSERT_EQ(lstat(shot.c_str(), &status2), 0);
+  EXPECT_TRUE(S_ISFIFO(status2.st_mode));
+}
+
+// A failed builtin of the game's scripts shows on standard output with
+// --verbose only.
+TEST(GameProgram, VerboseShowsTheScriptsFailedBuiltins) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    Game game;
+    if (!game.built())
+      GTEST_SKIP() << "the program is not built: " << game.program;
+    if (!game.ready())
+      return;
+    game.folder.write("data/config/billboards.!", "5 pageExists\n[]\n");
+    std::vector<std::string> arguments = {"--frames", "2"};
+    if (verbose)
+      arguments.push_back("--verbose");
+    ASSERT_EQ(runProgram(game.program, arguments, game.folder.path(), game.display, 180), 0)
+        << game.log();
+    const std::string out = contentsOf(game.folder.path("stdout.txt"));
+    EXPECT_EQ(out.find("builtin_pageExists: ") != std::string::npos, verbose) << out;
   }
 }

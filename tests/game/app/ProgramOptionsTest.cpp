@@ -94,6 +94,15 @@ TEST(ProgramOptions, TheScoreServerIsGivenAsHostAndPort) {
   EXPECT_EQ(options.frames, 4u);
 }
 
+TEST(ProgramOptions, VerboseIsOffUnlessAskedAndTakesNoNumber) {
+  EXPECT_FALSE(read({"--frames", "3"}).verbose);
+  std::string errors;
+  ProgramOptions options = read({"--verbose", "--frames", "3"}, &errors);
+  EXPECT_TRUE(options.verbose);
+  EXPECT_EQ(options.frames, 3u);
+  EXPECT_EQ(errors, "");
+}
+
 TEST(FrameLimit, EndsTheRunAfterTheGivenFramesOfTheRunningGame) {
   auto *framework = new testing_support::TestFramework;
   Framework::setInstance(framework);

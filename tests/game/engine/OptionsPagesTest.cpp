@@ -7,6 +7,8 @@
 #include "TestPages.h"
 
 #include "audio/Player.h"
+#include "framework/Accelerometer.h"
+#include "framework/ShellTestSupport.h"
 #include "gui/CheckButton.h"
 #include "gui/GameButton.h"
 #include "gui/GamePages.h"
@@ -18,8 +20,10 @@
 #include "gui/PageOptionsTester.h"
 #include "gui/PageSound.h"
 #include "gui/PlainButton.h"
+#include "platform/TiltKeys.h"
 #include "screen/GameScreens.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -313,4 +317,55 @@ TEST_F(CalibrationPage, ReCenterStoresThePresentTiltAndUseDefaultForgetsIt) {
   profile.m_calibrationAngle = 12.0f;
   calibration.defaultButton()->click();
   EXPECT_EQ(profile.calibrationAngle(), 0.0f);
+}
+
+// The arrow keys stand in for the device's tilt on a desktop: Re-center with
+// a key held takes that tilt as neutral, and up and down steer both ways
+// from it, as on a phone held tipped.
+TEST_F(CalibrationPage, ReCenterWithAnArrowKeyHeldKeepsUpAndDownSteering) {
+  shelltest::startSdl();
+  platform::setTiltKeysEnabled(true);
+  framework::Accelerometer &accelerometer = framework::Accelerometer::instance();
+  // Each reading through the accelerometer until the smoothing has it.
+  auto settle = [&] {
+    shelltest::pump();
+    for (int i = 0; i < 80; ++i)
+      accelerometer.read();
+  };
+  auto key = [&](bool down, SDLKey which) {
+    shelltest::push(shelltest::keyEvent(down, which));
+    settle();
+  };
+  auto expectGravity = [&](float y, float z) {
+    EXPECT_NEAR(app->gravity().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(app->gravity().y, y, 1e-3f);
+    EXPECT_NEAR(app->gravity().z, z, 1e-3f);
+  };
+  GUI::PageCalibration calibration;
+  UserProfile &profile = UserProfile::instance();
+  app->updateRunning(0.6f);
+  settle();
+  EXPECT_NEAR(app->tiltAngle(), 0.0f, 0.01f);
+  expectGravity(0.0f, -1.0f);
+
+  const float s = 0.5f, c = std::sqrt(3.0f) / 2.0f;
+  key(true, SDLK_UP);
+  EXPECT_NEAR(app->tiltAngle(), -30.0f, 0.01f);
+  calibration.recenterButton()->click();
+  EXPECT_NEAR(profile.calibrationAngle(), -30.0f, 0.01f);
+  // Held as re-centred: level, from the next readings on.
+  settle();
+  expectGravity(0.0f, -1.0f);
+  key(false, SDLK_UP);
+  expectGravity(-s, -c);
+  key(true, SDLK_DOWN);
+  expectGravity(-c, -s);
+  key(false, SDLK_DOWN);
+  key(true, SDLK_UP);
+  expectGravity(0.0f, -1.0f);
+  key(false, SDLK_UP);
+
+  calibration.defaultButton()->click();
+  platform::setTiltKeysEnabled(false);
+  accelerometer.close();
 }

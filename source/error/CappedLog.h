@@ -1,0 +1,23 @@
+#pragma once
+// The stream behind a redirected standard output or standard error. Its file
+// stops growing at a limit, so a script that prints without end cannot fill
+// the disk, and a line the file cannot take still reaches a person: it goes
+// to the terminal (the standard error the program was started with).
+//
+// Lines reach the file whole. A line that would pass the limit is not
+// written: the file ends with a last line saying that it stops there, and
+// that line and every later one go to the terminal only. A line the file
+// refuses (a full disk, a file size limit) is taken back from the file and
+// goes to the terminal; the next line tries the file again.
+
+#include <cstdint>
+#include <cstdio>
+
+// Each log file stops at 16 MiB.
+constexpr uint64_t LogFileLimit = uint64_t(16) << 20;
+
+// A stream writing through the file descriptor, which it does not own, and
+// the terminal's (-1 for none). The name is the file's, for its last line.
+// Null when no stream could be made.
+FILE *openCappedLog(int fileDescriptor, int terminalDescriptor, uint64_t limit,
+                    const char *fileName);
