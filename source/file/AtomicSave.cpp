@@ -46,6 +46,21 @@ void syncDirectory(const String &path) {
 
 AtomicSave::AtomicSave(const String &path, bool reportFailure)
     : m_path(nativePath(path)), m_report(reportFailure) {
+  // The rename would put the file in place of a folder, a device or a pipe
+  // named by mistake (as root, over /dev/full): only a regular file, also
+  // through a link, or nothing at all is replaced.
+  container::Vector<char> target;
+  systemPath(m_path, target);
+  struct stat status;
+  if (stat(target.data(), &status) == 0) {
+    if (!S_ISREG(status.st_mode)) {
+      m_failure = String(L"not a regular file");
+      return;
+    }
+  } else if (errno != ENOENT) {
+    m_failure = systemError();
+    return;
+  }
   // Unique among the threads and processes saving the same target.
   static std::atomic<unsigned> serial{0};
   for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {

@@ -63,6 +63,28 @@ TEST(AtomicSave, AbandonedOrRefusedSavesKeepTheOldFile) {
 }
 
 // Each writer of this library, cut short as on a full disk.
+// A save named at a folder or a pipe by mistake leaves it as it is.
+TEST(AtomicSave, OnlyARegularFileIsReplaced) {
+  testing_support::TempFolder dir;
+  ASSERT_EQ(mkdir(dir.path("folder").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(dir.path("pipe").c_str(), 0644), 0);
+  for (const char *name : {"folder", "pipe"}) {
+    testing::internal::CaptureStderr();
+    file::AtomicSave save(dir.wide(name));
+    EXPECT_EQ(save.file(), nullptr) << name;
+    EXPECT_FALSE(save.write("x", 1)) << name;
+    EXPECT_FALSE(save.commit()) << name;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+  }
+  struct stat status;
+  ASSERT_EQ(stat(dir.path("folder").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  ASSERT_EQ(stat(dir.path("pipe").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(entriesIn(dir.path()), 2);
+}
+
 TEST(AtomicSave, WritersCutShortKeepTheOldFileAndFail) {
   const std::string big(8000, 'x');
   testing_support::TempFolder sources;
