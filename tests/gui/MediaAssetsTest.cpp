@@ -4,8 +4,10 @@
 
 #include "framework/FrameworkTestSupport.h"
 
+#include "billboard/Billboard2D.h"
 #include "framework/CorvaneDatabase.h"
 #include "gui/DropWidget.h"
+#include "gui/MultiLine.h"
 #include "gui/ParticleSystemWidget.h"
 #include "gui/ShapeWidget.h"
 #include "particle/Drop.h"
@@ -15,6 +17,10 @@
 #include "shape/Shape.h"
 #include "shape/ShapeManager.h"
 #include "support/NullCanvas.h"
+#include "support/RecordingCanvas.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
+#include "text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -87,4 +93,30 @@ TEST_F(MediaAssets, ADropIsMadeFromItsDefinitionAndAges) {
   EXPECT_FLOAT_EQ(widget.drop()->age(), 0.25f);
   NullCanvas canvas;
   widget.draw(canvas);
+}
+
+// The engine's multi-line list draws its lines in "fontSystemWhite": the
+// data tree holds it, the system font's white glyphs, and the list's lines
+// come out in it rather than as nothing.
+TEST_F(MediaAssets, TheMultiLineListFindsItsFontAndDrawsItsLines) {
+  FontFactory &fonts = database->fontFactory();
+  Font *white = fonts.font(Symbol::intern(L"fontSystemWhite"));
+  Font *system = fonts.font(Symbol::intern(L"fontSystem"));
+  ASSERT_NE(white, nullptr);
+  ASSERT_NE(system, nullptr);
+  EXPECT_FLOAT_EQ(white->stringWidth(String(L"Level 12")),
+                  system->stringWidth(String(L"Level 12")));
+  ASSERT_NE(white->glyph(L'A'), nullptr);
+  Texture *glyphs = white->glyph(L'A')->texture();
+  ASSERT_NE(glyphs, nullptr);
+
+  GUI::MultiLine list;
+  load(list, L"( windowSize: [ 200 60 ] contents: [ \"Abc\" \"Def\" ] )");
+  testing_support::TextCanvas canvas;
+  list.draw(canvas);
+  // Six letters, each a quad of the glyphs' texture.
+  int letters = 0;
+  for (const testing_support::RecordedQuad &quad : canvas.drawnQuads())
+    letters += quad.texture == glyphs ? 1 : 0;
+  EXPECT_EQ(letters, 6);
 }

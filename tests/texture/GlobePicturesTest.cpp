@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 uint8_t alphaAt(const PixelBuffer &image, uint32_t x, uint32_t y) {
@@ -10,12 +12,14 @@ uint8_t alphaAt(const PixelBuffer &image, uint32_t x, uint32_t y) {
   return a;
 }
 
+// Alike within a pixel's blend: a coast that crosses the seam covers the
+// two pixels beside it by different shares.
 bool sameColour(const PixelBuffer &p, uint32_t px, uint32_t py, const PixelBuffer &q, uint32_t qx,
                 uint32_t qy) {
   uint8_t r1, g1, b1, a1, r2, g2, b2, a2;
   p.getPixel(px, py, r1, g1, b1, a1);
   q.getPixel(qx, qy, r2, g2, b2, a2);
-  return r1 == r2 && g1 == g2 && b1 == b2;
+  return std::abs(r1 - r2) < 40 && std::abs(g1 - g2) < 40 && std::abs(b1 - b2) < 40;
 }
 
 PixelBuffer made(const wchar_t *kind, uint32_t size, uint32_t cell = 8) {

@@ -2,8 +2,8 @@
 //   fontmake FONT.ttf TEXTURESCRIPT DATAROOT
 // makes the game's seven fonts and its text pictures from it, packs their
 // atlases and the pictures beside the textures TEXTURESCRIPT lists into the
-// running target's texture file, and writes DATAROOT/config/fonts.! (all
-// seven) and each font's glyph file.
+// running target's texture file, and writes DATAROOT/config/fonts.! (the
+// seven and "fontSystemWhite") and each font's glyph file.
 
 #include "FontRaster.h"
 #include "FontScripts.h"
@@ -47,7 +47,7 @@ struct TextPictureSpec {
   bool mipmap;
 };
 const math::PackedColor White{255, 255, 255, 255}, SkyBlue{50, 180, 250, 255},
-    DeepPlum{40, 10, 40, 255}, Plum{74, 28, 71, 255};
+    DeepPlum{40, 10, 40, 255}, Plum{74, 28, 71, 255}, Gold{255, 225, 80, 255};
 const TextPictureSpec textPictures[] = {
     // The home menu's buttons: white on the sky-blue splats.
     {L"textPlay", L"Play", 44.0f, 3, White, Plum, false},
@@ -62,6 +62,31 @@ const TextPictureSpec textPictures[] = {
     {L"textLogoComplete", L"Complete!", 30.0f, 3, White, Plum, false},
     // The maker's logo in the intro.
     {L"ulvLogo", L"ULV", 80.0f, 4, White, SkyBlue, false},
+    // The word over the bonus counter, and the time-bonus gauge's word,
+    // white for the score bar to draw it in black.
+    {L"textBonus", L"Bonus!", 30.0f, 3, White, Plum, false},
+    {L"textTimeBonus", L"Time Bonus", 12.0f, 0, White, White, false},
+    // The points that rise where they were earned, drawn small as sprites:
+    // every number fills a square of the same side.
+    {L"score25", L"25", 26.0f, 3, Gold, DeepPlum, true},
+    {L"score50", L"50", 26.0f, 3, Gold, DeepPlum, true},
+    {L"score75", L"75", 26.0f, 3, Gold, DeepPlum, true},
+    {L"score100", L"100", 26.0f, 3, Gold, DeepPlum, true},
+    {L"score125", L"125", 26.0f, 3, Gold, DeepPlum, true},
+    {L"score150", L"150", 26.0f, 3, Gold, DeepPlum, true},
+    {L"score175", L"175", 26.0f, 3, Gold, DeepPlum, true},
+    {L"score200", L"200", 26.0f, 3, Gold, DeepPlum, true},
+    {L"score225", L"225", 26.0f, 3, Gold, DeepPlum, true},
+    {L"score250", L"250", 26.0f, 3, Gold, DeepPlum, true},
+    // The help page's lines, two to each thing a new player needs.
+    {L"textHelpTilt1", L"Tilt the phone", 16.0f, 0, Plum, Plum, false},
+    {L"textHelpTilt2", L"to roll the ball.", 16.0f, 0, Plum, Plum, false},
+    {L"textHelpBreak1", L"Break all the", 16.0f, 0, Plum, Plum, false},
+    {L"textHelpBreak2", L"colored blocks!", 16.0f, 0, Plum, Plum, false},
+    {L"textHelpHurt1", L"Lava, spikes and", 16.0f, 0, Plum, Plum, false},
+    {L"textHelpHurt2", L"monsters hurt it.", 16.0f, 0, Plum, Plum, false},
+    {L"textHelpPause1", L"Tap the screen", 16.0f, 0, Plum, Plum, false},
+    {L"textHelpPause2", L"to pause.", 16.0f, 0, Plum, Plum, false},
 };
 
 } // namespace
@@ -96,6 +121,15 @@ int main(int argc, char **argv) {
     font.atlas = &atlases[i];
     madeFonts.push(font);
   }
+  // The engine's multi-line list draws with "fontSystemWhite": the system
+  // font's white glyphs, which take the colours the list gives its lines.
+  for (const fontmake::MadeFont &font : madeFonts)
+    if (font.name == Symbol::intern(L"fontSystem")) {
+      fontmake::MadeFont white = font;
+      white.name = Symbol::intern(L"fontSystemWhite");
+      madeFonts.push(white);
+      break;
+    }
   constexpr uint32_t pictureCount = sizeof(textPictures) / sizeof(textPictures[0]);
   std::unique_ptr<texpack::MadeTexture[]> pictures(new texpack::MadeTexture[pictureCount]);
   for (uint32_t i = 0; i < pictureCount; ++i) {

@@ -3,6 +3,8 @@
 
 #include "ImageMaker.h"
 
+#include "Coverage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,33 +24,29 @@ bool isLand(float longitude, float polar) {
   return h > 0.35f;
 }
 
-void earthPixel(PixelBuffer &out, uint32_t x, uint32_t y, float longitude, float polar,
-                const ImageRecipe &r) {
+Shade earthShade(float longitude, float polar, const ImageRecipe &r) {
   // Ice near the poles.
-  if (polar < 0.2f || polar > pi - 0.2f) {
-    out.setPixel(x, y, 235, 240, 250, 255);
-    return;
-  }
-  const math::PackedColor &c = isLand(longitude, polar) ? r.color2 : r.color;
-  out.setPixel(x, y, c.r, c.g, c.b, 255);
+  if (polar < 0.2f || polar > pi - 0.2f)
+    return shadeOf(math::PackedColor(235, 240, 250, 255));
+  return shadeOf(isLand(longitude, polar) ? r.color2 : r.color);
 }
 
 // A map of half the globe's longitudes (cell 0 the first half, 1 the
 // second), the north pole along the top; cell 2 the north polar cap seen
-// from above, as far as 18 degrees from the pole at the disc's rim.
+// from above, as far as 18 degrees from the pole at the disc's rim. The
+// coasts are sampled within each pixel, so they stay smooth when the globe
+// draws the map larger.
 void earthMap(const ImageRecipe &r, PixelBuffer &out) {
   const float n = float(r.size);
-  for (uint32_t y = 0; y < r.size; ++y)
-    for (uint32_t x = 0; x < r.size; ++x) {
-      const float u = (float(x) + 0.5f) / n, v = (float(y) + 0.5f) / n;
-      if (r.cell >= 2) {
-        const float dx = u - 0.5f, dy = v - 0.5f;
-        const float polar = std::min(std::sqrt(dx * dx + dy * dy) / 0.5f, 1.0f) * (pi / 10.0f);
-        earthPixel(out, x, y, std::atan2(dx, -dy), polar, r);
-      } else {
-        earthPixel(out, x, y, (u + float(r.cell)) * pi, v * pi, r);
-      }
+  drawSampled(out, [&](float x, float y) {
+    const float u = x / n, v = y / n;
+    if (r.cell >= 2) {
+      const float dx = u - 0.5f, dy = v - 0.5f;
+      const float polar = std::min(std::sqrt(dx * dx + dy * dy) / 0.5f, 1.0f) * (pi / 10.0f);
+      return earthShade(std::atan2(dx, -dy), polar, r);
     }
+    return earthShade((u + float(r.cell)) * pi, v * pi, r);
+  });
 }
 
 float radius(const ImageRecipe &r, uint32_t x, uint32_t y) {
@@ -97,17 +95,13 @@ void rounded(const ImageRecipe &r, PixelBuffer &out) {
 // A triangle pointing down (to the bottom row), with an edge of color2.
 void pinArrow(const ImageRecipe &r, PixelBuffer &out) {
   const float n = float(r.size);
-  for (uint32_t y = 0; y < r.size; ++y)
-    for (uint32_t x = 0; x < r.size; ++x) {
-      const float px = (float(x) + 0.5f) / n - 0.5f, py = (float(y) + 0.5f) / n;
-      // The half width narrows from 0.5 at the top row to 0 at the bottom.
-      const float half = 0.5f * (1.0f - py);
-      const float inside = half - std::fabs(px);
-      const float edge = float(r.cell) / n;
-      const math::PackedColor &c = inside > edge ? r.color : r.color2;
-      const uint8_t a = inside > 0.0f ? c.a : 0;
-      out.setPixel(x, y, c.r, c.g, c.b, a);
-    }
+  drawSampled(out, [&](float x, float y) {
+    const float px = x / n - 0.5f, py = y / n;
+    // The half width narrows from 0.5 at the top row to 0 at the bottom.
+    const float inside = 0.5f * (1.0f - py) - std::fabs(px);
+    const math::PackedColor &c = inside > float(r.cell) / n ? r.color : r.color2;
+    return shadeOf(c, inside > 0.0f ? 1.0f : 0.0f);
+  });
 }
 
 } // namespace

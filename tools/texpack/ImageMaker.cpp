@@ -1,6 +1,8 @@
 #include "ImageMaker.h"
 
+#include "Coverage.h"
 #include "PixelWords.h"
+#include "Shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,28 +48,14 @@ void line(const ImageRecipe &r, PixelBuffer &out) {
 // around it.
 void pointer(const ImageRecipe &r, PixelBuffer &out) {
   const float n = float(r.size);
-  const float corners[3][2] = {{0.0f, 0.0f}, {0.0f, 0.9f * n}, {0.6f * n, 0.6f * n}};
-  out.fill(0, 0, 0, 0);
-  for (uint32_t y = 0; y < r.size; ++y)
-    for (uint32_t x = 0; x < r.size; ++x) {
-      const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-      bool inside = true;
-      float nearest = n;
-      for (int e = 0; e < 3; ++e) {
-        const float *a = corners[e], *b = corners[(e + 1) % 3];
-        const float ex = b[0] - a[0], ey = b[1] - a[1];
-        // Distance to the edge, positive inside (the corners run counter-clockwise on screen).
-        const float d = (ey * (px - a[0]) - ex * (py - a[1])) / std::sqrt(ex * ex + ey * ey);
-        inside = inside && d >= 0.0f;
-        nearest = std::min(nearest, d);
-      }
-      if (!inside)
-        continue;
-      if (nearest < 1.5f)
-        out.setPixel(x, y, 20, 20, 20, 255);
-      else
-        out.setPixel(x, y, 255, 255, 255, 255);
-    }
+  const Point corners[3] = {{0.0f, 0.0f}, {0.0f, 0.9f * n}, {0.6f * n, 0.6f * n}};
+  const math::PackedColor white(255, 255, 255, 255), rim(20, 20, 20, 255);
+  drawSampled(out, [&](float x, float y) {
+    const Point p{x, y};
+    if (!insidePolygon(corners, 3, p))
+      return shadeOf(rim, 0.0f);
+    return shadeOf(edgeDistance(corners, 3, p) < 1.5f ? rim : white);
+  });
 }
 
 // A warm blob whose core grows and shrinks from frame to frame.
@@ -93,17 +81,12 @@ float bodyOf(const ImageRecipe &r) {
 void square(const ImageRecipe &r, PixelBuffer &out) {
   const float side = bodyOf(r), low = (float(r.size) - side) / 2.0f, high = low + side;
   const float edge = float(std::min(r.cell, uint32_t(side) / 2));
-  for (uint32_t y = 0; y < r.size; ++y)
-    for (uint32_t x = 0; x < r.size; ++x) {
-      const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-      if (px < low || py < low || px > high || py > high) {
-        out.setPixel(x, y, 0, 0, 0, 0);
-        continue;
-      }
-      const bool rim = px < low + edge || py < low + edge || px > high - edge || py > high - edge;
-      const math::PackedColor &c = rim ? r.color2 : r.color;
-      out.setPixel(x, y, c.r, c.g, c.b, c.a);
-    }
+  drawSampled(out, [&](float x, float y) {
+    if (x < low || y < low || x > high || y > high)
+      return shadeOf(r.color2, 0.0f);
+    const bool rim = x < low + edge || y < low + edge || x > high - edge || y > high - edge;
+    return shadeOf(rim ? r.color2 : r.color);
+  });
 }
 
 // Distance of a pixel's centre from the image's centre, as a share of the
@@ -116,15 +99,12 @@ float radial(const ImageRecipe &r, uint32_t x, uint32_t y) {
 
 // A disc of the colour with a rim of the second colour, clear around it.
 void disc(const ImageRecipe &r, PixelBuffer &out) {
-  const float half = bodyOf(r) / 2.0f;
-  const float rim = 1.0f - std::min(float(r.cell), half) / half;
-  for (uint32_t y = 0; y < r.size; ++y)
-    for (uint32_t x = 0; x < r.size; ++x) {
-      const float d = radial(r, x, y);
-      const math::PackedColor &c = d < rim ? r.color : r.color2;
-      const float cover = std::clamp((1.0f - d) * half + 0.5f, 0.0f, 1.0f);
-      out.setPixel(x, y, c.r, c.g, c.b, uint8_t(float(c.a) * cover));
-    }
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
+  const float inner = half - std::min(float(r.cell), half);
+  drawSampled(out, [&](float x, float y) {
+    const float d = std::hypot(x - c, y - c);
+    return shadeOf(d < inner ? r.color : r.color2, d <= half ? 1.0f : 0.0f);
+  });
 }
 
 // The colour, opaque in the middle and fading softly to nothing at the edge.
@@ -139,30 +119,29 @@ void dot(const ImageRecipe &r, PixelBuffer &out) {
 // ---- The game's menu pictures.
 
 // A paint splat: a blob of the colour whose edge bulges in cell lumps, with
-// a few drops round it, soft at its rim. The lumps' phases follow from their
-// count, so each count gives its own shape.
+// a few drops round it. The lumps' phases follow from their count, so each
+// count gives its own shape.
 void splat(const ImageRecipe &r, PixelBuffer &out) {
   const float half = float(r.size) / 2.0f;
   const float lumps = float(std::max(r.cell, 3u));
   const float phase = 0.7f * lumps;
-  out.fill(r.color.r, r.color.g, r.color.b, 0);
-  for (uint32_t y = 0; y < r.size; ++y)
-    for (uint32_t x = 0; x < r.size; ++x) {
-      const float dx = float(x) + 0.5f - half, dy = float(y) + 0.5f - half;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      const float a = std::atan2(dy, dx);
-      const float edge = half * (0.72f + 0.09f * std::sin(lumps * a + phase) +
-                                 0.05f * std::sin((lumps + 2.0f) * a - phase));
-      float cover = std::clamp(edge - d + 0.5f, 0.0f, 1.0f);
-      // Drops between the lumps, just outside the edge.
-      for (uint32_t i = 0; i < uint32_t(lumps); i += 2) {
-        const float t = (float(i) + 0.5f) * 6.2831853f / lumps - phase / lumps;
-        const float cx = std::cos(t) * half * 0.86f, cy = std::sin(t) * half * 0.86f;
-        const float dd = std::sqrt((dx - cx) * (dx - cx) + (dy - cy) * (dy - cy));
-        cover = std::max(cover, std::clamp(half * 0.07f - dd + 0.5f, 0.0f, 1.0f));
-      }
-      out.setPixel(x, y, r.color.r, r.color.g, r.color.b, uint8_t(float(r.color.a) * cover));
-    }
+  // Drops between the lumps, just outside the edge.
+  Point drops[16];
+  uint32_t dropCount = 0;
+  for (uint32_t i = 0; i < uint32_t(lumps) && dropCount < 16; i += 2) {
+    const float t = (float(i) + 0.5f) * 6.2831853f / lumps - phase / lumps;
+    drops[dropCount++] = Point{std::cos(t) * half * 0.86f, std::sin(t) * half * 0.86f};
+  }
+  drawSampled(out, [&](float x, float y) {
+    const float dx = x - half, dy = y - half;
+    const float a = std::atan2(dy, dx);
+    const float edge = half * (0.72f + 0.09f * std::sin(lumps * a + phase) +
+                               0.05f * std::sin((lumps + 2.0f) * a - phase));
+    bool inside = std::hypot(dx, dy) < edge;
+    for (uint32_t i = 0; i < dropCount && !inside; ++i)
+      inside = std::hypot(dx - drops[i].x, dy - drops[i].y) < half * 0.07f;
+    return shadeOf(r.color, inside ? 1.0f : 0.0f);
+  });
 }
 
 // An arrow along +x across the middle: a shaft and a head of the colour with
@@ -170,22 +149,19 @@ void splat(const ImageRecipe &r, PixelBuffer &out) {
 void meterArrow(const ImageRecipe &r, PixelBuffer &out) {
   const float n = float(r.size), c = n / 2.0f;
   const float headStart = n * 0.6f, shaft = n * 0.1f, head = n * 0.3f;
-  out.fill(r.color.r, r.color.g, r.color.b, 0);
-  for (uint32_t y = 0; y < r.size; ++y)
-    for (uint32_t x = 0; x < r.size; ++x) {
-      const float px = float(x) + 0.5f, py = std::fabs(float(y) + 0.5f - c);
-      // Distance inside the shape (positive inside).
-      float inside = -1.0f;
-      if (px < headStart)
-        inside = std::min({shaft - py, px, headStart - px + shaft});
-      const float headHalf = head * (n - px) / (n - headStart);
-      if (px >= headStart && px < n)
-        inside = std::max(inside, std::min(headHalf - py, px - headStart + 1.0f));
-      if (inside <= 0.0f)
-        continue;
-      const math::PackedColor &col = inside < float(r.cell) ? r.color2 : r.color;
-      out.setPixel(x, y, col.r, col.g, col.b, uint8_t(float(col.a) * std::min(inside, 1.0f)));
-    }
+  drawSampled(out, [&](float x, float y) {
+    const float py = std::fabs(y - c);
+    // Distance inside the shape (positive inside).
+    float inside = -1.0f;
+    if (x < headStart)
+      inside = std::min({shaft - py, x, headStart - x + shaft});
+    const float headHalf = head * (n - x) / (n - headStart);
+    if (x >= headStart && x < n)
+      inside = std::max(inside, std::min(headHalf - py, x - headStart + 1.0f));
+    if (inside <= 0.0f)
+      return shadeOf(r.color, 0.0f);
+    return shadeOf(inside < float(r.cell) ? r.color2 : r.color);
+  });
 }
 
 // A glow round a square: the colour, opaque over the body's square and
@@ -204,28 +180,15 @@ void glowSquare(const ImageRecipe &r, PixelBuffer &out) {
 }
 
 // A tick of the colour: a short stroke down to the right, then a long one up
-// to the right, cell pixels from its middle line to its edge, soft at the
-// edge, clear around it. Rows run down the picture.
+// to the right, cell pixels from its middle line to its edge, clear around
+// it. Rows run down the picture.
 void checkMark(const ImageRecipe &r, PixelBuffer &out) {
   const float n = float(r.size);
-  const float points[3][2] = {{0.16f * n, 0.5f * n}, {0.4f * n, 0.76f * n}, {0.86f * n, 0.2f * n}};
+  const Point points[3] = {{0.16f * n, 0.5f * n}, {0.4f * n, 0.76f * n}, {0.86f * n, 0.2f * n}};
   const float half = float(std::max(r.cell, 1u));
-  out.fill(r.color.r, r.color.g, r.color.b, 0);
-  for (uint32_t y = 0; y < r.size; ++y)
-    for (uint32_t x = 0; x < r.size; ++x) {
-      const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-      float nearest = n;
-      for (int s = 0; s < 2; ++s) {
-        const float *a = points[s], *b = points[s + 1];
-        const float ex = b[0] - a[0], ey = b[1] - a[1];
-        const float t =
-            std::clamp(((px - a[0]) * ex + (py - a[1]) * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
-        const float dx = px - a[0] - t * ex, dy = py - a[1] - t * ey;
-        nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
-      }
-      const float cover = std::clamp(half - nearest + 0.5f, 0.0f, 1.0f);
-      out.setPixel(x, y, r.color.r, r.color.g, r.color.b, uint8_t(float(r.color.a) * cover));
-    }
+  drawSampled(out, [&](float x, float y) {
+    return shadeOf(r.color, pathDistance(points, 3, Point{x, y}) < half ? 1.0f : 0.0f);
+  });
 }
 
 } // namespace
@@ -271,7 +234,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     glowSquare(recipe, out);
   else if (recipe.kind == checkMarkKind)
     checkMark(recipe, out);
-  else if (!makeGlobeImage(recipe, out) && !makeWordImage(recipe, out)) {
+  else if (!makeGlobeImage(recipe, out) && !makeSignImage(recipe, out) &&
+           !makeObjectImage(recipe, out) && !makeWordImage(recipe, out)) {
     out.clear();
     return false;
   }

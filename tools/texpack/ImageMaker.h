@@ -39,4 +39,16 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out);
 // another kind.
 bool makeGlobeImage(const ImageRecipe &recipe, PixelBuffer &out);
 
+// The game's signs, on a buffer already made: star (five points, an edge of
+// color2 cell pixels wide), bolt, bomb, flameSign, trefoil, glint, rainbow,
+// twirl (cell arms), flower (cell petals). False for another kind.
+bool makeSignImage(const ImageRecipe &recipe, PixelBuffer &out);
+
+// The game's objects, on a buffer already made: ball (an outline of color2
+// cell pixels wide), iceBall (cell the frame), boltLine (cell the shape),
+// spikes, magma and crust (cell plates across, tiling; the crust's seams
+// clear but of color2), phone, balloon, bubble, face (a creature's head, an
+// edge of color2 cell pixels wide). False for another kind.
+bool makeObjectImage(const ImageRecipe &recipe, PixelBuffer &out);
+
 } // namespace texpack

@@ -2,6 +2,7 @@
 
 #include "ImageMaker.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace texpack {
@@ -101,7 +102,8 @@ void drawWord(PixelBuffer &out, const std::string &text, int32_t x, int32_t y, u
 
 void drawOutlinedWord(PixelBuffer &out, const std::string &text, int32_t x, int32_t y,
                       uint32_t scale, math::PackedColor color, math::PackedColor outline) {
-  drawGlyphs(out, text, x, y, scale, 1, outline);
+  // A rim of a picture pixel, wider for large type.
+  drawGlyphs(out, text, x, y, scale, std::max(1, int32_t(scale) / 4), outline);
   drawGlyphs(out, text, x, y, scale, 0, color);
 }
 

@@ -19,8 +19,8 @@ uint32_t wordWidth(const std::string &text, uint32_t scale);
 inline uint32_t wordHeight(uint32_t scale) { return 7 * scale; }
 // Its lower left corner at (x, y), y counted from the picture's first row
 // down; what falls outside the picture is left out. With an outline, each
-// lit font pixel is first drawn a picture pixel larger in the outline's
-// colour.
+// lit font pixel is first drawn larger on every side in the outline's
+// colour: by a picture pixel, or a quarter font pixel for large type.
 void drawWord(PixelBuffer &out, const std::string &text, int32_t x, int32_t y, uint32_t scale,
               math::PackedColor color);
 void drawOutlinedWord(PixelBuffer &out, const std::string &text, int32_t x, int32_t y,

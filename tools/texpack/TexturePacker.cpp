@@ -172,8 +172,9 @@ bool packMade(const container::Vector<const MadeTexture *> &made, std::vector<Pa
     if (!pixels.isValid() || pixels.width() != pixels.height() || !isPowerOfTwo(pixels.width()))
       return fail(String(L"texture ") + image->name + L" is not a square power of two");
     media::TextureOptions options = media::defaultTextureOptions(media::currentTarget());
-    options.format = TEXTURE_PNG;
-    if (!packPixels(pixels, image->name, pixels.width(), image->mipmap, image->wrap, options, out))
+    const uint32_t listed = image->listedSize ? image->listedSize : pixels.width();
+    options.format = listed == pixels.width() ? TEXTURE_PNG : TEXTURE_ULV;
+    if (!packPixels(pixels, image->name, listed, image->mipmap, image->wrap, options, out))
       return false;
   }
   return true;

@@ -12,12 +12,17 @@
 namespace texpack {
 
 // An image made by another tool (the font maker's atlas), packed beside the
-// script's list as png: square, its side a power of two.
+// script's list as png: square, its side a power of two. Its listed size is
+// its side unless given. A picture drawn finer than its listed size (it
+// keeps the pixel rectangles of its listed size) is stored as ulv, whose
+// images are not held to their listed size, with its mipmaps when it has
+// them, rgb565 when opaque.
 struct MadeTexture {
   String name;
   PixelBuffer pixels;
   bool mipmap = false;
   bool wrap = false;
+  uint32_t listedSize = 0;
 };
 
 // The script's list (and the made images) into the file; false, with the

@@ -63,12 +63,14 @@ protected:
     e.motion.y = Uint16(480 - y);
     shelltest::push(e);
   }
-  // The preview's texel of a level at (u, v) across its 64 x 96 cell.
+  // The preview's texel of a level at (u, v) across its 64 x 96 cell (the
+  // middle of the listed texel, of which the picture holds a finer square).
   Rgba texel(uint32_t level, float u, float v) const {
     const PixelBuffer &picture = previews[level / 40];
+    const uint32_t d = levelwriter::previewDetail;
     uint8_t r, g, b, a;
-    picture.getPixel(uint32_t((level % 8) * 64 + int(u * 64.0f)),
-                     uint32_t(((level % 40) / 8) * 96 + int(v * 96.0f)), r, g, b, a);
+    picture.getPixel(uint32_t((level % 8) * 64 + int(u * 64.0f)) * d + d / 2,
+                     uint32_t(((level % 40) / 8) * 96 + int(v * 96.0f)) * d + d / 2, r, g, b, a);
     return {r, g, b, a};
   }
   // Whether the texels round (u, v) are all alike and lit (not the cell's

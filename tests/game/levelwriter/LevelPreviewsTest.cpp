@@ -56,15 +56,19 @@ TEST_F(LevelPreviews, EachLevelShowsItsNumberAndItsBlocksInItsCell) {
   ASSERT_EQ(plans.size(), 70u);
   PixelBuffer pictures[2];
   drawPreviews(plans, pictures);
+  // Finer than the listed 512 x 512, so that a preview shown as large as the
+  // window is not blown up from 64 x 96 pixels.
+  constexpr uint32_t d = previewDetail;
+  static_assert(d >= 4);
   for (const PixelBuffer &picture : pictures) {
-    EXPECT_EQ(picture.width(), 512u);
-    EXPECT_EQ(picture.height(), 512u);
+    EXPECT_EQ(picture.width(), 512u * d);
+    EXPECT_EQ(picture.height(), 512u * d);
   }
   for (uint32_t level : {0u, 39u, 40u, 45u, 69u}) {
     const PixelBuffer &picture = pictures[level / 40];
-    const uint32_t x = (level % 8) * 64, y = ((level % 40) / 8) * 96;
+    const uint32_t x = (level % 8) * 64 * d, y = ((level % 40) / 8) * 96 * d;
     // White number pixels in the band at the top.
-    EXPECT_GT(count(picture, x, y, 64, 18,
+    EXPECT_GT(count(picture, x, y, 64 * d, 18 * d,
                     [](Pixel p) { return p.r == 255 && p.g == 255 && p.b == 255; }),
               10)
         << level;
@@ -78,7 +82,7 @@ TEST_F(LevelPreviews, EachLevelShowsItsNumberAndItsBlocksInItsCell) {
     const math::Color c = colorValue(coloured->colour);
     const Pixel want{int(std::lround(c.r * 255.0f)), int(std::lround(c.g * 255.0f)),
                      int(std::lround(c.b * 255.0f)), 255};
-    EXPECT_GT(count(picture, x, y + 18, 64, 78,
+    EXPECT_GT(count(picture, x, y + 18 * d, 64 * d, 78 * d,
                     [&want](Pixel p) {
                       return std::abs(p.r - want.r) <= 1 && std::abs(p.g - want.g) <= 1 &&
                              std::abs(p.b - want.b) <= 1 && p.a == 255;
@@ -86,8 +90,15 @@ TEST_F(LevelPreviews, EachLevelShowsItsNumberAndItsBlocksInItsCell) {
               0)
         << level;
   }
-  // Past the seventieth level the second picture is clear.
-  EXPECT_EQ(at(pictures[1], 6 * 64 + 32, 3 * 96 + 48).a, 0);
+  // Past the seventieth level the second picture holds the ground alone,
+  // opaque, as all of both pictures are.
+  const Pixel empty = at(pictures[1], (6 * 64 + 32) * d, (3 * 96 + 48) * d);
+  const Pixel ground = at(pictures[1], (6 * 64 + 2) * d, (3 * 96 + 2) * d);
+  EXPECT_EQ(empty.r, ground.r);
+  EXPECT_EQ(empty.g, ground.g);
+  EXPECT_EQ(empty.b, ground.b);
+  for (const PixelBuffer &picture : pictures)
+    EXPECT_TRUE(picture.isOpaque());
 }
 
 TEST_F(LevelPreviews, AddedPicturesJoinATextureFileAndReplaceTheirNamesakes) {
@@ -102,6 +113,8 @@ TEST_F(LevelPreviews, AddedPicturesJoinATextureFileAndReplaceTheirNamesakes) {
   };
   std::unique_ptr<texpack::MadeTexture> first(made(L"first", 8, 10)),
       second(made(L"second", 16, 20)), again(made(L"first", 32, 30));
+  // Drawn four times finer than listed.
+  second->listedSize = 4;
   auto add = [&path](const texpack::MadeTexture *image) {
     container::Vector<const texpack::MadeTexture *> list;
     list.push(image);
@@ -133,7 +146,12 @@ TEST_F(LevelPreviews, AddedPicturesJoinATextureFileAndReplaceTheirNamesakes) {
     const std::string now = folder.read("textures.dat");
     EXPECT_EQ(now.substr(kept->address.colorOffset, kept->address.colorSize),
               once.substr(old->address.colorOffset, old->address.colorSize));
-    EXPECT_NE(textures.find(Symbol::intern(L"second")), nullptr);
+    auto *fine = static_cast<TextureSimple *>(textures.find(Symbol::intern(L"second")));
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->listedSize, 4u);
+    // Kept as ulv, whose images are not held to their listed size.
+    EXPECT_EQ(fine->address.format, uint32_t(TEXTURE_ULV));
+    EXPECT_EQ(kept->address.format, uint32_t(TEXTURE_PNG));
   }
   ASSERT_TRUE(add(again.get()));
   TextureManager textures(nullptr);
