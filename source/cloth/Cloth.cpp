@@ -8,6 +8,7 @@
 #include "physics/PointConstraints.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/Light.h"
@@ -35,6 +36,18 @@ Texture *namedTexture(const quip::Token &token) {
   if (!token.isSymbol() || !database)
     return nullptr;
   return video::findTexture(*database, token.symbol());
+}
+
+// Counts that a cloth of at most maxAtoms atoms can have: each a number in
+// [0, maxAtoms] (so NaN fails), their product at most maxAtoms, and one
+// zero only with the other (a strip of rows without columns has no atoms
+// for the drawing to walk).
+bool fitsCloth(float columns, float rows, uint32_t maxAtoms) {
+  float most = float(maxAtoms);
+  if (!(columns >= 0.0f && columns <= most && rows >= 0.0f && rows <= most))
+    return false;
+  uint32_t c = uint32_t(columns), r = uint32_t(rows);
+  return uint64_t(c) * r <= maxAtoms && (c == 0) == (r == 0);
 }
 
 } // namespace
@@ -92,14 +105,14 @@ void Cloth::setGravity(const math::Vector3 &gravity) {
 }
 
 void Cloth::read(const quip::Dictionary &d) {
-  if (const quip::Token *t = d.lookup(SYM(L"scale")))
+  const String owner = L"Cloth";
+  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"scale"), owner))
     m_scale.fromToken(*t);
   if (const quip::Token *t = d.lookup(SYM(L"resolution"))) {
     float size[2] = {0.0f, 0.0f};
     bool numbers = t->isArray() && t->array().count() >= 2 && t->array()[0].get(size[0]) &&
                    t->array()[1].get(size[1]);
-    double atoms = double(size[0]) * double(size[1]);
-    if (!numbers || size[0] < 0.0f || size[1] < 0.0f || atoms > double(MaxAtoms))
+    if (!numbers || !fitsCloth(size[0], size[1], MaxAtoms))
       framework::reportWarning(__FILE__, __LINE__, __func__,
                                String(L"Cloth: a resolution of ") + t->toReportString() +
                                    String::format(L" is refused (at most %u atoms); the cloth "
@@ -110,28 +123,28 @@ void Cloth::read(const quip::Dictionary &d) {
       m_rows = uint32_t(size[1]);
     }
   }
-  if (const quip::Token *t = d.lookup(SYM(L"color")))
+  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"color"), owner))
     m_color.fromToken(*t);
-  if (const quip::Token *t = d.lookup(SYM(L"position")))
+  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"position"), owner))
     m_position.fromToken(*t);
   if (const quip::Token *t = d.lookup(SYM(L"texture")))
     m_texture = namedTexture(*t);
   if (const quip::Token *t = d.lookup(SYM(L"environmentMap")))
     m_environmentMap = namedTexture(*t);
-  if (const quip::Token *t = d.lookup(SYM(L"gravity"))) {
+  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"gravity"), owner)) {
     math::Vector3 gravity = m_gravity;
     gravity.fromToken(*t);
     setGravity(gravity);
   }
-  if (const quip::Token *t = d.lookup(SYM(L"windForceX")))
+  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windForceX"), owner))
     t->get(windForceX);
-  if (const quip::Token *t = d.lookup(SYM(L"windForceY")))
+  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windForceY"), owner))
     t->get(windForceY);
-  if (const quip::Token *t = d.lookup(SYM(L"windForceZ")))
+  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windForceZ"), owner))
     t->get(windForceZ);
-  if (const quip::Token *t = d.lookup(SYM(L"windLifespan")))
+  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windLifespan"), owner))
     t->get(windLifespan);
-  if (const quip::Token *t = d.lookup(SYM(L"windDelayRange")))
+  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windDelayRange"), owner))
     t->get(windDelayRange);
   rebuild();
 }

@@ -41,8 +41,10 @@ public:
   void rebuild();
   // "scale", "resolution", "color", "position", "texture",
   // "environmentMap", "gravity", the wind's ranges; then rebuilds. A
-  // resolution of more than MaxAtoms atoms, or a negative one, is refused
-  // with a warning and the size kept.
+  // resolution of more than MaxAtoms atoms, a negative or non-number count,
+  // or one count 0 without the other, is refused with a warning and the size
+  // kept; so is any other key holding a number that is not finite (the
+  // field kept).
   void read(const quip::Dictionary &dictionary);
   void write(quip::Dictionary &dictionary) const;
 

@@ -4,11 +4,27 @@
 #include "game/ObjectFactory.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "world/World.h"
 
 namespace game {
+
+namespace {
+
+// A key of the transform that holds a number that is not finite is left
+// out (warned): the object keeps that part of its place.
+void loadFinite(math::Transform &transform, const quip::Dictionary &d, const String &owner) {
+  quip::Dictionary checked;
+  d.forEach([&](Symbol key, const quip::Token &value) {
+    if (!quip::refuseNonFinite(d, key, owner))
+      checked.set(key, value);
+  });
+  transform.load(checked);
+}
+
+} // namespace
 
 Object3D::Object3D(World *world) : m_world(world) {}
 
@@ -39,7 +55,9 @@ void Object3D::read(const quip::Dictionary &d) {
   }
   const quip::Token *transform = d.lookup(SYM(L"transform"));
   if (transform && transform->isDictionary())
-    m_transform.load(transform->dictionary());
+    loadFinite(m_transform, transform->dictionary(),
+               String(className().text()) + (m_name.isEmpty() ? L"" : L" ") + m_name.text() +
+                   L" transform");
 }
 
 void Object3D::write(quip::Dictionary &d) const {

@@ -1,6 +1,11 @@
 #pragma once
 // Reading a number from a script's dictionary into a field that keeps its
 // value when the key is absent or holds another type.
+//
+// The forms that name an owner also refuse a value that holds a number that
+// is not finite (NaN or an infinity): a size, place or time made of one
+// hangs or scatters whatever it shapes. The refusal is warned about, naming
+// the owner and the key, and the field keeps its value.
 
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
@@ -11,5 +16,15 @@ inline void readNumber(const Dictionary &d, Symbol key, float &out) {
   if (const Token *token = d.lookupTyped(key, TYPE_NUMBER))
     out = token->number();
 }
+
+// True, with a warning ("<owner>: \"<key>\" holds a number that is not
+// finite; not read"), when the key's value is such a number or an array
+// holding one as an element or an element's element (points lists).
+bool refuseNonFinite(const Dictionary &d, Symbol key, const String &owner);
+// The key's value; null when it is absent or refused as above.
+const Token *lookupFinite(const Dictionary &d, Symbol key, const String &owner);
+// The number under the key into out when it is one and finite; false, out
+// untouched, otherwise.
+bool readNumber(const Dictionary &d, Symbol key, float &out, const String &owner);
 
 } // namespace quip

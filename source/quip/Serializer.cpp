@@ -183,7 +183,7 @@ public:
         text.append(wchar_t(c));
       }
       m_texts.push(Symbol::intern(text));
-      m_strings.push(std::move(text));
+      m_strings.push(Token(std::move(text)));
     }
     Token result;
     if (!value(result, 0))
@@ -216,8 +216,13 @@ private:
   }
   bool text(uint16_t &index) { return u16(index) && index < m_texts.size(); }
 
-  // The bytes not yet owed to elements of the containers being read.
-  uint32_t unowed() const { return m_in.bytesRemaining() - m_owed; }
+  // The bytes not yet owed to elements of the containers being read; none
+  // once a container's header has eaten into what its enclosing containers
+  // are owed (no file that can be read comes to that).
+  uint32_t unowed() const {
+    uint32_t remaining = m_in.bytesRemaining();
+    return remaining > m_owed ? remaining - m_owed : 0;
+  }
 
   // Containers deeper than kMaxNesting are refused; the reader recurses
   // once per level.
@@ -233,12 +238,12 @@ private:
     case '[': {
       uint32_t count;
       // Every element takes at least its tag byte, and the elements still
-      // owed to the enclosing containers take theirs: what is reserved at all
-      // levels together never exceeds the bytes left.
+      // owed to the enclosing containers take theirs: the counts claimed at
+      // all levels together never exceed the bytes left. The array grows as
+      // its elements arrive, never ahead of them by its claim.
       if (!u32(count) || count > unowed())
         return false;
       Array array(0);
-      array.reserve(count);
       m_owed += count;
       for (uint32_t i = 0; i < count; ++i) {
         --m_owed;
@@ -263,7 +268,9 @@ private:
       uint16_t index;
       if (!text(index))
         return false;
-      out = Token(m_strings[index]);
+      // Shares the text (a change to it makes its own copy): a short
+      // reference to a long text cannot multiply it.
+      out = m_strings[index];
       break;
     }
     case '(': {
@@ -303,7 +310,8 @@ private:
   // (never more than the bytes remaining).
   uint32_t m_owed = 0;
   container::Vector<Symbol> m_texts;
-  container::Vector<String> m_strings;
+  // The same texts as string tokens.
+  container::Vector<Token> m_strings;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "error/Report.h"
 #include "math/ScriptForms.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -27,14 +28,14 @@ ClipPlane::ClipPlane(World *world) : game::Object3D(world) { setPlane(0.0f, 0.0f
 void ClipPlane::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  if (const quip::Token *value = d.lookup(k.plane)) {
+  const String owner = String(L"Clip plane ") + name().toString();
+  if (const quip::Token *value = quip::lookupFinite(d, k.plane, owner)) {
     float abcd[4];
     if (math::readNumbers(*value, abcd, 4))
       setPlane(abcd[0], abcd[1], abcd[2], abcd[3]);
     else
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"Clip plane ") + name().toString() +
-                                   L": \"plane\" must hold four numbers, not " +
+                               owner + L": \"plane\" must hold four numbers, not " +
                                    value->toReportString());
   }
   const quip::Token *index = d.lookupTyped(k.index, quip::TYPE_NUMBER);

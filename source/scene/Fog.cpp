@@ -44,9 +44,10 @@ void Fog::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   if (const quip::Token *value = d.lookup(k.color))
     math::readToken(*value, color);
-  readNumber(d, k.density, density);
-  readNumber(d, k.start, start);
-  readNumber(d, k.end, end);
+  const String owner = String(L"Fog ") + name().toString();
+  quip::readNumber(d, k.density, density, owner);
+  quip::readNumber(d, k.start, start, owner);
+  quip::readNumber(d, k.end, end, owner);
 }
 
 void Fog::write(quip::Dictionary &d) const {

@@ -1,8 +1,10 @@
 #include "scene/Grid.h"
 
+#include "error/Report.h"
 #include "math/ColorScript.h"
 #include "math/ScriptForms.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
@@ -66,16 +68,20 @@ Grid::Grid(World *world)
 void Grid::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  if (const quip::Token *value = d.lookup(k.unitSize))
+  const String owner = String(L"Grid ") + name().toString();
+  if (const quip::Token *value = quip::lookupFinite(d, k.unitSize, owner))
     m_unitSize.fromToken(*value);
   if (const quip::Token *value = d.lookup(k.color))
     math::readToken(*value, m_color);
-  const quip::Token *extents = d.lookupTyped(k.extents, quip::TYPE_NUMBER);
-  if (extents && extents->isNumber()) {
-    float n = extents->number();
-    // Far beyond any grid one could see, and clear of the integer's end.
-    if (n > -1.0e6f && n < 1.0e6f)
+  float n = 0.0f;
+  if (quip::readNumber(d, k.extents, n, owner)) {
+    if (std::fabs(n) <= float(MaxExtents))
       m_extents = roundHalfDown(n);
+    else
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               owner + String::format(L": \"extents\" of %g are more than %d; "
+                                                      L"kept %d",
+                                                      double(n), MaxExtents, m_extents));
   }
 }
 

@@ -27,8 +27,14 @@ public:
 
   explicit Grid(World *world);
 
+  // Each line is a ribbon drawn on its own: more than this many on each
+  // side would not draw at frame rate.
+  static const int MaxExtents = 256;
+
   // "unitSize", "color", "extents" (to the nearest whole number, halves
-  // down), each when present.
+  // down), each when present. A unit size holding a number that is not
+  // finite, and extents beyond MaxExtents either way, are refused with a
+  // warning and the field kept.
   void read(const quip::Dictionary &dictionary) override;
   Symbol className() const override;
   // The transform, then the lines.

@@ -4,6 +4,7 @@
 #include "file/Database.h"
 #include "math/Spline3D.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "world/World.h"
@@ -15,6 +16,7 @@ namespace {
 struct Keys {
   Symbol spline = Symbol::intern(L"spline");
   Symbol format = Symbol::intern(L"format");
+  Symbol points = Symbol::intern(L"points");
 };
 
 const Keys &keys() {
@@ -39,7 +41,10 @@ void Path::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
   if (const quip::Token *spline = d.lookupTyped(k.spline, quip::TYPE_DICTIONARY)) {
-    if (spline->isDictionary()) {
+    const String owner = String(L"Path ") + name().toString() + L" spline";
+    // Points that are not finite would draw the ribbon as fragments: the
+    // old spline stays.
+    if (spline->isDictionary() && !quip::refuseNonFinite(spline->dictionary(), k.points, owner)) {
       setSpline(math::createSpline3D(spline->dictionary()));
       if (!m_spline)
         framework::reportWarning(__FILE__, __LINE__, __func__,

@@ -1,12 +1,14 @@
 #include "terrain/Decoration.h"
 
 #include "billboard/Billboard3D.h"
+#include "error/Report.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "terrain/Grid.h"
 #include "texture/Texture.h"
 #include "video/Canvas.h"
+#include "video/CanvasDecoration.h"
 
 namespace terrain {
 
@@ -37,7 +39,7 @@ void readTruth(const quip::Dictionary &d, Symbol key, bool &out) {
 
 Decoration::~Decoration() { delete m_billboard; }
 
-void Decoration::read(Database *database, const quip::Dictionary &d) {
+void Decoration::read(Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   const quip::Token *token = d.lookup(k.billboard);
   if (token && token->isDictionary()) {
@@ -48,10 +50,22 @@ void Decoration::read(Database *database, const quip::Dictionary &d) {
       billboard->texture()->load();
     setBillboard(billboard);
   }
-  readNumber(d, k.cutoffRadius, cutoffRadius);
-  readNumber(d, k.step, step);
-  readNumber(d, k.noiseScale, noiseScale);
-  readNumber(d, k.fixedHeight, fixedHeight);
+  float radius = cutoffRadius, spacing = step;
+  quip::readNumber(d, k.cutoffRadius, radius, owner);
+  quip::readNumber(d, k.step, spacing, owner);
+  if (video::decorationSteps(radius, spacing) <= video::MaxDecorationSteps) {
+    cutoffRadius = radius;
+    step = spacing;
+  } else {
+    framework::reportWarning(
+        __FILE__, __LINE__, __func__,
+        owner + String::format(L": a \"cutoffRadius\" of %g with a \"step\" of %g places more "
+                               L"than %u candidates along each axis; kept %g and %g",
+                               double(radius), double(spacing), unsigned(video::MaxDecorationSteps),
+                               double(cutoffRadius), double(step)));
+  }
+  quip::readNumber(d, k.noiseScale, noiseScale, owner);
+  quip::readNumber(d, k.fixedHeight, fixedHeight, owner);
   readTruth(d, k.hasFixedHeight, hasFixedHeight);
   readTruth(d, k.takeGroundColor, takeGroundColor);
 }
@@ -81,7 +95,9 @@ void Decoration::setBillboard(Billboard3D *billboard) {
 }
 
 void Decoration::draw(video::Canvas &canvas, int index) {
-  if (!m_billboard)
+  // The cells' mask has a bit for the first eight decorations only: a later
+  // one can stand nowhere, and its candidates need not be visited.
+  if (!m_billboard || index < 0 || index > 7)
     return;
   terrain = grid;
   this->index = index;

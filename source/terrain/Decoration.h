@@ -4,6 +4,7 @@
 // noise, at a fixed height or the ground's, tinted by the ground or not.
 
 #include "video/TerrainSurface.h"
+#include "xstring/String.h"
 
 class Billboard3D;
 class Database;
@@ -25,15 +26,19 @@ public:
   ~Decoration();
 
   // "billboard" (a new one read with the database, its texture loaded) and
-  // the placement settings; a missing key leaves its field.
-  void read(Database *database, const quip::Dictionary &dictionary);
+  // the placement settings; a missing key leaves its field, and so does one
+  // holding a number that is not finite. A "cutoffRadius" and "step" that
+  // would place more than video::MaxDecorationSteps candidates along an axis
+  // are refused together, both kept. Warnings name the owner.
+  void read(Database *database, const quip::Dictionary &dictionary,
+            const String &owner = L"Decoration");
   void write(quip::Dictionary &dictionary) const;
 
   Billboard3D *billboard() const { return m_billboard; }
   // Takes the billboard; the previous one is deleted.
   void setBillboard(Billboard3D *billboard);
   // Hands this decoration, number index of its grid, to the canvas; nothing
-  // without a billboard.
+  // without a billboard or past the eighth (no cell allows it).
   void draw(video::Canvas &canvas, int index);
 
   Grid *grid;

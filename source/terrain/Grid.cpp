@@ -10,6 +10,7 @@
 #include "physics/HeightMapGeometry.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "surface/PixelBuffer.h"
 #include "texture/TextureSimple.h"
@@ -45,6 +46,9 @@ const Keys &keys() {
 }
 
 const math::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+
+// The one version of the height map record that is written.
+const uint8_t HeightMapVersion = 1;
 
 math::Color mix(const math::Color &a, const math::Color &b, float t) {
   return math::Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -138,8 +142,10 @@ const Database *Grid::database() const { return world() ? world()->database() : 
 void Grid::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   TerrainInterface::read(d);
+  const String owner = String(L"Terrain ") + name().toString();
   math::Vector3 scale(1.0f, 1.0f, 1.0f);
-  quip::lookupVector3(d, k.scale, quip::TYPE_ARRAY, scale);
+  if (const quip::Token *value = quip::lookupFinite(d, k.scale, owner))
+    scale.fromToken(*value);
   replaceHeightMap(new HeightMap(scale));
 
   const quip::Token *token = d.lookup(k.layers);
@@ -149,7 +155,7 @@ void Grid::read(const quip::Dictionary &d) {
     for (uint32_t i = 0; i < list.count(); ++i) {
       Layer *layer = new Layer(*this);
       if (list[i].isDictionary())
-        layer->read(database(), list[i].dictionary());
+        layer->read(database(), list[i].dictionary(), owner + String::format(L": layer %u", i));
       else
         framework::reportWarning(__FILE__, __LINE__, __func__,
                                  String(L"Terrain ") + name().toString() +
@@ -164,22 +170,20 @@ void Grid::read(const quip::Dictionary &d) {
     for (uint32_t i = 0; i < list.count(); ++i) {
       Decoration *decoration = new Decoration(*this);
       if (list[i].isDictionary())
-        decoration->read(world() ? world()->database() : nullptr, list[i].dictionary());
+        decoration->read(world() ? world()->database() : nullptr, list[i].dictionary(),
+                         owner + String::format(L": decoration %u", i));
       m_decorations.push(decoration);
     }
   }
   token = d.lookup(k.surfLine);
   if (token && token->isDictionary()) {
     SurfLine &surf = createSurfLine();
-    surf.read(database(), token->dictionary());
+    surf.read(database(), token->dictionary(), owner + L": surf line");
   }
   readTruth(d, k.useCoastline, useCoastline);
   readTruth(d, k.filterUnderwaterLight, filterUnderwaterLightOn);
-  for (int c = 0; c < 3; ++c) {
-    token = d.lookup(k.depth[c]);
-    if (token && token->isNumber())
-      underwaterLightMaxDepth[c] = token->number();
-  }
+  for (int c = 0; c < 3; ++c)
+    quip::readNumber(d, k.depth[c], underwaterLightMaxDepth[c], owner);
   readDataFile();
   m_dirty = true;
 }
@@ -393,7 +397,18 @@ bool Grid::readData(file::ByteProducer &in, const String &source) {
 
   String problem;
   HeightMap *map = new HeightMap(scale);
-  if (!map->read(in)) {
+  // The height map record starts with its version; it is looked at first
+  // and left for the record's own read (which refuses an empty file).
+  uint8_t version = HeightMapVersion;
+  if (in.bytesRemaining() >= 1) {
+    uint32_t start = in.tell();
+    file::read(version, in);
+    in.seek(start);
+  }
+  if (version != HeightMapVersion) {
+    problem = String::format(L"the height map record has version %u, not %u", unsigned(version),
+                             unsigned(HeightMapVersion));
+  } else if (!map->read(in)) {
     problem = L"the height map record is damaged or truncated";
   } else if (uint64_t(map->size().width) * uint64_t(map->size().height) > MaxVertices) {
     problem = String::format(L"a grid of %d x %d vertices is more than %u", map->size().width,
@@ -421,16 +436,19 @@ bool Grid::readData(file::ByteProducer &in, const String &source) {
           String(L"Terrain data file ") + source +
               String::format(L": %u layer records for %u layers", count, m_layers.size()));
     for (uint32_t i = 0; i < count && problem.isEmpty(); ++i) {
+      bool read;
       if (i < m_layers.size()) {
-        if (!m_layers[i]->readBinary(in))
-          problem = String::format(L"layer record %u is truncated", i);
+        read = m_layers[i]->readBinary(in);
       } else {
         // Read and dropped; a count of records beyond the bytes left stops
         // at the first that does not fit.
         Layer surplus(*this);
-        if (!surplus.readBinary(in))
-          problem = String::format(L"layer record %u is truncated", i);
+        read = surplus.readBinary(in);
       }
+      if (!read)
+        problem = String::format(L"layer record %u is truncated", i);
+      else if (in.overrun())
+        problem = String::format(L"layer record %u holds a number that is not finite", i);
     }
     uint32_t cells = decorationMask.size();
     if (problem.isEmpty() && in.bytesRemaining() < cells)

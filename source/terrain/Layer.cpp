@@ -53,7 +53,7 @@ Layer::~Layer() {
   }
 }
 
-void Layer::read(const Database *database, const quip::Dictionary &d) {
+void Layer::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   const quip::Token *token = d.lookup(k.name);
   if (token && token->isSymbol())
@@ -66,11 +66,12 @@ void Layer::read(const Database *database, const quip::Dictionary &d) {
     heightGradient.clear();
     heightGradient.load(token->dictionary());
   }
-  quip::lookupVector2(d, k.textureScale, quip::TYPE_ARRAY, textureScale);
-  readNumber(d, k.minHeight, minHeight);
-  readNumber(d, k.maxHeight, maxHeight);
-  readNumber(d, k.minAngle, minAngle);
-  readNumber(d, k.maxAngle, maxAngle);
+  if (const quip::Token *scale = quip::lookupFinite(d, k.textureScale, owner))
+    textureScale.fromToken(*scale);
+  quip::readNumber(d, k.minHeight, minHeight, owner);
+  quip::readNumber(d, k.maxHeight, maxHeight, owner);
+  quip::readNumber(d, k.minAngle, minAngle, owner);
+  quip::readNumber(d, k.maxAngle, maxAngle, owner);
 }
 
 void Layer::write(quip::Dictionary &d) const {

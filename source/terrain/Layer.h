@@ -10,6 +10,7 @@
 #include "terrain/LayerMesh.h"
 #include "video/RenderPass.h"
 #include "video/TerrainSurface.h"
+#include "xstring/String.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -48,8 +49,10 @@ public:
 
   // "name", "renderPass" (with the database; skipped without one),
   // "heightGradient", "textureScale", the height and angle limits; a missing
-  // key leaves its field.
-  void read(const Database *database, const quip::Dictionary &dictionary);
+  // key leaves its field, and so does one holding a number that is not
+  // finite (warned, naming the owner).
+  void read(const Database *database, const quip::Dictionary &dictionary,
+            const String &owner = L"Terrain layer");
   // What differs from the defaults.
   void write(quip::Dictionary &dictionary) const;
 

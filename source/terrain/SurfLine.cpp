@@ -3,6 +3,7 @@
 #include "file/Database.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 
 namespace terrain {
@@ -21,8 +22,9 @@ const Keys &keys() {
   return k;
 }
 
-void readPoints(const quip::Dictionary &d, Symbol key, container::Vector<math::Vector3> &out) {
-  const quip::Token *token = d.lookup(key);
+void readPoints(const quip::Dictionary &d, Symbol key, container::Vector<math::Vector3> &out,
+                const String &owner) {
+  const quip::Token *token = quip::lookupFinite(d, key, owner);
   if (!token || !token->isArray())
     return;
   out.clear();
@@ -45,9 +47,9 @@ void writePoints(quip::Dictionary &d, Symbol key, const container::Vector<math::
 
 } // namespace
 
-void SurfLoop::read(const quip::Dictionary &d) {
-  readPoints(d, keys().inner, inner);
-  readPoints(d, keys().outer, outer);
+void SurfLoop::read(const quip::Dictionary &d, const String &owner) {
+  readPoints(d, keys().inner, inner, owner);
+  readPoints(d, keys().outer, outer, owner);
   computeSegmentLengths();
 }
 
@@ -63,7 +65,7 @@ void SurfLoop::computeSegmentLengths() {
     segmentLengths.push((inner[(i + 1) % n] - inner[i]).length());
 }
 
-void SurfLine::read(const Database *database, const quip::Dictionary &d) {
+void SurfLine::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   const quip::Token *token = d.lookup(k.renderPass);
   if (token && token->isDictionary() && database)
@@ -76,7 +78,7 @@ void SurfLine::read(const Database *database, const quip::Dictionary &d) {
       if (!list[i].isDictionary())
         continue;
       SurfLoop loop;
-      loop.read(list[i].dictionary());
+      loop.read(list[i].dictionary(), owner + String::format(L": loop %u", i));
       loops.push(loop);
     }
   }

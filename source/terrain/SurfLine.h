@@ -3,6 +3,7 @@
 // (inner) and land-side (outer) points drawn as ribbons with one pass.
 
 #include "video/TerrainSurface.h"
+#include "xstring/String.h"
 
 class Database;
 namespace quip {
@@ -15,16 +16,18 @@ namespace terrain {
 // the first.
 struct SurfLoop : video::TerrainRibbon {
   // "inner" and "outer" (arrays of points), each replacing its list when
-  // present; the segment lengths follow.
-  void read(const quip::Dictionary &dictionary);
+  // present; the segment lengths follow. A list holding a number that is not
+  // finite is refused with a warning naming the owner.
+  void read(const quip::Dictionary &dictionary, const String &owner = L"Surf loop");
   void write(quip::Dictionary &dictionary) const;
   void computeSegmentLengths();
 };
 
 struct SurfLine : video::TerrainRibbons {
   // "renderPass" (with the database; skipped without one) and "loop", which
-  // replaces the loops when present.
-  void read(const Database *database, const quip::Dictionary &dictionary);
+  // replaces the loops when present. Warnings name the owner.
+  void read(const Database *database, const quip::Dictionary &dictionary,
+            const String &owner = L"Surf line");
   void write(quip::Dictionary &dictionary) const;
   // Appends a loop of these points and computes its segment lengths.
   void addLoop(const container::Vector<math::Vector3> &inner,

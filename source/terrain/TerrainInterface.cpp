@@ -1,15 +1,14 @@
 #include "terrain/TerrainInterface.h"
 
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 
 namespace terrain {
 
 void TerrainInterface::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
-  const quip::Token *level = d.lookup(SYM(L"waterLevel"));
-  if (level && level->isNumber())
-    m_waterLevel = level->number();
+  quip::readNumber(d, SYM(L"waterLevel"), m_waterLevel, String(L"Terrain ") + name().toString());
 }
 
 void TerrainInterface::write(quip::Dictionary &d) const {

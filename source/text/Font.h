@@ -93,8 +93,10 @@ public:
 
   // "name", "spacing", "baseline", "scale", the glyph file named by "file"
   // (relative to the database's folder), "ascent", "strikeoutHeight". A font
-  // without "file", or whose glyph file does not give a list, is reported
-  // and has no glyphs (false).
+  // without "file", or whose glyph file does not give a list with a usable
+  // entry, is reported and has no glyphs (false); each entry skipped is
+  // reported. A number that is not finite is refused (warned) and its field
+  // kept.
   bool read(Database *database, const quip::Dictionary &dictionary);
   // The binary record: name, metrics, then the glyphs grouped by texture.
   void write(file::ByteReceiver &out) const;

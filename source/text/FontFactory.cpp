@@ -81,8 +81,12 @@ void FontFactory::loadSource(const String &path) {
   }
   const quip::Array &list = result.array();
   for (uint32_t i = 0; i < list.count(); ++i) {
-    if (!list[i].isDictionary())
+    if (!list[i].isDictionary()) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               String(L"Fonts: entry ") + String::format(L"%u", i) + L" of " +
+                                   path + L" is not a dictionary; skipped");
       continue;
+    }
     auto *font = new Font;
     font->read(m_database, list[i].dictionary());
     insert(font);

@@ -11,6 +11,7 @@
 #include "file/ByteReceiver.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/FrameworkManager.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
@@ -42,6 +43,10 @@ void warn(const Font &font, const String &text) {
                            String(L"Font ") + font.name().text() + L": " + text);
 }
 
+// Skipped glyph entries are each reported once, up to this many per glyph
+// file; the rest are counted in one last line.
+const uint32_t MaxSkipReports = 10;
+
 } // namespace
 
 bool Font::read(Database *database, const quip::Dictionary &d) {
@@ -50,12 +55,11 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
   m_height = 0.0f;
   if (const quip::Token *t = d.lookupTyped(k.name, quip::TYPE_SYMBOL))
     t->get(m_name);
-  if (const quip::Token *t = d.lookupTyped(k.spacing, quip::TYPE_NUMBER))
-    t->get(m_spacing);
-  if (const quip::Token *t = d.lookupTyped(k.baseline, quip::TYPE_NUMBER))
-    t->get(m_baseline);
+  const String owner = String(L"Font ") + m_name.text();
+  quip::readNumber(d, k.spacing, m_spacing, owner);
+  quip::readNumber(d, k.baseline, m_baseline, owner);
   math::Vector2 scale(1.0f, 1.0f);
-  if (const quip::Token *t = d.lookup(k.scale))
+  if (const quip::Token *t = quip::lookupFinite(d, k.scale, owner))
     t->get(scale);
 
   bool ok = true;
@@ -72,26 +76,45 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
       ok = false;
     } else {
       const quip::Array &list = glyphs.array();
+      uint32_t skipped = 0, made = 0;
+      auto skip = [&](uint32_t i, const String &why) {
+        if (++skipped <= MaxSkipReports)
+          warn(*this,
+               String::format(L"entry %u of the glyph file %S skipped: ", i, path.c_str()) + why);
+      };
       for (uint32_t i = 0; i < list.count(); ++i) {
-        if (!list[i].isDictionary())
+        if (!list[i].isDictionary()) {
+          skip(i, L"not a dictionary");
           continue;
+        }
         const quip::Dictionary &entry = list[i].dictionary();
         String character;
         const quip::Token *c = entry.lookupTyped(k.character, quip::TYPE_STRING);
         const quip::Token *b = entry.lookupTyped(k.billboard, quip::TYPE_DICTIONARY);
-        if (!c || !c->get(character) || character.isEmpty() || !b || !b->isDictionary())
+        if (!c || !c->get(character) || character.isEmpty() || !b || !b->isDictionary()) {
+          skip(i, L"it needs a \"character\" string and a \"billboard\" dictionary");
           continue;
+        }
         unsigned code = unsigned(character[0]);
         if (code - FirstCharacter >= GlyphCount) {
-          warn(*this,
+          skip(i,
                String::format(L"glyph of character %u ignored: only 33 to 288 have glyphs", code));
           continue;
         }
+        ++made;
         auto *glyph = new Billboard2D;
         glyph->read(database, b->dictionary());
         glyph->storedOrigin.y += m_baseline;
         addGlyphHeight(*glyph);
         setGlyph(code, glyph);
+      }
+      if (skipped > MaxSkipReports)
+        warn(*this, String::format(L"%u more entries of the glyph file %S skipped",
+                                   skipped - MaxSkipReports, path.c_str()));
+      if (made == 0) {
+        warn(*this,
+             String(L"the glyph file ") + path + L" gives no usable glyph; the font has no glyphs");
+        ok = false;
       }
     }
   }
@@ -101,11 +124,9 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
       glyph->initialScale = scale;
   m_height *= scale.y;
   m_ascent = m_height - m_baseline;
-  if (const quip::Token *t = d.lookupTyped(k.ascent, quip::TYPE_NUMBER))
-    t->get(m_ascent);
+  quip::readNumber(d, k.ascent, m_ascent, owner);
   m_strikeoutHeight = m_ascent * 0.5f;
-  if (const quip::Token *t = d.lookupTyped(k.strikeoutHeight, quip::TYPE_NUMBER))
-    t->get(m_strikeoutHeight);
+  quip::readNumber(d, k.strikeoutHeight, m_strikeoutHeight, owner);
   return ok;
 }
 

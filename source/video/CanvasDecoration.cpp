@@ -2,6 +2,7 @@
 // a grid around the camera, jittered by noise, fading out towards the
 // cut-off radius.
 
+#include "video/CanvasDecoration.h"
 #include "math/Box3D.h"
 #include "math/Noise.h"
 #include "math/Scalar.h"
@@ -16,6 +17,12 @@
 
 namespace video {
 
+double decorationSteps(float cutoffRadius, float step) {
+  if (!(cutoffRadius > 0.0f) || !(step > 0.0f))
+    return 0.0;
+  return std::ceil(2.0 * double(cutoffRadius) / double(step));
+}
+
 void Canvas::drawTerrainDecoration(const TerrainDecoration &decoration) {
   flush();
   TerrainSurface *terrain = decoration.terrain;
@@ -23,8 +30,12 @@ void Canvas::drawTerrainDecoration(const TerrainDecoration &decoration) {
     return;
   const float r = decoration.cutoffRadius;
   const float s = decoration.step;
-  if (s <= 0.0f || r <= 0.0f)
+  // Counted in whole steps: a step below the float spacing at the radius
+  // would never move a float offset on.
+  const double steps = decorationSteps(r, s);
+  if (!(steps > 0.0 && steps <= MaxDecorationSteps))
     return;
+  const uint32_t n = uint32_t(steps);
   const CameraView &camera = m_cameraView;
   math::Vector3 origin = terrain->origin();
   math::Vector3 center, half;
@@ -72,9 +83,10 @@ void Canvas::drawTerrainDecoration(const TerrainDecoration &decoration) {
   applyMatrices();
   VertexRenderer &renderer = vertexRenderer();
   renderer.begin(FORMAT_COLORED, PRIMITIVE_TRIANGLE_LIST);
-  for (float x = -r; x < r; x += s)
-    for (float z = -r; z < r; z += s) {
-      if (x * camera.forward.x + z * camera.forward.z < 0.0f)
+  for (uint32_t a = 0; a < n; ++a)
+    for (uint32_t b = 0; b < n; ++b) {
+      float x = -r + float(a) * s, z = -r + float(b) * s;
+      if (x >= r || z >= r || x * camera.forward.x + z * camera.forward.z < 0.0f)
         continue;
       math::Vector3 p(x + gridX, camera.position.y, z + gridZ);
       math::Vector3 l = p - origin;

@@ -1,5 +1,6 @@
 #include "water/Water.h"
 
+#include "error/Report.h"
 #include "math/ScriptForms.h"
 #include "math/Spline2D.h"
 #include "quip/Array.h"
@@ -34,6 +35,7 @@ struct Keys {
   Symbol start = Symbol::intern(L"start");
   Symbol travel = Symbol::intern(L"travel");
   Symbol totalTime = Symbol::intern(L"totalTime");
+  Symbol points = Symbol::intern(L"points");
 };
 
 const Keys &keys() {
@@ -60,9 +62,10 @@ void writeVector(quip::Dictionary &d, Symbol key, const math::Vector3 &v) {
 }
 
 // A present array key: the list emptied, then one item read per element.
+// Warnings name item i as the owner's "<label> i".
 template <typename T>
 void readList(const Database *database, const quip::Dictionary &d, Symbol key,
-              container::Vector<T *> &list) {
+              container::Vector<T *> &list, const String &owner, const wchar_t *label) {
   const quip::Token *token = d.lookup(key);
   if (!token || !token->isArray())
     return;
@@ -71,7 +74,7 @@ void readList(const Database *database, const quip::Dictionary &d, Symbol key,
   for (uint32_t i = 0; i < items.count(); ++i) {
     T *item = new T;
     if (items[i].isDictionary())
-      item->read(database, items[i].dictionary());
+      item->read(database, items[i].dictionary(), owner + String::format(L": %S %u", label, i));
     list.push(item);
   }
 }
@@ -102,12 +105,14 @@ struct PassItem {
 
 } // namespace
 
-void Decal::read(const Database *database, const quip::Dictionary &d) {
+void Decal::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   readPass(database, d, renderPass);
-  quip::lookupVector3(d, k.position, quip::TYPE_ARRAY, position);
-  readNumber(d, k.rotation, rotation);
-  quip::lookupVector3(d, k.extents, quip::TYPE_ARRAY, extents);
+  if (const quip::Token *value = quip::lookupFinite(d, k.position, owner))
+    position.fromToken(*value);
+  quip::readNumber(d, k.rotation, rotation, owner);
+  if (const quip::Token *value = quip::lookupFinite(d, k.extents, owner))
+    extents.fromToken(*value);
 }
 
 void Decal::write(quip::Dictionary &d) const {
@@ -119,16 +124,19 @@ void Decal::write(quip::Dictionary &d) const {
   writeVector(d, k.extents, extents);
 }
 
-void Surf::read(const Database *database, const quip::Dictionary &d) {
+void Surf::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   readPass(database, d, renderPass);
-  quip::lookupVector3(d, k.position, quip::TYPE_ARRAY, position);
-  readNumber(d, k.rotation, rotation);
+  if (const quip::Token *value = quip::lookupFinite(d, k.position, owner))
+    position.fromToken(*value);
+  quip::readNumber(d, k.rotation, rotation, owner);
   const quip::Token *token = d.lookup(k.start);
-  if (token && token->isDictionary())
+  if (token && token->isDictionary() &&
+      !quip::refuseNonFinite(token->dictionary(), k.points, owner + L" start"))
     setStart(math::createSpline2D(token->dictionary()));
-  quip::lookupVector2(d, k.travel, quip::TYPE_ARRAY, travel);
-  readNumber(d, k.totalTime, totalTime);
+  if (const quip::Token *value = quip::lookupFinite(d, k.travel, owner))
+    travel.fromToken(*value);
+  quip::readNumber(d, k.totalTime, totalTime, owner);
 }
 
 void Surf::write(quip::Dictionary &d) const {
@@ -163,9 +171,13 @@ void Surf::setStart(math::Spline2D *spline) {
 
 void Surf::advance(float dt) {
   elapsed += dt;
-  if (totalTime > 0.0f)
-    while (elapsed > totalTime)
-      elapsed -= totalTime;
+  // Whole cycles come off at once, as many as there are: a cycle far
+  // shorter than the frame would take that many subtractions. What is left
+  // lies in (0, totalTime], as taking them off one by one leaves it.
+  if (totalTime > 0.0f && elapsed > totalTime) {
+    float left = std::fmod(elapsed, totalTime);
+    elapsed = left > 0.0f ? left : totalTime;
+  }
   renderPass.advanceTime(dt);
 }
 
@@ -219,12 +231,18 @@ void Water::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   game::Object3D::read(d);
   const Database *database = world() ? world()->database() : nullptr;
-  const quip::Token *token = d.lookup(k.tesselation);
-  if (token && token->isNumber()) {
-    float n = token->number();
-    tesselation = n >= 1.0f && n < 65536.0f ? uint32_t(n) : 1u;
+  const String owner = String(L"Water ") + name().toString();
+  float n = 0.0f;
+  if (quip::readNumber(d, k.tesselation, n, owner)) {
+    if (n <= float(MaxTesselation))
+      tesselation = n >= 1.0f ? uint32_t(n) : 1u;
+    else
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               owner + String::format(L": a \"tesselation\" of %g is more than "
+                                                      L"%u; kept %u",
+                                                      double(n), MaxTesselation, tesselation));
   }
-  token = d.lookup(k.renderPasses);
+  const quip::Token *token = d.lookup(k.renderPasses);
   if (token && token->isArray()) {
     clearRenderPasses();
     const quip::Array &items = token->array();
@@ -235,8 +253,8 @@ void Water::read(const quip::Dictionary &d) {
       m_renderPasses.push(pass);
     }
   }
-  readList(database, d, k.decals, m_decals);
-  readList(database, d, k.surf, m_surfs);
+  readList(database, d, k.decals, m_decals, owner, L"decal");
+  readList(database, d, k.surf, m_surfs, owner, L"surf");
 }
 
 void Water::write(quip::Dictionary &d) const {

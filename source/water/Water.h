@@ -11,6 +11,7 @@
 #include "math/Vector3.h"
 #include "video/RenderPass.h"
 #include "video/WaterSurface.h"
+#include "xstring/String.h"
 
 #include <cstdint>
 
@@ -27,8 +28,10 @@ namespace water {
 // A flat textured patch: its pass, centre, turn and half extents.
 struct Decal : video::WaterPatch {
   // "renderPass" (with the database; skipped without one), "position",
-  // "rotation", "extents"; a missing key leaves its field.
-  void read(const Database *database, const quip::Dictionary &dictionary);
+  // "rotation", "extents"; a missing key leaves its field, and so does one
+  // holding a number that is not finite (warned, naming the owner).
+  void read(const Database *database, const quip::Dictionary &dictionary,
+            const String &owner = L"Water decal");
   // What differs from the defaults.
   void write(quip::Dictionary &dictionary) const;
 };
@@ -42,8 +45,10 @@ public:
   ~Surf();
 
   // "renderPass", "position", "rotation", "start" (a spline made by its
-  // "type"), "travel", "totalTime"; a missing key leaves its field.
-  void read(const Database *database, const quip::Dictionary &dictionary);
+  // "type"), "travel", "totalTime"; a missing key leaves its field, and so
+  // does one holding a number that is not finite (warned, naming the owner).
+  void read(const Database *database, const quip::Dictionary &dictionary,
+            const String &owner = L"Water surf");
   // What differs from the defaults.
   void write(quip::Dictionary &dictionary) const;
 
@@ -91,8 +96,12 @@ public:
   uint32_t decalCount() const { return m_decals.size(); }
   uint32_t surfCount() const { return m_surfs.size(); }
 
+  // Above this the water plane's grid would not draw at frame rate.
+  static const uint32_t MaxTesselation = 256;
+
   // The object's keys, "tesselation", "renderPasses", "decals", "surf": a
-  // list key that is present replaces its whole list.
+  // list key that is present replaces its whole list. A "tesselation" above
+  // MaxTesselation is refused with a warning and the old one kept.
   void read(const quip::Dictionary &dictionary) override;
   void write(quip::Dictionary &dictionary) const override;
   Symbol className() const override;

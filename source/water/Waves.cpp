@@ -55,9 +55,11 @@ quip::Token numbers(const float *values, uint32_t count) {
   return quip::Token(list, false);
 }
 
-// At least count numbers of an array into out; false, out untouched, else.
-bool readNumbers(const quip::Dictionary &d, Symbol key, float *out, uint32_t count) {
-  const quip::Token *token = d.lookup(key);
+// At least count numbers of an array into out; false, out untouched, else
+// (a number that is not finite refused with a warning naming the owner).
+bool readNumbers(const quip::Dictionary &d, Symbol key, float *out, uint32_t count,
+                 const String &owner) {
+  const quip::Token *token = quip::lookupFinite(d, key, owner);
   if (!token || !token->isArray() || token->array().count() < count)
     return false;
   const quip::Array &list = token->array();
@@ -77,18 +79,18 @@ template <typename T> void deleteAll(container::Vector<T *> &list) {
 
 } // namespace
 
-void Wave::read(const quip::Dictionary &d) {
+void Wave::read(const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  readNumber(d, k.wavelength, wavelength);
-  readNumber(d, k.amplitude, amplitude);
-  readNumber(d, k.speed, speed);
+  quip::readNumber(d, k.wavelength, wavelength, owner);
+  quip::readNumber(d, k.amplitude, amplitude, owner);
+  quip::readNumber(d, k.speed, speed, owner);
   float pair[2];
-  if (readNumbers(d, k.direction, pair, 2))
+  if (readNumbers(d, k.direction, pair, 2, owner))
     direction = math::Vector2(pair[0], pair[1]);
   const quip::Token *token = d.lookup(k.positional);
   if (token)
     token->get(positional);
-  if (readNumbers(d, k.position, pair, 2))
+  if (readNumbers(d, k.position, pair, 2, owner))
     position = math::Vector2(pair[0], pair[1]);
   float length = direction.length();
   if (length > 0.0f)
@@ -115,13 +117,13 @@ float Wave::heightAt(const math::Vector2 &p, float time) const {
   return float(double(amplitude) * std::sin(double(speed) * double(time) + double(wavelength) * s));
 }
 
-void Ripple::read(const quip::Dictionary &d) {
+void Ripple::read(const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  readNumber(d, k.wavelength, wavelength);
-  readNumber(d, k.amplitude, amplitude);
-  readNumber(d, k.speed, speed);
+  quip::readNumber(d, k.wavelength, wavelength, owner);
+  quip::readNumber(d, k.amplitude, amplitude, owner);
+  quip::readNumber(d, k.speed, speed, owner);
   float pair[2];
-  if (readNumbers(d, k.position, pair, 2))
+  if (readNumbers(d, k.position, pair, 2, owner))
     position = math::Vector2(pair[0], pair[1]);
 }
 
@@ -143,10 +145,11 @@ Waves::~Waves() {
 
 void Waves::read(const Database *database, const quip::Dictionary &d) {
   const Keys &k = keys();
+  const String owner = L"Waves";
   float size[4];
   const quip::Token *token = d.lookup(k.resolution);
   if (token) {
-    if (readNumbers(d, k.resolution, size, 2) && size[0] >= 0.0f && size[1] >= 0.0f &&
+    if (readNumbers(d, k.resolution, size, 2, owner) && size[0] >= 0.0f && size[1] >= 0.0f &&
         double(size[0]) * double(size[1]) <= double(MaxVertices))
       setResolution(uint32_t(size[0]), uint32_t(size[1]));
     else {
@@ -158,7 +161,7 @@ void Waves::read(const Database *database, const quip::Dictionary &d) {
       setResolution(0, 0);
     }
   }
-  if (readNumbers(d, k.screenBounds, size, 4)) {
+  if (readNumbers(d, k.screenBounds, size, 4, owner)) {
     screenBounds.x = size[0];
     screenBounds.y = size[1];
     screenBounds.width = size[2];
@@ -167,9 +170,9 @@ void Waves::read(const Database *database, const quip::Dictionary &d) {
   token = d.lookup(k.material);
   if (token && token->isDictionary())
     material.read(token->dictionary());
-  readNumber(d, k.waterLevel, waterLevel);
-  readNumber(d, k.heightScale, heightScale);
-  if (readNumbers(d, k.textureScale, size, 2))
+  quip::readNumber(d, k.waterLevel, waterLevel, owner);
+  quip::readNumber(d, k.heightScale, heightScale, owner);
+  if (readNumbers(d, k.textureScale, size, 2, owner))
     textureScale = math::Vector2(size[0], size[1]);
   token = d.lookup(k.waves);
   if (token && token->isArray()) {
@@ -178,7 +181,7 @@ void Waves::read(const Database *database, const quip::Dictionary &d) {
     for (uint32_t i = 0; i < list.count(); ++i) {
       Wave *wave = new Wave;
       if (list[i].isDictionary())
-        wave->read(list[i].dictionary());
+        wave->read(list[i].dictionary(), owner + String::format(L": wave %u", i));
       m_waves.push(wave);
     }
   }
@@ -193,8 +196,8 @@ void Waves::read(const Database *database, const quip::Dictionary &d) {
       m_renderPasses.push(pass);
     }
   }
-  readNumber(d, k.opacityNear, opacityNear);
-  readNumber(d, k.opacityFar, opacityFar);
+  quip::readNumber(d, k.opacityNear, opacityNear, owner);
+  quip::readNumber(d, k.opacityFar, opacityFar, owner);
   token = d.lookup(k.fresnelTransparency);
   if (token)
     token->get(fresnelTransparency);

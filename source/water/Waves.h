@@ -16,6 +16,7 @@
 #include "video/RenderPass.h"
 #include "video/Renderable.h"
 #include "video/WaterSurface.h"
+#include "xstring/String.h"
 
 #include <cstdint>
 
@@ -36,8 +37,9 @@ struct Wave {
   bool positional = false;
   math::Vector2 position;
 
-  // The keys present; the direction normalized after.
-  void read(const quip::Dictionary &dictionary);
+  // The keys present; the direction normalized after. A key holding a number
+  // that is not finite is refused with a warning naming the owner.
+  void read(const quip::Dictionary &dictionary, const String &owner = L"Wave");
   void write(quip::Dictionary &dictionary) const;
   // Its height at (x, z) at the time; the sine in double precision.
   float heightAt(const math::Vector2 &point, float time) const;
@@ -51,8 +53,8 @@ struct Ripple {
       : lifetime(lifetime), wavelength(wavelength), amplitude(amplitude), speed(speed),
         position(position) {}
 
-  // "wavelength", "amplitude", "speed", "position" where present.
-  void read(const quip::Dictionary &dictionary);
+  // "wavelength", "amplitude", "speed", "position" where present and finite.
+  void read(const quip::Dictionary &dictionary, const String &owner = L"Ripple");
   // 0 beyond its radius.
   float heightAt(const math::Vector2 &point) const;
 
@@ -77,7 +79,8 @@ public:
 
   // The keys present (render passes with the database; skipped without
   // one): "resolution" makes new tables, "waves" and "renderPasses" replace
-  // their lists.
+  // their lists. A key holding a number that is not finite is refused with a
+  // warning.
   void read(const Database *database, const quip::Dictionary &dictionary);
   void write(quip::Dictionary &dictionary) const;
 

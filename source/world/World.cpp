@@ -9,6 +9,7 @@
 #include "framework/Framework.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/FrameworkManager.h"
 #include "quip/Token.h"
 #include "scene/Graph.h"
@@ -20,8 +21,8 @@ const math::Color World::defaultAmbientLight(0.0f, 0.0f, 0.0f, 1.0f);
 
 namespace {
 
-bool readVector(const quip::Dictionary &d, Symbol key, math::Vector3 &out) {
-  const quip::Token *value = d.lookup(key);
+bool readVector(const quip::Dictionary &d, Symbol key, math::Vector3 &out, const String &owner) {
+  const quip::Token *value = quip::lookupFinite(d, key, owner);
   math::Vector3 read;
   if (!value || !read.fromToken(*value))
     return false;
@@ -29,8 +30,8 @@ bool readVector(const quip::Dictionary &d, Symbol key, math::Vector3 &out) {
   return true;
 }
 
-bool readColor(const quip::Dictionary &d, Symbol key, math::Color &out) {
-  const quip::Token *value = d.lookup(key);
+bool readColor(const quip::Dictionary &d, Symbol key, math::Color &out, const String &owner) {
+  const quip::Token *value = quip::lookupFinite(d, key, owner);
   math::Color read;
   if (!value || !read.fromToken(*value))
     return false;
@@ -88,9 +89,10 @@ void World::read(const quip::Dictionary &d) {
     m_sceneGraph = new scene::Graph(this);
     m_sceneGraph->read(scene->dictionary());
   }
-  readVector(d, SYM(L"sunDirection"), m_sunDirection);
-  readColor(d, SYM(L"sunLight"), m_sunLight);
-  readColor(d, SYM(L"ambientLight"), m_ambientLight);
+  const String owner = String(L"World ") + m_name.toString();
+  readVector(d, SYM(L"sunDirection"), m_sunDirection, owner);
+  readColor(d, SYM(L"sunLight"), m_sunLight, owner);
+  readColor(d, SYM(L"ambientLight"), m_ambientLight, owner);
 }
 
 void World::write(quip::Dictionary &d) const {

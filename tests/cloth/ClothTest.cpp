@@ -186,6 +186,54 @@ TEST_F(Cloths, AReadWithoutAUsableResolutionKeepsTheSize) {
   }
 }
 
+TEST_F(Cloths, ACountThatIsNotANumberOrZeroAloneIsRefusedAndTheClothStillDraws) {
+  struct Case {
+    const wchar_t *source;
+    uint32_t columns, rows;
+  };
+  // "0 0 /" is NaN, "1 0 /" an infinity.
+  const Case cases[] = {
+      {L"(resolution: [0 0 / 4])", 4, 3},     {L"(resolution: [4 0 0 /])", 4, 3},
+      {L"(resolution: [1 0 / 0])", 4, 3},     {L"(resolution: [0 5])", 4, 3},
+      {L"(resolution: [70000 0])", 4, 3},     {L"(resolution: [5 0])", 4, 3},
+      {L"(resolution: [65536 1])", 65536, 1}, {L"(resolution: [0 0])", 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(narrow(String(c.source)));
+    cloth::Cloth flag(4, 3, math::Vector3(1, 1, 1));
+    testing::internal::CaptureStderr();
+    flag.read(dictionaryOf(c.source));
+    std::string log = testing::internal::GetCapturedStderr();
+    bool kept = c.columns == 4 && c.rows == 3;
+    EXPECT_EQ(log.find("is refused") != std::string::npos, kept) << log;
+    EXPECT_EQ(flag.columns(), c.columns);
+    EXPECT_EQ(flag.rows(), c.rows);
+    EXPECT_EQ(flag.structure().getAtomCount(), c.columns * c.rows);
+    // The drawing walks exactly the atoms there are.
+    gltest::RecordingGLCanvas canvas;
+    flag.update(step());
+    flag.render(canvas);
+  }
+}
+
+TEST_F(Cloths, NumbersThatAreNotFiniteAreRefusedAndTheFieldsKept) {
+  cloth::Cloth flag(4, 3, math::Vector3(1, 1, 1));
+  testing::internal::CaptureStderr();
+  flag.read(dictionaryOf(L"(scale: [0 0 / 1 1] position: [1 0 / 0 0] gravity: [0 0 0 0 /] "
+                         L"windLifespan: [0 0 0 /] windForceX: [1 0 / 1])"));
+  std::string log = testing::internal::GetCapturedStderr();
+  for (const char *key : {"scale", "position", "gravity", "windLifespan", "windForceX"})
+    EXPECT_NE(log.find(std::string("Cloth: \"") + key + "\" holds a number that is not finite"),
+              std::string::npos)
+        << key << log;
+  expectVector(flag.scale(), 1, 1, 1);
+  expectVector(flag.position(), 0, 0, 0);
+  expectVector(flag.gravity(), 0, 0, 0);
+  EXPECT_EQ(flag.windLifespan.high, 1.0f);
+  EXPECT_EQ(flag.windForceX.low, -1.0f);
+  expectVector(flag.positionAt(1, 1), 1, -1, 0);
+}
+
 TEST_F(Cloths, TheLightStandsAtTheLightVector) {
   LightRecordingCanvas canvas;
   cloth::Cloth flag(2, 2, math::Vector3(1, 1, 1));

@@ -55,6 +55,37 @@ inline ValueBytes nestedClaims(int depth, uint32_t excess, uint32_t size = 405 *
   return file;
 }
 
+// 1,000 nested arrays in size bytes, each claiming exactly as many elements
+// as there are bytes after its count, then zeros (unknown tags). Each claim
+// fits the bytes left alone; the claims together far exceed them.
+inline ValueBytes claimsOfTheBytesLeft(uint32_t size = 405 * 1024) {
+  ValueBytes file = ValueBytes::withoutTexts();
+  for (int level = 0; level < 1000; ++level) {
+    file.bytes.push_back('[');
+    file.u32(size - uint32_t(file.bytes.size()) - 4);
+  }
+  file.bytes.resize(size, 0);
+  return file;
+}
+
+// One text of length characters and an array of count references to it,
+// 3 bytes each.
+inline ValueBytes referencesToOneText(uint32_t length, uint32_t count) {
+  ValueBytes file;
+  file.u32(1);
+  file.u32(4 * length);
+  for (uint32_t i = 0; i < length; ++i)
+    file.u32('a' + i % 26);
+  file.bytes.push_back('[');
+  file.u32(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    file.bytes.push_back('s');
+    file.bytes.push_back(0);
+    file.bytes.push_back(0);
+  }
+  return file;
+}
+
 // n two-character texts that a character-by-character hash over 10,007
 // buckets puts in one chain, then an array of them all.
 inline ValueBytes collidingTexts(uint32_t n) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -286,6 +287,63 @@ TEST_F(TerrainFiles, CountsBeyondTheBytesOrTheIndexRangeAreRefused) {
     EXPECT_FALSE(grid.heightAt(math::Vector3(0, 0, 0), height));
     grid.prepareBuffers();
     EXPECT_TRUE(grid.layer(0).indicesAbove().isEmpty());
+  }
+}
+
+TEST_F(TerrainFiles, AnotherVersionOrANumberThatIsNotFiniteIsRefusedNamingItsRecord) {
+  terrain::Grid made(&world);
+  makeIsland(made, 8);
+  ASSERT_EQ(made.layerCount(), 2u);
+  ASSERT_NE(made.coastline(), nullptr);
+  ASSERT_GT(made.coastline()->mesh.vertexCount(), 0u);
+  file::BufferBinary whole;
+  made.writeData(whole);
+  const std::string bytes = bytesOf(whole);
+  made.setName(Symbol());
+  file::BufferBinary part;
+  made.heightMap()->write(part);
+  const uint32_t layers = part.size() + 4;
+  made.layer(0).writeBinary(part);
+  const uint32_t secondLayer = part.size() + 4;
+  made.layer(1).writeBinary(part);
+  // After the layers: the 7 x 7 mask, the coastline flag and its vertex count.
+  const uint32_t coastline = part.size() + 4 + 49 + 1 + 4;
+
+  struct Case {
+    const char *what;
+    uint32_t at;
+    std::vector<unsigned char> patch;
+    const char *message;
+  };
+  const float nan = std::nanf(""), infinity = INFINITY;
+  auto floatBytes = [](float f) {
+    unsigned char b[4];
+    std::memcpy(b, &f, 4);
+    return std::vector<unsigned char>(b, b + 4);
+  };
+  const Case cases[] = {
+      {"version 2", 0, {2}, "the height map record has version 2, not 1"},
+      {"version 0", 0, {0}, "the height map record has version 0, not 1"},
+      {"a NaN colour of layer 0", layers + 4, floatBytes(nan),
+       "layer record 0 holds a number that is not finite"},
+      {"an infinite colour of layer 1", secondLayer + 8, floatBytes(infinity),
+       "layer record 1 holds a number that is not finite"},
+      {"a NaN coastline position", coastline, floatBytes(nan), "the coastline record"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = bytes;
+    std::memcpy(&damaged[c.at], c.patch.data(), c.patch.size());
+    terrain::Grid grid(&world);
+    grid.addLayer();
+    grid.addLayer();
+    file::BufferBinary in;
+    in.receiveBytes(damaged.data(), uint32_t(damaged.size()));
+    in.seek(0);
+    std::string err = captured([&] { EXPECT_FALSE(grid.readData(in, String(L"island.dat"))); });
+    EXPECT_NE(err.find("island.dat"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(grid.coastline(), nullptr);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -180,6 +181,58 @@ TEST(TerrainDraw, DecorationsStandInFrontOfTheCameraWithinTheirRadius) {
   camera.apply(canvas);
   grid.visit(canvas);
   EXPECT_TRUE(canvas.draws.empty());
+}
+
+TEST(TerrainDraw, DecorationPlacementIsCountedInWholeStepsUpToItsBound) {
+  struct Case {
+    const char *what;
+    float radius, step;
+    bool drawn;
+  };
+  const float infinity = INFINITY;
+  const Case cases[] = {
+      {"256 steps along each axis: the bound", 128.0f, 1.0f, true},
+      {"257 steps", 128.5f, 1.0f, false},
+      // Offsets of -1e8 + 1 round back to -1e8: a float loop never ends.
+      {"a step below the float spacing at the radius", 1.0e8f, 1.0f, false},
+      {"an infinite radius", infinity, 1.0f, false},
+      {"a step that is not a number", 30.0f, std::nanf(""), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    gltest::RecordingGLCanvas canvas;
+    terrain::Grid grid;
+    setFlat(grid, 41, 41, 0.5f, 5.0f);
+    terrain::Decoration &grass = grid.addDecoration();
+    grass.setBillboard(new Billboard3D);
+    grass.cutoffRadius = c.radius;
+    grass.step = c.step;
+    grass.takeGroundColor = false;
+    Camera camera;
+    camera.setPosition(math::Vector3(0, 3, 0));
+    camera.apply(canvas);
+    grid.visit(canvas);
+    EXPECT_EQ(!canvas.draws.empty() && !canvas.draws[0].positions.empty(), c.drawn);
+  }
+}
+
+TEST(TerrainDraw, DecorationsPastTheEighthAreNotPlacedAtAll) {
+  // The cells' mask has eight bits: a ninth decoration can stand nowhere.
+  struct CountingCanvas : gltest::RecordingGLCanvas {
+    void drawTerrainDecoration(const video::TerrainDecoration &decoration) override {
+      ++placed;
+      gltest::RecordingGLCanvas::drawTerrainDecoration(decoration);
+    }
+    int placed = 0;
+  } canvas;
+  terrain::Grid grid;
+  setFlat(grid, 41, 41, 0.5f, 5.0f);
+  for (int k = 0; k < 9; ++k)
+    grid.addDecoration().setBillboard(new Billboard3D);
+  Camera camera;
+  camera.apply(canvas);
+  grid.visit(canvas);
+  EXPECT_EQ(canvas.placed, 8);
 }
 
 TEST(TerrainDraw, SurfRibbonsCloseTheirLoops) {

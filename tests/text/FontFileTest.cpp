@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace testing_support;
 
 namespace {
@@ -116,6 +119,60 @@ TEST_F(FontFiles, AFontWithoutGlyphsIsReported) {
   std::string log = load("5");
   EXPECT_NE(log.find("Fonts: no list in"), std::string::npos) << log;
   EXPECT_EQ(fonts().count(), 0u);
+}
+
+TEST_F(FontFiles, AGlyphListWithoutAUsableEntryIsReportedPerFontAndPerEntry) {
+  std::string manyDigits(5000, '7');
+  std::string deep = std::string(200, '[') + std::string(200, ']');
+  std::string many = "[";
+  for (int i = 1; i <= 25; ++i)
+    many += std::to_string(i) + " ";
+  many += "]";
+  struct Case {
+    std::string glyphs;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"[1 2 3]", {"entry 0 of the glyph file", "entry 2 of the glyph file", "not a dictionary"}},
+      {"[" + manyDigits + "]", {"entry 0 of the glyph file"}},
+      {"[" + deep + "]", {"entry 0 of the glyph file"}},
+      {"[(character: \"A\") (billboard: ())]",
+       {"entry 1 of the glyph file", "needs a \"character\" string and a \"billboard\""}},
+      {"[]", {}},
+      // Ten entries one by one, the rest counted.
+      {many, {"entry 9 of the glyph file", "15 more entries of the glyph file"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.glyphs.substr(0, 40));
+    folder.write("config/bad.!", c.glyphs);
+    std::string log =
+        load(R"([(name: font: file: "config/bad.!") (name: good: file: "config/glyphs.!")])");
+    EXPECT_NE(log.find("Font font: the glyph file"), std::string::npos) << log;
+    EXPECT_NE(log.find("gives no usable glyph"), std::string::npos) << log;
+    for (const std::string &m : c.messages)
+      EXPECT_NE(log.find(m), std::string::npos) << m << log;
+    EXPECT_EQ(log.find("entry 10 of the glyph file"), std::string::npos) << log;
+    ASSERT_NE(fonts().font(sym(L"font")), nullptr);
+    EXPECT_EQ(fonts().font(sym(L"font"))->glyphCount(), 0u);
+    // The other font keeps its glyphs.
+    EXPECT_EQ(fonts().font(sym(L"good"))->glyphCount(), 2u);
+  }
+  // A font list entry that is no font is named too.
+  std::string log = load(R"([5 (name: good: file: "config/glyphs.!")])");
+  EXPECT_NE(log.find("Fonts: entry 0 of"), std::string::npos) << log;
+  EXPECT_EQ(fonts().count(), 1u);
+}
+
+TEST_F(FontFiles, MetricsThatAreNotFiniteAreRefused) {
+  std::string log = load(R"([(name: font: file: "config/glyphs.!" spacing: 0 0 / scale: [1 0 / 1]
+                              ascent: 0 0 /)])");
+  Font *font = fonts().font(sym(L"font"));
+  ASSERT_NE(font, nullptr);
+  for (const char *key : {"spacing", "scale", "ascent"})
+    EXPECT_NE(log.find(std::string("Font font: \"") + key + "\""), std::string::npos) << log;
+  EXPECT_FLOAT_EQ(font->spacing(), 0.0f);
+  EXPECT_FLOAT_EQ(font->glyph(L'A')->initialScale.x, 1.0f);
+  EXPECT_FLOAT_EQ(font->ascent(), 20.0f);
 }
 
 TEST_F(FontFiles, TheBinaryRecordReadsBack) {

@@ -97,6 +97,9 @@ TEST(WaterLists, SurfTimingAndTheGuardOfAnEmptyCycle) {
       {1.0f, 0.75f, 0.75f, 5.0f / 6, 2.0f},
       {0.0f, 5.0f, 5.0f, 1.0f, 2.0f}, // no cycle: ends, opaque, travelled
       {-1.0f, 5.0f, 5.0f, 1.0f, 2.0f},
+      // Whole cycles come off as one at a time would leave them: in (0, T].
+      {1.0f, 2.0f, 1.0f, 0.0f, 2.0f},
+      {0.25f, 1.125f, 0.125f, 1.0f, -1.0f},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.totalTime);
@@ -109,6 +112,17 @@ TEST(WaterLists, SurfTimingAndTheGuardOfAnEmptyCycle) {
     EXPECT_NEAR(surf.alpha(), c.alpha, 1e-5f);
     if (c.offsetX >= 0) {
       EXPECT_NEAR(surf.offset().x, c.offsetX, 1e-5f);
+    }
+  }
+  // Cycles far shorter than a frame: each advance ends within one cycle.
+  for (float cycle : {1e-12f, 1e-30f, 3e-7f}) {
+    SCOPED_TRACE(cycle);
+    water::Surf tiny;
+    tiny.totalTime = cycle;
+    for (int frame = 0; frame < 3; ++frame) {
+      tiny.advance(1.0f / 60.0f);
+      EXPECT_GT(tiny.elapsed, 0.0f);
+      EXPECT_LE(tiny.elapsed, cycle);
     }
   }
   // Continuous at 0.7 T from below.
