@@ -114,8 +114,10 @@ std::vector<Step> pageSteps(const std::string &f) {
       [] {
         if (screenIs(L"game") && !active(L"tutorial") && level() &&
             level()->state() != Level::NOT_BEGUN && page(L"tutorial") &&
-            page(L"tutorial")->state() == GUI::Page::INACTIVE)
+            page(L"tutorial")->state() == GUI::Page::INACTIVE) {
+          leave(L"ballIntro");
           enter(L"tutorial");
+        }
         return active(L"tutorial");
       },
       10));
@@ -320,12 +322,13 @@ std::vector<Step> hazardSteps(const std::string &f) {
             fprintf(stderr, "pageshots: no level holds a %s\n", kind.name);
         },
         playing));
-    // The ball beside it, two cells away, and the camera come after it.
+    // The ball beside it, four cells away (out of the fire's reach), and
+    // the camera come after it.
     s.push_back(shot(
         f, kind.name,
         [at] {
           if (Level *l = level())
-            l->ball().setPosition(*at + math::Vector3(-2.0f * Level::cellSize, 0.0f, 0.0f));
+            l->ball().setPosition(*at + math::Vector3(-4.0f * Level::cellSize, 0.0f, 0.0f));
         },
         nullptr, 45));
   }
