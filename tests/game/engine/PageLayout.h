@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -299,7 +301,11 @@ inline std::string describe(const GUI::Widget &w) {
     return "mode button \"" + narrow(m->label()) + "\"";
   if (auto *i = dynamic_cast<const GUI::Image *>(&w))
     return "picture \"" + (i->billboard() ? nameOf(i->billboard()->texture()) : "") + "\"";
-  return typeid(w).name();
+  int status = 0;
+  char *name = abi::__cxa_demangle(typeid(w).name(), nullptr, nullptr, &status);
+  const std::string text = status == 0 && name ? name : typeid(w).name();
+  free(name);
+  return text;
 }
 
 // What the widget drew, as one text item (its words) and one picture item
