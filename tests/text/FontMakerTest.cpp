@@ -125,3 +125,43 @@ TEST_F(FrameworkTest, TheFontMakersFilesLoadAsTheFontFont) {
   EXPECT_FLOAT_EQ(glyph.texCoords[2].y * side, float(w.y + w.height));
   EXPECT_EQ(glyph.texture(), database->textureManager().find(Symbol::intern(L"fontAtlas")));
 }
+
+// A stroked font's rims overlap their neighbours: its letters stand as far
+// apart as the plain font's, plus one rim, not two.
+TEST_F(FrameworkTest, AStrokedFontsLettersStandOneRimWiderApartThanThePlainFonts) {
+  const int rim = 2;
+  fontmake::FontAtlas plain, stroked;
+  String reason;
+  ASSERT_TRUE(fontmake::rasterizeFont(dejaVu, 18.0f, 0, plain, reason));
+  ASSERT_TRUE(fontmake::rasterizeFont(dejaVu, 18.0f, rim, stroked, reason));
+  texpack::MadeTexture made[2];
+  made[0].name = L"plainAtlas";
+  made[0].pixels.copy(plain.pixels);
+  made[1].name = L"strokedAtlas";
+  made[1].pixels.copy(stroked.pixels);
+  folder.write("textures.!", "[]");
+  container::Vector<const texpack::MadeTexture *> list;
+  list.push(&made[0]);
+  list.push(&made[1]);
+  ASSERT_TRUE(texpack::packTextures(folder.wide("textures.!"),
+                                    texpack::textureFileUnder(folder.wide()), list));
+  container::Vector<fontmake::MadeFont> fonts;
+  fonts.push({Symbol::intern(L"font"), Symbol::intern(L"plainAtlas"), &plain});
+  fonts.push({Symbol::intern(L"fontStroke"), Symbol::intern(L"strokedAtlas"), &stroked});
+  ASSERT_TRUE(fontmake::writeFontScripts(fonts, folder.wide()));
+
+  CorvaneDatabase *database = corvaneDatabase();
+  testing::internal::CaptureStderr();
+  database->loadAll(CorvaneDatabase::LOAD_TEXTURES | CorvaneDatabase::LOAD_FONTS);
+  testing::internal::GetCapturedStderr();
+  Font *a = database->fontFactory().font(Symbol::intern(L"font"));
+  Font *b = database->fontFactory().font(Symbol::intern(L"fontStroke"));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_FLOAT_EQ(a->spacing(), 0.0f);
+  EXPECT_FLOAT_EQ(b->spacing(), -float(rim));
+  // Each glyph is two rims wider; the seven letters overlap by one rim each.
+  const String word = L"Tumblix";
+  EXPECT_FLOAT_EQ(b->stringWidth(word, false, 0.0f) - a->stringWidth(word, false, 0.0f),
+                  float(rim * (word.length() + 1)));
+}

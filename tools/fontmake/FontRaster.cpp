@@ -98,6 +98,7 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
   out.ascent = int(std::ceil(float(ascent) * scale)) + rim;
   out.descent = int(std::ceil(float(-descent) * scale)) + rim;
+  out.rim = rim;
   const int lineHeight = out.ascent + out.descent;
 
   out.cells.clear();

@@ -26,6 +26,8 @@ struct FontAtlas {
   // Pixels above and below the baseline; their sum is the line height.
   int ascent = 0;
   int descent = 0;
+  // The dark rim's width; the cells are this much wider on each side.
+  int rim = 0;
 };
 
 // False, with the reason, when the font file cannot be read or used, or the

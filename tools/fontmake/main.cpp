@@ -16,8 +16,11 @@
 
 namespace {
 
-// Sized for a 320 x 480 screen. The stroked fonts are "font" and
-// "fontMedium" with a dark rim.
+// Sized for a 320 x 480 screen: "fontMedium" so that a pin's label, 50
+// pixels right of the pin in the globe's middle, keeps inside the screen;
+// "fontMediumStroke", the scores panel's type, so that its longest message
+// takes two lines between its place and the page's buttons. The stroked
+// fonts have a dark rim.
 struct FontSpec {
   const wchar_t *name;
   const wchar_t *texture;
@@ -28,10 +31,10 @@ const FontSpec fonts[] = {
     {L"font", L"fontDejaVuSans", 18.0f, 0},
     {L"fontSmall", L"fontDejaVuSansSmall", 13.0f, 0},
     {L"fontSystem", L"fontDejaVuSansSystem", 12.0f, 0},
-    {L"fontMedium", L"fontDejaVuSansMedium", 24.0f, 0},
+    {L"fontMedium", L"fontDejaVuSansMedium", 17.0f, 0},
     {L"fontBig", L"fontDejaVuSansBig", 32.0f, 0},
     {L"fontStroke", L"fontDejaVuSansStroke", 18.0f, 2},
-    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 24.0f, 2},
+    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 16.0f, 1},
 };
 
 // Words drawn once as pictures in the same font, sized for a 320 x 480
@@ -49,17 +52,17 @@ struct TextPictureSpec {
 const math::PackedColor White{255, 255, 255, 255}, SkyBlue{50, 180, 250, 255},
     DeepPlum{40, 10, 40, 255}, Plum{74, 28, 71, 255}, Gold{255, 225, 80, 255};
 const TextPictureSpec textPictures[] = {
-    // The home menu's buttons: white on the sky-blue splats.
-    {L"textPlay", L"Play", 44.0f, 3, White, Plum, false},
-    {L"textLevels", L"Levels", 38.0f, 3, White, Plum, false},
-    {L"textOptions", L"Options", 34.0f, 3, White, Plum, false},
-    // The game's name: drawn at half size and smaller in the pages' corner,
-    // whole on the title.
+    // The home menu's buttons: white on the sky-blue splats, each inside its
+    // splat and clear of its neighbours'.
+    {L"textPlay", L"Play", 34.0f, 3, White, Plum, false},
+    {L"textLevels", L"Levels", 26.0f, 3, White, Plum, false},
+    {L"textOptions", L"Options", 22.0f, 3, White, Plum, false},
+    // The game's name: drawn small in the pages' corner, whole on the title.
     {L"textLogoSmall", L"Tumblix", 72.0f, 5, SkyBlue, DeepPlum, true},
-    // The score pages' titles.
-    {L"textLogoSaves", L"Saved Scores", 26.0f, 3, White, Plum, false},
-    {L"textLogoWelcome", L"Welcome!", 28.0f, 3, White, Plum, false},
-    {L"textLogoComplete", L"Complete!", 30.0f, 3, White, Plum, false},
+    // The score pages' titles, low enough to fit below the small logo.
+    {L"textLogoSaves", L"Saved Scores", 22.0f, 3, White, Plum, false},
+    {L"textLogoWelcome", L"Welcome!", 22.0f, 3, White, Plum, false},
+    {L"textLogoComplete", L"Complete!", 28.0f, 3, White, Plum, false},
     // The maker's logo in the intro.
     {L"ulvLogo", L"ULV", 80.0f, 4, White, SkyBlue, false},
     // The word over the bonus counter, and the time-bonus gauge's word,

@@ -110,7 +110,7 @@ TEST_F(HomeUnderX, AFreshStartPlaysTheIntroThenShowsTheHomeMenu) {
     int x, y;
   };
   for (const Probe &p :
-       {Probe{"play", 115, 125}, Probe{"levels", 145, 62}, Probe{"options", 225, 22}}) {
+       {Probe{"play", 115, 132}, Probe{"levels", 145, 70}, Probe{"options", 225, 24}}) {
     const Pixel splat = inPicture(picture, p.x, p.y);
     EXPECT_TRUE(splat.b > 200 && splat.g > 140 && splat.r < 110)
         << p.button << " " << describe(splat);

@@ -66,7 +66,7 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110)
       << "rim " << rim.r << "," << rim.g << "," << rim.b;
   // Continue's plum face below its caption.
-  const Pixel face = inPicture(picture, 100, 210);
+  const Pixel face = inPicture(picture, 100, 224);
   EXPECT_TRUE(face.r > face.g + 20 && face.b > face.g + 20 && face.g < 80)
       << "face " << face.r << "," << face.g << "," << face.b;
 }

@@ -150,7 +150,7 @@ TEST_F(CampaignPagesReadBack, NextAfterTheLastLevelShowsTheClosingPageAndItsOkGo
   ASSERT_EQ(closing->state(), uint32_t(GUI::Page::ACTIVE));
   // OK's sky-blue face below its caption, on the paper.
   const math::Vector2 ok = closing->okButton()->toScreen(math::Vector2());
-  const Rgba face = drawnAt(int(ok.x), int(ok.y) - 30);
+  const Rgba face = drawnAt(int(ok.x), int(ok.y) - 20);
   EXPECT_TRUE(skyBlue(face)) << describe(face);
   const Rgba paper = gltest::glPixel(300, 420);
   EXPECT_TRUE(paper.r > 150 && paper.g > 150 && paper.b > 150) << describe(paper);
@@ -170,7 +170,7 @@ TEST_F(CampaignPagesReadBack, GoOnTheWelcomePageStartsTheLevelOnTheGameScreen) {
   // Go!'s plum face below its caption, at the bottom right, over the paper.
   const math::Vector2 go = start->goButton()->toScreen(math::Vector2());
   EXPECT_TRUE(near(int(go.x), 320 - 65, 1) && near(int(go.y), 30, 1));
-  const Rgba face = drawnAt(int(go.x), int(go.y) - 20);
+  const Rgba face = drawnAt(int(go.x), int(go.y) - 12);
   EXPECT_TRUE(plum(face)) << describe(face);
   // The paper at the left edge, below the globe's glow.
   const Rgba paper = gltest::glPixel(3, 120);

@@ -78,7 +78,7 @@ TEST_F(GamePagesReadBack, TheTutorialCardHoldsPlayUntilItsOkIsPressed) {
   EXPECT_TRUE(face.r > 200 && face.g > 200 && face.b > 170) << describe(face);
   // Plum OK face below its caption.
   const math::Vector2 ok = tutorial->okButton()->toScreen(math::Vector2());
-  const Rgba okFace = gltest::glPixel(int(ok.x), int(ok.y) - 25);
+  const Rgba okFace = gltest::glPixel(int(ok.x), int(ok.y) - 16);
   EXPECT_TRUE(plum(okFace)) << describe(okFace);
   frames(10, 0.1f);
   EXPECT_EQ(engine->level()->state(), int32_t(Level::TUTORIAL));

@@ -1,0 +1,485 @@
+#pragma once
+// What a page puts on the screen, measured from what it really draws: each
+// widget of the page is drawn on a canvas that keeps the quads and filled
+// shapes it hands over, projected to window pixels. A quad of a font's atlas
+// or of a picture of words is text; any other is a picture. A textured
+// quad's rectangle is that of its painted pixels (alpha of a half or more),
+// so a splat counts as large as it looks, not as its square. Skeletons,
+// boxes, the level and pictures as large as half the window are what the
+// widgets lie on, and are not measured.
+
+#include "billboard/Billboard2D.h"
+#include "container/Vector.h"
+#include "gui/Box.h"
+#include "gui/Button.h"
+#include "gui/GameButton.h"
+#include "gui/GameEngineWidget.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/ModeButtonAppearance.h"
+#include "gui/Page.h"
+#include "gui/PlainButton.h"
+#include "gui/RichTextWidget.h"
+#include "gui/SkeletonWidget.h"
+#include "math/Matrix4.h"
+#include "math/Rectangle.h"
+#include "support/NullCanvas.h"
+#include "surface/PixelBuffer.h"
+#include "texture/Texture.h"
+#include "texture/TextureSimple.h"
+#include "video/QuadBatch.h"
+#include "video/VertexRenderer.h"
+#include "video/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace pagelayout {
+
+// Window pixels, y up.
+struct Box {
+  float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  void grow(const Box &b) {
+    if (b.empty())
+      return;
+    if (empty()) {
+      *this = b;
+      return;
+    }
+    x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+  }
+  // More than touching.
+  bool crosses(const Box &b) const {
+    return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
+  }
+  // The part of it in the other.
+  Box within(const Box &b) const {
+    return Box{std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+  }
+  bool inside(const Box &b, float slack = 0.0f) const {
+    return x0 >= b.x0 - slack && x1 <= b.x1 + slack && y0 >= b.y0 - slack && y1 <= b.y1 + slack;
+  }
+  std::string describe() const {
+    auto n = [](float v) { return std::to_string(int(std::lround(v))); };
+    return "(" + n(x0) + ".." + n(x1) + ", " + n(y0) + ".." + n(y1) + ")";
+  }
+};
+
+// One quad in window pixels with the part of its texture it shows. An
+// upright quad (texture along the window's axes) maps window x to u and y
+// to v linearly: u = ux * x + u0, v = vy * y + v0.
+struct Quad {
+  Box box;
+  Texture *texture = nullptr;
+  bool upright = false;
+  float ux = 0.0f, u0 = 0.0f, vy = 0.0f, v0 = 0.0f;
+};
+
+inline std::string nameOf(const Texture *texture) {
+  if (!texture)
+    return std::string();
+  container::Vector<char> bytes;
+  texture->name().toString().toUtf8(bytes);
+  return bytes.data();
+}
+
+// A glow is light behind a thing, not a thing.
+inline bool isGlow(const Texture *texture) {
+  return nameOf(texture).find("Glow") != std::string::npos;
+}
+
+// A font's atlas, or a picture of words ("textPlay", "textLogoSmall", the
+// intro's "ulvLogo"); the glow behind the bonus word is no word.
+inline bool isWords(const Texture *texture) {
+  const std::string name = nameOf(texture);
+  if (name.rfind("font", 0) == 0 || name == "ulvLogo")
+    return true;
+  return name.rfind("text", 0) == 0 && !isGlow(texture);
+}
+
+// The texture's pixels, read once from the texture file; null for none.
+inline const PixelBuffer *pixelsOf(Texture *texture) {
+  TextureSimple *simple = texture ? texture->currentFrame() : nullptr;
+  if (!simple)
+    return nullptr;
+  const PixelBuffer *pixels = simple->pixels();
+  return pixels && pixels->isValid() ? pixels : nullptr;
+}
+
+constexpr uint8_t PAINTED = 128;
+
+// The alpha of the quad's texel under a window point; 0 outside the quad.
+inline uint8_t alphaAt(const Quad &q, float x, float y) {
+  if (x < q.box.x0 || x > q.box.x1 || y < q.box.y0 || y > q.box.y1)
+    return 0;
+  const PixelBuffer *pixels = pixelsOf(q.texture);
+  if (!q.upright || !pixels || !PixelBuffer::hasAlpha(pixels->format()))
+    return 255;
+  const float u = q.ux * x + q.u0, v = q.vy * y + q.v0;
+  const uint32_t w = pixels->width(), h = pixels->height();
+  const uint32_t px = std::min(uint32_t(std::max(u * float(w), 0.0f)), w - 1);
+  const uint32_t py = std::min(uint32_t(std::max(v * float(h), 0.0f)), h - 1);
+  uint8_t r, g, b, a;
+  pixels->getPixel(px, py, r, g, b, a);
+  return a;
+}
+
+// The window rectangle of the quad's painted texels.
+inline Box paintedBox(const Quad &q) {
+  const PixelBuffer *pixels = pixelsOf(q.texture);
+  if (!q.upright || !pixels || !PixelBuffer::hasAlpha(pixels->format()) || q.ux == 0.0f ||
+      q.vy == 0.0f)
+    return q.box;
+  const float w = float(pixels->width()), h = float(pixels->height());
+  // The texels the quad shows.
+  const float ua = q.ux * q.box.x0 + q.u0, ub = q.ux * q.box.x1 + q.u0;
+  const float va = q.vy * q.box.y0 + q.v0, vb = q.vy * q.box.y1 + q.v0;
+  const int tx0 = std::max(int(std::floor(std::min(ua, ub) * w + 0.01f)), 0);
+  const int tx1 = std::min(int(std::ceil(std::max(ua, ub) * w - 0.01f)), int(w));
+  const int ty0 = std::max(int(std::floor(std::min(va, vb) * h + 0.01f)), 0);
+  const int ty1 = std::min(int(std::ceil(std::max(va, vb) * h - 0.01f)), int(h));
+  Box painted;
+  for (int ty = ty0; ty < ty1; ++ty)
+    for (int tx = tx0; tx < tx1; ++tx) {
+      uint8_t r, g, b, a;
+      pixels->getPixel(uint32_t(tx), uint32_t(ty), r, g, b, a);
+      if (a < PAINTED)
+        continue;
+      // The texel's edges back in the window.
+      const float xa = (float(tx) / w - q.u0) / q.ux, xb = (float(tx + 1) / w - q.u0) / q.ux;
+      const float ya = (float(ty) / h - q.v0) / q.vy, yb = (float(ty + 1) / h - q.v0) / q.vy;
+      Box texel{std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
+      painted.grow(texel);
+    }
+  // Never past the quad.
+  painted.x0 = std::max(painted.x0, q.box.x0), painted.x1 = std::min(painted.x1, q.box.x1);
+  painted.y0 = std::max(painted.y0, q.box.y0), painted.y1 = std::min(painted.y1, q.box.y1);
+  return painted;
+}
+
+// Keeps, projected to window pixels, every quad of the canvas's batches and
+// every filled shape; draws nothing.
+class LayoutCanvas : public testing_support::NullCanvas {
+public:
+  struct Drawn {
+    std::vector<Quad> quads;
+    // Filled shapes (no texture), as their bounding boxes.
+    std::vector<Box> shapes;
+  };
+
+  LayoutCanvas() {
+    const math::Vector2 size = video::Window::screenSize();
+    setScreenProjection(size.x, size.y);
+  }
+
+  void flush() override { video::Canvas::flush(); }
+  void setScreenProjection(float width, float height) override {
+    video::Canvas::setScreenProjection(width, height);
+  }
+  void setCamera(const Camera *camera, const video::CameraView &view) override {
+    video::Canvas::setCamera(camera, view);
+  }
+
+  // What was drawn since the last take.
+  Drawn take() {
+    flush();
+    Drawn d;
+    std::swap(d, m_drawn);
+    return d;
+  }
+
+  void drawQuadBatch(video::QuadBatch &batch) override {
+    const int stride = batch.twoD() ? 2 : 3;
+    const math::Matrix4 toClip = matrix(PROJECTION) * matrix(VIEW);
+    for (uint16_t first = 0; first + 3 < batch.vertexCount(); first += 4) {
+      math::Vector2 p[4], t[4];
+      for (int i = 0; i < 4; ++i) {
+        const float *v = batch.positions() + stride * (first + i);
+        p[i] = pixel(toClip, math::Vector3(v[0], v[1], stride == 3 ? v[2] : 0.0f));
+        t[i] = math::Vector2(batch.texCoords()[2 * (first + i)],
+                             batch.texCoords()[2 * (first + i) + 1]);
+      }
+      m_drawn.quads.push_back(quadOf(p, t, batch.state().texture));
+    }
+  }
+
+  void drawVertices(video::VertexRenderer &renderer) override {
+    video::OpenGLVertexRenderer *arrays = renderer.asOpenGLVertexRenderer();
+    if (!arrays || arrays->vertexCount() == 0)
+      return;
+    const int stride = arrays->twoD() ? 2 : 3;
+    const math::Matrix4 toClip = matrix(PROJECTION) * matrix(VIEW) * matrix(MODEL);
+    Box box;
+    for (int i = 0; i < arrays->vertexCount(); ++i) {
+      const float *v = arrays->positions().data() + stride * i;
+      const math::Vector2 p = pixel(toClip, math::Vector3(v[0], v[1], stride == 3 ? v[2] : 0.0f));
+      Box point{p.x, p.y, p.x, p.y};
+      if (i == 0)
+        box = point;
+      else
+        box.x0 = std::min(box.x0, p.x), box.y0 = std::min(box.y0, p.y),
+        box.x1 = std::max(box.x1, p.x), box.y1 = std::max(box.y1, p.y);
+    }
+    m_drawn.shapes.push_back(box);
+  }
+
+private:
+  static math::Vector2 pixel(const math::Matrix4 &toClip, const math::Vector3 &p) {
+    const math::Vector3 ndc = toClip.transformPoint(p);
+    const math::Vector2 size = video::Window::screenSize();
+    return math::Vector2((ndc.x + 1.0f) * 0.5f * size.x, (ndc.y + 1.0f) * 0.5f * size.y);
+  }
+
+  static Quad quadOf(const math::Vector2 p[4], const math::Vector2 t[4], Texture *texture) {
+    Quad q;
+    q.texture = texture;
+    q.box = Box{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (int i = 1; i < 4; ++i)
+      q.box.x0 = std::min(q.box.x0, p[i].x), q.box.y0 = std::min(q.box.y0, p[i].y),
+      q.box.x1 = std::max(q.box.x1, p[i].x), q.box.y1 = std::max(q.box.y1, p[i].y);
+    // Upright when u changes only along x and v only along y.
+    int i = 0, j = 0;
+    for (int k = 1; k < 4; ++k) {
+      if (std::fabs(p[k].x - p[0].x) > 0.01f)
+        i = k;
+      if (std::fabs(p[k].y - p[0].y) > 0.01f)
+        j = k;
+    }
+    if (i == 0 || j == 0)
+      return q;
+    q.ux = (t[i].x - t[0].x) / (p[i].x - p[0].x);
+    q.u0 = t[0].x - q.ux * p[0].x;
+    q.vy = (t[j].y - t[0].y) / (p[j].y - p[0].y);
+    q.v0 = t[0].y - q.vy * p[0].y;
+    q.upright = true;
+    for (int k = 0; k < 4 && q.upright; ++k)
+      q.upright = std::fabs(q.ux * p[k].x + q.u0 - t[k].x) < 1e-3f &&
+                  std::fabs(q.vy * p[k].y + q.v0 - t[k].y) < 1e-3f;
+    return q;
+  }
+
+  Drawn m_drawn;
+};
+
+// What one widget (or one part of it) shows: words, or a picture.
+struct Item {
+  enum Kind { TEXT, PICTURE } kind = TEXT;
+  Box box;
+  const GUI::Widget *owner = nullptr;
+  // Parts of one widget that are measured apart (the scores panel's lines).
+  int part = 0;
+  std::string what;
+  // Its quads, to find their painted texels.
+  std::vector<Quad> quads;
+};
+
+inline std::string narrow(const String &text) {
+  container::Vector<char> bytes;
+  text.toUtf8(bytes);
+  return bytes.data();
+}
+
+// The widget as a failure names it.
+inline std::string describe(const GUI::Widget &w) {
+  if (auto *b = dynamic_cast<const GUI::GameButton *>(&w))
+    return "button \"" + (b->text.isEmpty() ? narrow(b->icon.toString()) : narrow(b->text)) + "\"";
+  if (auto *b = dynamic_cast<const GUI::PlainButton *>(&w))
+    return "button \"" + narrow(b->text) + "\"";
+  if (auto *l = dynamic_cast<const GUI::Label *>(&w))
+    return "label \"" + narrow(l->text().text()) + "\"";
+  if (auto *r = dynamic_cast<const GUI::RichTextWidget *>(&w))
+    return "words \"" + narrow(const_cast<GUI::RichTextWidget *>(r)->richText().text()) + "\"";
+  if (auto *m = dynamic_cast<const GUI::ModeButtonAppearance *>(&w))
+    return "mode button \"" + narrow(m->label()) + "\"";
+  if (auto *i = dynamic_cast<const GUI::Image *>(&w))
+    return "picture \"" + (i->billboard() ? nameOf(i->billboard()->texture()) : "") + "\"";
+  int status = 0;
+  char *name = abi::__cxa_demangle(typeid(w).name(), nullptr, nullptr, &status);
+  const std::string text = status == 0 && name ? name : typeid(w).name();
+  free(name);
+  return text;
+}
+
+// What the widget drew, as one text item (its words) and one picture item
+// (the rest); nothing for what the others lie on.
+inline void addDrawn(const GUI::Widget &w, const LayoutCanvas::Drawn &drawn, int part,
+                     const std::string &what, std::vector<Item> &items) {
+  Item text{Item::TEXT, Box(), &w, part, what, {}};
+  Item picture{Item::PICTURE, Box(), &w, part, what, {}};
+  for (const Quad &q : drawn.quads) {
+    if (isGlow(q.texture))
+      continue;
+    if (isWords(q.texture)) {
+      text.box.grow(paintedBox(q));
+      text.quads.push_back(q);
+    } else {
+      picture.box.grow(paintedBox(q));
+      picture.quads.push_back(q);
+    }
+  }
+  for (const Box &b : drawn.shapes)
+    picture.box.grow(b);
+  if (!text.box.empty())
+    items.push_back(text);
+  if (!picture.box.empty())
+    items.push_back(picture);
+}
+
+inline bool isBackdrop(const GUI::Widget &w) {
+  return dynamic_cast<const GUI::Page *>(&w) || dynamic_cast<const GUI::SkeletonWidget *>(&w) ||
+         dynamic_cast<const GUI::Box *>(&w) || dynamic_cast<const GUI::GameEngineWidget *>(&w);
+}
+
+// A picture that covers half the window or more is a backdrop too (the
+// popups' card, the loading page's preview).
+inline bool coversHalf(const LayoutCanvas::Drawn &drawn) {
+  const math::Vector2 size = video::Window::screenSize();
+  for (const Quad &q : drawn.quads) {
+    const Box b = paintedBox(q);
+    if ((b.x1 - b.x0) * (b.y1 - b.y0) >= 0.5f * size.x * size.y)
+      return true;
+  }
+  return false;
+}
+
+// Walks a page as its drawing does (each widget moved and animated, then
+// its own drawing, then its children) and measures every widget. A widget
+// the special measure takes is measured by it instead of by its drawing.
+class PageMeasure {
+public:
+  using Special = std::function<bool(GUI::Widget &, LayoutCanvas &, std::vector<Item> &)>;
+  explicit PageMeasure(Special special = nullptr) : m_special(std::move(special)) {}
+
+  std::vector<Item> measure(GUI::Page &page) {
+    LayoutCanvas canvas;
+    std::vector<Item> items;
+    walk(page, canvas, items);
+    return items;
+  }
+
+private:
+  void walk(GUI::Widget &w, LayoutCanvas &canvas, std::vector<Item> &items) {
+    if (!w.shouldRender())
+      return;
+    canvas.translate(w.position());
+    const bool animated = w.currentAnimation() != nullptr;
+    if (animated)
+      canvas.applyAnimationState(w.animationState());
+    canvas.take();
+    if (!m_special || !m_special(w, canvas, items)) {
+      w.draw(canvas);
+      LayoutCanvas::Drawn drawn = canvas.take();
+      if (!isBackdrop(w) && !(dynamic_cast<GUI::Image *>(&w) && coversHalf(drawn)))
+        addDrawn(w, drawn, 0, describe(w), items);
+    }
+    for (GUI::Widget *child : w.children())
+      walk(*child, canvas, items);
+    w.drawAfterChildren(canvas);
+    canvas.take();
+    if (animated)
+      canvas.unapplyAnimationState(w.animationState());
+    canvas.translate(-w.position().x, -w.position().y);
+  }
+
+  Special m_special;
+};
+
+inline bool related(const GUI::Widget *a, const GUI::Widget *b) {
+  for (const GUI::Widget *w = a; w; w = w->parent())
+    if (w == b)
+      return true;
+  for (const GUI::Widget *w = b; w; w = w->parent())
+    if (w == a)
+      return true;
+  return false;
+}
+
+// The centre of every window pixel the quad paints.
+inline void forEachPaintedPixel(const Quad &q, const std::function<void(float, float)> &visit) {
+  const PixelBuffer *pixels = pixelsOf(q.texture);
+  if (!q.upright || !pixels || !PixelBuffer::hasAlpha(pixels->format()) || q.ux == 0.0f ||
+      q.vy == 0.0f)
+    return;
+  const float w = float(pixels->width()), h = float(pixels->height());
+  for (float y = std::floor(q.box.y0) + 0.5f; y < q.box.y1; y += 1.0f)
+    for (float x = std::floor(q.box.x0) + 0.5f; x < q.box.x1; x += 1.0f) {
+      if (x < q.box.x0 || y < q.box.y0)
+        continue;
+      const float u = q.ux * x + q.u0, v = q.vy * y + q.v0;
+      const uint32_t px = std::min(uint32_t(std::max(u * w, 0.0f)), uint32_t(w) - 1);
+      const uint32_t py = std::min(uint32_t(std::max(v * h, 0.0f)), uint32_t(h) - 1);
+      uint8_t r, g, b, a;
+      pixels->getPixel(px, py, r, g, b, a);
+      if (a >= PAINTED)
+        visit(x, y);
+    }
+}
+
+// Every painted pixel of the words lies on a painted texel of the picture;
+// the pixels that do not, counted.
+inline int pixelsOff(const Item &words, const Item &picture) {
+  int off = 0;
+  for (const Quad &q : words.quads)
+    forEachPaintedPixel(q, [&](float x, float y) {
+      for (const Quad &p : picture.quads)
+        if (alphaAt(p, x, y) >= PAINTED)
+          return;
+      ++off;
+    });
+  return off;
+}
+
+// What is wrong with the layout: words out of the window or over another
+// widget's words or picture, a button's picture out of the window, a
+// caption off its button.
+inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
+  const math::Vector2 size = video::Window::screenSize();
+  const Box window{0.0f, 0.0f, size.x, size.y};
+  std::vector<std::string> faults;
+  auto name = [](const Item &i) {
+    return (i.kind == Item::TEXT ? "words of " : "picture of ") + i.what + " " + i.box.describe();
+  };
+  for (const Item &a : items) {
+    const bool button = dynamic_cast<const GUI::Button *>(a.owner) != nullptr;
+    if ((a.kind == Item::TEXT || button) && !a.box.inside(window, 0.5f))
+      faults.push_back(name(a) + " leaves the window");
+    if (a.kind != Item::TEXT)
+      continue;
+    for (const Item &b : items) {
+      if (&a == &b || (a.owner == b.owner && a.part == b.part))
+        continue;
+      if (a.owner != b.owner && related(a.owner, b.owner))
+        continue;
+      // Each pair of words once.
+      if (b.kind == Item::TEXT && &b < &a)
+        continue;
+      // Only what shows counts: the level list's cards reach far out.
+      if (a.box.within(window).crosses(b.box.within(window)))
+        faults.push_back(name(a) + " crosses the " + name(b));
+    }
+    // A caption lies on its button.
+    for (const Item &b : items) {
+      if (b.owner != a.owner || b.part != a.part || b.kind != Item::PICTURE)
+        continue;
+      if (dynamic_cast<const GUI::GameButton *>(a.owner))
+        if (const int off = pixelsOff(a, b))
+          faults.push_back(name(a) + " sticks out of its " + name(b) + " by " +
+                           std::to_string(off) + " pixels");
+      if ((dynamic_cast<const GUI::PlainButton *>(a.owner) ||
+           dynamic_cast<const GUI::ModeButtonAppearance *>(a.owner)) &&
+          !a.box.inside(b.box))
+        faults.push_back(name(a) + " sticks out of its " + name(b));
+    }
+  }
+  return faults;
+}
+
+} // namespace pagelayout

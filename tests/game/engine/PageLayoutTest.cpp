@@ -1,0 +1,542 @@
+// Every page, menu and in-game, laid out with the data tree's fonts and
+// pictures at 320 x 480 and at 480 x 640, after its entry: no words leave
+// the window or lie over another widget's words or picture, every button's
+// picture stays in the window and every caption on its button. The scores
+// panel is measured with each of its messages, the numbers in them as long
+// as a record can hold, against the page's buttons and its own rank and
+// status lines; the score bar with the longest score. Measured from what
+// the pages draw (see PageLayout.h). Needs the generated data (texpack,
+// fontmake, skeletonc and levelwriter on data/).
+
+#include "PageLayout.h"
+#include "PagesReadBackSupport.h"
+
+#include "engine/SkeletonDrawing.h"
+#include "file/Pdl.h"
+#include "game/scores/ScoreServerProcess.h"
+#include "gui/GameFrontEnd.h"
+#include "gui/GlobalScores.h"
+#include "scores/GlobalData.h"
+#include "scores/Globe.h"
+#include "scores/LocalData.h"
+#include "scores/Server.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pagelayout::Item;
+using pagelayout::LayoutCanvas;
+
+const math::Vector2 Here(-73.57f, 45.5f), Blocker(2.35f, 48.86f), First(151.2f, -33.87f);
+// The longest numbers the records hold: scores, ranks and the distance half
+// round the Earth.
+const uint32_t MostPoints = UINT32_MAX;
+const int32_t MostRank = INT32_MAX;
+const float Farthest = 3.14159265f;
+const uint32_t LastLevel = 69;
+
+// The scores panel measured by its parts: the pin's label (with its dark
+// backing), the rank line, the message, the status line and the loading
+// icon, each where the panel's drawing puts it.
+bool measurePanel(GUI::Widget &w, LayoutCanvas &canvas, std::vector<Item> &items, bool pinLabel) {
+  auto *panel = dynamic_cast<GUI::GlobalScores *>(&w);
+  if (!panel)
+    return false;
+  panel->draw(canvas);
+  canvas.take();
+  canvas.pushMatrix();
+  canvas.loadIdentity();
+  video::Globe::instance().render(canvas);
+  LayoutCanvas::Drawn globe = canvas.take();
+  Item pin{Item::TEXT, pagelayout::Box(), panel, 1, "the pin's label", {}};
+  for (const pagelayout::Quad &q : globe.quads)
+    if (pagelayout::isWords(q.texture) || pagelayout::nameOf(q.texture) == "roundedRectangle")
+      pin.box.grow(pagelayout::paintedBox(q));
+  if (pinLabel && !pin.box.empty())
+    items.push_back(pin);
+  // Drawing a text leaves it as it is.
+  const_cast<text::FormattedText &>(panel->rankLabel()).render(canvas);
+  const_cast<text::FormattedText &>(panel->rankValue()).render(canvas);
+  pagelayout::addDrawn(*panel, canvas.take(), 2, "the rank line", items);
+  const_cast<text::RichText &>(panel->message()).render(canvas);
+  pagelayout::addDrawn(*panel, canvas.take(), 3,
+                       "the message \"" + pagelayout::narrow(panel->message().text()) + "\"",
+                       items);
+  const_cast<text::FormattedText &>(panel->statusText()).render(canvas);
+  pagelayout::addDrawn(*panel, canvas.take(), 4,
+                       "the status line \"" + pagelayout::narrow(panel->statusText().text()) + "\"",
+                       items);
+  if (panel->showsLoadingIcon()) {
+    const math::Vector2 at = panel->loadingIconPosition();
+    drawSkeleton(canvas, SYM(L"loadingIcon"), math::Vector3(at.x, at.y, 0.0f), panel->statusTime(),
+                 0.75f, math::Color::white);
+    LayoutCanvas::Drawn icon = canvas.take();
+    Item picture{Item::PICTURE, pagelayout::Box(), panel, 5, "the loading icon", {}};
+    for (const pagelayout::Quad &q : icon.quads)
+      picture.box.grow(pagelayout::paintedBox(q));
+    if (!picture.box.empty())
+      items.push_back(picture);
+  }
+  canvas.popMatrix();
+  return true;
+}
+
+std::string joined(const std::vector<std::string> &lines) {
+  std::string text;
+  for (const std::string &line : lines)
+    text += "\n  " + line;
+  return text;
+}
+
+// The size of a window the pages are built for.
+struct WindowSize {
+  int width, height;
+  std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+const WindowSize sizes[] = {{320, 480}, {480, 640}};
+
+// ---- The panel's messages ------------------------------------------------
+
+// What the panel's records say, and the pin the player picked.
+struct PanelCase {
+  const char *what;
+  // Whether the record holds an answer; the rank, or none: then posting
+  // was refused (the own score and the options hint), or no score.
+  enum Kind { ANSWER, REFUSED, NO_SCORE, FINDING, NO_LOCATION } kind;
+  int32_t rank;
+  uint32_t view;
+
+  // The world has no own score; a saved campaign is never posted.
+  bool shownIn(uint32_t mode) const {
+    if (mode == GUI::GlobalScores::WORLD)
+      return kind == ANSWER || kind == FINDING;
+    if (mode == GUI::GlobalScores::SAVED)
+      return kind == ANSWER || kind == NO_SCORE;
+    return true;
+  }
+};
+
+const PanelCase panelCases[] = {
+    {"the best in miles", PanelCase::ANSWER, MostRank, 0},
+    {"the best in the world", PanelCase::ANSWER, 0, 0},
+    {"the champion", PanelCase::ANSWER, MostRank, 1},
+    {"the next higher score", PanelCase::ANSWER, MostRank, 2},
+    {"posting refused", PanelCase::REFUSED, 0, 0},
+    {"no score yet", PanelCase::NO_SCORE, 0, 0},
+    {"finding the place", PanelCase::FINDING, 0, 0},
+    {"no place found", PanelCase::NO_LOCATION, 0, 0},
+};
+
+// The numbers in the records: the longest they hold, or what a player
+// reaches.
+struct Numbers {
+  uint32_t points;
+  int32_t higher;
+};
+const Numbers longest{MostPoints, MostRank}, reachable{9999999, 9999999};
+
+ScoreRank answer(int32_t rank, const Numbers &numbers) {
+  ScoreRank a;
+  a.rank = rank;
+  a.angle = Farthest;
+  a.blockingRank = rank > 0 ? rank : MostRank;
+  a.blockingScore = numbers.higher;
+  a.blockingLocation = Blocker;
+  a.firstScore = numbers.higher;
+  a.firstLocation = First;
+  return a;
+}
+
+// The pages that hold the panel, in the modes they show it in.
+struct ScorePage {
+  const wchar_t *screen;
+  const wchar_t *page;
+  uint32_t mode;
+};
+const ScorePage scorePages[] = {{L"campaignStart", L"campaignStart", GUI::GlobalScores::WORLD},
+                                {L"campaignScores", L"campaignScores", GUI::GlobalScores::CAMPAIGN},
+                                {L"campaignScores", L"campaignScores", GUI::GlobalScores::LEVEL},
+                                {L"levelSelect", L"levelSelect", GUI::GlobalScores::LEVEL_FAR},
+                                {L"savedScores", L"savedScores", GUI::GlobalScores::SAVED}};
+
+class PageLayout : public pagesreadback::PagesReadBack {
+protected:
+  static void SetUpTestSuite() { server = new testing_support::ScoreServerProcess; }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    PagesReadBack::SetUp();
+    ASSERT_GT(server->port(), 0) << "the score server did not start";
+    // No location service answers: a place comes only from the test.
+    pdl::clearLocationResult();
+    Server::setServer(String(L"127.0.0.1"), server->port());
+    Server::setTimeoutMs(10000);
+    // The last level, its score and the campaign's as long as they come.
+    UserProfile &p = UserProfile::instance();
+    p.unlockLevel(LastLevel);
+    p.selectLevel(LastLevel);
+    p.m_levelsCompleted = LastLevel + 1;
+    p.localLevel(LastLevel)->setScore(MostPoints);
+    p.setCampaignScore(MostPoints);
+  }
+  void TearDown() override {
+    PagesReadBack::TearDown();
+    Server::setServer(String(L"localhost"), Server::DefaultPort);
+    Server::setTimeoutMs(Server::DefaultTimeoutMs);
+    Server::setError(Server::NONE);
+  }
+
+  // The window takes the size and the pages are built for it again, as the
+  // program does.
+  void windowOf(const WindowSize &size) {
+    gltest::window().setSize(math::Vector2i(size.width, size.height));
+    quietly([this] {
+      screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
+      screens.switchScreen(SYM(L"blank"));
+      GUI::recreateMenuPages();
+      GUI::recreateGamePages();
+      GUI::PageFactory::instance()->reloadPageGroups();
+      frontEnd.windowResized();
+    });
+  }
+  // The pages' log is not the test's; one capture at a time.
+  static void quietly(const std::function<void()> &run) {
+    static int depth = 0;
+    if (depth++ == 0)
+      testing::internal::CaptureStderr();
+    run();
+    if (--depth == 0)
+      testing::internal::GetCapturedStderr();
+  }
+  void run(float seconds) {
+    quietly([&] {
+      for (float t = 0.0f; t < seconds; t += 0.05f)
+        frame(0.05f);
+    });
+  }
+  void switchTo(const wchar_t *screen) {
+    quietly([screen] { screen::ScreenRegistry::instance().switchScreen(Symbol::intern(screen)); });
+  }
+  void enter(const wchar_t *name) {
+    quietly([&] { page<GUI::Page>(name)->enter(); });
+  }
+  // The pages' words and pictures, together as they show; the globe's pin
+  // label too, unless left out.
+  std::vector<Item> measure(std::initializer_list<const wchar_t *> names, bool pinLabel = true) {
+    std::vector<Item> items;
+    pagelayout::PageMeasure measurer(
+        [pinLabel](GUI::Widget &w, LayoutCanvas &canvas, std::vector<Item> &out) {
+          return measurePanel(w, canvas, out, pinLabel);
+        });
+    for (const wchar_t *name : names) {
+      GUI::Page *p = page<GUI::Page>(name);
+      if (!p)
+        continue;
+      std::vector<Item> more = measurer.measure(*p);
+      items.insert(items.end(), more.begin(), more.end());
+    }
+    return items;
+  }
+  void expectClean(const std::string &where, const std::vector<Item> &items) {
+    EXPECT_TRUE(
+        std::any_of(items.begin(), items.end(), [](const Item &i) { return i.kind == Item::TEXT; }))
+        << where << ": the page shows no words";
+    const std::vector<std::string> faults = pagelayout::layoutFaults(items);
+    EXPECT_TRUE(faults.empty()) << where << ":" << joined(faults);
+  }
+
+  // The page of the screen with its panel showing the case.
+  void showPanel(const ScorePage &scorePage, const PanelCase &c, const Numbers &numbers) {
+    UserProfile &p = UserProfile::instance();
+    const bool saved = scorePage.mode == GUI::GlobalScores::SAVED;
+    p.loadSavedCampaigns();
+    for (SavedCampaignData *record : p.m_savedCampaigns)
+      delete record;
+    p.m_savedCampaigns.clear();
+    p.m_levelsCompleted = c.kind == PanelCase::NO_SCORE ? LastLevel : LastLevel + 1;
+    // The campaign's record and the level's alike: a page shows both.
+    for (LocalData *local : {static_cast<LocalData *>(&p.m_localCampaign),
+                             static_cast<LocalData *>(p.localLevel(LastLevel))}) {
+      local->setScore(numbers.points);
+      local->setLocation(Here);
+      // Posted, unless the case is about posting.
+      local->m_posted = c.kind == PanelCase::ANSWER || c.kind == PanelCase::NO_SCORE;
+    }
+    p.m_globalCampaign.setAnswer(answer(c.rank, numbers));
+    p.globalLevel(LastLevel)->setAnswer(answer(c.rank, numbers));
+    if (saved && c.kind != PanelCase::NO_SCORE) {
+      auto *record = new SavedCampaignData;
+      record->setScore(numbers.points);
+      record->setLocation(Here);
+      record->m_year = 2010, record->m_month = 8, record->m_day = 30;
+      record->m_hour = 12, record->m_minute = 59;
+      record->setAnswer(answer(c.rank, numbers));
+      p.m_savedCampaigns.push(record);
+    }
+    p.setPostScoresPermission(
+        c.kind == PanelCase::REFUSED ? UserProfile::REFUSED : UserProfile::ALLOWED, true);
+    coords().m_stamp.clear();
+    if (c.kind != PanelCase::FINDING && c.kind != PanelCase::NO_LOCATION)
+      coords().setFix(Here, 10.0f);
+
+    switchTo(L"blank");
+    switchTo(scorePage.screen);
+    run(1.2f);
+    GUI::GlobalScores *panel = nullptr;
+    if (auto *shown = page<GUI::Page>(scorePage.page))
+      for (GUI::Widget *child : shown->children())
+        if (auto *found = dynamic_cast<GUI::GlobalScores *>(child))
+          panel = found;
+    ASSERT_NE(panel, nullptr);
+    quietly([&] {
+      panel->update(scorePage.mode, 0, LastLevel);
+      if (c.kind == PanelCase::NO_LOCATION) {
+        coords().stopTracking();
+        panel->update(0.1f);
+      }
+      // The player picks the pin: the globe turns to it.
+      if (c.view != 0) {
+        video::Globe &globe = video::Globe::instance();
+        globe.setView(c.view);
+        globe.turnTo(globe.pin(c.view).location);
+        panel->globeNotification(c.view);
+      }
+    });
+    run(1.6f);
+    // The panel says what the case is about.
+    const uint32_t status = c.kind == PanelCase::FINDING       ? GUI::GlobalScores::FINDING_LOCATION
+                            : c.kind == PanelCase::NO_LOCATION ? GUI::GlobalScores::NO_LOCATION
+                            : c.kind == PanelCase::NO_SCORE    ? GUI::GlobalScores::NO_SCORE
+                            : c.kind == PanelCase::REFUSED     ? GUI::GlobalScores::POST_FAILED
+                                                               : GUI::GlobalScores::SHOWN;
+    EXPECT_EQ(panel->status(), status);
+  }
+
+  GlobalCoords &coords() { return frontEnd.coords(); }
+
+  static testing_support::ScoreServerProcess *server;
+};
+
+testing_support::ScoreServerProcess *PageLayout::server = nullptr;
+
+} // namespace
+
+// The scores pages' panels: in each mode its page shows, every message the
+// panel can give, at its place, clears the page's buttons, and the rank and
+// status lines clear the message.
+TEST_F(PageLayout, EveryPanelMessageClearsThePagesButtonsAndLines) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    for (const ScorePage &scorePage : scorePages)
+      for (const PanelCase &c : panelCases) {
+        if (!c.shownIn(scorePage.mode))
+          continue;
+        const std::string where = size.name() + " " + pagelayout::narrow(String(scorePage.page)) +
+                                  " mode " + std::to_string(scorePage.mode) + ", " + c.what;
+        SCOPED_TRACE(where);
+        showPanel(scorePage, c, longest);
+        expectClean(where, measure({scorePage.page}, false));
+      }
+  }
+}
+
+// The label of the pin the globe turns to, with the scores a player makes,
+// stays in the window and off the page's other words and buttons.
+TEST_F(PageLayout, ThePinsLabelsStayInTheWindow) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    for (const ScorePage &scorePage : scorePages)
+      for (uint32_t view = 0; view < 3; ++view) {
+        if (scorePage.mode == GUI::GlobalScores::WORLD && view != 0)
+          continue;
+        const std::string where = size.name() + " " + pagelayout::narrow(String(scorePage.page)) +
+                                  " mode " + std::to_string(scorePage.mode) + ", pin " +
+                                  std::to_string(view);
+        SCOPED_TRACE(where);
+        showPanel(scorePage, {"", PanelCase::ANSWER, 1234, view}, reachable);
+        expectClean(where, measure({scorePage.page}));
+      }
+  }
+}
+
+// Each page after its entry, with the longest texts it shows.
+TEST_F(PageLayout, EveryPageFitsItsWindow) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  UserProfile &p = UserProfile::instance();
+  coords().setFix(Here, 10.0f);
+  p.setPostScoresPermission(UserProfile::REFUSED, true);
+  Level *level = engine->level();
+  ASSERT_NE(level, nullptr);
+  quietly([&] { level->addScore(9999999, 0, math::Vector3()); });
+
+  struct Shown {
+    const char *what;
+    std::function<void()> show;
+    float seconds;
+    std::initializer_list<const wchar_t *> pages;
+  };
+  auto screen = [this](const wchar_t *name) { return [this, name] { switchTo(name); }; };
+  auto over = [this](const wchar_t *name) {
+    return [this, name] {
+      switchTo(L"game");
+      enter(name);
+    };
+  };
+  const Shown shown[] = {
+      {"home", screen(L"home"), 2.5f, {L"home"}},
+      {"options", screen(L"options"), 1.0f, {L"optionsHome"}},
+      {"help", screen(L"help"), 1.0f, {L"help"}},
+      {"calibration", screen(L"calibration"), 1.0f, {L"calibration"}},
+      {"campaign complete", screen(L"campaignComplete"), 1.0f, {L"campaignComplete"}},
+      {"level select", screen(L"levelSelect"), 2.0f, {L"levelSelect"}},
+      {"level locked",
+       [this] {
+         switchTo(L"levelSelect");
+         enter(L"levelLocked");
+       },
+       1.0f,
+       {L"levelLocked"}},
+      {"level loading",
+       [this] {
+         switchTo(L"levelSelect");
+         enter(L"levelLoading");
+       },
+       0.6f,
+       {L"levelLoading"}},
+      {"scores request",
+       [this] {
+         switchTo(L"campaignScores");
+         enter(L"globalScoresRequest");
+       },
+       1.0f,
+       {L"globalScoresRequest"}},
+      {"reset question",
+       [this] {
+         switchTo(L"options");
+         enter(L"resetCampaign");
+       },
+       1.0f,
+       {L"resetCampaign"}},
+      {"reset done",
+       [this] {
+         switchTo(L"options");
+         enter(L"campaignReset");
+       },
+       1.0f,
+       {L"campaignReset"}},
+      {"tester options",
+       [this] {
+         switchTo(L"options");
+         enter(L"optionsTester");
+       },
+       1.0f,
+       {L"optionsTester"}},
+      {"pause", over(L"pause"), 1.0f, {L"pause"}},
+      {"level failed", over(L"levelFailed"), 3.0f, {L"levelFailed"}},
+      {"tutorial", over(L"tutorial"), 1.0f, {L"tutorial"}},
+      {"level title", over(L"ballIntro"), 0.5f, {L"ballIntro"}},
+      // The longest colour's name, with two digits: each pickup raises it.
+      {"bonus",
+       [this] {
+         switchTo(L"game");
+         for (int i = 0; i < 98; ++i)
+           engine->level()->chargeBonus(2);
+       },
+       0.7f,
+       {L"bonusCharge"}},
+      {"extra ball", over(L"earnBall"), 0.7f, {L"earnBall"}},
+      {"level complete",
+       [this] {
+         engine->setMode(Engine::CAMPAIGN);
+         engine->setState(Engine::COMPLETE);
+         switchTo(L"levelComplete");
+       },
+       3.0f,
+       {L"levelCompleteOverlay", L"levelCompleteStage1"}},
+  };
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    for (const Shown &s : shown) {
+      const std::string where = size.name() + " " + s.what;
+      SCOPED_TRACE(where);
+      switchTo(L"blank");
+      // Back in play: the score card leaves the level complete.
+      engine->setState(Engine::PLAYING);
+      quietly(s.show);
+      run(s.seconds);
+      expectClean(where, measure(s.pages));
+    }
+  }
+}
+
+// The strip over the level: the score, the bonus sign and the time-bonus
+// gauge with its word, the longest score a level makes, in the window and
+// clear of each other; the word on its gauge.
+TEST_F(PageLayout, TheScoreBarsWordsFitTheirPlaces) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  Level *level = engine->level();
+  ASSERT_NE(level, nullptr);
+  quietly([&] { level->addScore(99999999, 0, math::Vector3()); });
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    SCOPED_TRACE(size.name());
+    LayoutCanvas canvas;
+    level->starDisplay().render(canvas);
+    LayoutCanvas::Drawn drawn = canvas.take();
+    const float middle = video::Window::screenCenter().x;
+    // Parts: the score (left), the bonus sign (middle), the gauge (right).
+    GUI::Widget bar;
+    std::vector<Item> items;
+    pagelayout::Box gauge;
+    for (const pagelayout::Quad &q : drawn.quads) {
+      const pagelayout::Box b = pagelayout::paintedBox(q);
+      const int part = b.x1 < middle - 20.0f ? 1 : b.x0 > middle + 20.0f ? 3 : 2;
+      const bool words = pagelayout::isWords(q.texture);
+      items.push_back({words ? Item::TEXT : Item::PICTURE,
+                       b,
+                       &bar,
+                       part,
+                       part == 1   ? "the score"
+                       : part == 2 ? "the bonus sign"
+                                   : "the time bonus",
+                       {q}});
+    }
+    for (const pagelayout::Box &b : drawn.shapes)
+      if (b.x1 - b.x0 < 0.5f * video::Window::screenSize().x)
+        gauge.grow(b);
+    const std::vector<std::string> faults = pagelayout::layoutFaults(items);
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+    for (const Item &item : items)
+      if (item.part == 3 && item.kind == Item::TEXT) {
+        EXPECT_TRUE(item.box.inside(gauge))
+            << item.box.describe() << " is not on the gauge " << gauge.describe();
+      }
+  }
+}
+
+// Each of the game's fonts has a glyph for every character its texts use.
+TEST_F(PageLayout, EveryFontDrawsEveryCharacter) {
+  FontFactory *fonts = FontFactory::of(*Database::current());
+  ASSERT_NE(fonts, nullptr);
+  for (const wchar_t *name : {L"font", L"fontBig", L"fontMedium", L"fontMediumStroke", L"fontSmall",
+                              L"fontStroke", L"fontSystem"}) {
+    Font *font = fonts->font(Symbol::intern(name));
+    ASSERT_NE(font, nullptr) << pagelayout::narrow(String(name));
+    std::string missing;
+    for (unsigned c = 33; c < 127; ++c)
+      if (font->glyphAdvance(c, false, 0.0f) <= 0.0f)
+        missing += char(c);
+    EXPECT_TRUE(missing.empty()) << pagelayout::narrow(String(name)) << " lacks " << missing;
+  }
+}
