@@ -1,6 +1,7 @@
 // The program itself, started as a person would under an X server (a private
 // Xvfb when no display is given), for 60 frames.
 
+#include "support/ProgramRun.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"
 
@@ -77,23 +78,8 @@ TEST(Program, DrawsTheFrameRateWithTheProjectsFont) {
 
 namespace {
 
-struct Corvane {
-  std::string program = builtProgram("source/app/corvane");
-  std::unique_ptr<PrivateDisplay> own;
-  std::string display;
-  TempFolder folder;
-
-  bool built() const { return access(program.c_str(), X_OK) == 0; }
-  // False, after failing the test, when there is no X server or folder.
-  bool ready() {
-    display = displayForProgram(own);
-    if (display.empty()) {
-      ADD_FAILURE() << "no X server: set DISPLAY or install Xvfb";
-      return false;
-    }
-    return mkdir(folder.path("data").c_str(), 0700) == 0;
-  }
-  std::string log() const { return contentsOf(folder.path("stderr.txt")); }
+struct Corvane : ProgramRun {
+  Corvane() : ProgramRun("source/app/corvane") {}
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // started or refused.
 
 #include "game/LevelFileBytes.h"
+#include "support/ProgramRun.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"
 
@@ -75,25 +76,8 @@ TEST(GameProgram, StartsTheGameOnItsIntroOrTheLevelGivenUnderX) {
 
 namespace {
 
-// The game's program and a display for it; empty when it cannot run here.
-struct Game {
-  std::string program = builtProgram("game/source/app/tumblix");
-  std::unique_ptr<PrivateDisplay> own;
-  std::string display;
-  TempFolder folder;
-
-  bool built() const { return access(program.c_str(), X_OK) == 0; }
-  // False, after failing the test, when there is no X server.
-  bool ready() {
-    display = displayForProgram(own);
-    if (display.empty()) {
-      ADD_FAILURE() << "no X server: set DISPLAY or install Xvfb";
-      return false;
-    }
-    folder.write("data/config/.keep", "");
-    return true;
-  }
-  std::string log() const { return contentsOf(folder.path("stderr.txt")); }
+struct Game : ProgramRun {
+  Game() : ProgramRun("game/source/app/tumblix") {}
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "LevelTestSupport.h"
 #include "LevelText.h"
 #include "LevelWriter.h"
+#include "TestPages.h"
 #include "framework/FrameworkTestSupport.h"
 
 #include "engine/Ball.h"
@@ -25,12 +26,6 @@
 namespace {
 
 using gltest::Rgba;
-
-std::string utf8(const String &text) {
-  container::Vector<char> bytes;
-  text.toUtf8(bytes);
-  return std::string(bytes.data());
-}
 
 std::string describe(const Rgba &c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -185,7 +180,7 @@ TEST_F(HazardLooksReadBack, TheBallsOutlineShowsOnEveryFloor) {
   const container::Vector<Symbol> floors = textures->findNames(String(L"interior"));
   ASSERT_GE(floors.size(), 10u) << "no generated data";
   for (Symbol floor : floors) {
-    const std::string name = utf8(floor.toString());
+    const std::string name = gametest::utf8(floor.toString());
     SCOPED_TRACE(name);
     video::OpenGLCanvas &canvas = gltest::clearedScreen();
     Level level(nullptr);

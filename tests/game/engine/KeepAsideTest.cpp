@@ -1,22 +1,13 @@
 // Moving a refused file aside: the first free name, never one taken.
 
 #include "engine/KeepAside.h"
+#include "TestPages.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string narrow(const String &wide) {
-  container::Vector<char> bytes;
-  wide.toUtf8(bytes);
-  return bytes.data();
-}
-
-} // namespace
 
 TEST(KeepAside, TheFileGoesToTheFirstFreeNameAndNoKeptCopyIsReplaced) {
   struct Case {
@@ -38,13 +29,13 @@ TEST(KeepAside, TheFileGoesToTheFirstFreeNameAndNoKeptCopyIsReplaced) {
       folder.write(name, "kept " + name);
     folder.write("user.bin", "damaged");
     String why;
-    EXPECT_EQ(narrow(keepaside::moveAside(folder.wide("user.bin"), why)), c.expected);
+    EXPECT_EQ(gametest::utf8(keepaside::moveAside(folder.wide("user.bin"), why)), c.expected);
     EXPECT_FALSE(folder.exists("user.bin"));
     EXPECT_EQ(folder.read(c.expected), "damaged");
     for (const std::string &name : c.kept)
       EXPECT_EQ(folder.read(name), "kept " + name);
   }
-  EXPECT_EQ(narrow(keepaside::note(String(L"user.bin.damaged.1"), String())),
+  EXPECT_EQ(gametest::utf8(keepaside::note(String(L"user.bin.damaged.1"), String())),
             " It is kept as user.bin.damaged.1.");
 }
 
@@ -64,6 +55,6 @@ TEST(KeepAside, AFileThatCannotBeMovedStaysWithTheReason) {
   EXPECT_TRUE(keepaside::moveAside(folder.wide("user.bin"), why).isEmpty());
   EXPECT_EQ(folder.read("user.bin"), "damaged");
   EXPECT_FALSE(folder.exists("user.bin.damaged.1000"));
-  EXPECT_NE(narrow(keepaside::note(String(), why)).find("could not be moved aside"),
+  EXPECT_NE(gametest::utf8(keepaside::note(String(), why)).find("could not be moved aside"),
             std::string::npos);
 }

@@ -8,6 +8,7 @@
 // boxes, the level and pictures as large as half the window are what the
 // widgets lie on, and are not measured.
 
+#include "TestPages.h"
 #include "billboard/Billboard2D.h"
 #include "container/Vector.h"
 #include "gui/Box.h"
@@ -281,24 +282,21 @@ struct Item {
   std::vector<Quad> quads;
 };
 
-inline std::string narrow(const String &text) {
-  container::Vector<char> bytes;
-  text.toUtf8(bytes);
-  return bytes.data();
-}
-
 // The widget as a failure names it.
 inline std::string describe(const GUI::Widget &w) {
   if (auto *b = dynamic_cast<const GUI::GameButton *>(&w))
-    return "button \"" + (b->text.isEmpty() ? narrow(b->icon.toString()) : narrow(b->text)) + "\"";
+    return "button \"" +
+           (b->text.isEmpty() ? gametest::utf8(b->icon.toString()) : gametest::utf8(b->text)) +
+           "\"";
   if (auto *b = dynamic_cast<const GUI::PlainButton *>(&w))
-    return "button \"" + narrow(b->text) + "\"";
+    return "button \"" + gametest::utf8(b->text) + "\"";
   if (auto *l = dynamic_cast<const GUI::Label *>(&w))
-    return "label \"" + narrow(l->text().text()) + "\"";
+    return "label \"" + gametest::utf8(l->text().text()) + "\"";
   if (auto *r = dynamic_cast<const GUI::RichTextWidget *>(&w))
-    return "words \"" + narrow(const_cast<GUI::RichTextWidget *>(r)->richText().text()) + "\"";
+    return "words \"" + gametest::utf8(const_cast<GUI::RichTextWidget *>(r)->richText().text()) +
+           "\"";
   if (auto *m = dynamic_cast<const GUI::ModeButtonAppearance *>(&w))
-    return "mode button \"" + narrow(m->label()) + "\"";
+    return "mode button \"" + gametest::utf8(m->label()) + "\"";
   if (auto *i = dynamic_cast<const GUI::Image *>(&w))
     return "picture \"" + (i->billboard() ? nameOf(i->billboard()->texture()) : "") + "\"";
   int status = 0;

@@ -67,11 +67,10 @@ bool measurePanel(GUI::Widget &w, LayoutCanvas &canvas, std::vector<Item> &items
   pagelayout::addDrawn(*panel, canvas.take(), 2, "the rank line", items);
   const_cast<text::RichText &>(panel->message()).render(canvas);
   pagelayout::addDrawn(*panel, canvas.take(), 3,
-                       "the message \"" + pagelayout::narrow(panel->message().text()) + "\"",
-                       items);
+                       "the message \"" + gametest::utf8(panel->message().text()) + "\"", items);
   const_cast<text::FormattedText &>(panel->statusText()).render(canvas);
   pagelayout::addDrawn(*panel, canvas.take(), 4,
-                       "the status line \"" + pagelayout::narrow(panel->statusText().text()) + "\"",
+                       "the status line \"" + gametest::utf8(panel->statusText().text()) + "\"",
                        items);
   if (panel->showsLoadingIcon()) {
     const math::Vector2 at = panel->loadingIconPosition();
@@ -341,7 +340,7 @@ TEST_F(PageLayout, EveryPanelMessageClearsThePagesButtonsAndLines) {
       for (const PanelCase &c : panelCases) {
         if (!c.shownIn(scorePage.mode))
           continue;
-        const std::string where = size.name() + " " + pagelayout::narrow(String(scorePage.page)) +
+        const std::string where = size.name() + " " + gametest::utf8(String(scorePage.page)) +
                                   " mode " + std::to_string(scorePage.mode) + ", " + c.what;
         SCOPED_TRACE(where);
         showPanel(scorePage, c, longest);
@@ -360,7 +359,7 @@ TEST_F(PageLayout, ThePinsLabelsStayInTheWindow) {
       for (uint32_t view = 0; view < 3; ++view) {
         if (scorePage.mode == GUI::GlobalScores::WORLD && view != 0)
           continue;
-        const std::string where = size.name() + " " + pagelayout::narrow(String(scorePage.page)) +
+        const std::string where = size.name() + " " + gametest::utf8(String(scorePage.page)) +
                                   " mode " + std::to_string(scorePage.mode) + ", pin " +
                                   std::to_string(view);
         SCOPED_TRACE(where);
@@ -532,11 +531,11 @@ TEST_F(PageLayout, EveryFontDrawsEveryCharacter) {
   for (const wchar_t *name : {L"font", L"fontBig", L"fontMedium", L"fontMediumStroke", L"fontSmall",
                               L"fontStroke", L"fontSystem"}) {
     Font *font = fonts->font(Symbol::intern(name));
-    ASSERT_NE(font, nullptr) << pagelayout::narrow(String(name));
+    ASSERT_NE(font, nullptr) << gametest::utf8(String(name));
     std::string missing;
     for (unsigned c = 33; c < 127; ++c)
       if (font->glyphAdvance(c, false, 0.0f) <= 0.0f)
         missing += char(c);
-    EXPECT_TRUE(missing.empty()) << pagelayout::narrow(String(name)) << " lacks " << missing;
+    EXPECT_TRUE(missing.empty()) << gametest::utf8(String(name)) << " lacks " << missing;
   }
 }
