@@ -35,6 +35,9 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 
+# The sweep leaves nothing in the source tree.
+sys.dont_write_bytecode = True
+
 import damage
 import runner
 import savedfiles
