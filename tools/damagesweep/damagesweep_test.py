@@ -122,12 +122,12 @@ class Snapshot(unittest.TestCase):
 class SavedVerdict(unittest.TestCase):
     """check_saved on a folder as a run leaves it."""
 
-    def run_case(self, files, damaged):
+    def run_case(self, files, damaged, target="user.bin", undamaged=None):
         with tempfile.TemporaryDirectory() as folder:
             for name, data in files.items():
                 with open(os.path.join(folder, name), "wb") as f:
                     f.write(data)
-            return sweep.check_saved(folder, "user.bin", damaged, {})
+            return sweep.check_saved(folder, target, damaged, {target: undamaged})
 
     def test_refused_file_must_be_kept(self):
         damaged = user_file()[:-3]
@@ -138,6 +138,16 @@ class SavedVerdict(unittest.TestCase):
 
     def test_accepted_file_may_be_written(self):
         self.assertEqual(self.run_case({"user.bin": user_file()}, user_file(calibration=5)), "")
+
+    def test_snapshot_naming_another_screen_is_refused(self):
+        damaged = snapshot_file().replace(b"\x01home\x00", b"\x01hxme\x00", 1)
+        written = snapshot_file(engine_time=3.0)
+        self.assertIn("screen or page name",
+                      self.run_case({"snapshot.bin": written}, damaged, "snapshot.bin",
+                                    snapshot_file()))
+        self.assertEqual(
+            self.run_case({"snapshot.bin": written}, snapshot_file(page_time=1.0), "snapshot.bin",
+                          snapshot_file()), "")
 
     def test_written_file_with_a_nan(self):
         written = user_file(location=(float("inf"), 0.0))

@@ -29,6 +29,8 @@ class Parse:
         self.refused = None
         # The parse stopped early: what follows was not read.
         self.partial = False
+        # The names a snapshot looks up: its screen's, its first page's.
+        self.names = []
 
     def non_finite(self):
         return [(at, name) for at, name, value in self.floats if not math.isfinite(value)]
@@ -435,6 +437,8 @@ def _pages(r, count):
                 return
             r.at = found.start()
         name = r.text()
+        if i == 0:
+            r.parse.names.append(name)
         r.u8()
         r.f32("page %s.stateTime" % name)
         r.floats("page %s.position" % name, 2)
@@ -457,7 +461,7 @@ def read_snapshot(data):
         if r.left() and data[r.at] > 2:
             parse.refused = "screen name width out of range"
             return parse
-        r.text()
+        parse.names.append(r.text())
         if r.left() < 8:
             parse.refused = "engine fields cut short"
             return parse

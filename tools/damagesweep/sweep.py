@@ -80,7 +80,13 @@ def check_saved(folder, target, damaged, before):
         elif parse.refused and parse.refused != "newer":
             problems.append("%s written in a form its reader refuses (%s)" % (name, parse.refused))
     if target in savedfiles.SAVED_FILES and damaged:
-        refused = savedfiles.read(target, damaged).refused
+        parse = savedfiles.read(target, damaged)
+        refused = parse.refused
+        # A screen or page name other than the undamaged file's is one the
+        # game does not have (a damaged name hardly ever spells another).
+        undamaged = savedfiles.read(target, before.get(target) or b"").names
+        if not refused and any(a != b for a, b in zip(parse.names, undamaged)):
+            refused = "a screen or page name the game does not have"
         kept = any(
             entry.startswith(target) and read_regular(os.path.join(folder, entry)) == damaged
             for entry in os.listdir(folder))
