@@ -15,7 +15,7 @@ BYTES = ["cut", "flip", "nan", "inf", "huge"]
 # Into a float field that the file's reader reads.
 FIELDS = ["field-nan", "field-inf", "field-huge"]
 # The saved files' own shapes of damage: zeros over a run of bytes, the
-# version (its first four bytes) changed.
+# first four bytes changed (the version; the saved campaigns' count).
 SAVED = ["zeros", "version"]
 
 # The language's number literals are digits with at most one point; what no
@@ -36,7 +36,6 @@ NUMBERS = {
     "0": "0",
     "-1": "-1",
 }
-NUMBER_KINDS = ["number " + name for name in NUMBERS]
 # The compiled value file beside a script (FILE.!.bin), damaged.
 COMPILED = ["compiled-cut", "compiled-flip", "compiled-nan"]
 
@@ -44,13 +43,21 @@ FLOAT_VALUES = {"nan": float("nan"), "inf": float("inf"), "huge": 1.0e30}
 
 
 def kinds_for(relative):
-    """The damages other than the whole-file ones that suit the file."""
+    """The damages other than the whole-file and number ones that suit the
+    file."""
     name = os.path.basename(relative)
     if name in savedfiles.SAVED_FILES:
         return BYTES + FIELDS + SAVED
     if relative.endswith(".!"):
-        return ["cut", "flip"] + NUMBER_KINDS + COMPILED
+        return ["cut", "flip"] + COMPILED
     return BYTES
+
+
+def number_kinds(text):
+    """A script's number damages: ("number", key, value) for each key its
+    numbers are written under and each value of NUMBERS."""
+    keys = sorted(set(key for _, _, key in number_spans(text)))
+    return [("number", key, value) for key in keys for value in NUMBERS]
 
 
 def number_spans(text):
@@ -124,17 +131,17 @@ def damage(path, kind, rng, quipc=None):
         os.remove(path)
         os.mkfifo(path)
         return "a FIFO in its place"
+    if isinstance(kind, tuple):
+        what = _damage_number(path, kind[1], kind[2], rng)
+        if what is not None:
+            _replace(path, what[0])
+            what = what[1]
+        return what
     if kind.startswith("compiled-"):
         return _damage_compiled(path, kind[len("compiled-"):], rng, quipc)
     with open(path, "rb") as f:
         data = bytearray(f.read())
-    if kind.startswith("number "):
-        what = _damage_number(data, kind[len("number "):], rng)
-        if what is None:
-            return None
-        data = bytearray(what[0])
-        what = what[1]
-    elif kind.startswith("field-"):
+    if kind.startswith("field-"):
         fields = savedfiles.read(os.path.basename(path), bytes(data)).floats
         if not fields:
             return None
@@ -168,23 +175,21 @@ def _damage_bytes(data, kind, rng):
     if kind == "version":
         value = rng.choice([0, 1, 2, 3, 4, 0xFFFFFFFF])
         data[0:4] = struct.pack("<I", value)
-        return data, "version %d" % value
+        return data, "first four bytes (version or count) %d" % value
     value = FLOAT_VALUES[kind]
     at = rng.randrange(max(1, len(data) - 3))
     data[at:at + 4] = struct.pack("<f", value)
     return data, "%s at byte %d" % (kind, at)
 
 
-def _damage_number(data, name, rng):
-    """One number, picked by key first so that a key written once is as
-    likely as one with long lists of points."""
-    text = data.decode("utf-8", "replace")
-    spans = number_spans(text)
+def _damage_number(path, key, name, rng):
+    """One number written under the key (a token picked at random) replaced."""
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8", "replace")
+    spans = [span for span in number_spans(text) if span[2] == key]
     if not spans:
         return None
-    keys = sorted(set(key for _, _, key in spans))
-    key = keys[rng.randrange(len(keys))]
-    start, end, _ = rng.choice([span for span in spans if span[2] == key])
+    start, end, _ = rng.choice(spans)
     line = text.count("\n", 0, start) + 1
     damaged = text[:start] + NUMBERS[name] + text[end:]
     return damaged.encode("utf-8"), "line %d, %s %s as %s" % (line, key or "(no key)",

@@ -39,6 +39,17 @@ class NumberLiterals(unittest.TestCase):
         self.assertEqual(found, [("1", "a"), ("2", "b"), ("-3.5", "b"), ("9", "level00_0"),
                                  ("10", "c")])
 
+    def test_each_key_takes_each_value(self):
+        kinds = damage.number_kinds("(a: 1 b: [2 3] c: 'x')")
+        self.assertEqual(len(kinds), 2 * len(damage.NUMBERS))
+        self.assertEqual({key for _, key, _ in kinds}, {"a", "b"})
+
+    def test_interleave_spreads_both_lists(self):
+        merged = sweep.interleave(["x", "y"], [1, 2, 3, 4, 5, 6])
+        self.assertEqual(sorted(map(str, merged)), ["1", "2", "3", "4", "5", "6", "x", "y"])
+        self.assertNotIn(merged.index("x"), (0, 6, 7))
+        self.assertEqual(sweep.interleave([], [1]), [1])
+
     @unittest.skipUnless(os.access(QUIPC, os.X_OK), "no quipc built")
     def test_the_language_reads_them_as_named(self):
         with tempfile.TemporaryDirectory() as folder:

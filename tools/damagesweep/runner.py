@@ -99,9 +99,24 @@ class Running:
 RUNNING = Running()
 
 
+class Result:
+    def __init__(self, reason="", hang=None):
+        # Empty when the run ended by itself, cleanly.
+        self.reason = reason
+        # None, "term" (ended after SIGTERM) or "kill".
+        self.hang = hang
+
+    @property
+    def ok(self):
+        return not self.reason
+
+
 def run(program, arguments, folder, timeout, on_start=None):
-    """Runs the program in the folder; gives (ok, reason). on_start, given
-    the process, may watch it (and end it) while it runs."""
+    """Runs the program in the folder; gives a Result. on_start, given the
+    process, may watch it (and end it) while it runs. The logs of a run
+    ended by SIGTERM are still read for reports."""
+    if RUNNING.stopped:
+        return Result("not run: the sweep was interrupted")
     with open(os.path.join(folder, "console.txt"), "wb") as console:
         process = subprocess.Popen([program] + arguments, cwd=folder, env=environment(),
                                    stdin=subprocess.DEVNULL, stdout=console,
@@ -113,15 +128,17 @@ def run(program, arguments, folder, timeout, on_start=None):
         hang = _end(process, timeout)
     finally:
         RUNNING.processes.discard(process)
-    if hang:
-        return False, hang
+    if hang and "killed" in hang:
+        return Result(hang, "kill")
     for name in LOGS:
         report = _scan(os.path.join(folder, name))
         if report:
-            return False, report
+            return Result(report, "term" if hang else None)
+    if hang:
+        return Result(hang, "term")
     if process.returncode != 0:
-        return False, "exit status %d" % process.returncode
-    return True, ""
+        return Result("exit status %d" % process.returncode)
+    return Result()
 
 
 def trim_logs(folder, keep=1 << 20):

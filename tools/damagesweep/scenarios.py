@@ -10,7 +10,8 @@ prepared folder, and the files each one reads.
   at start and written at the end;
 - world: the engine's program showing the demo world through the scene page
   (the world author's files);
-- pages: the engine's program running each example page script.
+- pages: the engine's program running each example page script (a script
+  may run for ever; the program must then still end on SIGTERM).
 """
 
 import glob
@@ -28,7 +29,8 @@ RUN_LOGS = ("stderr.txt", "stdout.txt", "beta.txt", "console.txt")
 
 
 class Scenario:
-    def __init__(self, name, program, arguments, files, prepare=None, expect=None):
+    def __init__(self, name, program, arguments, files, prepare=None, expect=None,
+                 endless=False):
         self.name = name
         self.program = program
         self.arguments = arguments
@@ -39,6 +41,9 @@ class Scenario:
         # Given the folder of the undamaged run: why it did not do what
         # the scenario needs, or None.
         self.expect = expect
+        # A script may never end (the language allows it): a run past the
+        # limit passes when SIGTERM ends it cleanly within the grace.
+        self.endless = endless
         self.base = None
 
 
@@ -62,10 +67,10 @@ def _player_state(base, build, timeout):
             except OSError:
                 pass
 
-    ok, reason = runner.run(os.path.join(build, TUMBLIX), ["--tester", "--frames", "100000"],
-                            base, timeout + 30, watch)
-    if not ok:
-        return "the tester's run to the campaign scores fails: %s" % reason
+    result = runner.run(os.path.join(build, TUMBLIX), ["--tester", "--frames", "100000"], base,
+                        timeout + 30, watch)
+    if not result.ok:
+        return "the tester's run to the campaign scores fails: %s" % result.reason
     snapshot_path = os.path.join(base, "snapshot.bin")
     user_path = os.path.join(base, "user.bin")
     if not os.path.isfile(snapshot_path) or not os.path.isfile(user_path):
@@ -146,7 +151,7 @@ def all_scenarios(root):
         world = ["--world", "demo"] if os.path.basename(script) == "scene.!" else []
         scenarios.append(
             Scenario("pages " + os.path.basename(script), CORVANE,
-                     world + ["--pages", relative, "--frames", "30"], [relative]))
+                     world + ["--pages", relative, "--frames", "30"], [relative], endless=True))
     return scenarios
 
 

@@ -18,11 +18,15 @@ A case fails on a crash, a sanitizer report, an assertion, an exit status
 other than 0, a hang past the time limit (ended by SIGTERM, then SIGKILL),
 a saved file the game refuses that is written over with no copy of its bytes
 kept beside it, or a saved file written with a float that is not finite (or
-in a form its reader refuses).
+in a form its reader refuses). An example page script may run for ever, as
+the language allows: there a run past the limit that SIGTERM ends cleanly
+within 5 s survives.
 
-Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N]
+Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
        [--timeout 120] [--jobs 2] [--seed 1] [--only TEXT] [--keep]
---cases is the number of damaged variants per file; the full size is 100.
+--cases is the number of damaged variants per file; --full is the full size:
+100 a file, and in a script 25 byte and compiled ones plus one number
+damage for each key its numbers are written under and each value.
 Prints each failure, the counts per file, then: cases, survived, failed.
 """
 
@@ -43,7 +47,12 @@ import runner
 import savedfiles
 import scenarios
 
+ENDLESS = "endless, ended by SIGTERM: "
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The full size: cases per file, of them in a script the byte and compiled
+# ones (its number cases are then one per key and value).
+FULL_CASES = 100
+FULL_SCRIPT_OTHERS = 25
 
 
 def own_copy(folder, relative):
@@ -62,6 +71,13 @@ def read_regular(path):
         with open(path, "rb") as f:
             return f.read()
     return None
+
+
+def interleave(first, second):
+    """Both lists merged, each spread evenly through the result."""
+    tagged = [((i + 0.5) / len(first), 0, i) for i in range(len(first))]
+    tagged += [((i + 0.5) / len(second), 1, i) for i in range(len(second))]
+    return [(first, second)[which][i] for _, which, i in sorted(tagged)]
 
 
 def check_saved(folder, target, damaged, before):
@@ -106,6 +122,8 @@ class Sweep:
         self.failed = 0
         # Runs that fail undamaged: their files are not swept.
         self.broken = 0
+        # Runs of a script that never ends, ended cleanly by SIGTERM.
+        self.endless = 0
 
     def run(self, pool):
         """Prepares each run, runs it undamaged, then runs the cases of those
@@ -137,6 +155,8 @@ class Sweep:
                 continue
             count = self.counts.setdefault((scenario.name, relative), [0, 0])
             count[0] += 1
+            if what.startswith(ENDLESS):
+                self.endless += 1
             if reason:
                 self.failed += 1
                 count[1] += 1
@@ -144,22 +164,37 @@ class Sweep:
 
     def plan(self, scenario):
         """The cases of the scenario's files: the whole-file damages first,
-        then the others in turn."""
-        rng = random.Random("%d %s" % (self.args.seed, scenario.name))
+        then the others in turn; in a script the number cases take each
+        (key, value) pair in a shuffled order, so that the full size takes
+        every pair once."""
         cases = []
         for relative in scenarios.expand(scenario, scenario.base):
             if self.args.only and self.args.only not in relative:
                 continue
-            kinds = damage.kinds_for(relative)
+            rng = random.Random("%d %s" % (self.args.seed, relative))
+            kinds = [k for k in damage.kinds_for(relative)
+                     if self.quipc or not k.startswith("compiled-")]
+            numbers = []
             if relative.endswith(".!"):
                 with open(os.path.join(scenario.base, relative), encoding="utf-8",
                           errors="replace") as f:
-                    numbered = bool(damage.number_spans(f.read()))
-                kinds = [k for k in kinds if (numbered or not k.startswith("number ")) and
-                         (self.quipc or not k.startswith("compiled-"))]
-            plan = damage.WHOLE + [kinds[i % len(kinds)]
-                                   for i in range(max(0, self.args.cases - len(damage.WHOLE)))]
-            for i, kind in enumerate(plan[:self.args.cases]):
+                    numbers = damage.number_kinds(f.read())
+                rng.shuffle(numbers)
+            if self.args.full:
+                others = FULL_CASES - len(damage.WHOLE)
+                if numbers:
+                    others = FULL_SCRIPT_OTHERS
+                counted = len(numbers)
+            else:
+                others = max(0, self.args.cases - len(damage.WHOLE))
+                counted = others * 3 // 4 if numbers else 0
+                others -= counted
+            body = interleave([kinds[i % len(kinds)] for i in range(others)],
+                              [numbers[i % len(numbers)] for i in range(counted)])
+            plan = damage.WHOLE + body
+            if not self.args.full:
+                plan = plan[:self.args.cases]
+            for i, kind in enumerate(plan):
                 cases.append((scenario, relative, kind, i, rng.randrange(1 << 30)))
         return cases
 
@@ -186,12 +221,17 @@ class Sweep:
                 return scenario, relative, None, ""
         target = relative if "/" not in relative else None
         damaged = read_regular(os.path.join(folder, relative)) if target else None
-        ok, reason = runner.run(os.path.join(self.args.build, scenario.program), scenario.arguments,
-                                folder, self.args.timeout)
-        if ok:
+        result = runner.run(os.path.join(self.args.build, scenario.program), scenario.arguments,
+                            folder, self.args.timeout)
+        reason = result.reason
+        if result.hang == "term" and scenario.endless and reason.startswith("no end"):
+            # A script that never ends, ended cleanly by SIGTERM.
+            reason = ""
+            what = ENDLESS + what
+        if not reason:
             reason = check_saved(folder, target, damaged, before)
-        if ok and not kind and scenario.expect:
-            reason = scenario.expect(folder) or ""
+            if not kind and scenario.expect:
+                reason = scenario.expect(folder) or ""
         if reason:
             runner.trim_logs(folder)
         else:
@@ -203,6 +243,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build/sanitize"))
     parser.add_argument("--cases", type=int, default=16, help="damaged variants per file")
+    parser.add_argument("--full", action="store_true",
+                        help="the full size: %d cases a file, a script's numbers at every key "
+                        "with every value" % FULL_CASES)
     parser.add_argument("--timeout", type=int, default=120, help="seconds a run may take")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=1)
@@ -244,6 +287,8 @@ def main():
     print("time %.0f s with %d jobs" % (time.monotonic() - started, args.jobs))
     if broken:
         print("runs failing undamaged (not swept): %d" % broken)
+    if sweep.endless:
+        print("scripts that never end, ended cleanly by SIGTERM (survived): %d" % sweep.endless)
     print("cases %d, survived %d, failed %d" % (total, total - failed, failed))
     return 1 if failed or broken else 0
 
