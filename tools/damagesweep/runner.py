@@ -1,0 +1,160 @@
+"""One run of a program in a case's folder: bounded in time, ended by
+SIGTERM and then SIGKILL when it overruns, its output and log files read
+for sanitizer reports and assertions."""
+
+import os
+import signal
+import subprocess
+import time
+
+REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "AddressSanitizer:DEADLYSIGNAL",
+           "runtime error:", "ASSERT", "Assertion", "terminate called", "std::bad_alloc",
+           "RSS limit exceeded")
+LOGS = ("console.txt", "stderr.txt", "stdout.txt")
+# A log past this size is read at its two ends only.
+SCAN_LIMIT = 16 << 20
+# Grace after SIGTERM before SIGKILL.
+TERM_GRACE = 5.0
+
+
+def environment():
+    env = dict(os.environ)
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    if "DISPLAY" not in env:
+        env["SDL_VIDEODRIVER"] = "dummy"
+    env["UBSAN_OPTIONS"] = "halt_on_error=1:print_stacktrace=1"
+    # A runaway allocation ends the run with a report instead of taking the
+    # machine's memory.
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":hard_rss_limit_mb=3072"
+    return env
+
+
+def _end(process, timeout):
+    """Waits for the process; past the timeout, SIGTERM to its group, then
+    SIGKILL. Gives None when it ended by itself, else an account."""
+    try:
+        process.wait(timeout=timeout)
+        return None
+    except subprocess.TimeoutExpired:
+        pass
+    asked = time.monotonic()
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        process.wait(timeout=TERM_GRACE)
+        return "no end within %d s; ended %.1f s after SIGTERM" % (timeout,
+                                                                    time.monotonic() - asked)
+    except subprocess.TimeoutExpired:
+        pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+    return "no end within %d s; ignored SIGTERM for %d s, killed" % (timeout, TERM_GRACE)
+
+
+def _scan(path):
+    """The first line of a report in the log, or None."""
+    try:
+        size = os.path.getsize(path)
+        with open(path, "rb") as f:
+            if size <= SCAN_LIMIT:
+                chunks = [f.read()]
+            else:
+                head = f.read(SCAN_LIMIT // 2)
+                f.seek(size - SCAN_LIMIT // 2)
+                chunks = [head, f.read()]
+    except OSError:
+        return None
+    for chunk in chunks:
+        text = chunk.decode("utf-8", "replace")
+        for report in REPORTS:
+            at = text.find(report)
+            if at >= 0:
+                start = text.rfind("\n", 0, at) + 1
+                end = text.find("\n", at)
+                return text[start:end if end >= 0 else len(text)].strip()[:200]
+    return None
+
+
+class Running:
+    """Processes still running, so that an interrupted sweep ends them."""
+
+    def __init__(self):
+        self.processes = set()
+        self.stopped = False
+
+    def stop_all(self):
+        self.stopped = True
+        for process in list(self.processes):
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
+RUNNING = Running()
+
+
+class Result:
+    def __init__(self, reason="", hang=None):
+        # Empty when the run ended by itself, cleanly.
+        self.reason = reason
+        # None, "term" (ended after SIGTERM) or "kill".
+        self.hang = hang
+
+    @property
+    def ok(self):
+        return not self.reason
+
+
+def run(program, arguments, folder, timeout, on_start=None):
+    """Runs the program in the folder; gives a Result. on_start, given the
+    process, may watch it (and end it) while it runs. The logs of a run
+    ended by SIGTERM are still read for reports."""
+    if RUNNING.stopped:
+        return Result("not run: the sweep was interrupted")
+    with open(os.path.join(folder, "console.txt"), "wb") as console:
+        process = subprocess.Popen([program] + arguments, cwd=folder, env=environment(),
+                                   stdin=subprocess.DEVNULL, stdout=console,
+                                   stderr=subprocess.STDOUT, start_new_session=True)
+    RUNNING.processes.add(process)
+    try:
+        if on_start:
+            on_start(process)
+        hang = _end(process, timeout)
+    finally:
+        RUNNING.processes.discard(process)
+    if hang and "killed" in hang:
+        return Result(hang, "kill")
+    for name in LOGS:
+        report = _scan(os.path.join(folder, name))
+        if report:
+            return Result(report, "term" if hang else None)
+    if hang:
+        return Result(hang, "term")
+    if process.returncode != 0:
+        return Result("exit status %d" % process.returncode)
+    return Result()
+
+
+def trim_logs(folder, keep=1 << 20):
+    """Cuts a kept case's large logs to their two ends."""
+    for name in LOGS:
+        path = os.path.join(folder, name)
+        try:
+            size = os.path.getsize(path)
+            if size <= 2 * keep:
+                continue
+            with open(path, "rb") as f:
+                head = f.read(keep)
+                f.seek(size - keep)
+                tail = f.read()
+            with open(path, "wb") as f:
+                f.write(head + b"\n[... %d bytes cut by the sweep ...]\n" % (size - 2 * keep) +
+                        tail)
+        except OSError:
+            pass

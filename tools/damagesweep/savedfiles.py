@@ -1,0 +1,547 @@
+"""The player's saved files as the game writes them (user.bin,
+savedCampaigns.bin, snapshot.bin), read field by field.
+
+Each reader gives a Parse: the offsets of the float fields with their
+values, and, when the game's own reader would refuse the bytes for certain,
+the reason. The layouts follow game/source/scores/UserProfileFile.cpp,
+GlobalData.cpp, LocalData.cpp, ScoreRank.cpp and the engine's snapshot
+writers (TumblixSnapshot.cpp, EngineSnapshot.cpp, LevelState.cpp and the
+records they call).
+"""
+
+import math
+import re
+import struct
+
+# The float nearest pi, as the game compares with it.
+PI = struct.unpack("<f", struct.pack("<f", 3.14159274))[0]
+
+
+class Cut(Exception):
+    """The bytes end inside a field."""
+
+
+class Parse:
+    def __init__(self):
+        # (offset, name, value) of every float field read.
+        self.floats = []
+        # Why the game refuses the file, None when it reads it (or may).
+        self.refused = None
+        # The parse stopped early: what follows was not read.
+        self.partial = False
+        # The names a snapshot looks up: its screen's, its first page's.
+        self.names = []
+
+    def non_finite(self):
+        return [(at, name) for at, name, value in self.floats if not math.isfinite(value)]
+
+
+class Reader:
+    def __init__(self, data, parse):
+        self.data = data
+        self.at = 0
+        self.parse = parse
+
+    def left(self):
+        return len(self.data) - self.at
+
+    def take(self, n):
+        if self.left() < n:
+            raise Cut()
+        chunk = self.data[self.at:self.at + n]
+        self.at += n
+        return chunk
+
+    def u8(self):
+        return self.take(1)[0]
+
+    def u16(self):
+        return struct.unpack("<H", self.take(2))[0]
+
+    def u32(self):
+        return struct.unpack("<I", self.take(4))[0]
+
+    def i32(self):
+        return struct.unpack("<i", self.take(4))[0]
+
+    def f32(self, name):
+        at = self.at
+        value = struct.unpack("<f", self.take(4))[0]
+        self.parse.floats.append((at, name, value))
+        return value
+
+    def floats(self, name, n):
+        return [self.f32(name) for _ in range(n)]
+
+    def text(self):
+        """A width byte, then 1- or 2-byte units up to a 0 unit (none for 0)."""
+        width = self.u8()
+        if width == 0:
+            return ""
+        if width > 2:
+            raise ValueError("text width %d" % width)
+        units = []
+        while True:
+            unit = self.u8() if width == 1 else self.u16()
+            if unit == 0:
+                return "".join(chr(u) for u in units)
+            units.append(unit)
+
+
+def globe(x, y):
+    return abs(x) <= 180.0 and abs(y) <= 90.0
+
+
+# --- user.bin and savedCampaigns.bin ---------------------------------------
+
+USER_VERSION = 2
+LOCAL_BYTES = 13
+GLOBAL_BYTES = 37
+SAVED_BYTES = GLOBAL_BYTES + 21
+
+
+def _local(r, name):
+    r.u32()
+    x, y = r.floats(name + ".location", 2)
+    r.u8()
+    return globe(x, y)
+
+
+def _global(r, name):
+    r.i32()
+    angle = r.f32(name + ".angle")
+    blocking = r.floats(name + ".blockingLocation", 2)
+    r.i32()
+    r.i32()
+    first = r.floats(name + ".firstLocation", 2)
+    r.i32()
+    r.u8()
+    return 0.0 <= angle <= PI and globe(*blocking) and globe(*first)
+
+
+def read_user(data):
+    """user.bin; refused as UserProfile::readFrom refuses. A file of a newer
+    version is 'newer' (kept as it is by the game, never written)."""
+    parse = Parse()
+    r = Reader(data, parse)
+    if not data:
+        parse.refused = "empty"
+        return parse
+    try:
+        version = r.u32()
+        if version == 0:
+            parse.refused = "version 0"
+            return parse
+        if version > USER_VERSION:
+            parse.refused = "newer"
+            return parse
+        in_range = True
+        if data[r.at] > 2:
+            parse.refused = "player id width out of range"
+            return parse
+        r.text()
+        for _ in range(3):
+            r.u16()
+        for kind, size, read in (("local", LOCAL_BYTES, _local), ("global", GLOBAL_BYTES, _global)):
+            count = r.u16()
+            if count * size > r.left():
+                parse.refused = "%s count past the end" % kind
+                return parse
+            for i in range(count):
+                in_range = read(r, "%s[%d]" % (kind, i)) and in_range
+        in_range = _local(r, "localCampaign") and in_range
+        r.u16()
+        in_range = _global(r, "globalCampaign") and in_range
+        r.u8()
+        location = r.floats("location", 2)
+        r.u8()
+        r.u16()
+        r.u8()
+        r.u8()
+        angle = r.f32("calibrationAngle") if version > 1 else 0.0
+    except Cut:
+        parse.refused = "cut short"
+        return parse
+    if parse.non_finite():
+        parse.refused = "a float not finite"
+    elif not (in_range and globe(*location) and abs(angle) <= 180.0):
+        parse.refused = "a value out of range"
+    return parse
+
+
+def read_saved(data):
+    """savedCampaigns.bin; refused as UserProfile::readSavedCampaigns refuses."""
+    parse = Parse()
+    r = Reader(data, parse)
+    try:
+        count = r.u32()
+        if count * SAVED_BYTES > r.left():
+            parse.refused = "count past the end"
+            return parse
+        for i in range(count):
+            name = "saved[%d]" % i
+            in_range = _global(r, name)
+            r.u32()
+            location = r.floats(name + ".location", 2)
+            r.take(1 + 4 + 4)
+            if parse.non_finite():
+                parse.refused = "a float not finite"
+                return parse
+            if not (in_range and globe(*location)):
+                parse.refused = "a value out of range"
+                return parse
+    except Cut:
+        parse.refused = "cut short"
+    return parse
+
+
+# --- snapshot.bin -----------------------------------------------------------
+
+SNAPSHOT_VERSION = 3
+ENGINE_IDLE = 4
+ENGINE_NO_MODE = 2
+LEVEL_NOT_BEGUN = 8
+PAGE_RECORD_BYTES = 1 + 1 + 4 + 4 + 4 + 1
+
+
+def _wall_set(r, name):
+    corners = r.u32()
+    r.take(8 * corners)
+    for _ in range(corners):
+        r.floats(name + ".extraPoint", 3)
+    for _ in range(r.u32()):
+        kind = r.u8()
+        r.floats(name + ".edge.zone", 4)
+        if kind in (0, 2):
+            r.floats(name + ".edge.normalOrCentre", 2)
+    for border in ("innerBorder", "outerBorder"):
+        for _ in range(r.u32()):
+            r.floats(name + "." + border, 2)
+            r.u16()
+
+
+def _floor_area(r, name):
+    _wall_set(r, name + ".outline")
+    for i in range(r.u16()):
+        _wall_set(r, "%s.wall[%d]" % (name, i))
+    r.take(8 * r.u32())
+    r.take(4 * r.u32())
+
+
+def _block_grid(r):
+    r.take(4 * 4 + 4)
+    while True:
+        code = r.u8()
+        if code == 255:
+            return
+        r.take(4)
+        flags = r.u8()
+        if flags & 1:
+            r.f32("block.freezeDelay")
+        if flags & 8:
+            r.u16()
+        if flags & 16:
+            r.u8()
+            r.f32("block.chargeAge")
+
+
+def _state(r, name):
+    r.u8()
+    r.f32(name + ".stateTime")
+
+
+def _neutron(r, n):
+    r.floats(n, 5)
+    r.take(1 + 2 + 1 + 1)
+
+
+def _chomp(r, n):
+    r.take(8)
+
+
+def _tar_ball(r, n):
+    r.u16()
+    _state(r, n)
+    r.take(8)
+    r.floats(n + ".atom", 2 * r.u8())
+
+
+def _gate(r, n):
+    _state(r, n)
+    r.floats(n, 9)
+
+
+def _secret(r, n):
+    _state(r, n)
+    r.take(1 + 4 * 8)
+
+
+def _lava(r, n):
+    r.floats(n + ".outline", 2 * r.u32())
+    r.take(2 * r.u16())
+    r.floats(n + ".bounds", 4)
+
+
+def _tube(r, n):
+    _state(r, n)
+    r.floats(n + ".path", 2 * r.u32())
+    r.floats(n + ".bounds", 4)
+
+
+def _fire(r, n):
+    _state(r, n)
+    r.floats(n, 5)
+    r.u8()
+    r.floats(n + ".angles", 2)
+
+
+def _money_bug(r, n):
+    _state(r, n)
+    r.floats(n + ".position", 2)
+    r.floats(n + ".path", 2 * r.u16())
+    r.floats(n + ".segmentLengths", r.u16())
+    r.f32(n + ".pathLength")
+    r.u8()
+    r.u16()
+    r.f32(n + ".along")
+    r.u8()
+    r.f32(n + ".heading")
+
+
+def _worm(r, n):
+    _state(r, n)
+    r.floats(n, 3)
+    for _ in range(r.u8()):
+        r.floats(n + ".segment", 2)
+        r.take(2)
+    r.f32(n + ".dyingTime")
+
+
+def _coin(r, n):
+    _state(r, n)
+    r.floats(n + ".position", 3)
+    r.take(8)
+    r.f32(n + ".speed")
+    r.u8()
+    r.floats(n + ".homeAndOffset", 4)
+
+
+def _door(r, n):
+    _state(r, n)
+    r.floats(n + ".ends", 4)
+    r.u8()
+
+
+def _switch(r, n):
+    _state(r, n)
+    r.take(8 + 1)
+
+
+def _explosion(r, n):
+    r.floats(n, 3)
+    r.take(1 + 2 + 1)
+
+
+def _lightning(r, n):
+    r.floats(n, 3)
+    r.u8()
+    r.floats(n + ".ends", 4)
+    r.take(1 + 2 + 1 + 1)
+
+
+def _score_drop(r, n):
+    r.floats(n + ".position", 2)
+    r.take(2 + 4 + 1)
+
+
+# In the order Level::writeState writes its lists.
+LEVEL_LISTS = [("neutron", _neutron), ("chomp", _chomp), ("tarBall", _tar_ball),
+               ("gate", _gate), ("secret", _secret), ("lava", _lava), ("tube", _tube),
+               ("fire", _fire), ("moneyBug", _money_bug), ("worm", _worm), ("coin", _coin),
+               ("door", _door), ("switch", _switch), ("explosion", _explosion),
+               ("blockLightning", _lightning), ("groupScoreDrop", _score_drop)]
+
+
+def _level(r):
+    if r.u8() > LEVEL_NOT_BEGUN:
+        return "level state out of range"
+    r.f32("level.stateTime")
+    r.floats("ball.position", 3)
+    r.take(2 + 1)
+    r.f32("ball.stateTime")
+    r.u8()
+    r.f32("ball.controlTime")
+    r.u8()
+    r.f32("ball.powerTime")
+    r.floats("ball.bombAnchor", 3)
+    r.f32("ball.invulnerableTime")
+    for _ in range(r.u16()):
+        r.floats("spark.position", 3)
+        r.f32("spark.age")
+        r.floats("spark.direction", 3)
+        r.u8()
+    r.f32("trail.clock")
+    for _ in range(r.u16()):
+        r.floats("trail.point", 3)
+    r.floats("coinMeter.position", 2)
+    _state(r, "coinMeter")
+    r.f32("coinMeter.holdTime")
+    r.u32()
+    r.text()
+    r.text()
+    _block_grid(r)
+    for i in range(r.u16()):
+        _floor_area(r, "floorArea[%d]" % i)
+    for name, read in LEVEL_LISTS:
+        for i in range(r.u16()):
+            read(r, "%s[%d]" % (name, i))
+    r.take(2 + 2)
+    r.f32("level.chargeTimer")
+    r.take(1 + 1 + 2 + 1 + 2 + 2)
+    r.f32("level.playTime")
+    r.u32()
+    r.floats("cameraMove.from", 3)
+    r.floats("cameraMove.to", 3)
+    r.floats("cameraMove.times", 2)
+    r.take(2)
+    r.f32("level.shake")
+    r.floats("camera.position", 3)
+    for _ in range(r.u16()):
+        r.text()
+        for _ in range(r.u16()):
+            r.text()
+            r.floats("effect.location", 3)
+            r.f32("effect.age")
+            mask = r.u8()
+            for bit, count in ((1, 3), (2, 1), (4, 1), (16, 4), (32, 1)):
+                if mask & bit:
+                    r.floats("effect.field%d" % bit, count)
+    r.take(8 * r.u16())
+    r.floats("level.ballStart", 2)
+    r.u32()
+    return None
+
+
+PAGE_NAME = re.compile(rb"\x01([A-Za-z][A-Za-z0-9_]{1,63})\x00[\x00-\x03]")
+
+
+def _pages(r, count):
+    """The head of each page record (name, state, state time, the page's own
+    position). Records hold their widgets' fields, whose layout depends on
+    the page, so each later record is found by its name."""
+    for i in range(count):
+        if i:
+            found = PAGE_NAME.search(r.data, r.at)
+            if not found:
+                r.parse.partial = True
+                return
+            r.at = found.start()
+        name = r.text()
+        if i == 0:
+            r.parse.names.append(name)
+        r.u8()
+        r.f32("page %s.stateTime" % name)
+        r.floats("page %s.position" % name, 2)
+        r.u8()
+
+
+def read_snapshot(data):
+    """snapshot.bin. Refused is set only where the game's reader refuses for
+    certain: the header, the engine's fields, and in the level a float that
+    is not finite or bytes that end; the page records' widgets are not read."""
+    parse = Parse()
+    r = Reader(data, parse)
+    try:
+        if len(data) < 4:
+            parse.refused = "shorter than its version"
+            return parse
+        if r.u32() != SNAPSHOT_VERSION:
+            parse.refused = "another version"
+            return parse
+        if r.left() and data[r.at] > 2:
+            parse.refused = "screen name width out of range"
+            return parse
+        parse.names.append(r.text())
+        if r.left() < 8:
+            parse.refused = "engine fields cut short"
+            return parse
+        state = r.u8()
+        r.f32("engine.stateTime")
+        mode = r.u8()
+        r.u8()
+        level = r.u8() != 0
+        if state == 3 or state > ENGINE_IDLE or mode > ENGINE_NO_MODE:
+            parse.refused = "engine state or mode out of range"
+            return parse
+        if parse.non_finite():
+            parse.refused = "a float not finite"
+            return parse
+        if level:
+            try:
+                reason = _level(r)
+            except (Cut, ValueError):
+                parse.refused = "level state cut short or damaged"
+                return parse
+            if reason or parse.non_finite():
+                parse.refused = reason or "a float not finite in the level"
+                return parse
+        count = r.u8()
+        if count * PAGE_RECORD_BYTES > r.left():
+            parse.refused = "page count past the end"
+            return parse
+        _pages(r, count)
+    except (Cut, ValueError):
+        parse.partial = True
+    return parse
+
+
+def read(name, data):
+    """The parse of the saved file of that name (user.bin, savedCampaigns.bin
+    or snapshot.bin)."""
+    return {"user.bin": read_user, "savedCampaigns.bin": read_saved,
+            "snapshot.bin": read_snapshot}[name](data)
+
+
+SAVED_FILES = ("user.bin", "savedCampaigns.bin", "snapshot.bin")
+
+
+def level_count(data):
+    """The number of level records in a readable user.bin: the game's level
+    count."""
+    r = Reader(data, Parse())
+    r.u32()
+    r.text()
+    r.take(6)
+    return r.u16()
+
+
+def write_user_fields(data, **fields):
+    """A copy of a readable user.bin with some fields replaced: currentLevel,
+    levelsUnlocked, campaignScore, campaignInProgress, campaignLevel."""
+    parse = Parse()
+    r = Reader(data, parse)
+    r.u32()
+    r.text()
+    out = bytearray(data)
+    at = {"currentLevel": r.at, "levelsUnlocked": r.at + 2}
+    r.take(6)
+    for size in (LOCAL_BYTES, GLOBAL_BYTES):
+        count = r.u16()
+        r.take(count * size)
+    at["campaignScore"] = r.at
+    r.take(LOCAL_BYTES + 2 + GLOBAL_BYTES + 1 + 8)
+    at["campaignInProgress"] = r.at
+    at["campaignLevel"] = r.at + 1
+    packing = {"currentLevel": "<H", "levelsUnlocked": "<H", "campaignScore": "<I",
+               "campaignInProgress": "<B", "campaignLevel": "<H"}
+    for name, value in fields.items():
+        packed = struct.pack(packing[name], value)
+        out[at[name]:at[name] + len(packed)] = packed
+    return bytes(out)
+
+
+def saved_campaign(score, longitude, latitude, year, month, day, hour, minute):
+    """One record of savedCampaigns.bin with no answer from the server."""
+    answer = struct.pack("<ifffiiffi", 0, PI, 0, 0, 0, 0, 0, 0, 0) + b"\x00"
+    return answer + struct.pack("<IffBIBBBB", score, longitude, latitude, 1, year, month, day,
+                                hour, minute)

@@ -1,0 +1,187 @@
+"""The runs a case can be: which program, with which switches, from which
+prepared folder, and the files each one reads.
+
+- game: the game from a fresh folder, its tester playing through the intro,
+  the menus and the first level (every asset the game loads);
+- level: the game playing one level at once (the level files);
+- player: the game resuming a saved game on the campaign scores page of the
+  last level, where its tester presses Next: the campaign is archived
+  (savedCampaigns.bin read and written), the profile and the snapshot read
+  at start and written at the end;
+- world: the engine's program showing the demo world through the scene page
+  (the world author's files);
+- pages: the engine's program running each example page script (a script
+  may run for ever; the program must then still end on SIGTERM).
+"""
+
+import glob
+import os
+import shutil
+import struct
+import time
+
+import runner
+import savedfiles
+
+TUMBLIX = "game/source/app/tumblix"
+CORVANE = "source/app/corvane"
+RUN_LOGS = ("stderr.txt", "stdout.txt", "beta.txt", "console.txt")
+
+
+class Scenario:
+    def __init__(self, name, program, arguments, files, prepare=None, expect=None,
+                 endless=False):
+        self.name = name
+        self.program = program
+        self.arguments = arguments
+        # Relative to the working folder; globs allowed.
+        self.files = files
+        # Makes the base's saved state after the data is copied.
+        self.prepare = prepare
+        # Given the folder of the undamaged run: why it did not do what
+        # the scenario needs, or None.
+        self.expect = expect
+        # A script may never end (the language allows it): a run past the
+        # limit passes when SIGTERM ends it cleanly within the grace.
+        self.endless = endless
+        self.base = None
+
+
+def _player_state(base, build, timeout):
+    """The saved game of a campaign on its scores page: the tester plays the
+    first level from a fresh start and the run is ended (SIGTERM, a quit)
+    once it shows the campaign scores. The page's clock is set just short
+    of the tester's Next, the profile is moved to the last level with a
+    campaign score, and three finished campaigns are written."""
+    log = os.path.join(base, "stderr.txt")
+
+    def watch(process):
+        deadline = time.monotonic() + timeout
+        while process.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.5)
+            try:
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    if "on page campaignScores" in f.read():
+                        process.terminate()
+                        return
+            except OSError:
+                pass
+
+    result = runner.run(os.path.join(build, TUMBLIX), ["--tester", "--frames", "100000"], base,
+                        timeout + 30, watch)
+    if not result.ok:
+        return "the tester's run to the campaign scores fails: %s" % result.reason
+    snapshot_path = os.path.join(base, "snapshot.bin")
+    user_path = os.path.join(base, "user.bin")
+    if not os.path.isfile(snapshot_path) or not os.path.isfile(user_path):
+        return "the tester's run wrote no snapshot or profile"
+    with open(snapshot_path, "rb") as f:
+        snapshot = bytearray(f.read())
+    clock = [at for at, name, _ in savedfiles.read_snapshot(bytes(snapshot)).floats
+             if name == "page campaignScores.stateTime"]
+    if not clock:
+        return "the tester's run ended off the campaign scores page"
+    snapshot[clock[0]:clock[0] + 4] = struct.pack("<f", 11.5)
+    with open(snapshot_path, "wb") as f:
+        f.write(snapshot)
+    with open(user_path, "rb") as f:
+        user = f.read()
+    parse = savedfiles.read_user(user)
+    if parse.refused:
+        return "the tester's run wrote a profile the game refuses (%s)" % parse.refused
+    levels = savedfiles.level_count(user)
+    user = savedfiles.write_user_fields(user, currentLevel=levels - 1, levelsUnlocked=levels,
+                                        campaignScore=12345, campaignInProgress=1,
+                                        campaignLevel=levels - 1)
+    with open(user_path, "wb") as f:
+        f.write(user)
+    records = [savedfiles.saved_campaign(9000 + i, -122.3 + i, 47.6, 2024, i, 10 + i, 12, 30)
+               for i in range(3)]
+    with open(os.path.join(base, "savedCampaigns.bin"), "wb") as f:
+        f.write(struct.pack("<I", len(records)) + b"".join(records))
+    return None
+
+
+def _archived(folder):
+    """The undamaged player run archives the campaign: four records."""
+    path = os.path.join(folder, "savedCampaigns.bin")
+    data = open(path, "rb").read() if os.path.isfile(path) else b""
+    count = struct.unpack("<I", data[:4])[0] if len(data) >= 4 else 0
+    if count != 4:
+        return ("the undamaged player run archived no campaign (%d saved campaigns); "
+                "savedCampaigns.bin would not be written" % count)
+    return None
+
+
+def all_scenarios(root):
+    scenarios = [
+        Scenario("game", TUMBLIX, ["--tester", "--frames", "300"], [
+            "data/ship/mediaPalm/textures.dat",
+            "data/ship/mediaPalm/sounds.dat",
+            "data/load/loadingScreen.png",
+            "data/config/skeletons.bin",
+            "data/config/fonts.!",
+            "data/config/fontGlyphs*.!",
+            "data/config/billboards.!",
+            "data/config/particleSystems.!",
+            "data/config/music.!",
+            "data/config/soundscapes.!",
+        ]),
+        Scenario("level", TUMBLIX, ["--level", "0", "--frames", "90"],
+                 ["data/engineConfig/level00_0.bin"]),
+        # The last level holds most of the kinds a level file can.
+        Scenario("last level", TUMBLIX, ["--level", "69", "--frames", "90"],
+                 ["data/engineConfig/level30_0.bin"]),
+        Scenario("player", TUMBLIX, ["--tester", "--frames", "150"],
+                 list(savedfiles.SAVED_FILES), _player_state, _archived),
+        Scenario("world", CORVANE,
+                 ["--world", "demo", "--pages", "data/examples/scene.!", "--frames", "30"], [
+                     "data/config/worlds.!",
+                     "data/worlds/demo/world.!",
+                     "data/worlds/demo/island.dat",
+                     "data/worlds/demo/flag.!",
+                     "data/config/obstacles.!",
+                     "data/config/shapes.!",
+                     "data/config/drops.!",
+                     "data/config/skeletons/index.bin",
+                 ]),
+    ]
+    for script in sorted(glob.glob(os.path.join(root, "data/examples/*.!"))):
+        relative = os.path.relpath(script, root)
+        world = ["--world", "demo"] if os.path.basename(script) == "scene.!" else []
+        scenarios.append(
+            Scenario("pages " + os.path.basename(script), CORVANE,
+                     world + ["--pages", relative, "--frames", "30"], [relative], endless=True))
+    return scenarios
+
+
+def expand(scenario, base):
+    """The scenario's files that exist in its base, globs expanded."""
+    found = []
+    for pattern in scenario.files:
+        matches = sorted(glob.glob(os.path.join(base, pattern)))
+        found += [os.path.relpath(m, base) for m in matches if os.path.isfile(m)]
+    return found
+
+
+def make_base(scenario, root, scratch, build, timeout):
+    """Copies the data tree into the scenario's base folder and prepares its
+    saved state; gives None or why that fails. The base itself is never run:
+    each case runs in a copy of it."""
+    base = os.path.join(scratch, "base-" + scenario.name.replace(" ", "-").replace(".!", "-quip"))
+    shutil.copytree(os.path.join(root, "data"), os.path.join(base, "data"), symlinks=True)
+    scenario.base = base
+    if scenario.prepare:
+        reason = scenario.prepare(base, build, timeout)
+        if reason:
+            return reason
+        # The cases link to the base's files: what a run appends to must not
+        # be shared.
+        _remove_logs(base)
+    return None
+
+
+def _remove_logs(base):
+    for name in RUN_LOGS:
+        if os.path.exists(os.path.join(base, name)):
+            os.remove(os.path.join(base, name))
