@@ -1,6 +1,6 @@
 // The largest sizes that a world file's readers take, each drawn alone
 // through the OpenGL canvas in the headless GLES 1.1 context (ms per
-// frame): a decoration placing 256 x 256 candidates (a cut-off radius of 128
+// frame): a decoration placing 128 x 128 candidates (a cut-off radius of 64
 // with a step of 1) over a flat terrain, water of tesselation 256 with one
 // pass, and a reference grid of extents 256. Each must stay well inside a
 // frame at 30 frames a second.

@@ -7,9 +7,9 @@
 namespace video {
 
 // Each candidate costs two noise samples and three terrain queries; more
-// than this many along an axis (a square of 65,536) would not draw at frame
+// than this many along an axis (a square of 16,384) would not draw at frame
 // rate, so the canvas places nothing and the reader refuses the settings.
-constexpr uint32_t MaxDecorationSteps = 256;
+constexpr uint32_t MaxDecorationSteps = 128;
 
 // Offsets -radius, -radius + step, ... below radius: ceil(2 x radius /
 // step), or 0 when either is not a positive number (nothing is placed). An

@@ -136,10 +136,10 @@ TEST_F(HostileNumbers, FiniteValuesAtTheBoundsAreTaken) {
   std::unique_ptr<game::Object3D> grid(build(L"(class: grid: extents: 256)"));
   std::unique_ptr<game::Object3D> water(build(L"(class: water: tesselation: 256)"));
   std::unique_ptr<game::Object3D> terrain(
-      build(L"(class: terrain: decorations: [(cutoffRadius: 128 step: 1)])"));
+      build(L"(class: terrain: decorations: [(cutoffRadius: 64 step: 1)])"));
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(log.find("more than"), std::string::npos) << log;
   EXPECT_EQ(as<scene::Grid>(*grid).extents(), 256);
   EXPECT_EQ(as<water::Water>(*water).tesselation, 256u);
-  EXPECT_EQ(as<terrain::Grid>(*terrain).decoration(0).cutoffRadius, 128.0f);
+  EXPECT_EQ(as<terrain::Grid>(*terrain).decoration(0).cutoffRadius, 64.0f);
 }

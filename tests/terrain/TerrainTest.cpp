@@ -191,8 +191,8 @@ TEST(TerrainDraw, DecorationPlacementIsCountedInWholeStepsUpToItsBound) {
   };
   const float infinity = INFINITY;
   const Case cases[] = {
-      {"256 steps along each axis: the bound", 128.0f, 1.0f, true},
-      {"257 steps", 128.5f, 1.0f, false},
+      {"128 steps along each axis: the bound", 64.0f, 1.0f, true},
+      {"129 steps", 64.5f, 1.0f, false},
       // Offsets of -1e8 + 1 round back to -1e8: a float loop never ends.
       {"a step below the float spacing at the radius", 1.0e8f, 1.0f, false},
       {"an infinite radius", infinity, 1.0f, false},
