@@ -1,8 +1,9 @@
-// The largest sizes that a world file's readers take, each drawn alone
-// through the OpenGL canvas in the headless GLES 1.1 context (ms per
-// frame): a decoration placing 128 x 128 candidates (a cut-off radius of 64
-// with a step of 1) over a flat terrain, water of tesselation 256 with one
-// pass, and a reference grid of extents 256. Each must stay well inside a
+// What a world file can ask the scene to draw, each drawn alone through the
+// OpenGL canvas in the headless GLES 1.1 context (ms per frame): a terrain
+// decoration over a flat terrain, as an ordinary world's grass (a cut-off
+// radius of 100, a step of 10) and at the readers' bound (128 x 128
+// candidates: a radius of 64, a step of 1); water of tesselation 256 with one
+// pass; and a reference grid of extents 256. Each must stay well inside a
 // frame at 30 frames a second.
 
 #include "support/BenchCanvas.h"
@@ -43,22 +44,24 @@ template <typename Draw> void frames(benchmark::State &state, Draw draw) {
   }
 }
 
-void DecorationAtItsBound(benchmark::State &state) {
-  static terrain::Grid *grid = [] {
-    auto *made = new terrain::Grid;
-    HeightMap flat(math::Size2i(101, 101), math::Vector3(1, 1, 1));
-    made->setHeightMap(flat, math::Vector3(4, 1, 4));
-    terrain::Decoration &decoration = made->addDecoration();
-    Billboard3D *billboard = new Billboard3D;
-    billboard->size = math::Vector2(1, 2);
-    decoration.setBillboard(billboard);
-    decoration.cutoffRadius = 0.5f * float(video::MaxDecorationSteps);
-    decoration.step = 1.0f;
-    return made;
-  }();
-  frames(state, [](video::Canvas &canvas) { grid->visit(canvas); });
+// Arguments: the cut-off radius and the step.
+void DecorationPlacement(benchmark::State &state) {
+  terrain::Grid grid;
+  HeightMap flat(math::Size2i(101, 101), math::Vector3(1, 1, 1));
+  grid.setHeightMap(flat, math::Vector3(4, 1, 4));
+  terrain::Decoration &decoration = grid.addDecoration();
+  Billboard3D *billboard = new Billboard3D;
+  billboard->size = math::Vector2(1, 2);
+  decoration.setBillboard(billboard);
+  decoration.cutoffRadius = float(state.range(0));
+  decoration.step = float(state.range(1));
+  frames(state, [&grid](video::Canvas &canvas) { grid.visit(canvas); });
 }
-BENCHMARK(DecorationAtItsBound)->Unit(benchmark::kMillisecond);
+// An ordinary world's grass, and the bound.
+BENCHMARK(DecorationPlacement)
+    ->Args({100, 10})
+    ->Args({int64_t(video::MaxDecorationSteps / 2), 1})
+    ->Unit(benchmark::kMillisecond);
 
 void WaterAtItsBound(benchmark::State &state) {
   static water::Water *sea = [] {

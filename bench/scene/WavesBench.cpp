@@ -1,12 +1,8 @@
 // The wave surface at 64 x 64 vertices with 4 waves and 32 ripples: an
-// update and a placing of the grid for a moved camera (ms); and one
-// decoration's placement with a cut-off radius of 100 and a step of 10 over
-// a flat terrain, through the OpenGL canvas (us per frame). In the headless
+// update and a placing of the grid for a moved camera (ms), in the headless
 // GLES 1.1 context.
 
-#include "billboard/Billboard3D.h"
 #include "camera/Camera.h"
-#include "terrain/Grid.h"
 #include "video/OpenGLCanvas.h"
 #include "video/OpenGLWindow.h"
 #include "water/Waves.h"
@@ -86,31 +82,5 @@ void WavesPlaceGrid(benchmark::State &state) {
   }
 }
 BENCHMARK(WavesPlaceGrid)->Unit(benchmark::kMillisecond);
-
-void DecorationPlacement(benchmark::State &state) {
-  video::Canvas &canvas = context();
-  static terrain::Grid *grid = [] {
-    auto *made = new terrain::Grid;
-    HeightMap flat(math::Size2i(101, 101), math::Vector3(1, 1, 1));
-    made->setHeightMap(flat, math::Vector3(4, 1, 4));
-    terrain::Decoration &decoration = made->addDecoration();
-    Billboard3D *billboard = new Billboard3D;
-    billboard->size = math::Vector2(1, 2);
-    decoration.setBillboard(billboard);
-    decoration.cutoffRadius = 100.0f;
-    decoration.step = 10.0f;
-    return made;
-  }();
-  Camera camera;
-  camera.setPosition(math::Vector3(0, 5, 0));
-  camera.setClipFar(300.0f);
-  for (auto _ : state) {
-    camera.apply(canvas);
-    grid->visit(canvas);
-    canvas.flush();
-    camera.release(canvas);
-  }
-}
-BENCHMARK(DecorationPlacement)->Unit(benchmark::kMicrosecond);
 
 } // namespace
