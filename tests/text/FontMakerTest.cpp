@@ -165,3 +165,56 @@ TEST_F(FrameworkTest, AStrokedFontsLettersStandOneRimWiderApartThanThePlainFonts
   EXPECT_FLOAT_EQ(b->stringWidth(word, false, 0.0f) - a->stringWidth(word, false, 0.0f),
                   float(rim * (word.length() + 1)));
 }
+
+// A word on a card: the ground fills exactly the card, centred in the
+// smallest square that holds it, the word lies on the card's middle, and
+// the square is clear round the card. A word too wide for its card, or a
+// card larger than any picture, is refused.
+TEST(FontMaker, AWordOnACardFillsTheCardWithItsGroundAndLeavesTheRestClear) {
+  const math::PackedColor lilac{190, 180, 200, 255}, night{48, 30, 56, 255};
+  fontmake::TextPicture picture;
+  picture.text = L"LOCKED";
+  picture.pixelHeight = 20.0f;
+  picture.fill = lilac;
+  picture.cardWidth = 86;
+  picture.cardHeight = 128;
+  picture.ground = night;
+  PixelBuffer out;
+  String reason;
+  ASSERT_TRUE(fontmake::rasterizeText(dejaVu, picture, out, reason));
+  ASSERT_EQ(out.width(), 128u);
+  ASSERT_EQ(out.height(), 128u);
+  auto at = [&](uint32_t x, uint32_t y) {
+    uint8_t r, g, b, a;
+    out.getPixel(x, y, r, g, b, a);
+    return math::PackedColor{r, g, b, a};
+  };
+  auto same = [](math::PackedColor p, math::PackedColor q) {
+    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+  };
+  // Clear left and right of the card (columns 21 to 106), ground on it
+  // above and below the word.
+  for (uint32_t y : {0u, 20u, 107u, 127u}) {
+    EXPECT_EQ(at(20, y).a, 0) << y;
+    EXPECT_EQ(at(107, y).a, 0) << y;
+    EXPECT_TRUE(same(at(21, y), night)) << y;
+    EXPECT_TRUE(same(at(106, y), night)) << y;
+    EXPECT_TRUE(same(at(64, y), night)) << y;
+  }
+  // The word: opaque everywhere on the card, lilac in the strokes of the
+  // middle row.
+  uint32_t lit = 0;
+  for (uint32_t x = 21; x < 107; ++x) {
+    const math::PackedColor p = at(x, 64);
+    EXPECT_EQ(p.a, 255) << x;
+    lit += same(p, lilac);
+  }
+  EXPECT_GE(lit, 6u);
+
+  picture.text = L"LOCKED LOCKED";
+  EXPECT_FALSE(fontmake::rasterizeText(dejaVu, picture, out, reason));
+  EXPECT_NE(reason.find(L"card"), -1);
+  picture.text = L"LOCKED";
+  picture.cardWidth = 2000;
+  EXPECT_FALSE(fontmake::rasterizeText(dejaVu, picture, out, reason));
+}

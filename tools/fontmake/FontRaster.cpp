@@ -178,8 +178,15 @@ bool rasterizeText(const String &fontPath, const TextPicture &picture, PixelBuff
     reason = String(L"the text ") + picture.text + L" is larger than 1024 pixels";
     return false;
   }
+  const int cardWidth = std::max(picture.cardWidth, 0),
+            cardHeight = std::max(picture.cardHeight, 0);
+  const bool card = cardWidth > 0 && cardHeight > 0;
+  if (card && (width > cardWidth || height > cardHeight || cardWidth > 1024 || cardHeight > 1024)) {
+    reason = String(L"the text ") + picture.text + L" does not fit its card";
+    return false;
+  }
   uint32_t side = 1;
-  while (side < uint32_t(std::max(width, height)))
+  while (side < uint32_t(std::max(std::max(width, height), std::max(cardWidth, cardHeight))))
     side *= 2;
   const int x0 = (int(side) - width) / 2 + rim + 1, y0 = (int(side) - height) / 2 + rim;
 
@@ -207,8 +214,16 @@ bool rasterizeText(const String &fontPath, const TextPicture &picture, PixelBuff
       }
   }
   out.create(side, side, PixelBuffer::RGBA8888);
-  const math::PackedColor &f = picture.fill, &e = picture.rimColor;
+  const math::PackedColor &f = picture.fill, &e = picture.rimColor, &g = picture.ground;
   out.fill(f.r, f.g, f.b, 0);
+  const int cardX = (int(side) - cardWidth) / 2, cardY = (int(side) - cardHeight) / 2;
+  auto onCard = [&](int x, int y) {
+    return card && x >= cardX && x < cardX + cardWidth && y >= cardY && y < cardY + cardHeight;
+  };
+  for (int y = 0; y < int(side); ++y)
+    for (int x = 0; x < int(side); ++x)
+      if (onCard(x, y))
+        out.setPixel(uint32_t(x), uint32_t(y), g.r, g.g, g.b, g.a);
   for (int y = 0; y < int(side); ++y)
     for (int x = 0; x < int(side); ++x) {
       const int a = cover[size_t(y) * side + size_t(x)];
@@ -229,9 +244,20 @@ bool rasterizeText(const String &fontPath, const TextPicture &picture, PixelBuff
         return uint8_t(float(rimPart) + (float(fillPart) - float(rimPart)) * t + 0.5f);
       };
       const float alpha = (float(e.a) + (float(f.a) - float(e.a)) * t) * float(spread) / 255.0f;
+      uint8_t r = mix(e.r, f.r), gr = mix(e.g, f.g), b = mix(e.b, f.b);
+      uint8_t opacity = uint8_t(alpha + 0.5f);
+      const float over = alpha / 255.0f, under = float(g.a) / 255.0f * (1.0f - over);
+      const float total = over + under;
+      if (onCard(x, y) && total > 0.0f) {
+        // The text over the card's ground.
+        auto blend = [&](uint8_t top, uint8_t bottom) {
+          return uint8_t((float(top) * over + float(bottom) * under) / total + 0.5f);
+        };
+        r = blend(r, g.r), gr = blend(gr, g.g), b = blend(b, g.b);
+        opacity = uint8_t(total * 255.0f + 0.5f);
+      }
       // Rows run top to bottom, as the atlas's.
-      out.setPixel(uint32_t(x), uint32_t(y), mix(e.r, f.r), mix(e.g, f.g), mix(e.b, f.b),
-                   uint8_t(alpha + 0.5f));
+      out.setPixel(uint32_t(x), uint32_t(y), r, gr, b, opacity);
     }
   return true;
 }

@@ -39,14 +39,18 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas
 // A word or line drawn once as a picture: the text in the font at the pixel
 // height, the fill colour inside the glyphs and a rim of the rim colour,
 // rim pixels wide, round them; centred in the smallest square of a power of
-// two side that holds it, clear around it. False, with the reason, when the
-// font cannot be read or the text is wider than 1024 pixels.
+// two side that holds it, clear around it. With a card size the text lies
+// in the middle of a card of that size filled with the ground colour, the
+// picture's square holding the card. False, with the reason, when the font
+// cannot be read, the text is wider than 1024 pixels or than its card.
 struct TextPicture {
   String text;
   float pixelHeight = 32.0f;
   int rim = 0;
   math::PackedColor fill{255, 255, 255, 255};
   math::PackedColor rimColor{0, 0, 0, 255};
+  int cardWidth = 0, cardHeight = 0;
+  math::PackedColor ground{0, 0, 0, 0};
 };
 bool rasterizeText(const String &fontPath, const TextPicture &picture, PixelBuffer &out,
                    String &reason);

@@ -38,8 +38,9 @@ const FontSpec fonts[] = {
 };
 
 // Words drawn once as pictures in the same font, sized for a 320 x 480
-// screen: the buttons' labels and the logos. Each is also a billboard of its
-// name, as large as its picture.
+// screen: the buttons' labels, the logos and the pages' titles. Each is also
+// a billboard of its name, as large as its picture, unless the billboard
+// list gives it one.
 struct TextPictureSpec {
   const wchar_t *name;
   const wchar_t *text;
@@ -48,9 +49,13 @@ struct TextPictureSpec {
   math::PackedColor fill;
   math::PackedColor rimColor;
   bool mipmap;
+  // A card behind the words, and its colour; none when 0.
+  int cardWidth = 0, cardHeight = 0;
+  math::PackedColor ground{0, 0, 0, 0};
 };
 const math::PackedColor White{255, 255, 255, 255}, SkyBlue{50, 180, 250, 255},
-    DeepPlum{40, 10, 40, 255}, Plum{74, 28, 71, 255}, Gold{255, 225, 80, 255};
+    DeepPlum{40, 10, 40, 255}, Plum{74, 28, 71, 255}, Gold{255, 225, 80, 255},
+    Lilac{190, 180, 200, 255}, Night{48, 30, 56, 255};
 const TextPictureSpec textPictures[] = {
     // The home menu's buttons: white on the sky-blue splats, each inside its
     // splat and clear of its neighbours'.
@@ -63,6 +68,15 @@ const TextPictureSpec textPictures[] = {
     {L"textLogoSaves", L"Saved Scores", 22.0f, 3, White, Plum, false},
     {L"textLogoWelcome", L"Welcome!", 22.0f, 3, White, Plum, false},
     {L"textLogoComplete", L"Complete!", 28.0f, 3, White, Plum, false},
+    {L"textLogoLevels", L"LEVELS", 22.0f, 3, SkyBlue, DeepPlum, false},
+    // The options, help and calibration titles, plum on the sky gradient,
+    // right of the small logo and below it.
+    {L"textLogoOptions", L"OPTIONS", 32.0f, 1, Plum, DeepPlum, false},
+    {L"textLogoHelp", L"HELP", 32.0f, 1, Plum, DeepPlum, false},
+    {L"textLogoCalibration", L"CALIBRATION", 28.0f, 1, Plum, DeepPlum, false},
+    // A level not yet unlocked: a card shaped as the previews (two thirds
+    // as wide as high) with the word across it.
+    {L"levelLocked", L"LOCKED", 20.0f, 0, Lilac, Lilac, false, 86, 128, Night},
     // The maker's logo in the intro.
     {L"ulvLogo", L"ULV", 80.0f, 4, White, SkyBlue, false},
     // The word over the bonus counter, and the time-bonus gauge's word,
@@ -143,6 +157,9 @@ int main(int argc, char **argv) {
     picture.rim = spec.rim;
     picture.fill = spec.fill;
     picture.rimColor = spec.rimColor;
+    picture.cardWidth = spec.cardWidth;
+    picture.cardHeight = spec.cardHeight;
+    picture.ground = spec.ground;
     String reason;
     if (!fontmake::rasterizeText(fontPath, picture, pictures[i].pixels, reason)) {
       xstring::write(stderr, String(L"fontmake: ") + reason + L"\n");

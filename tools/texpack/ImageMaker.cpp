@@ -1,7 +1,6 @@
 #include "ImageMaker.h"
 
 #include "Coverage.h"
-#include "PixelWords.h"
 #include "Shapes.h"
 
 #include <algorithm>
@@ -235,7 +234,7 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
   else if (recipe.kind == checkMarkKind)
     checkMark(recipe, out);
   else if (!makeGlobeImage(recipe, out) && !makeSignImage(recipe, out) &&
-           !makeObjectImage(recipe, out) && !makeWordImage(recipe, out)) {
+           !makeObjectImage(recipe, out)) {
     out.clear();
     return false;
   }

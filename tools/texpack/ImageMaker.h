@@ -6,7 +6,6 @@
 #include "xstring/Symbol.h"
 
 #include <cstdint>
-#include <string>
 
 namespace texpack {
 
@@ -27,8 +26,6 @@ struct ImageRecipe {
   // the picture. The game draws some pictures larger than what they show
   // (a block sprite spans more than its cell), so the shape must leave room.
   float body = 0.0f;
-  // The word kind's text.
-  std::string text;
 };
 
 // False for an unknown kind (the buffer is then empty).

@@ -1,7 +1,5 @@
 #include "PixelWords.h"
 
-#include "ImageMaker.h"
-
 #include <algorithm>
 #include <cctype>
 
@@ -105,24 +103,6 @@ void drawOutlinedWord(PixelBuffer &out, const std::string &text, int32_t x, int3
   // A rim of a picture pixel, wider for large type.
   drawGlyphs(out, text, x, y, scale, std::max(1, int32_t(scale) / 4), outline);
   drawGlyphs(out, text, x, y, scale, 0, color);
-}
-
-bool makeWordImage(const ImageRecipe &recipe, PixelBuffer &out) {
-  static const Symbol wordKind = Symbol::intern(L"word");
-  if (recipe.kind != wordKind)
-    return false;
-  const math::PackedColor &ground = recipe.color2;
-  out.fill(ground.r, ground.g, ground.b, ground.a);
-  const uint32_t scale = recipe.cell ? recipe.cell : 1;
-  const int32_t x = (int32_t(recipe.size) - int32_t(wordWidth(recipe.text, scale))) / 2;
-  const int32_t y = (int32_t(recipe.size) + int32_t(wordHeight(scale))) / 2;
-  // On a clear ground the word gets a dark rim, to read over anything.
-  if (ground.a == 0)
-    drawOutlinedWord(out, recipe.text, x, y, scale, recipe.color,
-                     math::PackedColor(20, 8, 24, 255));
-  else
-    drawWord(out, recipe.text, x, y, scale, recipe.color);
-  return true;
 }
 
 } // namespace texpack

@@ -1,7 +1,7 @@
 #pragma once
 // Words in a small blocky type (capital letters, digits and a few signs,
 // 5 x 7 font pixels each with a pixel between), drawn into generated
-// pictures: the menus' word pictures and the numbers on level previews.
+// pictures: the numbers on level previews.
 
 #include "math/Color.h"
 #include "surface/PixelBuffer.h"
@@ -10,8 +10,6 @@
 #include <string>
 
 namespace texpack {
-
-struct ImageRecipe;
 
 // The word's size in picture pixels at the scale (picture pixels per font
 // pixel). Lower-case letters draw as capitals; unknown signs as spaces.
@@ -25,10 +23,5 @@ void drawWord(PixelBuffer &out, const std::string &text, int32_t x, int32_t y, u
               math::PackedColor color);
 void drawOutlinedWord(PixelBuffer &out, const std::string &text, int32_t x, int32_t y,
                       uint32_t scale, math::PackedColor color, math::PackedColor outline);
-
-// The word kind: the picture filled with color2 and the recipe's text in
-// color at its middle, cell picture pixels per font pixel. False for
-// another kind.
-bool makeWordImage(const ImageRecipe &recipe, PixelBuffer &out);
 
 } // namespace texpack

@@ -29,8 +29,7 @@ struct Keys {
          wrap = Symbol::intern(L"wrap"), options = Symbol::intern(L"options"),
          color = Symbol::intern(L"color"), color2 = Symbol::intern(L"color2"),
          cell = Symbol::intern(L"cell"), base = Symbol::intern(L"base"),
-         frames = Symbol::intern(L"frames"), body = Symbol::intern(L"body"),
-         text = Symbol::intern(L"text");
+         frames = Symbol::intern(L"frames"), body = Symbol::intern(L"body");
 };
 
 const Keys &keys() {
@@ -146,11 +145,6 @@ bool packSimple(const quip::Dictionary &entry, const String &name, uint32_t fram
   if (const quip::Token *t = entry.lookup(k.body); t && t->isNumber())
     recipe.body = float(t->number());
   recipe.frame = frame;
-  if (const quip::Token *t = entry.lookup(k.text); t && t->isString()) {
-    container::Vector<char> utf8;
-    t->string().toUtf8(utf8);
-    recipe.text = utf8.data();
-  }
   PixelBuffer pixels;
   if (!makeImage(recipe, pixels))
     return fail(String(L"texture ") + name + L" has no image this packer can make");

@@ -203,6 +203,19 @@ TEST_F(OptionsReadBack, TheCalibrationMeterTurnsWithTheJoystickAxes) {
     }
     return where;
   };
+  // The white ball over the meter's centre; the gradient there is blue.
+  auto ballAt = [&] {
+    const Rgba p = gltest::glPixel(int(at.x), int(at.y));
+    return p.r > 200 && p.g > 200 && p.b > 200;
+  };
+  // Held flat the plane's part of gravity is nothing: no arrow and no ball.
+  shelltest::push(shelltest::axisEvent(0, 0));
+  shelltest::push(shelltest::axisEvent(1, 0));
+  shelltest::push(shelltest::axisEvent(2, -32767));
+  frames(40);
+  EXPECT_EQ(calibration->meter()->magnitude(), 0.0f);
+  EXPECT_EQ(arrowAt(), "....");
+  EXPECT_FALSE(ballAt());
   // Tilted along x, then along y: axis 1 runs down the screen.
   const struct { Sint16 x, y; } tilts[] = {{16384, 0}, {0, -16384}, {-16384, 0}};
   std::string seen[3];
@@ -216,6 +229,7 @@ TEST_F(OptionsReadBack, TheCalibrationMeterTurnsWithTheJoystickAxes) {
     EXPECT_NEAR(calibration->meter()->magnitude(), 0.5f, 0.02f);
     seen[t] = arrowAt();
     EXPECT_EQ(std::count(seen[t].begin(), seen[t].end(), '.'), 3) << seen[t];
+    EXPECT_TRUE(ballAt()) << t;
   }
   // A quarter turn, then another.
   EXPECT_NE(seen[0], seen[1]);
