@@ -25,6 +25,10 @@
 #include <string>
 #include <unistd.h>
 
+// Xlib keeps a few strings of the window's first size when the tour resizes
+// it; in a sanitizer build they would turn every tour into a failure.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libX11.so\n"; }
+
 int main(int argc, char **argv) {
   if (argc != 3) {
     fprintf(stderr, "usage: pageshots DATAROOT OUTDIR\n");
