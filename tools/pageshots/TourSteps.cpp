@@ -35,6 +35,8 @@
 #include "video/OpenGLWindow.h"
 #include "video/Window.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
 namespace pageshots {
@@ -66,6 +68,17 @@ void leave(const wchar_t *name) {
 void click(GUI::Button *button) {
   if (button)
     button->click();
+}
+
+// A key of the arrow-key tilt pressed or let go, as the X server would send
+// it: the calibration page's meter shows nothing while the device lies flat.
+void arrowKey(SDLKey key, bool down) {
+  SDL_Event event = {};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.type = event.type;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
 }
 
 Level *level() {
@@ -240,11 +253,15 @@ std::vector<Step> pageSteps(const std::string &f) {
         switchTo(L"options");
         if (auto *options = page<GUI::PageOptionsHome>(L"optionsHome"))
           click(options->calibrateButton());
+        arrowKey(SDLK_RIGHT, true);
+        arrowKey(SDLK_DOWN, true);
       },
       [] { return active(L"calibration"); }, 10));
   s.push_back(shot(
       f, "savedScores",
       [] {
+        arrowKey(SDLK_RIGHT, false);
+        arrowKey(SDLK_DOWN, false);
         switchTo(L"options");
         if (auto *options = page<GUI::PageOptionsHome>(L"optionsHome"))
           click(options->savedButton());
