@@ -37,9 +37,11 @@ Shade lit(const ImageRecipe &r, Point p, Point shine, float s) {
 }
 
 // The light rim outside a creature's dark edge, as round the ball: the edge
-// shows on light floors, the rim on dark ones; a hint of the colour keeps
+// shows on light floors, the rim on dark ones; a share of the colour keeps
 // it the creature's own.
-Shade rimOf(const ImageRecipe &r) { return mixShades(shadeOf(r.color), shadeOf(white), 0.95f); }
+Shade rimOf(const ImageRecipe &r, float colour) {
+  return mixShades(shadeOf(white), shadeOf(r.color), colour);
+}
 
 // A chomp's jaw: a disc of the colour cut off below the picture's middle
 // line, edged in the second colour cell pixels wide inside a light rim;
@@ -59,7 +61,7 @@ void jaw(const ImageRecipe &r, PixelBuffer &out) {
     const bool cheek = std::fabs(p.x) > side;
     if (p.y <= 0.0f || cheek) {
       if (d > 1.0f - rim)
-        return rimOf(r);
+        return rimOf(r, 0.05f);
       const bool line = d > 1.0f - rim - edge || (!cheek && p.y > -0.5f * edge) ||
                         (cheek && (p.y > length - 0.5f * edge ||
                                    (p.y > 0.0f && std::fabs(p.x) - side < 0.5f * edge)));
@@ -109,43 +111,44 @@ void eye(const ImageRecipe &r, PixelBuffer &out, bool pupil) {
   });
 }
 
-// A beetle seen from above, its head at the top: two wing cases of the
+// A beetle seen from above, its head at the top: two long wing cases of the
 // colour split by a seam, a shield behind the head, the head and two
 // feelers, all edged in the second colour cell pixels wide; the wings and
-// shield inside a light rim.
+// shield inside a pale rim of the colour.
 void beetle(const ImageRecipe &r, PixelBuffer &out) {
   const float c = float(r.size) / 2.0f, half = halfOf(r);
   const float edge = float(std::max(r.cell, 1u)) / half, rim = 0.6f * edge;
-  const Point feelers[2][3] = {{{-0.1f, -0.74f}, {-0.24f, -0.9f}, {-0.44f, -0.96f}},
-                               {{0.1f, -0.74f}, {0.24f, -0.9f}, {0.44f, -0.96f}}};
+  const Point feelers[2][3] = {{{-0.08f, -0.86f}, {-0.2f, -0.97f}, {-0.42f, -0.98f}},
+                               {{0.08f, -0.86f}, {0.2f, -0.97f}, {0.42f, -0.98f}}};
+  constexpr float wide = 0.6f, length = 0.8f, back = 0.14f;
   drawSampled(out, [&](float x, float y) {
     const Point p{(x - c) / half, (y - c) / half};
     // Wing cases: an oval from behind the shield to the tail.
-    const float wings = std::hypot(p.x / 0.7f, (p.y - 0.2f) / 0.74f);
+    const float wings = std::hypot(p.x / wide, (p.y - back) / length);
     if (wings < 1.0f) {
-      if ((1.0f - wings) * 0.7f < rim)
-        return rimOf(r);
-      if ((1.0f - wings) * 0.7f < rim + edge || std::fabs(p.x) < 0.5f * edge)
+      if ((1.0f - wings) * wide < rim)
+        return rimOf(r, 0.2f);
+      if ((1.0f - wings) * wide < rim + edge || std::fabs(p.x) < 0.5f * edge)
         return shadeOf(r.color2);
       // Each case lit on its own, a shine near its front.
-      const Point local{std::fabs(p.x) / 0.35f - 1.0f, (p.y - 0.2f) / 0.74f};
+      const Point local{std::fabs(p.x) / (0.5f * wide) - 1.0f, (p.y - back) / length};
       const float side = p.x < 0.0f ? -1.0f : 1.0f;
       return lit(r, Point{local.x * side, local.y}, Point{-0.35f * side, -0.45f}, 0.35f);
     }
     // The shield behind the head, a darker share of the colour.
-    const float shield = std::hypot(p.x / 0.4f, (p.y + 0.5f) / 0.22f);
+    const float shield = std::hypot(p.x / 0.38f, (p.y + 0.6f) / 0.2f);
     if (shield < 1.0f) {
-      if ((1.0f - shield) * 0.22f < rim)
-        return rimOf(r);
-      if ((1.0f - shield) * 0.22f < rim + edge)
+      if ((1.0f - shield) * 0.2f < rim)
+        return rimOf(r, 0.2f);
+      if ((1.0f - shield) * 0.2f < rim + edge)
         return shadeOf(r.color2);
-      const Shade s = lit(r, Point{p.x / 0.4f, (p.y + 0.5f) / 0.22f}, Point{-0.3f, -0.4f}, 0.3f);
+      const Shade s = lit(r, Point{p.x / 0.38f, (p.y + 0.6f) / 0.2f}, Point{-0.3f, -0.4f}, 0.3f);
       return mixShades(s, shadeOf(r.color2), 0.3f);
     }
     // The head, in the edge's colour with two light eyes.
-    const float head = std::hypot(p.x, p.y + 0.72f);
-    if (head < 0.19f) {
-      if (std::hypot(std::fabs(p.x) - 0.09f, p.y + 0.78f) < 0.045f)
+    const float head = std::hypot(p.x, p.y + 0.8f);
+    if (head < 0.16f) {
+      if (std::hypot(std::fabs(p.x) - 0.08f, p.y + 0.85f) < 0.04f)
         return shadeOf(white);
       return shadeOf(r.color2);
     }
