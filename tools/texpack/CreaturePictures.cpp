@@ -174,12 +174,42 @@ void leg(const ImageRecipe &r, PixelBuffer &out) {
   });
 }
 
+// A money bug's blade, drawn cell times as tall as it is wide (the
+// picture is square, so its shapes are squeezed across by as much): a dark
+// spine from the hub at the bottom to a point at the top, with three saw
+// teeth of the colour on each side, raked back, edged in the second colour.
+void blade(const ImageRecipe &r, PixelBuffer &out) {
+  const float n = float(r.size), tall = float(std::max(r.cell, 1u));
+  constexpr float spine = 0.1f, line = 0.05f;
+  const float first = 0.35f, step = (tall - 0.9f - first) / 3.0f;
+  const Point tip[] = {{-spine, tall - 0.85f}, {0.0f, tall - 0.05f}, {spine, tall - 0.85f}};
+  drawSampled(out, [&](float x, float y) {
+    // Across in blade widths from the middle, along from the hub.
+    const Point p{x / n - 0.5f, tall * (1.0f - y / n)};
+    if (std::fabs(p.x) < spine && p.y > 0.05f && p.y < tall - 0.8f)
+      return shadeOf(r.color2);
+    if (insidePolygon(tip, 3, p))
+      return shadeOf(edgeDistance(tip, 3, p) < line ? r.color2 : r.color);
+    for (int k = 0; k < 3; ++k) {
+      const float base = first + float(k) * step;
+      for (const float side : {-1.0f, 1.0f}) {
+        const Point tooth[] = {
+            {side * spine, base}, {side * 0.48f, base + 0.35f * step}, {side * spine, base + step}};
+        if (insidePolygon(tooth, 3, p))
+          return shadeOf(edgeDistance(tooth, 3, p) < line ? r.color2 : r.color);
+      }
+    }
+    return shadeOf(r.color, 0.0f);
+  });
+}
+
 } // namespace
 
 bool makeCreatureImage(const ImageRecipe &recipe, PixelBuffer &out) {
   static const Symbol jawKind = Symbol::intern(L"jaw"), eyeKind = Symbol::intern(L"eye"),
                       eyeWhiteKind = Symbol::intern(L"eyeWhite"),
-                      beetleKind = Symbol::intern(L"beetle"), legKind = Symbol::intern(L"leg");
+                      beetleKind = Symbol::intern(L"beetle"), legKind = Symbol::intern(L"leg"),
+                      bladeKind = Symbol::intern(L"blade");
   if (recipe.kind == jawKind)
     jaw(recipe, out);
   else if (recipe.kind == eyeKind)
@@ -190,6 +220,8 @@ bool makeCreatureImage(const ImageRecipe &recipe, PixelBuffer &out) {
     beetle(recipe, out);
   else if (recipe.kind == legKind)
     leg(recipe, out);
+  else if (recipe.kind == bladeKind)
+    blade(recipe, out);
   else
     return false;
   return true;
