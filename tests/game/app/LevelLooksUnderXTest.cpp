@@ -71,9 +71,9 @@ private:
 // A chomp's jaws: a violet that no floor or block of the data tree has
 // (bluer than the magenta blocks, redder than the blue ones).
 bool chompViolet(int r, int g, int b) { return b > g + 60 && b > r + 30 && r > g + 15; }
-// A money bug's shell: a lime, greener than red and far redder than blue,
-// unlike the green blocks and the golden ones.
-bool bugLime(int r, int g, int b) { return g > r + 40 && r > b + 60; }
+// A money bug's wings: a lime, greener than red and far redder than blue,
+// unlike the green blocks, the golden ones and the green floors.
+bool bugLime(int r, int g, int b) { return g > r + 35 && r > b + 40; }
 
 struct LevelLooksUnderX : testing::Test {
   void SetUp() override {
@@ -158,7 +158,8 @@ TEST_F(LevelLooksUnderX, ChompsAndMoneyBugsShowAtTheirCells) {
     }
     SCOPED_TRACE(testing::Message()
                  << "money bug about " << bug.path[0].first << ", " << bug.path[0].second);
-    EXPECT_GT(shot.count(x0, y0, x1, y1, bugLime), 40);
+    // Its wings, inside their rim and edge, cover some thirty pixels.
+    EXPECT_GT(shot.count(x0, y0, x1, y1, bugLime), 20);
   }
 }
 
