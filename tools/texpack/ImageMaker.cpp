@@ -234,7 +234,7 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
   else if (recipe.kind == checkMarkKind)
     checkMark(recipe, out);
   else if (!makeGlobeImage(recipe, out) && !makeSignImage(recipe, out) &&
-           !makeObjectImage(recipe, out)) {
+           !makeObjectImage(recipe, out) && !makeCreatureImage(recipe, out)) {
     out.clear();
     return false;
   }

@@ -48,4 +48,12 @@ bool makeSignImage(const ImageRecipe &recipe, PixelBuffer &out);
 // edge of color2 cell pixels wide). False for another kind.
 bool makeObjectImage(const ImageRecipe &recipe, PixelBuffer &out);
 
+// The level's creatures, on a buffer already made, each edged in color2
+// cell pixels wide: jaw (a dome above the middle line, teeth below it), eye
+// (a pupil of color2), eyeWhite (no pupil), beetle (seen from above, head
+// up), leg (reaching left from the right side's middle; color only), blade
+// (toothed, pointing up, drawn cell times as tall as wide). False for
+// another kind.
+bool makeCreatureImage(const ImageRecipe &recipe, PixelBuffer &out);
+
 } // namespace texpack

@@ -68,10 +68,12 @@ private:
   XImage *m_image = nullptr;
 };
 
-// A chomp's jaws: a green that no floor of the data tree has.
-bool chompGreen(int r, int g, int b) { return g > r + 45 && g > b + 45; }
-// A money bug's shell: the gold of the coin picture.
-bool bugGold(int r, int g, int b) { return r > 180 && g > 130 && b < 110 && r - b > 110; }
+// A chomp's jaws: a violet that no floor or block of the data tree has
+// (bluer than the magenta blocks, redder than the blue ones).
+bool chompViolet(int r, int g, int b) { return b > g + 60 && b > r + 30 && r > g + 15; }
+// A money bug's wings: a lime, greener than red and far redder than blue,
+// unlike the green blocks, the golden ones and the green floors.
+bool bugLime(int r, int g, int b) { return g > r + 35 && r > b + 40; }
 
 struct LevelLooksUnderX : testing::Test {
   void SetUp() override {
@@ -101,8 +103,7 @@ struct LevelLooksUnderX : testing::Test {
 } // namespace
 
 TEST_F(LevelLooksUnderX, ChompsAndMoneyBugsShowAtTheirCells) {
-  // The first level whose chomps and money bugs the view holds at the start,
-  // with no coin on a bug's way (coins are gold as well).
+  // The first level whose chomps and money bugs the view holds at the start.
   int chosen = -1;
   for (size_t i = 0; i < plans.size() && chosen < 0; ++i) {
     const levelwriter::LevelPlan &plan = plans[i];
@@ -113,11 +114,8 @@ TEST_F(LevelLooksUnderX, ChompsAndMoneyBugsShowAtTheirCells) {
     for (const auto &[c, r] : plan.chomps)
       seen = seen && view.shows(c, r, 24);
     for (const levelwriter::PlannedBug &bug : plan.moneyBugs)
-      for (const auto &[c, r] : bug.path) {
+      for (const auto &[c, r] : bug.path)
         seen = seen && view.shows(c, r, 24);
-        for (const auto &coin : plan.coins)
-          seen = seen && (std::abs(coin.first - c) > 2 || std::abs(coin.second - r) > 2);
-      }
     if (seen)
       chosen = int(i);
   }
@@ -147,7 +145,7 @@ TEST_F(LevelLooksUnderX, ChompsAndMoneyBugsShowAtTheirCells) {
   for (const auto &[c, r] : plan.chomps) {
     SCOPED_TRACE(testing::Message() << "chomp at " << c << ", " << r);
     const auto [x, y] = view.pixel(c, r);
-    EXPECT_GT(shot.count(x - cell / 2, y - cell / 2, x + cell / 2, y + cell / 2, chompGreen), 10);
+    EXPECT_GT(shot.count(x - cell / 2, y - cell / 2, x + cell / 2, y + cell / 2, chompViolet), 10);
   }
   for (const levelwriter::PlannedBug &bug : plan.moneyBugs) {
     int x0 = windowWidth, y0 = windowHeight, x1 = 0, y1 = 0;
@@ -160,7 +158,8 @@ TEST_F(LevelLooksUnderX, ChompsAndMoneyBugsShowAtTheirCells) {
     }
     SCOPED_TRACE(testing::Message()
                  << "money bug about " << bug.path[0].first << ", " << bug.path[0].second);
-    EXPECT_GT(shot.count(x0, y0, x1, y1, bugGold), 40);
+    // Its wings, inside their rim and edge, cover some thirty pixels.
+    EXPECT_GT(shot.count(x0, y0, x1, y1, bugLime), 20);
   }
 }
 

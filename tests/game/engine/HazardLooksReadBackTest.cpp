@@ -1,8 +1,8 @@
 // What a new player must tell apart, drawn on a real GLES 1.1 context with
-// the data tree's generated pictures and read back: lava against the
-// coloured blocks, the ball against every floor, and the score bar's
-// time-bonus gauge with its word. Needs the generated data (texpack,
-// fontmake).
+// the data tree's generated pictures and read back: lava, the chomp and the
+// money bug against the blocks, the ball and those creatures against every
+// floor, and the score bar's time-bonus gauge with its word. Needs the
+// generated data (texpack, fontmake, skeletonc).
 
 #include "LevelTestSupport.h"
 #include "LevelText.h"
@@ -12,7 +12,9 @@
 
 #include "engine/Ball.h"
 #include "engine/BlockColors.h"
+#include "engine/Chomp.h"
 #include "engine/Level.h"
+#include "engine/MoneyBug.h"
 #include "engine/ScoreBar.h"
 #include "file/BufferBinary.h"
 #include "support/GLFixture.h"
@@ -76,6 +78,33 @@ struct Mean {
     ++n;
   }
   float hue() const { return n ? hueOf(float(r / n), float(g / n), float(b / n)) : 0.0f; }
+  // The spread of the mean's channels: 0 for a grey.
+  float chroma() const {
+    if (!n)
+      return 0.0f;
+    const double m[3] = {r / n, g / n, b / n};
+    return float(*std::max_element(m, m + 3) - *std::min_element(m, m + 3));
+  }
+};
+
+// A creature as a player meets it, in a level of its own at cell (0, 0): the
+// line that places it, the state it is shown in, the rectangle that holds
+// it (world units from the cell's centre), and the middle and half height of
+// its outline.
+struct Creature {
+  const char *name;
+  const char *line;
+  void (*pose)(Level &);
+  float left, bottom, right, top;
+  float middle, reach;
+};
+
+const Creature creatures[] = {
+    {"chomp asleep", "chomp 0 0\n", [](Level &) {}, -1.3f, -1.9f, 1.3f, 1.3f, -0.3f, 1.6f},
+    {"chomp awake", "chomp 0 0\n",
+     [](Level &level) { level.chomps()[0]->setState(Chomp::EXTENDED); }, -1.7f, -2.7f, 1.7f, 1.4f,
+     -0.65f, 2.1f},
+    {"money bug", "moneybug open 0 0 0 2\n", [](Level &) {}, -1.0f, -1.5f, 1.0f, 1.2f, 0.0f, 1.2f},
 };
 
 class HazardLooksReadBack : public testing_support::FrameworkTest {
@@ -84,7 +113,8 @@ protected:
     FrameworkTest::SetUp();
     gltest::resetWindow();
     testing_support::loadDataTree(CorvaneDatabase::LOAD_TEXTURES |
-                                  CorvaneDatabase::LOAD_BILLBOARDS | CorvaneDatabase::LOAD_FONTS);
+                                  CorvaneDatabase::LOAD_BILLBOARDS | CorvaneDatabase::LOAD_FONTS |
+                                  CorvaneDatabase::LOAD_SKELETONS);
   }
   // A level from its description, loaded as the game loads its files.
   static bool loadLevel(const std::string &description, Level &level) {
@@ -130,6 +160,43 @@ protected:
         mean.add(gltest::glPixel(x, y));
     return mean;
   }
+  // The mean of the coloured pixels (channels spread by 40 or more) over
+  // the rectangle: a creature's body without its outline, teeth or eyes.
+  static Mean colouredOver(const Level &level, const math::Vector3 &low,
+                           const math::Vector3 &high) {
+    const math::Vector2 a = level.camera().projectToPixel(low);
+    const math::Vector2 b = level.camera().projectToPixel(high);
+    Mean mean;
+    for (int y = int(std::min(a.y, b.y)); y <= int(std::max(a.y, b.y)); ++y)
+      for (int x = int(std::min(a.x, b.x)); x <= int(std::max(a.x, b.x)); ++x) {
+        const Rgba c = gltest::glPixel(x, y);
+        if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 40)
+          mean.add(c);
+      }
+    return mean;
+  }
+  // The directions of sixteen round the centre (pixels) in which no pixel
+  // from 0.3 of the radius to a pixel and a half beyond it has a contrast of
+  // least with the floor at outside times the radius.
+  static std::vector<int> unseenDirections(const math::Vector2 &middle, float pixels, float outside,
+                                           float least) {
+    std::vector<int> unseen;
+    for (int k = 0; k < 16; ++k) {
+      const float a = float(k) * float(M_PI) / 8.0f;
+      const float dx = std::cos(a), dy = std::sin(a);
+      auto pixelAt = [&](float r) {
+        return gltest::glPixel(int(std::lround(middle.x + dx * r)),
+                               int(std::lround(middle.y + dy * r)));
+      };
+      const Rgba ground = pixelAt(pixels * outside);
+      float best = 0.0f;
+      for (float r = 0.3f * pixels; r <= pixels + 1.5f; r += 0.5f)
+        best = std::max(best, contrast(pixelAt(r), ground));
+      if (best < least)
+        unseen.push_back(k);
+    }
+    return unseen;
+  }
 };
 
 } // namespace
@@ -166,6 +233,96 @@ TEST_F(HazardLooksReadBack, LavaIsNoBlocksColour) {
         << names[colour] << " blocks at hue " << face.hue() << ", lava at " << lava.hue();
   }
   release(canvas, level);
+}
+
+// The chomp (asleep and awake) and the money bug are no blocks: the mean of
+// the coloured pixels of each one's body (its light rim, dark edge, teeth,
+// eyes and legs left out) lies at least 30 degrees of hue from every
+// coloured block's face (the stone's brown among them), and it is coloured
+// where the grey blocks are not: its channels spread at least 45 more.
+TEST_F(HazardLooksReadBack, ChompAndMoneyBugAreNoBlocksColour) {
+  constexpr float hueMargin = 30.0f, chromaMargin = 45.0f;
+  struct Face {
+    const char *name;
+    int column;
+    bool coloured;
+  };
+  const Face faces[] = {{"blue", -5, true},          {"green", -4, true}, {"magenta", -3, true},
+                        {"golden yellow", -2, true}, {"red", -1, true},   {"teal", 0, true},
+                        {"grey", 1, false},          {"stone", 2, true}};
+  for (const Creature &creature : creatures) {
+    SCOPED_TRACE(creature.name);
+    video::OpenGLCanvas &canvas = gltest::clearedScreen();
+    Level level(nullptr);
+    // The creature at the middle, the blocks in the row above, packed so
+    // that the view holds them all.
+    ASSERT_TRUE(loadLevel(std::string("interior interiorBlack\nbackground backgroundBlack\n"
+                                      "ball 0 -4\n") +
+                              creature.line +
+                              "map -6 6\n.............\n.............\n.............\n"
+                              ".bgmortX%....\n.............\n.............\n"
+                              ".............\n.............\n.............\n"
+                              ".............\n.............\n.............\n.............\nend\n",
+                          level));
+    creature.pose(level);
+    draw(canvas, level);
+    const math::Vector3 centre = Level::cellCentre(math::Vector2i(0, 0));
+    const Mean body =
+        colouredOver(level, centre + math::Vector3(creature.left, creature.bottom, 0.0f),
+                     centre + math::Vector3(creature.right, creature.top, 0.0f));
+    ASSERT_GT(body.n, 40);
+    const float cell = Level::cellSize;
+    for (const Face &face : faces) {
+      const math::Vector3 middle = Level::cellCentre(math::Vector2i(face.column, 3));
+      const math::Vector3 quarter(0.25f * cell, 0.25f * cell, 0.0f);
+      const Mean block = meanOver(level, middle - quarter, middle + quarter);
+      if (face.coloured)
+        EXPECT_GE(hueDistance(body.hue(), block.hue()), hueMargin)
+            << face.name << " blocks at hue " << block.hue() << ", the body at " << body.hue();
+      else
+        EXPECT_GE(body.chroma() - block.chroma(), chromaMargin)
+            << face.name << " blocks' channels spread " << block.chroma() << ", the body's "
+            << body.chroma();
+    }
+    release(canvas, level);
+  }
+}
+
+// The chomp and the money bug show on every floor as the ball does: in each
+// of sixteen directions from the middle of the body some pixel out to its
+// edge has a contrast of at least 3:1 with the floor clear of its legs and
+// glow.
+TEST_F(HazardLooksReadBack, ChompAndMoneyBugShowOnEveryFloor) {
+  constexpr float least = 3.0f;
+  TextureManager *textures = TextureManager::of(*corvaneDatabase());
+  ASSERT_NE(textures, nullptr);
+  const container::Vector<Symbol> floors = textures->findNames(String(L"interior"));
+  ASSERT_GE(floors.size(), 10u) << "no generated data";
+  for (Symbol floor : floors)
+    for (const Creature &creature : creatures) {
+      const std::string name = gametest::utf8(floor.toString());
+      SCOPED_TRACE(name + ", " + creature.name);
+      video::OpenGLCanvas &canvas = gltest::clearedScreen();
+      Level level(nullptr);
+      ASSERT_TRUE(loadLevel("interior " + name + "\nbackground backgroundBlack\nball 0 -3\n" +
+                                creature.line +
+                                "map -4 4\nb........\n.........\n.........\n.........\n"
+                                ".........\n.........\n.........\n.........\n.........\nend\n",
+                            level));
+      creature.pose(level);
+      draw(canvas, level);
+      const math::Vector3 centre =
+          Level::cellCentre(math::Vector2i(0, 0)) + math::Vector3(0.0f, creature.middle, 0.0f);
+      const math::Vector2 middle = level.camera().projectToPixel(centre);
+      const float pixels =
+          level.camera().projectToPixel(centre + math::Vector3(creature.reach, 0, 0)).x - middle.x;
+      ASSERT_GT(pixels, 5.0f);
+      const std::vector<int> unseen = unseenDirections(middle, pixels, 2.4f, least);
+      EXPECT_TRUE(unseen.empty()) << unseen.size() << " directions unseen, the first towards "
+                                  << (unseen.empty() ? 0.0f : float(unseen[0]) * 22.5f)
+                                  << " degrees";
+      release(canvas, level);
+    }
 }
 
 // The ball's edge shows on every floor: round the ball, in each of sixteen
