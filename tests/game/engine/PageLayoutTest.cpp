@@ -165,13 +165,8 @@ const ScorePage scorePages[] = {{L"campaignStart", L"campaignStart", GUI::Global
                                 {L"levelSelect", L"levelSelect", GUI::GlobalScores::LEVEL_FAR},
                                 {L"savedScores", L"savedScores", GUI::GlobalScores::SAVED}};
 
-class PageLayout : public pagesreadback::PagesReadBack {
+class PageLayout : public testing_support::SuiteScoreServer<pagesreadback::PagesReadBack> {
 protected:
-  static void SetUpTestSuite() { server = new testing_support::ScoreServerProcess; }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
   void SetUp() override {
     PagesReadBack::SetUp();
     ASSERT_GT(server->port(), 0) << "the score server did not start";
@@ -321,11 +316,7 @@ protected:
   }
 
   GlobalCoords &coords() { return frontEnd.coords(); }
-
-  static testing_support::ScoreServerProcess *server;
 };
-
-testing_support::ScoreServerProcess *PageLayout::server = nullptr;
 
 } // namespace
 

@@ -23,13 +23,8 @@ using pagesreadback::near;
 
 // The panels' requests go to the project's own score server, started for
 // these tests on 127.0.0.1.
-class ScoresPagesReadBack : public pagesreadback::PagesReadBack {
+class ScoresPagesReadBack : public testing_support::SuiteScoreServer<pagesreadback::PagesReadBack> {
 protected:
-  static void SetUpTestSuite() { server = new testing_support::ScoreServerProcess; }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
   void SetUp() override {
     ASSERT_GT(server->port(), 0) << "the score server did not start";
     Server::setServer(String(L"127.0.0.1"), server->port());
@@ -56,7 +51,6 @@ protected:
     frames(2, 0.05f);
   }
   // The brightest pixel of a row between two columns.
-  static testing_support::ScoreServerProcess *server;
   static int brightestIn(int y, int x0, int x1) {
     int best = 0;
     for (int x = x0; x <= x1; ++x) {
@@ -66,8 +60,6 @@ protected:
     return best;
   }
 };
-
-testing_support::ScoreServerProcess *ScoresPagesReadBack::server = nullptr;
 
 std::string describe(const Rgba &c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);

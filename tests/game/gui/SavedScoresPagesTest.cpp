@@ -28,13 +28,8 @@ namespace {
 
 // The panel's rank and records requests go to the project's own score
 // server, started for these tests on 127.0.0.1.
-class ScoresPages : public ProfileTest {
+class ScoresPages : public testing_support::SuiteScoreServer<ProfileTest> {
 protected:
-  static void SetUpTestSuite() { server = new testing_support::ScoreServerProcess; }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
   void SetUp() override {
     ProfileTest::SetUp();
     ASSERT_GT(server->port(), 0) << "the score server did not start";
@@ -75,10 +70,7 @@ protected:
   testing_support::WindowSwap swap{&window};
   GUI::PageSavedScores *saved = nullptr;
   GUI::PageGlobalScoresRequest *request = nullptr;
-  static testing_support::ScoreServerProcess *server;
 };
-
-testing_support::ScoreServerProcess *ScoresPages::server = nullptr;
 
 } // namespace
 

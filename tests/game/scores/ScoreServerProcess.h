@@ -74,4 +74,16 @@ private:
   int m_port = 0;
 };
 
+// A fixture base whose tests share one score server, started once for the
+// suite.
+template <typename Base> class SuiteScoreServer : public Base {
+protected:
+  static void SetUpTestSuite() { server = new ScoreServerProcess; }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  static inline ScoreServerProcess *server = nullptr;
+};
+
 } // namespace testing_support
