@@ -288,15 +288,19 @@ TEST_F(HazardLooksReadBack, ChompAndMoneyBugAreNoBlocksColour) {
   }
 }
 
+// Every floor picture of the generated data.
+static container::Vector<Symbol> interiorFloors() {
+  TextureManager *textures = TextureManager::of(*corvaneDatabase());
+  return textures ? textures->findNames(String(L"interior")) : container::Vector<Symbol>();
+}
+
 // The chomp and the money bug show on every floor as the ball does: in each
 // of sixteen directions from the middle of the body some pixel out to its
 // edge has a contrast of at least 3:1 with the floor clear of its legs and
 // glow.
 TEST_F(HazardLooksReadBack, ChompAndMoneyBugShowOnEveryFloor) {
   constexpr float least = 3.0f;
-  TextureManager *textures = TextureManager::of(*corvaneDatabase());
-  ASSERT_NE(textures, nullptr);
-  const container::Vector<Symbol> floors = textures->findNames(String(L"interior"));
+  const container::Vector<Symbol> floors = interiorFloors();
   ASSERT_GE(floors.size(), 10u) << "no generated data";
   for (Symbol floor : floors)
     for (const Creature &creature : creatures) {
@@ -332,9 +336,7 @@ TEST_F(HazardLooksReadBack, ChompAndMoneyBugShowOnEveryFloor) {
 // contrast measure of relative luminance.
 TEST_F(HazardLooksReadBack, TheBallsOutlineShowsOnEveryFloor) {
   constexpr float least = 3.0f;
-  TextureManager *textures = TextureManager::of(*corvaneDatabase());
-  ASSERT_NE(textures, nullptr);
-  const container::Vector<Symbol> floors = textures->findNames(String(L"interior"));
+  const container::Vector<Symbol> floors = interiorFloors();
   ASSERT_GE(floors.size(), 10u) << "no generated data";
   for (Symbol floor : floors) {
     const std::string name = gametest::utf8(floor.toString());
