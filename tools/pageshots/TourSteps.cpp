@@ -148,7 +148,13 @@ std::vector<Step> pageSteps(const std::string &f) {
   s.push_back(shot(
       f, "bonusCharge", [] { enter(L"bonusCharge"); }, [] { return active(L"bonusCharge"); }, 8));
   s.push_back(shot(
-      f, "shakeIt", [] { enter(L"shakeIt"); }, [] { return active(L"shakeIt"); }, 20));
+      f, "shakeIt",
+      [] {
+        // Alone, as the level's shake stage shows it.
+        leave(L"bonusCharge");
+        enter(L"shakeIt");
+      },
+      [] { return active(L"shakeIt"); }, 20));
   s.push_back(shot(
       f, "earnBall",
       [] {
