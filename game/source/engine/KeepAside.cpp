@@ -64,6 +64,15 @@ String moveAside(const String &path, String &why) {
   return String();
 }
 
+String moveAsideNoted(const String &path, bool &stays) {
+  String why;
+  const String kept = moveAside(path, why);
+  stays = kept.isEmpty();
+  return note(kept, why);
+}
+
+const wchar_t *const StaysReason = L"the damaged file there could not be moved aside";
+
 String note(const String &kept, const String &why) {
   if (!kept.isEmpty())
     return String(L" It is kept as ") + kept + L".";

@@ -18,4 +18,12 @@ String moveAside(const String &path, String &why);
 // and is not written over." for one that stays.
 String note(const String &kept, const String &why);
 
+// Both at once, as a refusing reader wants them: moves the file aside and
+// gives the note for its log line; stays is true when the file could not be
+// moved, and must then never be written over.
+String moveAsideNoted(const String &path, bool &stays);
+
+// Why a save is not made over a file that stays.
+extern const wchar_t *const StaysReason;
+
 } // namespace keepaside

@@ -112,8 +112,8 @@ void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
 void Tumblix::writeSnapshot() {
   const String path = snapshotPath();
   if (m_keepSnapshotFile) {
-    logLine(String(L"Snapshot not written: ") + path +
-            L": the damaged file there could not be moved aside; it is kept");
+    logLine(String(L"Snapshot not written: ") + path + L": " + keepaside::StaysReason +
+            L"; it is kept");
     return;
   }
   file::BufferBinary bytes;
@@ -147,10 +147,8 @@ bool Tumblix::readSnapshot() {
   if (readSnapshot(bytes, why))
     return true;
   // Moved aside now, before the end of this run saves a snapshot in its place.
-  String failure;
-  String kept = keepaside::moveAside(path, failure);
-  m_keepSnapshotFile = kept.isEmpty();
-  logLine(String(L"Snapshot refused: ") + why + L"." + keepaside::note(kept, failure));
+  const String aside = keepaside::moveAsideNoted(path, m_keepSnapshotFile);
+  logLine(String(L"Snapshot refused: ") + why + L"." + aside);
   return false;
 }
 

@@ -81,11 +81,11 @@ void UserProfile::load() {
     String why;
     if (decode(bytes, why) == DAMAGED) {
       // Moved aside now, before anything is saved in its place.
-      String failure;
-      String kept = keepaside::moveAside(filePath(), failure);
-      if (kept.isEmpty())
-        m_keptBecause = L"the damaged file there could not be moved aside";
-      logLine(refusal(why, keepaside::note(kept, failure)));
+      bool stays = false;
+      const String aside = keepaside::moveAsideNoted(filePath(), stays);
+      if (stays)
+        m_keptBecause = keepaside::StaysReason;
+      logLine(refusal(why, aside));
     } else if (!why.isEmpty()) {
       logLine(refusal(why));
     }
@@ -253,10 +253,8 @@ void UserProfile::loadSavedCampaigns() {
   if (!bytes.open(savedCampaignsPath()) || takeSavedCampaigns(bytes))
     return;
   // Moved aside now, before a new list is saved in its place.
-  String failure;
-  String kept = keepaside::moveAside(savedCampaignsPath(), failure);
-  m_keepSavedCampaignsFile = kept.isEmpty();
-  logLine(String(SavedCampaignsRefusal) + keepaside::note(kept, failure));
+  const String aside = keepaside::moveAsideNoted(savedCampaignsPath(), m_keepSavedCampaignsFile);
+  logLine(String(SavedCampaignsRefusal) + aside);
 }
 
 bool UserProfile::readSavedCampaigns(file::ByteProducer &in) {
@@ -301,8 +299,8 @@ bool UserProfile::saveSavedCampaigns() {
   if (!m_savedCampaignsDirty)
     return true;
   if (m_keepSavedCampaignsFile) {
-    logLine(String(L"Cannot save ") + savedCampaignsPath() +
-            L": the damaged file there could not be moved aside; it is kept");
+    logLine(String(L"Cannot save ") + savedCampaignsPath() + L": " + keepaside::StaysReason +
+            L"; it is kept");
     return false;
   }
   file::BufferBinary bytes;
