@@ -11,19 +11,6 @@ namespace {
 // refuses its end; a longer line's written part stays in the file.
 const size_t LineKeep = 4096;
 
-bool writeAll(int fd, const char *bytes, size_t count) {
-  while (count > 0) {
-    ssize_t n = write(fd, bytes, count);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    bytes += n;
-    count -= size_t(n);
-  }
-  return true;
-}
-
 class CappedLog {
 public:
   CappedLog(int fd, int terminal, uint64_t limit, const char *name)
@@ -59,13 +46,13 @@ private:
       m_lineStart = at;
     if (at >= 0 && uint64_t(at) + count + m_noteLength > m_limit) {
       takeBack();
-      writeAll(m_fd, m_note, m_noteLength);
+      writeAllBytes(m_fd, m_note, m_noteLength);
       m_capped = true;
       toTerminal(m_note, m_noteLength);
       moveLineToTerminal(bytes, count);
       return;
     }
-    if (!writeAll(m_fd, bytes, count)) {
+    if (!writeAllBytes(m_fd, bytes, count)) {
       takeBack();
       moveLineToTerminal(bytes, count);
       m_lineOnTerminal = !endsLine;
@@ -97,7 +84,7 @@ private:
 
   void toTerminal(const char *bytes, size_t count) {
     if (m_terminal >= 0 && count)
-      writeAll(m_terminal, bytes, count);
+      writeAllBytes(m_terminal, bytes, count);
   }
 
   int m_fd;
@@ -125,6 +112,19 @@ int closeLog(void *cookie) {
 }
 
 } // namespace
+
+bool writeAllBytes(int fd, const char *bytes, size_t count) {
+  while (count > 0) {
+    ssize_t n = write(fd, bytes, count);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes += n;
+    count -= size_t(n);
+  }
+  return true;
+}
 
 FILE *openCappedLog(int fileDescriptor, int terminalDescriptor, uint64_t limit,
                     const char *fileName) {

@@ -21,3 +21,7 @@ constexpr uint64_t LogFileLimit = uint64_t(16) << 20;
 // Null when no stream could be made.
 FILE *openCappedLog(int fileDescriptor, int terminalDescriptor, uint64_t limit,
                     const char *fileName);
+
+// Writes every byte, going on after a short write or a signal; false when
+// the file takes no more. Safe in a signal handler.
+bool writeAllBytes(int fd, const char *bytes, size_t count);

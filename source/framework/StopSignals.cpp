@@ -1,5 +1,6 @@
 #include "framework/StopSignals.h"
 
+#include "error/CappedLog.h"
 #include "error/Redirect.h"
 
 #include <algorithm>
@@ -20,23 +21,13 @@ struct sigaction g_previousTerm, g_previousInt, g_previousAlarm;
 char g_giveUpText[160];
 size_t g_giveUpLength = 0;
 
-void writeAll(int fd, const char *text, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, text, length);
-    if (n <= 0)
-      return;
-    text += n;
-    length -= size_t(n);
-  }
-}
-
 // Only async-signal-safe calls from here on.
 [[noreturn]] void giveUp() {
   const int signal = g_signal ? int(g_signal) : SIGTERM;
-  writeAll(2, g_giveUpText, g_giveUpLength);
+  writeAllBytes(2, g_giveUpText, g_giveUpLength);
   const int terminal = terminalDescriptor();
   if (terminal != 2)
-    writeAll(terminal, g_giveUpText, g_giveUpLength);
+    writeAllBytes(terminal, g_giveUpText, g_giveUpLength);
   _exit(128 + signal);
 }
 
