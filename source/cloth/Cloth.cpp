@@ -106,8 +106,7 @@ void Cloth::setGravity(const math::Vector3 &gravity) {
 
 void Cloth::read(const quip::Dictionary &d) {
   const String owner = L"Cloth";
-  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"scale"), owner))
-    m_scale.fromToken(*t);
+  quip::readFinite(d, SYM(L"scale"), m_scale, owner);
   if (const quip::Token *t = d.lookup(SYM(L"resolution"))) {
     float size[2] = {0.0f, 0.0f};
     bool numbers = t->isArray() && t->array().count() >= 2 && t->array()[0].get(size[0]) &&
@@ -123,10 +122,8 @@ void Cloth::read(const quip::Dictionary &d) {
       m_rows = uint32_t(size[1]);
     }
   }
-  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"color"), owner))
-    m_color.fromToken(*t);
-  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"position"), owner))
-    m_position.fromToken(*t);
+  quip::readFinite(d, SYM(L"color"), m_color, owner);
+  quip::readFinite(d, SYM(L"position"), m_position, owner);
   if (const quip::Token *t = d.lookup(SYM(L"texture")))
     m_texture = namedTexture(*t);
   if (const quip::Token *t = d.lookup(SYM(L"environmentMap")))

@@ -26,5 +26,12 @@ const Token *lookupFinite(const Dictionary &d, Symbol key, const String &owner);
 // The number under the key into out when it is one and finite; false, out
 // untouched, otherwise.
 bool readNumber(const Dictionary &d, Symbol key, float &out, const String &owner);
+// A value read from its token (a vector, a colour) under the key, when the
+// key is present and holds only finite numbers; false otherwise.
+template <typename T>
+bool readFinite(const Dictionary &d, Symbol key, T &out, const String &owner) {
+  const Token *token = lookupFinite(d, key, owner);
+  return token && out.fromToken(*token);
+}
 
 } // namespace quip

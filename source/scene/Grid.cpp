@@ -69,8 +69,7 @@ void Grid::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
   const String owner = String(L"Grid ") + name().toString();
-  if (const quip::Token *value = quip::lookupFinite(d, k.unitSize, owner))
-    m_unitSize.fromToken(*value);
+  quip::readFinite(d, k.unitSize, m_unitSize, owner);
   if (const quip::Token *value = d.lookup(k.color))
     math::readToken(*value, m_color);
   float n = 0.0f;

@@ -144,8 +144,7 @@ void Grid::read(const quip::Dictionary &d) {
   TerrainInterface::read(d);
   const String owner = String(L"Terrain ") + name().toString();
   math::Vector3 scale(1.0f, 1.0f, 1.0f);
-  if (const quip::Token *value = quip::lookupFinite(d, k.scale, owner))
-    scale.fromToken(*value);
+  quip::readFinite(d, k.scale, scale, owner);
   replaceHeightMap(new HeightMap(scale));
 
   const quip::Token *token = d.lookup(k.layers);

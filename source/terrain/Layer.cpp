@@ -66,8 +66,7 @@ void Layer::read(const Database *database, const quip::Dictionary &d, const Stri
     heightGradient.clear();
     heightGradient.load(token->dictionary());
   }
-  if (const quip::Token *scale = quip::lookupFinite(d, k.textureScale, owner))
-    textureScale.fromToken(*scale);
+  quip::readFinite(d, k.textureScale, textureScale, owner);
   quip::readNumber(d, k.minHeight, minHeight, owner);
   quip::readNumber(d, k.maxHeight, maxHeight, owner);
   quip::readNumber(d, k.minAngle, minAngle, owner);

@@ -108,11 +108,9 @@ struct PassItem {
 void Decal::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   readPass(database, d, renderPass);
-  if (const quip::Token *value = quip::lookupFinite(d, k.position, owner))
-    position.fromToken(*value);
+  quip::readFinite(d, k.position, position, owner);
   quip::readNumber(d, k.rotation, rotation, owner);
-  if (const quip::Token *value = quip::lookupFinite(d, k.extents, owner))
-    extents.fromToken(*value);
+  quip::readFinite(d, k.extents, extents, owner);
 }
 
 void Decal::write(quip::Dictionary &d) const {
@@ -127,15 +125,13 @@ void Decal::write(quip::Dictionary &d) const {
 void Surf::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   readPass(database, d, renderPass);
-  if (const quip::Token *value = quip::lookupFinite(d, k.position, owner))
-    position.fromToken(*value);
+  quip::readFinite(d, k.position, position, owner);
   quip::readNumber(d, k.rotation, rotation, owner);
   const quip::Token *token = d.lookup(k.start);
   if (token && token->isDictionary() &&
       !quip::refuseNonFinite(token->dictionary(), k.points, owner + L" start"))
     setStart(math::createSpline2D(token->dictionary()));
-  if (const quip::Token *value = quip::lookupFinite(d, k.travel, owner))
-    travel.fromToken(*value);
+  quip::readFinite(d, k.travel, travel, owner);
   quip::readNumber(d, k.totalTime, totalTime, owner);
 }
 
