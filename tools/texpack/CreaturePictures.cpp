@@ -17,10 +17,6 @@ namespace {
 
 const math::PackedColor white(255, 255, 255, 255), teeth(248, 246, 236, 255);
 
-float halfOf(const ImageRecipe &r) {
-  return (r.body > 0.0f && r.body < float(r.size) ? r.body : float(r.size)) / 2.0f;
-}
-
 // The colour lit from the upper left: darker to the lower right, a shine
 // at (sx, sy) of radius s, p in units of the half side.
 Shade lit(const ImageRecipe &r, Point p, Point shine, float s) {
@@ -49,7 +45,7 @@ Shade rimOf(const ImageRecipe &r, float colour) {
 // picture is the other jaw: the cheeks meet and the teeth close on each
 // other.
 void jaw(const ImageRecipe &r, PixelBuffer &out) {
-  const float c = float(r.size) / 2.0f, half = halfOf(r);
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
   const float edge = float(std::max(r.cell, 1u)) / half, rim = 0.9f * edge;
   constexpr int count = 4;
   constexpr float side = 0.65f, width = 2.0f * side / float(count), length = 0.34f;
@@ -90,7 +86,7 @@ void jaw(const ImageRecipe &r, PixelBuffer &out) {
 // wide; with a pupil of the second colour looking down and a glint when the
 // kind is eye, without (for a pupil drawn over it) when it is eyeWhite.
 void eye(const ImageRecipe &r, PixelBuffer &out, bool pupil) {
-  const float c = float(r.size) / 2.0f, half = halfOf(r);
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
   const float edge = float(std::max(r.cell, 1u)) / half;
   drawSampled(out, [&](float x, float y) {
     const Point p{(x - c) / half, (y - c) / half};
@@ -116,7 +112,7 @@ void eye(const ImageRecipe &r, PixelBuffer &out, bool pupil) {
 // feelers, all edged in the second colour cell pixels wide; the wings and
 // shield inside a pale rim of the colour.
 void beetle(const ImageRecipe &r, PixelBuffer &out) {
-  const float c = float(r.size) / 2.0f, half = halfOf(r);
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
   const float edge = float(std::max(r.cell, 1u)) / half, rim = 0.6f * edge;
   const Point feelers[2][3] = {{{-0.08f, -0.86f}, {-0.2f, -0.97f}, {-0.42f, -0.98f}},
                                {{0.08f, -0.86f}, {0.2f, -0.97f}, {0.42f, -0.98f}}};
@@ -162,7 +158,7 @@ void beetle(const ImageRecipe &r, PixelBuffer &out) {
 // A leg of the colour reaching left from the middle of the picture's right
 // side: up to a knee, then out and down to a clawed foot.
 void leg(const ImageRecipe &r, PixelBuffer &out) {
-  const float c = float(r.size) / 2.0f, half = halfOf(r);
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
   const Point path[] = {{1.0f, 0.0f}, {0.2f, -0.5f}, {-0.75f, 0.25f}, {-0.95f, 0.5f}};
   const float thick = std::max(float(std::max(r.cell, 1u)) / half, 0.1f);
   drawSampled(out, [&](float x, float y) {

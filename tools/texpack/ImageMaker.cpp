@@ -70,11 +70,6 @@ void flame(const ImageRecipe &r, PixelBuffer &out) {
     }
 }
 
-// Side of the shape in pixels: the body when one is given, else the picture.
-float bodyOf(const ImageRecipe &r) {
-  return r.body > 0.0f && r.body < float(r.size) ? r.body : float(r.size);
-}
-
 // The colour inside an edge of the second colour, cell pixels wide, within
 // the body; clear outside it.
 void square(const ImageRecipe &r, PixelBuffer &out) {
@@ -191,6 +186,10 @@ void checkMark(const ImageRecipe &r, PixelBuffer &out) {
 }
 
 } // namespace
+
+float bodyOf(const ImageRecipe &r) {
+  return r.body > 0.0f && r.body < float(r.size) ? r.body : float(r.size);
+}
 
 bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
   static const Symbol solidKind = Symbol::intern(L"solid"),

@@ -28,6 +28,9 @@ struct ImageRecipe {
   float body = 0.0f;
 };
 
+// Side of the shape in pixels: the body when one is given, else the picture.
+float bodyOf(const ImageRecipe &r);
+
 // False for an unknown kind (the buffer is then empty).
 bool makeImage(const ImageRecipe &recipe, PixelBuffer &out);
 

@@ -18,16 +18,12 @@ namespace {
 constexpr float pi = 3.14159265358979f;
 const math::PackedColor white(255, 255, 255, 255), ink(20, 8, 24, 255);
 
-float sideOf(const ImageRecipe &r) {
-  return r.body > 0.0f && r.body < float(r.size) ? r.body : float(r.size);
-}
-
 // The ball: a lit sphere of the colour inside an outline of the second
 // colour, cell pixels wide, itself inside a thin light rim, so that its edge
 // shows on dark floors and light ones alike. All of it lies within the
 // body: the ball looks as large as it is.
 void ball(const ImageRecipe &r, PixelBuffer &out) {
-  const float c = float(r.size) / 2.0f, half = sideOf(r) / 2.0f;
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
   const float outline = float(std::max(r.cell, 1u)), rim = std::max(1.0f, 0.8f * outline);
   const Shade lit = shadeOf(r.color);
   const Shade shade{lit.r * 0.72f, lit.g * 0.72f, lit.b * 0.76f, lit.a};
@@ -53,7 +49,7 @@ void ball(const ImageRecipe &r, PixelBuffer &out) {
 // A creature's head: a disc of the colour inside an edge of the second
 // colour, cell pixels wide, two eyes looking up and a dark mouth.
 void face(const ImageRecipe &r, PixelBuffer &out) {
-  const float c = float(r.size) / 2.0f, half = sideOf(r) / 2.0f;
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
   const float edge = float(std::max(r.cell, 1u)) / half;
   const Point eyes[2] = {{-0.34f, -0.22f}, {0.34f, -0.22f}};
   drawSampled(out, [&](float x, float y) {
@@ -81,7 +77,7 @@ void face(const ImageRecipe &r, PixelBuffer &out) {
 // A bubble of the colour: clear in its middle, so that what it holds shows
 // through, thickening to its edge.
 void bubble(const ImageRecipe &r, PixelBuffer &out) {
-  const float c = float(r.size) / 2.0f, half = sideOf(r) / 2.0f;
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
   drawSampled(out, [&](float x, float y) {
     const float d = std::hypot(x - c, y - c) / half;
     if (d > 1.0f)
@@ -96,7 +92,7 @@ void bubble(const ImageRecipe &r, PixelBuffer &out) {
 // second colour, crossed by white crystal facets that move across it as the
 // frame number (cell, 0 to 9) grows, so the frames roll.
 void iceBall(const ImageRecipe &r, PixelBuffer &out) {
-  const float c = float(r.size) / 2.0f, half = sideOf(r) / 2.0f;
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
   const float edge = std::max(3.0f, half * 0.16f);
   const float shift = float(r.cell % 10) / 9.0f;
   drawSampled(out, [&](float x, float y) {

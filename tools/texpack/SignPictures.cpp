@@ -18,18 +18,13 @@ namespace {
 constexpr float pi = 3.14159265358979f;
 const math::PackedColor ink(20, 8, 24, 255);
 
-// Side of the drawn square: the body when one is given, else the picture.
-float sideOf(const ImageRecipe &r) {
-  return r.body > 0.0f && r.body < float(r.size) ? r.body : float(r.size);
-}
-
 // The picture's point in units of the half side, centred, y down.
 struct Frame {
   float centre, half;
   Point unit(float x, float y) const { return Point{(x - centre) / half, (y - centre) / half}; }
 };
 
-Frame frameOf(const ImageRecipe &r) { return Frame{float(r.size) / 2.0f, sideOf(r) / 2.0f}; }
+Frame frameOf(const ImageRecipe &r) { return Frame{float(r.size) / 2.0f, bodyOf(r) / 2.0f}; }
 
 // A five-pointed star, one point up, in units of the half side.
 void starPoints(Point (&points)[10], float inner) {
