@@ -175,12 +175,16 @@ protected:
       }
     return mean;
   }
-  // The directions of sixteen round the centre (pixels) in which no pixel
-  // from 0.3 of the radius to a pixel and a half beyond it has a contrast of
-  // least with the floor at outside times the radius.
-  static std::vector<int> unseenDirections(const math::Vector2 &middle, float pixels, float outside,
-                                           float least) {
-    std::vector<int> unseen;
+  // In each of sixteen directions round the centre (pixels): the floor at
+  // outside times the radius, and the best contrast with it of a pixel from
+  // inside times the radius to a pixel and a half beyond the radius.
+  struct EdgeLook {
+    float best;
+    Rgba ground;
+  };
+  static std::vector<EdgeLook> edgeLooks(const math::Vector2 &middle, float pixels, float inside,
+                                         float outside) {
+    std::vector<EdgeLook> looks;
     for (int k = 0; k < 16; ++k) {
       const float a = float(k) * float(M_PI) / 8.0f;
       const float dx = std::cos(a), dy = std::sin(a);
@@ -190,11 +194,21 @@ protected:
       };
       const Rgba ground = pixelAt(pixels * outside);
       float best = 0.0f;
-      for (float r = 0.3f * pixels; r <= pixels + 1.5f; r += 0.5f)
+      for (float r = inside * pixels; r <= pixels + 1.5f; r += 0.5f)
         best = std::max(best, contrast(pixelAt(r), ground));
-      if (best < least)
-        unseen.push_back(k);
+      looks.push_back(EdgeLook{best, ground});
     }
+    return looks;
+  }
+  // The directions in which no pixel from 0.3 of the radius outwards has a
+  // contrast of least with the floor at outside times the radius.
+  static std::vector<int> unseenDirections(const math::Vector2 &middle, float pixels, float outside,
+                                           float least) {
+    std::vector<int> unseen;
+    const std::vector<EdgeLook> looks = edgeLooks(middle, pixels, 0.3f, outside);
+    for (int k = 0; k < int(looks.size()); ++k)
+      if (looks[size_t(k)].best < least)
+        unseen.push_back(k);
     return unseen;
   }
 };
@@ -355,19 +369,10 @@ TEST_F(HazardLooksReadBack, TheBallsOutlineShowsOnEveryFloor) {
     const float pixels =
         level.camera().projectToPixel(centre + math::Vector3(radius, 0, 0)).x - middle.x;
     ASSERT_GT(pixels, 5.0f);
-    for (int k = 0; k < 16; ++k) {
-      const float a = float(k) * float(M_PI) / 8.0f;
-      const float dx = std::cos(a), dy = std::sin(a);
-      auto pixelAt = [&](float r) {
-        return gltest::glPixel(int(std::lround(middle.x + dx * r)),
-                               int(std::lround(middle.y + dy * r)));
-      };
-      const Rgba ground = pixelAt(pixels * 1.8f);
-      float best = 0.0f;
-      for (float r = 0.6f * pixels; r <= pixels + 1.5f; r += 0.5f)
-        best = std::max(best, contrast(pixelAt(r), ground));
-      EXPECT_GE(best, least) << "towards " << k * 22.5f << " degrees, floor " << describe(ground);
-    }
+    const std::vector<EdgeLook> looks = edgeLooks(middle, pixels, 0.6f, 1.8f);
+    for (int k = 0; k < int(looks.size()); ++k)
+      EXPECT_GE(looks[size_t(k)].best, least)
+          << "towards " << k * 22.5f << " degrees, floor " << describe(looks[size_t(k)].ground);
     release(canvas, level);
   }
 }
