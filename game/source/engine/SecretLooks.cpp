@@ -2,7 +2,7 @@
 // background's own scale, so that it looks like the background round the
 // level, with a border ribbon along each long side.
 
-#include "engine/GameTextures.h"
+#include "engine/GameTexture.h"
 #include "engine/Level.h"
 #include "engine/Secret.h"
 #include "math/Color.h"

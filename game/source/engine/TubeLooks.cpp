@@ -3,7 +3,7 @@
 // mouth's upper board, drawn over the ball.
 
 #include "engine/BoardDrawing.h"
-#include "engine/GameTextures.h"
+#include "engine/GameTexture.h"
 #include "engine/Tube.h"
 #include "video/Canvas.h"
 
