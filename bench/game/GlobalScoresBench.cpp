@@ -27,7 +27,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "LocalScoreServer.h"
+#include "support/ScoreServerProcess.h"
 
 #include <algorithm>
 #include <chrono>
@@ -125,7 +125,7 @@ void BM_GlobalScoresFrameShowingARank(benchmark::State &state) {
 BENCHMARK(BM_GlobalScoresFrameShowingARank)->Unit(benchmark::kMillisecond);
 
 void BM_GlobalScoresUpdateWhileTheServerHoldsEveryRequest(benchmark::State &state) {
-  benchsupport::LocalServer server("dripSlow", 10);
+  testing_support::ScoreServerProcess server("dripSlow", 10, 600, "", 120);
   if (server.port() == 0) {
     state.SkipWithError("the score server did not start");
     return;

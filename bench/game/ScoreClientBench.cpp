@@ -11,7 +11,7 @@
 #include "scores/SendAndReceiveThread.h"
 #include "scores/Server.h"
 
-#include "LocalScoreServer.h"
+#include "support/ScoreServerProcess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using benchsupport::LocalServer;
+// Seeding every board with many records takes a while: the server gets two
+// minutes to start and ten to run.
+struct LocalServer : testing_support::ScoreServerProcess {
+  LocalServer(const char *fault, int seed) : ScoreServerProcess(fault, seed, 600, "", 120) {}
+};
 
 class BenchFramework : public Framework {
 public:

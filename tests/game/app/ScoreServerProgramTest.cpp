@@ -2,8 +2,8 @@
 // server: the address is looked up while it runs and, at its end, the
 // look-up thread is stopped and deleted and the address freed.
 
-#include "game/scores/ScoreServerProcess.h"
 #include "support/ProgramUnderX.h"
+#include "support/ScoreServerProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

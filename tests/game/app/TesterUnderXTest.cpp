@@ -7,8 +7,8 @@
 // run stays short. Needs the generated data.
 
 #include "OneBlockLevel.h"
-#include "game/scores/ScoreServerProcess.h"
 #include "support/ProgramUnderX.h"
+#include "support/ScoreServerProcess.h"
 #include "surface/PNGLoader.h"
 
 #include <gtest/gtest.h>

@@ -13,13 +13,13 @@
 
 #include "engine/SkeletonDrawing.h"
 #include "file/Pdl.h"
-#include "game/scores/ScoreServerProcess.h"
 #include "gui/GameFrontEnd.h"
 #include "gui/GlobalScores.h"
 #include "scores/GlobalData.h"
 #include "scores/Globe.h"
 #include "scores/LocalData.h"
 #include "scores/Server.h"
+#include "support/ScoreServerProcess.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 

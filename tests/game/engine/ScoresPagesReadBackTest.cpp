@@ -5,7 +5,6 @@
 
 #include "PagesReadBackSupport.h"
 
-#include "game/scores/ScoreServerProcess.h"
 #include "gui/CheckButton.h"
 #include "gui/GameButton.h"
 #include "gui/GlobalScores.h"
@@ -15,6 +14,7 @@
 #include "gui/PlainButton.h"
 #include "scores/ScoreTexts.h"
 #include "scores/Server.h"
+#include "support/ScoreServerProcess.h"
 
 namespace {
 

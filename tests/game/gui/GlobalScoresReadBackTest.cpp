@@ -4,7 +4,6 @@
 // down, the pages' up), against the seeded score server, and read back.
 
 #include "../scores/ProfileTestSupport.h"
-#include "../scores/ScoreServerProcess.h"
 #include "error/Clock.h"
 #include "file/Pdl.h"
 #include "framework/ShellTestSupport.h"
@@ -14,6 +13,7 @@
 #include "scores/Globe.h"
 #include "scores/Server.h"
 #include "support/GLFixture.h"
+#include "support/ScoreServerProcess.h"
 #include "video/LayerManager.h"
 #include "video/Window.h"
 

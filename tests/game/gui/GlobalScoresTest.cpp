@@ -5,7 +5,6 @@
 
 #include "gui/GlobalScores.h"
 #include "../scores/ProfileTestSupport.h"
-#include "../scores/ScoreServerProcess.h"
 #include "engine/GameSound.h"
 #include "error/Clock.h"
 #include "file/BufferBinary.h"
@@ -17,6 +16,7 @@
 #include "scores/SendAndReceiveThread.h"
 #include "scores/Server.h"
 #include "support/GLFixture.h"
+#include "support/ScoreServerProcess.h"
 
 #include <chrono>
 #include <cmath>

@@ -4,7 +4,7 @@
 // the generated pictures and fonts (tools/texpack, tools/fontmake).
 
 #include "game/scores/ProfileTestSupport.h"
-#include "game/scores/ScoreServerProcess.h"
+#include "support/ScoreServerProcess.h"
 
 #include "framework/CorvaneDatabase.h"
 #include "gui/Box.h"

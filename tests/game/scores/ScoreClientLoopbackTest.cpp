@@ -3,10 +3,10 @@
 // play, and stopping a request wherever it waits.
 
 #include "ProfileTestSupport.h"
-#include "ScoreServerProcess.h"
 #include "error/Clock.h"
 #include "scores/SendAndReceiveThread.h"
 #include "scores/Server.h"
+#include "support/ScoreServerProcess.h"
 #include "threads/Socket.h"
 
 #include <netdb.h>

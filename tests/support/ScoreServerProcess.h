@@ -1,15 +1,17 @@
 #pragma once
 // The project's local score server (tools/scoreserver/scoreserver.py) run by
-// a test: on 127.0.0.1, on a port the system picks, with an optional fault
-// mode, seeded records and database file, stopping by itself after a bounded
-// time and on SIGTERM when the test is done with it.
-
-#include "support/TempFolder.h"
+// a test or a benchmark: on 127.0.0.1, on a port the system picks, in a
+// temporary folder of its own, with an optional fault mode, seeded records and
+// database file, stopping by itself after a bounded time and on SIGTERM when
+// its owner is done with it; the folder is removed then.
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -17,12 +19,17 @@ namespace testing_support {
 
 class ScoreServerProcess {
 public:
-  // port() is 0 when the server did not start within ten seconds. The
-  // records stay in memory unless a database file is named.
+  // port() is 0 when the server did not start within startSeconds (seeding
+  // many large boards takes a while). The records stay in memory unless a
+  // database file is named.
   explicit ScoreServerProcess(const std::string &fault = "", int seed = 0, int maxSeconds = 120,
-                              const std::string &database = "") {
+                              const std::string &database = "", int startSeconds = 10) {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/score-server-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+      return;
+    m_folder = pattern;
     std::string script = std::string(CORVANE_SOURCE_DIR) + "/tools/scoreserver/scoreserver.py";
-    std::string portFile = m_folder.path() + "/port";
+    std::string portFile = m_folder + "/port";
     std::vector<std::string> arguments = {"python3", script,          "--port-file",
                                           portFile,  "--max-seconds", std::to_string(maxSeconds)};
     if (!fault.empty()) {
@@ -47,7 +54,7 @@ public:
       execvp("python3", argv.data());
       _exit(127);
     }
-    for (int i = 0; i < 1000 && m_pid > 0 && m_port == 0; ++i) {
+    for (int i = 0; i < startSeconds * 100 && m_pid > 0 && m_port == 0; ++i) {
       if (FILE *f = fopen(portFile.c_str(), "r")) {
         if (fscanf(f, "%d", &m_port) != 1)
           m_port = 0;
@@ -62,6 +69,9 @@ public:
       kill(m_pid, SIGTERM);
       waitpid(m_pid, nullptr, 0);
     }
+    std::error_code ignored;
+    if (!m_folder.empty())
+      std::filesystem::remove_all(m_folder, ignored);
   }
   ScoreServerProcess(const ScoreServerProcess &) = delete;
   ScoreServerProcess &operator=(const ScoreServerProcess &) = delete;
@@ -69,7 +79,7 @@ public:
   int port() const { return m_port; }
 
 private:
-  TempFolder m_folder;
+  std::string m_folder;
   pid_t m_pid = -1;
   int m_port = 0;
 };
