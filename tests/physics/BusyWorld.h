@@ -18,6 +18,7 @@
 #include "physics/Sphere.h"
 #include "physics/Structure3D.h"
 #include "physics/Wedge.h"
+#include "support/AtomCube.h"
 
 #include <cstdint>
 #include <cstring>
@@ -140,22 +141,7 @@ struct World {
     }
 
     // The ball: a cube of atoms held by sticks, bouncing, speed clamped on x.
-    auto *ball = new Structure3D();
-    ball->setAtomCount(8);
-    for (uint32_t i = 0; i < 8; ++i) {
-      physics::Atom &atom = ball->getAtom(i);
-      atom.resetPosition(
-          Vector3((i & 1) ? 0.5f : -0.5f, 6 + ((i & 2) ? 0.5f : -0.5f), (i & 4) ? 0.5f : -0.5f));
-      atom.radius = 0.3f;
-      atom.bounce = 0.6f;
-      atom.slide = 0.9f;
-      atom.damping = 0.95f;
-    }
-    for (uint32_t i = 0; i < 8; ++i)
-      for (uint32_t j = i + 1; j < 8; ++j)
-        ball->addConstraint(new physics::Constraint3DStick(
-            i, j, (ball->getAtom(j).position - ball->getAtom(i).position).length(), 0));
-    ball->addAcceleration(new physics::Acceleration3DVector(Vector3(3, -9.8f, 1)));
+    auto *ball = testing_support::atomCube(6);
     ball->setDrag(new physics::Drag3DSea(0.5f, 0.8f));
     ball->bounceMask = physics::CATEGORY_ALL;
     ball->axisMask = 1;
