@@ -1,5 +1,6 @@
 #include "game/Component.h"
 
+#include "game/Children.h"
 #include "game/ComponentFactory.h"
 #include "game/Object3D.h"
 #include "quip/Array.h"
@@ -54,20 +55,11 @@ void Component::write(quip::Dictionary &d) const {
   }
 }
 
-void Component::initialize() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->initialize();
-}
+void Component::initialize() { callChildren(m_children, &Component::initialize); }
 
-void Component::attach() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->attach();
-}
+void Component::attach() { callChildren(m_children, &Component::attach); }
 
-void Component::detach() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->detach();
-}
+void Component::detach() { callChildren(m_children, &Component::detach); }
 
 void Component::setParent(Component *parent) {
   if (parent == m_parent)

@@ -1,6 +1,7 @@
 #include "game/Object3D.h"
 
 #include "error/Report.h"
+#include "game/Children.h"
 #include "game/ObjectFactory.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
@@ -79,21 +80,14 @@ void Object3D::write(quip::Dictionary &d) const {
     d.set(SYM(L"transform"), quip::Token(transform));
 }
 
-void Object3D::initialize() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->initialize();
-}
+void Object3D::initialize() { callChildren(m_children, &Object3D::initialize); }
 
-void Object3D::attach() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->attach();
-}
+void Object3D::attach() { callChildren(m_children, &Object3D::attach); }
 
 void Object3D::detach() {
   if (!m_name.isEmpty())
     m_world->objects().remove(m_name);
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->detach();
+  callChildren(m_children, &Object3D::detach);
 }
 
 void Object3D::setName(Symbol name) {
