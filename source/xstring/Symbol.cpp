@@ -17,6 +17,7 @@ struct Node {
   wchar_t *text;
   uint64_t hash;
   Node *next;
+  size_t length;
 };
 
 // The score-request threads intern a few names of their own, so the table is
@@ -31,12 +32,21 @@ uint32_t g_bucketCount = 0;
 uint32_t g_count = 0;
 uint64_t g_seed = 0;
 
+// Two characters a step: keys made by scripts ("session-1234") are hashed at
+// every look-up, and the multiply chain is the cost.
 uint64_t internHash(const wchar_t *text, size_t &length) {
   uint64_t h = g_seed;
   const wchar_t *c = text;
-  for (; *c; ++c) {
-    h = (h ^ uint32_t(*c)) * 0x9E3779B97F4A7C15ull;
+  for (; c[0]; c += 2) {
+    uint64_t pair = uint32_t(c[0]);
+    if (c[1])
+      pair |= uint64_t(uint32_t(c[1])) << 32;
+    h = (h ^ pair) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 32;
+    if (!c[1]) {
+      ++c;
+      break;
+    }
   }
   length = size_t(c - text);
   h ^= length;
@@ -83,14 +93,14 @@ Symbol Symbol::intern(const wchar_t *text) {
   size_t n = 0;
   uint64_t h = internHash(text, n);
   for (Node *node = g_buckets[h & (g_bucketCount - 1)]; node; node = node->next)
-    if (node->hash == h && std::wcscmp(node->text, text) == 0)
+    if (node->hash == h && node->length == n && std::wmemcmp(node->text, text, n) == 0)
       return Symbol(node->text);
   if (g_count >= g_bucketCount)
     growTable();
   wchar_t *copy = new wchar_t[n + 1];
   std::wmemcpy(copy, text, n + 1);
   Node *&head = g_buckets[h & (g_bucketCount - 1)];
-  head = new Node{copy, h, head};
+  head = new Node{copy, h, head, n};
   ++g_count;
   return Symbol(copy);
 }
