@@ -61,11 +61,16 @@ void Token::unshareText() {
   m_payload.text = own;
 }
 
+namespace {
+constexpr uint32_t kExactText = 24;
+} // namespace
+
 String &Token::stringToExtend(uint32_t more) {
   SharedText *held = m_payload.text;
   uint32_t length = held->text.length();
   uint32_t need = length + more + 1;
-  uint32_t room = need + need / 2;
+  // A short text, a key or a name, is kept exact.
+  uint32_t room = need > kExactText ? need + need / 2 : need;
   if (held->references != 1) {
     SharedText *own = takeSharedText();
     own->text.reserve(room);

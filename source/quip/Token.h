@@ -504,6 +504,28 @@ inline void Array::append(const Token &token) {
   return nullptr;
 }
 
+[[gnu::always_inline]] inline DictionaryEntry *Dictionary::findEntry(Symbol key) const {
+  DictionaryBody *body = m_body;
+  if (body->recent && body->recent->key == key)
+    return body->recent;
+  if (body->absent == key.identity())
+    return nullptr;
+  DictionaryEntry *entry = body->buckets[body->bucketOf(container::hash(key))];
+  for (; entry; entry = entry->next) {
+    if (entry->key == key) {
+      body->recent = entry;
+      return entry;
+    }
+  }
+  body->absent = key.identity();
+  return nullptr;
+}
+
+[[gnu::always_inline]] inline Token *Dictionary::find(Symbol key) const {
+  DictionaryEntry *entry = findEntry(key);
+  return entry ? &entry->value : nullptr;
+}
+
 template <typename F> void Dictionary::forEach(F &&f) const {
   for (uint32_t b = 0; b < m_body->bucketCount; ++b)
     for (DictionaryEntry *entry = m_body->buckets[b]; entry; entry = entry->next)

@@ -17,7 +17,6 @@ struct Node {
   wchar_t *text;
   uint64_t hash;
   Node *next;
-  size_t length;
 };
 
 // The score-request threads intern a few names of their own, so the table is
@@ -93,14 +92,14 @@ Symbol Symbol::intern(const wchar_t *text) {
   size_t n = 0;
   uint64_t h = internHash(text, n);
   for (Node *node = g_buckets[h & (g_bucketCount - 1)]; node; node = node->next)
-    if (node->hash == h && node->length == n && std::wmemcmp(node->text, text, n) == 0)
+    if (node->hash == h && std::wcscmp(node->text, text) == 0)
       return Symbol(node->text);
   if (g_count >= g_bucketCount)
     growTable();
   wchar_t *copy = new wchar_t[n + 1];
   std::wmemcpy(copy, text, n + 1);
   Node *&head = g_buckets[h & (g_bucketCount - 1)];
-  head = new Node{copy, h, head, n};
+  head = new Node{copy, h, head};
   ++g_count;
   return Symbol(copy);
 }
