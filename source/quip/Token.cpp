@@ -1,5 +1,6 @@
 #include "quip/Token.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -70,7 +71,7 @@ String &Token::stringToExtend(uint32_t more) {
   uint32_t length = held->text.length();
   uint32_t need = length + more + 1;
   // A short text, a key or a name, is kept exact.
-  uint32_t room = need > kExactText ? need + need / 2 : need;
+  uint32_t room = need > kExactText ? need + std::min(need / 2, UINT32_MAX - need) : need;
   if (held->references != 1) {
     SharedText *own = takeSharedText();
     own->text.reserve(room);
