@@ -2,9 +2,14 @@
 #include "quip/BodyRelease.h"
 #include "quip/ProcedureCode.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace quip {
 
@@ -16,9 +21,54 @@ namespace {
 // new array that replaces an old one (made while the old one is still bound)
 // does not double the peak.
 static_assert(sizeof(Token) == 16);
+
+#ifdef __linux__
+// A block this large is mapped by itself and asks for large pages: it is
+// still mapped untouched, but filling it faults once per 2 MiB rather than
+// once per 4 KiB, which is most of a long loop's cost when it makes such an
+// array every round.
+constexpr size_t kMappedBytes = size_t(4) << 20;
+constexpr size_t kLargePage = size_t(2) << 20;
+
+size_t mappedSize(uint32_t n) {
+  return (size_t(n) * sizeof(Token) + kLargePage - 1) & ~(kLargePage - 1);
+}
+
+Token *mapElements(uint32_t n) {
+  size_t size = mappedSize(n);
+  // Mapped with a large page's worth to spare, then trimmed to start on a
+  // large page's boundary.
+  void *mapped =
+      mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED)
+    throw std::bad_alloc();
+  uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+  uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
+  if (aligned > start)
+    munmap(mapped, aligned - start);
+  if (uintptr_t tail = start + size + kLargePage - (aligned + size))
+    munmap(reinterpret_cast<void *>(aligned + size), tail);
+  madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<Token *>(aligned);
+}
+#endif
+
+bool isMapped(uint32_t n) {
+#ifdef __linux__
+  return size_t(n) * sizeof(Token) >= kMappedBytes;
+#else
+  (void)n;
+  return false;
+#endif
+}
+
 Token *allocateElements(uint32_t n) {
   if (n == 0)
     return nullptr;
+#ifdef __linux__
+  if (isMapped(n))
+    return mapElements(n);
+#endif
   void *block = std::calloc(n, sizeof(Token));
   if (!block)
     throw std::bad_alloc();
@@ -28,6 +78,12 @@ Token *allocateElements(uint32_t n) {
 void freeElements(Token *elements, uint32_t capacity) {
   for (uint32_t i = 0; i < capacity; ++i)
     elements[i].~Token();
+#ifdef __linux__
+  if (isMapped(capacity)) {
+    munmap(elements, mappedSize(capacity));
+    return;
+  }
+#endif
   std::free(elements);
 }
 

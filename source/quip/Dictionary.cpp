@@ -2,6 +2,7 @@
 #include "quip/BodyRelease.h"
 #include "quip/DictionaryEntryPool.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace quip {
@@ -10,8 +11,17 @@ uint64_t g_bindingEpoch = 1;
 
 namespace {
 DictionaryBody *newBody() {
-  return new DictionaryBody{new DictionaryEntry *[11](),     11, 0, 5, 0, 1, 0, 0,
-                            DictionaryBody::reciprocalOf(11)};
+  return new DictionaryBody{.buckets = new DictionaryEntry *[11](),
+                            .bucketCount = 11,
+                            .usedBuckets = 0,
+                            .threshold = 5,
+                            .references = 1,
+                            .scopes = 0,
+                            .builtDepth = 0,
+                            .frozen = 0,
+                            .reciprocal = DictionaryBody::reciprocalOf(11),
+                            .recent = nullptr,
+                            .absent = nullptr};
 }
 } // namespace
 
@@ -56,51 +66,37 @@ void Dictionary::destroy(DictionaryBody *body) {
 
 Token *Dictionary::lookupTyped(Symbol key, Type) const { return lookup(key); }
 
-bool Dictionary::set(Symbol key, const Token &value) {
-  uint32_t index = m_body->bucketOf(container::hash(key));
-  for (DictionaryEntry *entry = m_body->buckets[index]; entry; entry = entry->next) {
-    if (entry->key == key) {
-      // Interpreters remember which builtin a name runs: replacing one in
-      // place must make them look again.
-      if (m_body->scopes && (entry->value.isBuiltin() || value.isBuiltin()))
-        bindingsChanged();
+template <typename Value> bool Dictionary::store(Symbol key, Value &&value) {
+  if (DictionaryEntry *entry = findEntry(key)) {
+    // Interpreters remember which builtin a name runs: replacing one in
+    // place must make them look again.
+    if (m_body->scopes && (entry->value.isBuiltin() || value.isBuiltin()))
+      bindingsChanged();
+    if constexpr (std::is_same_v<Value, Token>)
+      entry->value.swap(value);
+    else
       entry->value = value;
-      return true;
-    }
+    return true;
   }
   if (m_body->frozen)
     return false;
   if (m_body->scopes)
     bindingsChanged();
+  uint32_t index = m_body->bucketOf(container::hash(key));
   if (!m_body->buckets[index])
     ++m_body->usedBuckets;
-  m_body->buckets[index] = newEntry(key, value, m_body->buckets[index]);
+  DictionaryEntry *entry = newEntry(key, std::forward<Value>(value), m_body->buckets[index]);
+  m_body->buckets[index] = entry;
+  m_body->recent = entry;
+  m_body->absent = nullptr;
   if (m_body->usedBuckets > m_body->threshold)
     grow();
   return true;
 }
 
-bool Dictionary::set(Symbol key, Token &&value) {
-  uint32_t index = m_body->bucketOf(container::hash(key));
-  for (DictionaryEntry *entry = m_body->buckets[index]; entry; entry = entry->next) {
-    if (entry->key == key) {
-      if (m_body->scopes && (entry->value.isBuiltin() || value.isBuiltin()))
-        bindingsChanged();
-      entry->value.swap(value);
-      return true;
-    }
-  }
-  if (m_body->frozen)
-    return false;
-  if (m_body->scopes)
-    bindingsChanged();
-  if (!m_body->buckets[index])
-    ++m_body->usedBuckets;
-  m_body->buckets[index] = newEntry(key, std::move(value), m_body->buckets[index]);
-  if (m_body->usedBuckets > m_body->threshold)
-    grow();
-  return true;
-}
+bool Dictionary::set(Symbol key, const Token &value) { return store(key, value); }
+
+bool Dictionary::set(Symbol key, Token &&value) { return store(key, std::move(value)); }
 
 // Doubles the buckets and re-inserts every entry as a new key would be (at the
 // head of its chain), old buckets in order and each chain from its head; a
@@ -138,6 +134,8 @@ bool Dictionary::remove(Symbol key) {
     DictionaryEntry *entry = *link;
     if (entry->key == key) {
       *link = entry->next;
+      if (m_body->recent == entry)
+        m_body->recent = nullptr;
       deleteEntry(entry);
       if (m_body->scopes)
         bindingsChanged();

@@ -30,15 +30,20 @@ struct DictionaryBody {
   uint32_t bucketCount;
   uint32_t usedBuckets;
   uint32_t threshold;
-  uint8_t frozen;
   uint32_t references;
-  // How deeply the ")" builder nested containers below this body.
-  uint16_t builtDepth;
   // How many dictionary-stack handles hold this body; only a change to such
   // a body can change what a name resolves to.
   uint32_t scopes;
+  // How deeply the ")" builder nested containers below this body.
+  uint16_t builtDepth;
+  uint8_t frozen;
   // bucketCount's reciprocal for a division-free modulo (see bucketOf).
   uint64_t reciprocal;
+  // What the last keyed access learnt: the entry it found, or the key it
+  // found absent (its identity). A script's accesses to one key come in runs
+  // ("hasKey", then "lookup", then "insert"): the later ones walk no chain.
+  DictionaryEntry *recent;
+  const void *absent;
 
   static uint64_t reciprocalOf(uint32_t divisor) { return UINT64_MAX / divisor + 1; }
   // hash % bucketCount, exactly, by multiplication: name look-up is the
@@ -64,6 +69,9 @@ public:
 
   // The stored value, or null.
   inline Token *lookup(Symbol key) const;
+  // The same for a script's keyed access, remembering what it learns for
+  // the next access to the same key (the name look-up keeps to lookup).
+  inline Token *find(Symbol key) const;
   // The same; a value of another type is returned all the same.
   Token *lookupTyped(Symbol key, Type expected) const;
   // False only when the key is absent from a frozen body.
@@ -98,6 +106,8 @@ public:
   template <typename F> void forEach(F &&f) const;
 
 private:
+  inline DictionaryEntry *findEntry(Symbol key) const;
+  template <typename Value> bool store(Symbol key, Value &&value);
   static void destroy(DictionaryBody *body);
   void grow();
 

@@ -354,7 +354,7 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   if (stack.n < 3 || !stack.fromTop(1).isSymbol() || !stack.fromTop(2).isDictionary())
     return false;
   Token &dictionary = stack.fromTop(2);
-  if (!storeOver(dictionary.dictionary().lookup(stack.fromTop(1).symbol()), stack.fromTop(0)))
+  if (!storeOver(dictionary.dictionary().find(stack.fromTop(1).symbol()), stack.fromTop(0)))
     return false;
   dictionary.release();
   stack.setCount(stack.n - 3);
@@ -407,7 +407,7 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   if (stack.n < 2 || !stack.fromTop(0).isSymbol() || !stack.fromTop(1).isDictionary())
     return false;
   Token &dictionary = stack.fromTop(1);
-  const Token *value = dictionary.dictionary().lookup(stack.fromTop(0).symbol());
+  const Token *value = dictionary.dictionary().find(stack.fromTop(0).symbol());
   Token result = value ? Token(*value) : Token(Symbol::emptySymbol(), false);
   dictionary.swap(result);
   stack.setCount(stack.n - 1);
@@ -420,7 +420,7 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
     return false;
   Token &dictionary = stack.fromTop(2);
   Token &fallback = stack.fromTop(0);
-  if (const Token *value = dictionary.dictionary().lookup(stack.fromTop(1).symbol())) {
+  if (const Token *value = dictionary.dictionary().find(stack.fromTop(1).symbol())) {
     // The copy is made before the dictionary's handle goes: it may be the
     // last.
     Token found(*value);

@@ -1,5 +1,6 @@
 #include "quip/Token.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,16 +56,40 @@ void Token::copyPayload(const Token &other) {
 }
 
 void Token::unshareText() {
-  SharedText *own = new SharedText{m_payload.text->text, 1};
+  SharedText *own = takeSharedText();
+  own->text.assign(m_payload.text->text);
   --m_payload.text->references;
   m_payload.text = own;
+}
+
+namespace {
+constexpr uint32_t kExactText = 24;
+} // namespace
+
+String &Token::stringToExtend(uint32_t more) {
+  SharedText *held = m_payload.text;
+  uint32_t length = held->text.length();
+  uint32_t need = length + more + 1;
+  // A short text, a key or a name, is kept exact.
+  uint32_t room = need > kExactText ? need + std::min(need / 2, UINT32_MAX - need) : need;
+  if (held->references != 1) {
+    SharedText *own = takeSharedText();
+    own->text.reserve(room);
+    own->text.assign(held->text.pointerAt(0), length);
+    --held->references;
+    m_payload.text = own;
+    return own->text;
+  }
+  if (held->text.capacity() < need)
+    held->text.reserve(room);
+  return held->text;
 }
 
 void Token::releasePayload() {
   switch (m_head.type) {
   case TYPE_STRING:
     if (--m_payload.text->references == 0)
-      delete m_payload.text;
+      giveSharedText(m_payload.text);
     break;
   case TYPE_ARRAY:
     m_payload.array.~Array();

@@ -99,6 +99,13 @@ struct SharedText {
   uint32_t references;
 };
 
+// Texts come from a per-thread store, which keeps a few let-go texts with
+// their short character blocks: a string made and dropped at every step
+// (a piece of a split, a number's digits) then costs no allocation. The
+// text taken is empty, with one reference.
+SharedText *takeSharedText();
+void giveSharedText(SharedText *text);
+
 class Token {
 public:
   Token() : m_head{TYPE_ERROR, false, INLINE_NONE, {}, 0} { m_payload.raw = 0; }
@@ -120,14 +127,23 @@ public:
     new (&m_payload.dictionary) Dictionary(dictionary);
   }
   explicit Token(const String &text) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
-    m_payload.text = new SharedText{text, 1};
+    m_payload.text = takeSharedText();
+    m_payload.text->text.assign(text);
   }
   // Takes the text's block over: a result string is made without a copy.
   explicit Token(String &&text) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
-    m_payload.text = new SharedText{std::move(text), 1};
+    m_payload.text = takeSharedText();
+    if (text.capacity())
+      std::swap(m_payload.text->text, text);
   }
   explicit Token(const wchar_t *text) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
-    m_payload.text = new SharedText{String(text), 1};
+    m_payload.text = takeSharedText();
+    m_payload.text->text.assign(text ? text : L"");
+  }
+  // The first count characters of text (which need not end there).
+  Token(const wchar_t *text, uint32_t count) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
+    m_payload.text = takeSharedText();
+    m_payload.text->text.assign(text, count);
   }
   explicit Token(Builtin function) : m_head{TYPE_BUILTIN, true, inlineOpOf(function), {}, 0} {
     m_payload.raw = 0;
@@ -290,6 +306,10 @@ public:
     return m_payload.text->text;
   }
   const String &string() const { return m_payload.text->text; }
+  // The text to change, made the token's own with room for more characters
+  // after it; a text grown this way grows by half again, so appending piece
+  // by piece copies each character a bounded number of times.
+  String &stringToExtend(uint32_t more);
   Symbol symbol() const { return m_payload.symbol; }
   Array &array() { return m_payload.array; }
   const Array &array() const { return m_payload.array; }
@@ -482,6 +502,28 @@ inline void Array::append(const Token &token) {
     if (entry->key == key)
       return &entry->value;
   return nullptr;
+}
+
+[[gnu::always_inline]] inline DictionaryEntry *Dictionary::findEntry(Symbol key) const {
+  DictionaryBody *body = m_body;
+  if (body->recent && body->recent->key == key)
+    return body->recent;
+  if (body->absent == key.identity())
+    return nullptr;
+  DictionaryEntry *entry = body->buckets[body->bucketOf(container::hash(key))];
+  for (; entry; entry = entry->next) {
+    if (entry->key == key) {
+      body->recent = entry;
+      return entry;
+    }
+  }
+  body->absent = key.identity();
+  return nullptr;
+}
+
+[[gnu::always_inline]] inline Token *Dictionary::find(Symbol key) const {
+  DictionaryEntry *entry = findEntry(key);
+  return entry ? &entry->value : nullptr;
 }
 
 template <typename F> void Dictionary::forEach(F &&f) const {

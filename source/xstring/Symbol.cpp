@@ -31,12 +31,21 @@ uint32_t g_bucketCount = 0;
 uint32_t g_count = 0;
 uint64_t g_seed = 0;
 
+// Two characters a step: keys made by scripts ("session-1234") are hashed at
+// every look-up, and the multiply chain is the cost.
 uint64_t internHash(const wchar_t *text, size_t &length) {
   uint64_t h = g_seed;
   const wchar_t *c = text;
-  for (; *c; ++c) {
-    h = (h ^ uint32_t(*c)) * 0x9E3779B97F4A7C15ull;
+  for (; c[0]; c += 2) {
+    uint64_t pair = uint32_t(c[0]);
+    if (c[1])
+      pair |= uint64_t(uint32_t(c[1])) << 32;
+    h = (h ^ pair) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 32;
+    if (!c[1]) {
+      ++c;
+      break;
+    }
   }
   length = size_t(c - text);
   h ^= length;

@@ -71,6 +71,11 @@ TEST_F(ArrayBuiltins, DictionaryQueries) {
       {L"() isEmpty (a: 1) isEmpty", "'true' 'false'", ""},
       {L"(a: 1) dup b: 2 insert dup a: 3 insert sortedKeys", "['a' 'b']", ""},
       {L"(a: 1) dup a: removeKey swap a: removeKey", "true false", ""},
+      // Runs of accesses to one key, through its absence, insertion and
+      // removal.
+      {L"d: () def d k: hasKey d k: 1 insert d k: hasKey d k: lookup d k: removeKey d k: hasKey "
+       L"d k: 0 lookupElse d k: 2 insert d k: lookup",
+       "'false' 'true' 1 true 'false' 0 2", ""},
       {L"(x: 5 y: 6) [x: y:] defDictArgs x y", "5 6", ""},
   };
   CHECK_CASES(cases);

@@ -49,6 +49,18 @@ TEST_F(StringBuiltins, Results) {
       {L"s: \"ab\" def s \"c\" concat s s s concat s", "\"abc\" \"ab\" \"abab\" \"ab\"", ""},
       {L"a: [\"hi you\"] def a 0 at capitalize a", "\"Hi you\" [\"hi you\"]", ""},
       {L"\"1234\" dup commaString swap dup 1 index concat", "\"1,234\" \"1234\" \"12341234\"", ""},
+      // A long text joined keeps room for more: joining to it again, once it
+      // is bound, still leaves the bound copy as it was.
+      {L"s: \"abcdefghijklmnopqrstuvwxyz\" \"0\" concat def t: s \"1\" concat def s \"2\" concat s "
+       L"t",
+       "\"abcdefghijklmnopqrstuvwxyz02\" \"abcdefghijklmnopqrstuvwxyz0\" "
+       "\"abcdefghijklmnopqrstuvwxyz01\"",
+       ""},
+      // One separator cuts only at itself.
+      {L"\"a,b;c\" \",\" split \"a,b;c\" \",;\" split", "[\"a\" \"b;c\"] [\"a\" \"b\" \"c\"]", ""},
+      // Strings made after others were dropped hold only their own text.
+      {L"\"abcdefgh ijk\" \" \" split pop \"xy\" 1 substring 12 toString \"\" \"\" concat",
+       "\"y\" \"12\" \"\"", ""},
   };
   CHECK_CASES(cases);
 }

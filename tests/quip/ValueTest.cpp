@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace quip;
 
@@ -299,6 +302,98 @@ TEST(Dictionary, EntriesOutliveTheThreadsThatMadeThem) {
       EXPECT_EQ(value, nullptr);
     }
   }
+}
+
+// Keyed accesses remember what they learnt for the next access to the same
+// key: through removals, re-insertions and growth the answers stay those of a
+// plain map, and those of the name look-up.
+TEST(Dictionary, KeyedAccessesMatchAPlainMap) {
+  constexpr int kKeys = 300;
+  std::vector<Symbol> keys;
+  for (int i = 0; i < kKeys; ++i)
+    keys.push_back(Symbol::intern((L"key" + std::to_wstring(i)).c_str()));
+  Dictionary d;
+  std::map<int, float> model;
+  uint32_t x = 1;
+  int k = 0;
+  for (int step = 0; step < 20000; ++step) {
+    x = x * 1103515245u + 12345u;
+    // Half the time the same key again, as scripts do.
+    if ((x >> 28) & 1)
+      k = int((x >> 8) % kKeys);
+    switch ((x >> 20) % 3) {
+    case 0:
+      d.set(keys[k], number(float(step)));
+      model[k] = float(step);
+      break;
+    case 1:
+      EXPECT_EQ(d.remove(keys[k]), model.erase(k) == 1);
+      break;
+    default:
+      break;
+    }
+    Token *found = d.find(keys[k]);
+    ASSERT_EQ(found, d.lookup(keys[k]));
+    auto known = model.find(k);
+    ASSERT_EQ(found != nullptr, known != model.end()) << "step " << step;
+    if (found) {
+      ASSERT_EQ(found->number(), known->second) << "step " << step;
+    }
+  }
+  for (int i = 0; i < kKeys; ++i)
+    EXPECT_EQ(d.find(keys[i]) != nullptr, model.count(i) == 1);
+}
+
+// Texts let go are reused: a new string holds only its own characters.
+TEST(Token, NewStringsHoldOnlyTheirOwnText) {
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Token> dropped;
+    for (int i = 0; i < 3000; ++i)
+      dropped.emplace_back(L"a text of some length");
+    dropped.clear();
+    Token empty(L"", 0);
+    Token cut(L"abcdef", 3);
+    Token moved{String(L"xy")};
+    Token copied{String(L"z")};
+    EXPECT_EQ(std::as_const(empty).string().length(), 0u);
+    EXPECT_STREQ(std::as_const(empty).string().c_str(), L"");
+    EXPECT_STREQ(std::as_const(cut).string().c_str(), L"abc");
+    EXPECT_STREQ(std::as_const(moved).string().c_str(), L"xy");
+    EXPECT_STREQ(std::as_const(copied).string().c_str(), L"z");
+  }
+}
+
+// A text extended while shared is copied first; extended alone, in place.
+TEST(Token, ExtendingASharedTextLeavesItsCopies) {
+  Token a(L"abc");
+  Token b(a);
+  b.stringToExtend(3).append(L"def");
+  EXPECT_STREQ(std::as_const(a).string().c_str(), L"abc");
+  EXPECT_STREQ(std::as_const(b).string().c_str(), L"abcdef");
+  const wchar_t *before = std::as_const(b).string().c_str();
+  b.stringToExtend(0).append(L"");
+  EXPECT_EQ(std::as_const(b).string().c_str(), before);
+}
+
+// Arrays of several MiB have blocks of their own: they start as error
+// tokens, and keep their elements when they grow and when they are copied.
+TEST(Array, LargeBlocksStartEmptyAndKeepTheirElements) {
+  constexpr uint32_t n = 400000;
+  Array big(n);
+  EXPECT_TRUE(big[0].isError());
+  EXPECT_TRUE(big[n / 2].isError());
+  EXPECT_TRUE(big[n - 1].isError());
+  big.set(Token(L"last"), n - 1);
+  big.set(number(7), 0);
+  big.append(number(8));
+  ASSERT_EQ(big.count(), n + 1);
+  EXPECT_EQ(big[0].number(), 7.0f);
+  EXPECT_STREQ(std::as_const(big)[n - 1].string().c_str(), L"last");
+  EXPECT_EQ(big[n].number(), 8.0f);
+  Array kept(big);
+  big = Array(n);
+  EXPECT_TRUE(big[n - 1].isError());
+  EXPECT_EQ(kept[n].number(), 8.0f);
 }
 
 } // namespace

@@ -284,7 +284,7 @@ void builtin_hasKey(Interpreter *in, int *error) {
     return;
   if (!popDictionary(in, error, "builtin_hasKey", L"d", d))
     return;
-  in->push(boolToken(d.dictionary().lookup(key.symbol()) != nullptr));
+  in->push(boolToken(d.dictionary().find(key.symbol()) != nullptr));
 }
 
 void builtin_lookup(Interpreter *in, int *error) {
@@ -293,7 +293,7 @@ void builtin_lookup(Interpreter *in, int *error) {
     return;
   if (!popDictionary(in, error, "builtin_lookup", L"dict", dict))
     return;
-  const Token *value = dict.dictionary().lookup(name.symbol());
+  const Token *value = dict.dictionary().find(name.symbol());
   if (value)
     in->push(*value);
   else
@@ -306,7 +306,7 @@ void builtin_lookupRequired(Interpreter *in, int *error) {
     return;
   if (!popDictionary(in, error, "builtin_lookupRequired", L"dict", dict))
     return;
-  const Token *value = dict.dictionary().lookup(name.symbol());
+  const Token *value = dict.dictionary().find(name.symbol());
   if (!value) {
     String message(L"Failed required lookup of key '");
     message += name.symbol().text();
@@ -327,7 +327,7 @@ void builtin_lookupElse(Interpreter *in, int *error) {
     return;
   if (!popDictionary(in, error, "builtin_lookupElse", L"dict", dict))
     return;
-  const Token *value = dict.dictionary().lookup(name.symbol());
+  const Token *value = dict.dictionary().find(name.symbol());
   in->push(value ? *value : fallback);
 }
 

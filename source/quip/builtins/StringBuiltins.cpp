@@ -21,17 +21,17 @@ inline bool popString(Interpreter *in, int *error, const char *function, const w
   return popArgument(in, error, function, name, TYPE_STRING, out);
 }
 
-// Appends a value's printed form. That of a whole number is its digits, as
-// "%d" writes them: written here by hand, since formatted output costs far
-// more than the digits.
-void appendPrinted(String &out, const Token &value) {
+// Room for a whole number's digits and its sign.
+constexpr uint32_t kDigitsRoom = 16;
+
+// The digits of a whole number as "%d" writes them, ending at end: written
+// here by hand, since formatted output costs far more than the digits. Null
+// for any other value.
+const wchar_t *wholeNumberDigits(const Token &value, wchar_t *end) {
   if (!value.isNumber() || !(value.number() >= -16777216.0f && value.number() <= 16777216.0f) ||
-      float(int(value.number())) != value.number()) {
-    out.append(value.toString());
-    return;
-  }
-  wchar_t digits[16];
-  wchar_t *end = digits + 16, *p = end;
+      float(int(value.number())) != value.number())
+    return nullptr;
+  wchar_t *p = end;
   int whole = int(value.number());
   unsigned int n = whole < 0 ? 0u - unsigned(whole) : unsigned(whole);
   do {
@@ -40,7 +40,17 @@ void appendPrinted(String &out, const Token &value) {
   } while (n);
   if (whole < 0)
     *--p = L'-';
-  out.append(p, uint32_t(end - p));
+  return p;
+}
+
+// Appends a value's printed form.
+void appendPrinted(String &out, const Token &value) {
+  wchar_t digits[kDigitsRoom];
+  wchar_t *end = digits + kDigitsRoom;
+  if (const wchar_t *p = wholeNumberDigits(value, end))
+    out.append(p, uint32_t(end - p));
+  else
+    out.append(value.toString());
 }
 
 // Pushes a string token that takes the text over (no copy of the characters).
@@ -67,7 +77,8 @@ void builtin_sprintf(Interpreter *in, int *error) {
     return;
   const String &text = std::as_const(format).string();
   const Array &elements = args.array();
-  String result;
+  Token made(L"", 0);
+  String &result = made.string();
   result.reserve(text.length());
   for (uint32_t i = 0; i < text.length(); ++i) {
     wchar_t c = text[i];
@@ -99,7 +110,7 @@ void builtin_sprintf(Interpreter *in, int *error) {
     else
       appendPrinted(result, element);
   }
-  pushString(in, std::move(result));
+  pushMoved(in, made);
 }
 
 void builtin_concat(Interpreter *in, int *error) {
@@ -111,7 +122,8 @@ void builtin_concat(Interpreter *in, int *error) {
   // The popped left string is joined in place and is the result (no new
   // string, and its block grows only when it must); its text is copied
   // first only when another token shares it.
-  str0.string().append(std::as_const(str1).string());
+  const String &right = std::as_const(str1).string();
+  str0.stringToExtend(right.length()).append(right);
   pushResult(in, str0);
 }
 
@@ -128,30 +140,36 @@ void builtin_split(Interpreter *in, int *error) {
   const String &text = std::as_const(source).string();
   const String &cut = std::as_const(separators).string();
   const wchar_t *characters = text.c_str();
-  container::Vector<uint32_t> bounds;
-  bool quoted = false;
-  uint32_t start = 0;
-  for (uint32_t i = 0; i < text.length(); ++i) {
-    wchar_t c = characters[i];
-    if (c == L'"') {
-      quoted = !quoted;
-    } else if (!quoted && cut.find(c) >= 0) {
-      if (i > start) {
-        bounds.push(start);
-        bounds.push(i);
+  uint32_t length = text.length();
+  // One separator, the usual case, is one comparison per character.
+  wchar_t only = cut.length() == 1 ? cut[0] : 0;
+  auto separates = [&](wchar_t c) { return only ? c == only : cut.find(c) >= 0; };
+  // Two passes over the text: the first counts the pieces, the second makes
+  // them, each a stretch of the source made into a string at once.
+  auto eachPiece = [&](auto &&piece) {
+    bool quoted = false;
+    uint32_t start = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+      wchar_t c = characters[i];
+      if (c == L'"') {
+        quoted = !quoted;
+      } else if (!quoted && separates(c)) {
+        if (i > start)
+          piece(start, i);
+        start = i + 1;
       }
-      start = i + 1;
     }
-  }
-  if (text.length() > start) {
-    bounds.push(start);
-    bounds.push(text.length());
-  }
-  Array result(bounds.size() / 2);
-  for (uint32_t i = 0; i < result.count(); ++i) {
-    Token piece(String(characters + bounds[2 * i], bounds[2 * i + 1] - bounds[2 * i]));
-    result[i].swap(piece);
-  }
+    if (length > start)
+      piece(start, length);
+  };
+  uint32_t count = 0;
+  eachPiece([&](uint32_t, uint32_t) { ++count; });
+  Array result(count);
+  Token *slot = count ? result.get(0, true) : nullptr;
+  eachPiece([&](uint32_t start, uint32_t end) {
+    Token piece(characters + start, end - start);
+    (slot++)->swap(piece);
+  });
   in->push(Token(result, false));
 }
 
@@ -168,7 +186,8 @@ void builtin_substring(Interpreter *in, int *error) {
     pushString(in, String());
     return;
   }
-  pushString(in, text.substring(start, text.length() - start));
+  Token rest(text.pointerAt(start), text.length() - start);
+  pushMoved(in, rest);
 }
 
 // A key name for display: the first character upper-cased, and a blank
@@ -223,9 +242,14 @@ void builtin_toString(Interpreter *in, int *error) {
     pushResult(in, x);
     return;
   }
-  String text;
-  appendPrinted(text, x);
-  pushString(in, std::move(text));
+  wchar_t digits[kDigitsRoom];
+  wchar_t *end = digits + kDigitsRoom;
+  if (const wchar_t *p = wholeNumberDigits(x, end)) {
+    Token text(p, uint32_t(end - p));
+    pushMoved(in, text);
+    return;
+  }
+  pushString(in, x.toString());
 }
 
 void builtin_symbolToString(Interpreter *in, int *error) {
