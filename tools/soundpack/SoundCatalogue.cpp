@@ -104,17 +104,17 @@ Partials hollow() {
 // A short electronic beep.
 Wav beep() {
   Mix m(0.16f);
-  Tone t = sweep(0.0f, 880.0f, 0.0f, 0.0f, {0.004f, 0.07f, 0.08f});
+  Tone t = sweep(0.0f, 1000.0f, 0.0f, 0.0f, {0.004f, 0.03f, 0.12f});
   t.partials = hollow();
   m.add(t);
   return m.wav(0.5f);
 }
 
-// A soft bell, rung left and answered right.
+// A light chime: two small bells a fifth apart, the higher one to the right.
 Wav chime() {
   Mix m(1.0f, 2, 2);
-  bell(m, 0.0f, 660.0f, 0.9f, 1.0f, -0.4f);
-  bell(m, 0.0f, 990.0f, 0.6f, 0.35f, 0.4f);
+  bell(m, 0.0f, D6, 0.9f, 1.0f, -0.4f);
+  bell(m, 0.04f, 1760.0f, 0.6f, 0.5f, 0.4f);
   return m.wav(0.4f);
 }
 
@@ -335,7 +335,7 @@ Wav ballAppear() {
 Wav ballDie() {
   Mix m(0.6f, 1, 22);
   m.add(hiss(0.0f, Noise::LOW_PASS, 3000.0f, 800.0f, 0.05f, {0.001f, 0.0f, 0.08f}, 0.8f));
-  Tone fall = sweep(0.02f, 650.0f, 90.0f, 0.5f, {0.01f, 0.2f, 0.35f}, 0.8f);
+  Tone fall = sweep(0.02f, 650.0f, 90.0f, 0.5f, {0.01f, 0.08f, 0.48f}, 0.8f);
   fall.partials = {Partial{1.0f, 1.0f, 1.0f}, Partial{2.0f, 0.4f, 1.0f}, Partial{3.0f, 0.2f, 1.0f}};
   fall.pitch.vibratoRate = 9.0f;
   fall.pitch.vibratoDepth = 0.05f;
@@ -409,7 +409,7 @@ Wav shakeOffTar() {
 // Entering a tube: a warbling warp rising away.
 Wav teleportBegin() {
   Mix m(0.4f, 1, 29);
-  Tone warp = sweep(0.0f, 300.0f, 1500.0f, 0.3f, {0.03f, 0.15f, 0.2f});
+  Tone warp = sweep(0.0f, 300.0f, 1500.0f, 0.3f, {0.08f, 0.05f, 0.27f});
   warp.fmRatio = 0.5f;
   warp.fmIndex = 2.0f;
   m.add(warp);
@@ -544,8 +544,8 @@ Wav extraLife() {
   Mix m(0.6f, 1, 40);
   const float notes[] = {E5, G5, E6, C6, D6, G6};
   for (int n = 0; n < 6; ++n) {
-    Tone t = sweep(0.065f * float(n), notes[n], 0.0f, 0.0f, {0.003f, 0.04f, n == 5 ? 0.2f : 0.05f},
-                   0.7f);
+    Tone t = sweep(0.065f * float(n), notes[n], 0.0f, 0.0f,
+                   {0.003f, 0.015f, n == 5 ? 0.25f : 0.08f}, 0.7f);
     t.partials = hollow();
     m.add(t);
   }

@@ -114,10 +114,13 @@ void Mix::add(const Tone &tone) {
       if (p.ratio <= 0.0f)
         continue;
       const float fk = f * p.ratio;
-      if (fk < nyquist) {
+      // Partials fade out towards the top of the band rather than fold back
+      // or switch on with a click as a sweep brings them in.
+      const float room = std::clamp((nyquist - fk) / (0.15f * nyquist), 0.0f, 1.0f);
+      if (room > 0.0f) {
         Envelope own = tone.envelope;
         own.decay /= std::max(p.fade, 0.01f);
-        v += p.gain * own.at(t) * std::sin(phases[k] + shift);
+        v += room * p.gain * own.at(t) * std::sin(phases[k] + shift);
       }
       phases[k] = std::fmod(phases[k] + TWO_PI * fk * dt, TWO_PI);
     }
