@@ -45,22 +45,6 @@ map -4 5
 end
 )";
 
-// The project's data with that level written over the catalogue's first.
-bool dataWithBlocksOfThreeKinds(TempFolder &folder, std::string &error) {
-  if (!dataWithLevel(folder, error))
-    return false;
-  levelwriter::LevelPlan plan;
-  plan.name = "level00_0";
-  file::BufferBinary bytes;
-  if (!levelwriter::readDescription(blocksOfThreeKinds, plan, error) ||
-      !levelwriter::levelFile(plan, bytes, error))
-    return false;
-  std::filesystem::remove(folder.path("data/engineConfig/level00_0.bin"));
-  folder.write("data/engineConfig/level00_0.bin",
-               std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
-  return true;
-}
-
 // The mixer's rate, from its log line; 0 when it did not open.
 uint32_t mixerRate(const std::string &log) {
   const std::string opened = "Opened audio mixer, frequency: ";
@@ -86,7 +70,9 @@ class RecordedLevelUnderX : public PlayableUnderX {};
 TEST_F(RecordedLevelUnderX, TheTesterPlayingALevelIsHeardAsSoundsOfSeveralKinds) {
   TempFolder folder;
   std::string error;
-  ASSERT_TRUE(dataWithBlocksOfThreeKinds(folder, error)) << error;
+  ASSERT_TRUE(dataWithLevel(folder, error) &&
+              writeLevel(folder, "level00_0", blocksOfThreeKinds, error))
+      << error;
   const std::string recording = folder.path("heard.raw");
   // The driver writes a mixer buffer (2048 frames) every 20 ms, faster than
   // it plays: sounds the game starts apart stay apart, whatever its frame
