@@ -1,6 +1,6 @@
 #include "FrameworkTestSupport.h"
 
-#include "SoundPacker.h"
+#include "SoundCatalogue.h"
 #include "audio/Library.h"
 #include "audio/Music.h"
 #include "audio/MusicPlayer.h"

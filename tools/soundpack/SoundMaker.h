@@ -1,6 +1,6 @@
 #pragma once
-// Synthesised source sounds: canonical 16-bit PCM WAV files of a tone or a
-// noise burst, with short fades so that they start and end without a click.
+// Canonical 16-bit PCM WAV files; and plain test sounds, a steady tone or a
+// noise burst with short fades, for banks that only need something to play.
 
 #include "container/Vector.h"
 

@@ -21,8 +21,6 @@ bool packBank(const container::Vector<BankEntry> &entries, container::Vector<uin
 // The bank saved whole under the path (an old file stays as it was when
 // anything fails).
 bool writeBank(const container::Vector<BankEntry> &entries, const String &path);
-// The engine's own sounds: tones, a noise burst, two music parts.
-container::Vector<BankEntry> defaultSounds();
 // The running target's sound bank under a data root.
 String soundBankUnder(const String &dataRoot);
 

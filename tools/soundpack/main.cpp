@@ -2,6 +2,7 @@
 // sound bank of the running target.
 //   soundpack DATAROOT   writes DATAROOT/ship/mediaPalm/sounds.dat
 
+#include "SoundCatalogue.h"
 #include "SoundPacker.h"
 
 #include "xstring/Print.h"

@@ -31,6 +31,22 @@ map -2 1
 end
 )";
 
+// The level of the description written in the catalogue's place of that
+// name (as "level00_1"), in place of the link standing there.
+inline bool writeLevel(TempFolder &folder, const char *name, const char *description,
+                       std::string &error) {
+  levelwriter::LevelPlan plan;
+  plan.name = name;
+  file::BufferBinary bytes;
+  if (!levelwriter::readDescription(description, plan, error) ||
+      !levelwriter::levelFile(plan, bytes, error))
+    return false;
+  const std::string path = std::string("data/engineConfig/") + name + ".bin";
+  std::filesystem::remove(folder.path(path));
+  folder.write(path, std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+  return true;
+}
+
 // The project's data tree seen through links, with the level written over
 // the first level of the catalogue.
 inline bool dataWithLevel(TempFolder &folder, std::string &error) {
@@ -45,16 +61,7 @@ inline bool dataWithLevel(TempFolder &folder, std::string &error) {
     if (entry.path().filename() != "level00_0.bin")
       fs::create_symlink(entry.path(),
                          fs::path(folder.path("data/engineConfig")) / entry.path().filename());
-  levelwriter::LevelPlan plan;
-  plan.name = "level00_0";
-  if (!levelwriter::readDescription(oneBlockLevel, plan, error))
-    return false;
-  file::BufferBinary bytes;
-  if (!levelwriter::levelFile(plan, bytes, error))
-    return false;
-  folder.write("data/engineConfig/level00_0.bin",
-               std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
-  return true;
+  return writeLevel(folder, "level00_0", oneBlockLevel, error);
 }
 
 } // namespace testing_support

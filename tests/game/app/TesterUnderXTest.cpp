@@ -21,19 +21,7 @@ namespace {
 
 // The one-block level in the first two places of the catalogue.
 bool dataWithTwoShortLevels(TempFolder &folder, std::string &error) {
-  if (!dataWithLevel(folder, error))
-    return false;
-  levelwriter::LevelPlan plan;
-  plan.name = "level00_1";
-  file::BufferBinary bytes;
-  if (!levelwriter::readDescription(oneBlockLevel, plan, error) ||
-      !levelwriter::levelFile(plan, bytes, error))
-    return false;
-  // A link to the generated level stands there.
-  std::filesystem::remove(folder.path("data/engineConfig/level00_1.bin"));
-  folder.write("data/engineConfig/level00_1.bin",
-               std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
-  return true;
+  return dataWithLevel(folder, error) && writeLevel(folder, "level00_1", oneBlockLevel, error);
 }
 
 // The count of records the server's database file holds where the condition
