@@ -23,7 +23,9 @@ namespace {
 // fonts have a dark rim; so has "fontSmall", whose grey and coloured lines
 // lie on light pages and dark ones alike, its letters as far apart as
 // without it, so that its lines keep their length. "font" is a little
-// bolder, so that its captions keep their colour on buttons drawn smaller.
+// bolder, so that its captions keep their colour on buttons drawn smaller,
+// and "fontMediumStroke" bolder still, so that its white letters read as
+// letters inside their rim on the light pages.
 struct FontSpec {
   const wchar_t *name;
   const wchar_t *texture;
@@ -40,7 +42,7 @@ const FontSpec fonts[] = {
     {L"fontMedium", L"fontDejaVuSansMedium", 17.0f, 0},
     {L"fontBig", L"fontDejaVuSansBig", 32.0f, 0},
     {L"fontStroke", L"fontDejaVuSansStroke", 18.0f, 2},
-    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 16.0f, 1},
+    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 16.0f, 1, false, 0.5f},
 };
 
 // Words drawn once as pictures in the same font, sized for a 320 x 480
