@@ -1,11 +1,10 @@
 #pragma once
 // Whether a page's words stand out from what lies around them, from a read
 // back of the drawn window: each text's colour (its fill, or its rim where
-// it has one and the fill is light, whichever reads better) against every
-// pixel round its letters,
-// by the contrast ratio of relative luminances, (lighter + 0.05) / (darker +
-// 0.05). The letters' pixels are found from the measured quads (see
-// PageLayout.h).
+// it has one and the fill is light, whichever reads better on each pixel)
+// against every pixel round its letters, by the contrast ratio of relative
+// luminances, (lighter + 0.05) / (darker + 0.05). The letters' pixels are
+// found from the measured quads (see PageLayout.h).
 
 #include "PageLayout.h"
 

@@ -1,7 +1,9 @@
 // Every page, menu and in-game, laid out with the data tree's fonts and
 // pictures at 320 x 480 and at 480 x 640, after its entry: no words leave
-// the window or lie over another widget's words or picture, every button's
-// picture stays in the window and every caption on its button. The scores
+// the window, touch another widget's words, lie over its picture or across
+// a backdrop's edge; every button's picture stays in the window, on the
+// page's ground alone, and every caption on its button. Drawn and read
+// back, every page's words stand out from what lies round them. The scores
 // panel is measured with each of its messages, the numbers in them as long
 // as a record can hold, against the page's buttons and its own rank and
 // status lines; the score bar with the longest score. Measured from what
@@ -624,4 +626,24 @@ TEST_F(PageLayout, EveryFontDrawsEveryCharacter) {
         missing += char(c);
     EXPECT_TRUE(missing.empty()) << gametest::utf8(String(name)) << " lacks " << missing;
   }
+}
+
+// The ratio the contrast check holds words to, on pairs whose ratios are
+// known: the extremes, the grey that just fails on white, the sky blue the
+// pages use on plum.
+TEST(PageContrast, RatiosOfKnownPairs) {
+  using pagecontrast::luminance;
+  using pagecontrast::ratio;
+  using pagecontrast::Rgb;
+  const struct {
+    Rgb a, b;
+    double expected;
+  } pairs[] = {
+      {{255, 255, 255}, {0, 0, 0}, 21.0},       {{0, 0, 0}, {255, 255, 255}, 21.0},
+      {{128, 128, 128}, {255, 255, 255}, 3.95}, {{118, 118, 118}, {255, 255, 255}, 4.54},
+      {{51, 179, 250}, {74, 28, 71}, 5.79},     {{90, 90, 90}, {90, 90, 90}, 1.0},
+  };
+  for (const auto &p : pairs)
+    EXPECT_NEAR(ratio(luminance(p.a), luminance(p.b)), p.expected, 0.02)
+        << pagecontrast::describe(p.a) << " on " << pagecontrast::describe(p.b);
 }
