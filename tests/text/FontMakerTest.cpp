@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace testing_support;
 
 namespace {
@@ -124,6 +126,51 @@ TEST_F(FrameworkTest, TheFontMakersFilesLoadAsTheFontFont) {
   EXPECT_FLOAT_EQ(glyph.texCoords[0].x * side, float(w.x));
   EXPECT_FLOAT_EQ(glyph.texCoords[2].y * side, float(w.y + w.height));
   EXPECT_EQ(glyph.texture(), database->textureManager().find(Symbol::intern(L"fontAtlas")));
+}
+
+// Bolder strokes cover more of the same cells; a rim darkens round the
+// glyph and leaves its inside white.
+TEST(FontMaker, BolderStrokesAndRimsKeepTheCells) {
+  fontmake::FontAtlas plain, bolder, rimmed;
+  String reason;
+  ASSERT_TRUE(fontmake::rasterizeFont(dejaVu, 18.0f, 0, plain, reason));
+  ASSERT_TRUE(fontmake::rasterizeFont(dejaVu, 18.0f, 0, 0.5f, bolder, reason));
+  ASSERT_TRUE(fontmake::rasterizeFont(dejaVu, 18.0f, 1, 0.0f, rimmed, reason));
+  ASSERT_EQ(bolder.cells.size(), plain.cells.size());
+  EXPECT_EQ(bolder.ascent, plain.ascent);
+  EXPECT_EQ(bolder.descent, plain.descent);
+  auto coverage = [](const fontmake::FontAtlas &atlas, const fontmake::GlyphCell &cell) {
+    long sum = 0;
+    for (int y = 0; y < cell.height; ++y)
+      for (int x = 0; x < cell.width; ++x) {
+        uint8_t r, g, b, a;
+        atlas.pixels.getPixel(uint32_t(cell.x + x), uint32_t(cell.y + y), r, g, b, a);
+        sum += a;
+      }
+    return sum;
+  };
+  for (size_t i = 0; i < plain.cells.size(); ++i) {
+    const char c = char(plain.cells[i].character);
+    EXPECT_EQ(bolder.cells[i].width, plain.cells[i].width) << c;
+    EXPECT_GT(double(coverage(bolder, bolder.cells[i])),
+              1.1 * double(coverage(plain, plain.cells[i])))
+        << c;
+    // The rimmed glyph: white inside, dark round it (both nearly opaque).
+    int white = 0, dark = 0;
+    const fontmake::GlyphCell &cell = rimmed.cells[i];
+    for (int y = 0; y < cell.height; ++y)
+      for (int x = 0; x < cell.width; ++x) {
+        uint8_t r, g, b, a;
+        rimmed.pixels.getPixel(uint32_t(cell.x + x), uint32_t(cell.y + y), r, g, b, a);
+        white += a >= 200 && r >= 200;
+        dark += a >= 200 && r < 64;
+      }
+    EXPECT_GT(dark, 0) << c;
+    // The thinnest marks are all edge.
+    if (std::string(".,'`\"_").find(c) == std::string::npos) {
+      EXPECT_GT(white, 0) << c;
+    }
+  }
 }
 
 // A stroked font's rims overlap their neighbours: its letters stand as far

@@ -34,35 +34,75 @@ bool place(std::vector<GlyphCell> &cells, int side) {
   return true;
 }
 
-// The rim: where the glyph's coverage, spread by the radius, reaches beyond
-// the glyph, dark; the glyph itself stays white over it.
-void addRim(FontAtlas &atlas, const GlyphCell &cell, int radius) {
-  const int w = cell.width, h = cell.height;
-  std::vector<unsigned char> fill(size_t(w) * size_t(h));
+// Rimmed and bolder glyphs are drawn this many times finer and then
+// shrunk, so that the rim's and the strokes' grown edges are as smooth as
+// the glyph's.
+const int Fine = 4;
+
+// The fine grid's shape grown by reach fine pixels: every sample within
+// reach of one at least half covered is covered, the rest keep their own.
+std::vector<unsigned char> grown(const std::vector<unsigned char> &fine, int w, int h, int reach) {
+  std::vector<unsigned char> out = fine;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      uint8_t r, g, b, a;
-      atlas.pixels.getPixel(uint32_t(cell.x + x), uint32_t(cell.y + y), r, g, b, a);
-      fill[size_t(y) * size_t(w) + size_t(x)] = a;
-    }
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      int spread = 0;
-      for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx) {
-          const int sx = x + dx, sy = y + dy;
-          if (dx * dx + dy * dy > radius * radius + radius || sx < 0 || sy < 0 || sx >= w ||
-              sy >= h)
-            continue;
-          spread = std::max(spread, int(fill[size_t(sy) * size_t(w) + size_t(sx)]));
-        }
-      const int a = fill[size_t(y) * size_t(w) + size_t(x)];
-      if (spread == 0)
+      if (fine[size_t(y) * size_t(w) + size_t(x)] < 128)
         continue;
-      // White in the share the glyph covers, black in the rest.
-      const int grey = (255 * a) / spread;
-      atlas.pixels.setPixel(uint32_t(cell.x + x), uint32_t(cell.y + y), uint8_t(grey),
-                            uint8_t(grey), uint8_t(grey), uint8_t(spread));
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (dx * dx + dy * dy > reach * reach || sx < 0 || sy < 0 || sx >= w || sy >= h)
+            continue;
+          out[size_t(sy) * size_t(w) + size_t(sx)] = 255;
+        }
+    }
+  return out;
+}
+
+// A glyph into its cell from the fine grid: its strokes made bolder by
+// `bold` fine pixels on each side, then a dark rim round it, radius pixels
+// wide. The glyph's coverage and the coverage spread by the radius are both
+// found on the fine grid and averaged down. The glyph stays white over the
+// rim, dark in the share of the spread it does not cover.
+void drawFineGlyph(const stbtt_fontinfo &font, float scale, const GlyphCell &cell, int ascent,
+                   int radius, int bold, PixelBuffer &pixels) {
+  const int w = cell.width * Fine, h = cell.height * Fine;
+  std::vector<unsigned char> fine(size_t(w) * size_t(h), 0);
+  const float fineScale = scale * float(Fine);
+  int x0, y0, x1, y1;
+  stbtt_GetCodepointBitmapBox(&font, int(cell.character), fineScale, fineScale, &x0, &y0, &x1, &y1);
+  const int gw = x1 - x0, gh = y1 - y0;
+  if (gw <= 0 || gh <= 0)
+    return;
+  std::vector<unsigned char> glyph(size_t(gw) * size_t(gh));
+  stbtt_MakeCodepointBitmap(&font, glyph.data(), gw, gh, gw, fineScale, fineScale,
+                            int(cell.character));
+  // As the plain glyphs: what reaches left of the pen starts at it.
+  const int left = std::max(0, x0) + radius * Fine, top = ascent * Fine + y0;
+  for (int j = 0; j < gh; ++j)
+    for (int i = 0; i < gw; ++i) {
+      const int x = left + i, y = top + j;
+      if (x >= 0 && y >= 0 && x < w && y < h)
+        fine[size_t(y) * size_t(w) + size_t(x)] = glyph[size_t(j) * size_t(gw) + size_t(i)];
+    }
+  if (bold > 0)
+    fine = grown(fine, w, h, bold);
+  // The spread: the glyph grown by the radius on the fine grid.
+  const std::vector<unsigned char> spread =
+      radius > 0 ? grown(fine, w, h, radius * Fine) : std::vector<unsigned char>(fine.size(), 0);
+  for (int y = 0; y < cell.height; ++y)
+    for (int x = 0; x < cell.width; ++x) {
+      int cover = 0, outer = 0;
+      for (int fy = 0; fy < Fine; ++fy)
+        for (int fx = 0; fx < Fine; ++fx) {
+          const size_t at = size_t(y * Fine + fy) * size_t(w) + size_t(x * Fine + fx);
+          cover += fine[at];
+          outer += std::max(fine[at], spread[at]);
+        }
+      if (outer == 0)
+        continue;
+      const int grey = std::min(255, (255 * cover) / outer);
+      pixels.setPixel(uint32_t(cell.x + x), uint32_t(cell.y + y), uint8_t(grey), uint8_t(grey),
+                      uint8_t(grey), uint8_t(outer / (Fine * Fine)));
     }
 }
 
@@ -89,11 +129,17 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, St
 
 bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas &out,
                    String &reason) {
+  return rasterizeFont(fontPath, pixelHeight, rim, 0.0f, out, reason);
+}
+
+bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, float bolder, FontAtlas &out,
+                   String &reason) {
   std::vector<unsigned char> bytes;
   stbtt_fontinfo font;
   if (!openFont(fontPath, bytes, font, reason))
     return false;
   const float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
+  const int bold = int(std::lround(std::max(bolder, 0.0f) * float(Fine)));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
   out.ascent = int(std::ceil(float(ascent) * scale)) + rim;
@@ -122,6 +168,10 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas
   out.pixels.create(uint32_t(side), uint32_t(side), PixelBuffer::RGBA8888);
   out.pixels.fill(255, 255, 255, 0);
   for (const GlyphCell &cell : out.cells) {
+    if (rim > 0 || bold > 0) {
+      drawFineGlyph(font, scale, cell, out.ascent, rim, bold, out.pixels);
+      continue;
+    }
     int x0, y0, x1, y1;
     stbtt_GetCodepointBitmapBox(&font, int(cell.character), scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
@@ -141,9 +191,6 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas
           out.pixels.setPixel(uint32_t(cell.x + cx), uint32_t(cell.y + cy), 255, 255, 255, a);
       }
   }
-  if (rim > 0)
-    for (const GlyphCell &cell : out.cells)
-      addRim(out, cell, rim);
   return true;
 }
 

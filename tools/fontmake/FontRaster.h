@@ -28,12 +28,19 @@ struct FontAtlas {
   int descent = 0;
   // The dark rim's width; the cells are this much wider on each side.
   int rim = 0;
+  // Whether neighbours' rims overlap wholly, so that the letters stand as
+  // far apart as the plain font's; else they stand one rim further.
+  bool tight = false;
 };
 
 // False, with the reason, when the font file cannot be read or used, or the
 // glyphs do not fit an atlas of 1024 pixels.
 bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, String &reason);
 bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas &out,
+                   String &reason);
+// The strokes made bolder by that many pixels on each side (to a quarter
+// pixel), within the glyph's cell.
+bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, float bolder, FontAtlas &out,
                    String &reason);
 
 // A word or line drawn once as a picture: the text in the font at the pixel

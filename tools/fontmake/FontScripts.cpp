@@ -67,8 +67,9 @@ quip::Dictionary fontEntry(const FontAtlas &atlas, Symbol fontName, const String
   font.set(Symbol::intern(L"file"), quip::Token(glyphFile));
   font.set(Symbol::intern(L"baseline"), quip::Token(float(atlas.descent)));
   // Neighbours' rims overlap: letters of a stroked font stand as far apart
-  // as the plain font's, plus one rim.
-  font.set(Symbol::intern(L"spacing"), quip::Token(-float(atlas.rim)));
+  // as the plain font's, plus one rim unless the font is tight.
+  font.set(Symbol::intern(L"spacing"),
+           quip::Token(-float(atlas.tight ? 2 * atlas.rim : atlas.rim)));
   font.set(Symbol::intern(L"ascent"), quip::Token(float(atlas.ascent)));
   return font;
 }

@@ -20,21 +20,29 @@ namespace {
 // pixels right of the pin in the globe's middle, keeps inside the screen;
 // "fontMediumStroke", the scores panel's type, so that its longest message
 // takes two lines between its place and the page's buttons. The stroked
-// fonts have a dark rim.
+// fonts have a dark rim; so has "fontSmall", whose grey and coloured lines
+// lie on light pages and dark ones alike, its letters as far apart as
+// without it, so that its lines keep their length. "font" is a little
+// bolder, so that its captions keep their colour on buttons drawn smaller,
+// and "fontMediumStroke" bolder still, so that its white letters read as
+// letters inside their rim on the light pages.
 struct FontSpec {
   const wchar_t *name;
   const wchar_t *texture;
   float pixelHeight;
   int rim;
+  bool tight = false;
+  // Pixels the strokes grow by on each side.
+  float bolder = 0.0f;
 };
 const FontSpec fonts[] = {
-    {L"font", L"fontDejaVuSans", 18.0f, 0},
-    {L"fontSmall", L"fontDejaVuSansSmall", 13.0f, 0},
+    {L"font", L"fontDejaVuSans", 18.0f, 0, false, 0.25f},
+    {L"fontSmall", L"fontDejaVuSansSmall", 13.0f, 1, true},
     {L"fontSystem", L"fontDejaVuSansSystem", 12.0f, 0},
     {L"fontMedium", L"fontDejaVuSansMedium", 17.0f, 0},
     {L"fontBig", L"fontDejaVuSansBig", 32.0f, 0},
     {L"fontStroke", L"fontDejaVuSansStroke", 18.0f, 2},
-    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 16.0f, 1},
+    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 16.0f, 1, false, 0.5f},
 };
 
 // Words drawn once as pictures in the same font, sized for a 320 x 480
@@ -62,13 +70,17 @@ const TextPictureSpec textPictures[] = {
     {L"textPlay", L"Play", 34.0f, 3, White, Plum, false},
     {L"textLevels", L"Levels", 26.0f, 3, White, Plum, false},
     {L"textOptions", L"Options", 22.0f, 3, White, Plum, false},
-    // The game's name: drawn small in the pages' corner, whole on the title.
-    {L"textLogoSmall", L"Tumblix", 72.0f, 5, SkyBlue, DeepPlum, true},
-    // The score pages' titles, low enough to fit below the small logo.
-    {L"textLogoSaves", L"Saved Scores", 22.0f, 3, White, Plum, false},
-    {L"textLogoWelcome", L"Welcome!", 22.0f, 3, White, Plum, false},
+    // The game's name: drawn small in the pages' corner, white in a rim
+    // thick enough to edge it there on the sky and the pages' washes; sky
+    // blue on the home menu's title.
+    {L"textLogoSmall", L"Tumblix", 64.0f, 12, White, DeepPlum, true},
+    {L"textLogoTitle", L"Tumblix", 72.0f, 5, SkyBlue, DeepPlum, true},
+    // The score pages' titles, low enough to stand clear below the small
+    // logo, white in a rim dark enough for the pale washes and the globe.
+    {L"textLogoSaves", L"Saved Scores", 18.0f, 3, White, DeepPlum, false},
+    {L"textLogoWelcome", L"Welcome!", 18.0f, 3, White, DeepPlum, false},
     {L"textLogoComplete", L"Complete!", 28.0f, 3, White, Plum, false},
-    {L"textLogoLevels", L"LEVELS", 22.0f, 3, SkyBlue, DeepPlum, false},
+    {L"textLogoLevels", L"LEVELS", 16.0f, 3, White, DeepPlum, false},
     // The options, help and calibration titles, plum on the sky gradient,
     // right of the small logo and below it.
     {L"textLogoOptions", L"OPTIONS", 32.0f, 1, Plum, DeepPlum, false},
@@ -106,6 +118,34 @@ const TextPictureSpec textPictures[] = {
     {L"textHelpPause2", L"to pause.", 16.0f, 0, Plum, Plum, false},
 };
 
+// The system font's glyphs are dark: the engine's panels, tabs and tool
+// tips draw it on light boxes, in its own colour or tinted black. Its
+// multi-line list draws with "fontSystemWhite", the same glyphs white on a
+// texture of their own, which take the colours the list gives its lines.
+bool splitSystemFont(container::Vector<fontmake::MadeFont> &madeFonts,
+                     texpack::MadeTexture *textures, texpack::MadeTexture &white) {
+  const Symbol system = Symbol::intern(L"fontSystem");
+  for (uint32_t i = 0; i < madeFonts.size(); ++i) {
+    if (madeFonts[i].name != system)
+      continue;
+    PixelBuffer &dark = textures[i].pixels;
+    white.name = textures[i].name + L"White";
+    white.pixels.copy(dark);
+    for (uint32_t y = 0; y < dark.height(); ++y)
+      for (uint32_t x = 0; x < dark.width(); ++x) {
+        uint8_t r, g, b, a;
+        dark.getPixel(x, y, r, g, b, a);
+        dark.setPixel(x, y, 0, 0, 0, a);
+      }
+    fontmake::MadeFont font = madeFonts[i];
+    font.name = Symbol::intern(L"fontSystemWhite");
+    font.texture = Symbol::intern(white.name);
+    madeFonts.push(font);
+    return true;
+  }
+  return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -124,11 +164,12 @@ int main(int argc, char **argv) {
   container::Vector<fontmake::MadeFont> madeFonts;
   for (uint32_t i = 0; i < count; ++i) {
     String reason;
-    if (!fontmake::rasterizeFont(fontPath, fonts[i].pixelHeight, fonts[i].rim, atlases[i],
-                                 reason)) {
+    if (!fontmake::rasterizeFont(fontPath, fonts[i].pixelHeight, fonts[i].rim, fonts[i].bolder,
+                                 atlases[i], reason)) {
       xstring::write(stderr, String(L"fontmake: ") + reason + L"\n");
       return 1;
     }
+    atlases[i].tight = fonts[i].tight;
     textures[i].name = fonts[i].texture;
     textures[i].pixels.copy(atlases[i].pixels);
     made.push(&textures[i]);
@@ -138,15 +179,9 @@ int main(int argc, char **argv) {
     font.atlas = &atlases[i];
     madeFonts.push(font);
   }
-  // The engine's multi-line list draws with "fontSystemWhite": the system
-  // font's white glyphs, which take the colours the list gives its lines.
-  for (const fontmake::MadeFont &font : madeFonts)
-    if (font.name == Symbol::intern(L"fontSystem")) {
-      fontmake::MadeFont white = font;
-      white.name = Symbol::intern(L"fontSystemWhite");
-      madeFonts.push(white);
-      break;
-    }
+  texpack::MadeTexture systemWhite;
+  if (splitSystemFont(madeFonts, textures.get(), systemWhite))
+    made.push(&systemWhite);
   constexpr uint32_t pictureCount = sizeof(textPictures) / sizeof(textPictures[0]);
   std::unique_ptr<texpack::MadeTexture[]> pictures(new texpack::MadeTexture[pictureCount]);
   for (uint32_t i = 0; i < pictureCount; ++i) {

@@ -173,6 +173,22 @@ void glowSquare(const ImageRecipe &r, PixelBuffer &out) {
     }
 }
 
+// A pool of light: the colour, opaque over the body's disc and fading
+// smoothly to nothing at the picture's edge, so that words anywhere on the
+// disc lie on the same light.
+void lightDisc(const ImageRecipe &r, PixelBuffer &out) {
+  const float half = float(r.size) / 2.0f;
+  const float inner = std::min(bodyOf(r), float(r.size)) / 2.0f;
+  const float reach = std::max(half - inner, 1.0f);
+  for (uint32_t y = 0; y < r.size; ++y)
+    for (uint32_t x = 0; x < r.size; ++x) {
+      const float d = std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half);
+      const float t = std::clamp(1.0f - (d - inner) / reach, 0.0f, 1.0f);
+      const float soft = t * t * (3.0f - 2.0f * t);
+      out.setPixel(x, y, r.color.r, r.color.g, r.color.b, uint8_t(float(r.color.a) * soft));
+    }
+}
+
 // A tick of the colour: a short stroke down to the right, then a long one up
 // to the right, cell pixels from its middle line to its edge, clear around
 // it. Rows run down the picture.
@@ -201,7 +217,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
   static const Symbol splatKind = Symbol::intern(L"splat"),
                       meterArrowKind = Symbol::intern(L"meterArrow"),
                       glowSquareKind = Symbol::intern(L"glowSquare"),
-                      checkMarkKind = Symbol::intern(L"checkMark");
+                      checkMarkKind = Symbol::intern(L"checkMark"),
+                      lightDiscKind = Symbol::intern(L"lightDisc");
   out.clear();
   if (!recipe.size)
     return false;
@@ -232,6 +249,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
     glowSquare(recipe, out);
   else if (recipe.kind == checkMarkKind)
     checkMark(recipe, out);
+  else if (recipe.kind == lightDiscKind)
+    lightDisc(recipe, out);
   else if (!makeGlobeImage(recipe, out) && !makeSignImage(recipe, out) &&
            !makeObjectImage(recipe, out) && !makeCreatureImage(recipe, out)) {
     out.clear();

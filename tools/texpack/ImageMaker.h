@@ -15,7 +15,8 @@ struct ImageRecipe {
   // dot (soft); the menu pictures: splat (a blob of cell lumps), meterArrow
   // (pointing along +x, an edge of color2 cell pixels wide), glowSquare (the
   // body's square, its glow fading to the edge), checkMark (a tick, its
-  // strokes cell pixels from middle to edge)
+  // strokes cell pixels from middle to edge), lightDisc (opaque over the
+  // body's disc, fading smoothly to the edge)
   Symbol kind;
   uint32_t size = 32;
   math::PackedColor color{255, 255, 255, 255};

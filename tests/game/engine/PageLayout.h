@@ -4,9 +4,10 @@
 // shapes it hands over, projected to window pixels. A quad of a font's atlas
 // or of a picture of words is text; any other is a picture. A textured
 // quad's rectangle is that of its painted pixels (alpha of a half or more),
-// so a splat counts as large as it looks, not as its square. Skeletons,
-// boxes, the level and pictures as large as half the window are what the
-// widgets lie on, and are not measured.
+// so a splat counts as large as it looks, not as its square. Skeletons and
+// pictures as large as half the window are what the widgets lie on: words
+// may lie on them but not across their edges. Boxes and the level are not
+// measured.
 
 #include "TestPages.h"
 #include "billboard/Billboard2D.h"
@@ -65,6 +66,7 @@ struct Box {
   Box within(const Box &b) const {
     return Box{std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
   }
+  Box widened(float by) const { return empty() ? *this : Box{x0 - by, y0 - by, x1 + by, y1 + by}; }
   bool inside(const Box &b, float slack = 0.0f) const {
     return x0 >= b.x0 - slack && x1 <= b.x1 + slack && y0 >= b.y0 - slack && y1 <= b.y1 + slack;
   }
@@ -82,6 +84,8 @@ struct Quad {
   Texture *texture = nullptr;
   bool upright = false;
   float ux = 0.0f, u0 = 0.0f, vy = 0.0f, v0 = 0.0f;
+  // The alpha of its first corner's colour.
+  float opacity = 1.0f;
 };
 
 inline std::string nameOf(const Texture *texture) {
@@ -209,6 +213,7 @@ public:
                              batch.texCoords()[2 * (first + i) + 1]);
       }
       m_drawn.quads.push_back(quadOf(p, t, batch.state().texture));
+      m_drawn.quads.back().opacity = float(batch.colors()[4 * first + 3]) / 255.0f;
     }
   }
 
@@ -270,9 +275,11 @@ private:
   Drawn m_drawn;
 };
 
-// What one widget (or one part of it) shows: words, or a picture.
+// What one widget (or one part of it) shows: words, a picture, or what the
+// others lie on (a skeleton's card or light, a card as large as half the
+// window).
 struct Item {
-  enum Kind { TEXT, PICTURE } kind = TEXT;
+  enum Kind { TEXT, PICTURE, BACKDROP } kind = TEXT;
   Box box;
   const GUI::Widget *owner = nullptr;
   // Parts of one widget that are measured apart (the scores panel's lines).
@@ -297,6 +304,8 @@ inline std::string describe(const GUI::Widget &w) {
            "\"";
   if (auto *m = dynamic_cast<const GUI::ModeButtonAppearance *>(&w))
     return "mode button \"" + gametest::utf8(m->label()) + "\"";
+  if (auto *k = dynamic_cast<const GUI::SkeletonWidget *>(&w))
+    return "skeleton \"" + gametest::utf8(k->skeletonName().toString()) + "\"";
   if (auto *i = dynamic_cast<const GUI::Image *>(&w))
     return "picture \"" + (i->billboard() ? nameOf(i->billboard()->texture()) : "") + "\"";
   int status = 0;
@@ -331,6 +340,22 @@ inline void addDrawn(const GUI::Widget &w, const LayoutCanvas::Drawn &drawn, int
     items.push_back(picture);
 }
 
+// What a skeleton or a large card draws, for the words on it; the level,
+// the pages and their boxes are left out.
+inline void addBackdrop(const GUI::Widget &w, const LayoutCanvas::Drawn &drawn,
+                        std::vector<Item> &items) {
+  if (!dynamic_cast<const GUI::SkeletonWidget *>(&w) && !dynamic_cast<const GUI::Image *>(&w))
+    return;
+  Item backdrop{Item::BACKDROP, Box(), &w, 0, describe(w), {}};
+  for (const Quad &q : drawn.quads)
+    if (!isGlow(q.texture) && !isWords(q.texture)) {
+      backdrop.box.grow(paintedBox(q));
+      backdrop.quads.push_back(q);
+    }
+  if (!backdrop.box.empty())
+    items.push_back(backdrop);
+}
+
 inline bool isBackdrop(const GUI::Widget &w) {
   return dynamic_cast<const GUI::Page *>(&w) || dynamic_cast<const GUI::SkeletonWidget *>(&w) ||
          dynamic_cast<const GUI::Box *>(&w) || dynamic_cast<const GUI::GameEngineWidget *>(&w);
@@ -348,9 +373,36 @@ inline bool coversHalf(const LayoutCanvas::Drawn &drawn) {
   return false;
 }
 
-// Walks a page as its drawing does (each widget moved and animated, then
-// its own drawing, then its children) and measures every widget. A widget
-// the special measure takes is measured by it instead of by its drawing.
+// Two drawings of the same thing give the same quads.
+inline bool sameQuad(const Quad &a, const Quad &b) {
+  return a.texture == b.texture && a.upright == b.upright && a.box.x0 == b.box.x0 &&
+         a.box.y0 == b.box.y0 && a.box.x1 == b.box.x1 && a.box.y1 == b.box.y1 && a.ux == b.ux &&
+         a.u0 == b.u0 && a.vy == b.vy && a.v0 == b.v0;
+}
+
+// What is left of a drawing once a part of it is taken away, each quad and
+// shape of the part once.
+inline void takeAway(LayoutCanvas::Drawn &from, const LayoutCanvas::Drawn &part) {
+  for (const Quad &q : part.quads) {
+    auto at = std::find_if(from.quads.begin(), from.quads.end(),
+                           [&q](const Quad &o) { return sameQuad(o, q); });
+    if (at != from.quads.end())
+      from.quads.erase(at);
+  }
+  for (const Box &b : part.shapes) {
+    auto at = std::find_if(from.shapes.begin(), from.shapes.end(), [&b](const Box &o) {
+      return o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1;
+    });
+    if (at != from.shapes.end())
+      from.shapes.erase(at);
+  }
+}
+
+// Measures every widget of a page by the page's own drawing: each widget is
+// drawn whole by its own render and overlay (a check button's parts and a
+// tab control's tabs as their classes draw them), and what its children
+// draw, each whole the same way, is taken away; the rest is the widget's
+// own. A widget the special measure takes is measured by it instead.
 class PageMeasure {
 public:
   using Special = std::function<bool(GUI::Widget &, LayoutCanvas &, std::vector<Item> &)>;
@@ -364,27 +416,41 @@ public:
   }
 
 private:
-  void walk(GUI::Widget &w, LayoutCanvas &canvas, std::vector<Item> &items) {
+  // The widget and its children as the page draws them; a page's render
+  // draws its overlay too.
+  static LayoutCanvas::Drawn whole(GUI::Widget &w, LayoutCanvas &canvas) {
+    canvas.take();
+    w.render(canvas);
+    if (!dynamic_cast<GUI::Page *>(&w))
+      w.renderOverlay(canvas);
+    return canvas.take();
+  }
+
+  LayoutCanvas::Drawn walk(GUI::Widget &w, LayoutCanvas &canvas, std::vector<Item> &items) {
+    LayoutCanvas::Drawn drawn = whole(w, canvas);
     if (!w.shouldRender())
-      return;
+      return drawn;
+    LayoutCanvas::Drawn own = drawn;
+    // The children are drawn where the widget moves and animates them.
     canvas.translate(w.position());
     const bool animated = w.currentAnimation() != nullptr;
     if (animated)
       canvas.applyAnimationState(w.animationState());
     canvas.take();
-    if (!m_special || !m_special(w, canvas, items)) {
-      w.draw(canvas);
-      LayoutCanvas::Drawn drawn = canvas.take();
-      if (!isBackdrop(w) && !(dynamic_cast<GUI::Image *>(&w) && coversHalf(drawn)))
-        addDrawn(w, drawn, 0, describe(w), items);
-    }
-    for (GUI::Widget *child : w.children())
-      walk(*child, canvas, items);
-    w.drawAfterChildren(canvas);
+    const bool special = m_special && m_special(w, canvas, items);
     canvas.take();
+    for (GUI::Widget *child : w.children())
+      takeAway(own, walk(*child, canvas, items));
     if (animated)
       canvas.unapplyAnimationState(w.animationState());
     canvas.translate(-w.position().x, -w.position().y);
+    if (special)
+      return drawn;
+    if (isBackdrop(w) || (dynamic_cast<GUI::Image *>(&w) && coversHalf(own)))
+      addBackdrop(w, own, items);
+    else
+      addDrawn(w, own, 0, describe(w), items);
+    return drawn;
   }
 
   Special m_special;
@@ -421,34 +487,99 @@ inline void forEachPaintedPixel(const Quad &q, const std::function<void(float, f
     }
 }
 
+// What a page lies on rather than a picture on it: a quad as large as
+// half the window, or a faint wash.
+inline bool isGround(const Quad &q) {
+  const math::Vector2 size = video::Window::screenSize();
+  const Box b = paintedBox(q);
+  return q.opacity < 0.5f || (b.x1 - b.x0) * (b.y1 - b.y0) >= 0.5f * size.x * size.y;
+}
+
+// The item without what is ground.
+inline Item withoutGround(const Item &item) {
+  Item solid = item;
+  solid.quads.clear();
+  solid.box = Box();
+  for (const Quad &q : item.quads)
+    if (!isGround(q)) {
+      solid.quads.push_back(q);
+      solid.box.grow(paintedBox(q));
+    }
+  return solid;
+}
+
+// Whether any of the item's quads paints the window point.
+inline bool paints(const Item &item, float x, float y) {
+  for (const Quad &q : item.quads)
+    if (alphaAt(q, x, y) >= PAINTED)
+      return true;
+  return false;
+}
+
+// The painted pixels of the first item, counted by whether the second
+// paints them too.
+struct Shared {
+  int on = 0, off = 0;
+};
+inline Shared sharedPixels(const Item &first, const Item &second) {
+  Shared shared;
+  for (const Quad &q : first.quads)
+    forEachPaintedPixel(q, [&](float x, float y) {
+      if (paints(second, x, y))
+        ++shared.on;
+      else
+        ++shared.off;
+    });
+  return shared;
+}
+
 // Every painted pixel of the words lies on a painted texel of the picture;
 // the pixels that do not, counted.
 inline int pixelsOff(const Item &words, const Item &picture) {
-  int off = 0;
-  for (const Quad &q : words.quads)
-    forEachPaintedPixel(q, [&](float x, float y) {
-      for (const Quad &p : picture.quads)
-        if (alphaAt(p, x, y) >= PAINTED)
-          return;
-      ++off;
-    });
-  return off;
+  return sharedPixels(words, picture).off;
 }
 
-// What is wrong with the layout: words out of the window or over another
-// widget's words or picture, a button's picture out of the window, a
-// caption off its button.
+// Words may lie on a backdrop or beside it, but an edge of it through them
+// breaks them in two: a few pixels either way are a letter's tip.
+constexpr int EDGE_SLACK = 3;
+// The least gap between two widgets' words.
+constexpr float WORDS_GAP = 2.0f;
+
+// What is wrong with the layout: words out of the window, over another
+// widget's words or picture or cut by a backdrop's edge, a button's picture
+// out of the window or over another button's, a caption off its button.
 inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
   const math::Vector2 size = video::Window::screenSize();
   const Box window{0.0f, 0.0f, size.x, size.y};
   std::vector<std::string> faults;
   auto name = [](const Item &i) {
-    return (i.kind == Item::TEXT ? "words of " : "picture of ") + i.what + " " + i.box.describe();
+    return (i.kind == Item::TEXT      ? "words of "
+            : i.kind == Item::PICTURE ? "picture of "
+                                      : "") +
+           i.what + " " + i.box.describe();
+  };
+  auto isButton = [](const Item &i) {
+    return dynamic_cast<const GUI::Button *>(i.owner) != nullptr;
   };
   for (const Item &a : items) {
-    const bool button = dynamic_cast<const GUI::Button *>(a.owner) != nullptr;
-    if ((a.kind == Item::TEXT || button) && !a.box.inside(window, 0.5f))
+    if (a.kind == Item::BACKDROP)
+      continue;
+    if ((a.kind == Item::TEXT || isButton(a)) && !a.box.inside(window, 0.5f))
       faults.push_back(name(a) + " leaves the window");
+    // A button's picture lies on the page's ground alone, over no other
+    // button's or picture, so that each button reads as its own shape.
+    if (a.kind == Item::PICTURE && isButton(a))
+      for (const Item &b : items) {
+        if (&b == &a || b.kind == Item::TEXT || related(a.owner, b.owner) ||
+            (isButton(b) && &b < &a))
+          continue;
+        const Item solid = withoutGround(b);
+        if (!a.box.crosses(solid.box))
+          continue;
+        if (const int on = sharedPixels(a, solid).on)
+          faults.push_back(name(a) + " lies over the " + name(solid) + " by " + std::to_string(on) +
+                           " pixels");
+      }
     if (a.kind != Item::TEXT)
       continue;
     for (const Item &b : items) {
@@ -456,12 +587,22 @@ inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
         continue;
       if (a.owner != b.owner && related(a.owner, b.owner))
         continue;
+      if (b.kind == Item::BACKDROP) {
+        const Shared shared = sharedPixels(a, b);
+        if (shared.on > EDGE_SLACK && shared.off > EDGE_SLACK)
+          faults.push_back(name(a) + " is cut by the edge of " + name(b) + ": " +
+                           std::to_string(shared.on) + " pixels on it, " +
+                           std::to_string(shared.off) + " off");
+        continue;
+      }
       // Each pair of words once.
       if (b.kind == Item::TEXT && &b < &a)
         continue;
-      // Only what shows counts: the level list's cards reach far out.
-      if (a.box.within(window).crosses(b.box.within(window)))
-        faults.push_back(name(a) + " crosses the " + name(b));
+      // Only what shows counts: the level list's cards reach far out. Two
+      // widgets' words keep a gap, so that each reads apart.
+      const float gap = b.kind == Item::TEXT ? WORDS_GAP : 0.0f;
+      if (a.box.within(window).crosses(b.box.within(window).widened(gap)))
+        faults.push_back(name(a) + (gap > 0.0f ? " touches the " : " crosses the ") + name(b));
     }
     // A caption lies on its button.
     for (const Item &b : items) {

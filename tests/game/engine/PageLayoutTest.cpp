@@ -1,7 +1,9 @@
 // Every page, menu and in-game, laid out with the data tree's fonts and
 // pictures at 320 x 480 and at 480 x 640, after its entry: no words leave
-// the window or lie over another widget's words or picture, every button's
-// picture stays in the window and every caption on its button. The scores
+// the window, touch another widget's words, lie over its picture or across
+// a backdrop's edge; every button's picture stays in the window, on the
+// page's ground alone, and every caption on its button. Drawn and read
+// back, every page's words stand out from what lies round them. The scores
 // panel is measured with each of its messages, the numbers in them as long
 // as a record can hold, against the page's buttons and its own rank and
 // status lines; the score bar with the longest score. Measured from what
@@ -9,6 +11,7 @@
 // fontmake, skeletonc and levelwriter on data/).
 
 #include "PageLayout.h"
+#include "PageContrast.h"
 #include "PagesReadBackSupport.h"
 
 #include "engine/SkeletonDrawing.h"
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,6 +104,43 @@ struct WindowSize {
   std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 const WindowSize sizes[] = {{320, 480}, {480, 640}};
+
+// ---- Words that cannot stand out by the data tree ---------------------------
+
+// Where words and their ground keep colours the data tree does not draw.
+struct Shortfall {
+  const char *page;
+  const char *words;
+  const char *why;
+};
+const Shortfall knownShortfalls[] = {
+    {"options", "label \"Sound\"",
+     "the switches' colour on the options gradient: 4.47:1 at its lightest"},
+    {"options", "label \"Post scores to globe\"",
+     "the switches' colour on the options gradient: 4.47:1 at its lightest"},
+    {"tester options", "label \"Tester Options\"",
+     "the engine popup's white title on its blue bar"},
+    {"tester options", "GUI::GeneralButton",
+     "the engine popup's white close cross on its blue bar"},
+    {"campaign complete", "button \"OK\"", "a white caption on a sky-blue face"},
+    {"level loading", "label \"Loading...\"", "white words on the level's preview"},
+    {"bonus", "label \"Magenta x", "the count in its colour over its colour's glow on the level"},
+    // The score pages' title corner, over the globe's mid-blue glow where
+    // the globe turns under it.
+    {"levelSelect", "picture \"textLogoSmall\"", "over the globe's glow"},
+    {"savedScores", "picture \"textLogoSmall\"", "over the globe's glow"},
+    {"savedScores", "picture \"textLogoSaves\"", "over the globe's glow"},
+    {"campaignStart", "picture \"textLogoWelcome\"", "over the globe's glow"},
+};
+
+// Why the fault is known; null when it is not.
+const char *knownShortfall(const std::string &where, const std::string &fault) {
+  for (const Shortfall &s : knownShortfalls)
+    if (where.find(s.page) != std::string::npos &&
+        fault.find(std::string("words of ") + s.words) == 0)
+      return s.why;
+  return nullptr;
+}
 
 // ---- The panel's messages ------------------------------------------------
 
@@ -233,8 +274,10 @@ protected:
         });
     for (const wchar_t *name : names) {
       GUI::Page *p = page<GUI::Page>(name);
-      if (!p)
+      if (!p) {
+        ADD_FAILURE() << "no page " << gametest::utf8(String(name));
         continue;
+      }
       std::vector<Item> more = measurer.measure(*p);
       items.insert(items.end(), more.begin(), more.end());
     }
@@ -246,6 +289,23 @@ protected:
         << where << ": the page shows no words";
     const std::vector<std::string> faults = pagelayout::layoutFaults(items);
     EXPECT_TRUE(faults.empty()) << where << ":" << joined(faults);
+  }
+  // The page as drawn: its words stand out from what is round them.
+  // Words whose colours and ground are given with the page, not drawn by
+  // the data tree, are named (and printed) rather than failed.
+  void expectReadable(const std::string &where, const std::vector<Item> &items) {
+    const pagecontrast::Frame frame;
+    std::vector<std::string> faults, known;
+    for (const std::string &fault : pagecontrast::contrastFaults(items, frame)) {
+      const char *why = knownShortfall(where, fault);
+      if (why)
+        known.push_back(fault + " (" + why + ")");
+      else
+        faults.push_back(fault);
+    }
+    EXPECT_TRUE(faults.empty()) << where << ":" << joined(faults);
+    if (!known.empty())
+      std::printf("%s, known:%s\n", where.c_str(), joined(known).c_str());
   }
 
   // The page of the screen with its panel showing the case.
@@ -316,6 +376,138 @@ protected:
   }
 
   GlobalCoords &coords() { return frontEnd.coords(); }
+
+  // In each mode a scores page shows, every message its panel can give,
+  // the numbers as long as a record holds, at each window size.
+  void forEveryPanelCase(
+      const std::function<void(const std::string &, const std::vector<Item> &)> &check) {
+    ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+    for (const WindowSize &size : sizes) {
+      windowOf(size);
+      for (const ScorePage &scorePage : scorePages)
+        for (const PanelCase &c : panelCases) {
+          if (!c.shownIn(scorePage.mode))
+            continue;
+          const std::string where = size.name() + " " + gametest::utf8(String(scorePage.page)) +
+                                    " mode " + std::to_string(scorePage.mode) + ", " + c.what;
+          SCOPED_TRACE(where);
+          showPanel(scorePage, c, longest);
+          check(where, measure({scorePage.page}, false));
+        }
+    }
+  }
+
+  // Each page after its entry, with the longest texts it shows, at each
+  // window size, handed to the check with its name.
+  void
+  forEveryPage(const std::function<void(const std::string &, const std::vector<Item> &)> &check) {
+    ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+    UserProfile &p = UserProfile::instance();
+    coords().setFix(Here, 10.0f);
+    p.setPostScoresPermission(UserProfile::REFUSED, true);
+    Level *level = engine->level();
+    ASSERT_NE(level, nullptr);
+    quietly([&] { level->addScore(9999999, 0, math::Vector3()); });
+
+    struct Shown {
+      const char *what;
+      std::function<void()> show;
+      float seconds;
+      std::initializer_list<const wchar_t *> pages;
+    };
+    auto screen = [this](const wchar_t *name) { return [this, name] { switchTo(name); }; };
+    auto over = [this](const wchar_t *name) {
+      return [this, name] {
+        switchTo(L"game");
+        enter(name);
+      };
+    };
+    const Shown shown[] = {
+        {"home", screen(L"home"), 2.5f, {L"home"}},
+        {"options", screen(L"options"), 1.0f, {L"optionsHome"}},
+        {"help", screen(L"help"), 1.0f, {L"help"}},
+        {"calibration", screen(L"calibration"), 1.0f, {L"calibration"}},
+        {"campaign complete", screen(L"campaignComplete"), 1.0f, {L"campaignComplete"}},
+        {"level select", screen(L"levelSelect"), 2.0f, {L"levelSelect"}},
+        {"level locked",
+         [this] {
+           switchTo(L"levelSelect");
+           enter(L"levelLocked");
+         },
+         1.0f,
+         {L"levelLocked"}},
+        {"level loading",
+         [this] {
+           switchTo(L"levelSelect");
+           enter(L"levelLoading");
+         },
+         0.6f,
+         {L"levelLoading"}},
+        {"scores request",
+         [this] {
+           switchTo(L"campaignScores");
+           enter(L"globalScoresRequest");
+         },
+         1.0f,
+         {L"globalScoresRequest"}},
+        {"reset question",
+         [this] {
+           switchTo(L"options");
+           enter(L"resetCampaign");
+         },
+         1.0f,
+         {L"resetCampaign"}},
+        {"reset done",
+         [this] {
+           switchTo(L"options");
+           enter(L"campaignReset");
+         },
+         1.0f,
+         {L"campaignReset"}},
+        {"tester options",
+         [this] {
+           switchTo(L"options");
+           enter(L"optionsTester");
+         },
+         1.0f,
+         {L"optionsTester"}},
+        {"pause", over(L"pause"), 1.0f, {L"pause"}},
+        {"level failed", over(L"levelFailed"), 3.0f, {L"levelFailed"}},
+        {"tutorial", over(L"tutorial"), 1.0f, {L"tutorial"}},
+        {"level title", over(L"ballIntro"), 0.5f, {L"ballIntro"}},
+        // The longest colour's name, with two digits: each pickup raises it.
+        {"bonus",
+         [this] {
+           switchTo(L"game");
+           for (int i = 0; i < 98; ++i)
+             engine->level()->chargeBonus(2);
+         },
+         0.7f,
+         {L"bonusCharge"}},
+        {"extra ball", over(L"earnBall"), 0.7f, {L"earnBall"}},
+        {"level complete",
+         [this] {
+           engine->setMode(Engine::CAMPAIGN);
+           engine->setState(Engine::COMPLETE);
+           switchTo(L"levelComplete");
+         },
+         3.0f,
+         {L"levelCompleteOverlay", L"levelCompleteStage1"}},
+    };
+    for (const WindowSize &size : sizes) {
+      windowOf(size);
+      for (const Shown &s : shown) {
+        const std::string where = size.name() + " " + s.what;
+        SCOPED_TRACE(where);
+        switchTo(L"blank");
+        // Back in play: the score card leaves the level complete.
+        engine->setState(Engine::PLAYING);
+        quietly(s.show);
+        run(s.seconds);
+        check(where, measure(s.pages));
+      }
+    }
+  }
 };
 
 } // namespace
@@ -324,20 +516,17 @@ protected:
 // panel can give, at its place, clears the page's buttons, and the rank and
 // status lines clear the message.
 TEST_F(PageLayout, EveryPanelMessageClearsThePagesButtonsAndLines) {
-  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
-  for (const WindowSize &size : sizes) {
-    windowOf(size);
-    for (const ScorePage &scorePage : scorePages)
-      for (const PanelCase &c : panelCases) {
-        if (!c.shownIn(scorePage.mode))
-          continue;
-        const std::string where = size.name() + " " + gametest::utf8(String(scorePage.page)) +
-                                  " mode " + std::to_string(scorePage.mode) + ", " + c.what;
-        SCOPED_TRACE(where);
-        showPanel(scorePage, c, longest);
-        expectClean(where, measure({scorePage.page}, false));
-      }
-  }
+  forEveryPanelCase([this](const std::string &where, const std::vector<Item> &items) {
+    expectClean(where, items);
+  });
+}
+
+// Every message of the panel, its rank and status lines stand out from the
+// page they lie on.
+TEST_F(PageLayout, EveryPanelMessageStandsOut) {
+  forEveryPanelCase([this](const std::string &where, const std::vector<Item> &items) {
+    expectReadable(where, items);
+  });
 }
 
 // The label of the pin the globe turns to, with the scores a player makes,
@@ -362,112 +551,16 @@ TEST_F(PageLayout, ThePinsLabelsStayInTheWindow) {
 
 // Each page after its entry, with the longest texts it shows.
 TEST_F(PageLayout, EveryPageFitsItsWindow) {
-  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
-  UserProfile &p = UserProfile::instance();
-  coords().setFix(Here, 10.0f);
-  p.setPostScoresPermission(UserProfile::REFUSED, true);
-  Level *level = engine->level();
-  ASSERT_NE(level, nullptr);
-  quietly([&] { level->addScore(9999999, 0, math::Vector3()); });
+  forEveryPage([this](const std::string &where, const std::vector<Item> &items) {
+    expectClean(where, items);
+  });
+}
 
-  struct Shown {
-    const char *what;
-    std::function<void()> show;
-    float seconds;
-    std::initializer_list<const wchar_t *> pages;
-  };
-  auto screen = [this](const wchar_t *name) { return [this, name] { switchTo(name); }; };
-  auto over = [this](const wchar_t *name) {
-    return [this, name] {
-      switchTo(L"game");
-      enter(name);
-    };
-  };
-  const Shown shown[] = {
-      {"home", screen(L"home"), 2.5f, {L"home"}},
-      {"options", screen(L"options"), 1.0f, {L"optionsHome"}},
-      {"help", screen(L"help"), 1.0f, {L"help"}},
-      {"calibration", screen(L"calibration"), 1.0f, {L"calibration"}},
-      {"campaign complete", screen(L"campaignComplete"), 1.0f, {L"campaignComplete"}},
-      {"level select", screen(L"levelSelect"), 2.0f, {L"levelSelect"}},
-      {"level locked",
-       [this] {
-         switchTo(L"levelSelect");
-         enter(L"levelLocked");
-       },
-       1.0f,
-       {L"levelLocked"}},
-      {"level loading",
-       [this] {
-         switchTo(L"levelSelect");
-         enter(L"levelLoading");
-       },
-       0.6f,
-       {L"levelLoading"}},
-      {"scores request",
-       [this] {
-         switchTo(L"campaignScores");
-         enter(L"globalScoresRequest");
-       },
-       1.0f,
-       {L"globalScoresRequest"}},
-      {"reset question",
-       [this] {
-         switchTo(L"options");
-         enter(L"resetCampaign");
-       },
-       1.0f,
-       {L"resetCampaign"}},
-      {"reset done",
-       [this] {
-         switchTo(L"options");
-         enter(L"campaignReset");
-       },
-       1.0f,
-       {L"campaignReset"}},
-      {"tester options",
-       [this] {
-         switchTo(L"options");
-         enter(L"optionsTester");
-       },
-       1.0f,
-       {L"optionsTester"}},
-      {"pause", over(L"pause"), 1.0f, {L"pause"}},
-      {"level failed", over(L"levelFailed"), 3.0f, {L"levelFailed"}},
-      {"tutorial", over(L"tutorial"), 1.0f, {L"tutorial"}},
-      {"level title", over(L"ballIntro"), 0.5f, {L"ballIntro"}},
-      // The longest colour's name, with two digits: each pickup raises it.
-      {"bonus",
-       [this] {
-         switchTo(L"game");
-         for (int i = 0; i < 98; ++i)
-           engine->level()->chargeBonus(2);
-       },
-       0.7f,
-       {L"bonusCharge"}},
-      {"extra ball", over(L"earnBall"), 0.7f, {L"earnBall"}},
-      {"level complete",
-       [this] {
-         engine->setMode(Engine::CAMPAIGN);
-         engine->setState(Engine::COMPLETE);
-         switchTo(L"levelComplete");
-       },
-       3.0f,
-       {L"levelCompleteOverlay", L"levelCompleteStage1"}},
-  };
-  for (const WindowSize &size : sizes) {
-    windowOf(size);
-    for (const Shown &s : shown) {
-      const std::string where = size.name() + " " + s.what;
-      SCOPED_TRACE(where);
-      switchTo(L"blank");
-      // Back in play: the score card leaves the level complete.
-      engine->setState(Engine::PLAYING);
-      quietly(s.show);
-      run(s.seconds);
-      expectClean(where, measure(s.pages));
-    }
-  }
+// Each text of each page stands out from what lies round it, as drawn.
+TEST_F(PageLayout, EveryPagesWordsStandOut) {
+  forEveryPage([this](const std::string &where, const std::vector<Item> &items) {
+    expectReadable(where, items);
+  });
 }
 
 // The strip over the level: the score, the bonus sign and the time-bonus
@@ -484,17 +577,20 @@ TEST_F(PageLayout, TheScoreBarsWordsFitTheirPlaces) {
     LayoutCanvas canvas;
     level->starDisplay().render(canvas);
     LayoutCanvas::Drawn drawn = canvas.take();
-    const float middle = video::Window::screenCenter().x;
-    // Parts: the score (left), the bonus sign (middle), the gauge (right).
+    // Parts by what draws them, in its order: the score's words, then the
+    // bonus sign from its star on, then the gauge's word.
     GUI::Widget bar;
     std::vector<Item> items;
     pagelayout::Box gauge;
+    int part = 1;
     for (const pagelayout::Quad &q : drawn.quads) {
-      const pagelayout::Box b = pagelayout::paintedBox(q);
-      const int part = b.x1 < middle - 20.0f ? 1 : b.x0 > middle + 20.0f ? 3 : 2;
       const bool words = pagelayout::isWords(q.texture);
+      if (pagelayout::nameOf(q.texture) == "textTimeBonus")
+        part = 3;
+      else if (!words && part == 1)
+        part = 2;
       items.push_back({words ? Item::TEXT : Item::PICTURE,
-                       b,
+                       pagelayout::paintedBox(q),
                        &bar,
                        part,
                        part == 1   ? "the score"
@@ -502,6 +598,7 @@ TEST_F(PageLayout, TheScoreBarsWordsFitTheirPlaces) {
                                    : "the time bonus",
                        {q}});
     }
+    EXPECT_EQ(part, 3) << "the score bar shows no time bonus";
     for (const pagelayout::Box &b : drawn.shapes)
       if (b.x1 - b.x0 < 0.5f * video::Window::screenSize().x)
         gauge.grow(b);
@@ -529,4 +626,24 @@ TEST_F(PageLayout, EveryFontDrawsEveryCharacter) {
         missing += char(c);
     EXPECT_TRUE(missing.empty()) << gametest::utf8(String(name)) << " lacks " << missing;
   }
+}
+
+// The ratio the contrast check holds words to, on pairs whose ratios are
+// known: the extremes, the grey that just fails on white, the sky blue the
+// pages use on plum.
+TEST(PageContrast, RatiosOfKnownPairs) {
+  using pagecontrast::luminance;
+  using pagecontrast::ratio;
+  using pagecontrast::Rgb;
+  const struct {
+    Rgb a, b;
+    double expected;
+  } pairs[] = {
+      {{255, 255, 255}, {0, 0, 0}, 21.0},       {{0, 0, 0}, {255, 255, 255}, 21.0},
+      {{128, 128, 128}, {255, 255, 255}, 3.95}, {{118, 118, 118}, {255, 255, 255}, 4.54},
+      {{51, 179, 250}, {74, 28, 71}, 5.79},     {{90, 90, 90}, {90, 90, 90}, 1.0},
+  };
+  for (const auto &p : pairs)
+    EXPECT_NEAR(ratio(luminance(p.a), luminance(p.b)), p.expected, 0.02)
+        << pagecontrast::describe(p.a) << " on " << pagecontrast::describe(p.b);
 }
