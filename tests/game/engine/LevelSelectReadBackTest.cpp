@@ -43,11 +43,20 @@ protected:
     ASSERT_NE(select, nullptr);
     ASSERT_EQ(select->state(), uint32_t(GUI::Page::ACTIVE)) << log;
     list = select->list();
-    // The pictures the level writer put into the texture file.
-    std::vector<std::string> errors;
-    std::vector<levelwriter::LevelPlan> plans;
-    ASSERT_TRUE(levelwriter::planLevels(CORVANE_SOURCE_DIR "/data", plans, errors));
-    levelwriter::drawPreviews(plans, previews);
+  }
+  // The pictures the level writer put into the texture file, drawn once.
+  static const PixelBuffer *previews() {
+    static PixelBuffer *drawn = [] {
+      auto *pictures = new PixelBuffer[2];
+      std::vector<std::string> errors;
+      std::vector<levelwriter::LevelPlan> plans;
+      const std::string data = CORVANE_SOURCE_DIR "/data";
+      EXPECT_TRUE(levelwriter::planLevels(data, plans, errors) &&
+                  levelwriter::drawPreviews(data, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                            plans, pictures, errors));
+      return pictures;
+    }();
+    return drawn;
   }
   void frames(int count, float dt) {
     for (int i = 0; i < count; ++i)
@@ -66,7 +75,7 @@ protected:
   // The preview's texel of a level at (u, v) across its 64 x 96 cell (the
   // middle of the listed texel, of which the picture holds a finer square).
   Rgba texel(uint32_t level, float u, float v) const {
-    const PixelBuffer &picture = previews[level / 40];
+    const PixelBuffer &picture = previews()[level / 40];
     const uint32_t d = levelwriter::previewDetail;
     uint8_t r, g, b, a;
     picture.getPixel(uint32_t((level % 8) * 64 + int(u * 64.0f)) * d + d / 2,
@@ -116,7 +125,6 @@ protected:
 
   GUI::PageLevelSelect *select = nullptr;
   GUI::LevelList *list = nullptr;
-  PixelBuffer previews[2];
 };
 
 } // namespace
