@@ -233,7 +233,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
   else if (recipe.kind == checkMarkKind)
     checkMark(recipe, out);
   else if (!makeGlobeImage(recipe, out) && !makeSignImage(recipe, out) &&
-           !makeObjectImage(recipe, out) && !makeCreatureImage(recipe, out)) {
+           !makeObjectImage(recipe, out) && !makeCreatureImage(recipe, out) &&
+           !makeRewardImage(recipe, out)) {
     out.clear();
     return false;
   }

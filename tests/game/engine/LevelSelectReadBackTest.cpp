@@ -82,16 +82,17 @@ protected:
                      uint32_t(((level % 40) / 8) * 96 + int(v * 96.0f)) * d + d / 2, r, g, b, a);
     return {r, g, b, a};
   }
-  // Whether the texels round (u, v) are all alike and lit (not the cell's
-  // dark ground), so that the drawn pixel there is that colour.
+  // Whether the texels round (u, v) are nearly alike and lit (not the
+  // cell's dark ground), so that the drawn pixel there is about that colour
+  // however the card's picture is filtered.
   bool plainAndLit(uint32_t level, float u, float v) const {
     const Rgba c = texel(level, u, v);
     if (brightness(c) < 150)
       return false;
-    for (int dy = -3; dy <= 3; ++dy)
-      for (int dx = -3; dx <= 3; ++dx) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
         const Rgba o = texel(level, u + float(dx) / 64.0f, v + float(dy) / 96.0f);
-        if (o.r != c.r || o.g != c.g || o.b != c.b)
+        if (!near(o.r, c.r, 12) || !near(o.g, c.g, 12) || !near(o.b, c.b, 12))
           return false;
       }
     return true;
