@@ -16,7 +16,7 @@ build/release/tools/texpack data/textures.! data >/dev/null
 build/release/tools/fontmake /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf data/textures.! data >/dev/null
 build/release/tools/soundpack data >/dev/null
 build/release/tools/skeletonc data >/dev/null
-build/release/tools/levelwriter data >/dev/null
+build/release/tools/levelwriter data /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf >/dev/null
 build/release/tools/terraingen data >/dev/null
 
 program=(build/release/game/source/app/tumblix)

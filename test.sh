@@ -21,7 +21,7 @@ build/sanitize/tools/texpack data/textures.! data >/dev/null
 build/sanitize/tools/fontmake /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf data/textures.! data >/dev/null
 build/sanitize/tools/soundpack data >/dev/null
 build/sanitize/tools/skeletonc data >/dev/null
-build/sanitize/tools/levelwriter data >/dev/null
+build/sanitize/tools/levelwriter data /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf >/dev/null
 build/sanitize/tools/terraingen data >/dev/null
 
 # Window tests need an X server; start a private one (with -noreset, or SDL's

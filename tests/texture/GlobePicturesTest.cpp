@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -55,12 +57,41 @@ TEST(GlobePictures, TheMapHalvesMeetAndThePolesAreIce) {
       sea |= b == 190;
     }
   EXPECT_TRUE(land && sea);
-  uint8_t r, g, b, a;
-  left.getPixel(10, 0, r, g, b, a);
-  EXPECT_GT(r, 200);
-  const PixelBuffer cap = made(L"earthMap", 32, 2);
-  cap.getPixel(16, 16, r, g, b, a);
-  EXPECT_GT(r, 200);
+  // Ice: pale blue-grey, neither sea nor land, and below white, so that
+  // the globe's light still shades it.
+  auto isIce = [](const PixelBuffer &p, uint32_t x, uint32_t y) {
+    uint8_t r, g, b, a;
+    p.getPixel(x, y, r, g, b, a);
+    return r > 120 && r < 235 && g > r && b > g && b < 245;
+  };
+  EXPECT_TRUE(isIce(left, 10, 0));
+  EXPECT_TRUE(isIce(left, 40, 63));
+  const PixelBuffer cap = made(L"earthMap", 64, 2);
+  EXPECT_TRUE(isIce(cap, 32, 32));
+  // Its edge is ragged: along the cap's rows the ice ends at different
+  // distances from the pole.
+  int shortest = 64, longest = 0;
+  for (float turn = 0.0f; turn < 6.28f; turn += 0.1f) {
+    int reach = 0;
+    while (reach < 31 && isIce(cap, uint32_t(32.0f + float(reach) * std::sin(turn)),
+                               uint32_t(32.0f - float(reach) * std::cos(turn))))
+      ++reach;
+    shortest = std::min(shortest, reach);
+    longest = std::max(longest, reach);
+  }
+  EXPECT_GT(shortest, 5);
+  EXPECT_GE(longest - shortest, 5);
+  // Not one flat colour either: shaded from the pole to the edge.
+  int darkest = 765, lightest = 0;
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 64; ++x)
+      if (isIce(cap, x, y)) {
+        uint8_t r, g, b, a;
+        cap.getPixel(x, y, r, g, b, a);
+        darkest = std::min(darkest, r + g + b);
+        lightest = std::max(lightest, r + g + b);
+      }
+  EXPECT_GT(lightest - darkest, 60);
 }
 
 TEST(GlobePictures, GlowBandBackingAndArrowShapes) {
@@ -69,9 +100,12 @@ TEST(GlobePictures, GlowBandBackingAndArrowShapes) {
     uint32_t x, y;
     bool opaque;
   } cases[] = {
-      // The glow: clear inside and outside, strongest near 0.7 of the half side.
+      // The glow: clear inside and outside, a line over the globe's edge at
+      // 0.71 of the half side, a fainter haze past it.
       {L"halo", 32, 32, false},
-      {L"halo", 32 + 23, 32, true},
+      {L"halo", 32 + 19, 32, false},
+      {L"halo", 32 + 22, 32, true},
+      {L"halo", 32 + 25, 32, false},
       {L"halo", 63, 32, false},
       // The band: strongest along the middle.
       {L"band", 5, 32, true},

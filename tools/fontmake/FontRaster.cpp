@@ -113,8 +113,12 @@ bool openFont(const String &fontPath, std::vector<unsigned char> &bytes, stbtt_f
               String &reason) {
   container::Vector<char> narrow;
   fontPath.toUtf8(narrow);
-  std::ifstream file(narrow.data(), std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  // Read whole in one go, or not at all.
+  std::ifstream file(narrow.data(), std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? std::streamoff(file.tellg()) : std::streamoff(0);
+  bytes.assign(size > 0 ? size_t(size) : 0u, 0);
+  if (!bytes.empty() && !(file.seekg(0) && file.read(reinterpret_cast<char *>(bytes.data()), size)))
+    bytes.clear();
   if (bytes.empty() ||
       !stbtt_InitFont(&font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
     reason = String(L"cannot read the font ") + fontPath;

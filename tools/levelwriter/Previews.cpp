@@ -1,14 +1,21 @@
 #include "Previews.h"
 
+#include "FontRaster.h"
 #include "LevelWriter.h"
-#include "PixelWords.h"
+#include "ListedImages.h"
+#include "PreviewPainter.h"
 #include "TexturePacker.h"
 
-#include "engine/LevelCatalogue.h"
-#include "math/GameColors.h"
+#include "engine/Block.h"
+#include "engine/Chomp.h"
+#include "engine/Fire.h"
+#include "engine/Level.h"
+#include "engine/MoneyBug.h"
+#include "engine/Worm.h"
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 
 namespace levelwriter {
 
@@ -16,128 +23,366 @@ namespace {
 
 constexpr int32_t detail = int32_t(previewDetail);
 constexpr int32_t side = 512 * detail, cellWidth = 64 * detail, cellHeight = 96 * detail;
-// The number's band at the top of a cell, and the margin round the map.
-constexpr int32_t band = 18 * detail, margin = 4 * detail;
+constexpr int32_t band = int32_t(previewNumberBand) * detail, margin = 3 * detail;
+// A cell of the level spans this many pixels of the 320-pixel-wide window
+// (the camera's height and field of view), which the floors' and lava's
+// pictures are tiled at, one of their pixels to a window pixel.
+constexpr float windowPixelsPerCell = 24.0f;
+constexpr float unitsPerCell = Level::cellSize;
+// Half the white wall strip, in cells: it runs 0.75 units to each side.
+constexpr float wallHalf = 0.75f / unitsPerCell;
 
-const math::PackedColor ground(24, 12, 30, 255), floorColor(72, 58, 84, 255),
-    stone(150, 150, 160, 255), ball(250, 250, 250, 255), ballRim(28, 22, 48, 255),
-    numberColor(255, 255, 255, 255), numberRim(20, 8, 24, 255);
+const math::PackedColor ground(24, 12, 30, 255), wall(255, 255, 255, 255),
+    lavaRim(255, 80, 10, 200), doorBeam(255, 60, 60, 255), gateBeam(255, 70, 50, 150),
+    numberFill(255, 255, 255, 255), numberRim(20, 8, 24, 255);
 
-math::PackedColor packed(const math::Color &c) {
-  auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  return math::PackedColor(byte(c.r), byte(c.g), byte(c.b), 255);
+Symbol symbolOf(const std::string &name) {
+  return Symbol::intern(String::fromUtf8(name.c_str()).c_str());
 }
 
-math::PackedColor darker(math::PackedColor c) {
-  return math::PackedColor(uint8_t(c.r * 11 / 20), uint8_t(c.g * 11 / 20), uint8_t(c.b * 11 / 20),
-                           c.a);
+std::string narrow(const String &text) {
+  std::string out;
+  for (uint32_t i = 0; i < text.length(); ++i)
+    out += text[i] < 128 ? char(text[i]) : '?';
+  return out;
 }
 
-void fill(PixelBuffer &out, int32_t x0, int32_t y0, int32_t x1, int32_t y1, math::PackedColor c) {
-  for (int32_t y = std::max(y0, 0); y < std::min(y1, side); ++y)
-    for (int32_t x = std::max(x0, 0); x < std::min(x1, side); ++x)
-      out.setPixel(uint32_t(x), uint32_t(y), c.r, c.g, c.b, c.a);
+// A picture and its halvings down to a pixel: a picture drawn much smaller
+// than its size is drawn from the halving nearest above that size.
+using Halvings = std::vector<PixelBuffer>;
+
+const PixelBuffer &forSize(const Halvings &halvings, float pixelsAcross) {
+  size_t level = 0;
+  while (level + 1 < halvings.size() && float(halvings[level + 1].width()) >= 2.0f * pixelsAcross)
+    ++level;
+  return halvings[level];
 }
 
-// A block: its colour inside a darker edge, a little apart from its
-// neighbours.
-void drawBlock(PixelBuffer &out, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-               math::PackedColor c) {
-  const int32_t size = std::min(x1 - x0, y1 - y0);
-  const int32_t gap = size >= 6 ? std::max(1, size / 16) : 0;
-  const int32_t edge = size >= 6 ? std::max(1, size / 7) : 0;
-  fill(out, x0 + gap, y0 + gap, x1 - gap, y1 - gap, darker(c));
-  fill(out, x0 + gap + edge, y0 + gap + edge, x1 - gap - edge, y1 - gap - edge, c);
-}
-
-// The ball: a light disc in a dark rim over the cell's floor, its edge
-// blended by how much of each pixel it covers.
-void drawBall(PixelBuffer &out, float x, float y, float cell) {
-  const float cx = x + 0.5f * cell, cy = y + 0.5f * cell, radius = 0.45f * cell;
-  const float rim = std::max(1.0f, 0.15f * cell);
-  for (int32_t py = int32_t(y); py < int32_t(std::ceil(y + cell)); ++py)
-    for (int32_t px = int32_t(x); px < int32_t(std::ceil(x + cell)); ++px) {
-      if (px < 0 || py < 0 || px >= side || py >= side)
-        continue;
-      const float d = std::hypot(float(px) + 0.5f - cx, float(py) + 0.5f - cy);
-      const float cover = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-      if (cover <= 0.0f)
-        continue;
-      const math::PackedColor &c = d < radius - rim ? ball : ballRim;
-      uint8_t r, g, b, a;
-      out.getPixel(uint32_t(px), uint32_t(py), r, g, b, a);
-      auto blend = [cover](uint8_t under, uint8_t top) {
-        return uint8_t(float(under) + (float(top) - float(under)) * cover + 0.5f);
-      };
-      out.setPixel(uint32_t(px), uint32_t(py), blend(r, c.r), blend(g, c.g), blend(b, c.b), 255);
-    }
-}
-
-// The level's cells scaled into the map area of its cell, rows upward.
-void drawLevel(PixelBuffer &out, const LevelPlan &plan, uint32_t level, int32_t left, int32_t top) {
-  fill(out, left, top, left + cellWidth, top + cellHeight, ground);
-  const CellRect all = plan.bounds();
-  const float areaWidth = float(cellWidth - 2 * margin);
-  const float areaHeight = float(cellHeight - band - margin);
-  const float cell = std::min(areaWidth / float(all.columns()), areaHeight / float(all.rows()));
-  const float x0 = float(left + margin) + 0.5f * (areaWidth - cell * float(all.columns()));
-  const float y0 = float(top + band) + 0.5f * (areaHeight - cell * float(all.rows()));
-  auto corner = [&](int32_t c, int32_t r, int32_t &px0, int32_t &py0, int32_t &px1, int32_t &py1) {
-    const float x = x0 + cell * float(c - all.left);
-    const float y = y0 + cell * float(all.top - r);
-    px0 = int32_t(std::floor(x));
-    py0 = int32_t(std::floor(y));
-    px1 = std::max(px0 + 1, int32_t(std::floor(x + cell)));
-    py1 = std::max(py0 + 1, int32_t(std::floor(y + cell)));
-  };
-  // The floor first, whole, then what stands on it.
-  for (int32_t c = all.left; c <= all.right; ++c)
-    for (int32_t r = all.bottom; r <= all.top; ++r)
-      if (plan.roomAt(c, r) >= 0) {
-        int32_t px0, py0, px1, py1;
-        corner(c, r, px0, py0, px1, py1);
-        fill(out, px0, py0, px1, py1, floorColor);
+// The data tree's pictures, made once, and the reasons of those missing.
+class Looks {
+public:
+  Looks(texpack::ListedImages &listed, std::vector<std::string> &errors)
+      : m_listed(listed), m_errors(errors) {}
+  const Halvings *operator()(Symbol name) {
+    for (const auto &[made, halvings] : m_made)
+      if (made == name)
+        return &halvings;
+    String reason;
+    const PixelBuffer *picture = m_listed.image(name, reason);
+    if (!picture) {
+      if (std::find(m_missing.begin(), m_missing.end(), name) == m_missing.end()) {
+        m_missing.push_back(name);
+        m_errors.push_back("the level previews need a picture: " + narrow(reason));
       }
-  for (int32_t c = all.left; c <= all.right; ++c)
-    for (int32_t r = all.bottom; r <= all.top; ++r) {
-      int32_t px0, py0, px1, py1;
-      corner(c, r, px0, py0, px1, py1);
-      if (c == plan.ballColumn && r == plan.ballRow)
-        drawBall(out, x0 + cell * float(c - all.left), y0 + cell * float(all.top - r), cell);
-      else if (const PlacedBlock *block = plan.blockAt(c, r))
-        drawBlock(out, px0, py0, px1, py1,
-                  isColoured(*block) ? packed(colorValue(block->colour)) : stone);
+      return nullptr;
     }
-  const std::string number = std::to_string(level + 1);
-  constexpr uint32_t scale = 2 * detail;
-  const int32_t width = int32_t(texpack::wordWidth(number, scale));
-  texpack::drawOutlinedWord(out, number, left + (cellWidth - width) / 2,
-                            top + 2 * detail + int32_t(texpack::wordHeight(scale)), scale,
-                            numberColor, numberRim);
+    m_made.emplace_back(name, Halvings(1));
+    Halvings &halvings = m_made.back().second;
+    halvings[0].copy(*picture);
+    while (halvings.back().width() > 1 && halvings.back().height() > 1) {
+      PixelBuffer half;
+      halve(halvings.back(), half);
+      halvings.push_back(std::move(half));
+    }
+    return &halvings;
+  }
+  const Halvings *operator()(const wchar_t *name) { return (*this)(Symbol::intern(name)); }
+
+private:
+  texpack::ListedImages &m_listed;
+  std::vector<std::string> &m_errors;
+  std::vector<Symbol> m_missing;
+  std::list<std::pair<Symbol, Halvings>> m_made;
+};
+
+// One level drawn into its cell of a picture: cell coordinates (columns
+// right, rows up, a cell's corner at whole numbers) to picture pixels.
+class LevelDrawing {
+public:
+  LevelDrawing(PixelBuffer &out, const LevelPlan &plan, Looks &looks, int32_t left, int32_t top)
+      : m_out(out), m_plan(plan),
+        m_looks(looks), m_clip{left, top, left + cellWidth, top + cellHeight} {
+    m_all = plan.bounds();
+    // The whole level with its walls below the number band.
+    const float columns = float(m_all.columns()) + 2.0f * wallHalf;
+    const float rows = float(m_all.rows()) + 2.0f * wallHalf;
+    const float areaWidth = float(cellWidth - 2 * margin);
+    const float areaHeight = float(cellHeight - band - margin);
+    m_cell = std::min(areaWidth / columns, areaHeight / rows);
+    m_x0 = float(left + margin) + 0.5f * (areaWidth - m_cell * columns) + wallHalf * m_cell;
+    m_y0 = float(top + band) + 0.5f * (areaHeight - m_cell * rows) + wallHalf * m_cell;
+    m_texel = m_cell / windowPixelsPerCell;
+  }
+
+  void draw() {
+    ground();
+    floors();
+    lava();
+    tubes();
+    walls();
+    coins();
+    blocks();
+    creatures();
+    doorsAndGates();
+    secrets();
+    ball();
+  }
+
+private:
+  float px(float column) const { return m_x0 + (column - float(m_all.left)) * m_cell; }
+  float py(float row) const { return m_y0 + (float(m_all.top) + 1.0f - row) * m_cell; }
+  float columnAt(float x) const { return float(m_all.left) + (x - m_x0) / m_cell; }
+  float rowAt(float y) const { return float(m_all.top) + 1.0f - (y - m_y0) / m_cell; }
+  bool inCells(const CellRect &r, float x, float y) const {
+    const int32_t c = int32_t(std::floor(columnAt(x))), w = int32_t(std::floor(rowAt(y)));
+    return r.contains(c, w);
+  }
+
+  // A picture centred on a cell's centre (or a point in cells), sizes in
+  // cells.
+  void sprite(const Halvings *halvings, float column, float row, float width, float height,
+              float angle = 0.0f, float repeat = 1.0f) {
+    if (!halvings)
+      return;
+    const PixelBuffer &picture = forSize(*halvings, width * m_cell);
+    Placement at;
+    at.x = px(column);
+    at.y = py(row);
+    at.width = width * m_cell;
+    at.height = height * m_cell;
+    at.angle = angle;
+    at.repeat = repeat;
+    drawPicture(m_out, m_clip, picture, at);
+  }
+  void onCell(const Halvings *picture, int32_t column, int32_t row, float size) {
+    sprite(picture, float(column) + 0.5f, float(row) + 0.5f, size, size);
+  }
+  // A strip of the colour from one cell's centre to another's.
+  void beam(std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b, float width,
+            math::PackedColor colour) {
+    const float x0 = px(float(a.first) + 0.5f), y0 = py(float(a.second) + 0.5f);
+    const float x1 = px(float(b.first) + 0.5f), y1 = py(float(b.second) + 0.5f);
+    const float half = 0.5f * width * m_cell;
+    fillRectangle(m_out, m_clip, std::min(x0, x1) - half, std::min(y0, y1) - half,
+                  std::max(x0, x1) + half, std::max(y0, y1) + half, colour);
+  }
+  // The tiling's corner at the level's origin, as the game's floors are.
+  void tiled(const Halvings *halvings, float texel, const std::function<bool(float, float)> &in) {
+    if (!halvings)
+      return;
+    // A halving's pixel as near a picture pixel as it comes from below.
+    size_t level = 0;
+    while (level + 1 < halvings->size() && texel * 2.0f <= 1.0f) {
+      ++level;
+      texel *= 2.0f;
+    }
+    drawTiled(m_out, m_clip, (*halvings)[level], px(0.0f), py(0.0f), texel, in);
+  }
+  // The white strip along a rectangle's outline.
+  void outline(const CellRect &r) {
+    const float x0 = px(float(r.left)), x1 = px(float(r.right) + 1.0f);
+    const float y0 = py(float(r.top) + 1.0f), y1 = py(float(r.bottom));
+    const float h = wallHalf * m_cell;
+    fillRectangle(m_out, m_clip, x0 - h, y0 - h, x1 + h, y0 + h, wall);
+    fillRectangle(m_out, m_clip, x0 - h, y1 - h, x1 + h, y1 + h, wall);
+    fillRectangle(m_out, m_clip, x0 - h, y0 + h, x0 + h, y1 - h, wall);
+    fillRectangle(m_out, m_clip, x1 - h, y0 + h, x1 + h, y1 - h, wall);
+  }
+
+  void ground() {
+    fillRectangle(m_out, m_clip, float(m_clip.x0), float(m_clip.y0), float(m_clip.x1),
+                  float(m_clip.y1), ::levelwriter::ground);
+    tiled(m_looks(symbolOf(m_plan.background)), m_texel, [](float, float) { return true; });
+  }
+  void floors() {
+    tiled(m_looks(symbolOf(m_plan.interior)), m_texel, [this](float x, float y) {
+      return m_plan.roomAt(int32_t(std::floor(columnAt(x))), int32_t(std::floor(rowAt(y)))) >= 0;
+    });
+  }
+  // The molten picture under the crust, both tiled twice as fine as the
+  // floor, and the glowing rim.
+  void lava() {
+    for (const CellRect &pool : m_plan.lavas) {
+      auto in = [this, &pool](float x, float y) { return inCells(pool, x, y); };
+      tiled(m_looks(L"lavaLower"), 0.5f * m_texel, in);
+      tiled(m_looks(L"lavaUpper"), 0.5f * m_texel, in);
+      const float x0 = px(float(pool.left)), x1 = px(float(pool.right) + 1.0f);
+      const float y0 = py(float(pool.top) + 1.0f), y1 = py(float(pool.bottom));
+      const float h = std::max(0.06f * m_cell, 1.0f);
+      fillRectangle(m_out, m_clip, x0, y0, x1, y0 + h, lavaRim);
+      fillRectangle(m_out, m_clip, x0, y1 - h, x1, y1, lavaRim);
+      fillRectangle(m_out, m_clip, x0, y0 + h, x0 + h, y1 - h, lavaRim);
+      fillRectangle(m_out, m_clip, x1 - h, y0 + h, x1, y1 - h, lavaRim);
+    }
+  }
+  // The pipe from its mouth to its exit, and their boards.
+  void tubes() {
+    const Halvings *pipe = m_looks(L"tube");
+    for (const auto &path : m_plan.tubes) {
+      if (path.size() < 4)
+        continue;
+      for (size_t i = 1; i + 2 < path.size(); ++i) {
+        const float ax = float(path[i].first) + 0.5f, ay = float(path[i].second) + 0.5f;
+        const float bx = float(path[i + 1].first) + 0.5f, by = float(path[i + 1].second) + 0.5f;
+        const float length = std::hypot(bx - ax, by - ay);
+        // Along the picture's height; rows run down, so the row step turns
+        // the other way.
+        sprite(pipe, 0.5f * (ax + bx), 0.5f * (ay + by), 0.6f, length + 0.6f,
+               std::atan2(bx - ax, by - ay), 1.0f);
+      }
+      const auto &mouth = path[1], &exit = path[path.size() - 2];
+      onCell(m_looks(L"tubeEntrance"), mouth.first, mouth.second, 1.1f);
+      onCell(m_looks(L"tubeExit"), exit.first, exit.second, 1.1f);
+    }
+  }
+  void walls() {
+    for (const Room &room : m_plan.rooms) {
+      outline(room.area);
+      for (const CellRect &island : room.islands)
+        outline(island);
+    }
+  }
+  void coins() {
+    const Halvings *coin = m_looks(L"coin");
+    for (const auto &[column, row] : m_plan.coins)
+      onCell(coin, column, row, 0.8f);
+  }
+  // Each block's picture over its square grown by a tenth, as the game
+  // lays it; a bonus block's over its four cells.
+  void blocks() {
+    for (const PlacedBlock &block : m_plan.blocks) {
+      const bool bonus = block.kind == Block::BONUS;
+      const float edge = (bonus ? 2.0f : 1.0f) * 1.1f;
+      const float offset = bonus ? 1.0f : 0.5f;
+      sprite(m_looks(Block::textureName(block.kind, block.colour)), float(block.column) + offset,
+             float(block.row) + offset, edge, edge);
+    }
+  }
+  void creatures() {
+    const Halvings *chomp = m_looks(L"chompIdle");
+    for (const auto &[column, row] : m_plan.chomps)
+      onCell(chomp, column, row, 2.0f * Chomp::radius / unitsPerCell * 32.0f / 30.0f);
+    const Halvings *shell = m_looks(L"moneyBugShell");
+    for (const PlannedBug &bug : m_plan.moneyBugs)
+      if (!bug.path.empty())
+        onCell(shell, bug.path[0].first, bug.path[0].second,
+               2.0f * MoneyBug::bodyRadius / unitsPerCell * 32.0f / 31.0f);
+    const Halvings *head = m_looks(L"wormHead");
+    for (const PlacedWorm &worm : m_plan.worms)
+      onCell(head, worm.column, worm.row, 1.6f);
+    const Halvings *tar = m_looks(L"tarBlob");
+    for (const PlacedTar &ball : m_plan.tarBalls)
+      onCell(tar, ball.column, ball.row, 1.0f);
+    // A fire's spokes at their starting angle round the hub.
+    const Halvings *spoke = m_looks(L"spikeSpoke");
+    const Halvings *hub = m_looks(L"spikeCenter");
+    constexpr float spokeWidth = 8.0f, hubWidth = 4.0f, pi = 3.14159265f;
+    for (const PlannedFire &fire : m_plan.fires) {
+      const float cx = float(fire.column) + 0.5f, cy = float(fire.row) + 0.5f;
+      const float length = fire.length / unitsPerCell;
+      for (uint32_t i = 0; i < fire.spokes; ++i) {
+        const float angle = (fire.phase + float(i) * 360.0f / float(fire.spokes)) * pi / 180.0f;
+        // Clockwise from up; the picture's rows run down.
+        sprite(spoke, cx + 0.5f * length * std::sin(angle), cy + 0.5f * length * std::cos(angle),
+               spokeWidth / unitsPerCell, length, angle, fire.length / spokeWidth);
+      }
+      sprite(hub, cx, cy, hubWidth / unitsPerCell, hubWidth / unitsPerCell);
+    }
+  }
+  void doorsAndGates() {
+    for (const LevelPlan::Door &door : m_plan.doors)
+      if (door.closed)
+        beam({door.fromColumn, door.fromRow}, {door.toColumn, door.toRow}, 0.25f, doorBeam);
+    const Halvings *button = m_looks(L"switchOff2");
+    for (const auto &[column, row] : m_plan.switches)
+      onCell(button, column, row, 0.8f);
+    const Halvings *post = m_looks(L"gate");
+    for (const LevelPlan::Gate &gate : m_plan.gates) {
+      beam({gate.fromColumn, gate.fromRow}, {gate.toColumn, gate.toRow}, 0.3f, gateBeam);
+      onCell(post, gate.fromColumn, gate.fromRow, 0.6f);
+      onCell(post, gate.toColumn, gate.toRow, 0.6f);
+    }
+  }
+  // A secret area stays hidden under the background.
+  void secrets() {
+    for (const CellRect &secret : m_plan.secrets)
+      tiled(m_looks(symbolOf(m_plan.background)), m_texel,
+            [this, &secret](float x, float y) { return inCells(secret, x, y); });
+  }
+  // The ball's look is three times the ball.
+  void ball() {
+    onCell(m_looks(L"ballNormal"), m_plan.ballColumn, m_plan.ballRow,
+           3.0f * 2.0f * Level::ballRadius / unitsPerCell);
+  }
+
+  PixelBuffer &m_out;
+  const LevelPlan &m_plan;
+  Looks &m_looks;
+  Clip m_clip;
+  CellRect m_all;
+  float m_cell = 1.0f, m_x0 = 0.0f, m_y0 = 0.0f, m_texel = 1.0f;
+};
+
+// The level's number in the game's font, white in a dark rim, in the band
+// at the top of its cell.
+bool drawNumber(PixelBuffer &out, const std::string &fontPath, uint32_t level, int32_t left,
+                int32_t top, std::vector<std::string> &errors) {
+  fontmake::TextPicture text;
+  text.text = String::toString(unsigned(level + 1));
+  text.pixelHeight = 17.0f * float(detail);
+  text.rim = detail;
+  text.fill = numberFill;
+  text.rimColor = numberRim;
+  PixelBuffer picture;
+  String reason;
+  if (!fontmake::rasterizeText(String::fromUtf8(fontPath.c_str()), text, picture, reason)) {
+    errors.push_back("the level previews' numbers: " + narrow(reason));
+    return false;
+  }
+  const Clip clip{left, top, left + cellWidth, top + cellHeight};
+  drawCentred(out, clip, picture, float(left) + 0.5f * float(cellWidth),
+              float(top) + 0.5f * float(band) + float(detail));
+  return true;
 }
 
 } // namespace
 
-void drawPreviews(const std::vector<LevelPlan> &plans, PixelBuffer pictures[2]) {
+bool drawPreviews(const std::string &dataRoot, const std::string &fontPath,
+                  const std::vector<LevelPlan> &plans, PixelBuffer pictures[2],
+                  std::vector<std::string> &errors) {
   for (int i = 0; i < 2; ++i) {
     // Opaque throughout, so that they are stored without alpha.
     pictures[i].create(side, side, PixelBuffer::RGBA8888);
     pictures[i].fill(ground.r, ground.g, ground.b, ground.a);
   }
+  texpack::ListedImages listed;
+  String reason;
+  if (!listed.read(String::fromUtf8((dataRoot + "/textures.!").c_str()), reason)) {
+    errors.push_back("the level previews: " + narrow(reason));
+    return false;
+  }
+  Looks looks(listed, errors);
+  const size_t before = errors.size();
   const uint32_t count = uint32_t(std::min<size_t>(plans.size(), 80));
   for (uint32_t level = 0; level < count; ++level) {
     const int32_t left = int32_t(level % 8) * cellWidth;
     const int32_t top = int32_t((level % 40) / 8) * cellHeight;
-    drawLevel(pictures[level / 40], plans[level], level, left, top);
+    PixelBuffer &picture = pictures[level / 40];
+    LevelDrawing(picture, plans[level], looks, left, top).draw();
+    if (!drawNumber(picture, fontPath, level, left, top, errors))
+      return false;
   }
+  return errors.size() == before;
 }
 
-bool writePreviews(const std::string &dataRoot, std::vector<std::string> &errors) {
+bool writePreviews(const std::string &dataRoot, const std::string &fontPath,
+                   std::vector<std::string> &errors) {
   std::vector<LevelPlan> plans;
   if (!planLevels(dataRoot, plans, errors))
     return false;
   PixelBuffer pictures[2];
-  drawPreviews(plans, pictures);
+  if (!drawPreviews(dataRoot, fontPath, plans, pictures, errors))
+    return false;
   texpack::MadeTexture made[2];
   container::Vector<const texpack::MadeTexture *> list;
   for (int i = 0; i < 2; ++i) {

@@ -1,13 +1,16 @@
 #pragma once
-// The level previews of the level select page: every level of the
-// catalogue drawn small (its floor, its blocks in their colours, the
-// ball's start and its number) into a 64 x 96 cell of one of two pictures
+// The level previews of the level select and loading pages: every level of
+// the catalogue drawn small into a 64 x 96 cell of one of two pictures
 // listed as 512 x 512, "levelPreviews0" (levels 0 to 39) and
 // "levelPreviews1", eight cells to a row, and added to the data root's
-// texture file. The pictures hold previewDetail pixels for each listed
-// one: the loading page shows a preview as large as the window, the level
-// list small (the pictures keep mipmaps for it). Cells without a level hold
-// the ground colour only.
+// texture file. A preview shows the level as the game draws it, with the
+// pictures of the data tree's texture script: its background and floor,
+// its walls, lava, blocks, coins, creatures, doors, gates and tubes, and
+// the ball at its start, the whole level fitted below its number, which is
+// written in the game's font. The pictures hold previewDetail pixels for
+// each listed one: the loading page shows a preview as large as the
+// window, the level list small (the pictures keep mipmaps for it). Cells
+// without a level hold the ground colour only.
 
 #include "LevelPlan.h"
 
@@ -22,10 +25,19 @@ namespace levelwriter {
 // that a texture may hold on the devices the game is for.
 constexpr uint32_t previewDetail = 4;
 
-// The pictures of the plans, in catalogue order (the first 80 at most).
-void drawPreviews(const std::vector<LevelPlan> &plans, PixelBuffer pictures[2]);
+// The band at the top of a preview that holds its number, in listed pixels.
+constexpr uint32_t previewNumberBand = 18;
+
+// The pictures of the plans, in catalogue order (the first 80 at most),
+// drawn with the texture script under the data root and the TrueType font;
+// false with the reasons in errors when a picture the previews need is not
+// listed or the font cannot be used.
+bool drawPreviews(const std::string &dataRoot, const std::string &fontPath,
+                  const std::vector<LevelPlan> &plans, PixelBuffer pictures[2],
+                  std::vector<std::string> &errors);
 // The catalogue's previews into the texture file that texpack (and
 // fontmake) wrote under the data root; false with the reasons in errors.
-bool writePreviews(const std::string &dataRoot, std::vector<std::string> &errors);
+bool writePreviews(const std::string &dataRoot, const std::string &fontPath,
+                   std::vector<std::string> &errors);
 
 } // namespace levelwriter

@@ -24,11 +24,39 @@ bool isLand(float longitude, float polar) {
   return h > 0.35f;
 }
 
+// Ice round each pole, as far from it as this (radians), its edge ragged:
+// bays and tongues along the longitudes, and floes breaking off past it.
+float iceReach(float longitude) {
+  return 0.16f + 0.04f * std::sin(3.0f * longitude + 0.7f) +
+         0.025f * std::sin(7.0f * longitude + 2.1f) + 0.015f * std::sin(13.0f * longitude);
+}
+
+// Packed snow, white near the pole and blue-grey towards the edge, with
+// faint pressure ridges, so that the cap reads as a frozen surface rather
+// than a flat white disc.
+// The globe's light brightens what faces it by up to a fifth: the ice is
+// kept below white so that its shading survives.
+Shade iceShade(float longitude, float fromPole, float reach) {
+  const float t = std::clamp(fromPole / reach, 0.0f, 1.0f);
+  const float ridge = 0.5f + 0.5f * std::sin(55.0f * fromPole + 3.0f * std::sin(5.0f * longitude));
+  const float shade = 1.0f - 0.25f * t * t - 0.1f * ridge;
+  return Shade{std::clamp(178.0f * shade, 0.0f, 255.0f), std::clamp(196.0f * shade, 0.0f, 255.0f),
+               std::clamp(214.0f * (shade + 0.04f), 0.0f, 255.0f), 255.0f};
+}
+
 Shade earthShade(float longitude, float polar, const ImageRecipe &r) {
-  // Ice near the poles.
-  if (polar < 0.2f || polar > pi - 0.2f)
-    return shadeOf(math::PackedColor(235, 240, 250, 255));
-  return shadeOf(isLand(longitude, polar) ? r.color2 : r.color);
+  const Shade ground = shadeOf(isLand(longitude, polar) ? r.color2 : r.color);
+  const float fromPole = std::min(polar, pi - polar);
+  const float reach = iceReach(longitude + (polar > pi / 2.0f ? 1.3f : 0.0f));
+  if (fromPole < reach)
+    return iceShade(longitude, fromPole, reach);
+  // Floes: patches of ice over the sea just past the edge.
+  const float past = (fromPole - reach) / 0.05f;
+  if (past < 1.0f && std::sin(23.0f * longitude + 60.0f * fromPole) *
+                             std::sin(31.0f * longitude - 45.0f * fromPole) >
+                         0.25f + 0.75f * past)
+    return iceShade(longitude, fromPole, reach);
+  return ground;
 }
 
 // A map of half the globe's longitudes (cell 0 the first half, 1 the
@@ -49,22 +77,26 @@ void earthMap(const ImageRecipe &r, PixelBuffer &out) {
   });
 }
 
-float radius(const ImageRecipe &r, uint32_t x, uint32_t y) {
-  const float half = float(r.size) / 2.0f;
-  const float dx = float(x) + 0.5f - half, dy = float(y) + 0.5f - half;
-  return std::sqrt(dx * dx + dy * dy) / half;
-}
-
-// A soft ring of the colour, clear inside: the glow round the globe, whose
-// edge lies at 0.7 of the half side.
+// The glow round the globe, clear inside. The globe's edge lies at 0.71 of
+// the half side (0.709 to 0.712 for the cameras that show it) and its
+// mesh's many-sided outline up to 3% inside that: there the picture is an
+// opaque line of the colour, smooth at both edges, from inside the mesh's
+// outline to just outside the true circle, so that the globe shows a round
+// outline; past it a faint glow fades to the picture's edge.
 void halo(const ImageRecipe &r, PixelBuffer &out) {
-  for (uint32_t y = 0; y < r.size; ++y)
-    for (uint32_t x = 0; x < r.size; ++x) {
-      const float d = radius(r, x, y);
-      float t = d < 0.68f ? 0.0f : d < 0.72f ? (d - 0.68f) / 0.04f : (1.0f - d) / 0.28f;
-      t = std::clamp(t, 0.0f, 1.0f);
-      out.setPixel(x, y, r.color.r, r.color.g, r.color.b, uint8_t(float(r.color.a) * t * t));
+  const float half = float(r.size) / 2.0f;
+  constexpr float lineIn = 0.684f, lineOut = 0.715f, glow = 0.3f;
+  drawSampled(out, [&](float x, float y) {
+    const float d = std::hypot(x - half, y - half) / half;
+    float a = 0.0f;
+    if (d >= lineIn && d < lineOut)
+      a = 1.0f;
+    else if (d >= lineOut && d < 1.0f) {
+      const float t = 1.0f - (d - lineOut) / (1.0f - lineOut);
+      a = glow * t * t;
     }
+    return shadeOf(r.color, a);
+  });
 }
 
 // A band across the picture: the colour strongest in the middle row, clear

@@ -252,7 +252,8 @@ bool makeImage(const ImageRecipe &recipe, PixelBuffer &out) {
   else if (recipe.kind == lightDiscKind)
     lightDisc(recipe, out);
   else if (!makeGlobeImage(recipe, out) && !makeSignImage(recipe, out) &&
-           !makeObjectImage(recipe, out) && !makeCreatureImage(recipe, out)) {
+           !makeObjectImage(recipe, out) && !makeCreatureImage(recipe, out) &&
+           !makeRewardImage(recipe, out)) {
     out.clear();
     return false;
   }

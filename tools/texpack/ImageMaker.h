@@ -60,4 +60,9 @@ bool makeObjectImage(const ImageRecipe &recipe, PixelBuffer &out);
 // another kind.
 bool makeCreatureImage(const ImageRecipe &recipe, PixelBuffer &out);
 
+// The closing page's pictures, on a buffer already made: trophy (a gold cup
+// edged in color2 cell pixels wide), rays (cell soft rays from the middle).
+// False for another kind.
+bool makeRewardImage(const ImageRecipe &recipe, PixelBuffer &out);
+
 } // namespace texpack

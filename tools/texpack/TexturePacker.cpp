@@ -1,6 +1,7 @@
 #include "TexturePacker.h"
 
 #include "ImageMaker.h"
+#include "ListedImages.h"
 
 #include "file/BufferBinary.h"
 #include "file/FileStatus.h"
@@ -135,16 +136,7 @@ bool packPixels(const PixelBuffer &pixels, const String &name, uint32_t listedSi
 bool packSimple(const quip::Dictionary &entry, const String &name, uint32_t frame,
                 std::vector<Packed> &out) {
   const Keys &k = keys();
-  ImageRecipe recipe;
-  const quip::Token *image = entry.lookup(k.image);
-  recipe.kind = image && image->isSymbol() ? image->symbol() : Symbol::emptySymbol();
-  recipe.size = numberOf(entry.lookup(k.size), 32);
-  recipe.color = colorOf(entry.lookup(k.color), recipe.color);
-  recipe.color2 = colorOf(entry.lookup(k.color2), recipe.color2);
-  recipe.cell = numberOf(entry.lookup(k.cell), 8);
-  if (const quip::Token *t = entry.lookup(k.body); t && t->isNumber())
-    recipe.body = float(t->number());
-  recipe.frame = frame;
+  const ImageRecipe recipe = recipeOf(entry, frame);
   PixelBuffer pixels;
   if (!makeImage(recipe, pixels))
     return fail(String(L"texture ") + name + L" has no image this packer can make");
@@ -254,6 +246,21 @@ bool writeTextureFile(const String &outputPath, const std::vector<Stored> &store
 }
 
 } // namespace
+
+ImageRecipe recipeOf(const quip::Dictionary &entry, uint32_t frame) {
+  const Keys &k = keys();
+  ImageRecipe recipe;
+  const quip::Token *image = entry.lookup(k.image);
+  recipe.kind = image && image->isSymbol() ? image->symbol() : Symbol::emptySymbol();
+  recipe.size = numberOf(entry.lookup(k.size), 32);
+  recipe.color = colorOf(entry.lookup(k.color), recipe.color);
+  recipe.color2 = colorOf(entry.lookup(k.color2), recipe.color2);
+  recipe.cell = numberOf(entry.lookup(k.cell), 8);
+  if (const quip::Token *t = entry.lookup(k.body); t && t->isNumber())
+    recipe.body = float(t->number());
+  recipe.frame = frame;
+  return recipe;
+}
 
 String textureFileUnder(const String &dataRoot) {
   return dataRoot + L"/" + media::textureFilePath(media::currentTarget());

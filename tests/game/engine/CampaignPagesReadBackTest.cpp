@@ -154,6 +154,22 @@ TEST_F(CampaignPagesReadBack, NextAfterTheLastLevelShowsTheClosingPageAndItsOkGo
   EXPECT_TRUE(skyBlue(face)) << describe(face);
   const Rgba paper = gltest::glPixel(300, 420);
   EXPECT_TRUE(paper.r > 150 && paper.g > 150 && paper.b > 150) << describe(paper);
+  // The reward in the room left of OK and below the text: a gold trophy;
+  // nothing gold under the text.
+  auto gold = [](const Rgba &c) {
+    return c.r > 170 && c.g > 110 && c.g < 225 && c.b < 110 && c.r > c.g + 25;
+  };
+  auto golden = [&gold](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        n += gold(gltest::glPixel(x, y));
+    return n;
+  };
+  frames(10, 0.1f);
+  draw();
+  EXPECT_GT(golden(20, 40, 160, 200), 1500);
+  EXPECT_EQ(golden(20, 230, 244, 290), 0);
 
   tap(ok);
   EXPECT_EQ(screenName(), SYM(L"home"));

@@ -43,11 +43,20 @@ protected:
     ASSERT_NE(select, nullptr);
     ASSERT_EQ(select->state(), uint32_t(GUI::Page::ACTIVE)) << log;
     list = select->list();
-    // The pictures the level writer put into the texture file.
-    std::vector<std::string> errors;
-    std::vector<levelwriter::LevelPlan> plans;
-    ASSERT_TRUE(levelwriter::planLevels(CORVANE_SOURCE_DIR "/data", plans, errors));
-    levelwriter::drawPreviews(plans, previews);
+  }
+  // The pictures the level writer put into the texture file, drawn once.
+  static const PixelBuffer *previews() {
+    static PixelBuffer *drawn = [] {
+      auto *pictures = new PixelBuffer[2];
+      std::vector<std::string> errors;
+      std::vector<levelwriter::LevelPlan> plans;
+      const std::string data = CORVANE_SOURCE_DIR "/data";
+      EXPECT_TRUE(levelwriter::planLevels(data, plans, errors) &&
+                  levelwriter::drawPreviews(data, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                            plans, pictures, errors));
+      return pictures;
+    }();
+    return drawn;
   }
   void frames(int count, float dt) {
     for (int i = 0; i < count; ++i)
@@ -66,23 +75,24 @@ protected:
   // The preview's texel of a level at (u, v) across its 64 x 96 cell (the
   // middle of the listed texel, of which the picture holds a finer square).
   Rgba texel(uint32_t level, float u, float v) const {
-    const PixelBuffer &picture = previews[level / 40];
+    const PixelBuffer &picture = previews()[level / 40];
     const uint32_t d = levelwriter::previewDetail;
     uint8_t r, g, b, a;
     picture.getPixel(uint32_t((level % 8) * 64 + int(u * 64.0f)) * d + d / 2,
                      uint32_t(((level % 40) / 8) * 96 + int(v * 96.0f)) * d + d / 2, r, g, b, a);
     return {r, g, b, a};
   }
-  // Whether the texels round (u, v) are all alike and lit (not the cell's
-  // dark ground), so that the drawn pixel there is that colour.
+  // Whether the texels round (u, v) are nearly alike and lit (not the
+  // cell's dark ground), so that the drawn pixel there is about that colour
+  // however the card's picture is filtered.
   bool plainAndLit(uint32_t level, float u, float v) const {
     const Rgba c = texel(level, u, v);
     if (brightness(c) < 150)
       return false;
-    for (int dy = -3; dy <= 3; ++dy)
-      for (int dx = -3; dx <= 3; ++dx) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
         const Rgba o = texel(level, u + float(dx) / 64.0f, v + float(dy) / 96.0f);
-        if (o.r != c.r || o.g != c.g || o.b != c.b)
+        if (!near(o.r, c.r, 12) || !near(o.g, c.g, 12) || !near(o.b, c.b, 12))
           return false;
       }
     return true;
@@ -116,7 +126,6 @@ protected:
 
   GUI::PageLevelSelect *select = nullptr;
   GUI::LevelList *list = nullptr;
-  PixelBuffer previews[2];
 };
 
 } // namespace

@@ -244,3 +244,103 @@ TEST_F(GlobalScoresReadBack, LoadingThenTheRankThenTheFirstPlace) {
   EXPECT_EQ(page->pointerCapture(), nullptr);
   EXPECT_FALSE(globe.hasTouches());
 }
+
+// The globe as a person sees it: ice at the pole, not a white hole; a
+// round outline, with no background showing between the globe and its
+// glow line and no step in the line's edge; and a glow that keeps its
+// colour while the game's tint swings.
+TEST_F(GlobalScoresReadBack, TheGlobeHasIceAtThePoleARoundOutlineAndASteadyGlow) {
+  auto *page = new ScoresPage;
+  GUI::PageFactory::instance()->addPage(page);
+  page->enter();
+  for (int i = 0; i < 30; ++i)
+    frame();
+  Globe &globe = Globe::instance();
+  // Turned to a high latitude, so that the north cap faces the camera.
+  globe.turnTo(math::Vector2(20.0f, 55.0f));
+  for (int i = 0; i < 40; ++i)
+    frame();
+  draw();
+  const math::Vector2 centre = globe.projectToPixel(math::Vector3());
+  const float radius = (globe.projectToPixel(math::Vector3(1.0f, 0.0f, 0.0f)) - centre).length();
+  ASSERT_GT(radius, 60.0f);
+
+  // The cap: around the pole, lit ice, bluish and shaded, never flat white.
+  const math::Vector3 pole = globe.orientation().rotate(math::Vector3(0.0f, 1.0f, 0.0f));
+  ASSERT_GT(pole.z, 0.3f);
+  int white = 0, icy = 0, samples = 0;
+  int low = 765, high = 0;
+  for (float x = -0.08f; x <= 0.08f; x += 0.02f)
+    for (float z = -0.08f; z <= 0.08f; z += 0.02f) {
+      math::Vector3 p(x, 1.0f, z);
+      p.normalize();
+      const math::Vector2 at = globe.projectToPixel(globe.orientation().rotate(p));
+      const gltest::Rgba c = gltest::glPixel(int(at.x), int(at.y));
+      ++samples;
+      white += c.r > 245 && c.g > 245 && c.b > 245;
+      icy += c.b > c.r + 10 && c.r > 120;
+      low = std::min(low, c.r + c.g + c.b);
+      high = std::max(high, c.r + c.g + c.b);
+    }
+  EXPECT_EQ(white, 0);
+  EXPECT_GT(icy, samples * 3 / 4);
+  EXPECT_GT(high - low, 15) << "the ice is one flat colour";
+
+  // Along rays out of the centre, two degrees apart: from inside the globe
+  // to past its edge the pixels grow no lighter and then darker again (a
+  // sliver of the page between the globe's many-sided outline and the glow
+  // line), and where the line gives way to the glow changes smoothly from
+  // ray to ray, without steps.
+  auto brightness = [](const gltest::Rgba &c) { return c.r + c.g + c.b; };
+  float nearest = 1e9f, farthest = 0.0f, previous = 0.0f;
+  int rays = 0, steps = 0;
+  for (int step = 0; step < 180; ++step) {
+    const float turn = float(step) * 0.0349066f;
+    const math::Vector2 dir(std::cos(turn), std::sin(turn));
+    // Only rays that stay in the window.
+    const math::Vector2 end = centre + dir * (1.06f * radius);
+    if (end.x < 1.0f || end.y < 1.0f || end.x > 318.0f || end.y > 478.0f)
+      continue;
+    int darkest = 765, slivers = 0;
+    float edge = 0.0f;
+    for (float r = 0.9f * radius; r < 1.06f * radius; r += 0.5f) {
+      const math::Vector2 at = centre + dir * r;
+      const gltest::Rgba c = gltest::glPixel(int(std::lround(at.x)), int(std::lround(at.y)));
+      const int b = brightness(c);
+      if (r > 0.97f * radius && r < radius && b > darkest + 120)
+        ++slivers;
+      darkest = std::min(darkest, b);
+      // The line: deep blue, no red.
+      if (c.r < 40 && c.b > 150)
+        edge = r;
+    }
+    EXPECT_EQ(slivers, 0) << "a light sliver at the outline, turn " << turn;
+    if (edge > 0.0f) {
+      ++rays;
+      steps += previous > 0.0f && std::fabs(edge - previous) > 1.0f;
+      nearest = std::min(nearest, edge);
+      farthest = std::max(farthest, edge);
+    }
+    previous = edge;
+  }
+  ASSERT_GT(rays, 90) << "no glow line round the globe";
+  EXPECT_EQ(steps, 0);
+  EXPECT_LT(farthest - nearest, 0.05f * radius) << nearest << " to " << farthest;
+
+  // The glow past the line over a whole swing of the tint (a period of 2 pi
+  // seconds): one colour, give or take.
+  const math::Vector2 haze = centre + math::Vector2(-1.0f, 0.0f) * (1.08f * radius);
+  int lowest[3] = {255, 255, 255}, highest[3] = {0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    frame(0.785398f);
+    draw();
+    const gltest::Rgba c = gltest::glPixel(int(haze.x), int(haze.y));
+    const int channels[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) {
+      lowest[k] = std::min(lowest[k], channels[k]);
+      highest[k] = std::max(highest[k], channels[k]);
+    }
+  }
+  for (int k = 0; k < 3; ++k)
+    EXPECT_LE(highest[k] - lowest[k], 16) << "channel " << k;
+}
