@@ -371,9 +371,10 @@ int32_t startRow(const CellRect &room) {
   // height (Level::setFieldOfView), less the score bar's 20 of 480 pixels.
   const float halfView = Level::cameraHeight * std::tan(30.0f * float(M_PI) / 180.0f);
   const float bar = 2.0f * halfView * 20.0f / 480.0f;
-  const int32_t above =
-      int32_t(std::floor((halfView - bar - 0.5f * Level::cellSize) / Level::cellSize));
-  return std::min(room.bottom + above, (room.bottom + room.top) / 2);
+  if (float(room.rows()) * Level::cellSize <= 2.0f * halfView)
+    return (room.bottom + room.top) / 2;
+  return room.bottom +
+         int32_t(std::floor((halfView - bar - 0.5f * Level::cellSize) / Level::cellSize));
 }
 
 LevelPlan attempt(const GeneratorSettings &settings, Random &random, float t,
