@@ -291,8 +291,10 @@ void placeHazards(Random &random, const std::vector<std::string> &kinds, float t
         plan.lavas.push_back(at);
       }
     }
+  // The fire's spokes sweep a cell and a half round it; with the ring
+  // beyond kept clear too, the ball can always pass round the sweep.
   if (has(kinds, "fire") && findFree(random, room, plan.ballRow, layout, 1, 1, 2, at)) {
-    layout.set(CellRect{at.left - 1, at.bottom - 1, at.right + 1, at.top + 1}, Layout::CLEAR);
+    layout.set(CellRect{at.left - 2, at.bottom - 2, at.right + 2, at.top + 2}, Layout::CLEAR);
     PlannedFire fire;
     fire.column = at.left;
     fire.row = at.bottom;
