@@ -5,6 +5,7 @@
 
 #include "engine/Block.h"
 #include "engine/BlockColors.h"
+#include "engine/Level.h"
 #include "math/Random.h"
 
 #include <algorithm>
@@ -210,12 +211,12 @@ bool findFreeWithin(Random &random, const CellRect &room, const CellRect &within
   return false;
 }
 
-// Near the ball's start first, in the view the level opens with, so that a
-// hazard is met early; else anywhere in the room.
-bool findFree(Random &random, const CellRect &room, const Layout &layout, int32_t w, int32_t h,
-              int32_t margin, CellRect &found) {
-  const CellRect start{std::max(room.left, -5), room.bottom + 3, std::min(room.right, 5),
-                       std::min(room.top, room.bottom + 9)};
+// Near the ball's start first, above it in the view the level opens with,
+// so that a hazard is met early; else anywhere in the room.
+bool findFree(Random &random, const CellRect &room, int32_t ballRow, const Layout &layout,
+              int32_t w, int32_t h, int32_t margin, CellRect &found) {
+  const CellRect start{std::max(room.left, -5), ballRow + 2, std::min(room.right, 5),
+                       std::min(room.top, ballRow + 8)};
   return findFreeWithin(random, room, start, layout, w, h, margin, found) ||
          findFreeWithin(random, room, room, layout, w, h, margin, found);
 }
@@ -224,14 +225,14 @@ bool findFree(Random &random, const CellRect &room, const Layout &layout, int32_
 // or a gate. The rows beside the door stay clear too: a lane one cell high
 // between the door's beam and a block leaves the ball no room to pass.
 void placeDoor(const CellRect &room, Layout &layout, LevelPlan &plan) {
-  const int32_t row = room.bottom + 4;
+  const int32_t row = plan.ballRow + 3;
   if (row + 2 > room.top)
     return;
   layout.set(CellRect{room.left, row - 1, room.right, row + 1}, Layout::CLEAR);
   plan.doors.push_back(LevelPlan::Door{room.left, row, room.right, row, true});
   const int32_t switchColumn = room.left + 1 < -1 ? room.left + 1 : room.left;
-  layout.set(CellRect{switchColumn, room.bottom, switchColumn, room.bottom + 1}, Layout::CLEAR);
-  plan.switches.emplace_back(switchColumn, room.bottom + 1);
+  layout.set(CellRect{switchColumn, plan.ballRow - 1, switchColumn, plan.ballRow}, Layout::CLEAR);
+  plan.switches.emplace_back(switchColumn, plan.ballRow);
 }
 
 void placeGate(Random &random, const CellRect &room, Layout &layout, LevelPlan &plan) {
@@ -285,13 +286,15 @@ void placeHazards(Random &random, const std::vector<std::string> &kinds, float t
   if (has(kinds, "lava"))
     for (int pools = 1 + int(t * 2.0f); pools > 0; --pools) {
       const int32_t w = random.nextInt(1, 2), h = random.nextInt(1, 2);
-      if (findFree(random, room, layout, w, h, 1, at)) {
+      if (findFree(random, room, plan.ballRow, layout, w, h, 1, at)) {
         layout.set(at, Layout::CLEAR);
         plan.lavas.push_back(at);
       }
     }
-  if (has(kinds, "fire") && findFree(random, room, layout, 1, 1, 2, at)) {
-    layout.set(CellRect{at.left - 1, at.bottom - 1, at.right + 1, at.top + 1}, Layout::CLEAR);
+  // The fire's spokes sweep a cell and a half round it; with the ring
+  // beyond kept clear too, the ball can always pass round the sweep.
+  if (has(kinds, "fire") && findFree(random, room, plan.ballRow, layout, 1, 1, 2, at)) {
+    layout.set(CellRect{at.left - 2, at.bottom - 2, at.right + 2, at.top + 2}, Layout::CLEAR);
     PlannedFire fire;
     fire.column = at.left;
     fire.row = at.bottom;
@@ -302,11 +305,11 @@ void placeHazards(Random &random, const std::vector<std::string> &kinds, float t
   }
   if (has(kinds, "chomp"))
     for (int chomps = 1 + int(t * 2.0f); chomps > 0; --chomps)
-      if (findFree(random, room, layout, 1, 1, 1, at)) {
+      if (findFree(random, room, plan.ballRow, layout, 1, 1, 1, at)) {
         layout.set(CellRect{at.left - 1, at.bottom - 1, at.right + 1, at.top + 1}, Layout::CLEAR);
         plan.chomps.emplace_back(at.left, at.bottom);
       }
-  if (has(kinds, "moneybug") && findFree(random, room, layout, 4, 3, 0, at)) {
+  if (has(kinds, "moneybug") && findFree(random, room, plan.ballRow, layout, 4, 3, 0, at)) {
     layout.set(at, Layout::CLEAR);
     PlannedBug bug;
     bug.closed = true;
@@ -335,7 +338,7 @@ void placeHazards(Random &random, const std::vector<std::string> &kinds, float t
       break;
     }
   }
-  if (has(kinds, "tar") && findFree(random, room, layout, 1, 1, 1, at)) {
+  if (has(kinds, "tar") && findFree(random, room, plan.ballRow, layout, 1, 1, 1, at)) {
     layout.set(at, Layout::CLEAR);
     plan.tarBalls.push_back(PlacedTar{at.left, at.bottom, uint32_t(random.nextInt(2, 4))});
   }
@@ -360,6 +363,22 @@ void placeSecret(Random &random, const CellRect &room, const unsigned *palette, 
   }
 }
 
+// The row the ball starts in, in the room's middle column. The level opens
+// with the view centred on the ball: in the middle row of a room no taller
+// than the view, so that all of it shows; in a taller room low enough that
+// the view's foot, above the score bar's strip, just shows the bottom wall,
+// and the rest of the view is the room.
+int32_t startRow(const CellRect &room) {
+  // What a portrait window sees: 60 degrees top to bottom from the camera's
+  // height (Level::setFieldOfView), less the score bar's 20 of 480 pixels.
+  const float halfView = Level::cameraHeight * std::tan(30.0f * float(M_PI) / 180.0f);
+  const float bar = 2.0f * halfView * 20.0f / 480.0f;
+  if (float(room.rows()) * Level::cellSize <= 2.0f * halfView)
+    return (room.bottom + room.top) / 2;
+  return room.bottom +
+         int32_t(std::floor((halfView - bar - 0.5f * Level::cellSize) / Level::cellSize));
+}
+
 LevelPlan attempt(const GeneratorSettings &settings, Random &random, float t,
                   const std::vector<std::string> &kinds) {
   LevelPlan plan;
@@ -369,11 +388,11 @@ LevelPlan attempt(const GeneratorSettings &settings, Random &random, float t,
   room.area = CellRect{-(columns - 1) / 2, -(rows - 1) / 2, (columns - 1) / 2, (rows - 1) / 2};
   const CellRect &area = room.area;
   plan.ballColumn = 0;
-  plan.ballRow = area.bottom + 1;
+  plan.ballRow = startRow(area);
   Layout layout(area);
   // Nothing round the ball's start.
   for (int32_t c = -1; c <= 1; ++c)
-    for (int32_t r = area.bottom; r <= area.bottom + 2; ++r)
+    for (int32_t r = plan.ballRow - 1; r <= plan.ballRow + 1; ++r)
       if (area.contains(c, r))
         layout.set(c, r, Layout::CLEAR);
 

@@ -62,8 +62,9 @@ std::vector<std::string> kindsOfLevel(const GeneratorSettings &settings, uint32_
 bool readGeneratorSettings(const std::string &text, GeneratorSettings &settings,
                            std::string &error);
 // The step-th of count generated levels, the level index-th of the
-// catalogue (named levelGG_V): a room centred on the origin, the ball at
-// its foot, with the kinds of its row.
+// catalogue (named levelGG_V): a room centred on the origin, the ball in its
+// middle column where the opening view shows the room, with the kinds of its
+// row.
 LevelPlan generateLevel(const GeneratorSettings &settings, const std::string &name, uint32_t index,
                         uint32_t step, uint32_t count);
 

@@ -41,18 +41,23 @@ WallEdge edge(uint8_t kind, const math::Vector3 &point, const math::Vector3 &nor
   return e;
 }
 
-// One border vertex per corner, moved across the wall by the strip's width.
+// One border vertex per corner on each side of the cells' edge: the strip
+// on the floor's side has no width, the other the border's whole width.
+// The ball rolls up to the cells' edge, so a border reaching over the floor
+// would be drawn under it.
 void writeBorders(const container::Vector<math::Vector2i> &corners, WallSet &walls,
-                  const container::Vector<WallEdge> &edges) {
+                  const container::Vector<WallEdge> &edges, bool floorInside) {
   container::Vector<BorderVertex> inner, outer;
   for (uint32_t i = 0; i < corners.size(); ++i) {
     const math::Vector3 corner = Level::cellCorner(corners[i]);
     const math::Vector3 step = inward(i) * borderWidth;
+    const math::Vector3 in = floorInside ? corner : corner + step;
+    const math::Vector3 out = floorInside ? corner - step : corner;
     BorderVertex v;
     v.corner = uint16_t(i);
-    v.position = math::Vector2(corner.x + step.x, corner.y + step.y);
+    v.position = math::Vector2(in.x, in.y);
     inner.push(v);
-    v.position = math::Vector2(corner.x - step.x, corner.y - step.y);
+    v.position = math::Vector2(out.x, out.y);
     outer.push(v);
   }
   walls.assign(corners, edges, inner, outer);
@@ -77,7 +82,7 @@ void writeRoomWalls(const CellRect &room, WallSet &walls) {
     wall.faceNormal = math::Vector3(-ahead.y, ahead.x, 0.0f);
     edges.push(wall);
   }
-  writeBorders(corners, walls, edges);
+  writeBorders(corners, walls, edges, true);
 }
 
 void writeIslandWalls(const CellRect &island, WallSet &walls) {
@@ -100,7 +105,7 @@ void writeIslandWalls(const CellRect &island, WallSet &walls) {
     wall.faceNormal = out;
     edges.push(wall);
   }
-  writeBorders(corners, walls, edges);
+  writeBorders(corners, walls, edges, false);
 }
 
 } // namespace levelwriter

@@ -199,13 +199,45 @@ void blade(const ImageRecipe &r, PixelBuffer &out) {
   });
 }
 
+// A tar ball's head: a glossy blob of the colour, its outline lumpy as a
+// drop of pitch, a pale sheen at the upper left and a faint light rim; in its
+// middle a round eye white of the second colour, edged dark, for the pupil
+// drawn over it.
+void tarFace(const ImageRecipe &r, PixelBuffer &out) {
+  const float c = float(r.size) / 2.0f, half = bodyOf(r) / 2.0f;
+  const float edge = float(std::max(r.cell, 1u)) / half;
+  constexpr float eyeRadius = 0.56f, rim = 0.07f;
+  const Shade sheen = shadeOf(math::PackedColor(150, 140, 130, 255));
+  drawSampled(out, [&](float x, float y) {
+    const Point p{(x - c) / half, (y - c) / half};
+    const float d = std::hypot(p.x, p.y);
+    // Five lumps round the outline.
+    const float reach = 0.93f + 0.06f * std::cos(5.0f * std::atan2(p.y, p.x) + 0.6f);
+    if (d > reach)
+      return shadeOf(r.color, 0.0f);
+    if (d < eyeRadius) {
+      if (d > eyeRadius - 0.6f * edge)
+        return shadeOf(r.color);
+      // Shaded towards the lower right, so the white reads as a ball.
+      const float shade = std::clamp(0.2f * (p.x + p.y) / eyeRadius + 0.1f, 0.0f, 0.25f);
+      return mixShades(shadeOf(r.color2), shadeOf(r.color), shade);
+    }
+    if (d > reach - rim)
+      return mixShades(shadeOf(r.color), sheen, 0.45f);
+    // Glossy: a soft sheen on the upper left of the ring round the eye.
+    const float gloss = std::hypot(p.x + 0.45f, p.y + 0.5f);
+    return mixShades(shadeOf(r.color), sheen, 0.6f * std::clamp(1.0f - gloss / 0.35f, 0.0f, 1.0f));
+  });
+}
+
 } // namespace
 
 bool makeCreatureImage(const ImageRecipe &recipe, PixelBuffer &out) {
   static const Symbol jawKind = Symbol::intern(L"jaw"), eyeKind = Symbol::intern(L"eye"),
                       eyeWhiteKind = Symbol::intern(L"eyeWhite"),
                       beetleKind = Symbol::intern(L"beetle"), legKind = Symbol::intern(L"leg"),
-                      bladeKind = Symbol::intern(L"blade");
+                      bladeKind = Symbol::intern(L"blade"),
+                      tarFaceKind = Symbol::intern(L"tarFace");
   if (recipe.kind == jawKind)
     jaw(recipe, out);
   else if (recipe.kind == eyeKind)
@@ -218,6 +250,8 @@ bool makeCreatureImage(const ImageRecipe &recipe, PixelBuffer &out) {
     leg(recipe, out);
   else if (recipe.kind == bladeKind)
     blade(recipe, out);
+  else if (recipe.kind == tarFaceKind)
+    tarFace(recipe, out);
   else
     return false;
   return true;

@@ -56,8 +56,8 @@ bool makeObjectImage(const ImageRecipe &recipe, PixelBuffer &out);
 // cell pixels wide: jaw (a dome above the middle line, teeth below it), eye
 // (a pupil of color2), eyeWhite (no pupil), beetle (seen from above, head
 // up), leg (reaching left from the right side's middle; color only), blade
-// (toothed, pointing up, drawn cell times as tall as wide). False for
-// another kind.
+// (toothed, pointing up, drawn cell times as tall as wide), tarFace (a blob
+// of pitch round an eye white of color2, no pupil). False for another kind.
 bool makeCreatureImage(const ImageRecipe &recipe, PixelBuffer &out);
 
 // The closing page's pictures, on a buffer already made: trophy (a gold cup

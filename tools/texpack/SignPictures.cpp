@@ -63,13 +63,15 @@ void bolt(const ImageRecipe &r, PixelBuffer &out) {
 }
 
 // A round bomb of the colour with an edge of the second colour and a shine,
-// its fuse rising to the top right to a spark.
+// its fuse rising to the top right to a spark. All of it lies within the
+// circle the picture's sides touch: the ball carries the bomb drawn as wide
+// as itself, and turns it, so nothing may reach past the ball's edge.
 void bomb(const ImageRecipe &r, PixelBuffer &out) {
   const Frame f = frameOf(r);
-  const Point body{-0.1f, 0.14f};
+  const Point body{-0.08f, 0.1f};
   const float radius = 0.74f, edge = float(r.cell) / f.half;
-  const Point fuse[] = {{0.36f, -0.4f}, {0.5f, -0.62f}, {0.72f, -0.7f}};
-  const Point spark{0.78f, -0.76f};
+  const Point fuse[] = {{0.32f, -0.4f}, {0.44f, -0.56f}, {0.58f, -0.6f}};
+  const Point spark{0.62f, -0.62f};
   const math::PackedColor rope(230, 200, 150, 255), flash(255, 220, 60, 255);
   drawSampled(out, [&](float x, float y) {
     const Point p = f.unit(x, y);
@@ -78,7 +80,7 @@ void bomb(const ImageRecipe &r, PixelBuffer &out) {
     if (pathDistance(fuse, 3, p) < 0.07f)
       s = shadeOf(rope);
     // The collar the fuse leaves from.
-    if (segmentDistance(p, Point{0.22f, -0.28f}, Point{0.36f, -0.44f}) < 0.14f)
+    if (segmentDistance(p, Point{0.2f, -0.26f}, Point{0.32f, -0.4f}) < 0.13f)
       s = shadeOf(r.color2);
     if (d < radius) {
       s = shadeOf(d > radius - edge ? r.color2 : r.color);
@@ -88,8 +90,8 @@ void bomb(const ImageRecipe &r, PixelBuffer &out) {
         s = mixShades(s, shadeOf(math::PackedColor(255, 255, 255, 255)), 0.8f);
     }
     const float glow = std::hypot(p.x - spark.x, p.y - spark.y);
-    if (glow < 0.2f)
-      s = over(s, shadeOf(flash, 1.0f - glow / 0.2f));
+    if (glow < 0.12f)
+      s = over(s, shadeOf(flash, 1.0f - glow / 0.12f));
     return s;
   });
 }

@@ -1,8 +1,9 @@
 // What a new player must tell apart, drawn on a real GLES 1.1 context with
 // the data tree's generated pictures and read back: lava, the chomp and the
 // money bug against the blocks, the ball and those creatures against every
-// floor, and the score bar's time-bonus gauge with its word. Needs the
-// generated data (texpack, fontmake, skeletonc).
+// floor, the tar ball against the ball, and the score bar's time-bonus
+// gauge with its word. Needs the generated data (texpack, fontmake,
+// skeletonc).
 
 #include "LevelTestSupport.h"
 #include "LevelText.h"
@@ -16,6 +17,7 @@
 #include "engine/Level.h"
 #include "engine/MoneyBug.h"
 #include "engine/ScoreBar.h"
+#include "engine/TarBall.h"
 #include "file/BufferBinary.h"
 #include "support/GLFixture.h"
 #include "texture/TextureManager.h"
@@ -418,4 +420,47 @@ TEST_F(HazardLooksReadBack, TheTimeBonusGaugeShowsItsWordNotABlackBox) {
     const Rgba end = gltest::glPixel(x0 + width - 3, y0 + height / 2);
     EXPECT_GT(end.r, 160) << describe(end);
   }
+}
+
+// A tar ball is a blob of tar, not a second ball: the ring of its head
+// between the eye and the lumpy edge is dark, where the same ring of the
+// ball's own look is light, on a light floor that shows both.
+TEST_F(HazardLooksReadBack, TheTarBallsHeadIsDarkWhereTheBallIsLight) {
+  video::OpenGLCanvas &canvas = gltest::clearedScreen();
+  Level level(nullptr);
+  ASSERT_TRUE(loadLevel("interior interiorSand\nbackground backgroundBlack\nball 0 -3\n"
+                        "tar 0 1 1\n"
+                        "map -4 4\nb........\n.........\n.........\n.........\n"
+                        ".........\n.........\n.........\n.........\n.........\nend\n",
+                        level));
+  level.ball().setState(Ball::PLAYING);
+  ASSERT_EQ(level.tarBalls().size(), 1u);
+  draw(canvas, level);
+  // The mean relative luminance of the ring from inner to outer times the
+  // radius (pixels) round the point.
+  auto ringLuminance = [&](const math::Vector3 &centre, float radius, float inner, float outer) {
+    const math::Vector2 middle = level.camera().projectToPixel(centre);
+    float sum = 0.0f;
+    int n = 0;
+    for (int k = 0; k < 32; ++k) {
+      const float a = float(k) * float(M_PI) / 16.0f;
+      for (float r = inner * radius; r <= outer * radius; r += 0.5f, ++n)
+        sum += luminance(gltest::glPixel(int(std::lround(middle.x + std::cos(a) * r)),
+                                         int(std::lround(middle.y + std::sin(a) * r))));
+    }
+    return n ? sum / float(n) : 1.0f;
+  };
+  // The head is drawn 0.7 sprite sizes across; the ball its diameter.
+  const float head = 0.35f * level.spriteSize();
+  const math::Vector3 ball = level.ball().getPosition();
+  const float ballPixels =
+      level.camera().projectToPixel(ball + math::Vector3(0.5f * level.ball().diameter(), 0, 0)).x -
+      level.camera().projectToPixel(ball).x;
+  ASSERT_GT(head, 5.0f);
+  ASSERT_GT(ballPixels, 5.0f);
+  const float tar = ringLuminance(level.tarBalls()[0]->getPosition(), head, 0.7f, 0.82f);
+  const float own = ringLuminance(ball, ballPixels, 0.4f, 0.6f);
+  EXPECT_LT(tar, 0.06f) << "the tar's head";
+  EXPECT_GT(own, 0.4f) << "the ball";
+  release(canvas, level);
 }

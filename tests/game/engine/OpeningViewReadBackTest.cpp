@@ -1,0 +1,185 @@
+// The view every level of the catalogue opens with, drawn on a real GLES 1.1
+// context at the window sizes the game is made for and read back: a room
+// the window can hold shows whole, and where the ball's room is larger than
+// the window, at most a tenth of the window lies beyond its walls (the
+// holes of islands are no part of that). Reads the generated level files
+// and textures (levelwriter, texpack).
+
+#include "framework/FrameworkTestSupport.h"
+
+#include "engine/FloorArea.h"
+#include "engine/Level.h"
+#include "engine/LevelCatalogue.h"
+#include "engine/WallSet.h"
+#include "file/BufferBinary.h"
+#include "support/GLFixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowSize {
+  int width, height;
+};
+const WindowSize sizes[] = {{320, 480}, {480, 640}};
+
+// What no floor, wall or gate is drawn in.
+constexpr unsigned char beyond[3] = {255, 0, 255};
+
+class OpeningViewReadBack : public testing_support::FrameworkTest {
+protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    gltest::resetWindow();
+    testing_support::loadDataTree(CorvaneDatabase::LOAD_TEXTURES);
+  }
+  void TearDown() override {
+    gltest::resetWindow();
+    FrameworkTest::TearDown();
+  }
+
+  // The level's generated file, loaded as the game loads it: the camera at
+  // its home.
+  static bool loadLevel(const std::string &name, Level &level) {
+    const std::string path =
+        std::string(CORVANE_SOURCE_DIR) + "/data/engineConfig/" + name + ".bin";
+    file::BufferBinary in;
+    if (!in.open(String::fromUtf8(path.c_str()))) {
+      ADD_FAILURE() << path << " cannot be read (run levelwriter first)";
+      return false;
+    }
+    return level.load(in);
+  }
+
+  // The pixels of the window, drawn by draw under the level's camera over
+  // the colour beyond; rows from the bottom.
+  template <typename Draw>
+  static std::vector<unsigned char> readBack(Level &level, const WindowSize &size, Draw draw) {
+    video::OpenGLCanvas &canvas = gltest::canvas();
+    canvas.resetMatrices();
+    gltest::plainState();
+    canvas.setColor(math::Color::white);
+    canvas.setClearColor(math::Color(float(beyond[0]) / 255.0f, float(beyond[1]) / 255.0f,
+                                     float(beyond[2]) / 255.0f, 1.0f));
+    canvas.clear(video::Canvas::CLEAR_COLOR | video::Canvas::CLEAR_DEPTH);
+    canvas.pushVertexDimensionOverride(true);
+    level.camera().apply(canvas);
+    draw(canvas);
+    canvas.flush();
+    std::vector<unsigned char> pixels(size_t(size.width) * size_t(size.height) * 4);
+    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    level.camera().release(canvas);
+    canvas.popVertexDimensionOverride();
+    canvas.setClearColor(math::Color::black);
+    return pixels;
+  }
+
+  static bool isBeyond(const std::vector<unsigned char> &pixels, size_t i) {
+    return pixels[4 * i] == beyond[0] && pixels[4 * i + 1] == beyond[1] &&
+           pixels[4 * i + 2] == beyond[2];
+  }
+
+  // The pixels of nothing that reach the window's edge through pixels of
+  // nothing: what lies beyond the rooms' walls, without the holes inside
+  // the islands' walls.
+  static size_t beyondTheWalls(const std::vector<unsigned char> &pixels, const WindowSize &size) {
+    const size_t w = size_t(size.width), h = size_t(size.height);
+    std::vector<bool> seen(w * h, false);
+    std::vector<size_t> open;
+    auto visit = [&](size_t i) {
+      if (!seen[i] && isBeyond(pixels, i)) {
+        seen[i] = true;
+        open.push_back(i);
+      }
+    };
+    for (size_t x = 0; x < w; ++x) {
+      visit(x);
+      visit((h - 1) * w + x);
+    }
+    for (size_t y = 0; y < h; ++y) {
+      visit(y * w);
+      visit(y * w + w - 1);
+    }
+    size_t count = 0;
+    while (!open.empty()) {
+      const size_t i = open.back();
+      open.pop_back();
+      ++count;
+      const size_t x = i % w, y = i / w;
+      if (x > 0)
+        visit(i - 1);
+      if (x + 1 < w)
+        visit(i + 1);
+      if (y > 0)
+        visit(i - w);
+      if (y + 1 < h)
+        visit(i + w);
+    }
+    return count;
+  }
+};
+
+std::string nameOf(uint32_t level) {
+  container::Vector<char> bytes;
+  LevelCatalogue::instance().levelName(level).toUtf8(bytes);
+  return std::string(bytes.data());
+}
+
+} // namespace
+
+TEST_F(OpeningViewReadBack, EveryLevelOpensOnItsRoom) {
+  constexpr float mostBeyond = 0.1f;
+  const uint32_t count = LevelCatalogue::instance().levelCount();
+  ASSERT_EQ(count, 70u);
+  for (const WindowSize &size : sizes) {
+    gltest::window().setSize(math::Vector2i(size.width, size.height));
+    const std::string window = std::to_string(size.width) + "x" + std::to_string(size.height);
+    float worst = 0.0f;
+    std::string worstName;
+    uint32_t larger = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      const std::string name = nameOf(i);
+      SCOPED_TRACE(name + " at " + window);
+      Level level(nullptr);
+      ASSERT_TRUE(loadLevel(name, level));
+      const math::Vector3 start(level.ballStart().x, level.ballStart().y, 0.0f);
+      ASSERT_TRUE(level.onFloor(start));
+      FloorArea &room = level.floorArea(level.floorAreaAt(start));
+      math::Vector3 low, high;
+      room.outline().bounds(low, high);
+      const math::Vector3 seen = level.visibleMax() - level.visibleMin();
+      const bool fits = high.x - low.x <= std::fabs(seen.x) && high.y - low.y <= std::fabs(seen.y);
+      if (fits) {
+        // The room's floor alone: none of it on the window's edge, so none
+        // of it cut off.
+        const std::vector<unsigned char> pixels =
+            readBack(level, size, [&](video::Canvas &canvas) { room.renderFloor(canvas); });
+        uint32_t onEdge = 0;
+        const size_t w = size_t(size.width), h = size_t(size.height);
+        for (size_t x = 0; x < w; ++x)
+          onEdge += (isBeyond(pixels, x) ? 0 : 1) + (isBeyond(pixels, (h - 1) * w + x) ? 0 : 1);
+        for (size_t y = 0; y < h; ++y)
+          onEdge += (isBeyond(pixels, y * w) ? 0 : 1) + (isBeyond(pixels, y * w + w - 1) ? 0 : 1);
+        EXPECT_EQ(onEdge, 0u) << "the room fits in the window but is cut off";
+        continue;
+      }
+      ++larger;
+      const std::vector<unsigned char> pixels =
+          readBack(level, size, [&](video::Canvas &canvas) { level.renderFloors(canvas); });
+      const float share =
+          float(beyondTheWalls(pixels, size)) / float(size_t(size.width) * size_t(size.height));
+      EXPECT_LE(share, mostBeyond) << share * 100.0f << "% of the window lies beyond the walls";
+      if (share >= worst) {
+        worst = share;
+        worstName = name;
+      }
+    }
+    // The later levels are larger than the window.
+    EXPECT_GT(larger, count / 2) << window;
+    std::printf("%s: %u rooms larger than the window, at most %.1f%% beyond the walls (%s)\n",
+                window.c_str(), larger, double(worst) * 100.0, worstName.c_str());
+  }
+}
