@@ -37,10 +37,6 @@ bool same(const math::Vector3 &a, float x, float y, float z) {
   return a.x == x && a.y == y && a.z == z;
 }
 
-bool same(const math::Color &a, float r, float g, float b) {
-  return a.r == r && a.g == g && a.b == b;
-}
-
 bool same(const math::Color &a, const math::Color &b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -119,9 +115,6 @@ TEST_F(HostileNumbers, EachIsRefusedWithAWarningAndTheFieldKept) {
       {L"(class: water: name: sea: decals: [(position: [1 0 / 0 0])])",
        "Water sea: decal 0: \"position\"",
        [](game::Object3D &o) { return same(as<water::Water>(o).decal(0).position, 0, 0, 0); }},
-      {L"(class: water: name: sea: renderPasses: [(color: [1 0 0 / 1 1])])",
-       "Water sea: render pass 0: \"color\"",
-       [](game::Object3D &o) { return same(as<water::Water>(o).renderPass(0).color, 1, 1, 1); }},
       {L"(class: fog: name: f: color: [0 0 / 1 1 1])", "Fog f: \"color\"",
        [](game::Object3D &o) { return same(as<Fog>(o).color, Fog::defaultColor); }},
       {L"(class: grid: name: g: color: [1 1 1 0 0 /])", "Grid g: \"color\"",

@@ -198,7 +198,9 @@ TEST_F(Worlds, ASceneWidgetRefusesAViewportOrCameraThatShowsNothing) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.warning);
     GUI::Scene view;
-    view.setViewport(math::Rectangle(0.0f, 0.0f, 320.0f, 480.0f));
+    math::Rectangle whole;
+    whole.set(0.0f, 0.0f, 320.0f, 480.0f);
+    view.setViewport(whole);
     testing::internal::CaptureStderr();
     view.load(dictionaryOf(c.source));
     std::string err = testing::internal::GetCapturedStderr();

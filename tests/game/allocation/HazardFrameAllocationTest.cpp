@@ -4,6 +4,7 @@
 
 #include "BlockRing.h"
 
+#include "audio/Player.h"
 #include "engine/Ball.h"
 #include "engine/Chomp.h"
 #include "engine/Engine.h"
@@ -103,6 +104,10 @@ TEST(HazardFrame, AWormsFirstTapAllocatesNothing) {
   while (worm->segment(shell).breakable)
     ++shell;
   Worm::Segment &segment = worm->segment(shell);
+  // Without a mixer the sound goes nowhere: what is left to the first tap
+  // is its own work, naming the sound among it.
+  if (audio::Player::exists())
+    audio::Player::instance().shutdown();
 
   allocationCount = 0;
   allocationCounting = true;
