@@ -209,4 +209,17 @@ TEST_F(DrawingWidgetsTest, ADrawWidgetsErrorsNameItsCode) {
   EXPECT_EQ(out.find("Interpreter: \n"), std::string::npos) << out;
 }
 
+// Code that fails nothing and leaves nothing says nothing.
+TEST_F(DrawingWidgetsTest, ADrawWidgetsCodeThatLeavesNothingSaysNothing) {
+  addWidget<GUI::DrawWidget>(L"( name: quiet: onDraw: { 1 pop \"drawn\" note } )");
+  testing_support::RecordingCanvas canvas;
+  quip::setDiagnostics(true);
+  testing::internal::CaptureStdout();
+  page->render(canvas);
+  std::string out = testing::internal::GetCapturedStdout();
+  quip::setDiagnostics(false);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(g_log, "drawn ");
+}
+
 } // namespace
