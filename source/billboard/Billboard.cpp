@@ -10,6 +10,7 @@
 #include "file/TextBinary.h"
 #include "math/ColorScript.h"
 #include "math/Scalar.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -204,7 +205,7 @@ void Billboard::describe(video::BillboardQuad &out) const {
 
 // Dictionary form.
 
-void Billboard::read(Database *database, const quip::Dictionary &d) {
+void Billboard::read(Database *database, const quip::Dictionary &d, const String &owner) {
   const BillboardKeys &k = billboardKeys();
   if (const quip::Token *t = d.lookupTyped(k.prototype, quip::TYPE_SYMBOL))
     setPrototype(database, t->symbol());
@@ -217,12 +218,9 @@ void Billboard::read(Database *database, const quip::Dictionary &d) {
   if (m_prototype.isEmpty() || m_texture != prototypeTexture)
     resetToTexture();
 
-  if (const quip::Token *t = d.lookup(k.initialColor))
-    t->get(initialColor);
-  if (const quip::Token *t = d.lookup(k.initialScale))
-    t->get(initialScale);
-  if (const quip::Token *t = d.lookupTyped(k.initialRotation, quip::TYPE_NUMBER))
-    initialRotation = t->number();
+  quip::readFinite(d, k.initialColor, initialColor, owner);
+  quip::readFinite(d, k.initialScale, initialScale, owner);
+  quip::readNumber(d, k.initialRotation, initialRotation, owner);
   if (const quip::Token *t = d.lookupTyped(k.blend, quip::TYPE_SYMBOL)) {
     int blend = video::blendFromSymbol(t->symbol());
     if (blend < video::BLEND_COUNT)
@@ -232,12 +230,19 @@ void Billboard::read(Database *database, const quip::Dictionary &d) {
     m_blendBehavior = video::enableFromSymbol(t->symbol());
   if (const quip::Token *t = d.lookupTyped(k.textureStyle, quip::TYPE_SYMBOL))
     m_textureStyle = video::textureStyleFromSymbol(t->symbol());
-  if (const quip::Token *t = d.lookup(k.size)) {
-    if (t->get(size))
+  math::Vector2 listed;
+  if (quip::readFinite(d, k.size, listed, owner)) {
+    if (listed.x >= 0.0f && listed.y >= 0.0f) {
+      size = listed;
       m_pending &= uint8_t(~2u);
+    } else {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               owner + String::format(L": a \"size\" of %g by %g is below 0; "
+                                                      L"not read",
+                                                      double(listed.x), double(listed.y)));
+    }
   }
-  if (const quip::Token *t = d.lookup(k.center))
-    t->get(storedOrigin);
+  quip::readFinite(d, k.center, storedOrigin, owner);
   if (const quip::Token *t = d.lookupTyped(k.centered, quip::TYPE_SYMBOL))
     centered = t->toBool();
   if (const quip::Token *t = d.lookupTyped(k.subRect, quip::TYPE_ARRAY)) {

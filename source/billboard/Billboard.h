@@ -66,7 +66,10 @@ public:
   // The canvas's description, with the flips applied.
   void describe(video::BillboardQuad &out) const;
 
-  virtual void read(Database *database, const quip::Dictionary &dictionary);
+  // A colour, size or other number that is not finite, or a size below 0,
+  // is warned about, naming the owner, and not read.
+  virtual void read(Database *database, const quip::Dictionary &dictionary,
+                    const String &owner = L"Billboard");
   virtual void write(quip::Dictionary &dictionary) const;
   // False, with an error reported, for a truncated record or one holding a
   // code this billboard does not know; the record ends there.

@@ -5,6 +5,7 @@
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
 #include "math/Scalar.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureSimple.h"
@@ -28,10 +29,9 @@ void Billboard2D::render(video::Canvas &canvas) {
   canvas.drawBillboard(quad);
 }
 
-void Billboard2D::read(Database *database, const quip::Dictionary &d) {
-  Billboard::read(database, d);
-  if (const quip::Token *t = d.lookup(billboardKeys().position))
-    t->get(position);
+void Billboard2D::read(Database *database, const quip::Dictionary &d, const String &owner) {
+  Billboard::read(database, d, owner);
+  quip::readFinite(d, billboardKeys().position, position, owner);
 }
 
 void Billboard2D::write(quip::Dictionary &d) const {

@@ -4,6 +4,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -38,11 +39,10 @@ void Billboard3D::render(video::Canvas &canvas) {
   canvas.drawBillboard3D(quad);
 }
 
-void Billboard3D::read(Database *database, const quip::Dictionary &d) {
-  Billboard::read(database, d);
+void Billboard3D::read(Database *database, const quip::Dictionary &d, const String &owner) {
+  Billboard::read(database, d, owner);
   const BillboardKeys &k = billboardKeys();
-  if (const quip::Token *t = d.lookup(k.position))
-    t->get(position);
+  quip::readFinite(d, k.position, position, owner);
   if (const quip::Token *t = d.lookupTyped(k.alphaTest, quip::TYPE_SYMBOL))
     alphaTest = t->toBool();
   if (const quip::Token *t = d.lookupTyped(k.alphaFunction, quip::TYPE_SYMBOL)) {
@@ -50,8 +50,7 @@ void Billboard3D::read(Database *database, const quip::Dictionary &d) {
     if (function < video::COMPARE_COUNT)
       alphaFunction = function;
   }
-  if (const quip::Token *t = d.lookupTyped(k.alphaReference, quip::TYPE_NUMBER))
-    alphaReference = t->number();
+  quip::readNumber(d, k.alphaReference, alphaReference, owner);
   if (const quip::Token *t = d.lookupTyped(k.depthTest, quip::TYPE_SYMBOL))
     depthTest = t->toBool();
   if (const quip::Token *t = d.lookupTyped(k.depthWrite, quip::TYPE_SYMBOL))

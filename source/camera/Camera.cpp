@@ -2,15 +2,19 @@
 #include "camera/CameraController.h"
 #include "input/Pointer.h"
 
+#include "error/Report.h"
 #include "math/Quaternion.h"
 #include "math/Scalar.h"
 #include "math/Sphere.h"
+#include "math/TransformRead.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 const math::Vector2 Camera::defaultFov(60.0f, 45.0f);
 const math::Vector2 Camera::defaultOrthoSize(100.0f, 100.0f);
@@ -34,12 +38,6 @@ struct Keys {
 const Keys &keys() {
   static const Keys k;
   return k;
-}
-
-void lookupFloat(const quip::Dictionary &d, Symbol key, float &out) {
-  uint32_t bits;
-  if (quip::lookupScalar(d, key, quip::TYPE_NUMBER, bits))
-    std::memcpy(&out, &bits, sizeof out);
 }
 
 } // namespace
@@ -133,7 +131,7 @@ int Camera::projectionFromSymbol(Symbol symbol) {
   return OTHER_PROJECTION;
 }
 
-void Camera::read(const quip::Dictionary &d) {
+void Camera::read(const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   if (const quip::Token *t = d.lookupTyped(k.projection, quip::TYPE_SYMBOL))
     m_projection = projectionFromSymbol(t->symbol());
@@ -141,16 +139,27 @@ void Camera::read(const quip::Dictionary &d) {
     m_controller = t->symbol();
   if (const quip::Token *t = d.lookupTyped(k.transform, quip::TYPE_DICTIONARY)) {
     m_transform = math::Transform();
-    m_transform.load(t->dictionary());
+    math::loadFinite(m_transform, t->dictionary(), owner + L" transform");
   }
-  if (const quip::Token *t = d.lookup(k.position))
-    t->get(m_transform.translation);
-  lookupFloat(d, k.fovX, m_fov.x);
-  lookupFloat(d, k.fovY, m_fov.y);
-  if (const quip::Token *t = d.lookup(k.orthoSize))
-    t->get(m_orthoSize);
-  lookupFloat(d, k.clipNear, m_clipNear);
-  lookupFloat(d, k.clipFar, m_clipFar);
+  quip::readFinite(d, k.position, m_transform.translation, owner);
+  quip::readNumberWithin(d, k.fovX, m_fov.x, owner, 0.0f, 180.0f);
+  quip::readNumberWithin(d, k.fovY, m_fov.y, owner, 0.0f, 180.0f);
+  math::Vector2 ortho = m_orthoSize;
+  if (quip::readFinite(d, k.orthoSize, ortho, owner))
+    m_orthoSize = ortho;
+  const float infinity = std::numeric_limits<float>::infinity();
+  float clipNear = m_clipNear, clipFar = m_clipFar;
+  quip::readNumberWithin(d, k.clipNear, clipNear, owner, 0.0f, infinity);
+  quip::readNumberWithin(d, k.clipFar, clipFar, owner, 0.0f, infinity);
+  if (clipFar > clipNear) {
+    m_clipNear = clipNear;
+    m_clipFar = clipFar;
+  } else {
+    framework::reportWarning(
+        __FILE__, __LINE__, __func__,
+        owner + String::format(L": \"clipFar\" %g is not beyond \"clipNear\" %g; neither is read",
+                               double(clipFar), double(clipNear)));
+  }
   axesFromTransform();
 }
 

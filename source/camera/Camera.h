@@ -10,6 +10,7 @@
 #include "math/Transform.h"
 #include "math/Vector2.h"
 #include "math/Vector3.h"
+#include "xstring/String.h"
 #include "xstring/Symbol.h"
 
 namespace quip {
@@ -67,8 +68,11 @@ public:
   static Symbol projectionSymbol(int projection);
   static int projectionFromSymbol(Symbol symbol);
 
-  // Present keys only; then the axes follow the transform.
-  void read(const quip::Dictionary &dictionary);
+  // Present keys only; then the axes follow the transform. A number that
+  // is not finite, a field of view not between 0 and 180 degrees, a clip
+  // distance not above 0 or a far distance not beyond the near one would
+  // show nothing: each is warned about, naming the owner, and not read.
+  void read(const quip::Dictionary &dictionary, const String &owner = L"Camera");
   // Only what differs from the defaults, but always "position".
   void write(quip::Dictionary &dictionary) const;
 

@@ -7,6 +7,7 @@
 #include "framework/Framework.h"
 #include "framework/InputState.h"
 #include "platform/GLContext.h"
+#include "platform/SystemAllocations.h"
 #include "video/OpenGLCanvas.h"
 #include "video/OpenGLWindow.h"
 
@@ -52,6 +53,7 @@ bool failedWith(const String &reason) {
 
 OpenGLShell::OpenGLShell() {
   auto startVideo = [](bool) {
+    platform::SystemAllocations system;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0)
       return true;
     const String reason(SDL_GetError());
@@ -99,6 +101,7 @@ void OpenGLShell::systemInitialize(const math::Vector2i &resolution, bool fullsc
       // SDL's video starts again under the second try.
       platform::gl::shutdown();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      platform::SystemAllocations system;
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     }

@@ -150,7 +150,8 @@ void BillboardComponent::read(Database *database, const quip::Dictionary &d) {
   const quip::Token *billboard = d.lookup(SYM(L"billboard"));
   if (billboard && billboard->isDictionary()) {
     auto *made = new Billboard3D;
-    made->read(database, billboard->dictionary());
+    made->read(database, billboard->dictionary(),
+               String(L"Billboard component ") + name().toString());
     setBillboard(made);
   }
   if (const quip::Token *face = symbolAt(d, SYM(L"faceCamera")))

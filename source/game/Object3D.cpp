@@ -3,6 +3,7 @@
 #include "error/Report.h"
 #include "game/Children.h"
 #include "game/ObjectFactory.h"
+#include "math/TransformRead.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -12,20 +13,26 @@
 
 namespace game {
 
-namespace {
-
-// A key of the transform that holds a number that is not finite is left
-// out (warned): the object keeps that part of its place.
-void loadFinite(math::Transform &transform, const quip::Dictionary &d, const String &owner) {
-  quip::Dictionary checked;
-  d.forEach([&](Symbol key, const quip::Token &value) {
-    if (!quip::refuseNonFinite(d, key, owner))
-      checked.set(key, value);
-  });
-  transform.load(checked);
+// A child whose class names no kind this program makes: an author's typing
+// mistake must not leave a hole in the scene without a word. A kind that
+// refuses its own definition has said why already.
+void Object3D::warnUnmade(uint32_t index, const quip::Dictionary &definition) const {
+  const quip::Token *type = definition.lookup(SYM(L"class"));
+  if (type && type->isSymbol() && ObjectFactory::instance()->maker(type->symbol()))
+    return;
+  const quip::Token *name = definition.lookup(SYM(L"name"));
+  String what =
+      name && name->isSymbol() ? String(L"object ") + name->symbol().text() : String(L"object");
+  what += String::format(L" (child %u of ", index) +
+          (m_name.isEmpty() ? String(className().text()) : m_name.toString()) + L")";
+  String why = !type ? String(L"has no \"class\"")
+               : type->isSymbol()
+                   ? String(L"has the unknown class \"") + type->symbol().text() + L"\""
+                   : L"has a \"class\" that is no name: " + type->toReportString();
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           (m_world ? m_world->fileName() : String(L"Scene")) + L": " + what +
+                               L" " + why + L"; not made");
 }
-
-} // namespace
 
 Object3D::Object3D(World *world) : m_world(world) {}
 
@@ -52,13 +59,15 @@ void Object3D::read(const quip::Dictionary &d) {
       }
       if (Object3D *child = ObjectFactory::instance()->create(m_world, list[i].dictionary()))
         addChild(child);
+      else
+        warnUnmade(i, list[i].dictionary());
     }
   }
   const quip::Token *transform = d.lookup(SYM(L"transform"));
   if (transform && transform->isDictionary())
-    loadFinite(m_transform, transform->dictionary(),
-               String(className().text()) + (m_name.isEmpty() ? L"" : L" ") + m_name.text() +
-                   L" transform");
+    math::loadFinite(m_transform, transform->dictionary(),
+                     String(className().text()) + (m_name.isEmpty() ? L"" : L" ") + m_name.text() +
+                         L" transform");
 }
 
 void Object3D::write(quip::Dictionary &d) const {

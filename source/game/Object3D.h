@@ -102,6 +102,8 @@ public:
   const math::Matrix4 &worldMatrix() const { return m_worldMatrix; }
 
 private:
+  void warnUnmade(uint32_t index, const quip::Dictionary &definition) const;
+
   Symbol m_name;
   World *m_world;
   Object3D *m_parent = nullptr;

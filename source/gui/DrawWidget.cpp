@@ -3,6 +3,7 @@
 #include "gui/DictionaryRead.h"
 #include "quip/Interpreter.h"
 #include "quip/ScriptManager.h"
+#include "quip/Token.h"
 
 namespace GUI {
 
@@ -14,8 +15,23 @@ void DrawWidget::load(const quip::Dictionary &d) {
 void DrawWidget::draw(video::Canvas &) {
   if (m_onDraw.count() == 0)
     return;
-  if (quip::Interpreter *script = spawnScript(m_onDraw))
+  if (quip::Interpreter *script = spawnScript(scriptName(), m_onDraw)) {
+    // Drawing code is run for what it draws and leaves nothing: no value is
+    // asked of it, which would be said as a stack underflow every frame.
+    script->runToCompletion();
+    if (script->stackSize() == 0)
+      script->push(quip::Token());
     script->scriptManager()->finish(script);
+  }
+}
+
+Symbol DrawWidget::scriptName() const {
+  if (m_scriptName.isEmpty() || m_namedFor != name()) {
+    m_namedFor = name();
+    m_scriptName =
+        Symbol::intern(name().isEmpty() ? String(L"onDraw") : name().toString() + L" onDraw");
+  }
+  return m_scriptName;
 }
 
 } // namespace GUI

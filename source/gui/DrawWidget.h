@@ -15,8 +15,15 @@ public:
 
   void setOnDraw(const quip::Array &code) { m_onDraw = code; }
 
+  // The name its script runs under, which its errors show: the widget's
+  // name and "onDraw".
+  Symbol scriptName() const;
+
 private:
   quip::Array m_onDraw;
+  // Made when the name is first needed, then kept: a frame makes no name.
+  mutable Symbol m_scriptName;
+  mutable Symbol m_namedFor;
 };
 
 } // namespace GUI

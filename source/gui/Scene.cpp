@@ -1,10 +1,12 @@
 #include "gui/Scene.h"
 
+#include "error/Report.h"
 #include "file/Database.h"
 #include "gui/DatabaseKey.h"
 #include "gui/Page.h"
 #include "gui/SceneWorld.h"
 #include "input/InputEvent.h"
+#include "quip/DictionaryRead.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
 
@@ -82,10 +84,21 @@ void Scene::load(const quip::Dictionary &d) {
   Widget::load(d);
   if (typedValue(d, SYM(L"database"), quip::TYPE_SYMBOL))
     m_database = databaseOf(d);
-  if (const quip::Token *viewport = d.lookup(SYM(L"viewport")))
-    m_viewport.fromToken(*viewport);
+  const String owner = String(L"Scene widget") + (name().isEmpty() ? L"" : L" ") + name().text();
+  math::Rectangle viewport;
+  if (quip::readFinite(d, SYM(L"viewport"), viewport, owner)) {
+    // A viewport of no size, or turned inside out, draws nothing.
+    if (viewport.width > 0.0f && viewport.height > 0.0f)
+      m_viewport = viewport;
+    else
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               owner + String::format(L": a \"viewport\" %g by %g is not above 0 "
+                                                      L"by 0; not read",
+                                                      double(viewport.width),
+                                                      double(viewport.height)));
+  }
   if (const quip::Token *camera = typedValue(d, SYM(L"camera"), quip::TYPE_DICTIONARY))
-    m_camera.read(camera->dictionary());
+    m_camera.read(camera->dictionary(), owner + L" camera");
 }
 
 } // namespace GUI

@@ -1,7 +1,10 @@
 #include "math/Transform.h"
+#include "math/TransformRead.h"
 
 #include "file/BinaryPrimitives.h"
 #include "math/Matrix4.h"
+#include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 
 namespace math {
@@ -98,6 +101,15 @@ Vector3 Transform::up() const { return rotation().rotate(Vector3(0, 1, 0)); }
 
 bool Transform::isIdentity() const {
   return translation == Vector3(0, 0, 0) && axis() == defaultAxis && angle() == 0;
+}
+
+void loadFinite(Transform &transform, const quip::Dictionary &dictionary, const String &owner) {
+  quip::Dictionary checked;
+  dictionary.forEach([&](Symbol key, const quip::Token &value) {
+    if (!quip::refuseNonFinite(dictionary, key, owner))
+      checked.set(key, value);
+  });
+  transform.load(checked);
 }
 
 void Transform::load(const quip::Dictionary &dictionary) {

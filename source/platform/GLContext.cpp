@@ -1,10 +1,17 @@
 #include "platform/GLContext.h"
+#include "platform/SystemAllocations.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace platform::gl {
 
@@ -72,6 +79,24 @@ void terminateX11Display() {
   }
 }
 
+// The GL driver eglInitialize loads is unloaded again by eglTerminate, with
+// the blocks it keeps for the life of the process still pointed to from its
+// data. Kept mapped until the process ends, they stay reachable, as they are,
+// and the sanitizer build's leak check at exit does not take them for ours.
+void keepDriverLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info *info, size_t, void *found) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          static_cast<std::vector<std::string> *>(found)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &drivers);
+  // Outside the walk, which holds the loader's list.
+  for (const std::string &driver : drivers)
+    dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 bool openDisplay(bool x11, void *nativeDisplay) {
   State &s = state();
   if (s.display != EGL_NO_DISPLAY && s.displayIsX11 == x11 && s.nativeDisplay == nativeDisplay)
@@ -88,6 +113,7 @@ bool openDisplay(bool x11, void *nativeDisplay) {
     fail("eglInitialize");
     return false;
   }
+  keepDriverLoaded();
   s.display = display;
   s.displayIsX11 = x11;
   s.nativeDisplay = nativeDisplay;
@@ -252,6 +278,7 @@ SDL_Surface *setVideoMode(int width, int height, int bitsPerPixel, Uint32 flags)
   // mode change, so each mode gets a fresh context on the (possibly new) window.
   releaseSurface();
   flags &= ~Uint32(SDL_OPENGL | SDL_OPENGLBLIT | SDL_HWSURFACE | SDL_DOUBLEBUF);
+  SystemAllocations system;
   SDL_Surface *screen = SDL_SetVideoMode(width, height, bitsPerPixel, flags | SDL_SWSURFACE);
   if (!screen || !wantsGL)
     return screen;

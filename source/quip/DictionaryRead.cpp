@@ -47,4 +47,23 @@ bool readNumber(const Dictionary &d, Symbol key, float &out, const String &owner
   return true;
 }
 
+bool readNumberWithin(const Dictionary &d, Symbol key, float &out, const String &owner, float low,
+                      float high, bool lowTaken) {
+  float n = 0.0f;
+  if (!readNumber(d, key, n, owner))
+    return false;
+  if ((n > low || (lowTaken && n == low)) && n < high) {
+    out = n;
+    return true;
+  }
+  String bound = !std::isinf(high) ? String::format(L"between %g and %g", double(low), double(high))
+                 : lowTaken        ? String::format(L"%g or above", double(low))
+                                   : String::format(L"above %g", double(low));
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           owner + L": a \"" + key.text() +
+                               String::format(L"\" of %g is not ", double(n)) + bound +
+                               L"; not read");
+  return false;
+}
+
 } // namespace quip

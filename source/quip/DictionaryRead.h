@@ -26,6 +26,13 @@ const Token *lookupFinite(const Dictionary &d, Symbol key, const String &owner);
 // The number under the key into out when it is one and finite; false, out
 // untouched, otherwise.
 bool readNumber(const Dictionary &d, Symbol key, float &out, const String &owner);
+// As readNumber with an owner, when the number is also above low (or low
+// itself, with lowTaken) and below high; one outside is warned about
+// ("<owner>: a \"<key>\" of <n> is not above <low>", "... is below <low>"
+// or "... is not between <low> and <high>") and not read. A high that is an
+// infinity bounds nothing.
+bool readNumberWithin(const Dictionary &d, Symbol key, float &out, const String &owner, float low,
+                      float high, bool lowTaken = false);
 // A value read from its token (a vector, a colour) under the key, when the
 // key is present and holds only finite numbers; false otherwise.
 template <typename T>

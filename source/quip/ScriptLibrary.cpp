@@ -18,6 +18,12 @@ Interpreter *ScriptManager::spawnFile(const String &path) {
 
 Token ScriptManager::evaluateFile(const String &path) { return finish(spawnFile(path)); }
 
+void ScriptManager::runFile(const String &path) {
+  Interpreter *interpreter = spawnFile(path);
+  interpreter->runToCompletion();
+  remove(interpreter);
+}
+
 bool ScriptManager::loadScriptLibrary(const String &path) {
   Array code = loadScript(path);
   if (!loaded(code))

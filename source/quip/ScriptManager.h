@@ -41,6 +41,9 @@ public:
   // and deleted.
   Token finish(Interpreter *interpreter);
   Token evaluateFile(const String &path);
+  // Runs a script file to completion for what it does (a file of
+  // definitions); what it leaves on its stack, if anything, is dropped.
+  void runFile(const String &path);
   Token runNamed(Symbol name);
 
   bool hasProcedure(Symbol name) const { return m_globals.lookup(name) != nullptr; }

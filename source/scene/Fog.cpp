@@ -42,9 +42,8 @@ Fog::Fog(World *world) : game::Object3D(world) {
 void Fog::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  if (const quip::Token *value = d.lookup(k.color))
-    math::readToken(*value, color);
   const String owner = String(L"Fog ") + name().toString();
+  quip::readFinite(d, k.color, color, owner);
   quip::readNumber(d, k.density, density, owner);
   quip::readNumber(d, k.start, start, owner);
   quip::readNumber(d, k.end, end, owner);

@@ -70,8 +70,7 @@ void Grid::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   const String owner = String(L"Grid ") + name().toString();
   quip::readFinite(d, k.unitSize, m_unitSize, owner);
-  if (const quip::Token *value = d.lookup(k.color))
-    math::readToken(*value, m_color);
+  quip::readFinite(d, k.color, m_color, owner);
   float n = 0.0f;
   if (quip::readNumber(d, k.extents, n, owner)) {
     if (std::fabs(n) <= float(MaxExtents))

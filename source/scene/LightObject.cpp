@@ -2,6 +2,7 @@
 
 #include "math/ColorScript.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -27,11 +28,6 @@ bool same(const math::Color &a, const math::Color &b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-void readColor(const quip::Dictionary &d, Symbol key, math::Color &out) {
-  if (const quip::Token *value = d.lookup(key))
-    math::readToken(*value, out);
-}
-
 void writeColor(quip::Dictionary &d, Symbol key, const math::Color &value,
                 const math::Color &standard) {
   if (!same(value, standard))
@@ -53,9 +49,10 @@ void LightObject::read(const quip::Dictionary &d) {
   if (!light || !light->isDictionary())
     return;
   const quip::Dictionary &colors = light->dictionary();
-  readColor(colors, k.ambient, m_light.ambient);
-  readColor(colors, k.diffuse, m_light.diffuse);
-  readColor(colors, k.specular, m_light.specular);
+  const String owner = String(L"Light ") + name().toString();
+  quip::readFinite(colors, k.ambient, m_light.ambient, owner);
+  quip::readFinite(colors, k.diffuse, m_light.diffuse, owner);
+  quip::readFinite(colors, k.specular, m_light.specular, owner);
 }
 
 void LightObject::write(quip::Dictionary &d) const {

@@ -57,7 +57,8 @@ void Path::read(const quip::Dictionary &d) {
     if (!database)
       database = Database::current();
     if (format->isDictionary() && database)
-      m_format.read(*database, format->dictionary());
+      m_format.read(*database, format->dictionary(),
+                    String(L"Path ") + name().toString() + L" format");
   }
 }
 

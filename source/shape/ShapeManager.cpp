@@ -44,7 +44,7 @@ void ShapeManager::loadSource(const String &path) {
     return;
   Loading loading(this);
   if (quip::ScriptManager *framework = quip::frameworkManager(m_database)) {
-    framework->evaluateFile(path);
+    framework->runFile(path);
     return;
   }
   // No framework to run it: a manager of that name in the database for the
@@ -52,7 +52,7 @@ void ShapeManager::loadSource(const String &path) {
   // one builtin the script needs.
   quip::ScriptManager reader(m_database->scriptManagers(), frameworkName);
   quip::registerBuiltin(reader.builtins(), L"defineShape", builtin_defineShape);
-  reader.evaluateFile(path);
+  reader.runFile(path);
 }
 
 Shape *ShapeManager::defineShape(const quip::Dictionary &dictionary) {

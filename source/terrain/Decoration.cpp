@@ -44,7 +44,7 @@ void Decoration::read(Database *database, const quip::Dictionary &d, const Strin
   const quip::Token *token = d.lookup(k.billboard);
   if (token && token->isDictionary()) {
     Billboard3D *billboard = new Billboard3D;
-    billboard->read(database, token->dictionary());
+    billboard->read(database, token->dictionary(), owner + L" billboard");
     // Its pixels are what the placement's ground colour multiplies.
     if (billboard->texture())
       billboard->texture()->load();

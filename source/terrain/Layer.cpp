@@ -60,7 +60,7 @@ void Layer::read(const Database *database, const quip::Dictionary &d, const Stri
     name = token->symbol();
   token = d.lookup(k.renderPass);
   if (token && token->isDictionary() && database)
-    renderPass.read(*database, token->dictionary());
+    renderPass.read(*database, token->dictionary(), owner + L" render pass");
   token = d.lookup(k.heightGradient);
   if (token && token->isDictionary()) {
     heightGradient.clear();

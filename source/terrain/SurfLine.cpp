@@ -69,7 +69,7 @@ void SurfLine::read(const Database *database, const quip::Dictionary &d, const S
   const Keys &k = keys();
   const quip::Token *token = d.lookup(k.renderPass);
   if (token && token->isDictionary() && database)
-    renderPass.read(*database, token->dictionary());
+    renderPass.read(*database, token->dictionary(), owner + L" render pass");
   token = d.lookup(k.loop);
   if (token && token->isArray()) {
     loops.clear();

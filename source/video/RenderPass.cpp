@@ -2,6 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/TextBinary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/ColorValues.h"
@@ -156,7 +157,7 @@ bool RenderPass::operator==(const RenderPass &o) const {
          alphaFunction == o.alphaFunction && alphaReference == o.alphaReference;
 }
 
-void RenderPass::read(const Database &database, const quip::Dictionary &d) {
+void RenderPass::read(const Database &database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   Symbol keyword;
   if (lookupSymbol(d, k.texture, keyword))
@@ -168,7 +169,8 @@ void RenderPass::read(const Database &database, const quip::Dictionary &d) {
   if (lookupSymbol(d, k.textureStyle, keyword))
     textureStyle = textureStyleFromSymbol(keyword);
   if (const quip::Token *token = d.lookupTyped(k.color, quip::TYPE_ARRAY))
-    readColor(*token, color);
+    if (!quip::refuseNonFinite(d, k.color, owner))
+      readColor(*token, color);
   lookupTruth(d, k.lit, lit);
   lookupTruth(d, k.cull, cull);
   lookupTruth(d, k.depthTest, depthTest);
@@ -176,8 +178,7 @@ void RenderPass::read(const Database &database, const quip::Dictionary &d) {
   lookupCompare(d, k.depthFunction, depthFunction);
   lookupTruth(d, k.alphaTest, alphaTest);
   lookupCompare(d, k.alphaFunction, alphaFunction);
-  if (const quip::Token *token = d.lookupTyped(k.alphaReference, quip::TYPE_NUMBER))
-    token->get(alphaReference);
+  quip::readNumber(d, k.alphaReference, alphaReference, owner);
   if (const quip::Token *token = d.lookupTyped(k.textureAnimation, quip::TYPE_DICTIONARY)) {
     TextureAnimationAccess *access = TextureAnimationAccess::instance();
     if (access && token->isDictionary()) {

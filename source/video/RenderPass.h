@@ -54,7 +54,10 @@ public:
 
   // Missing keys leave their fields unchanged; so does a compare keyword
   // that is not in its table.
-  void read(const Database &database, const quip::Dictionary &dictionary);
+  // A colour or number that is not finite is warned about, naming the
+  // owner, and not read.
+  void read(const Database &database, const quip::Dictionary &dictionary,
+            const String &owner = L"Render pass");
   // Only what differs from the defaults.
   void write(quip::Dictionary &dictionary) const;
   // False, with the pass unchanged, for a truncated record or one whose

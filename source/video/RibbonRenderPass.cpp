@@ -3,6 +3,8 @@
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 
+#include <limits>
+
 namespace video {
 
 namespace {
@@ -50,26 +52,26 @@ int ribbonAlignmentFromSymbol(Symbol keyword) {
   return RIBBON_ALIGNMENT_COUNT;
 }
 
-void RibbonRenderPass::read(const Database &database, const quip::Dictionary &d) {
+void RibbonRenderPass::read(const Database &database, const quip::Dictionary &d,
+                            const String &owner) {
   const Keys &k = keys();
   if (const quip::Token *token = d.lookupTyped(k.renderPass, quip::TYPE_DICTIONARY))
     if (token->isDictionary())
-      RenderPass::read(database, token->dictionary());
-  readNumber(d, k.tOffset, tOffset);
-  readNumber(d, k.tScale, tScale);
-  readNumber(d, k.sLeft, sLeft);
-  readNumber(d, k.sRight, sRight);
-  readNumber(d, k.lineWidthStart, lineWidthStart);
-  readNumber(d, k.lineWidthEnd, lineWidthEnd);
-  if (const quip::Token *token = d.lookupTyped(k.steps, quip::TYPE_NUMBER)) {
-    uint32_t n = steps;
-    token->get(n);
-    steps = n > mostSteps ? mostSteps : n;
-  }
-  readNumber(d, k.fadeInStart, fadeInStart);
-  readNumber(d, k.fadeInEnd, fadeInEnd);
-  readNumber(d, k.fadeOutStart, fadeOutStart);
-  readNumber(d, k.fadeOutEnd, fadeOutEnd);
+      RenderPass::read(database, token->dictionary(), owner + L" render pass");
+  quip::readNumber(d, k.tOffset, tOffset, owner);
+  quip::readNumber(d, k.tScale, tScale, owner);
+  quip::readNumber(d, k.sLeft, sLeft, owner);
+  quip::readNumber(d, k.sRight, sRight, owner);
+  const float infinity = std::numeric_limits<float>::infinity();
+  quip::readNumberWithin(d, k.lineWidthStart, lineWidthStart, owner, 0.0f, infinity, true);
+  quip::readNumberWithin(d, k.lineWidthEnd, lineWidthEnd, owner, 0.0f, infinity, true);
+  float n = 0.0f;
+  if (quip::readNumberWithin(d, k.steps, n, owner, 0.0f, infinity, true))
+    steps = n > float(mostSteps) ? mostSteps : uint32_t(n);
+  quip::readNumber(d, k.fadeInStart, fadeInStart, owner);
+  quip::readNumber(d, k.fadeInEnd, fadeInEnd, owner);
+  quip::readNumber(d, k.fadeOutStart, fadeOutStart, owner);
+  quip::readNumber(d, k.fadeOutEnd, fadeOutEnd, owner);
   if (const quip::Token *token = d.lookupTyped(k.alignment, quip::TYPE_SYMBOL)) {
     Symbol keyword;
     if (token->get(keyword)) {

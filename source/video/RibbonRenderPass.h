@@ -17,7 +17,10 @@ public:
 
   // "renderPass" (the pass's own dictionary), then the ribbon's keys; a
   // missing key, and an alignment of no known name, leave their field.
-  void read(const Database &database, const quip::Dictionary &dictionary);
+  // Numbers that are not finite, and widths or steps below 0, are warned
+  // about, naming the owner, and not read.
+  void read(const Database &database, const quip::Dictionary &dictionary,
+            const String &owner = L"Ribbon");
   // "renderPass" when it has anything to say, then every ribbon key.
   void write(quip::Dictionary &dictionary) const;
 

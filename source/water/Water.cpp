@@ -43,10 +43,11 @@ const Keys &keys() {
   return k;
 }
 
-void readPass(const Database *database, const quip::Dictionary &d, video::RenderPass &pass) {
+void readPass(const Database *database, const quip::Dictionary &d, video::RenderPass &pass,
+              const String &owner) {
   const quip::Token *token = d.lookup(keys().renderPass);
   if (token && token->isDictionary() && database)
-    pass.read(*database, token->dictionary());
+    pass.read(*database, token->dictionary(), owner + L" render pass");
 }
 
 void writePass(quip::Dictionary &d, const video::RenderPass &pass) {
@@ -95,19 +96,11 @@ void writeList(quip::Dictionary &d, Symbol key, const container::Vector<T *> &li
   d.set(key, quip::Token(items, false));
 }
 
-// Render passes read and write as their own dictionaries.
-struct PassItem {
-  static void read(const Database *database, const quip::Dictionary &d, video::RenderPass &pass) {
-    if (database)
-      pass.read(*database, d);
-  }
-};
-
 } // namespace
 
 void Decal::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  readPass(database, d, renderPass);
+  readPass(database, d, renderPass, owner);
   quip::readFinite(d, k.position, position, owner);
   quip::readNumber(d, k.rotation, rotation, owner);
   quip::readFinite(d, k.extents, extents, owner);
@@ -124,7 +117,7 @@ void Decal::write(quip::Dictionary &d) const {
 
 void Surf::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  readPass(database, d, renderPass);
+  readPass(database, d, renderPass, owner);
   quip::readFinite(d, k.position, position, owner);
   quip::readNumber(d, k.rotation, rotation, owner);
   const quip::Token *token = d.lookup(k.start);
@@ -244,8 +237,9 @@ void Water::read(const quip::Dictionary &d) {
     const quip::Array &items = token->array();
     for (uint32_t i = 0; i < items.count(); ++i) {
       video::RenderPass *pass = new video::RenderPass;
-      if (items[i].isDictionary())
-        PassItem::read(database, items[i].dictionary(), *pass);
+      if (items[i].isDictionary() && database)
+        pass->read(*database, items[i].dictionary(),
+                   owner + String::format(L": render pass %u", i));
       m_renderPasses.push(pass);
     }
   }

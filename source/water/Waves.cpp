@@ -192,7 +192,7 @@ void Waves::read(const Database *database, const quip::Dictionary &d) {
     for (uint32_t i = 0; i < list.count(); ++i) {
       video::RenderPass *pass = new video::RenderPass;
       if (list[i].isDictionary() && database)
-        pass->read(*database, list[i].dictionary());
+        pass->read(*database, list[i].dictionary(), owner + String::format(L": render pass %u", i));
       m_renderPasses.push(pass);
     }
   }

@@ -64,8 +64,12 @@ void World::deleteGraph() {
   m_sceneGraph = nullptr;
 }
 
+String World::fileName() const {
+  return (m_database ? m_database->path() + L"/" : String()) + m_path + L"/world.!";
+}
+
 void World::load() {
-  String file = m_database->path() + L"/" + m_path + L"/world.!";
+  String file = fileName();
   if (!file::exists(file) && !file::exists(file + L".bin")) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              String(L"World ") + m_name.toString() + L": no world file " + file);

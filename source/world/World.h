@@ -75,6 +75,8 @@ public:
   Database *database() const { return m_database; }
   Symbol name() const { return m_name; }
   const String &path() const { return m_path; }
+  // The world file load() runs, as warnings name it.
+  String fileName() const;
   ObjectTable &objects() { return m_objects; }
   CameraControllerTable &cameras() { return m_cameras; }
   scene::Graph *sceneGraph() const { return m_sceneGraph; }

@@ -2,12 +2,17 @@
 #include "camera/ViewTransform.h"
 #include "input/Pointer.h"
 #include "math/Sphere.h"
+#include "quip/Array.h"
+#include "quip/Dictionary.h"
 #include "quip/Token.h"
 #include "support/GLFixture.h"
 #include "support/NullCanvas.h"
 #include "video/DisplayHost.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -53,6 +58,68 @@ TEST(Camera, DictionaryFormKeepsOnlyWhatDiffers) {
   Camera back;
   back.read(out);
   EXPECT_FLOAT_EQ(back.clipFar(), 500.0f);
+}
+
+// A number that would draw a black window is refused with a warning naming
+// the owner and the key; the camera keeps what it had.
+TEST(Camera, ReadRefusesNumbersThatShowNothing) {
+  const float nan = std::nanf("");
+  struct Case {
+    const wchar_t *key;
+    float value;
+    const char *warning;
+  };
+  const Case cases[] = {
+      {L"fovY", nan, "View camera: \"fovY\" holds a number that is not finite"},
+      {L"fovY", -10.0f, "View camera: a \"fovY\" of -10 is not between 0 and 180; not read"},
+      {L"fovY", 180.0f, "a \"fovY\" of 180 is not between 0 and 180"},
+      {L"fovX", 0.0f, "a \"fovX\" of 0 is not between 0 and 180"},
+      {L"clipNear", nan, "View camera: \"clipNear\" holds a number that is not finite"},
+      {L"clipNear", -1.0f, "a \"clipNear\" of -1 is not above 0; not read"},
+      {L"clipNear", 0.0f, "a \"clipNear\" of 0 is not above 0"},
+      {L"clipFar", -100.0f, "a \"clipFar\" of -100 is not above 0"},
+      {L"clipFar", std::numeric_limits<float>::infinity(), "\"clipFar\" holds a number that is "
+                                                           "not finite"},
+      {L"clipNear", 200.0f, "View camera: \"clipFar\" 100 is not beyond \"clipNear\" 200; "
+                            "neither is read"},
+      {L"clipFar", 0.5f, "\"clipFar\" 0.5 is not beyond \"clipNear\" 1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.warning);
+    quip::Dictionary in;
+    in.set(sym(c.key), quip::Token(c.value));
+    Camera camera;
+    testing::internal::CaptureStderr();
+    camera.read(in, L"View camera");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("WARNING"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+    EXPECT_EQ(camera.fov().x, 60.0f);
+    EXPECT_EQ(camera.fov().y, 45.0f);
+    EXPECT_EQ(camera.clipNear(), 1.0f);
+    EXPECT_EQ(camera.clipFar(), 100.0f);
+  }
+
+  // Sound values beside a refused one are taken; a place that is not
+  // finite is not.
+  quip::Dictionary in;
+  in.set(sym(L"fovY"), quip::Token(nan));
+  in.set(sym(L"clipNear"), quip::Token(0.5f));
+  in.set(sym(L"clipFar"), quip::Token(300.0f));
+  quip::Array place(3);
+  place.set(quip::Token(1.0f), 0);
+  place.set(quip::Token(nan), 1);
+  place.set(quip::Token(2.0f), 2);
+  in.set(sym(L"position"), quip::Token(place, false));
+  Camera camera;
+  testing::internal::CaptureStderr();
+  camera.read(in, L"View camera");
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("View camera: \"position\""), std::string::npos) << log;
+  EXPECT_EQ(camera.fov().y, 45.0f);
+  EXPECT_EQ(camera.clipNear(), 0.5f);
+  EXPECT_EQ(camera.clipFar(), 300.0f);
+  expectNear(camera.position(), 0.0f, 0.0f, 0.0f);
 }
 
 TEST(Camera, SettersMarkTheCacheStale) {

@@ -7,6 +7,7 @@
 #include "gui/DrawWidget.h"
 #include "gui/Line.h"
 #include "gui/ScrimWidget.h"
+#include "quip/Interpreter.h"
 #include "support/RecordingCanvas.h"
 
 using namespace guitest;
@@ -189,6 +190,36 @@ TEST_F(DrawingWidgetsTest, ADrawWidgetRunsItsCodeEveryTimeItDraws) {
   page->render(canvas);
   page->render(canvas);
   EXPECT_EQ(g_log, "drawn drawn ");
+}
+
+// A failing draw says which widget's code failed, under its name or, for a
+// widget without one, the code's.
+TEST_F(DrawingWidgetsTest, ADrawWidgetsErrorsNameItsCode) {
+  addWidget<GUI::DrawWidget>(L"( name: gauge: onDraw: { pop } )");
+  addWidget<GUI::DrawWidget>(L"( onDraw: { pop } )");
+  testing_support::RecordingCanvas canvas;
+  quip::setDiagnostics(true);
+  testing::internal::CaptureStdout();
+  page->render(canvas);
+  std::string out = testing::internal::GetCapturedStdout();
+  quip::setDiagnostics(false);
+  EXPECT_NE(out.find("stack underflow"), std::string::npos) << out;
+  EXPECT_NE(out.find("Interpreter: gauge onDraw\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Interpreter: onDraw\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Interpreter: \n"), std::string::npos) << out;
+}
+
+// Code that fails nothing and leaves nothing says nothing.
+TEST_F(DrawingWidgetsTest, ADrawWidgetsCodeThatLeavesNothingSaysNothing) {
+  addWidget<GUI::DrawWidget>(L"( name: quiet: onDraw: { 1 pop \"drawn\" note } )");
+  testing_support::RecordingCanvas canvas;
+  quip::setDiagnostics(true);
+  testing::internal::CaptureStdout();
+  page->render(canvas);
+  std::string out = testing::internal::GetCapturedStdout();
+  quip::setDiagnostics(false);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(g_log, "drawn ");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "GuiTestSupport.h"
+#include "TestFonts.h"
 
 #include "file/BufferBinary.h"
 #include "gui/Accelerator.h"
 #include "support/NullCanvas.h"
+#include "support/RecordingCanvas.h"
 
 using namespace guitest;
 using GUI::Page;
@@ -197,15 +199,23 @@ TEST_F(WidgetTest, ScriptTrackFiresOverTheStepJustTaken) {
   EXPECT_EQ(g_log, "fired ");
 }
 
+// The tooltip's box, shadow and rim are drawn only with the system font
+// there to write in them.
 TEST_F(WidgetTest, TooltipWithoutItsFontDrawsNothing) {
   Page *page = activePage();
   auto *w = new Widget;
   page->addChild(w);
   page->enter();
-  testing_support::NullCanvas canvas;
+  {
+    testing_support::RecordingCanvas canvas;
+    w->drawTooltip(canvas, String(L"tip"));
+    EXPECT_TRUE(canvas.drawn.empty());
+    EXPECT_TRUE(canvas.meshes.empty());
+  }
+  TestFonts fonts(database);
+  testing_support::RecordingCanvas canvas;
   w->drawTooltip(canvas, String(L"tip"));
-  page->render(canvas);
-  SUCCEED();
+  EXPECT_FALSE(canvas.drawn.empty());
 }
 
 } // namespace

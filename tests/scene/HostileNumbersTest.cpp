@@ -5,15 +5,19 @@
 
 #include "scene/SceneTestSupport.h"
 
+#include "billboard/Billboard3D.h"
 #include "math/Spline2D.h"
 #include "math/Spline3D.h"
 #include "scene/Fog.h"
 #include "scene/Grid.h"
+#include "scene/LightObject.h"
 #include "scene/Path.h"
+#include "terrain/Decoration.h"
 #include "terrain/Grid.h"
 #include "water/Water.h"
 #include "world/SceneObjects.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -31,6 +35,10 @@ protected:
 
 bool same(const math::Vector3 &a, float x, float y, float z) {
   return a.x == x && a.y == y && a.z == z;
+}
+
+bool same(const math::Color &a, const math::Color &b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
 template <typename Kind> Kind &as(game::Object3D &object) { return dynamic_cast<Kind &>(object); }
@@ -107,6 +115,50 @@ TEST_F(HostileNumbers, EachIsRefusedWithAWarningAndTheFieldKept) {
       {L"(class: water: name: sea: decals: [(position: [1 0 / 0 0])])",
        "Water sea: decal 0: \"position\"",
        [](game::Object3D &o) { return same(as<water::Water>(o).decal(0).position, 0, 0, 0); }},
+      {L"(class: fog: name: f: color: [0 0 / 1 1 1])", "Fog f: \"color\"",
+       [](game::Object3D &o) { return same(as<Fog>(o).color, Fog::defaultColor); }},
+      {L"(class: grid: name: g: color: [1 1 1 0 0 /])", "Grid g: \"color\"",
+       [](game::Object3D &o) {
+         return same(as<scene::Grid>(o).color(), scene::Grid::defaultColor);
+       }},
+      {L"(class: light: name: l: light: (diffuse: [1 0 0 / 1 1]))", "Light l: \"diffuse\"",
+       [](game::Object3D &o) {
+         return same(as<LightObject>(o).light().diffuse, LightObject::defaultDiffuse);
+       }},
+      {L"(class: path: name: p: format: (lineWidthStart: 0 0 / lineWidthEnd: 2))",
+       "Path p format: \"lineWidthStart\"",
+       [](game::Object3D &o) {
+         const video::RibbonRenderPass &f = as<scene::Path>(o).format();
+         return f.lineWidthStart == video::RibbonRenderPass().lineWidthStart &&
+                f.lineWidthEnd == 2.0f;
+       }},
+      {L"(class: path: name: p: format: (steps: -1))",
+       "Path p format: a \"steps\" of -1 is not 0 or above; not read",
+       [](game::Object3D &o) {
+         return as<scene::Path>(o).format().steps == video::RibbonRenderPass().steps;
+       }},
+      {L"(class: path: name: p: format: (steps: 0 0 / renderPass: (color: [1 0 / 1 1])))",
+       "Path p format render pass: \"color\"",
+       [](game::Object3D &o) {
+         return as<scene::Path>(o).format().steps == video::RibbonRenderPass().steps;
+       }},
+      {L"(class: terrain: name: island: decorations: [(billboard: (size: [1 0 0 /]))])",
+       "Terrain island: decoration 0 billboard: \"size\"",
+       [](game::Object3D &o) {
+         const Billboard3D *b = as<terrain::Grid>(o).decoration(0).billboard();
+         return b && std::isfinite(b->size.y);
+       }},
+      {L"(class: terrain: name: island: decorations: [(billboard: (size: [-1 2]))])",
+       "Terrain island: decoration 0 billboard: a \"size\" of -1 by 2 is below 0",
+       [](game::Object3D &o) {
+         return as<terrain::Grid>(o).decoration(0).billboard()->size.x >= 0.0f;
+       }},
+      {L"(class: terrain: name: island: decorations: [(billboard: (initialColor: [1 0 0 / 1 "
+       L"1]))])",
+       "Terrain island: decoration 0 billboard: \"initialColor\"",
+       [](game::Object3D &o) {
+         return std::isfinite(as<terrain::Grid>(o).decoration(0).billboard()->initialColor.g);
+       }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(narrow(String(c.source)));

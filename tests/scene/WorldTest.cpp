@@ -140,6 +140,80 @@ TEST_F(Worlds, AWorldWithoutAFileOrADictionaryWarnsAndStaysEmpty) {
   }
 }
 
+// A child of no kind the program makes is left out with a warning that
+// names the world file, the object and what was wrong with its class; its
+// sisters are made.
+TEST_F(Worlds, AChildOfAnUnknownClassIsWarnedAboutAndItsSistersAreMade) {
+  struct Case {
+    const wchar_t *child;
+    const char *warning;
+  };
+  const Case cases[] = {
+      {L"(class: gird: name: floor:)", "object floor (child 0 of demoScene) has the unknown class "
+                                       "\"gird\"; not made"},
+      {L"(clas: water: name: sea:)", "object sea (child 0 of demoScene) has no \"class\""},
+      {L"(class: 3 name: three:)", "object three (child 0 of demoScene) has a \"class\" that is no "
+                                   "name: 3"},
+      {L"(class: Light:)", "object (child 0 of demoScene) has the unknown class \"Light\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(narrow(String(c.child)));
+    testing::internal::CaptureStderr();
+    world.read(dictionaryOf((String(L"(scene: (name: demoScene: children: [") + c.child +
+                             L" (class: light: name: lamp:)]))")
+                                .c_str()));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("WARNING"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("test/world.!: ") + c.warning), std::string::npos) << err;
+    EXPECT_EQ(world.sceneGraph()->childCount(), 1u);
+    EXPECT_TRUE(world.objects().contains(sym(L"lamp")));
+  }
+  // A known class says nothing.
+  testing::internal::CaptureStderr();
+  world.read(dictionaryOf(L"(scene: (children: [(class: light: name: lamp:)]))"));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
+}
+
+// A scene widget's viewport and camera that would draw a black window are
+// refused with a warning naming the widget; what it had stays.
+TEST_F(Worlds, ASceneWidgetRefusesAViewportOrCameraThatShowsNothing) {
+  struct Case {
+    const wchar_t *source;
+    const char *warning;
+  };
+  const Case cases[] = {
+      {L"(name: view: viewport: [0 0 0 / 320 480])",
+       "Scene widget view: \"viewport\" holds a number that is not finite"},
+      {L"(name: view: viewport: [0 0 -320 480])",
+       "Scene widget view: a \"viewport\" -320 by 480 is not above 0 by 0; not read"},
+      {L"(name: view: viewport: [0 0 320 0])", "a \"viewport\" 320 by 0 is not above 0 by 0"},
+      {L"(name: view: camera: (fovY: 0 0 /))",
+       "Scene widget view camera: \"fovY\" holds a number that is not finite"},
+      {L"(name: view: camera: (clipNear: -1))",
+       "Scene widget view camera: a \"clipNear\" of -1 is not above 0"},
+      {L"(camera: (transform: (angle: 1 0 /)))",
+       "Scene widget camera transform: \"angle\" holds a number that is not finite"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.warning);
+    GUI::Scene view;
+    math::Rectangle whole;
+    whole.set(0.0f, 0.0f, 320.0f, 480.0f);
+    view.setViewport(whole);
+    testing::internal::CaptureStderr();
+    view.load(dictionaryOf(c.source));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("WARNING"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+    EXPECT_EQ(view.viewport().width, 320.0f);
+    EXPECT_EQ(view.viewport().height, 480.0f);
+    EXPECT_EQ(view.camera().fov().y, 45.0f);
+    EXPECT_EQ(view.camera().clipNear(), 1.0f);
+    EXPECT_EQ(view.camera().transform().angle(), 0.0f);
+  }
+}
+
 TEST_F(Worlds, RemovingOrClearingTheCurrentWorldUnselectsIt) {
   loadList();
   // A world never loaded only loses its name.

@@ -315,7 +315,13 @@ TEST_F(ShapeTest, AScriptDefinesTheShapes) {
                            " strips: [(corners: [0 1 2])]) defineShape\n"
                            "(name: two:) defineShape\n");
   shape::ShapeManager manager(&database);
+  // The script only defines: it leaves no value, and that is no error.
+  quip::setDiagnostics(true);
+  testing::internal::CaptureStdout();
   manager.loadSource(folder.wide() + L"/shapes.!");
+  const std::string said = testing::internal::GetCapturedStdout();
+  quip::setDiagnostics(false);
+  EXPECT_EQ(said, "");
   EXPECT_EQ(manager.count(), 2u);
   ASSERT_TRUE(manager.contains(sym(L"one")));
   EXPECT_EQ(manager.find(sym(L"one"))->strips().size(), 1u);

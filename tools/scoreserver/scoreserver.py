@@ -35,6 +35,12 @@ LEVELS = 70
 MAX_HEAD = 8 * 1024
 MAX_BODY = 4 * 1024
 MAX_RECORDS = 1000
+# The client reads every number of a rank line as a signed 32-bit whole
+# number: a stored score above this would blank the board's ranks.
+MAX_SCORE = 2 ** 31 - 1
+# Connections the system holds for the server before it accepts them: a
+# burst of players must not wait for SYN retries.
+BACKLOG = 128
 # How long one connection may take to send its request, and to close
 # after the answer, before the server gives up on it.
 READ_TIMEOUT = 10.0
@@ -125,6 +131,18 @@ def parse_body(body, with_level):
     return fields[1:]
 
 
+def receive(sock, where):
+    """The next bytes; a connection closed or silent past the read time is
+    a request that cannot be read."""
+    try:
+        chunk = sock.recv(4096)
+    except socket.timeout:
+        raise BadRequest("no more bytes inside the " + where)
+    if not chunk:
+        raise BadRequest("connection closed inside the " + where)
+    return chunk
+
+
 def read_head(sock):
     """The bytes up to the blank line and what came after them."""
     data = b""
@@ -136,10 +154,13 @@ def read_head(sock):
             return data[:end], data[end + 4:]
         if len(data) > MAX_HEAD:
             raise BadRequest("head too long")
-        chunk = sock.recv(4096)
-        if not chunk:
-            raise BadRequest("connection closed inside the head")
-        data += chunk
+        # A head of bare line feeds, or one the request's closing 0 byte
+        # ends, would never see its blank line.
+        if b"\n\n" in data:
+            raise BadRequest("head lines end in bare line feeds")
+        if b"\0" in data:
+            raise BadRequest("request ended inside the head")
+        data += receive(sock, "head")
 
 
 def read_request(sock):
@@ -168,10 +189,11 @@ def read_request(sock):
             raise BadRequest("post body too long")
         body = rest
         while len(body) < length:
-            chunk = sock.recv(4096)
-            if not chunk:
-                raise BadRequest("connection closed inside the body")
-            body += chunk
+            # The request's closing 0 byte before the length is reached: a
+            # body shorter than it says.
+            if b"\0" in body:
+                raise BadRequest("post body shorter than its Content-Length")
+            body += receive(sock, "body")
         body = body[:length]
     elif method != "GET":
         raise BadRequest("unknown method")
@@ -328,7 +350,7 @@ def answer_lines(store, method, path, query, body, fault):
         guid = parse_id(guid)
         lon = parse_number(lon, -180.0, 180.0)
         lat = parse_number(lat, -90.0, 90.0)
-        score = parse_unsigned(score, 0xFFFFFFFF)
+        score = parse_unsigned(score, MAX_SCORE)
         return rank_lines(store.rank(board, guid, score, lon, lat), fault)
     if name == "postCampaignRecord.pl" or name == "postLevelRecord.pl":
         if method != "POST" or query:
@@ -338,7 +360,7 @@ def answer_lines(store, method, path, query, body, fault):
         lon = parse_number(fields[1], -180.0, 180.0)
         lat = parse_number(fields[2], -90.0, 90.0)
         board = parse_level(fields[3]) if len(fields) == 5 else CAMPAIGN
-        score = parse_unsigned(fields[-1], 0xFFFFFFFF)
+        score = parse_unsigned(fields[-1], MAX_SCORE)
         kept = store.post(board, guid, score, lon, lat)
         return rank_lines(store.rank(board, guid, *kept), fault)
     if name == "getCampaignRecords.pl":
@@ -430,6 +452,7 @@ class Handler(socketserver.BaseRequestHandler):
 class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = False
+    request_queue_size = BACKLOG
 
     def __init__(self, store, fault):
         self.store = store

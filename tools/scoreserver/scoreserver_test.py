@@ -62,6 +62,18 @@ def read_all(sock):
         data += chunk
 
 
+def read_head_of(sock):
+    """What arrives up to the end of the answer's head, or until the server
+    closes."""
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = sock.recv(65536)
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
 def get(path, query=None):
     target = PREFIX + path + ("?" + query if query is not None else "")
     # The client's own form: three CR LF pairs, no Host, then a 0 byte.
@@ -239,6 +251,70 @@ class Requests(unittest.TestCase):
             self.assertNotIn(b"BEGIN_RESPONSE:", answer)
         # Nothing of the bad posts was stored.
         self.assertEqual(lines_of(self.server.exchange(get("getCampaignRecords.pl"))), [])
+
+    def test_scores_past_the_clients_signed_32_bits_get_400(self):
+        top = 2 ** 31 - 1
+        cases = [
+            ("a rank of 2^31", get("getLevelRank.pl", rank_query("id", 2, 1, 2, top + 1))),
+            ("a level post of 2^31", post("postLevelRecord.pl", "1 big 0 0 2 %d\n" % (top + 1))),
+            ("a campaign post of 2^32 - 1",
+             post("postCampaignRecord.pl", "1 big 0 0 %d\n" % (2 ** 32 - 1))),
+        ]
+        for name, request in cases:
+            with self.subTest(name):
+                self.assertEqual(status_of(self.server.exchange(request)),
+                                 "HTTP/1.0 400 Bad Request")
+        # Nothing was stored, and the largest score the client reads is taken.
+        self.assertEqual(lines_of(self.server.exchange(get("getLevelRecords.pl", "level=2"))), [])
+        rank = rank_of(self.server.exchange(post("postLevelRecord.pl", "1 big 0 0 2 %d\n" % top)))
+        self.assertEqual(rank[8], top)
+        rank = rank_of(self.server.exchange(
+            get("getLevelRank.pl", rank_query("other", 2, 0, 0, 5))))
+        self.assertEqual(rank[5], top)
+
+    def test_requests_that_end_early_are_answered_400_without_waiting(self):
+        # The client keeps its side open: only an answer ends the exchange.
+        cases = [
+            ("a body shorter than its length",
+             b"POST " + PREFIX.encode() + b"postCampaignRecord.pl HTTP/1.0\r\n"
+             b"Content-Length: 40\r\n\r\n1 a 0 0 1\n\r\n\0"),
+            ("a get of bare line feeds",
+             ("GET %sgetCampaignRecords.pl HTTP/1.0\n\n\n" % PREFIX).encode() + b"\0"),
+            ("a post of bare line feeds",
+             ("POST %spostCampaignRecord.pl HTTP/1.0\nContent-Length: 10\n\n1 a 0 0 1\n\n"
+              % PREFIX).encode()),
+        ]
+        for name, request in cases:
+            with self.subTest(name):
+                with self.server.connect() as sock:
+                    # Far past the server's own read time: an answer given
+                    # only when that ran out would be no answer here.
+                    sock.settimeout(60)
+                    sock.sendall(request)
+                    self.assertEqual(status_of(read_head_of(sock)), "HTTP/1.0 400 Bad Request")
+
+    def test_fifty_players_at_once_are_all_answered(self):
+        # The listening socket's queue, as the system reports it (ss shows a
+        # listener's backlog as its Send-Q): fifty connections arriving
+        # together fit in it, so none waits for a SYN to be sent again.
+        try:
+            listing = subprocess.run(["ss", "-ltnH", "sport = :%d" % self.server.port],
+                                     capture_output=True, text=True, timeout=60).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            listing = ""
+        if listing.split():
+            self.assertGreaterEqual(int(listing.split()[2]), 50, listing)
+        sockets = [self.server.connect() for _ in range(50)]
+        try:
+            for i, sock in enumerate(sockets):
+                sock.sendall(post("postLevelRecord.pl", "1 p%d 0 0 3 %d\n" % (i, i + 1)))
+            ranks = [rank_of(read_all(sock)) for sock in sockets]
+        finally:
+            for sock in sockets:
+                sock.close()
+        self.assertEqual(sorted(r[8] for r in ranks)[-1], 50)
+        self.assertEqual(len(lines_of(self.server.exchange(get("getLevelRecords.pl", "level=3")))),
+                         50)
 
     def test_a_request_sent_in_pieces(self):
         with self.server.connect() as sock:

@@ -145,16 +145,17 @@ void Tumblix::finishLoad3() {
   static const Symbol home = SYM(L"home");
   static const Symbol homeIntro = SYM(L"homeIntro");
   screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
-  if (!readSnapshot()) {
+  if (m_startLevelGiven) {
+    // Started as on a fresh start: a snapshot's screen and pages (a pause
+    // card) would stay over the level, whose own pages would never enter.
+    log(String(L"Snapshot not read: a level to play was given"), false);
+  } else if (!readSnapshot()) {
     log(String(L"No snapshot"), false);
-    if (!m_startLevelGiven)
-      screens.switchScreen(homeIntro);
+    screens.switchScreen(homeIntro);
   } else {
     log(String(L"Loaded snapshot"), false);
     const Symbol current = screens.currentScreenName();
-    if (m_startLevelGiven) {
-      // Played at once below.
-    } else if (current == home) {
+    if (current == home) {
       screens.switchScreen(homeIntro);
     } else if (current != homeIntro) {
       if (FrontEnd *frontEnd = FrontEnd::installed())

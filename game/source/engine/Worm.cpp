@@ -27,6 +27,17 @@ void addPost(Level &level, CylinderGeometry &post, physics::ContactListener *lis
   level.simulation().addGeometry(&post);
 }
 
+// Interned with the first worm: a first touch in play must not allocate.
+struct Sounds {
+  Symbol tap = Symbol::intern(L"tap");
+  Symbol die = Symbol::intern(L"wormDie");
+};
+
+const Sounds &sounds() {
+  static const Sounds s;
+  return s;
+}
+
 } // namespace
 
 Worm::Segment::Segment(Worm &owner) : worm(owner) { addPost(*worm.owner(), geometry, this); }
@@ -37,7 +48,7 @@ void Worm::Segment::onContact(physics::WorldGeometry *, physics::Structure3D *st
   if (exploded || !ballTouching(*worm.owner(), structure))
     return;
   if (!breakable) {
-    queueGameSound(SYM(L"tap"));
+    queueGameSound(sounds().tap);
     return;
   }
   burst();
@@ -53,7 +64,10 @@ void Worm::Segment::burst() {
                             math::Color::white, Level::objectEffects());
 }
 
-Worm::Worm(Level &level) : GameObject(&level) { addPost(level, m_head, this); }
+Worm::Worm(Level &level) : GameObject(&level) {
+  sounds();
+  addPost(level, m_head, this);
+}
 
 Worm::~Worm() {
   deleteSegments();
@@ -99,7 +113,7 @@ void Worm::setState(uint32_t s) {
   chooseAnimation();
   if (s == DYING) {
     m_dyingTime = firstBurst;
-    queueGameSound(SYM(L"wormDie"));
+    queueGameSound(sounds().die);
   }
 }
 

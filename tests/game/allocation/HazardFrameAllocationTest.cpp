@@ -4,12 +4,14 @@
 
 #include "BlockRing.h"
 
+#include "audio/Player.h"
 #include "engine/Ball.h"
 #include "engine/Chomp.h"
 #include "engine/Engine.h"
 #include "engine/Fire.h"
 #include "engine/Level.h"
 #include "engine/MoneyBug.h"
+#include "engine/Worm.h"
 #include "support/AllocationCount.h"
 #include "support/IdleFrame.h"
 
@@ -79,6 +81,40 @@ TEST(HazardFrame, AFrameAmongTheHazardsAllocatesNothing) {
   EXPECT_EQ(level->moneyBugs().size(), 2u);
   EXPECT_EQ(ball.state(), unsigned(Ball::PLAYING));
   EXPECT_EQ(level->state(), Level::PLAYING);
+
+  delete level;
+  delete engine;
+}
+
+// The first tap on a worm's shell comes in the middle of play: it must find
+// its sound's name already made.
+TEST(HazardFrame, AWormsFirstTapAllocatesNothing) {
+  testing_support::IdleFrame idle;
+  ASSERT_TRUE(idle.start());
+  auto *engine = new Engine;
+  engine->setState(Engine::PLAYING);
+  auto *level = new Level(engine);
+  Worm *worm = level->addWorm(new Worm(*level));
+  worm->setup(math::Vector3(3.0f, 6.0f, 0.0f), 90.0f, 4, true);
+  level->setState(Level::PLAYING);
+  Ball &ball = level->ball();
+  ball.setState(Ball::WAITING);
+  ball.setState(Ball::PLAYING);
+  uint32_t shell = 0;
+  while (worm->segment(shell).breakable)
+    ++shell;
+  Worm::Segment &segment = worm->segment(shell);
+  // Without a mixer the sound goes nowhere: what is left to the first tap
+  // is its own work, naming the sound among it.
+  if (audio::Player::exists())
+    audio::Player::instance().shutdown();
+
+  allocationCount = 0;
+  allocationCounting = true;
+  segment.onContact(&segment.geometry, &ball.structure(), 0);
+  allocationCounting = false;
+  EXPECT_EQ(allocationCount, 0);
+  EXPECT_FALSE(segment.exploded);
 
   delete level;
   delete engine;

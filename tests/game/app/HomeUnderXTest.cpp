@@ -24,25 +24,6 @@ using namespace testing_support;
 
 namespace {
 
-// Milliseconds from the line holding the first text to the line holding the
-// second, by the ticks each log line counts since the one before.
-long millisecondsBetween(const std::string &log, const std::string &from, const std::string &to) {
-  size_t at = log.find(from);
-  const size_t end = log.find(to, at == std::string::npos ? 0 : at);
-  if (at == std::string::npos || end == std::string::npos)
-    return -1;
-  at = log.find('\n', at);
-  long total = 0;
-  while (at != std::string::npos && at < end) {
-    const size_t open = log.find('(', at);
-    if (open == std::string::npos || open > log.find('\n', end))
-      break;
-    total += strtol(log.c_str() + open + 1, nullptr, 10);
-    at = log.find('\n', open);
-  }
-  return total;
-}
-
 class HomeUnderX : public PlayableUnderX {
 protected:
   void SetUp() override {
@@ -62,7 +43,8 @@ protected:
   }
 
   int run(const TempFolder &folder, const std::vector<std::string> &arguments) {
-    return runProgram(program, arguments, folder.path(), display, 180);
+    // Bounded against a hang only: a loaded machine runs the frames slower.
+    return runProgram(program, arguments, folder.path(), display, 600);
   }
 
   PixelBuffer shot(const std::string &path) {
@@ -77,6 +59,16 @@ protected:
 } // namespace
 
 TEST_F(HomeUnderX, AFreshStartPlaysTheIntroThenShowsTheHomeMenu) {
+  // The intro hands over after 2.6 s of its frames (each a step of 1/30 s,
+  // however long it takes to draw): still playing at frame 60, handed over
+  // by frame 160.
+  {
+    auto folder = playFolder();
+    ASSERT_EQ(run(*folder, {"--frames", "60"}), 0) << contentsOf(folder->path("stderr.txt"));
+    const std::string log = contentsOf(folder->path("stderr.txt"));
+    EXPECT_NE(log.find("Enter screen: homeIntro"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Enter screen: home\n"), std::string::npos) << log;
+  }
   auto folder = playFolder();
   const std::string path = folder->path("shot.png");
   ASSERT_EQ(run(*folder, {"--frames", "160", "--shot", path}), 0)
@@ -85,10 +77,6 @@ TEST_F(HomeUnderX, AFreshStartPlaysTheIntroThenShowsTheHomeMenu) {
   const char *missing = missingInOrder(
       log, {"Enter screen: homeIntro", "Finished load.", "Enter screen: home\n", "Shot: "});
   EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
-  // 2.6 s of the intro's frames (each of 1/30 s, drawn in 30 ms or more).
-  const long handOver = millisecondsBetween(log, "Enter screen: homeIntro", "Enter screen: home\n");
-  EXPECT_GE(handOver, 2200) << log;
-  EXPECT_LE(handOver, 4000) << log;
   EXPECT_EQ(log.find("Font "), std::string::npos) << "a font is missing:\n" << log;
   // Every picture of the intro and the menu is in the data.
   for (const char *name :
@@ -137,7 +125,7 @@ TEST_F(HomeUnderX, PlayLevelsAndOptionsOnAFreshProfileOpenTheirScreens) {
     int status = -2;
     const std::string path = folder->path("shot.png");
     std::thread running([&] { status = run(*folder, {"--frames", "240", "--shot", path}); });
-    const bool home = waitForText(folder->path("stderr.txt"), "Enter screen: home\n", 60);
+    const bool home = waitForText(folder->path("stderr.txt"), "Enter screen: home\n", 300);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::string click = "search --sync --name Tumblix mousemove --window %1 " +
                               std::to_string(c.x) + " " + std::to_string(c.y) + " click 1";

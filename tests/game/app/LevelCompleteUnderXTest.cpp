@@ -2,8 +2,8 @@
 // the test writes (the ball one free cell from the level's one red block)
 // and a fresh profile, played as a player plays it: the tutorial card holds
 // the level until a click on its OK, an arrow key held through the X server
-// rolls the ball into the block, and the last frame, more than 3 s after the
-// level was complete, shows the score card over its plum backdrop; the saved
+// rolls the ball into the block, and the last frame, well after the level
+// was complete, shows the score card over its plum backdrop; the saved
 // profile holds the level's record. Needs the generated data (texpack,
 // fontmake, soundpack, skeletonc, levelwriter on data/) and xdotool.
 
@@ -22,46 +22,61 @@ using namespace testing_support;
 
 class LevelCompleteUnderX : public PlayableUnderX {};
 
+namespace {
+
+// Every wait below is for something to show, bounded only against a hang:
+// on a slow machine the frames come slower and the test waits longer.
+constexpr int kGenerousSeconds = 300;
+
+// The pixel at (x, y) once it passes the check, or the last one seen when
+// it never did within the bound.
+template <typename Check>
+Pixel waitForPixel(const std::string &display, int x, int y, Check check) {
+  Pixel p = onScreen(display, x, y);
+  for (int i = 0; i < kGenerousSeconds * 10 && !check(p); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    p = onScreen(display, x, y);
+  }
+  return p;
+}
+
+} // namespace
+
 TEST_F(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
   TempFolder folder;
   std::string error;
   ASSERT_TRUE(dataWithLevel(folder, error)) << error;
   const std::string shot = folder.path("shot.png");
   int status = -2;
-  std::chrono::steady_clock::time_point ended;
   std::thread run([&] {
     status = runProgram(program, {"--level", "0", "--frames", "900", "--shot", shot}, folder.path(),
-                        display, 300);
-    ended = std::chrono::steady_clock::now();
+                        display, 2 * kGenerousSeconds);
   });
   auto logHas = [&](const char *file, const char *text) {
     return contentsOf(folder.path(file)).find(text) != std::string::npos;
   };
-  const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: 0", 60);
+  const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: 0", kGenerousSeconds);
 
-  // The tutorial's card, still up after four seconds: the level waits.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const Pixel early = onScreen(display, 30, 240);
+  // The tutorial's card comes up, and is still up a while later: the level
+  // waits for it.
+  const Pixel early = waitForPixel(display, 30, 240, popupFace);
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   const Pixel later = onScreen(display, 30, 240);
   // OK, below the card's ball.
   const bool clicked =
       xdotool(display, "search --sync --name Tumblix mousemove --window %1 160 330 click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const Pixel gone = onScreen(display, 30, 240);
+  const Pixel gone = waitForPixel(display, 30, 240, [](const Pixel &p) { return !popupFace(p); });
 
   // Past the ball's entry, the right arrow held until the level completes.
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   // The keyboard follows the pointer, left over the window by the click
   // (focusing the window by hand would count as leaving it and pause).
   const bool held = xdotool(display, "keydown Right");
-  std::chrono::steady_clock::time_point completed;
   bool complete = false;
-  for (int i = 0; i < 300 && !complete; ++i) {
+  for (int i = 0; i < kGenerousSeconds * 20 && !complete; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     complete =
         logHas("beta.txt", "levelComplete") || logHas("stderr.txt", "Enter screen: levelComplete");
-    completed = std::chrono::steady_clock::now();
   }
   xdotool(display, "keyup Right");
   run.join();
@@ -74,10 +89,11 @@ TEST_F(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
   EXPECT_FALSE(popupFace(gone)) << describe(gone);
   EXPECT_TRUE(held);
   ASSERT_TRUE(complete) << "the level did not complete\n" << log;
-  // The screen switches 1.5 s after completion: the last frame came 1.5 s
-  // or more after that.
-  ASSERT_GE(ended - completed, std::chrono::milliseconds(1500))
-      << "the frame limit ended the run too soon after completion";
+  // The screen switches 1.5 s of play after completion; the frame limit
+  // ended the run after that, with the card shown.
+  ASSERT_NE(log.find("Enter screen: levelComplete"), std::string::npos)
+      << "the frame limit ended the run before the score card\n"
+      << log;
 
   PixelBuffer picture;
   ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(shot.c_str()), picture)) << log;

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <cstring>
@@ -85,9 +87,12 @@ protected:
     UserProfile::destroy();
   }
 
-  // The application through its start-up to its first screen.
-  void startUp() {
+  // The application through its start-up to its first screen; with a level,
+  // as the program's "--level" starts it.
+  void startUp(int level = -1) {
     app = new MessageTumblix(folder);
+    if (level >= 0)
+      app->playLevelAtStart(uint32_t(level));
     Database::current()->setPath(folder.wide());
     corvaneDatabase()->particleSystemFactory().reportMissing = false;
     app->createLayers();
@@ -201,6 +206,31 @@ TEST_F(SnapshotFile, AGameLeftInPlayResumesPausedAtTheNextStart) {
   EXPECT_EQ(home->title()->animationTime(), 1.0f);
   // The file stays; the next end writes it again.
   EXPECT_TRUE(folder.exists("snapshot.bin"));
+}
+
+// A level asked for at the start plays as on a fresh start: the snapshot's
+// pause card and screen do not stay over it, and its own screen enters.
+TEST_F(SnapshotFile, ALevelAskedForAtTheStartIsPlayedFreshNotUnderTheSnapshot) {
+  saveProfile();
+  startUp();
+  ASSERT_NE(play(), nullptr);
+  endRun();
+  ASSERT_TRUE(folder.exists("snapshot.bin"));
+
+  startUp(0);
+  EXPECT_NE(std::find(app->messages.begin(), app->messages.end(),
+                      "Snapshot not read: a level to play was given"),
+            app->messages.end());
+  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"game"));
+  EXPECT_TRUE(shown(L"game"));
+  EXPECT_FALSE(shown(L"pause"));
+  EXPECT_FALSE(shown(L"loadedSnapshot"));
+  Engine *engine = Engine::instance();
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->mode(), uint32_t(Engine::SINGLE_LEVEL));
+  ASSERT_NE(engine->level(), nullptr);
+  // Its level begins from its file, not from the snapshot's play.
+  EXPECT_TRUE(engine->levelFileLoaded());
 }
 
 TEST_F(SnapshotFile, AGameLeftWithoutALevelResumesWithoutOne) {

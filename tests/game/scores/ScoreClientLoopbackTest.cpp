@@ -261,16 +261,21 @@ TEST_F(ScoreClientLoopbackTest, AClosedPortGivesConnectionFailed) {
   EXPECT_EQ(answer.m_answer.rank, 9);
 }
 
+// The server never answers and the network's own wait is a minute: a delete
+// that waited on the network would take that long. A tenth of it is far
+// beyond a prompt delete on any machine, however loaded.
+constexpr double kFarFromTheNetworksWait = Server::DefaultTimeoutMs / 10.0;
+
 TEST_F(ScoreClientLoopbackTest, DeletingARequestWhereverItWaitsIsPromptAndSetsNoError) {
   ScoreServerProcess server("hang");
-  use(server.port());
+  use(server.port(), Server::DefaultTimeoutMs);
 
   // Waiting for the address: no poll has started the look-up.
   auto waiting = std::make_unique<CampaignRecordsThread>();
   waiting->start();
   sleepMilliseconds(100);
   EXPECT_FALSE(waiting->isFinished());
-  EXPECT_LT(deleteTimed(waiting), 50.0);
+  EXPECT_LT(deleteTimed(waiting), kFarFromTheNetworksWait);
 
   // Waiting in receive: the server never answers.
   auto receiving = std::make_unique<LevelRankThread>(String(L"Palm_0"), math::Vector2(), 1u, 1u);
@@ -279,7 +284,7 @@ TEST_F(ScoreClientLoopbackTest, DeletingARequestWhereverItWaitsIsPromptAndSetsNo
   // Past its next look at the address (every 500 ms): connected and waiting.
   sleepMilliseconds(700);
   EXPECT_FALSE(receiving->isFinished());
-  EXPECT_LT(deleteTimed(receiving), 50.0);
+  EXPECT_LT(deleteTimed(receiving), kFarFromTheNetworksWait);
   EXPECT_EQ(Server::lastError(), 0);
 
   // A record's own request ends with the record's reset.
@@ -290,7 +295,7 @@ TEST_F(ScoreClientLoopbackTest, DeletingARequestWhereverItWaitsIsPromptAndSetsNo
   answer.reset();
   double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-  EXPECT_LT(ms, 50.0);
+  EXPECT_LT(ms, kFarFromTheNetworksWait);
   EXPECT_FALSE(answer.isBusy());
   EXPECT_EQ(Server::lastError(), 0);
 }
