@@ -6,6 +6,7 @@
 #include "quip/builtins/StringBuiltins.h"
 
 #include "quip/Builtin.h"
+#include "quip/Limits.h"
 #include "quip/builtins/NumberBuiltins.h"
 
 #include <cwctype>
@@ -41,6 +42,14 @@ void appendPrinted(String &out, const Token &value) {
   if (whole < 0)
     *--p = L'-';
   out.append(p, uint32_t(end - p));
+}
+
+// A result longer than kMaxStringLength characters fails the builtin.
+bool lengthAllowed(Interpreter *in, int *error, const char *function, uint64_t length) {
+  if (length <= kMaxStringLength)
+    return true;
+  builtinError(in, error, function, L"string size too large");
+  return false;
 }
 
 // Pushes a string token that takes the text over (no copy of the characters).
@@ -94,10 +103,16 @@ void builtin_sprintf(Interpreter *in, int *error) {
       return;
     }
     const Token &element = elements[index];
-    if (element.isString())
+    if (element.isString()) {
+      if (!lengthAllowed(in, error, function,
+                         uint64_t(result.length()) + element.string().length()))
+        return;
       result.append(element.string());
-    else
+    } else {
       appendPrinted(result, element);
+    }
+    if (!lengthAllowed(in, error, function, result.length()))
+      return;
   }
   pushString(in, std::move(result));
 }
@@ -111,6 +126,10 @@ void builtin_concat(Interpreter *in, int *error) {
   // The popped left string is joined in place and is the result (no new
   // string, and its block grows only when it must); its text is copied
   // first only when another token shares it.
+  if (!lengthAllowed(in, error, "builtin_concat",
+                     uint64_t(std::as_const(str0).string().length()) +
+                         std::as_const(str1).string().length()))
+    return;
   str0.string().append(std::as_const(str1).string());
   pushResult(in, str0);
 }
@@ -189,6 +208,8 @@ void builtin_humanize(Interpreter *in, int *error) {
       result.append(c);
     }
   }
+  if (!lengthAllowed(in, error, "builtin_humanize", result.length()))
+    return;
   pushString(in, std::move(result));
 }
 
@@ -210,6 +231,13 @@ void builtin_stringLength(Interpreter *in, int *error) {
 void builtin_commaString(Interpreter *in, int *error) {
   Token str;
   if (!popString(in, error, "builtin_commaString", L"str", str))
+    return;
+  // One separator for every three characters after the first (and after a
+  // leading minus sign), counted before any is inserted.
+  const String &text = std::as_const(str).string();
+  const uint32_t lead = text.length() && text[0] == L'-' ? 2 : 1;
+  const uint32_t separators = text.length() > lead ? (text.length() - lead) / 3 : 0;
+  if (!lengthAllowed(in, error, "builtin_commaString", uint64_t(text.length()) + separators))
     return;
   str.string().insertThousandSeparators();
   pushResult(in, str);
