@@ -79,6 +79,7 @@ void World::load() {
     return;
   }
   read(result.dictionary());
+  m_loaded = true;
 }
 
 void World::read(const quip::Dictionary &d) {
