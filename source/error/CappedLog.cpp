@@ -11,6 +11,10 @@ namespace {
 // refuses its end; a longer line's written part stays in the file.
 const size_t LineKeep = 4096;
 
+class CappedLog;
+// The logs open now, for a program that ends without closing them.
+CappedLog *g_open[4] = {};
+
 class CappedLog {
 public:
   CappedLog(int fd, int terminal, uint64_t limit, uint64_t terminalLimit, const char *name)
@@ -27,14 +31,31 @@ public:
                terminalLimit);
   }
 
-  // The terminal ends with the count of the lines it did not get.
   ~CappedLog() {
-    if (!m_leavingOut)
+    end();
+    for (CappedLog *&open : g_open)
+      if (open == this)
+        open = nullptr;
+  }
+
+  // The terminal ends with the count of the lines it did not get, once.
+  // Safe in a signal handler.
+  void end() {
+    if (!m_leavingOut || m_ended)
       return;
-    char count[256];
-    size_t n = format(count, "%s: %llu lines were left out of the terminal's copy\n",
-                      m_leftOut + (m_leftOutPartly ? 1 : 0));
-    writeAllBytes(m_terminal, count, n);
+    m_ended = true;
+    char digits[24];
+    size_t at = sizeof digits;
+    unsigned long long n = m_leftOut + (m_leftOutPartly ? 1 : 0);
+    do {
+      digits[--at] = char('0' + n % 10);
+      n /= 10;
+    } while (n);
+    static const char text[] = " lines were left out of the terminal's copy\n";
+    writeAllBytes(m_terminal, m_name, strlen(m_name));
+    writeAllBytes(m_terminal, ": ", 2);
+    writeAllBytes(m_terminal, digits + at, sizeof digits - at);
+    writeAllBytes(m_terminal, text, sizeof text - 1);
   }
 
   void write(const char *bytes, size_t count) {
@@ -139,6 +160,7 @@ private:
   // The terminal's last line has no end yet.
   bool m_terminalInLine = false;
   bool m_leavingOut = false;
+  bool m_ended = false;
   unsigned long long m_leftOut = 0;
   bool m_leftOutPartly = false;
   bool m_capped = false;
@@ -180,7 +202,20 @@ FILE *openCappedLog(int fileDescriptor, int terminalDescriptor, uint64_t limit,
   auto *log = new CappedLog(fileDescriptor, terminalDescriptor, limit, terminalLimit, fileName);
   cookie_io_functions_t functions = {nullptr, writeLog, nullptr, closeLog};
   FILE *stream = fopencookie(log, "w", functions);
-  if (!stream)
+  if (!stream) {
     delete log;
+    return nullptr;
+  }
+  for (CappedLog *&open : g_open)
+    if (!open) {
+      open = log;
+      break;
+    }
   return stream;
+}
+
+void endCappedLogs() {
+  for (CappedLog *open : g_open)
+    if (open)
+      open->end();
 }

@@ -29,6 +29,11 @@ constexpr uint64_t LogTerminalLimit = uint64_t(1) << 20;
 FILE *openCappedLog(int fileDescriptor, int terminalDescriptor, uint64_t limit,
                     uint64_t terminalLimit, const char *fileName);
 
+// Ends the terminal's copy of each open log with its count of lines left
+// out, as closing it does, for a program about to end without closing them.
+// Safe in a signal handler.
+void endCappedLogs();
+
 // Writes every byte, going on after a short write or a signal; false when
 // the file takes no more. Safe in a signal handler.
 bool writeAllBytes(int fd, const char *bytes, size_t count);

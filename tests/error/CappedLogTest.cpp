@@ -101,6 +101,7 @@ TEST(CappedLog, TheTerminalsCopyStopsAtItsLimitEndingWithTheCountOfLinesLeftOut)
     size_t split; // each line written in two pieces at this byte, 0 for one
     int shown;    // whole lines on the terminal
     const char *count;
+    bool endedFirst = false; // as a program ending without closing it does
   };
   const Case cases[] = {
       // The file takes 7 lines and its last line; the terminal that note and 5.
@@ -109,6 +110,7 @@ TEST(CappedLog, TheTerminalsCopyStopsAtItsLimitEndingWithTheCountOfLinesLeftOut)
       // The line that crosses the terminal's limit was begun there: cut, and counted.
       {"lines in two pieces", true, 40, 15, 7, "33"},
       {"under both limits", false, 8, 0, 1, nullptr},
+      {"ended before it is closed", false, 40, 0, 5, "28", true},
   };
   const std::string fileNote = "log.txt stops here: it reached its limit of 400 bytes; later "
                                "lines go to the terminal only\n";
@@ -130,6 +132,8 @@ TEST(CappedLog, TheTerminalsCopyStopsAtItsLimitEndingWithTheCountOfLinesLeftOut)
         fputs(line.substr(0, c.split).c_str(), stream);
       fputs(line.substr(c.split).c_str(), stream);
     }
+    if (c.endedFirst)
+      endCappedLogs();
     fclose(stream);
     if (log != files.log)
       close(log);
@@ -147,6 +151,8 @@ TEST(CappedLog, TheTerminalsCopyStopsAtItsLimitEndingWithTheCountOfLinesLeftOut)
         std::string("log.txt: ") + c.count + " lines were left out of the terminal's copy\n";
     ASSERT_GE(terminal.size(), last.size()) << terminal;
     EXPECT_EQ(terminal.substr(terminal.size() - last.size()), last) << terminal;
+    // Said once, however the stream ended.
+    EXPECT_EQ(terminal.find("were left out"), terminal.rfind("were left out")) << terminal;
     // The note starts a line of its own, straight after the last line shown.
     const size_t at = terminal.find(terminalNote);
     ASSERT_NE(at, std::string::npos) << terminal;
