@@ -36,7 +36,7 @@ public:
 
   // Reads the directory of the texture file and keeps it open. A file that
   // cannot be opened, or whose directory is damaged (it runs past the file,
-  // claims more records than the file can hold, or places an image outside
+  // claims more records than the file can hold, or starts an image outside
   // the images after it), is reported once and adds no textures. False then.
   // Frame reports that repeat are said once, with their count.
   bool loadMonolith(const String &path);

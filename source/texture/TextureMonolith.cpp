@@ -50,17 +50,18 @@ void damaged(const String &path, const String &what) {
 const uint32_t kSmallestSimpleRecord = 1 + 2 + 5 + 16 + 1;
 const uint32_t kSmallestAnimatedRecord = 1 + 4 + 1 + 1;
 
-// An image the file holds lies whole in the bytes after the directory.
-bool liesInImages(uint32_t offset, uint32_t size, uint32_t directoryEnd, uint32_t fileSize) {
-  return offset >= directoryEnd && uint64_t(offset) + size <= fileSize;
+// An image the file holds starts in the bytes after the directory. (One
+// cut short is found when it is decoded, as any image that does not decode.)
+bool startsInImages(uint32_t offset, uint32_t directoryEnd, uint32_t fileSize) {
+  return offset >= directoryEnd && offset <= fileSize;
 }
 
 bool imagesInFile(const TextureSimple &texture, uint32_t directoryEnd, uint32_t fileSize) {
   if (!texture.inMonolith)
     return true;
   const TextureSimple::MonolithAddress &a = texture.address;
-  return liesInImages(a.colorOffset, a.colorSize, directoryEnd, fileSize) &&
-         (a.alphaSize == 0 || liesInImages(a.alphaOffset, a.alphaSize, directoryEnd, fileSize));
+  return startsInImages(a.colorOffset, directoryEnd, fileSize) &&
+         (a.alphaSize == 0 || startsInImages(a.alphaOffset, directoryEnd, fileSize));
 }
 
 // The frame reports of one file's animated textures: the first of each kind
@@ -137,7 +138,7 @@ bool TextureManager::loadMonolith(const String &path) {
   for (const auto &texture : simple)
     if (!imagesInFile(*texture, directoryEnd, fileSize)) {
       damaged(path, String(L"the image of ") + texture->name().toString() +
-                        L" lies outside the file's images");
+                        L" starts outside the file's images");
       return false;
     }
   for (auto &texture : simple)

@@ -255,8 +255,8 @@ TEST_F(Textures, ADamagedDirectoryIsRefusedWholeWithOneReport) {
       {"the same, ending the name early", firstName, 0x00000001u, ""},
       {"a simple count past the file", 0, 0x00FFFFFFu, "count of simple records"},
       {"an animated count past the file", animatedCount, 0x00FFFFFFu, "count of animated records"},
-      {"an image past the end", firstOffset, size - 10, "the image of ab1 lies outside"},
-      {"an image inside the directory", firstOffset, 8, "the image of ab1 lies outside"},
+      {"an image past the end", firstOffset, size + 10, "the image of ab1 starts outside"},
+      {"an image inside the directory", firstOffset, 8, "the image of ab1 starts outside"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,20 +297,35 @@ TEST_F(Textures, RepeatedFrameReportsOfOneFileAreSaidOnceWithTheirCount) {
   EXPECT_EQ(manager.count(), 6u);
 }
 
-TEST_F(Textures, EveryTruncationIsRefusedWhole) {
+// Cut in its directory, the file is refused whole; cut in its images, the
+// directory is read and an image cut short draws its placeholder.
+TEST_F(Textures, EveryTruncationStopsCleanly) {
   TextureFileBuilder file;
   file.simple(L"a", TEXTURE_PNG, 4, png(solid(4, 4, PixelBuffer::RGB888, 9, 9, 9)));
   file.simple(L"b", TEXTURE_ULV, 4, ulv(solid(4, 4, PixelBuffer::RGB888, 9, 9, 9), 1, true));
   file.animated(L"c", L"a", 0);
   const std::string bytes = file.bytes();
-  for (uint32_t cut = 0; cut <= bytes.size(); ++cut) {
+  uint32_t directory = 0;
+  for (uint32_t cut = 0; cut < bytes.size(); ++cut) {
     TextureManager fresh(&database);
     folder.write("cut.dat", bytes.substr(0, cut));
     testing::internal::CaptureStderr();
     bool ok = fresh.loadMonolith(String::fromUtf8(folder.path("cut.dat").c_str()));
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ok, cut == bytes.size()) << cut;
-    EXPECT_EQ(fresh.count(), ok ? 3u : 0u) << cut;
-    EXPECT_EQ(count(err, "is damaged"), ok ? 0u : 1u) << cut << err;
+    if (ok) {
+      if (!directory)
+        directory = cut;
+      EXPECT_EQ(fresh.count(), 3u) << cut;
+    } else {
+      EXPECT_EQ(directory, 0u) << cut;
+      EXPECT_EQ(count(err, "is damaged"), 1u) << cut << err;
+      EXPECT_EQ(fresh.count(), 0u) << cut;
+    }
+    // Drawing data that is cut off gives the placeholder or nothing, never a crash.
+    if (Texture *b = fresh.find(Symbol::intern(L"b")))
+      static_cast<TextureSimple *>(b)->pixels();
+    if (Texture *a = fresh.find(Symbol::intern(L"a")))
+      static_cast<TextureSimple *>(a)->pixels();
   }
+  EXPECT_GT(directory, 0u);
 }
