@@ -69,7 +69,12 @@ void CorvaneApplication::finishLoad1() {
   quip::Array code = quip::loadScript(m_pagesFile);
   if (code.count() == 0 ||
       !GUI::PageFactory::instance()->loadPages(m_pagesFile, quip::Token(code, true)))
-    logLine(String(L"--pages: no pages loaded from ") + m_pagesFile);
+    failRun(String(L"--pages: no pages loaded from ") + m_pagesFile);
+}
+
+void CorvaneApplication::failRun(const String &why) {
+  logLine(why + L"; the program will end with status 1");
+  setExitStatus(1);
 }
 
 void CorvaneApplication::selectWorld() {
@@ -79,9 +84,11 @@ void CorvaneApplication::selectWorld() {
   WorldManager &worlds = database->worldManager();
   worlds.selectWorld(Symbol::intern(m_world));
   if (!worlds.currentWorld()) {
-    logLine(String(L"--world: no world named ") + m_world + L" in config/worlds.!");
+    failRun(String(L"--world: no world named ") + m_world + L" in config/worlds.!");
     return;
   }
+  if (!worlds.currentWorld()->loaded())
+    failRun(String(L"--world: the world ") + m_world + L" did not load");
   if (WorldFlag *flag = WorldFlag::load(*worlds.currentWorld()))
     WorldFlag::install(flag);
 }

@@ -7,8 +7,8 @@
 // load is done; "--world NAME" selects that world of the data tree once the
 // database is loaded, with its flag when its folder holds "flag.!";
 // "--verbose" prints the messages of the scripts' failed builtins on
-// standard output. A shot that could not be written ends the run with the
-// status 1.
+// standard output. A shot that could not be written, or pages or a world
+// that did not load, end the run with the status 1.
 
 #include "framework/Framework.h"
 
@@ -32,6 +32,8 @@ public:
 
 private:
   void reportLastFrame(video::Canvas &canvas);
+  // Logs why the run fails; it goes on, and ends with the status 1.
+  void failRun(const String &why);
   void selectWorld();
 
   uint32_t m_frameLimit = 0;

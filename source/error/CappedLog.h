@@ -9,18 +9,30 @@
 // that line and every later one go to the terminal only. A line the file
 // refuses (a full disk, a file size limit) is taken back from the file and
 // goes to the terminal; the next line tries the file again.
+//
+// The terminal's copy has a limit of its own: past it lines are left out,
+// after a line saying so, and counted; closing the stream ends the terminal
+// with the count.
 
 #include <cstdint>
 #include <cstdio>
 
 // Each log file stops at 16 MiB.
 constexpr uint64_t LogFileLimit = uint64_t(16) << 20;
+// What one log sends to the terminal stops at 1 MiB.
+constexpr uint64_t LogTerminalLimit = uint64_t(1) << 20;
 
 // A stream writing through the file descriptor, which it does not own, and
-// the terminal's (-1 for none). The name is the file's, for its last line.
-// Null when no stream could be made.
+// the terminal's (-1 for none), each up to its limit of bytes. The name is
+// the file's, for the lines that say where each copy stops. Null when no
+// stream could be made.
 FILE *openCappedLog(int fileDescriptor, int terminalDescriptor, uint64_t limit,
-                    const char *fileName);
+                    uint64_t terminalLimit, const char *fileName);
+
+// Ends the terminal's copy of each open log with its count of lines left
+// out, as closing it does, for a program about to end without closing them.
+// Safe in a signal handler.
+void endCappedLogs();
 
 // Writes every byte, going on after a short write or a signal; false when
 // the file takes no more. Safe in a signal handler.

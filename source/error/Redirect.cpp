@@ -64,7 +64,7 @@ bool redirect(FILE *stream, const char *path) {
 // place, and the plain one is kept to be closed with it. Without one the
 // stream stays as it is.
 void cap(FILE *&stream, FILE *&plain, const char *name) {
-  FILE *capped = openCappedLog(fileno(stream), g_terminal, LogFileLimit, name);
+  FILE *capped = openCappedLog(fileno(stream), g_terminal, LogFileLimit, LogTerminalLimit, name);
   if (!capped)
     return;
   plain = stream;

@@ -24,6 +24,7 @@ size_t g_giveUpLength = 0;
 // Only async-signal-safe calls from here on.
 [[noreturn]] void giveUp() {
   const int signal = g_signal ? int(g_signal) : SIGTERM;
+  endCappedLogs();
   writeAllBytes(2, g_giveUpText, g_giveUpLength);
   const int terminal = terminalDescriptor();
   if (terminal != 2)

@@ -13,10 +13,12 @@ namespace quip {
 
 namespace {
 bool g_diagnostics = false;
+uint64_t g_reportedErrors = 0;
 } // namespace
 
 void setDiagnostics(bool on) { g_diagnostics = on; }
 bool diagnostics() { return g_diagnostics; }
+uint64_t reportedErrors() { return g_reportedErrors; }
 
 Interpreter::Interpreter(Symbol name, ScriptManager *manager)
     : m_name(name), m_manager(manager), m_operands(0), m_wait(this), m_retired(Array::NoBody()) {
@@ -112,6 +114,7 @@ void Interpreter::undefinedLookup(Symbol name) {
 
 void Interpreter::undefinedName(Symbol name) {
   if (g_diagnostics) {
+    ++g_reportedErrors;
     xstring::print(stdout, L"error: undefined symbol: %S\n", name.text());
     push(Token(name, true));
   } else {
@@ -164,6 +167,13 @@ void Interpreter::growBody(ArrayBody *body, uint32_t position) {
   handle.m_body = body;
   ++body->references;
   growProcedures(std::move(handle), position);
+}
+
+bool Interpreter::operandsMayGrow() {
+  if (m_operands.capacity() < kMaxOperandDepth)
+    return true;
+  reportError(L"stack overflow");
+  return false;
 }
 
 void Interpreter::growProcedures(Array &&procedure, uint32_t position) {
@@ -241,6 +251,7 @@ void Interpreter::finish() {
 }
 
 void Interpreter::reportError(const String &message) {
+  ++g_reportedErrors;
   if (!g_diagnostics)
     return;
   String text(L"\n\nScriptManager: ");

@@ -77,8 +77,14 @@ public:
     return RUNNING;
   }
 
-  // Operand stack.
-  void push(const Token &token) { m_operands.append(token); }
+  // Operand stack. A push beyond kMaxOperandDepth tokens is refused with
+  // "stack overflow"; the script goes on.
+  void push(const Token &token) {
+    if (canPush())
+      m_operands.append(token);
+  }
+  // Whether one more token fits; false after reporting "stack overflow".
+  bool canPush() { return m_operands.count() < m_operands.capacity() || operandsMayGrow(); }
   // Moves the top token into out; on an empty stack reports "stack underflow"
   // and leaves out as it was.
   void pop(Token &out) {
@@ -212,6 +218,8 @@ private:
   // execute, executeBound and advance answer whether the state may have
   // changed: only a builtin or finishing changes it.
   [[gnu::always_inline]] inline bool execute(const Token &token);
+  // The full operand stack doubles unless that passes its limit.
+  [[gnu::noinline]] bool operandsMayGrow();
   // push() for a token whose payload is copied bit for bit.
   void pushPlain(const Token &token) {
     uint32_t n = m_operands.count();
@@ -382,5 +390,8 @@ private:
 // The process-wide diagnostics switch (off at start).
 void setDiagnostics(bool on);
 bool diagnostics();
+// How many errors the scripts of the process have reported (shown or not),
+// undefined names included.
+uint64_t reportedErrors();
 
 } // namespace quip

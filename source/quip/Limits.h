@@ -17,6 +17,19 @@ constexpr int kMaxNesting = 1000;
 // script with a report. A power of two, met exactly as the stack doubles.
 constexpr uint32_t kMaxProcedureDepth = 1u << 18;
 
+// Tokens on one interpreter's operand stack; a push beyond it is refused
+// with "stack overflow". A power of two, met exactly as the stack doubles
+// from its first 128 slots.
+constexpr uint32_t kMaxOperandDepth = 1u << 20;
+
+// Elements of one array; a builtin that would make a longer one fails.
+// Past 2^24 a float no longer counts every element.
+constexpr uint32_t kMaxArrayLength = 1u << 24;
+
+// Characters of one string a builtin makes; a longer one fails the builtin.
+// As long as any printed form may be.
+constexpr uint32_t kMaxStringLength = 1u << 24;
+
 // Interpreters run to completion inside one another ("spawnToCompletion").
 constexpr int kMaxSpawnDepth = 256;
 

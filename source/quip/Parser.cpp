@@ -66,10 +66,11 @@ bool isSymbolCharacter(wchar_t c) {
 }
 
 void parseError(const TextCursor &cursor, const String &message, bool withContext) {
-  xstring::print(stdout, L"parse error: %S\n", message.c_str());
+  String text = String(L"parse error: ") + message + L"\n";
   if (withContext)
-    cursor.printContext();
-  fflush(stdout);
+    text += cursor.sourceName() + L" " + cursor.contextText();
+  xstring::write(stderr, text);
+  fflush(stderr);
 }
 
 void skipSpace(TextCursor &cursor) {
@@ -209,12 +210,11 @@ Token readProcedure(TextCursor &cursor) {
       cursor.next();
       return Token(tokens, true);
     }
-    // A failure inside a nested procedure has been reported there: each
-    // level reporting it again would repeat the context once per level.
-    bool nested = cursor.peek() == L'{';
+    // A token that fails has said why and where: each enclosing level
+    // saying it again would repeat the context once per level.
     Token token = readToken(cursor);
     if (token.isError())
-      return nested ? Token() : failed(cursor, L"error in array literal");
+      return Token();
     tokens.append(token);
   }
 }

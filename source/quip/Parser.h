@@ -9,7 +9,8 @@
 namespace quip {
 
 // The tokens of the whole text as one literal array; an empty array (after
-// "parse error: translation failed") when any token fails.
+// the failing token's report, then "parse error: translation failed") when
+// any token fails.
 Array translate(const String &text, const String &sourceName);
 
 // The next token, or an error token after its parse error has been printed.
@@ -22,8 +23,9 @@ Token readSymbol(TextCursor &cursor);
 bool readQuoted(TextCursor &cursor, wchar_t close, String &out);
 bool isSymbolCharacter(wchar_t c);
 
-// Prints "parse error: <message>" to standard output, then the cursor's
-// context when asked, and flushes.
+// Prints "parse error: <message>" to standard error, where a failed load is
+// said, then when asked the source's name and the cursor's context (its
+// line's number, text and a marker under the character).
 void parseError(const TextCursor &cursor, const String &message, bool withContext);
 
 // User-visible texts ("~"): 0 leaves them, 1 records them, 2 replaces them by

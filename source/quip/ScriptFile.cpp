@@ -25,10 +25,16 @@ Array loadScript(const String &path) {
     logLine(String(L"loading binary: ") + compiledPath);
     Serializer serializer(compiledPath);
     Token value = serializer.read();
-    // A damaged or foreign compiled file loads nothing; one that cannot be
-    // read at all (reported by the reader) leaves the source to be used.
-    if (serializer.opened() || !hasSource)
-      return value.isArray() ? value.array() : Array(0);
+    if (!serializer.refused() && value.isArray())
+      return value.array();
+    // A damaged, foreign or unreadable compiled file (the last reported by
+    // the reader) is refused, and the source used when there is one.
+    if (serializer.opened())
+      logLine(String(L"Refused ") + compiledPath +
+              L": it is damaged or holds no compiled script; " +
+              (hasSource ? L"loading its source instead" : L"there is no source to load"));
+    if (!hasSource)
+      return Array(0);
   }
   logLine(String(L"loading source: ") + path);
   file::Buffer buffer;

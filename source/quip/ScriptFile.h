@@ -1,7 +1,8 @@
 #pragma once
 // A script's procedure from its file: the compiled value file beside it
 // (path + ".bin") when that is at least as new as the source, else the
-// translated source.
+// translated source. A compiled file that cannot be read as a script is
+// refused with a log line naming it, and the source translated instead.
 
 #include "quip/Token.h"
 

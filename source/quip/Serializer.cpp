@@ -159,22 +159,23 @@ class Reader {
 public:
   explicit Reader(file::BufferBinary &in) : m_in(in) {}
 
-  Token read() {
+  // False when the header does not match or the contents are damaged.
+  bool read(Token &out) {
     unsigned char b = 0;
     if (!byte(b) || b != kMagic)
-      return Token();
+      return false;
     for (unsigned char v : kVersion)
       if (!byte(b) || b != v)
-        return Token();
+        return false;
     uint32_t count;
     // Every text takes at least its 4-byte length.
     if (!u32(count) || count > m_in.bytesRemaining() / 4)
-      return Token();
+      return false;
     m_texts.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
       uint32_t length;
       if (!u32(length) || length % 4 != 0 || length > m_in.bytesRemaining())
-        return Token();
+        return false;
       String text;
       text.reserve(length / 4 + 1);
       for (uint32_t k = 0; k < length / 4; ++k) {
@@ -185,10 +186,7 @@ public:
       m_texts.push(Symbol::intern(text));
       m_strings.push(Token(std::move(text)));
     }
-    Token result;
-    if (!value(result, 0))
-      return Token();
-    return result;
+    return value(out, 0);
   }
 
 private:
@@ -322,11 +320,14 @@ Token Serializer::read() {
   // A file that exists but cannot be read (permissions) is reported like a
   // damaged one rather than ending the program.
   m_opened = m_buffer.open(m_fileName);
+  m_refused = true;
   if (!m_opened) {
     xstring::print(stderr, L"Serializer failed to open file for read: %S\n", m_fileName.c_str());
     return Token();
   }
-  return readBytes(m_buffer);
+  Token value;
+  m_refused = !Reader(m_buffer).read(value);
+  return m_refused ? Token() : value;
 }
 
 bool Serializer::write(const Token &token) {
@@ -342,7 +343,10 @@ bool Serializer::write(const Token &token) {
   return bytes.save(m_fileName);
 }
 
-Token Serializer::readBytes(file::BufferBinary &bytes) { return Reader(bytes).read(); }
+Token Serializer::readBytes(file::BufferBinary &bytes) {
+  Token value;
+  return Reader(bytes).read(value) ? value : Token();
+}
 
 bool Serializer::writeBytes(const Token &token, file::BufferBinary &out) {
   Writer writer(out);

@@ -26,6 +26,10 @@ public:
   Token read();
   // False after a read that could not open the file.
   bool opened() const { return m_opened; }
+  // True after a read that could not open the file, or found its header
+  // different or its contents damaged (an error token the file holds is
+  // read, not refused).
+  bool refused() const { return m_refused; }
   // Writes the file whole or not at all; false (and reported) when it cannot
   // be saved or the value holds more distinct texts than 16-bit indexes reach.
   bool write(const Token &token);
@@ -38,6 +42,7 @@ private:
   String m_fileName;
   file::BufferBinary m_buffer;
   bool m_opened = false;
+  bool m_refused = false;
 };
 
 Token readValueFile(const String &path);

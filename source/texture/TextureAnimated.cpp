@@ -55,16 +55,22 @@ bool isNumberFormat(const String &format) {
 
 } // namespace
 
-void TextureAnimated::resolveFrames() {
+void TextureAnimated::resolveFrames(FrameReports *reports) {
   m_frames.clear();
   m_current = 0;
   TextureManager *owner = manager();
   if (!owner)
     return;
+  auto report = [reports](FrameReport kind, const String &text) {
+    if (reports)
+      reports->say(kind, text);
+    else
+      renderError(text);
+  };
   const String label = name().toString();
   if (!isNumberFormat(numberFormat)) {
-    renderError(String(L"Animated texture ") + label + L" has an unusable number format: " +
-                numberFormat);
+    report(UNUSABLE_FORMAT, String(L"Animated texture ") + label +
+                                L" has an unusable number format: " + numberFormat);
     return;
   }
   const String format = String(L"%S") + numberFormat;
@@ -73,9 +79,9 @@ void TextureAnimated::resolveFrames() {
   uint32_t walked = numFrames;
   if (walked > owner->count()) {
     walked = owner->count();
-    renderError(String(L"Animated texture ") + label + L" names " + String::toString(numFrames) +
-                L" frames; past the " + String::toString(walked) +
-                L" textures held they cannot be found");
+    report(TOO_MANY_FRAMES, String(L"Animated texture ") + label + L" names " +
+                                String::toString(numFrames) + L" frames; past the " +
+                                String::toString(walked) + L" textures held they cannot be found");
   }
   for (uint32_t i = 1; i <= walked; ++i) {
     wchar_t text[256];
@@ -84,10 +90,11 @@ void TextureAnimated::resolveFrames() {
     Symbol frameName = Symbol::intern(text);
     Texture *frame = owner->find(frameName);
     if (!frame) {
-      renderError(String(L"Animated texture ") + label + L" cannot find child texture " + text);
+      report(MISSING_FRAME,
+             String(L"Animated texture ") + label + L" cannot find child texture " + text);
     } else if (frame->kind() != SIMPLE) {
-      renderError(String(L"Animated texture ") + label +
-                  L" may not include non-simple child texture " + text);
+      report(NOT_SIMPLE_FRAME, String(L"Animated texture ") + label +
+                                   L" may not include non-simple child texture " + text);
     } else {
       m_frames.push(static_cast<TextureSimple *>(frame));
     }

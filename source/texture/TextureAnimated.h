@@ -28,9 +28,24 @@ public:
 
   // Reads only the record's fields, without looking up frames.
   void readRecord(file::ByteProducer &in);
+  // What resolveFrames reports, by kind.
+  enum FrameReport {
+    UNUSABLE_FORMAT,
+    TOO_MANY_FRAMES,
+    MISSING_FRAME,
+    NOT_SIMPLE_FRAME,
+    FRAME_REPORT_KINDS
+  };
+  // Where the reports go instead of being shown one by one.
+  class FrameReports {
+  public:
+    virtual ~FrameReports() = default;
+    virtual void say(FrameReport kind, const String &text) = 0;
+  };
   // Frames base + numberFormat of 1..numFrames among the manager's simple
-  // textures; each missing or non-simple one is reported and skipped.
-  void resolveFrames();
+  // textures; each missing or non-simple one is reported (to the given
+  // reports, or shown) and skipped.
+  void resolveFrames(FrameReports *reports = nullptr);
   void writeDefinition(quip::Dictionary &dictionary) const;
   void readDefinition(const quip::Dictionary &dictionary);
 

@@ -35,8 +35,10 @@ public:
   Texture *at(uint32_t i) const { return m_order[i]; }
 
   // Reads the directory of the texture file and keeps it open. A file that
-  // cannot be opened is reported and leaves no textures; a directory that
-  // runs past the file is reported and keeps what was read. False then.
+  // cannot be opened, or whose directory is damaged (it runs past the file,
+  // claims more records than the file can hold, or starts an image outside
+  // the images after it), is reported once and adds no textures. False then.
+  // Frame reports that repeat are said once, with their count.
   bool loadMonolith(const String &path);
   // Writes the directory of the given textures (simple ones first) as the
   // texture file's head.

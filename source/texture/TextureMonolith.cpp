@@ -9,6 +9,8 @@
 #include "texture/TextureSimple.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,10 +39,61 @@ private:
   bool m_overrun = false;
 };
 
-void damaged(const String &path) {
-  renderError(String(L"Texture file ") + path +
-              L" is damaged: its directory runs past the end of the file.");
+void damaged(const String &path, const String &what) {
+  renderError(String(L"Texture file ") + path + L" is damaged: " + what +
+              L"; every texture draws its placeholder.");
 }
+
+// The fewest bytes a record can take: a simple one its empty name, two
+// bytes of size, five flag and format bytes and four u32s; an animated one
+// its empty name, a u32 and two empty strings.
+const uint32_t kSmallestSimpleRecord = 1 + 2 + 5 + 16 + 1;
+const uint32_t kSmallestAnimatedRecord = 1 + 4 + 1 + 1;
+
+// An image the file holds starts in the bytes after the directory. (One
+// cut short is found when it is decoded, as any image that does not decode.)
+bool startsInImages(uint32_t offset, uint32_t directoryEnd, uint32_t fileSize) {
+  return offset >= directoryEnd && offset <= fileSize;
+}
+
+bool imagesInFile(const TextureSimple &texture, uint32_t directoryEnd, uint32_t fileSize) {
+  if (!texture.inMonolith)
+    return true;
+  const TextureSimple::MonolithAddress &a = texture.address;
+  return startsInImages(a.colorOffset, directoryEnd, fileSize) &&
+         (a.alphaSize == 0 || startsInImages(a.alphaOffset, directoryEnd, fileSize));
+}
+
+// The frame reports of one file's animated textures: the first of each kind
+// is said at once, the others counted and said in one line at the end.
+class GatheredReports : public TextureAnimated::FrameReports {
+public:
+  explicit GatheredReports(const String &path) : m_path(path) {}
+  ~GatheredReports() {
+    for (const Kind &kind : m_kinds)
+      if (kind.repeats)
+        renderError(String(L"Texture file ") + m_path + L": " + String::toString(kind.repeats) +
+                    (kind.repeats == 1 ? L" more report like \"" : L" more reports like \"") +
+                    kind.first + L"\"");
+  }
+  void say(TextureAnimated::FrameReport kind, const String &text) override {
+    Kind &k = m_kinds[kind];
+    if (k.first.isEmpty()) {
+      k.first = text;
+      renderError(text);
+    } else {
+      ++k.repeats;
+    }
+  }
+
+private:
+  struct Kind {
+    String first;
+    uint32_t repeats = 0;
+  };
+  String m_path;
+  Kind m_kinds[TextureAnimated::FRAME_REPORT_KINDS];
+};
 
 } // namespace
 
@@ -50,37 +103,51 @@ bool TextureManager::loadMonolith(const String &path) {
                                         L"'; every texture draws its placeholder.");
     return false;
   }
+  // The whole directory is read and its bounds checked before any record
+  // is added or resolved: a damaged one is refused whole, having said so
+  // once.
   BoundedFile in(m_monolith);
+  const uint32_t fileSize = in.bytesRemaining();
+  std::vector<std::unique_ptr<TextureSimple>> simple;
+  std::vector<std::unique_ptr<TextureAnimated>> animated;
   uint32_t simpleCount = 0;
   file::read(simpleCount, in);
+  if (simpleCount > in.bytesRemaining() / kSmallestSimpleRecord) {
+    damaged(path, L"its count of simple records is more than the file can hold");
+    return false;
+  }
   for (uint32_t i = 0; i < simpleCount && !in.overrun(); ++i) {
-    auto *texture = new TextureSimple(m_database);
-    texture->read(in);
-    if (in.overrun()) {
-      delete texture;
-      break;
-    }
-    addTexture(texture);
+    simple.push_back(std::make_unique<TextureSimple>(m_database));
+    simple.back()->read(in);
   }
   uint32_t animatedCount = 0;
   file::read(animatedCount, in);
+  if (!in.overrun() && animatedCount > in.bytesRemaining() / kSmallestAnimatedRecord) {
+    damaged(path, L"its count of animated records is more than the file can hold");
+    return false;
+  }
   for (uint32_t i = 0; i < animatedCount && !in.overrun(); ++i) {
-    auto *texture = new TextureAnimated(m_database);
-    texture->setManager(this);
-    texture->readRecord(in);
-    // Missing frames are the texture's own report; only a record cut short
-    // ends the directory.
-    if (in.overrun()) {
-      delete texture;
-      damaged(path);
-      return false;
-    }
-    texture->resolveFrames();
-    addTexture(texture);
+    animated.push_back(std::make_unique<TextureAnimated>(m_database));
+    animated.back()->readRecord(in);
   }
   if (in.overrun()) {
-    damaged(path);
+    damaged(path, L"its directory runs past the end of the file");
     return false;
+  }
+  const uint32_t directoryEnd = in.tell();
+  for (const auto &texture : simple)
+    if (!imagesInFile(*texture, directoryEnd, fileSize)) {
+      damaged(path, String(L"the image of ") + texture->name().toString() +
+                        L" starts outside the file's images");
+      return false;
+    }
+  for (auto &texture : simple)
+    addTexture(texture.release());
+  GatheredReports reports(path);
+  for (auto &texture : animated) {
+    texture->setManager(this);
+    texture->resolveFrames(&reports);
+    addTexture(texture.release());
   }
   return true;
 }

@@ -83,6 +83,7 @@ void World::load() {
     return;
   }
   read(result.dictionary());
+  m_loaded = true;
 }
 
 void World::read(const quip::Dictionary &d) {

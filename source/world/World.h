@@ -47,8 +47,9 @@ public:
 
   // Runs database path + "/" + path + "/world.!" and reads its dictionary.
   // A missing file, or one that gives no dictionary, is warned about and
-  // leaves the world as it was.
+  // leaves the world as it was; loaded() tells which.
   void load();
+  bool loaded() const { return m_loaded; }
   // "scene" (a new graph in place of the old), "sunDirection", "sunLight",
   // "ambientLight".
   void read(const quip::Dictionary &dictionary);
@@ -106,6 +107,7 @@ private:
   uint8_t m_debugDraw = 0;
   // The framework frame of the last updateScene.
   bool m_sceneUpdated = false;
+  bool m_loaded = false;
   uint32_t m_sceneFrame = 0;
 };
 

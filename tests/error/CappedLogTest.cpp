@@ -64,7 +64,7 @@ struct Files {
 TEST(CappedLog, TheFileStopsAtItsLimitWithALineSayingSoAndTheRestGoesToTheTerminal) {
   Files files;
   const uint64_t limit = 400;
-  FILE *stream = openCappedLog(files.log, files.terminal, limit, "log.txt");
+  FILE *stream = openCappedLog(files.log, files.terminal, limit, 4096, "log.txt");
   ASSERT_TRUE(stream);
   setvbuf(stream, nullptr, _IONBF, 0);
   std::string all;
@@ -89,6 +89,77 @@ TEST(CappedLog, TheFileStopsAtItsLimitWithALineSayingSoAndTheRestGoesToTheTermin
   const std::string kept = file.substr(0, file.size() - note.size());
   EXPECT_EQ(kept + note + all.substr(kept.size()), file + terminal.substr(note.size())) << terminal;
   EXPECT_EQ(terminal.substr(0, note.size()), note);
+}
+
+// Past its own limit the terminal gets a line saying so, then nothing but,
+// once the stream closes, the count of the lines it did not get.
+TEST(CappedLog, TheTerminalsCopyStopsAtItsLimitEndingWithTheCountOfLinesLeftOut) {
+  struct Case {
+    const char *name;
+    bool fileRefuses; // as a full disk does
+    int lines;
+    size_t split; // each line written in two pieces at this byte, 0 for one
+    int shown;    // whole lines on the terminal
+    const char *count;
+    bool endedFirst = false; // as a program ending without closing it does
+  };
+  const Case cases[] = {
+      // The file takes 7 lines and its last line; the terminal that note and 5.
+      {"past the file's limit", false, 40, 0, 5, "28"},
+      {"a file that takes nothing", true, 40, 0, 7, "33"},
+      // The line that crosses the terminal's limit was begun there: cut, and counted.
+      {"lines in two pieces", true, 40, 15, 7, "33"},
+      {"under both limits", false, 8, 0, 1, nullptr},
+      {"ended before it is closed", false, 40, 0, 5, "28", true},
+  };
+  const std::string fileNote = "log.txt stops here: it reached its limit of 400 bytes; later "
+                               "lines go to the terminal only\n";
+  const std::string terminalNote = "log.txt: the terminal's copy stops here: it reached its limit "
+                                   "of 300 bytes; the count of the lines left out follows at the "
+                                   "end\n";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Files files;
+    int log = files.log;
+    if (c.fileRefuses)
+      log = open(files.folder.path("log.txt").c_str(), O_RDONLY);
+    FILE *stream = openCappedLog(log, files.terminal, 400, 300, "log.txt");
+    ASSERT_TRUE(stream);
+    setvbuf(stream, nullptr, _IONBF, 0);
+    for (int i = 0; i < c.lines; ++i) {
+      std::string line = numberedLine(i, 40);
+      if (c.split)
+        fputs(line.substr(0, c.split).c_str(), stream);
+      fputs(line.substr(c.split).c_str(), stream);
+    }
+    if (c.endedFirst)
+      endCappedLogs();
+    fclose(stream);
+    if (log != files.log)
+      close(log);
+    std::string terminal = files.folder.read("terminal");
+    int whole = 0;
+    for (int i = 0; i < c.lines; ++i)
+      whole += terminal.find(numberedLine(i, 40)) != std::string::npos;
+    EXPECT_EQ(whole, c.shown) << terminal;
+    if (!c.count) {
+      EXPECT_EQ(terminal.find("left out"), std::string::npos) << terminal;
+      continue;
+    }
+    EXPECT_LE(terminal.size(), 300 + terminalNote.size() + 60) << terminal;
+    const std::string last =
+        std::string("log.txt: ") + c.count + " lines were left out of the terminal's copy\n";
+    ASSERT_GE(terminal.size(), last.size()) << terminal;
+    EXPECT_EQ(terminal.substr(terminal.size() - last.size()), last) << terminal;
+    // Said once, however the stream ended.
+    EXPECT_EQ(terminal.find("were left out"), terminal.rfind("were left out")) << terminal;
+    // The note starts a line of its own, straight after the last line shown.
+    const size_t at = terminal.find(terminalNote);
+    ASSERT_NE(at, std::string::npos) << terminal;
+    EXPECT_EQ(at + terminalNote.size() + last.size(), terminal.size()) << terminal;
+    EXPECT_TRUE(at == 0 || terminal[at - 1] == '\n') << terminal;
+    EXPECT_EQ(terminal.rfind(fileNote, 0) == 0, !c.fileRefuses) << terminal;
+  }
 }
 
 // A file size limit stands in for a full disk: the file refuses the write
@@ -158,4 +229,29 @@ TEST(Redirect, EachFileStopsAtTheStatedLimit) {
   EXPECT_NE(folder.read("stderr.txt").find("still logged"), std::string::npos);
   // The lines past the limit went to the terminal.
   EXPECT_NE(child.err.find(std::string(1023, 'o') + "\n"), std::string::npos);
+}
+
+// A script printing without end: past the file's 16 MiB the terminal gets at
+// most its 1 MiB, then the count of what it did not get.
+TEST(Redirect, ThePrintingPastBothLimitsEndsWithTheCountOfLinesLeftOut) {
+  TempFolder folder;
+  const std::string where = folder.path();
+  const std::string line(1023, 'o');
+  const uint64_t lines = (LogFileLimit + 4 * LogTerminalLimit) / (line.size() + 1);
+  auto child = runInChild([&] {
+    String dir = String::fromUtf8(where.c_str());
+    if (!redirectOutput(true, "stderr.txt", true, "stdout.txt", &dir))
+      _exit(3);
+    for (uint64_t i = 0; i < lines; ++i)
+      printf("%s\n", line.c_str());
+    closeRedirectedOutput(true, true);
+  });
+  EXPECT_EQ(child.exitStatus, 0);
+  EXPECT_LE(child.err.size(), LogTerminalLimit + 512);
+  const uint64_t inFile = (LogFileLimit - 256) / (line.size() + 1);
+  const uint64_t shown = (LogTerminalLimit - 256) / (line.size() + 1);
+  const std::string last = "stdout.txt: " + std::to_string(lines - inFile - shown) +
+                           " lines were left out of the terminal's copy\n";
+  ASSERT_GE(child.err.size(), last.size());
+  EXPECT_EQ(child.err.substr(child.err.size() - last.size()), last) << child.err.substr(0, 200);
 }

@@ -174,7 +174,7 @@ TEST(Program, VerboseShowsTheScriptsFailedBuiltins) {
       GTEST_SKIP() << "the program is not built: " << run.program;
     if (!run.ready())
       return;
-    const std::string pages = run.folder.write("pages.!", "5 pageExists\n");
+    const std::string pages = run.folder.write("pages.!", "5 pageExists ( )\n");
     std::vector<std::string> arguments = {"--frames", "2", "--pages", pages};
     if (verbose)
       arguments.push_back("--verbose");
@@ -212,4 +212,72 @@ TEST(Program, AVideoStartThatFailsEndsWithSDLsReason) {
   EXPECT_NE(log.find("Video start failed: " + reason + "; trying once more"), std::string::npos)
       << log;
   EXPECT_EQ(log.find("ASSERT"), std::string::npos) << log;
+}
+
+// Pages or a world that do not load end the run with the status 1, said in
+// the log; a parse error is said there once, naming its file.
+TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
+  struct Case {
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> files;
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<const char *> said;
+  };
+  const char *worlds = "[ ( name: broken: path: \"worlds/broken\" ) ]";
+  const Case cases[] = {
+      {"pages that load", {{"pages.!", "( )"}}, {"--pages", "pages.!"}, 0, {}},
+      {"a script that answers no pages",
+       {{"pages.!", "1"}},
+       {"--pages", "pages.!"},
+       1,
+       {"Load pages: pages.!: the script answered no dictionary",
+        "--pages: no pages loaded from pages.!; the program will end with status 1"}},
+      {"pages that do not parse",
+       {{"pages.!", "1\n2 }"}},
+       {"--pages", "pages.!"},
+       1,
+       {"loading source: pages.!", "parse error: mismatched '}'\npages.! line 2\n> 2 }\n",
+        "--pages: no pages loaded from pages.!; the program will end with status 1"}},
+      {"pages that are not there",
+       {},
+       {"--pages", "none.!"},
+       1,
+       {"--pages: no pages loaded from none.!; the program will end with status 1"}},
+      {"a world not listed",
+       {},
+       {"--world", "nowhere"},
+       1,
+       {"--world: no world named nowhere in config/worlds.!; the program will end with status 1"}},
+      {"a world whose file does not parse",
+       {{"data/config/worlds.!", worlds}, {"data/worlds/broken/world.!", "( sky: 1.2.3 )"}},
+       {"--world", "broken"},
+       1,
+       {"parse error: too many decimal points in number literal\ndata/worlds/broken/world.! line 1",
+        "--world: the world broken did not load; the program will end with status 1"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Corvane run;
+    if (!run.built())
+      GTEST_SKIP() << "the program is not built: " << run.program;
+    if (!run.ready())
+      return;
+    for (const auto &file : c.files)
+      run.folder.write(file.first, file.second);
+    std::vector<std::string> arguments = {"--frames", "2"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(runProgram(run.program, arguments, run.folder.path(), run.display, 180), c.status)
+        << run.log();
+    const std::string log = run.log();
+    const char *missing = missingInOrder(log, c.said);
+    EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
+    size_t errors = 0;
+    for (size_t at = log.find("parse error: "); at != std::string::npos;
+         at = log.find("parse error: ", at + 1))
+      ++errors;
+    // The error, then "translation failed".
+    EXPECT_EQ(errors, log.find("translation failed") != std::string::npos ? 2u : 0u) << log;
+    EXPECT_EQ(contentsOf(run.folder.path("stdout.txt")).find("parse error"), std::string::npos);
+  }
 }

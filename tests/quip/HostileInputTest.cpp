@@ -224,7 +224,7 @@ const Case kCases[] = {
        EXPECT_EQ(back.toString(), Token(code, false).toString());
 
        std::string deeper = "{ " + text + " }";
-       quiptest::captureOutput(
+       quiptest::captureErrors(
            [&] { EXPECT_EQ(quip::translate(wide(deeper), String(L"test")).count(), 0u); });
      }},
     {"TheProcedureStackHasALimit",
@@ -269,7 +269,7 @@ const Case kCases[] = {
      [](HostileInput &) {
        std::string text = repeat("{", uint32_t(quip::kMaxNesting)) + std::string(200000, 'x');
        std::string printed =
-           quiptest::captureOutput([&] { quip::translate(wide(text), String(L"test")); });
+           quiptest::captureErrors([&] { quip::translate(wide(text), String(L"test")); });
        size_t reports = 0;
        for (size_t at = printed.find("parse error:"); at != std::string::npos;
             at = printed.find("parse error:", at + 1))

@@ -6,11 +6,16 @@ using quiptest::utf8;
 
 namespace {
 
+// What the translation printed: its warnings (standard output), then its
+// errors (standard error).
 Array parse(const wchar_t *text, std::string *printed = nullptr) {
   Array result(0);
-  std::string out = captureOutput([&] { result = translate(String(text), String(L"src")); });
+  std::string errors;
+  std::string out = captureOutput([&] {
+    errors = quiptest::captureErrors([&] { result = translate(String(text), String(L"src")); });
+  });
   if (printed)
-    *printed = out;
+    *printed = out + errors;
   return result;
 }
 
@@ -103,14 +108,25 @@ TEST(Parser, ErrorTexts) {
   }
 }
 
+// An error is said once, with the source's name and the line, however
+// deep in procedures it is.
 TEST(Parser, NestedErrorsAndContext) {
-  std::string out;
-  parse(L"{ 1.2.3 }", &out);
-  EXPECT_EQ(out, "parse error: too many decimal points in number literal\n"
-                 "line 1\n> { 1.2.3 }\n       ^\n"
-                 "parse error: error in array literal\n"
-                 "line 1\n> { 1.2.3 }\n       ^\n"
-                 "parse error: translation failed\n");
+  const struct {
+    const wchar_t *text;
+    const char *printed;
+  } cases[] = {
+      {L"{ 1.2.3 }", "parse error: too many decimal points in number literal\n"
+                     "src line 1\n> { 1.2.3 }\n       ^\n"
+                     "parse error: translation failed\n"},
+      {L"1\n{ 2 { 3 \"x\n } }", "parse error: end of line in string/symbol literal\n"
+                                "src line 2\n> { 2 { 3 \"x\n           ^\n"
+                                "parse error: translation failed\n"},
+  };
+  for (const auto &c : cases) {
+    std::string out;
+    parse(c.text, &out);
+    EXPECT_EQ(out, c.printed) << utf8(c.text);
+  }
 }
 
 TEST(Parser, DeepNestingIsRefused) {

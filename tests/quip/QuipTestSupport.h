@@ -23,6 +23,13 @@ template <typename F> std::string captureOutput(F &&f) {
   return testing::internal::GetCapturedStdout();
 }
 
+// Standard error while a block runs.
+template <typename F> std::string captureErrors(F &&f) {
+  testing::internal::CaptureStderr();
+  f();
+  return testing::internal::GetCapturedStderr();
+}
+
 inline std::string utf8(const String &text) {
   container::Vector<char> bytes;
   text.toUtf8(bytes);

@@ -139,7 +139,7 @@ TEST_F(ScriptControlTest, ParseReadAndDeserialize) {
   std::string printed = captureOutput([&] { parsed->run(0, 0); });
   EXPECT_EQ(stack(parsed), "[{1 2} true \"Parse Failed: No code generated\" false]");
   Interpreter *broken = spawn(L"b", L"\"{ 1\" parse");
-  printed = captureOutput([&] { broken->run(0, 0); });
+  printed = quiptest::captureErrors([&] { broken->run(0, 0); });
   EXPECT_EQ(stack(broken), "[\"Parse Failed: No code generated\" false]");
   EXPECT_NE(printed.find("translation failed"), std::string::npos);
 

@@ -58,11 +58,43 @@ TEST_F(ScriptFileTest, OnlyOneOfThem) {
   EXPECT_EQ(load().first, "[]");
 }
 
-TEST_F(ScriptFileTest, DamagedCompiledFileLoadsNothing) {
-  writeSource();
-  dir.write("script.!.bin", std::string("!\x01\x02\x00\x05\x00", 6));
-  fs::last_write_time(sourcePath, fs::last_write_time(compiledPath) - std::chrono::seconds(10));
-  EXPECT_EQ(load(), std::make_pair(std::string("[]"), std::string("binary")));
+// A compiled file newer than its source that is no compiled script is
+// refused, named in the log, and the source translated instead.
+TEST_F(ScriptFileTest, ADamagedCompiledFileIsRefusedForItsSource) {
+  const struct {
+    const char *name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"cut in its header", std::string("!\x01", 2)},
+      {"another version", std::string("!\x01\x03\x00\x00\x00\x00\x00\x6e\x00\x00\x00\x00", 13)},
+      {"a text index past its table", std::string("!\x01\x02\x00\x00\x00\x00\x00\x53\x05\x00", 11)},
+      {"an array cut short", std::string("!\x01\x02\x00\x00\x00\x00\x00\x5b\x02\x00\x00\x00", 13)},
+      {"a number, not a script",
+       std::string("!\x01\x02\x00\x00\x00\x00\x00\x6e\x00\x00\xc0\x3f", 13)},
+  };
+  const std::string refusal = "Refused " + compiledPath +
+                              ": it is damaged or holds no compiled "
+                              "script; ";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSource();
+    dir.write("script.!.bin", c.bytes);
+    fs::last_write_time(sourcePath, fs::last_write_time(compiledPath) - std::chrono::seconds(10));
+    testing::internal::CaptureStderr();
+    Array code = loadScript(source);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(quiptest::utf8(Token(code, false).toString()), "['fromSource']");
+    EXPECT_NE(log.find(refusal + "loading its source instead"), std::string::npos) << log;
+    EXPECT_NE(log.find("loading source: " + sourcePath), std::string::npos) << log;
+
+    fs::remove(sourcePath);
+    testing::internal::CaptureStderr();
+    code = loadScript(source);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code.count(), 0u);
+    EXPECT_NE(log.find(refusal + "there is no source to load"), std::string::npos) << log;
+  }
 }
 
 } // namespace

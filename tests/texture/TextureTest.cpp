@@ -128,7 +128,12 @@ TEST_F(Textures, AnimatedFramesByNumberFormat) {
   file.animated(L"evil", L"glow", 1, L"%s%n");
   std::string err = load(file.bytes());
   EXPECT_NE(err.find("Animated texture flame cannot find child texture flame3"), std::string::npos);
-  EXPECT_NE(err.find("Animated texture flame cannot find child texture flame4"), std::string::npos);
+  // The same report again is counted, not said.
+  EXPECT_EQ(err.find("flame4"), std::string::npos) << err;
+  EXPECT_NE(err.find(": 1 more report like \"Animated texture flame cannot find child texture "
+                     "flame3\""),
+            std::string::npos)
+      << err;
   EXPECT_NE(err.find("Animated texture evil has an unusable number format: %s%n"),
             std::string::npos);
 
@@ -222,7 +227,79 @@ TEST_F(Textures, AFrameCountPastTheFileReportsTheMissingFramesAndLoadingGoesOn) 
             1u);
 }
 
-TEST_F(Textures, EveryTruncationStopsCleanlyKeepingWhatWasRead) {
+// A directory that is damaged is refused whole, said once, before any of
+// its records is resolved: garbage read as records says nothing of its own.
+TEST_F(Textures, ADamagedDirectoryIsRefusedWholeWithOneReport) {
+  TextureFileBuilder file;
+  for (const wchar_t *name : {L"ab1", L"ab2", L"ab3"})
+    file.simple(name, TEXTURE_PNG, 4, png(solid(4, 4, PixelBuffer::RGB888, 5, 6, 7)));
+  file.animated(L"ab", L"ab", 3);
+  const std::string sound = file.bytes();
+  // The first record: the count, the name "ab1" (width, three characters,
+  // 0), the size and five bytes, then the image's offset.
+  const size_t firstName = 4, firstOffset = 4 + 5 + 7;
+  const uint32_t size = uint32_t(sound.size());
+  const size_t animatedCount = sound.find(std::string("\x01\x00\x00\x00\x01"
+                                                      "ab"
+                                                      "\x00",
+                                                      8));
+  ASSERT_NE(animatedCount, std::string::npos);
+  const struct {
+    const char *name;
+    size_t at;
+    uint32_t value;
+    const char *report;
+  } cases[] = {
+      // Records read out of step: whichever bound they break first.
+      {"a u32 over the first name", firstName + 1, 0x01020101u, ""},
+      {"the same, ending the name early", firstName, 0x00000001u, ""},
+      {"a simple count past the file", 0, 0x00FFFFFFu, "count of simple records"},
+      {"an animated count past the file", animatedCount, 0x00FFFFFFu, "count of animated records"},
+      {"an image past the end", firstOffset, size + 10, "the image of ab1 starts outside"},
+      {"an image inside the directory", firstOffset, 8, "the image of ab1 starts outside"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = sound;
+    for (int i = 0; i < 4; ++i)
+      bytes[c.at + i] = char((c.value >> (8 * i)) & 0xFF);
+    TextureManager fresh(&database);
+    folder.write("damaged.dat", bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(fresh.loadMonolith(String::fromUtf8(folder.path("damaged.dat").c_str())));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fresh.count(), 0u);
+    EXPECT_EQ(count(err, "is damaged"), 1u) << err;
+    EXPECT_NE(err.find(c.report), std::string::npos) << err;
+    EXPECT_EQ(err.find("Animated texture"), std::string::npos) << err;
+  }
+}
+
+TEST_F(Textures, RepeatedFrameReportsOfOneFileAreSaidOnceWithTheirCount) {
+  TextureFileBuilder file;
+  file.simple(L"still1", TEXTURE_PNG, 4, png(solid(4, 4, PixelBuffer::RGB888, 1, 2, 3)));
+  for (const wchar_t *name : {L"bad1", L"bad2", L"bad3", L"bad4"})
+    file.animated(name, L"still", 1, L"%s");
+  file.animated(L"gaps", L"gap", 5);
+  const std::string err = load(file.bytes());
+  EXPECT_EQ(count(err, "has an unusable number format"), 2u) << err;
+  EXPECT_NE(err.find("Animated texture bad1 has an unusable number format: %s"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("textures.dat: 3 more reports like \"Animated texture bad1 has an unusable "
+                     "number format: %s\""),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(count(err, "cannot find child texture"), 2u) << err;
+  EXPECT_NE(err.find("textures.dat: 4 more reports like \"Animated texture gaps cannot find child "
+                     "texture gap1\""),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(manager.count(), 6u);
+}
+
+// Cut in its directory, the file is refused whole; cut in its images, the
+// directory is read and an image cut short draws its placeholder.
+TEST_F(Textures, EveryTruncationStopsCleanly) {
   TextureFileBuilder file;
   file.simple(L"a", TEXTURE_PNG, 4, png(solid(4, 4, PixelBuffer::RGB888, 9, 9, 9)));
   file.simple(L"b", TEXTURE_ULV, 4, ulv(solid(4, 4, PixelBuffer::RGB888, 9, 9, 9), 1, true));
@@ -240,8 +317,9 @@ TEST_F(Textures, EveryTruncationStopsCleanlyKeepingWhatWasRead) {
         directory = cut;
       EXPECT_EQ(fresh.count(), 3u) << cut;
     } else {
-      EXPECT_NE(err.find("is damaged"), std::string::npos) << cut;
-      EXPECT_LE(fresh.count(), 2u) << cut;
+      EXPECT_EQ(directory, 0u) << cut;
+      EXPECT_EQ(count(err, "is damaged"), 1u) << cut << err;
+      EXPECT_EQ(fresh.count(), 0u) << cut;
     }
     // Drawing data that is cut off gives the placeholder or nothing, never a crash.
     if (Texture *b = fresh.find(Symbol::intern(L"b")))

@@ -15,6 +15,9 @@ LOGS = ("console.txt", "stderr.txt", "stdout.txt")
 SCAN_LIMIT = 16 << 20
 # Grace after SIGTERM before SIGKILL.
 TERM_GRACE = 5.0
+# The engine's program ends with status 1, saying so in its log, when the
+# pages or the world it was given do not load: damage refused as it should be.
+REFUSED_LOAD = "the program will end with status 1"
 
 
 def environment():
@@ -136,9 +139,17 @@ def run(program, arguments, folder, timeout, on_start=None):
             return Result(report, "term" if hang else None)
     if hang:
         return Result(hang, "term")
-    if process.returncode != 0:
+    if process.returncode != 0 and not (process.returncode == 1 and _says(folder, REFUSED_LOAD)):
         return Result("exit status %d" % process.returncode)
     return Result()
+
+
+def _says(folder, text):
+    try:
+        with open(os.path.join(folder, "stderr.txt"), "rb") as f:
+            return text.encode() in f.read(SCAN_LIMIT)
+    except OSError:
+        return False
 
 
 def trim_logs(folder, keep=1 << 20):

@@ -1,5 +1,6 @@
 // quipc: the command-line driver of the scripting language.
-//   quipc run FILE         runs a script (its source, or the compiled FILE.bin)
+//   quipc run FILE         runs a script (its source, or the compiled FILE.bin);
+//                          fails when it reports an error
 //   quipc compile FILE...  writes each script's compiled value file FILE.bin
 //   quipc show FILE        prints the value of a script or value file on one line
 
@@ -64,6 +65,12 @@ int run(const String &path) {
       // done; frames that no script can tell apart run in one go.
       while (manager.updateFrames(4096, 20, 1.0f / 30) != 0) {
       }
+      // The errors themselves are on standard output.
+      if (uint64_t errors = quip::reportedErrors()) {
+        xstring::print(stderr, L"quipc: %S: the script reported %llu error%S\n", path.c_str(),
+                       static_cast<unsigned long long>(errors), errors == 1 ? L"" : L"s");
+        status = 1;
+      }
     }
   }
   fflush(stdout);
@@ -94,7 +101,15 @@ bool isValueFile(const String &path) {
 int show(const String &path) {
   quip::Token value;
   if (isValueFile(path)) {
-    value = quip::readValueFile(path);
+    quip::Serializer serializer(path);
+    value = serializer.read();
+    if (serializer.refused()) {
+      xstring::print(stderr,
+                     L"quipc: %S is not a value file this version reads: it is damaged or "
+                     L"of another version\n",
+                     path.c_str());
+      return 1;
+    }
   } else {
     quip::Array code(0);
     if (!translateFile(path, code))

@@ -29,6 +29,14 @@ inline bool popSymbol(Interpreter *in, int *error, const char *function, const w
   return popArgument(in, error, function, name, TYPE_SYMBOL, out);
 }
 
+// An array of more than kMaxArrayLength elements fails the builtin.
+bool lengthAllowed(Interpreter *in, int *error, const char *function, uint64_t length) {
+  if (length <= kMaxArrayLength)
+    return true;
+  builtinError(in, error, function, L"array size too large");
+  return false;
+}
+
 // Depth of the nearest mark symbol (either flag) from the top, or -1.
 int64_t findMark(Array &stack, Symbol mark) {
   uint32_t n = stack.count();
@@ -154,13 +162,9 @@ void builtin_array(Interpreter *in, int *error) {
   Token size;
   if (!popArgument(in, error, "builtin_array", L"size", TYPE_NUMBER, size))
     return;
-  // Past 2^24 a float no longer counts every element, and the block would
-  // not fit in memory anyway: refused rather than failing the allocation.
   unsigned int n = clampToUnsigned(size.number());
-  if (n > (1u << 24)) {
-    builtinError(in, error, "builtin_array", L"array size too large");
+  if (!lengthAllowed(in, error, "builtin_array", n))
     return;
-  }
   in->push(Token(Array(n), false));
 }
 
@@ -201,6 +205,8 @@ void builtin_append(Interpreter *in, int *error) {
   if (!popArray(in, error, "builtin_append", L"a", a))
     return;
   Array &array = a.array();
+  if (!lengthAllowed(in, error, "builtin_append", uint64_t(array.count()) + 1))
+    return;
   array.append(Token());
   array.last().swap(value);
 }
@@ -215,6 +221,8 @@ void builtin_appendArray(Interpreter *in, int *error) {
   Array &target = a.array();
   const Array &source = b.array();
   uint32_t n = source.count();
+  if (!lengthAllowed(in, error, "builtin_appendArray", uint64_t(target.count()) + n))
+    return;
   for (uint32_t i = 0; i < n; ++i)
     target.append(source[i]);
 }

@@ -4,6 +4,8 @@
 
 #include "quip/builtins/CollectionBuiltins.h"
 
+#include "quip/Limits.h"
+
 namespace quip {
 
 void builtin_size(Interpreter *in, int *error) {
@@ -18,6 +20,11 @@ void builtin_unpack(Interpreter *in, int *error) {
   if (!popArgument(in, error, "builtin_unpack", L"a", TYPE_ARRAY, a))
     return;
   const Array &array = a.array();
+  // All of it or nothing: one report, not one per element left out.
+  if (uint64_t(in->stackSize()) + array.count() > kMaxOperandDepth) {
+    builtinError(in, error, "builtin_unpack", L"stack overflow");
+    return;
+  }
   for (uint32_t i = 0; i < array.count(); ++i)
     in->push(array[i]);
 }

@@ -22,6 +22,8 @@ void builtin_abs(Interpreter *interpreter, int *error);            // "abs"
 
 // Pushes a token by moving it onto the operand stack (no copy of its payload).
 inline void pushMoved(Interpreter *interpreter, Token &token) {
+  if (!interpreter->canPush())
+    return;
   Array &stack = interpreter->operands();
   stack.append(Token());
   stack.last().swap(token);

@@ -6,6 +6,7 @@
 #include "quip/builtins/StringBuiltins.h"
 
 #include "quip/Builtin.h"
+#include "quip/Limits.h"
 #include "quip/builtins/NumberBuiltins.h"
 
 #include <cwctype>
@@ -51,6 +52,14 @@ void appendPrinted(String &out, const Token &value) {
     out.append(p, uint32_t(end - p));
   else
     out.append(value.toString());
+}
+
+// A result longer than kMaxStringLength characters fails the builtin.
+bool lengthAllowed(Interpreter *in, int *error, const char *function, uint64_t length) {
+  if (length <= kMaxStringLength)
+    return true;
+  builtinError(in, error, function, L"string size too large");
+  return false;
 }
 
 // Pushes a string token that takes the text over (no copy of the characters).
@@ -105,10 +114,16 @@ void builtin_sprintf(Interpreter *in, int *error) {
       return;
     }
     const Token &element = elements[index];
-    if (element.isString())
+    if (element.isString()) {
+      if (!lengthAllowed(in, error, function,
+                         uint64_t(result.length()) + element.string().length()))
+        return;
       result.append(element.string());
-    else
+    } else {
       appendPrinted(result, element);
+    }
+    if (!lengthAllowed(in, error, function, result.length()))
+      return;
   }
   pushMoved(in, made);
 }
@@ -123,6 +138,9 @@ void builtin_concat(Interpreter *in, int *error) {
   // string, and its block grows only when it must); its text is copied
   // first only when another token shares it.
   const String &right = std::as_const(str1).string();
+  if (!lengthAllowed(in, error, "builtin_concat",
+                     uint64_t(std::as_const(str0).string().length()) + right.length()))
+    return;
   str0.stringToExtend(right.length()).append(right);
   pushResult(in, str0);
 }
@@ -208,6 +226,8 @@ void builtin_humanize(Interpreter *in, int *error) {
       result.append(c);
     }
   }
+  if (!lengthAllowed(in, error, "builtin_humanize", result.length()))
+    return;
   pushString(in, std::move(result));
 }
 
@@ -229,6 +249,13 @@ void builtin_stringLength(Interpreter *in, int *error) {
 void builtin_commaString(Interpreter *in, int *error) {
   Token str;
   if (!popString(in, error, "builtin_commaString", L"str", str))
+    return;
+  // One separator for every three characters after the first (and after a
+  // leading minus sign), counted before any is inserted.
+  const String &text = std::as_const(str).string();
+  const uint32_t lead = text.length() && text[0] == L'-' ? 2 : 1;
+  const uint32_t separators = text.length() > lead ? (text.length() - lead) / 3 : 0;
+  if (!lengthAllowed(in, error, "builtin_commaString", uint64_t(text.length()) + separators))
     return;
   str.string().insertThousandSeparators();
   pushResult(in, str);
