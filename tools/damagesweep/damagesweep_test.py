@@ -255,9 +255,11 @@ class Runs(unittest.TestCase):
                 folder, "echo 'Snapshot refused: it shows no page. It is kept as "
                 "snapshot.bin.damaged.' > stderr.txt")
             self.assertIn("refuses what it wrote: Snapshot refused: it shows no page",
-                          sweep.check_read_back(folder, program, 10))
+                          sweep.check_read_back(folder, program, 10, ["snapshot.bin"]))
+            # A file the run did not write is no matter of the read-back.
+            self.assertEqual(sweep.check_read_back(folder, program, 10, ["user.bin"]), "")
             program = fake_program(folder, "echo 'Loaded user profile.' > stderr.txt")
-            self.assertEqual(sweep.check_read_back(folder, program, 10), "")
+            self.assertEqual(sweep.check_read_back(folder, program, 10, ["snapshot.bin"]), "")
 
 
 if __name__ == "__main__":

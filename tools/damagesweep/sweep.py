@@ -29,7 +29,7 @@ run for ever damaged, as the language allows: there a run past the limit
 that SIGTERM ends cleanly within 5 s survives.
 
 Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
-       [--timeout 120] [--jobs 2] [--seed 1] [--only TEXT] [--keep]
+       [--timeout 120] [--jobs 2] [--seed 1] [--only TEXT ...] [--keep]
 --cases is the number of damaged variants per file; --full is the full size:
 100 a file plus, in a saved file, every count damage, and in a script 25
 byte and compiled ones plus one number damage for each key its numbers are
@@ -179,9 +179,10 @@ def lost_in_write_back(name, read, wrote):
     return None
 
 
-def check_read_back(folder, program, timeout):
+def check_read_back(folder, program, timeout, wrote):
     """Starts the game once more on what the run wrote: it must take back
-    every saved file it wrote. Gives why not, or an empty text."""
+    every saved file it wrote (those named in wrote). Gives why not, or an
+    empty text."""
     for name in RUN_LOGS:
         path = os.path.join(folder, name)
         if os.path.exists(path):
@@ -190,7 +191,7 @@ def check_read_back(folder, program, timeout):
     if result.reason:
         return "read-back run: " + result.reason
     log = game_log(folder)
-    said = [refusal(log, name) for name in savedfiles.SAVED_FILES]
+    said = [refusal(log, name) for name in wrote]
     said = [line for line in said if line]
     if said:
         return "the game refuses what it wrote: " + said[0]
@@ -216,7 +217,7 @@ class Sweep:
         chosen = []
         for scenario in scenarios.all_scenarios(ROOT):
             named = scenario.files + scenarios.expand(scenario, ROOT)
-            if self.args.only and not any(self.args.only in name for name in named):
+            if not any(self.chosen(name) for name in named):
                 continue
             reason = scenarios.make_base(scenario, ROOT, self.scratch, self.args.build,
                                          self.args.timeout)
@@ -249,6 +250,10 @@ class Sweep:
                 count[1] += 1
                 print("FAILED %s (%s): %s" % (relative, what, reason), flush=True)
 
+    def chosen(self, relative):
+        """The file is swept: no --only given, or its path holds one."""
+        return not self.args.only or any(text in relative for text in self.args.only)
+
     def plan(self, scenario):
         """The cases of the scenario's files: the whole-file damages first,
         then the others in turn; in a script the number cases take each
@@ -256,7 +261,7 @@ class Sweep:
         every pair once."""
         cases = []
         for relative in scenarios.expand(scenario, scenario.base):
-            if self.args.only and self.args.only not in relative:
+            if not self.chosen(relative):
                 continue
             rng = random.Random("%d %s" % (self.args.seed, relative))
             kinds = [k for k in damage.kinds_for(relative)
@@ -324,8 +329,9 @@ class Sweep:
             if not kind and scenario.expect:
                 reason = scenario.expect(folder) or ""
         saved_target = relative in savedfiles.SAVED_FILES
-        if not reason and saved_target and written(folder, before, target, damaged):
-            reason = check_read_back(folder, program, self.args.timeout)
+        wrote = written(folder, before, target, damaged) if saved_target else {}
+        if not reason and wrote:
+            reason = check_read_back(folder, program, self.args.timeout, list(wrote))
         if reason:
             runner.trim_logs(folder)
         else:
@@ -343,7 +349,8 @@ def main():
     parser.add_argument("--timeout", type=int, default=120, help="seconds a run may take")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--only", help="sweep only the files whose path holds this text")
+    parser.add_argument("--only", action="append",
+                        help="sweep only the files whose path holds this text (repeatable)")
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
@@ -360,21 +367,23 @@ def main():
     scratch = tempfile.mkdtemp(prefix="damagesweep-")
     sweep = Sweep(args, scratch, quipc)
     pool = ThreadPoolExecutor(max_workers=args.jobs)
+    interrupted = False
     try:
         sweep.run(pool)
         pool.shutdown()
     except KeyboardInterrupt:
         # Cases not begun are dropped; those running end with their program.
+        # The figures below are those of the cases that finished.
         pool.shutdown(wait=False, cancel_futures=True)
         runner.RUNNING.stop_all()
-        print("interrupted; cases kept in %s" % scratch)
-        return 130
+        interrupted = True
+        print("interrupted; the figures are of the cases finished")
     counts, failed, broken = sweep.counts, sweep.failed, sweep.broken
     total = sum(c[0] for c in counts.values())
     print("%-20s %-44s %6s %6s" % ("run", "file", "cases", "failed"))
     for (name, relative), (cases_run, failures) in counts.items():
         print("%-20s %-44s %6d %6d" % (name, relative, cases_run, failures))
-    if not args.keep and failed == 0 and broken == 0:
+    if not args.keep and failed == 0 and broken == 0 and not interrupted:
         shutil.rmtree(scratch, ignore_errors=True)
     else:
         print("cases kept in %s" % scratch)
@@ -384,6 +393,8 @@ def main():
     if sweep.endless:
         print("scripts that never end, ended cleanly by SIGTERM (survived): %d" % sweep.endless)
     print("cases %d, survived %d, failed %d" % (total, total - failed, failed))
+    if interrupted:
+        return 130
     return 1 if failed or broken else 0
 
 
