@@ -53,8 +53,8 @@ public:
   bool save() override;
   // The whole source is decoded before any of it is taken, so a refused one
   // (empty, version 0 or newer than this game's, cut short, a number out of
-  // range, bytes past its last field) changes nothing: false, with a line in the log. Taking it
-  // sets the location and the sound's mute.
+  // range, bytes past its last field) changes nothing: false, with a line
+  // in the log. Taking it sets the location and the sound's mute.
   bool readFrom(file::ByteProducer &in);
   // How the decode of a file's records and fields ended.
   enum Decoded { DECODED, CUT_SHORT, OUT_OF_RANGE };
@@ -169,7 +169,8 @@ private:
   void takeStored(const UserProfile &stored, const FileExtras &extras);
 
   // Why the user file is kept as it is, never written over (of a newer
-  // version, or damaged and not moved aside); empty when it may be written.
+  // version, damaged and not moved aside, or there but not opened); empty
+  // when it may be written.
   String m_keptBecause;
   // The user file is there but did not open (a folder in its place, say).
   bool m_unopened = false;
