@@ -1,8 +1,9 @@
 """The damages done to one file of a case, each in place with a one-line
 account: whole-file ones (emptied, a folder or a FIFO in its place), byte
 ones (cut short, bits flipped, a float written over four bytes or over a
-float field of a saved file), and, in a script, one number literal replaced
-by a number the language reads as NaN, an infinity, a huge or a tiny value.
+float field of a saved file, a count of records in a saved file set to
+another), and, in a script, one number literal replaced by a number the
+language reads as NaN, an infinity, a huge or a tiny value.
 """
 
 import os
@@ -51,6 +52,21 @@ def kinds_for(relative):
     if relative.endswith(".!"):
         return ["cut", "flip"] + COMPILED
     return BYTES
+
+
+def count_kinds(name, data):
+    """A saved file's count damages: ("count", name, offset, width, value)
+    for each count of records its reader reads, set to 0, 1, one less, one
+    more and the largest its width holds (those that differ from it)."""
+    kinds = []
+    for at, width, field, value in savedfiles.read(name, data).counts:
+        largest = (1 << (8 * width)) - 1
+        values = []
+        for v in (0, 1, value - 1, value + 1, largest):
+            if 0 <= v <= largest and v != value and v not in values:
+                values.append(v)
+        kinds += [("count", field, at, width, v) for v in values]
+    return kinds
 
 
 def number_kinds(text):
@@ -131,6 +147,14 @@ def damage(path, kind, rng, quipc=None):
         os.remove(path)
         os.mkfifo(path)
         return "a FIFO in its place"
+    if isinstance(kind, tuple) and kind[0] == "count":
+        _, field, at, width, value = kind
+        with open(path, "rb") as f:
+            data = bytearray(f.read())
+        old = int.from_bytes(data[at:at + width], "little")
+        data[at:at + width] = value.to_bytes(width, "little")
+        _replace(path, bytes(data))
+        return "count %s at byte %d, %d set to %d" % (field, at, old, value)
     if isinstance(kind, tuple):
         what = _damage_number(path, kind[1], kind[2], rng)
         if what is not None:

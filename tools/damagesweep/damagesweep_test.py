@@ -2,6 +2,7 @@
 saved files and the verdict on a run's saved files.
 Run with: python3 -m unittest damagesweep_test (in this folder)."""
 
+import argparse
 import os
 import struct
 import subprocess
@@ -13,6 +14,7 @@ sys.dont_write_bytecode = True
 
 import damage  # noqa: E402
 import savedfiles  # noqa: E402
+import scenarios  # noqa: E402
 import sweep  # noqa: E402
 
 QUIPC = os.path.join(sweep.ROOT, "build/sanitize/tools/quipc")
@@ -130,39 +132,134 @@ class Snapshot(unittest.TestCase):
         self.assertEqual(parse.non_finite(), [(26, "page home.stateTime")])
 
 
-class SavedVerdict(unittest.TestCase):
-    """check_saved on a folder as a run leaves it."""
+def saved_file(count, records):
+    record = savedfiles.saved_campaign(5, -122.0, 47.0, 2024, 1, 2, 3, 4)
+    return struct.pack("<I", count) + record * records
 
-    def run_case(self, files, damaged, target="user.bin", undamaged=None):
+
+class Counts(unittest.TestCase):
+    def test_each_count_takes_the_five_values_that_differ_from_it(self):
+        kinds = damage.count_kinds("savedCampaigns.bin", saved_file(3, 3))
+        self.assertEqual([k[4] for k in kinds], [0, 1, 2, 4, 0xFFFFFFFF])
+        # A count of one: 0 and 1 are 0 and 2, and no value repeats.
+        kinds = damage.count_kinds("user.bin", user_file())
+        self.assertEqual([(k[1], k[4]) for k in kinds],
+                         [("local records", 0), ("local records", 2), ("local records", 0xFFFF),
+                          ("global records", 0), ("global records", 2),
+                          ("global records", 0xFFFF)])
+        pages = damage.count_kinds("snapshot.bin", snapshot_file())
+        self.assertEqual({k[1] for k in pages}, {"pages"})
+
+    def test_the_count_is_written_in_its_place(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "savedCampaigns.bin")
+            with open(path, "wb") as f:
+                f.write(saved_file(3, 3))
+            what = damage.damage(path, ("count", "saved campaigns", 0, 4, 1), None)
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), saved_file(1, 3))
+        self.assertEqual(what, "count saved campaigns at byte 0, 3 set to 1")
+
+
+class SavedVerdict(unittest.TestCase):
+    """check_saved on a folder as a run leaves it, with the game's log."""
+
+    def run_case(self, files, damaged, target="user.bin", log="", before=None):
         with tempfile.TemporaryDirectory() as folder:
             for name, data in files.items():
                 with open(os.path.join(folder, name), "wb") as f:
                     f.write(data)
-            return sweep.check_saved(folder, target, damaged, {target: undamaged})
+            return sweep.check_saved(folder, target, damaged, before or {}, log)
 
     def test_refused_file_must_be_kept(self):
         damaged = user_file()[:-3]
-        self.assertIn("no copy kept", self.run_case({"user.bin": user_file()}, damaged))
+        said = ("Failed to deserialize user data - file is cut short or damaged. It is kept as "
+                "user.bin.damaged.\n")
+        self.assertIn("no copy kept", self.run_case({"user.bin": user_file()}, damaged, log=said))
         self.assertEqual(
-            self.run_case({"user.bin": user_file(), "user.bin.damaged": damaged}, damaged), "")
-        self.assertEqual(self.run_case({"user.bin": damaged}, damaged), "")
+            self.run_case({"user.bin": user_file(), "user.bin.damaged": damaged}, damaged,
+                          log=said), "")
+        self.assertEqual(self.run_case({"user.bin": damaged}, damaged, log=said), "")
 
-    def test_accepted_file_may_be_written(self):
-        self.assertEqual(self.run_case({"user.bin": user_file()}, user_file(calibration=5)), "")
+    def test_taken_file_must_come_back_whole(self):
+        three = saved_file(3, 3)
+        one = saved_file(1, 3)
+        cases = [
+            ("a profile written back at its size", "user.bin", user_file(),
+             user_file(calibration=5), ""),
+            ("a profile written back shorter", "user.bin", user_file(), user_file()[:-20],
+             "written back as"),
+            ("campaigns written back with one added", "savedCampaigns.bin", three,
+             saved_file(4, 4), ""),
+            # Count 3 set to 1: the game takes one record and writes two.
+            ("campaigns counted short, written back shorter", "savedCampaigns.bin", one,
+             saved_file(2, 2), "without the records it read"),
+        ]
+        for name, target, damaged, wrote, problem in cases:
+            with self.subTest(name):
+                found = self.run_case({target: wrote}, damaged, target)
+                if problem:
+                    self.assertIn(problem, found)
+                else:
+                    self.assertEqual(found, "")
 
-    def test_snapshot_naming_another_screen_is_refused(self):
-        damaged = snapshot_file().replace(b"\x01home\x00", b"\x01hxme\x00", 1)
-        written = snapshot_file(engine_time=3.0)
-        self.assertIn("screen or page name",
-                      self.run_case({"snapshot.bin": written}, damaged, "snapshot.bin",
-                                    snapshot_file()))
+    def test_a_profile_that_did_not_open_keeps_its_snapshot(self):
+        said = "User profile not read - ./user.bin cannot be opened (it is a folder).\n"
+        before = {"snapshot.bin": snapshot_file()}
+        self.assertIn("snapshot.bin was written over",
+                      self.run_case({"snapshot.bin": snapshot_file(engine_time=2.0)}, None,
+                                    log=said, before=before))
         self.assertEqual(
-            self.run_case({"snapshot.bin": written}, snapshot_file(page_time=1.0), "snapshot.bin",
-                          snapshot_file()), "")
+            self.run_case({"snapshot.bin": snapshot_file()}, None, log=said, before=before), "")
 
     def test_written_file_with_a_nan(self):
         written = user_file(location=(float("inf"), 0.0))
         self.assertIn("not finite", self.run_case({"user.bin": written}, user_file()))
+
+
+def fake_program(folder, body):
+    path = os.path.join(folder, "program.sh")
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\n" + body + "\n")
+    os.chmod(path, 0o755)
+    return path
+
+
+class Runs(unittest.TestCase):
+    """Cases run through a stand-in program."""
+
+    def test_endless_only_when_the_undamaged_run_is(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            base = os.path.join(scratch, "base")
+            os.mkdir(base)
+            with open(os.path.join(base, "x.!"), "w") as f:
+                f.write("(a: 1)\n")
+            fake_program(scratch, "exec sleep 30")
+            args = argparse.Namespace(build=scratch, timeout=1, only=None, full=False, cases=4,
+                                      seed=1)
+            scenario = scenarios.Scenario("pages x", "program.sh", [], ["x.!"], endless=True)
+            scenario.base = base
+            run = sweep.Sweep(args, scratch, None)
+            verdicts = {}
+            for ends in (True, False):
+                scenario.ends_undamaged = ends
+                _, _, what, reason = run.one((scenario, "x.!", "flip", int(ends), 1))
+                verdicts[ends] = (what, reason)
+        self.assertIn("no end within 1 s", verdicts[True][1])
+        self.assertTrue(verdicts[False][0].startswith(sweep.ENDLESS))
+        self.assertEqual(verdicts[False][1], "")
+
+    def test_read_back_fails_on_a_file_the_game_refuses(self):
+        with tempfile.TemporaryDirectory() as folder:
+            program = fake_program(
+                folder, "echo 'Snapshot refused: it shows no page. It is kept as "
+                "snapshot.bin.damaged.' > stderr.txt")
+            self.assertIn("refuses what it wrote: Snapshot refused: it shows no page",
+                          sweep.check_read_back(folder, program, 10, ["snapshot.bin"]))
+            # A file the run did not write is no matter of the read-back.
+            self.assertEqual(sweep.check_read_back(folder, program, 10, ["user.bin"]), "")
+            program = fake_program(folder, "echo 'Loaded user profile.' > stderr.txt")
+            self.assertEqual(sweep.check_read_back(folder, program, 10, ["snapshot.bin"]), "")
 
 
 if __name__ == "__main__":

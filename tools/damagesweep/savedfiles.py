@@ -31,6 +31,8 @@ class Parse:
         self.partial = False
         # The names a snapshot looks up: its screen's, its first page's.
         self.names = []
+        # (offset, width, name, value) of every count of records read.
+        self.counts = []
 
     def non_finite(self):
         return [(at, name) for at, name, value in self.floats if not math.isfinite(value)]
@@ -63,6 +65,13 @@ class Reader:
 
     def i32(self):
         return struct.unpack("<i", self.take(4))[0]
+
+    def count(self, name, width):
+        """A count of records, 1, 2 or 4 bytes wide."""
+        at = self.at
+        value = int.from_bytes(self.take(width), "little")
+        self.parse.counts.append((at, width, name, value))
+        return value
 
     def f32(self, name):
         at = self.at
@@ -143,7 +152,7 @@ def read_user(data):
         for _ in range(3):
             r.u16()
         for kind, size, read in (("local", LOCAL_BYTES, _local), ("global", GLOBAL_BYTES, _global)):
-            count = r.u16()
+            count = r.count(kind + " records", 2)
             if count * size > r.left():
                 parse.refused = "%s count past the end" % kind
                 return parse
@@ -174,7 +183,7 @@ def read_saved(data):
     parse = Parse()
     r = Reader(data, parse)
     try:
-        count = r.u32()
+        count = r.count("saved campaigns", 4)
         if count * SAVED_BYTES > r.left():
             parse.refused = "count past the end"
             return parse
@@ -205,27 +214,27 @@ PAGE_RECORD_BYTES = 1 + 1 + 4 + 4 + 4 + 1
 
 
 def _wall_set(r, name):
-    corners = r.u32()
+    corners = r.count(name + ".corners", 4)
     r.take(8 * corners)
     for _ in range(corners):
         r.floats(name + ".extraPoint", 3)
-    for _ in range(r.u32()):
+    for _ in range(r.count(name + ".edges", 4)):
         kind = r.u8()
         r.floats(name + ".edge.zone", 4)
         if kind in (0, 2):
             r.floats(name + ".edge.normalOrCentre", 2)
     for border in ("innerBorder", "outerBorder"):
-        for _ in range(r.u32()):
+        for _ in range(r.count(name + "." + border, 4)):
             r.floats(name + "." + border, 2)
             r.u16()
 
 
 def _floor_area(r, name):
     _wall_set(r, name + ".outline")
-    for i in range(r.u16()):
+    for i in range(r.count(name + ".walls", 2)):
         _wall_set(r, "%s.wall[%d]" % (name, i))
-    r.take(8 * r.u32())
-    r.take(4 * r.u32())
+    r.take(8 * r.count(name + ".points", 4))
+    r.take(4 * r.count(name + ".indices", 4))
 
 
 def _block_grid(r):
@@ -263,7 +272,7 @@ def _tar_ball(r, n):
     r.u16()
     _state(r, n)
     r.take(8)
-    r.floats(n + ".atom", 2 * r.u8())
+    r.floats(n + ".atom", 2 * r.count(n + ".atoms", 1))
 
 
 def _gate(r, n):
@@ -277,14 +286,14 @@ def _secret(r, n):
 
 
 def _lava(r, n):
-    r.floats(n + ".outline", 2 * r.u32())
-    r.take(2 * r.u16())
+    r.floats(n + ".outline", 2 * r.count(n + ".outline", 4))
+    r.take(2 * r.count(n + ".triangles", 2))
     r.floats(n + ".bounds", 4)
 
 
 def _tube(r, n):
     _state(r, n)
-    r.floats(n + ".path", 2 * r.u32())
+    r.floats(n + ".path", 2 * r.count(n + ".path", 4))
     r.floats(n + ".bounds", 4)
 
 
@@ -298,8 +307,8 @@ def _fire(r, n):
 def _money_bug(r, n):
     _state(r, n)
     r.floats(n + ".position", 2)
-    r.floats(n + ".path", 2 * r.u16())
-    r.floats(n + ".segmentLengths", r.u16())
+    r.floats(n + ".path", 2 * r.count(n + ".path", 2))
+    r.floats(n + ".segmentLengths", r.count(n + ".segmentLengths", 2))
     r.f32(n + ".pathLength")
     r.u8()
     r.u16()
@@ -311,7 +320,7 @@ def _money_bug(r, n):
 def _worm(r, n):
     _state(r, n)
     r.floats(n, 3)
-    for _ in range(r.u8()):
+    for _ in range(r.count(n + ".segments", 1)):
         r.floats(n + ".segment", 2)
         r.take(2)
     r.f32(n + ".dyingTime")
@@ -375,13 +384,13 @@ def _level(r):
     r.f32("ball.powerTime")
     r.floats("ball.bombAnchor", 3)
     r.f32("ball.invulnerableTime")
-    for _ in range(r.u16()):
+    for _ in range(r.count("sparks", 2)):
         r.floats("spark.position", 3)
         r.f32("spark.age")
         r.floats("spark.direction", 3)
         r.u8()
     r.f32("trail.clock")
-    for _ in range(r.u16()):
+    for _ in range(r.count("trail.points", 2)):
         r.floats("trail.point", 3)
     r.floats("coinMeter.position", 2)
     _state(r, "coinMeter")
@@ -390,10 +399,10 @@ def _level(r):
     r.text()
     r.text()
     _block_grid(r)
-    for i in range(r.u16()):
+    for i in range(r.count("floorAreas", 2)):
         _floor_area(r, "floorArea[%d]" % i)
     for name, read in LEVEL_LISTS:
-        for i in range(r.u16()):
+        for i in range(r.count(name + "s", 2)):
             read(r, "%s[%d]" % (name, i))
     r.take(2 + 2)
     r.f32("level.chargeTimer")
@@ -406,9 +415,9 @@ def _level(r):
     r.take(2)
     r.f32("level.shake")
     r.floats("camera.position", 3)
-    for _ in range(r.u16()):
+    for _ in range(r.count("effectGroups", 2)):
         r.text()
-        for _ in range(r.u16()):
+        for _ in range(r.count("effects", 2)):
             r.text()
             r.floats("effect.location", 3)
             r.f32("effect.age")
@@ -416,7 +425,7 @@ def _level(r):
             for bit, count in ((1, 3), (2, 1), (4, 1), (16, 4), (32, 1)):
                 if mask & bit:
                     r.floats("effect.field%d" % bit, count)
-    r.take(8 * r.u16())
+    r.take(8 * r.count("level.pairs", 2))
     r.floats("level.ballStart", 2)
     r.u32()
     return None
@@ -485,7 +494,7 @@ def read_snapshot(data):
             if reason or parse.non_finite():
                 parse.refused = reason or "a float not finite in the level"
                 return parse
-        count = r.u8()
+        count = r.count("pages", 1)
         if count * PAGE_RECORD_BYTES > r.left():
             parse.refused = "page count past the end"
             return parse

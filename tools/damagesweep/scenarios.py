@@ -45,6 +45,8 @@ class Scenario:
         # limit passes when SIGTERM ends it cleanly within the grace.
         self.endless = endless
         self.base = None
+        # Whether the undamaged run ended by itself (known once it ran).
+        self.ends_undamaged = True
 
 
 def _player_state(base, build, timeout):

@@ -9,24 +9,31 @@ For each file it starts the sanitizer-built program once per damaged variant,
 each case in a scratch folder of its own: emptied, a folder or a FIFO in its
 place, cut short, bits flipped, a NaN, an infinity or a huge float written
 over four bytes; in the saved files also over a float field, zeros over a
-run of bytes and another version; in a script one number replaced by one the
-language reads as NaN, an infinity, 1e38, 1e-38, 1e-12, 65535, 999999, a
-5,000-digit number, 0 or -1, or the compiled value file placed beside it and
-damaged.
+run of bytes, another version and each count of records set to 0, 1, one
+less, one more and the largest its width holds; in a script one number
+replaced by one the language reads as NaN, an infinity, 1e38, 1e-38, 1e-12,
+65535, 999999, a 5,000-digit number, 0 or -1, or the compiled value file
+placed beside it and damaged.
 
 A case fails on a crash, a sanitizer report, an assertion, an exit status
 other than 0, a hang past the time limit (ended by SIGTERM, then SIGKILL),
-a saved file the game refuses that is written over with no copy of its bytes
-kept beside it, or a saved file written with a float that is not finite (or
-in a form its reader refuses). An example page script may run for ever, as
-the language allows: there a run past the limit that SIGTERM ends cleanly
-within 5 s survives.
+or a saved file lost or misread. Whether the game refused the damaged saved
+file is its own word, read from its log: a file refused must be kept, byte
+for byte, beside the one written in its place; a file taken must come back
+whole in what the run writes (a profile of the same size, the saved
+campaigns read first and byte for byte); a profile that did not open keeps
+the snapshot beside it; and the game, started once more, must take back
+every saved file the run wrote. A saved file written with a float that is
+not finite fails too. An example page script that never ends undamaged may
+run for ever damaged, as the language allows: there a run past the limit
+that SIGTERM ends cleanly within 5 s survives.
 
 Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
-       [--timeout 120] [--jobs 2] [--seed 1] [--only TEXT] [--keep]
+       [--timeout 120] [--jobs 2] [--seed 1] [--only TEXT ...] [--keep]
 --cases is the number of damaged variants per file; --full is the full size:
-100 a file, and in a script 25 byte and compiled ones plus one number
-damage for each key its numbers are written under and each value.
+100 a file plus, in a saved file, every count damage, and in a script 25
+byte and compiled ones plus one number damage for each key its numbers are
+written under and each value.
 Prints each failure, the counts per file, then: cases, survived, failed.
 """
 
@@ -48,6 +55,16 @@ import savedfiles
 import scenarios
 
 ENDLESS = "endless, ended by SIGTERM: "
+# The game's lines for a saved file refused, or there but not opened.
+REFUSALS = {
+    "user.bin": ("Failed to deserialize user data - ", "User profile not read - "),
+    "savedCampaigns.bin": ("Saved campaigns not read - ", ),
+    "snapshot.bin": ("Snapshot refused: ", ),
+}
+# The run that reads back what a case's run wrote: the start reads the
+# profile and the snapshot, the end writes them.
+READ_BACK = ["--frames", "2"]
+RUN_LOGS = ("stderr.txt", "stdout.txt", "console.txt")
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The full size: cases per file, of them in a script the byte and compiled
 # ones (its number cases are then one per key and value).
@@ -60,7 +77,8 @@ def own_copy(folder, relative):
     nothing the run does reaches the base."""
     path = os.path.join(folder, relative)
     if os.path.isfile(path):
-        data = open(path, "rb").read()
+        with open(path, "rb") as f:
+            data = f.read()
         os.remove(path)
         with open(path, "wb") as f:
             f.write(data)
@@ -80,36 +98,104 @@ def interleave(first, second):
     return [(first, second)[which][i] for _, which, i in sorted(tagged)]
 
 
-def check_saved(folder, target, damaged, before):
-    """What the run did wrong to the saved files, or an empty text."""
-    problems = []
+def game_log(folder):
+    try:
+        with open(os.path.join(folder, "stderr.txt"), encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def refusal(log, name):
+    """The game's own line refusing the saved file (or saying it did not
+    open), or None when its reader took the file or found none."""
+    for line in log.splitlines():
+        # After the line's time and ticks.
+        for said in REFUSALS[name]:
+            at = line.find(said)
+            if at == 0 or (at > 0 and line[at - 1] == " "):
+                return line[at:].strip()[:160]
+    return None
+
+
+def written(folder, before, target, damaged):
+    """The saved files the run wrote: name -> bytes."""
+    found = {}
     for name in savedfiles.SAVED_FILES:
         data = read_regular(os.path.join(folder, name))
         prior = damaged if name == target else before.get(name)
-        if data is None or data == prior:
-            continue
-        parse = savedfiles.read(name, data)
-        bad = parse.non_finite()
+        if data is not None and data != prior:
+            found[name] = data
+    return found
+
+
+def check_saved(folder, target, damaged, before, log):
+    """What the run did wrong to the saved files, or an empty text. Whether
+    the game refused the damaged file is its own word (its log); a file it
+    refused must be kept, byte for byte, beside the one it writes; one it
+    took must come back whole in what it writes (the saved campaigns it read
+    first, byte for byte; a profile of the same size)."""
+    problems = []
+    out = written(folder, before, target, damaged)
+    for name, data in out.items():
+        bad = savedfiles.read(name, data).non_finite()
         if bad:
             problems.append("%s written with a float not finite (%s at byte %d)" %
                             (name, bad[0][1], bad[0][0]))
-        elif parse.refused and parse.refused != "newer":
-            problems.append("%s written in a form its reader refuses (%s)" % (name, parse.refused))
-    if target in savedfiles.SAVED_FILES and damaged:
-        parse = savedfiles.read(target, damaged)
-        refused = parse.refused
-        # A screen or page name other than the undamaged file's is one the
-        # game does not have (a damaged name hardly ever spells another).
-        undamaged = savedfiles.read(target, before.get(target) or b"").names
-        if not refused and any(a != b for a, b in zip(parse.names, undamaged)):
-            refused = "a screen or page name the game does not have"
+    if target not in savedfiles.SAVED_FILES:
+        return "; ".join(problems)
+    refused = refusal(log, target)
+    if target == "user.bin" and refused and "User profile not read" in refused:
+        # A profile that did not open keeps its game saved with it.
+        if "snapshot.bin" in out:
+            problems.append("user.bin did not open, yet snapshot.bin was written over")
+    if damaged is None:
+        return "; ".join(problems)
+    if refused:
         kept = any(
             entry.startswith(target) and read_regular(os.path.join(folder, entry)) == damaged
             for entry in os.listdir(folder))
-        if refused and not kept:
+        if not kept:
             problems.append("%s refused (%s), then written over with no copy kept" %
                             (target, refused))
+    elif target in out:
+        loss = lost_in_write_back(target, damaged, out[target])
+        if loss:
+            problems.append("%s taken, then written back %s" % (target, loss))
     return "; ".join(problems)
+
+
+def lost_in_write_back(name, read, wrote):
+    """How what the game wrote drops what it took, or None. A profile keeps
+    its size (every field is fixed, its id is kept); saved campaigns keep
+    every record read, in order, before those added."""
+    if name == "user.bin" and len(wrote) != len(read):
+        return "as %d bytes where it read %d" % (len(wrote), len(read))
+    if name == "savedCampaigns.bin":
+        records = len(read) - 4
+        if len(wrote) < len(read) or wrote[4:4 + records] != read[4:]:
+            return "without the records it read (%d bytes read, %d written)" % (len(read),
+                                                                                 len(wrote))
+    return None
+
+
+def check_read_back(folder, program, timeout, wrote):
+    """Starts the game once more on what the run wrote: it must take back
+    every saved file it wrote (those named in wrote). Gives why not, or an
+    empty text."""
+    for name in RUN_LOGS:
+        path = os.path.join(folder, name)
+        if os.path.exists(path):
+            os.replace(path, path + ".main")
+    result = runner.run(program, READ_BACK, folder, timeout)
+    if result.reason:
+        return "read-back run: " + result.reason
+    log = game_log(folder)
+    said = [refusal(log, name) for name in wrote]
+    said = [line for line in said if line]
+    if said:
+        return "the game refuses what it wrote: " + said[0]
+    return ""
 
 
 class Sweep:
@@ -131,7 +217,7 @@ class Sweep:
         chosen = []
         for scenario in scenarios.all_scenarios(ROOT):
             named = scenario.files + scenarios.expand(scenario, ROOT)
-            if self.args.only and not any(self.args.only in name for name in named):
+            if not any(self.chosen(name) for name in named):
                 continue
             reason = scenarios.make_base(scenario, ROOT, self.scratch, self.args.build,
                                          self.args.timeout)
@@ -143,12 +229,14 @@ class Sweep:
         # Each run undamaged first: a run that fails whole says so once.
         undamaged = [(s, scenarios.expand(s, s.base)[0], None, -1, 0) for s in chosen]
         cases = []
-        for scenario, _, _, reason in pool.map(self.one, undamaged):
+        for scenario, _, what, reason in pool.map(self.one, undamaged):
             if reason:
                 self.broken += 1
                 print("FAILED %s run undamaged, not swept: %s" % (scenario.name, reason),
                       flush=True)
             else:
+                # Only a script that never ends undamaged may do so damaged.
+                scenario.ends_undamaged = not what.startswith(ENDLESS)
                 cases += self.plan(scenario)
         for scenario, relative, what, reason in pool.map(self.one, cases):
             if what is None:
@@ -162,6 +250,10 @@ class Sweep:
                 count[1] += 1
                 print("FAILED %s (%s): %s" % (relative, what, reason), flush=True)
 
+    def chosen(self, relative):
+        """The file is swept: no --only given, or its path holds one."""
+        return not self.args.only or any(text in relative for text in self.args.only)
+
     def plan(self, scenario):
         """The cases of the scenario's files: the whole-file damages first,
         then the others in turn; in a script the number cases take each
@@ -169,7 +261,7 @@ class Sweep:
         every pair once."""
         cases = []
         for relative in scenarios.expand(scenario, scenario.base):
-            if self.args.only and self.args.only not in relative:
+            if not self.chosen(relative):
                 continue
             rng = random.Random("%d %s" % (self.args.seed, relative))
             kinds = [k for k in damage.kinds_for(relative)
@@ -180,9 +272,12 @@ class Sweep:
                           errors="replace") as f:
                     numbers = damage.number_kinds(f.read())
                 rng.shuffle(numbers)
+            elif relative in savedfiles.SAVED_FILES:
+                with open(os.path.join(scenario.base, relative), "rb") as f:
+                    numbers = damage.count_kinds(relative, f.read())
             if self.args.full:
                 others = FULL_CASES - len(damage.WHOLE)
-                if numbers:
+                if numbers and relative.endswith(".!"):
                     others = FULL_SCRIPT_OTHERS
                 counted = len(numbers)
             else:
@@ -221,17 +316,22 @@ class Sweep:
                 return scenario, relative, None, ""
         target = relative if "/" not in relative else None
         damaged = read_regular(os.path.join(folder, relative)) if target else None
-        result = runner.run(os.path.join(self.args.build, scenario.program), scenario.arguments,
-                            folder, self.args.timeout)
+        program = os.path.join(self.args.build, scenario.program)
+        result = runner.run(program, scenario.arguments, folder, self.args.timeout)
         reason = result.reason
-        if result.hang == "term" and scenario.endless and reason.startswith("no end"):
+        may_not_end = scenario.endless and (not kind or not scenario.ends_undamaged)
+        if result.hang == "term" and may_not_end and reason.startswith("no end"):
             # A script that never ends, ended cleanly by SIGTERM.
             reason = ""
             what = ENDLESS + what
         if not reason:
-            reason = check_saved(folder, target, damaged, before)
+            reason = check_saved(folder, target, damaged, before, game_log(folder))
             if not kind and scenario.expect:
                 reason = scenario.expect(folder) or ""
+        saved_target = relative in savedfiles.SAVED_FILES
+        wrote = written(folder, before, target, damaged) if saved_target else {}
+        if not reason and wrote:
+            reason = check_read_back(folder, program, self.args.timeout, list(wrote))
         if reason:
             runner.trim_logs(folder)
         else:
@@ -249,7 +349,8 @@ def main():
     parser.add_argument("--timeout", type=int, default=120, help="seconds a run may take")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--only", help="sweep only the files whose path holds this text")
+    parser.add_argument("--only", action="append",
+                        help="sweep only the files whose path holds this text (repeatable)")
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
@@ -266,21 +367,23 @@ def main():
     scratch = tempfile.mkdtemp(prefix="damagesweep-")
     sweep = Sweep(args, scratch, quipc)
     pool = ThreadPoolExecutor(max_workers=args.jobs)
+    interrupted = False
     try:
         sweep.run(pool)
         pool.shutdown()
     except KeyboardInterrupt:
         # Cases not begun are dropped; those running end with their program.
+        # The figures below are those of the cases that finished.
         pool.shutdown(wait=False, cancel_futures=True)
         runner.RUNNING.stop_all()
-        print("interrupted; cases kept in %s" % scratch)
-        return 130
+        interrupted = True
+        print("interrupted; the figures are of the cases finished")
     counts, failed, broken = sweep.counts, sweep.failed, sweep.broken
     total = sum(c[0] for c in counts.values())
     print("%-20s %-44s %6s %6s" % ("run", "file", "cases", "failed"))
     for (name, relative), (cases_run, failures) in counts.items():
         print("%-20s %-44s %6d %6d" % (name, relative, cases_run, failures))
-    if not args.keep and failed == 0 and broken == 0:
+    if not args.keep and failed == 0 and broken == 0 and not interrupted:
         shutil.rmtree(scratch, ignore_errors=True)
     else:
         print("cases kept in %s" % scratch)
@@ -290,6 +393,8 @@ def main():
     if sweep.endless:
         print("scripts that never end, ended cleanly by SIGTERM (survived): %d" % sweep.endless)
     print("cases %d, survived %d, failed %d" % (total, total - failed, failed))
+    if interrupted:
+        return 130
     return 1 if failed or broken else 0
 
 

@@ -15,6 +15,9 @@ public:
   virtual bool save() = 0;
   // A saved profile was read.
   virtual bool isLoaded() const = 0;
+  // A saved profile is there but did not open: the game saved with it is
+  // neither read nor written over.
+  virtual bool unopened() const { return false; }
 
   virtual uint32_t currentLevel() const = 0;
   virtual uint32_t levelsCompleted() const = 0;

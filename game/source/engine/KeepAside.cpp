@@ -71,6 +71,19 @@ String moveAsideNoted(const String &path, bool &stays) {
   return note(kept, why);
 }
 
+String unopenedReason(const String &path) {
+  container::Vector<char> name;
+  file::systemPath(file::nativePath(path), name);
+  struct stat status;
+  if (lstat(name.data(), &status) != 0)
+    return errno == ENOENT ? String() : String::fromUtf8(strerror(errno));
+  if (S_ISDIR(status.st_mode))
+    return L"it is a folder";
+  if (!S_ISREG(status.st_mode))
+    return L"it is not a regular file";
+  return L"it cannot be read";
+}
+
 const wchar_t *const StaysReason = L"the damaged file there could not be moved aside";
 
 String note(const String &kept, const String &why) {

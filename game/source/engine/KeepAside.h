@@ -23,6 +23,10 @@ String note(const String &kept, const String &why);
 // moved, and must then never be written over.
 String moveAsideNoted(const String &path, bool &stays);
 
+// Why a file that did not open is there all the same (a folder, a pipe or
+// a file that cannot be read in its place); empty when nothing is there.
+String unopenedReason(const String &path);
+
 // Why a save is not made over a file that stays.
 extern const wchar_t *const StaysReason;
 

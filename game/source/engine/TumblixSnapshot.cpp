@@ -78,6 +78,18 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     why = L"the count of pages is cut short or runs past the file";
     return false;
   }
+  // Each shown page is written once, and a game with none shown is a blank
+  // window that no click or key leaves.
+  if (pageCount == 0) {
+    why = L"it shows no page";
+    return false;
+  }
+  const uint32_t pagesHeld = GUI::PageFactory::instance()->pageNames().size();
+  if (pageCount > pagesHeld) {
+    why = String::format(L"it counts %u shown pages; the game has %u", unsigned(pageCount),
+                         pagesHeld);
+    return false;
+  }
   return true;
 }
 
@@ -111,6 +123,12 @@ void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
 
 void Tumblix::writeSnapshot() {
   const String path = snapshotPath();
+  GameProfile *profile = FrontEnd::currentProfile();
+  if (profile && profile->unopened()) {
+    logLine(String(L"Snapshot not written: ") + path +
+            L": the profile it belongs to did not open; the file there is kept");
+    return;
+  }
   if (m_keepSnapshotFile) {
     logLine(String(L"Snapshot not written: ") + path + L": " + keepaside::StaysReason +
             L"; it is kept");
@@ -184,6 +202,14 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
     ok = pages.readPageState(in) && !in.overrun();
   if (!ok) {
     why = L"a page record is cut short or names no page";
+  } else if (in.bytesRemaining() != 0) {
+    why = L"the file goes on past its last page record";
+    ok = false;
+  } else if (pages.openPageNames().size() == 0) {
+    why = L"it shows no page";
+    ok = false;
+  }
+  if (!ok) {
     for (const std::unique_ptr<HeldPage> &page : held) {
       page->bytes.seek(0);
       page->page->deserialize(page->bytes);

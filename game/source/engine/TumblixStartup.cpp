@@ -87,7 +87,9 @@ void Tumblix::runStartupStage(uint32_t stage) {
   case 1:
     if (frontEnd) {
       frontEnd->profile().load();
-      logLine(L"Loaded user profile.");
+      // A profile that did not open said so itself.
+      if (!frontEnd->profile().unopened())
+        logLine(L"Loaded user profile.");
     }
     break;
   case 2:

@@ -8,7 +8,7 @@
 
 void GlobalData::read(file::ByteProducer &in) {
   m_answer.read(in);
-  file::read(m_stamp.known, in);
+  readFlag(m_stamp.known, in);
 }
 
 void GlobalData::write(file::ByteReceiver &out) const {
@@ -99,7 +99,7 @@ void SavedCampaignData::read(file::ByteProducer &in) {
   GlobalData::read(in);
   file::read(m_score, in);
   file::read(m_location, in);
-  file::read(m_hasLocation, in);
+  readFlag(m_hasLocation, in);
   file::read(m_year, in);
   file::read(m_month, in);
   file::read(m_day, in);

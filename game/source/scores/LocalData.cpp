@@ -9,7 +9,7 @@
 void LocalData::read(file::ByteProducer &in) {
   file::read(m_score, in);
   file::read(m_location, in);
-  file::read(m_posted, in);
+  readFlag(m_posted, in);
 }
 
 void LocalData::write(file::ByteReceiver &out) const {

@@ -13,6 +13,14 @@ bool isGlobeLocation(const math::Vector2 &location) {
   return std::fabs(location.x) <= 180.0f && std::fabs(location.y) <= 90.0f;
 }
 
+void readFlag(bool &value, file::ByteProducer &in) {
+  uint8_t byte = 0;
+  file::read(byte, in);
+  value = byte != 0;
+  if (byte > 1)
+    in.markDamaged();
+}
+
 void ScoreRank::reset() {
   *this = ScoreRank();
   angle = Pi;

@@ -14,6 +14,11 @@ class ByteReceiver;
 // A place on the globe: finite, longitude within +-180, latitude within +-90.
 bool isGlobeLocation(const math::Vector2 &location);
 
+// A yes or no of the profile's files: a byte 0 or 1. Any other reads as yes
+// and marks the producer damaged, as a float that is not finite does, so the
+// file is refused rather than written back changed.
+void readFlag(bool &value, file::ByteProducer &in);
+
 struct ScoreRank {
   int32_t rank = 0;
   // Radians between the player's location and the blocking score's, at least 0.

@@ -43,7 +43,8 @@ public:
   static String savedCampaignsPath();
   // Decodes the file when there is one. A file refused as damaged is moved
   // aside at once (said in the refusal's log line), so the first save cannot
-  // write over it. A player id is made when none is held.
+  // write over it; one that is there but does not open is never written
+  // over. A player id is made when none is held.
   void load() override;
   // The saved campaigns when they changed, then the whole user file; each is
   // written whole or not at all (the failure logged, the old file kept).
@@ -52,8 +53,8 @@ public:
   bool save() override;
   // The whole source is decoded before any of it is taken, so a refused one
   // (empty, version 0 or newer than this game's, cut short, a number out of
-  // range) changes nothing: false, with a line in the log. Taking it sets
-  // the location and the sound's mute.
+  // range, bytes past its last field) changes nothing: false, with a line
+  // in the log. Taking it sets the location and the sound's mute.
   bool readFrom(file::ByteProducer &in);
   // How the decode of a file's records and fields ended.
   enum Decoded { DECODED, CUT_SHORT, OUT_OF_RANGE };
@@ -65,9 +66,10 @@ public:
   void loadSavedCampaigns();
   // Writes them when they changed; a failure keeps them marked changed.
   bool saveSavedCampaigns();
-  // Replaces the list; a count the bytes cannot hold or a record that does
-  // not read (a number out of range, a date that is no date) leaves it empty
-  // (false, logged). A refused file is moved aside by the load.
+  // Replaces the list; a count other than the records that follow it or a
+  // record that does not read (a number out of range, a date that is no
+  // date) leaves it empty (false, logged). A refused file is moved aside by
+  // the load.
   bool readSavedCampaigns(file::ByteProducer &in);
   void writeSavedCampaigns(file::ByteReceiver &out) const;
 
@@ -98,6 +100,7 @@ public:
   // The tutorial shows while only the first level is open.
   bool showsTutorial() const override { return m_levelsUnlocked == 1; }
   bool isLoaded() const override { return m_loaded; }
+  bool unopened() const override { return m_unopened; }
   uint32_t currentLevel() const override { return m_currentLevel; }
   uint32_t levelsCompleted() const override { return m_levelsCompleted; }
   float calibrationAngle() const override { return m_calibrationAngle; }
@@ -166,8 +169,11 @@ private:
   void takeStored(const UserProfile &stored, const FileExtras &extras);
 
   // Why the user file is kept as it is, never written over (of a newer
-  // version, or damaged and not moved aside); empty when it may be written.
+  // version, damaged and not moved aside, or there but not opened); empty
+  // when it may be written.
   String m_keptBecause;
+  // The user file is there but did not open (a folder in its place, say).
+  bool m_unopened = false;
   // The damaged saved-campaigns file could not be moved aside.
   bool m_keepSavedCampaignsFile = false;
 };

@@ -77,7 +77,17 @@ String UserProfile::savedCampaignsPath() { return documentsFile(L"/savedCampaign
 
 void UserProfile::load() {
   file::BufferBinary bytes;
-  if (bytes.open(filePath())) {
+  if (!bytes.open(filePath())) {
+    // Something that does not open is no fresh start: it and the game saved
+    // with it are left as they are.
+    const String why = keepaside::unopenedReason(filePath());
+    if (!why.isEmpty()) {
+      m_unopened = true;
+      m_keptBecause = L"the file there cannot be opened";
+      logLine(String(L"User profile not read - ") + filePath() + L" cannot be opened (" + why +
+              L"). It is not written over.");
+    }
+  } else {
     String why;
     if (decode(bytes, why) == DAMAGED) {
       // Moved aside now, before anything is saved in its place.
@@ -140,6 +150,12 @@ UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
     why = L"file is damaged: a value is out of range";
     return DAMAGED;
   }
+  // Bytes past the last field mean a count or a length misread what came
+  // before them.
+  if (in.bytesRemaining() != 0) {
+    why = L"file is damaged: it goes on past its last field";
+    return DAMAGED;
+  }
   takeStored(stored, extras);
   if (extras.locationKnown)
     if (GlobalCoords *coords = playerCoords())
@@ -173,11 +189,11 @@ UserProfile::Decoded UserProfile::decodeFields(uint32_t version, file::ByteProdu
     return records;
   m_localCampaign.read(in);
   m_globalCampaign.read(in);
-  file::read(extras.locationKnown, in);
+  readFlag(extras.locationKnown, in);
   file::read(extras.location, in);
-  file::read(m_campaignInProgress, in);
+  readFlag(m_campaignInProgress, in);
   m_campaignLevel = readU16(in);
-  file::read(m_soundEnabled, in);
+  readFlag(m_soundEnabled, in);
   file::read(m_postScoresSaved, in);
   // Only the three answers are known; another reads as not asked.
   if (m_postScoresSaved > ALLOWED)
@@ -270,9 +286,10 @@ bool UserProfile::takeSavedCampaigns(file::ByteProducer &in) {
   m_savedCampaigns.clear();
   uint32_t count = 0;
   file::read(count, in);
-  // The count is trusted only as far as the bytes go.
+  // The count must account for every byte that follows: one that says fewer
+  // records than there are would drop the rest at the next save.
   bool read =
-      !in.overrun() && uint64_t(count) * SavedCampaignData::FileBytes <= in.bytesRemaining();
+      !in.overrun() && uint64_t(count) * SavedCampaignData::FileBytes == in.bytesRemaining();
   if (read)
     m_savedCampaigns.reserve(count);
   for (uint32_t i = 0; read && i < count; ++i) {

@@ -157,6 +157,21 @@ protected:
     return found && (found->state() == GUI::Page::ENTER || found->state() == GUI::Page::ACTIVE);
   }
 
+  // Where the count of shown pages lies in a snapshot written now: just
+  // before the first shown page's record.
+  size_t pageCountAt(const std::string &bytes) {
+    container::Vector<Symbol> open = GUI::PageFactory::instance()->openPageNames();
+    EXPECT_GT(open.size(), 0u);
+    if (open.size() == 0)
+      return 0;
+    const std::string name = std::string("\x01") + gametest::utf8(open[0].toString()) + '\0';
+    for (size_t at = bytes.find(name, 5); at != std::string::npos; at = bytes.find(name, at + 1))
+      if (uint8_t(bytes[at - 1]) == open.size())
+        return at - 1;
+    ADD_FAILURE() << "no page count found";
+    return 0;
+  }
+
   bool saidLast(const char *message) {
     return !app->messages.empty() && app->messages.back() == message;
   }
@@ -363,6 +378,20 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
   std::string timeless = valid;
   const uint32_t nan = 0x7FC00000u;
   memcpy(&timeless[11], &nan, 4);
+  // The shown pages: none counted, more counted than the game has, or each
+  // recorded as put away.
+  const size_t pageCount = pageCountAt(valid);
+  const std::string noPage = valid.substr(0, pageCount) + std::string(1, '\0');
+  std::string everyPage = valid;
+  everyPage[pageCount] = char(255);
+  everyPage += std::string(255 * 15, '\0');
+  std::string putAway = valid;
+  for (Symbol name : GUI::PageFactory::instance()->openPageNames()) {
+    const std::string record = std::string("\x01") + gametest::utf8(name.toString()) + '\0';
+    const size_t at = putAway.find(record, pageCount);
+    ASSERT_NE(at, std::string::npos);
+    putAway[at + record.size()] = char(GUI::Page::INACTIVE);
+  }
   struct Case {
     const char *what;
     std::string bytes;
@@ -376,6 +405,12 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
       {"zeros", std::string(valid.size(), '\0'), "version 0 is not this game's 3"},
       {"empty", std::string(), "the file is empty"},
       {"cut short", valid.substr(0, 12), "the game's state is cut short"},
+      {"no page counted", noPage, "it shows no page"},
+      {"every page put away", putAway, "it shows no page"},
+      {"more pages counted than the game has", everyPage,
+       "it counts 255 shown pages; the game has "},
+      {"a byte past the last page", valid + std::string(1, '\0'),
+       "the file goes on past its last page record"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -383,10 +418,8 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(app->readSnapshot());
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(std::string("Snapshot refused: ") + c.reason +
-                        ". It is kept as snapshot.bin.damaged."),
-              std::string::npos)
-        << said;
+    EXPECT_NE(said.find(std::string("Snapshot refused: ") + c.reason), std::string::npos) << said;
+    EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
     EXPECT_FALSE(folder.exists("snapshot.bin"));
     EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
     std::filesystem::remove(folder.path("snapshot.bin.damaged"));
@@ -426,4 +459,36 @@ TEST_F(SnapshotFile, AGameStateThatWouldNotReadBackIsNotSaved) {
   EXPECT_NE(log.find("Snapshot not written"), std::string::npos) << log;
   EXPECT_FALSE(folder.exists("snapshot.bin"));
   EXPECT_TRUE(folder.exists("user.bin"));
+}
+
+// A profile that is there but does not open (a folder in its place) is no
+// player to resume: the snapshot beside it is not read, and the end of the
+// run leaves it as it was for the profile it belongs to.
+TEST_F(SnapshotFile, AProfileThatDoesNotOpenLeavesItsSnapshotAlone) {
+  saveProfile();
+  startUp();
+  ASSERT_NE(play(), nullptr);
+  endRun();
+  const std::string saved = folder.read("snapshot.bin");
+  const std::string profile = folder.read("user.bin");
+  ASSERT_FALSE(saved.empty());
+  std::filesystem::remove(folder.path("user.bin"));
+  ASSERT_EQ(mkdir(folder.path("user.bin").c_str(), 0700), 0);
+
+  startUp();
+  EXPECT_TRUE(saidLast("No snapshot"));
+  EXPECT_NE(log.find("User profile not read - "), std::string::npos) << log;
+  EXPECT_EQ(log.find("Loaded user profile."), std::string::npos) << log;
+  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"homeIntro"));
+  endRun();
+  EXPECT_NE(log.find("Snapshot not written: "), std::string::npos) << log;
+  EXPECT_EQ(folder.read("snapshot.bin"), saved);
+  EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+
+  // With the profile back, the game left in play resumes.
+  std::filesystem::remove(folder.path("user.bin"));
+  folder.write("user.bin", profile);
+  startUp();
+  EXPECT_TRUE(saidLast("Loaded snapshot"));
+  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"game"));
 }

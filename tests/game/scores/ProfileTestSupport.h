@@ -36,11 +36,17 @@ inline void putU32(std::string &bytes, size_t at, uint32_t value) {
   std::memcpy(&bytes[at], &value, 4);
 }
 
+inline void putU16(std::string &bytes, size_t at, uint16_t value) {
+  std::memcpy(&bytes[at], &value, 2);
+}
+
 // A user file of version 2 with the id "Palm_stored", every level record
 // holding values of its own, the location known and the options set.
 struct UserFile {
   std::string bytes;
   size_t idWidth = 0;
+  size_t localCount = 0;
+  size_t globalCount = 0;
   size_t firstLocalLocation = 0;
   size_t firstGlobalAngle = 0;
   size_t lastGlobalFirstLocation = 0;
@@ -79,6 +85,7 @@ inline UserFile userFile(const UserFileSpec &spec = UserFileSpec()) {
   file::write(spec.current, out);
   file::write(spec.unlocked, out);
   file::write(spec.completed, out);
+  file.localCount = out.size();
   file::write(spec.localCount, out);
   for (uint32_t i = 0; i < spec.localCount; ++i) {
     file::write(uint32_t(1000 + i), out);
@@ -87,6 +94,7 @@ inline UserFile userFile(const UserFileSpec &spec = UserFileSpec()) {
     file::write(math::Vector2(float(i) * 2.0f - 70.0f, float(i) - 35.0f), out);
     file::write(i % 2 == 1, out);
   }
+  file.globalCount = out.size();
   file::write(spec.globalCount, out);
   for (uint32_t i = 0; i < spec.globalCount; ++i) {
     if (i == 0)

@@ -3,6 +3,7 @@
 
 #include "ProfileTestSupport.h"
 
+#include <cstdio>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,7 +67,7 @@ TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
   std::string damaged = three;
   putFloat(damaged, 4 + 2 * 58 + 41, std::numeric_limits<float>::quiet_NaN());
   // The third record's month, day, hour or minute set to one no date has.
-  auto dated = [&](size_t field, uint8_t value) {
+  auto dated = [&](int field, uint8_t value) {
     std::string bytes = three;
     bytes[4 + 2 * 58 + 54 + field] = char(value);
     return bytes;
@@ -85,6 +86,10 @@ TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
       {"hour 24", dated(2, 24)},
       {"minute 60", dated(3, 60)},
       {"minute 200", dated(3, 200)},
+      // The flags that the answer is known and that the place is, as bytes
+      // other than 0 and 1.
+      {"answer known 0x80", dated(-18, 0x80)},
+      {"place known 2", dated(-5, 2)},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,11 +98,55 @@ TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
     EXPECT_FALSE(read);
     EXPECT_EQ(profile().savedCampaignCount(), 0u);
   }
-  // More bytes than the count needs are left over.
+}
+
+// A count that says fewer records than follow it, or bytes past the last
+// record, would lose the rest at the next save: the file is refused whole,
+// kept aside, and the copy outlives the next saved list. A count of zero
+// with nothing after it is the empty list.
+TEST_F(SavedCampaignsTest, ACountThatLeavesBytesUnreadRefusesTheFile) {
+  std::string zeroTail = savedCampaignsFile(3, 3);
+  zeroTail += std::string(3, '\0');
+  struct Case {
+    const char *name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"three records counted as one", savedCampaignsFile(1, 3)},
+      {"three records counted as two", savedCampaignsFile(2, 3)},
+      {"three records counted as none", savedCampaignsFile(0, 3)},
+      {"all zeros", std::string(4 + 3 * 58, '\0')},
+      {"zeros past the last record", zeroTail},
+      {"one record's bytes, none counted", savedCampaignsFile(0, 1)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    bool read = true;
+    std::string log = readSaved(c.bytes, read);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(profile().savedCampaignCount(), 0u);
+    EXPECT_NE(log.find("Saved campaigns not read"), std::string::npos) << log;
+
+    folder.write("savedCampaigns.bin", c.bytes);
+    UserProfile &p = reload();
+    testing::internal::CaptureStderr();
+    p.loadSavedCampaigns();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("It is kept as savedCampaigns.bin.damaged."), std::string::npos) << log;
+    p.m_localCampaign.setScore(700);
+    p.archiveCampaign();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(p.saveSavedCampaigns());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(folder.read("savedCampaigns.bin").size(), 4u + 58);
+    EXPECT_EQ(folder.read("savedCampaigns.bin.damaged"), c.bytes);
+    std::remove(folder.path("savedCampaigns.bin.damaged").c_str());
+  }
+
   bool read = false;
-  readSaved(savedCampaignsFile(2, 3), read);
+  readSaved(savedCampaignsFile(0, 0), read);
   EXPECT_TRUE(read);
-  EXPECT_EQ(profile().savedCampaignCount(), 2u);
+  EXPECT_EQ(profile().savedCampaignCount(), 0u);
 }
 
 // A damaged file is moved aside as soon as it is refused, so the records it

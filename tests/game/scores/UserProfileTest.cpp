@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace profiletest;
 
@@ -43,6 +44,8 @@ TEST_F(UserProfileTest, AFreshProfileOpensTheFirstLevelAndMakesAnId) {
   EXPECT_EQ(fresh.m_globalLevels.size(), 70u);
   EXPECT_EQ(narrow(fresh.m_playerId), "Palm_" + narrow(platform::uniqueDeviceId()));
   EXPECT_FALSE(folder.exists("user.bin"));
+  // No file is a fresh start, not one that failed to open.
+  EXPECT_FALSE(fresh.unopened());
 }
 
 TEST_F(UserProfileTest, SavesEveryFieldInItsPlaceAndReadsThemBack) {
@@ -306,6 +309,147 @@ TEST_F(UserProfileTest, ADamagedFileThatCannotBeMovedAsideIsNotWrittenOver) {
   log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("Cannot save"), std::string::npos) << log;
   EXPECT_EQ(folder.read("user.bin"), cut);
+}
+
+// A record count other than the records stored shifts every field after
+// it: the file is refused whole (bytes left over, or too few), kept aside,
+// and not taken for a profile that the next save would write over it.
+TEST_F(UserProfileTest, ACountThatMisreadsTheFileRefusesItWhole) {
+  const UserFile file = userFile();
+  auto counted = [&](size_t at, uint16_t count) {
+    std::string bytes = file.bytes;
+    putU16(bytes, at, count);
+    return bytes;
+  };
+  std::string versionOne = file.bytes;
+  putU32(versionOne, 0, 1);
+  // A player's file as the game writes it, mostly zeros: with no level
+  // records counted, every field after the count reads a value in range.
+  UserProfile &player = profile();
+  player.m_playerId = String(L"Palm_stored");
+  player.m_levelsUnlocked = 5;
+  player.setCampaignScore(1200);
+  player.m_campaignInProgress = true;
+  coords().setKnownLocation(math::Vector2(-122.25f, 47.5f));
+  std::string zeroCounted = encoded();
+  putU16(zeroCounted, file.localCount, 0);
+  struct Case {
+    const char *name;
+    std::string bytes;
+    const char *reason;
+  };
+  // What a shifted field reads as depends on the bytes it lands on.
+  const char *const shifted = "";
+  const Case cases[] = {
+      {"a player's file, no level records counted", zeroCounted,
+       "file is damaged: it goes on past its last field."},
+      {"no level records counted", counted(file.localCount, 0), shifted},
+      {"one level record counted", counted(file.localCount, 1), shifted},
+      {"one level record too few", counted(file.localCount, 69), shifted},
+      {"one level record too many", counted(file.localCount, 71), shifted},
+      {"the largest level count", counted(file.localCount, 0xFFFF), "file is cut short"},
+      {"no answers counted", counted(file.globalCount, 0), shifted},
+      {"one answer too few", counted(file.globalCount, 69), shifted},
+      {"one answer too many", counted(file.globalCount, 71), shifted},
+      {"a byte past the last field", file.bytes + std::string(1, '\0'),
+       "file is damaged: it goes on past its last field."},
+      {"version 1 with a calibration", versionOne,
+       "file is damaged: it goes on past its last field."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("user.bin", c.bytes);
+    testing::internal::CaptureStderr();
+    UserProfile &p = reload();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(std::string("Failed to deserialize user data - ") + c.reason),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("It is kept as user.bin.damaged."), std::string::npos) << log;
+    EXPECT_FALSE(p.m_loaded);
+    EXPECT_EQ(p.m_levelsUnlocked, 1u);
+    EXPECT_EQ(p.campaignScore(), 0u);
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(folder.read("user.bin.damaged"), c.bytes);
+    std::filesystem::remove(folder.path("user.bin.damaged"));
+  }
+}
+
+// Something in the file's place that does not open (a folder, a pipe) is
+// not a missing profile: nothing is loaded, and no save replaces it.
+TEST_F(UserProfileTest, AProfileThatDoesNotOpenIsNeverWrittenOver) {
+  struct Case {
+    const char *name;
+    const char *reason;
+    void (*make)(const std::string &path);
+  };
+  const Case cases[] = {
+      {"a folder", "it is a folder",
+       [](const std::string &path) { std::filesystem::create_directory(path); }},
+      {"a pipe", "it is not a regular file",
+       [](const std::string &path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path("user.bin");
+    c.make(path);
+    testing::internal::CaptureStderr();
+    UserProfile &p = reload();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("User profile not read - " + path + " cannot be opened (" + c.reason +
+                       "). It is not written over."),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(p.m_loaded);
+    EXPECT_TRUE(p.unopened());
+    p.m_levelsUnlocked = 4;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(p.save());
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Cannot save " + path + ": the file there cannot be opened; it is kept"),
+              std::string::npos)
+        << log;
+    struct stat status;
+    ASSERT_EQ(lstat(path.c_str(), &status), 0);
+    EXPECT_FALSE(S_ISREG(status.st_mode));
+    EXPECT_FALSE(folder.exists("user.bin.damaged"));
+    std::filesystem::remove(path);
+  }
+}
+
+// A yes or no stored as a byte other than 0 or 1 is damage: taken as yes,
+// it would be written back as 1, changing the file it was read from.
+TEST_F(UserProfileTest, AFlagThatIsNeitherZeroNorOneRefusesTheFile) {
+  const UserFile file = userFile();
+  struct Case {
+    const char *name;
+    size_t at;
+    uint8_t value;
+  };
+  // The first level record's posted flag follows its location; the
+  // player's location-known flag precedes the location; the sound flag
+  // precedes the posting answer.
+  const Case cases[] = {
+      {"a level's posted flag 2", file.firstLocalLocation + 8, 2},
+      {"the location-known flag 0x80", file.playerLocation - 1, 0x80},
+      {"the campaign-in-progress flag 0xFF", file.playerLocation + 8, 0xFF},
+      {"the sound flag 2", file.postScores - 1, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = file.bytes;
+    bytes[c.at] = char(c.value);
+    file::BufferBinary in;
+    in.receiveBytes(bytes.data(), uint32_t(bytes.size()));
+    in.seek(0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(profile().readFrom(in));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Failed to deserialize user data - file is cut short or damaged."),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(profile().m_loaded);
+  }
 }
 
 // Every prefix of a good file is refused, and refusing it changes nothing:
