@@ -78,10 +78,12 @@ TEST(Camera, ReadRefusesNumbersThatShowNothing) {
       {L"clipNear", -1.0f, "a \"clipNear\" of -1 is not above 0; not read"},
       {L"clipNear", 0.0f, "a \"clipNear\" of 0 is not above 0"},
       {L"clipFar", -100.0f, "a \"clipFar\" of -100 is not above 0"},
-      {L"clipFar", std::numeric_limits<float>::infinity(), "\"clipFar\" holds a number that is "
-                                                           "not finite"},
-      {L"clipNear", 200.0f, "View camera: \"clipFar\" 100 is not beyond \"clipNear\" 200; "
-                            "neither is read"},
+      {L"clipFar", std::numeric_limits<float>::infinity(),
+       "\"clipFar\" holds a number that is "
+       "not finite"},
+      {L"clipNear", 200.0f,
+       "View camera: \"clipFar\" 100 is not beyond \"clipNear\" 200; "
+       "neither is read"},
       {L"clipFar", 0.5f, "\"clipFar\" 0.5 is not beyond \"clipNear\" 1"},
   };
   for (const Case &c : cases) {
