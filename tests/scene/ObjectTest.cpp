@@ -73,7 +73,7 @@ TEST_F(Objects, TheFactoryBuildsOnlyListedClassesWithAMaker) {
   EXPECT_FALSE(game::ObjectFactory::instance()->setMaker(sym(L"graph"), makeLight));
 }
 
-TEST_F(Objects, ChildrenThatAreNoObjectsAreSkippedAndOnlyTheNonDictionaryWarns) {
+TEST_F(Objects, ChildrenThatAreNoObjectsAreSkippedEachWithAWarning) {
   testing::internal::CaptureStderr();
   game::Object3D *object =
       build(L"(class: light: name: top: children: [(class: path:) 7 (class: nothing:) "
@@ -85,7 +85,8 @@ TEST_F(Objects, ChildrenThatAreNoObjectsAreSkippedAndOnlyTheNonDictionaryWarns) 
   EXPECT_EQ(object->childAt(1)->className(), sym(L"light"));
   EXPECT_NE(err.find("WARNING"), std::string::npos) << err;
   EXPECT_NE(err.find("Object top: child 1 is not a dictionary: 7"), std::string::npos) << err;
-  EXPECT_EQ(err.find("child 2"), std::string::npos) << err;
+  EXPECT_NE(err.find("(child 2 of top) has the unknown class \"nothing\""), std::string::npos)
+      << err;
   delete object;
 }
 

@@ -23,7 +23,7 @@ public:
   // many large boards takes a while). The records stay in memory unless a
   // database file is named.
   explicit ScoreServerProcess(const std::string &fault = "", int seed = 0, int maxSeconds = 120,
-                              const std::string &database = "", int startSeconds = 10) {
+                              const std::string &database = "", int startSeconds = 60) {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/score-server-XXXXXX";
     if (!mkdtemp(pattern.data()))
       return;
