@@ -26,6 +26,16 @@ protected:
     page->addChild(w);
     return w;
   }
+  // What drawing the page says with the scripts' diagnostics shown.
+  std::string renderSaying() {
+    testing_support::RecordingCanvas canvas;
+    quip::setDiagnostics(true);
+    testing::internal::CaptureStdout();
+    page->render(canvas);
+    std::string out = testing::internal::GetCapturedStdout();
+    quip::setDiagnostics(false);
+    return out;
+  }
 
   GUI::Page *page = nullptr;
 };
@@ -197,12 +207,7 @@ TEST_F(DrawingWidgetsTest, ADrawWidgetRunsItsCodeEveryTimeItDraws) {
 TEST_F(DrawingWidgetsTest, ADrawWidgetsErrorsNameItsCode) {
   addWidget<GUI::DrawWidget>(L"( name: gauge: onDraw: { pop } )");
   addWidget<GUI::DrawWidget>(L"( onDraw: { pop } )");
-  testing_support::RecordingCanvas canvas;
-  quip::setDiagnostics(true);
-  testing::internal::CaptureStdout();
-  page->render(canvas);
-  std::string out = testing::internal::GetCapturedStdout();
-  quip::setDiagnostics(false);
+  std::string out = renderSaying();
   EXPECT_NE(out.find("stack underflow"), std::string::npos) << out;
   EXPECT_NE(out.find("Interpreter: gauge onDraw\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Interpreter: onDraw\n"), std::string::npos) << out;
@@ -212,12 +217,7 @@ TEST_F(DrawingWidgetsTest, ADrawWidgetsErrorsNameItsCode) {
 // Code that fails nothing and leaves nothing says nothing.
 TEST_F(DrawingWidgetsTest, ADrawWidgetsCodeThatLeavesNothingSaysNothing) {
   addWidget<GUI::DrawWidget>(L"( name: quiet: onDraw: { 1 pop \"drawn\" note } )");
-  testing_support::RecordingCanvas canvas;
-  quip::setDiagnostics(true);
-  testing::internal::CaptureStdout();
-  page->render(canvas);
-  std::string out = testing::internal::GetCapturedStdout();
-  quip::setDiagnostics(false);
+  std::string out = renderSaying();
   EXPECT_EQ(out, "");
   EXPECT_EQ(g_log, "drawn ");
 }

@@ -169,6 +169,15 @@ protected:
     return profile();
   }
 
+  // The same from the given bytes, with what the load logged.
+  UserProfile &reloadFrom(const std::string &bytes, std::string &log) {
+    folder.write("user.bin", bytes);
+    testing::internal::CaptureStderr();
+    UserProfile &p = reload();
+    log = testing::internal::GetCapturedStderr();
+    return p;
+  }
+
   std::string encoded() {
     file::BufferBinary bytes;
     profile().writeTo(bytes);

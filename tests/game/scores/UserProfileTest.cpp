@@ -205,10 +205,8 @@ TEST_F(UserProfileTest, FilesThatHoldNoProfileLeaveTheDefaultsAndSaySo) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    folder.write("user.bin", c.bytes);
-    testing::internal::CaptureStderr();
-    UserProfile &p = reload();
-    std::string log = testing::internal::GetCapturedStderr();
+    std::string log;
+    UserProfile &p = reloadFrom(c.bytes, log);
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     EXPECT_FALSE(p.m_loaded);
     EXPECT_EQ(p.m_levelsUnlocked, 1u);
@@ -358,10 +356,8 @@ TEST_F(UserProfileTest, ACountThatMisreadsTheFileRefusesItWhole) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    folder.write("user.bin", c.bytes);
-    testing::internal::CaptureStderr();
-    UserProfile &p = reload();
-    std::string log = testing::internal::GetCapturedStderr();
+    std::string log;
+    UserProfile &p = reloadFrom(c.bytes, log);
     EXPECT_NE(log.find(std::string("Failed to deserialize user data - ") + c.reason),
               std::string::npos)
         << log;
