@@ -235,7 +235,7 @@ class Runs(unittest.TestCase):
             with open(os.path.join(base, "x.!"), "w") as f:
                 f.write("(a: 1)\n")
             fake_program(scratch, "exec sleep 30")
-            args = argparse.Namespace(build=scratch, timeout=1, only=None, full=False, cases=4,
+            args = argparse.Namespace(build=scratch, timeout=1, only=None, skip=None, full=False, cases=4,
                                       seed=1)
             scenario = scenarios.Scenario("pages x", "program.sh", [], ["x.!"], endless=True)
             scenario.base = base

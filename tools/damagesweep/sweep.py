@@ -29,7 +29,8 @@ run for ever damaged, as the language allows: there a run past the limit
 that SIGTERM ends cleanly within 5 s survives.
 
 Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
-       [--timeout 120] [--jobs 2] [--seed 1] [--only TEXT ...] [--keep]
+       [--timeout 120] [--jobs 2] [--seed 1] [--only TEXT ...] [--skip TEXT ...]
+       [--keep]
 --cases is the number of damaged variants per file; --full is the full size:
 100 a file plus, in a saved file, every count damage, and in a script 25
 byte and compiled ones plus one number damage for each key its numbers are
@@ -251,7 +252,10 @@ class Sweep:
                 print("FAILED %s (%s): %s" % (relative, what, reason), flush=True)
 
     def chosen(self, relative):
-        """The file is swept: no --only given, or its path holds one."""
+        """The file is swept: no --only given, or its path holds one; and no
+        --skip text is in its path."""
+        if self.args.skip and any(text in relative for text in self.args.skip):
+            return False
         return not self.args.only or any(text in relative for text in self.args.only)
 
     def plan(self, scenario):
@@ -351,6 +355,8 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--only", action="append",
                         help="sweep only the files whose path holds this text (repeatable)")
+    parser.add_argument("--skip", action="append",
+                        help="leave out the files whose path holds this text (repeatable)")
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
