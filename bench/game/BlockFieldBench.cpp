@@ -5,13 +5,13 @@
 // allocate nothing). Reading the field's layout: microseconds per read of
 // 2304 records, which makes every block anew.
 
-#include "engine/Ball.h"
-#include "engine/Block.h"
-#include "engine/BlockGrid.h"
-#include "engine/Level.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "math/Random.h"
+#include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/level/Level.h"
 
 #include "support/AllocationCount.h"
 

@@ -4,19 +4,19 @@
 // that draws nothing. Needs the generated data (texpack, fontmake,
 // skeletonc, levelwriter on data/).
 
-#include "engine/Engine.h"
-#include "engine/LevelCatalogue.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
-#include "gui/GameFrontEnd.h"
-#include "gui/GamePages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
-#include "scores/UserProfile.h"
-#include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
 #include "support/IdleFrame.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/scores/UserProfile.h"
+#include "tumblix/screen/GameScreens.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,19 +7,19 @@
 // starts another (µs: the main thread never waits for a request). Needs the
 // generated data (texpack, fontmake, skeletonc on data/).
 
-#include "engine/LevelCatalogue.h"
 #include "error/Clock.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/Framework.h"
 #include "framework/LocationDelegate.h"
-#include "gui/GameFrontEnd.h"
-#include "gui/GlobalScores.h"
-#include "scores/Globe.h"
-#include "scores/SendAndReceiveThread.h"
-#include "scores/Server.h"
-#include "scores/UserProfile.h"
 #include "support/AllocationCount.h"
 #include "support/BenchCanvas.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/gui/GlobalScores.h"
+#include "tumblix/scores/Globe.h"
+#include "tumblix/scores/SendAndReceiveThread.h"
+#include "tumblix/scores/Server.h"
+#include "tumblix/scores/UserProfile.h"
 #include "video/OpenGLCanvas.h"
 #include "video/OpenGLWindow.h"
 

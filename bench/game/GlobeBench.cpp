@@ -4,9 +4,9 @@
 // in milliseconds, with the heap allocations after the first frames (a frame
 // must allocate none).
 
-#include "scores/Globe.h"
 #include "support/AllocationCount.h"
 #include "support/BenchCanvas.h"
+#include "tumblix/scores/Globe.h"
 #include "video/OpenGLCanvas.h"
 #include "video/OpenGLWindow.h"
 

@@ -4,10 +4,10 @@
 
 #include "LargestLevel.h"
 
-#include "engine/Level.h"
-#include "engine/LevelCatalogue.h"
 #include "file/BufferBinary.h"
 #include "support/FakeWindow.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 
 #include <benchmark/benchmark.h>
 

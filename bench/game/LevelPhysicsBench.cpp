@@ -6,17 +6,17 @@
 // alone, which every atom of the room's region asks each collision pass, and
 // a spark system of 64 sparks homing on a moving target.
 
-#include "engine/Atomic.h"
-#include "engine/CylinderGeometry.h"
-#include "engine/GameCategories.h"
-#include "engine/Level.h"
-#include "engine/SparkListener.h"
-#include "engine/SparkSystem.h"
-#include "engine/TumblixStructureOwner.h"
-#include "engine/WallSet.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "math/Random.h"
+#include "tumblix/engine/bodies/Atomic.h"
+#include "tumblix/engine/bodies/CylinderGeometry.h"
+#include "tumblix/engine/bodies/GameCategories.h"
+#include "tumblix/engine/bodies/TumblixStructureOwner.h"
+#include "tumblix/engine/bodies/WallSet.h"
+#include "tumblix/engine/effects/SparkListener.h"
+#include "tumblix/engine/effects/SparkSystem.h"
+#include "tumblix/engine/level/Level.h"
 
 #include "support/AllocationCounter.h"
 

@@ -4,9 +4,9 @@
 
 #include "LargestLevel.h"
 
-#include "engine/Level.h"
-#include "engine/LevelCatalogue.h"
 #include "support/FakeWindow.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 
 #include <benchmark/benchmark.h>
 

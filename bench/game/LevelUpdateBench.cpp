@@ -12,18 +12,18 @@
 
 #include "LevelWriter.h"
 
-#include "engine/Ball.h"
-#include "engine/Block.h"
-#include "engine/Engine.h"
-#include "engine/Level.h"
-#include "engine/LevelCatalogue.h"
-#include "engine/Tube.h"
 #include "file/BufferBinary.h"
 #include "math/Random.h"
 #include "particle/Effect3DList.h"
 #include "physics/Structure3D.h"
 #include "support/AllocationCount.h"
 #include "support/FakeWindow.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/engine/passages/Tube.h"
 
 #include <benchmark/benchmark.h>
 

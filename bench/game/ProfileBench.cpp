@@ -3,10 +3,10 @@
 // (each through a temporary file flushed to the disk), and encoding and
 // decoding them in memory; microseconds each.
 
-#include "engine/LevelCatalogue.h"
 #include "file/BufferBinary.h"
 #include "framework/Framework.h"
-#include "scores/UserProfile.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/scores/UserProfile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "error/Clock.h"
 #include "file/BufferBinary.h"
 #include "framework/Framework.h"
-#include "scores/SendAndReceiveThread.h"
-#include "scores/Server.h"
+#include "tumblix/scores/SendAndReceiveThread.h"
+#include "tumblix/scores/Server.h"
 
 #include "support/ScoreServerProcess.h"
 

@@ -2,8 +2,8 @@
 // The bytes of a level file as the game's writer makes them: what tests put
 // where the engine reads a level.
 
-#include "engine/Level.h"
 #include "file/BufferBinary.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <string>
 

@@ -3,16 +3,16 @@
 // the game's application with its engine current, the screen "game" and the
 // pages "game" and "pause". No window, no data tree, no front end.
 
-#include "engine/Engine.h"
-#include "engine/Level.h"
-#include "engine/Tumblix.h"
 #include "file/BufferBinary.h"
 #include "framework/GameEngine.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
-#include "scores/UserProfile.h"
-#include "screen/FixedScreen.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/scores/UserProfile.h"
+#include "tumblix/screen/FixedScreen.h"
 
 namespace gamefuzz {
 

@@ -61,7 +61,9 @@ def check(root, layers):
                         if not m or "/" not in m.group(1) or own is None:
                             continue
                         target = None
-                        for candidate in (tree, "source"):
+                        if m.group(1).startswith("tumblix/"):
+                            target = os.path.join("game/source", m.group(1)[len("tumblix/"):])
+                        for candidate in () if target else (tree, "source"):
                             path = os.path.join(candidate, m.group(1))
                             if os.path.exists(os.path.join(root, path)):
                                 target = path

@@ -3,10 +3,10 @@
 #include "Reach.h"
 #include "TextLines.h"
 
-#include "engine/Block.h"
-#include "engine/BlockColors.h"
-#include "engine/Level.h"
 #include "math/Random.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "LevelPlan.h"
 
-#include "engine/Block.h"
-#include "engine/BlockColors.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockColors.h"
 
 namespace levelwriter {
 

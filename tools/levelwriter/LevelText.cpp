@@ -2,8 +2,8 @@
 
 #include "TextLines.h"
 
-#include "engine/Block.h"
-#include "engine/BlockColors.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockColors.h"
 
 #include <cmath>
 #include <cstring>

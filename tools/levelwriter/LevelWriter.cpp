@@ -6,9 +6,9 @@
 #include "Reach.h"
 #include "TextLines.h"
 
-#include "engine/Level.h"
-#include "engine/LevelCatalogue.h"
 #include "file/AtomicSave.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,12 +6,12 @@
 #include "PreviewPainter.h"
 #include "TexturePacker.h"
 
-#include "engine/Block.h"
-#include "engine/Chomp.h"
-#include "engine/Fire.h"
-#include "engine/Level.h"
-#include "engine/MoneyBug.h"
-#include "engine/Worm.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/hazards/Worm.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Reach.h"
 
-#include "engine/Block.h"
+#include "tumblix/engine/blocks/Block.h"
 
 #include <algorithm>
 #include <cmath>

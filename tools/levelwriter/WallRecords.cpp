@@ -1,7 +1,7 @@
 #include "WallRecords.h"
 
-#include "engine/Level.h"
-#include "engine/WallSet.h"
+#include "tumblix/engine/bodies/WallSet.h"
+#include "tumblix/engine/level/Level.h"
 
 namespace levelwriter {
 

@@ -8,7 +8,7 @@
 #include "LevelWriter.h"
 #include "Previews.h"
 
-#include "engine/LevelCatalogue.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "PageTour.h"
 
-#include "engine/Tumblix.h"
 #include "framework/Framework.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/engine/application/Tumblix.h"
 #include "video/Window.h"
 
 #include <cstdio>

@@ -13,10 +13,10 @@
 #include "PageTour.h"
 
 #include "bindings/Bindings.h"
-#include "engine/Tumblix.h"
 #include "framework/OpenGLShell.h"
 #include "framework/ProgramEntry.h"
-#include "gui/GameFrontEnd.h"
+#include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/gui/GameFrontEnd.h"
 
 #include <cstdio>
 #include <cstdlib>

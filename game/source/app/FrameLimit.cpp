@@ -1,4 +1,4 @@
-#include "app/FrameLimit.h"
+#include "tumblix/app/FrameLimit.h"
 
 #include "framework/Framework.h"
 

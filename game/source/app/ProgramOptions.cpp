@@ -1,4 +1,4 @@
-#include "app/ProgramOptions.h"
+#include "tumblix/app/ProgramOptions.h"
 
 #include <cerrno>
 #include <cstdio>

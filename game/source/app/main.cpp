@@ -2,16 +2,16 @@
 // through the framework's program entry, with the game's front end installed
 // under the game core. Its own switches are read first.
 
-#include "app/FrameLimit.h"
-#include "app/ProgramOptions.h"
 #include "bindings/Bindings.h"
-#include "engine/Level.h"
-#include "engine/Tumblix.h"
 #include "framework/OpenGLShell.h"
 #include "framework/ProgramEntry.h"
-#include "gui/GameFrontEnd.h"
 #include "quip/Interpreter.h"
-#include "scores/Server.h"
+#include "tumblix/app/FrameLimit.h"
+#include "tumblix/app/ProgramOptions.h"
+#include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/scores/Server.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "gui/BallMeter.h"
+#include "tumblix/gui/BallMeter.h"
 
 #include "animation/Skeleton.h"
 #include "animation/SkeletonStore.h"
 #include "billboard/Billboard2D.h"
-#include "engine/Engine.h"
-#include "engine/Level.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "quip/Dictionary.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/level/Level.h"
 #include "video/Canvas.h"
 
 #include <algorithm>

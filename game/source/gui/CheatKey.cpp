@@ -1,4 +1,4 @@
-#include "gui/CheatKey.h"
+#include "tumblix/gui/CheatKey.h"
 
 #include "gui/Page.h"
 #include "gui/PageFactory.h"

@@ -1,4 +1,4 @@
-#include "gui/GameButton.h"
+#include "tumblix/gui/GameButton.h"
 
 #include "billboard/Billboard2D.h"
 #include "file/Database.h"

@@ -1,12 +1,12 @@
-#include "gui/GameFrontEnd.h"
+#include "tumblix/gui/GameFrontEnd.h"
 
-#include "gui/GamePages.h"
 #include "gui/PageFactory.h"
-#include "gui/PageHome.h"
-#include "scores/Globe.h"
-#include "scores/Server.h"
-#include "scores/UserProfile.h"
-#include "screen/GameScreens.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageHome.h"
+#include "tumblix/scores/Globe.h"
+#include "tumblix/scores/Server.h"
+#include "tumblix/scores/UserProfile.h"
+#include "tumblix/screen/GameScreens.h"
 
 GameFrontEnd *GameFrontEnd::instance() { return dynamic_cast<GameFrontEnd *>(installed()); }
 

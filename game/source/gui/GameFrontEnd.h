@@ -4,9 +4,9 @@
 // player's location, which it owns for the program's whole run. The program
 // makes one and installs it before the application starts.
 
-#include "engine/FrontEnd.h"
-#include "gui/Tester.h"
-#include "scores/GlobalCoords.h"
+#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/gui/Tester.h"
+#include "tumblix/scores/GlobalCoords.h"
 
 class GameFrontEnd : public FrontEnd {
 public:

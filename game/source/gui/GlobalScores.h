@@ -5,9 +5,9 @@
 
 #include "container/Vector.h"
 #include "gui/Widget.h"
-#include "scores/Globe.h"
 #include "text/FormattedText.h"
 #include "text/RichText.h"
+#include "tumblix/scores/Globe.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "gui/GravityMeter.h"
+#include "tumblix/gui/GravityMeter.h"
 
 #include "billboard/Billboard2D.h"
-#include "engine/Tumblix.h"
 #include "file/Database.h"
 #include "math/Vector2.h"
+#include "tumblix/engine/application/Tumblix.h"
 #include "video/Canvas.h"
 
 #include <algorithm>

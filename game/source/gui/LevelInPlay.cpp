@@ -1,7 +1,7 @@
-#include "gui/LevelInPlay.h"
+#include "tumblix/gui/LevelInPlay.h"
 
-#include "engine/Engine.h"
-#include "engine/Level.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/level/Level.h"
 
 namespace GUI {
 

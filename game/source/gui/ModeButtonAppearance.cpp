@@ -1,4 +1,4 @@
-#include "gui/ModeButtonAppearance.h"
+#include "tumblix/gui/ModeButtonAppearance.h"
 
 #include "file/TextBinary.h"
 #include "math/GameColors.h"

@@ -1,13 +1,13 @@
-#include "gui/OptionsLooks.h"
+#include "tumblix/gui/OptionsLooks.h"
 
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
 #include "gui/ButtonListener.h"
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
 #include "gui/Page.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
 #include "xstring/String.h"
 
 namespace GUI {

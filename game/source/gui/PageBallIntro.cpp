@@ -1,15 +1,15 @@
-#include "gui/PageBallIntro.h"
+#include "tumblix/gui/PageBallIntro.h"
 
-#include "engine/FrontEnd.h"
-#include "engine/GameProfile.h"
-#include "engine/LevelCatalogue.h"
 #include "gui/AppearAnimations.h"
-#include "gui/BallMeter.h"
-#include "gui/GamePages.h"
 #include "gui/Label.h"
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
+#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/application/GameProfile.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/BallMeter.h"
+#include "tumblix/gui/GamePages.h"
 #include "video/Window.h"
 
 namespace GUI {

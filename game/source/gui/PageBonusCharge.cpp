@@ -1,12 +1,12 @@
-#include "gui/PageBonusCharge.h"
+#include "tumblix/gui/PageBonusCharge.h"
 
 #include "gui/AppearAnimations.h"
-#include "gui/GamePages.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
-#include "gui/LevelInPlay.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/LevelInPlay.h"
 #include "video/Window.h"
 
 namespace GUI {

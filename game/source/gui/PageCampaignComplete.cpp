@@ -1,13 +1,13 @@
-#include "gui/PageCampaignComplete.h"
+#include "tumblix/gui/PageCampaignComplete.h"
 
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
 #include "gui/RichTextWidget.h"
-#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
-#include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/ScorePageParts.h"
+#include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
 namespace GUI {

@@ -1,12 +1,12 @@
-#include "gui/PageCampaignReset.h"
+#include "tumblix/gui/PageCampaignReset.h"
 
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
-#include "gui/GamePages.h"
 #include "gui/Image.h"
-#include "gui/PlainButton.h"
-#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PlainButton.h"
+#include "tumblix/gui/ScorePageParts.h"
 
 namespace GUI {
 

@@ -1,14 +1,14 @@
-#include "gui/PageCampaignStart.h"
+#include "tumblix/gui/PageCampaignStart.h"
 
 #include "framework/GameEngine.h"
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
-#include "gui/GlobalScores.h"
-#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
-#include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/GlobalScores.h"
+#include "tumblix/gui/ScorePageParts.h"
+#include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
 namespace GUI {

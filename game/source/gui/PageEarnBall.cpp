@@ -1,14 +1,14 @@
-#include "gui/PageEarnBall.h"
+#include "tumblix/gui/PageEarnBall.h"
 
-#include "engine/GameSound.h"
-#include "engine/Level.h"
 #include "gui/AppearAnimations.h"
-#include "gui/BallMeter.h"
-#include "gui/GamePages.h"
-#include "gui/LevelInPlay.h"
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/media/GameSound.h"
+#include "tumblix/gui/BallMeter.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/LevelInPlay.h"
 #include "video/Window.h"
 
 namespace GUI {

@@ -1,4 +1,4 @@
-#include "gui/PageGame.h"
+#include "tumblix/gui/PageGame.h"
 
 #include "gui/GameEngineWidget.h"
 

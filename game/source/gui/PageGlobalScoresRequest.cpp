@@ -1,15 +1,15 @@
-#include "gui/PageGlobalScoresRequest.h"
+#include "tumblix/gui/PageGlobalScoresRequest.h"
 
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
 #include "gui/CheckButton.h"
-#include "gui/GamePages.h"
 #include "gui/Image.h"
-#include "gui/PlainButton.h"
 #include "gui/RichTextWidget.h"
-#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
-#include "scores/UserProfile.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PlainButton.h"
+#include "tumblix/gui/ScorePageParts.h"
+#include "tumblix/scores/UserProfile.h"
 
 namespace GUI {
 

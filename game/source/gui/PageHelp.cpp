@@ -1,14 +1,14 @@
-#include "gui/PageHelp.h"
+#include "tumblix/gui/PageHelp.h"
 
 #include "gui/FitScale.h"
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
-#include "gui/OptionsLooks.h"
-#include "gui/ScorePageParts.h"
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
-#include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/OptionsLooks.h"
+#include "tumblix/gui/ScorePageParts.h"
+#include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
 namespace GUI {

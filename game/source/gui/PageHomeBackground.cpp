@@ -1,7 +1,7 @@
-#include "gui/PageHomeBackground.h"
+#include "tumblix/gui/PageHomeBackground.h"
 
-#include "gui/GamePages.h"
 #include "gui/WidgetMakers.h"
+#include "tumblix/gui/GamePages.h"
 
 namespace GUI {
 

@@ -1,16 +1,16 @@
-#include "gui/PageHomeIntro.h"
+#include "tumblix/gui/PageHomeIntro.h"
 
 #include "file/Database.h"
-#include "gui/GamePages.h"
 #include "gui/PageFactory.h"
-#include "gui/PageHome.h"
 #include "gui/PageSound.h"
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
-#include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageHome.h"
+#include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
 #include <algorithm>

@@ -1,17 +1,17 @@
-#include "gui/PageLevelFailed.h"
+#include "tumblix/gui/PageLevelFailed.h"
 
 #include "animation/AnimationDefinition.h"
 #include "framework/GameEngine.h"
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
 #include "gui/RichTextWidget.h"
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
-#include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
 namespace GUI {

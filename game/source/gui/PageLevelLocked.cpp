@@ -1,13 +1,13 @@
-#include "gui/PageLevelLocked.h"
+#include "tumblix/gui/PageLevelLocked.h"
 
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
-#include "gui/GamePages.h"
 #include "gui/Image.h"
-#include "gui/PlainButton.h"
 #include "gui/RichTextWidget.h"
-#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PlainButton.h"
+#include "tumblix/gui/ScorePageParts.h"
 
 namespace GUI {
 

@@ -1,11 +1,11 @@
-#include "gui/PageLoadedSnapshot.h"
+#include "tumblix/gui/PageLoadedSnapshot.h"
 
 #include "animation/AnimationDefinition.h"
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
-#include "gui/GamePages.h"
 #include "gui/PageSound.h"
 #include "gui/WidgetMakers.h"
+#include "tumblix/gui/GamePages.h"
 
 namespace GUI {
 

@@ -1,14 +1,14 @@
-#include "gui/PageResetCampaign.h"
+#include "tumblix/gui/PageResetCampaign.h"
 
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
-#include "gui/GamePages.h"
 #include "gui/Image.h"
 #include "gui/PageFactory.h"
-#include "gui/PlainButton.h"
-#include "gui/ScorePageParts.h"
 #include "gui/WidgetMakers.h"
-#include "scores/UserProfile.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PlainButton.h"
+#include "tumblix/gui/ScorePageParts.h"
+#include "tumblix/scores/UserProfile.h"
 
 namespace GUI {
 

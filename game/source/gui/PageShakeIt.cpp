@@ -1,8 +1,8 @@
-#include "gui/PageShakeIt.h"
+#include "tumblix/gui/PageShakeIt.h"
 
-#include "gui/GamePages.h"
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
+#include "tumblix/gui/GamePages.h"
 #include "video/Window.h"
 
 namespace GUI {

@@ -1,13 +1,13 @@
-#include "gui/PageTutorial.h"
+#include "tumblix/gui/PageTutorial.h"
 
 #include "animation/AnimationDefinition.h"
 #include "gui/AppearAnimations.h"
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
 #include "gui/Image.h"
 #include "gui/RichTextWidget.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
 #include "video/Window.h"
 
 namespace GUI {

@@ -1,4 +1,4 @@
-#include "gui/PlainButton.h"
+#include "tumblix/gui/PlainButton.h"
 
 #include "billboard/Billboard2D.h"
 #include "file/Database.h"

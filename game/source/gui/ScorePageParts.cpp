@@ -1,13 +1,13 @@
-#include "gui/ScorePageParts.h"
+#include "tumblix/gui/ScorePageParts.h"
 
 #include "animation/AnimationDefinition.h"
 #include "billboard/Billboard2D.h"
 #include "gui/AppearAnimations.h"
-#include "gui/GamePages.h"
 #include "gui/Image.h"
 #include "gui/Page.h"
 #include "gui/RichTextWidget.h"
 #include "gui/WidgetMakers.h"
+#include "tumblix/gui/GamePages.h"
 #include "video/Window.h"
 
 namespace GUI {

@@ -1,19 +1,19 @@
-#include "gui/Tester.h"
+#include "tumblix/gui/Tester.h"
 
-#include "engine/Engine.h"
-#include "engine/Level.h"
-#include "engine/Tumblix.h"
 #include "error/Log.h"
 #include "framework/GameEngine.h"
 #include "gui/Button.h"
-#include "gui/GamePages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/RadioButton.h"
 #include "math/Vector3.h"
 #include "quip/Range.h"
-#include "scores/UserProfile.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/scores/UserProfile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/TumblixSlider.h"
+#include "tumblix/gui/TumblixSlider.h"
 
 #include "animation/Skeleton.h"
 #include "animation/SkeletonStore.h"

@@ -1,8 +1,8 @@
-#include "scores/GlobalCoords.h"
+#include "tumblix/scores/GlobalCoords.h"
 
-#include "engine/Tumblix.h"
 #include "framework/LocationDelegate.h"
-#include "scores/ScoreRank.h"
+#include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/scores/ScoreRank.h"
 
 #include <cmath>
 

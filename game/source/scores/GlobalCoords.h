@@ -6,7 +6,7 @@
 
 #include "framework/Location.h"
 #include "math/Vector2.h"
-#include "scores/ResultStamp.h"
+#include "tumblix/scores/ResultStamp.h"
 
 class GlobalCoords : public framework::LocationListener {
 public:

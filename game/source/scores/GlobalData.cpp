@@ -1,10 +1,10 @@
-#include "scores/GlobalData.h"
+#include "tumblix/scores/GlobalData.h"
 
 #include "error/Clock.h"
 #include "file/BinaryPrimitives.h"
-#include "scores/RequestSlot.h"
-#include "scores/SendAndReceiveThread.h"
-#include "scores/UserProfile.h"
+#include "tumblix/scores/RequestSlot.h"
+#include "tumblix/scores/SendAndReceiveThread.h"
+#include "tumblix/scores/UserProfile.h"
 
 void GlobalData::read(file::ByteProducer &in) {
   m_answer.read(in);

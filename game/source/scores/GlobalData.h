@@ -4,8 +4,8 @@
 // profile's files.
 
 #include "math/Vector2.h"
-#include "scores/ResultStamp.h"
-#include "scores/ScoreRank.h"
+#include "tumblix/scores/ResultStamp.h"
+#include "tumblix/scores/ScoreRank.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "scores/Globe.h"
+#include "tumblix/scores/Globe.h"
 
 #include "input/InputEvent.h"
 #include "math/Segment.h"

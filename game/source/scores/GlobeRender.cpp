@@ -2,16 +2,16 @@
 // camera, the pins over it in window pixels, and the selected pin's label.
 
 #include "billboard/Billboard3D.h"
-#include "engine/SkeletonDrawing.h"
 #include "file/Database.h"
 #include "framework/Framework.h"
 #include "math/GameColors.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
-#include "scores/Globe.h"
 #include "screen/ScreenRegistry.h"
 #include "text/FormattedText.h"
 #include "texture/TextureManager.h"
+#include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/scores/Globe.h"
 #include "video/BillboardQuad.h"
 #include "video/Canvas.h"
 #include "video/Light.h"

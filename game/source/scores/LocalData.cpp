@@ -1,10 +1,10 @@
-#include "scores/LocalData.h"
+#include "tumblix/scores/LocalData.h"
 
 #include "file/BinaryPrimitives.h"
-#include "scores/GlobalData.h"
-#include "scores/RequestSlot.h"
-#include "scores/SendAndReceiveThread.h"
-#include "scores/UserProfile.h"
+#include "tumblix/scores/GlobalData.h"
+#include "tumblix/scores/RequestSlot.h"
+#include "tumblix/scores/SendAndReceiveThread.h"
+#include "tumblix/scores/UserProfile.h"
 
 void LocalData::read(file::ByteProducer &in) {
   file::read(m_score, in);

@@ -1,4 +1,4 @@
-#include "scores/ResultStamp.h"
+#include "tumblix/scores/ResultStamp.h"
 
 #include "framework/Framework.h"
 

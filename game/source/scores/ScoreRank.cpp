@@ -1,4 +1,4 @@
-#include "scores/ScoreRank.h"
+#include "tumblix/scores/ScoreRank.h"
 
 #include "file/BinaryPrimitives.h"
 

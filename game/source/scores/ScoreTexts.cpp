@@ -1,4 +1,4 @@
-#include "scores/ScoreTexts.h"
+#include "tumblix/scores/ScoreTexts.h"
 
 String formatClockTime(uint32_t hour, uint32_t minute) {
   uint32_t dial = hour % 12 == 0 ? 12 : hour % 12;

@@ -1,9 +1,9 @@
-#include "scores/SendAndReceiveThread.h"
+#include "tumblix/scores/SendAndReceiveThread.h"
 
 #include "file/BufferBinary.h"
 #include "framework/Framework.h"
-#include "scores/Server.h"
 #include "threads/HttpResponse.h"
+#include "tumblix/scores/Server.h"
 
 #include <cerrno>
 #include <climits>

@@ -7,9 +7,9 @@
 
 #include "container/Vector.h"
 #include "math/Vector2.h"
-#include "scores/ResultStamp.h"
-#include "scores/ScoreRank.h"
 #include "threads/QuickKillThread.h"
+#include "tumblix/scores/ResultStamp.h"
+#include "tumblix/scores/ScoreRank.h"
 #include "xstring/String.h"
 
 #include <atomic>

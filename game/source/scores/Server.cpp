@@ -1,11 +1,11 @@
-#include "scores/Server.h"
+#include "tumblix/scores/Server.h"
 
 #include "error/Clock.h"
 #include "error/Log.h"
 #include "file/BufferBinary.h"
-#include "scores/SendAndReceiveThread.h"
 #include "threads/GetAddrInfoThread.h"
 #include "threads/Socket.h"
+#include "tumblix/scores/SendAndReceiveThread.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "scores/UserProfile.h"
+#include "tumblix/scores/UserProfile.h"
 
-#include "engine/Engine.h"
-#include "engine/LevelCatalogue.h"
-#include "gui/GameFrontEnd.h"
 #include "platform/DeviceServices.h"
-#include "scores/GlobalCoords.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/scores/GlobalCoords.h"
 
 namespace {
 UserProfile *g_profile = nullptr;

@@ -9,9 +9,9 @@
 // game core sees it as its GameProfile.
 
 #include "container/Vector.h"
-#include "engine/GameProfile.h"
-#include "scores/GlobalData.h"
-#include "scores/LocalData.h"
+#include "tumblix/engine/application/GameProfile.h"
+#include "tumblix/scores/GlobalData.h"
+#include "tumblix/scores/LocalData.h"
 #include "xstring/String.h"
 
 #include <cstdint>

@@ -4,14 +4,14 @@
 // finished campaigns), little-endian and unpadded.
 
 #include "audio/Player.h"
-#include "engine/KeepAside.h"
 #include "error/Log.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/Framework.h"
-#include "scores/GlobalCoords.h"
-#include "scores/UserProfile.h"
+#include "tumblix/engine/records/KeepAside.h"
+#include "tumblix/scores/GlobalCoords.h"
+#include "tumblix/scores/UserProfile.h"
 
 #include <cmath>
 

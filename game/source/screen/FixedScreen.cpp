@@ -1,4 +1,4 @@
-#include "screen/FixedScreen.h"
+#include "tumblix/screen/FixedScreen.h"
 
 namespace screen {
 

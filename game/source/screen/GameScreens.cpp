@@ -1,8 +1,8 @@
-#include "screen/GameScreens.h"
+#include "tumblix/screen/GameScreens.h"
 
-#include "screen/FixedScreen.h"
-#include "screen/HomeScreen.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/screen/FixedScreen.h"
+#include "tumblix/screen/HomeScreen.h"
 
 namespace screen {
 

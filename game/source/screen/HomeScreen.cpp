@@ -1,6 +1,6 @@
-#include "screen/HomeScreen.h"
+#include "tumblix/screen/HomeScreen.h"
 
-#include "screen/GameScreens.h"
+#include "tumblix/screen/GameScreens.h"
 
 #include "file/Database.h"
 #include "texture/Texture.h"

@@ -3,7 +3,7 @@
 // still-running intro page finish. Leaving it gives back the big title
 // picture, so that it does not stay in memory during play.
 
-#include "screen/FixedScreen.h"
+#include "tumblix/screen/FixedScreen.h"
 
 namespace screen {
 

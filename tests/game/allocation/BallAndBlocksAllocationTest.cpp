@@ -4,15 +4,15 @@
 
 #include "BlockRing.h"
 
-#include "engine/Ball.h"
-#include "engine/Block.h"
-#include "engine/BlockGrid.h"
-#include "engine/Engine.h"
-#include "engine/Level.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "support/AllocationCount.h"
 #include "support/IdleFrame.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <gtest/gtest.h>
 

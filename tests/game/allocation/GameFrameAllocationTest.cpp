@@ -7,20 +7,20 @@
 #include "LevelText.h"
 #include "LevelWriter.h"
 
-#include "engine/Engine.h"
-#include "engine/LevelCatalogue.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
-#include "gui/GameFrontEnd.h"
-#include "gui/GamePages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
-#include "scores/UserProfile.h"
-#include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
 #include "support/AllocationCounter.h"
 #include "support/IdleFrame.h"
 #include "support/TempFolder.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/scores/UserProfile.h"
+#include "tumblix/screen/GameScreens.h"
 
 #include <gtest/gtest.h>
 

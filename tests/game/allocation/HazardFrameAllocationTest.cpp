@@ -5,15 +5,15 @@
 #include "BlockRing.h"
 
 #include "audio/Player.h"
-#include "engine/Ball.h"
-#include "engine/Chomp.h"
-#include "engine/Engine.h"
-#include "engine/Fire.h"
-#include "engine/Level.h"
-#include "engine/MoneyBug.h"
-#include "engine/Worm.h"
 #include "support/AllocationCount.h"
 #include "support/IdleFrame.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/hazards/Worm.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <gtest/gtest.h>
 

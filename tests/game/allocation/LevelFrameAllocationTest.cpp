@@ -3,16 +3,16 @@
 // update, the group timers, the score drops still rising, the camera's
 // tracking and the power charge's count, while the ball rolls in the open.
 
-#include "engine/Ball.h"
-#include "engine/Block.h"
-#include "engine/BlockGrid.h"
-#include "engine/Engine.h"
-#include "engine/Level.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "physics/Structure3D.h"
 #include "support/AllocationCount.h"
 #include "support/IdleFrame.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <gtest/gtest.h>
 

@@ -4,20 +4,20 @@
 // for this program. Needs the generated data (texpack, fontmake,
 // skeletonc, levelwriter on data/).
 
-#include "engine/LevelCatalogue.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/LocationDelegate.h"
-#include "gui/GameFrontEnd.h"
-#include "gui/GamePages.h"
-#include "gui/LevelList.h"
 #include "gui/PageFactory.h"
-#include "gui/PageLevelSelect.h"
-#include "scores/UserProfile.h"
-#include "screen/GameScreens.h"
 #include "screen/ScreenRegistry.h"
 #include "support/AllocationCount.h"
 #include "support/FakeWindow.h"
 #include "support/IdleFrame.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/LevelList.h"
+#include "tumblix/gui/PageLevelSelect.h"
+#include "tumblix/scores/UserProfile.h"
+#include "tumblix/screen/GameScreens.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 #include "DrawingCanvas.h"
 #include "LevelWriter.h"
 
-#include "engine/Ball.h"
-#include "engine/Engine.h"
-#include "engine/Level.h"
-#include "engine/Secret.h"
-#include "engine/Tube.h"
 #include "file/BufferBinary.h"
 #include "support/AllocationCount.h"
 #include "support/IdleFrame.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/passages/Secret.h"
+#include "tumblix/engine/passages/Tube.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 
 #include "OneBlockLevel.h"
 #include "file/BufferBinary.h"
-#include "scores/UserProfile.h"
 #include "support/ProgramUnderX.h"
 #include "surface/PNGLoader.h"
+#include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
 

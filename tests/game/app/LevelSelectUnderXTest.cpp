@@ -7,10 +7,10 @@
 
 #include "OneBlockLevel.h"
 #include "file/BufferBinary.h"
-#include "scores/LocalData.h"
-#include "scores/UserProfile.h"
 #include "support/ProgramUnderX.h"
 #include "support/ScoreServerProcess.h"
+#include "tumblix/scores/LocalData.h"
+#include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
 

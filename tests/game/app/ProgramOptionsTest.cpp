@@ -1,7 +1,7 @@
-#include "app/ProgramOptions.h"
-#include "app/FrameLimit.h"
+#include "tumblix/app/ProgramOptions.h"
 #include "framework/FrameworkTestSupport.h"
 #include "support/FakeWindow.h"
+#include "tumblix/app/FrameLimit.h"
 
 #include <string>
 #include <vector>

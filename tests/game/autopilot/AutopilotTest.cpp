@@ -2,8 +2,8 @@
 
 #include "LevelWriter.h"
 #include "Reach.h"
-#include "engine/Door.h"
 #include "math/Random.h"
+#include "tumblix/engine/passages/Door.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

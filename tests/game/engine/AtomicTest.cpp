@@ -1,5 +1,5 @@
-#include "engine/Atomic.h"
-#include "engine/GameCategories.h"
+#include "tumblix/engine/bodies/Atomic.h"
+#include "tumblix/engine/bodies/GameCategories.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "LevelWriter.h"
 #include "framework/FrameworkTestSupport.h"
 
-#include "engine/Ball.h"
-#include "engine/Level.h"
 #include "file/BufferBinary.h"
 #include "support/GLFixture.h"
+#include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <cmath>
 #include <string>

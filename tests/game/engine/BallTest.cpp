@@ -1,8 +1,8 @@
 #include "BlockWorld.h"
 
-#include "engine/GameCategories.h"
 #include "file/BufferBinary.h"
 #include "physics/BounceEvent.h"
+#include "tumblix/engine/bodies/GameCategories.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "LevelTestSupport.h"
 #include "framework/FrameworkTestSupport.h"
 
-#include "engine/Block.h"
-#include "engine/BlockGrid.h"
-#include "engine/Level.h"
 #include "support/GLFixture.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <cmath>
 #include <cstdlib>

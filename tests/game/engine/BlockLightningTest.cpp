@@ -1,8 +1,8 @@
 #include "BlockWorld.h"
 
-#include "engine/BlockLightning.h"
 #include "file/BufferBinary.h"
 #include "math/Random.h"
+#include "tumblix/engine/blocks/BlockLightning.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,6 @@
 
 #include "animation/Skeleton.h"
 #include "animation/SkeletonStore.h"
-#include "engine/BlockColors.h"
-#include "engine/CylinderGeometry.h"
-#include "engine/GameCategories.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "mesh/MeshDefinition.h"
@@ -13,6 +10,9 @@
 #include "quip/ScriptManager.h"
 #include "quip/Token.h"
 #include "text/FontFactory.h"
+#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/bodies/CylinderGeometry.h"
+#include "tumblix/engine/bodies/GameCategories.h"
 
 #include <gtest/gtest.h>
 

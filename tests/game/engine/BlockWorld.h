@@ -6,11 +6,11 @@
 // on its canvas are recorded.
 
 #include "LevelTestSupport.h"
-#include "engine/Engine.h"
 #include "framework/FrameworkTestSupport.h"
 #include "particle/Effect3D.h"
 #include "particle/Effect3DList.h"
 #include "particle/ParticleSystemFactory.h"
+#include "tumblix/engine/application/Engine.h"
 
 #include <vector>
 

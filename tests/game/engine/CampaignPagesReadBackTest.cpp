@@ -7,16 +7,16 @@
 
 #include "PagesReadBackSupport.h"
 
-#include "gui/GameButton.h"
-#include "gui/GlobalScores.h"
-#include "gui/PageCampaignComplete.h"
-#include "gui/PageCampaignReset.h"
-#include "gui/PageCampaignScores.h"
-#include "gui/PageCampaignStart.h"
-#include "gui/PageLevelCompleteStage1.h"
-#include "gui/PageResetCampaign.h"
-#include "gui/PlainButton.h"
 #include "gui/RadioButton.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GlobalScores.h"
+#include "tumblix/gui/PageCampaignComplete.h"
+#include "tumblix/gui/PageCampaignReset.h"
+#include "tumblix/gui/PageCampaignScores.h"
+#include "tumblix/gui/PageCampaignStart.h"
+#include "tumblix/gui/PageLevelCompleteStage1.h"
+#include "tumblix/gui/PageResetCampaign.h"
+#include "tumblix/gui/PlainButton.h"
 
 #include <string>
 

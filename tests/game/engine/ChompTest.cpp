@@ -1,11 +1,11 @@
 #include "BlockWorld.h"
 
-#include "engine/Chomp.h"
-#include "engine/CylinderGeometry.h"
-#include "engine/GameCategories.h"
-#include "engine/LevelFile.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "tumblix/engine/bodies/CylinderGeometry.h"
+#include "tumblix/engine/bodies/GameCategories.h"
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/level/LevelFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "BlockWorld.h"
 
-#include "engine/Chunk.h"
-#include "engine/GameCategories.h"
+#include "tumblix/engine/blocks/Chunk.h"
+#include "tumblix/engine/bodies/GameCategories.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "PlayWorld.h"
 
 #include "LevelWriter.h"
-#include "engine/Coin.h"
+#include "tumblix/engine/scoring/Coin.h"
 
 #include <gtest/gtest.h>
 

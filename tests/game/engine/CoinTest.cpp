@@ -1,11 +1,11 @@
 #include "BlockWorld.h"
 
-#include "engine/Coin.h"
-#include "engine/CoinMeter.h"
 #include "file/BufferBinary.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "text/FontFactory.h"
+#include "tumblix/engine/scoring/Coin.h"
+#include "tumblix/engine/scoring/CoinMeter.h"
 
 #include <gtest/gtest.h>
 

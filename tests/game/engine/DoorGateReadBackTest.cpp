@@ -7,10 +7,10 @@
 #include "LevelTestSupport.h"
 #include "framework/FrameworkTestSupport.h"
 
-#include "engine/Door.h"
-#include "engine/Gate.h"
-#include "engine/Level.h"
 #include "support/GLFixture.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/passages/Door.h"
+#include "tumblix/engine/passages/Gate.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "BlockWorld.h"
 
-#include "engine/Door.h"
-#include "engine/LevelFile.h"
-#include "engine/Switch.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "math/Sphere.h"
 #include "physics/BounceEvent.h"
+#include "tumblix/engine/level/LevelFile.h"
+#include "tumblix/engine/passages/Door.h"
+#include "tumblix/engine/passages/Switch.h"
 
 #include <gtest/gtest.h>
 

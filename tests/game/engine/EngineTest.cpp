@@ -4,9 +4,9 @@
 #include "file/Database.h"
 #include "file/Pdl.h"
 #include "framework/CorvaneDatabase.h"
-#include "screen/FixedScreen.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
+#include "tumblix/screen/FixedScreen.h"
 
 using namespace enginetest;
 using gametest::CountedTexture;

@@ -6,19 +6,19 @@
 // singletons.
 
 #include "TestPages.h"
-#include "engine/Engine.h"
-#include "engine/Level.h"
-#include "engine/LevelCatalogue.h"
 #include "framework/FrameworkTestSupport.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
 #include "game/LevelFileBytes.h"
-#include "gui/GameFrontEnd.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
-#include "scores/UserProfile.h"
 #include "screen/ScreenRegistry.h"
 #include "support/NullCanvas.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/scores/UserProfile.h"
 
 #include <string>
 

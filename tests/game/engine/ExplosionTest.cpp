@@ -1,7 +1,7 @@
 #include "BlockWorld.h"
 
-#include "engine/Explosion.h"
 #include "file/BufferBinary.h"
+#include "tumblix/engine/blocks/Explosion.h"
 
 #include <gtest/gtest.h>
 

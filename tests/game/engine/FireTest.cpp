@@ -1,9 +1,9 @@
 #include "BlockWorld.h"
 
-#include "engine/Fire.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "math/Scalar.h"
+#include "tumblix/engine/hazards/Fire.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // The application in a fresh folder: its data root and its documents; and
 // the teardown of the application and every game singleton it brings up.
 
-#include "engine/LevelCatalogue.h"
-#include "engine/Tumblix.h"
 #include "framework/FrameworkTestSupport.h"
 #include "framework/LocationDelegate.h"
-#include "scores/UserProfile.h"
 #include "screen/ScreenRegistry.h"
 #include "support/TempFolder.h"
+#include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/scores/UserProfile.h"
 
 class FolderTumblix : public Tumblix {
 public:

@@ -6,10 +6,10 @@
 
 #include "PagesReadBackSupport.h"
 
-#include "gui/GameButton.h"
-#include "gui/PageBonusCharge.h"
-#include "gui/PageLevelCompleteStage1.h"
-#include "gui/PageTutorial.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/PageBonusCharge.h"
+#include "tumblix/gui/PageLevelCompleteStage1.h"
+#include "tumblix/gui/PageTutorial.h"
 
 namespace {
 

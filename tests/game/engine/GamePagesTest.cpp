@@ -5,16 +5,16 @@
 #include "EngineTestSupport.h"
 #include "TestPages.h"
 
-#include "gui/BallMeter.h"
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
 #include "gui/Label.h"
-#include "gui/PageLevelCompleteStage1.h"
-#include "gui/PageLevelFailed.h"
-#include "gui/PagePause.h"
 #include "gui/PageSound.h"
-#include "gui/PageTutorial.h"
 #include "gui/SkeletonWidget.h"
+#include "tumblix/gui/BallMeter.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageLevelCompleteStage1.h"
+#include "tumblix/gui/PageLevelFailed.h"
+#include "tumblix/gui/PagePause.h"
+#include "tumblix/gui/PageTutorial.h"
 
 #include <string>
 #include <vector>

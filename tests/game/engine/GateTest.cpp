@@ -4,12 +4,12 @@
 
 #include "BlockWorld.h"
 
-#include "engine/Gate.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "support/NullCanvas.h"
+#include "tumblix/engine/passages/Gate.h"
 #include "video/QuadBatch.h"
 
 #include <gtest/gtest.h>

@@ -11,16 +11,16 @@
 #include "TestPages.h"
 #include "framework/FrameworkTestSupport.h"
 
-#include "engine/Ball.h"
-#include "engine/BlockColors.h"
-#include "engine/Chomp.h"
-#include "engine/Level.h"
-#include "engine/MoneyBug.h"
-#include "engine/ScoreBar.h"
-#include "engine/TarBall.h"
 #include "file/BufferBinary.h"
 #include "support/GLFixture.h"
 #include "texture/TextureManager.h"
+#include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/scoring/ScoreBar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,11 +7,11 @@
 #include "PlayWorld.h"
 
 #include "ShowcaseFile.h"
-#include "engine/Chomp.h"
-#include "engine/Coin.h"
-#include "engine/Fire.h"
-#include "engine/MoneyBug.h"
 #include "file/BufferBinary.h"
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/scoring/Coin.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "PagesReadBackSupport.h"
 
-#include "gui/PageHelp.h"
 #include "gui/SkeletonWidget.h"
+#include "tumblix/gui/PageHelp.h"
 
 namespace {
 

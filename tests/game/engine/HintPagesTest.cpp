@@ -6,18 +6,18 @@
 #include "EngineTestSupport.h"
 #include "TestPages.h"
 
-#include "engine/GameSound.h"
-#include "gui/BallMeter.h"
-#include "gui/GameButton.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
-#include "gui/PageBallIntro.h"
-#include "gui/PageBonusCharge.h"
-#include "gui/PageEarnBall.h"
-#include "gui/PageShakeIt.h"
-#include "gui/PageTutorial.h"
 #include "gui/SkeletonWidget.h"
 #include "math/GameColors.h"
+#include "tumblix/engine/media/GameSound.h"
+#include "tumblix/gui/BallMeter.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/PageBallIntro.h"
+#include "tumblix/gui/PageBonusCharge.h"
+#include "tumblix/gui/PageEarnBall.h"
+#include "tumblix/gui/PageShakeIt.h"
+#include "tumblix/gui/PageTutorial.h"
 
 #include <string>
 #include <vector>

@@ -9,16 +9,16 @@
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
 #include "game/CountedTexture.h"
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
-#include "gui/PageHome.h"
-#include "gui/PageHomeIntro.h"
-#include "gui/PageLoadedSnapshot.h"
 #include "gui/PageSound.h"
 #include "gui/SkeletonWidget.h"
-#include "screen/GameScreens.h"
 #include "screen/Screen.h"
 #include "texture/TextureManager.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageHome.h"
+#include "tumblix/gui/PageHomeIntro.h"
+#include "tumblix/gui/PageLoadedSnapshot.h"
+#include "tumblix/screen/GameScreens.h"
 
 #include <string>
 #include <vector>

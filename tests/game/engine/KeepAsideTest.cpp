@@ -1,6 +1,6 @@
 // Moving a refused file aside: the first free name, never one taken.
 
-#include "engine/KeepAside.h"
+#include "tumblix/engine/records/KeepAside.h"
 #include "TestPages.h"
 #include "support/TempFolder.h"
 

@@ -1,11 +1,11 @@
 #include "BlockWorld.h"
 
-#include "engine/Lava.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "mesh/IndexList.h"
 #include "mesh/MeshDefinition.h"
 #include "support/RecordingCanvas.h"
+#include "tumblix/engine/hazards/Lava.h"
 
 #include <gtest/gtest.h>
 

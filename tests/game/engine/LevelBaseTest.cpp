@@ -1,4 +1,4 @@
-#include "engine/LevelBase.h"
+#include "tumblix/engine/level/LevelBase.h"
 #include "EffectWorld.h"
 #include "particle/Effect3D.h"
 #include "particle/Effect3DList.h"

@@ -1,4 +1,4 @@
-#include "engine/LevelCatalogue.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 #include "EngineTestSupport.h"
 #include "TestPages.h"
 
-#include "engine/GameSound.h"
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
 #include "gui/Label.h"
-#include "gui/PageLevelCompleteOverlay.h"
-#include "gui/PageLevelCompleteStage1.h"
 #include "gui/RichTextWidget.h"
 #include "gui/SkeletonWidget.h"
-#include "screen/GameScreens.h"
+#include "tumblix/engine/media/GameSound.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageLevelCompleteOverlay.h"
+#include "tumblix/gui/PageLevelCompleteStage1.h"
+#include "tumblix/screen/GameScreens.h"
 #include "video/RenderGroup.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "BlockWorld.h"
 
-#include "engine/Chunk.h"
 #include "texture/TextureManager.h"
+#include "tumblix/engine/blocks/Chunk.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // look-up, the block faces, the camera's home, refusal of damaged files,
 // and the writer's bytes read back.
 
-#include "engine/LevelFile.h"
-#include "engine/Block.h"
-#include "engine/BlockGeometry.h"
-#include "engine/BonusGeometry.h"
-#include "engine/FloorArea.h"
-#include "engine/Level.h"
+#include "tumblix/engine/level/LevelFile.h"
 #include "file/BinaryPrimitives.h"
 #include "game/LevelFileBytes.h"
 #include "mesh/MeshDefinition.h"
 #include "support/FakeWindow.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/bodies/BlockGeometry.h"
+#include "tumblix/engine/bodies/BonusGeometry.h"
+#include "tumblix/engine/bodies/FloorArea.h"
+#include "tumblix/engine/level/Level.h"
 
 #include "LevelText.h"
 #include "LevelWriter.h"

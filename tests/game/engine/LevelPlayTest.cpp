@@ -2,11 +2,11 @@
 #include "SixBlockRoom.h"
 
 #include "LevelWriter.h"
-#include "engine/FrontEnd.h"
 #include "game/LevelFileBytes.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
-#include "screen/FixedScreen.h"
+#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/screen/FixedScreen.h"
 
 #include <gtest/gtest.h>
 

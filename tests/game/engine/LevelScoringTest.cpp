@@ -1,6 +1,6 @@
 #include "PlayWorld.h"
 
-#include "engine/BlockColors.h"
+#include "tumblix/engine/blocks/BlockColors.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 
 #include "LevelWriter.h"
 #include "Previews.h"
-#include "gui/GameButton.h"
-#include "gui/GlobalScores.h"
 #include "gui/Image.h"
-#include "gui/LevelList.h"
-#include "gui/PageLevelLocked.h"
-#include "gui/PageLevelSelect.h"
-#include "gui/PlainButton.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GlobalScores.h"
+#include "tumblix/gui/LevelList.h"
+#include "tumblix/gui/PageLevelLocked.h"
+#include "tumblix/gui/PageLevelSelect.h"
+#include "tumblix/gui/PlainButton.h"
 
 #include <cmath>
 

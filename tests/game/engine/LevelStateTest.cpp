@@ -6,10 +6,10 @@
 #include "SixBlockRoom.h"
 
 #include "LevelWriter.h"
-#include "engine/FrontEnd.h"
 #include "game/LevelFileBytes.h"
 #include "math/Random.h"
 #include "particle/Effect3DList.h"
+#include "tumblix/engine/application/FrontEnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/Level.h"
-#include "engine/GameCategories.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/bodies/GameCategories.h"
 
 #include "support/FakeWindow.h"
 #include "video/Window.h"

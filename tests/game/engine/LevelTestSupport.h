@@ -7,14 +7,14 @@
 #include "SoundPacker.h"
 #include "audio/Library.h"
 #include "audio/Player.h"
-#include "engine/Ball.h"
-#include "engine/Block.h"
-#include "engine/BlockGrid.h"
-#include "engine/Level.h"
 #include "framework/CorvaneDatabase.h"
 #include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
 #include "text/TextTestSupport.h"
+#include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <gtest/gtest.h>
 

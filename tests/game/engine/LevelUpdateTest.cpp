@@ -1,11 +1,11 @@
 #include "PlayWorld.h"
 
-#include "engine/BlockGeometry.h"
-#include "engine/BonusGeometry.h"
-#include "engine/FrontEnd.h"
-#include "engine/GameProfile.h"
 #include "input/InputEvent.h"
 #include "physics/Structure3D.h"
+#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/application/GameProfile.h"
+#include "tumblix/engine/bodies/BlockGeometry.h"
+#include "tumblix/engine/bodies/BonusGeometry.h"
 
 #include <gtest/gtest.h>
 

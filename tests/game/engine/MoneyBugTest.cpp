@@ -1,11 +1,11 @@
 #include "BlockWorld.h"
 
 #include "LevelWriter.h"
-#include "engine/Coin.h"
-#include "engine/CylinderGeometry.h"
-#include "engine/MoneyBug.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "tumblix/engine/bodies/CylinderGeometry.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/scoring/Coin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "BlockWorld.h"
 
-#include "engine/Explosion.h"
-#include "engine/Neutron.h"
 #include "file/BufferBinary.h"
+#include "tumblix/engine/blocks/Explosion.h"
+#include "tumblix/engine/effects/Neutron.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ObjectList.h"
+#include "tumblix/engine/objects/ObjectList.h"
 
 #include <gtest/gtest.h>
 

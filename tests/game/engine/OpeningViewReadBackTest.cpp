@@ -7,12 +7,12 @@
 
 #include "framework/FrameworkTestSupport.h"
 
-#include "engine/FloorArea.h"
-#include "engine/Level.h"
-#include "engine/LevelCatalogue.h"
-#include "engine/WallSet.h"
 #include "file/BufferBinary.h"
 #include "support/GLFixture.h"
+#include "tumblix/engine/bodies/FloorArea.h"
+#include "tumblix/engine/bodies/WallSet.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 
 #include <cmath>
 #include <cstdio>

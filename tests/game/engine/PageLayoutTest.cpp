@@ -14,17 +14,17 @@
 #include "PageContrast.h"
 #include "PagesReadBackSupport.h"
 
-#include "engine/SkeletonDrawing.h"
 #include "file/Pdl.h"
-#include "gui/GameFrontEnd.h"
-#include "gui/GlobalScores.h"
-#include "scores/GlobalData.h"
-#include "scores/Globe.h"
-#include "scores/LocalData.h"
-#include "scores/Server.h"
 #include "support/ScoreServerProcess.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
+#include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/gui/GlobalScores.h"
+#include "tumblix/scores/GlobalData.h"
+#include "tumblix/scores/Globe.h"
+#include "tumblix/scores/LocalData.h"
+#include "tumblix/scores/Server.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,10 +8,10 @@
 #include "EngineTestSupport.h"
 
 #include "framework/ShellTestSupport.h"
-#include "gui/GamePages.h"
-#include "scores/Globe.h"
-#include "screen/GameScreens.h"
 #include "support/GLFixture.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/scores/Globe.h"
+#include "tumblix/screen/GameScreens.h"
 #include "video/Layer.h"
 
 namespace pagesreadback {

@@ -6,8 +6,8 @@
 #include "PlayWorld.h"
 
 #include "ShowcaseFile.h"
-#include "engine/Secret.h"
-#include "engine/Tube.h"
+#include "tumblix/engine/passages/Secret.h"
+#include "tumblix/engine/passages/Tube.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "PagesReadBackSupport.h"
 
-#include "gui/GameButton.h"
-#include "gui/GamePages.h"
-#include "gui/PageLevelFailed.h"
-#include "gui/PagePause.h"
-#include "gui/PlainButton.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageLevelFailed.h"
+#include "tumblix/gui/PagePause.h"
+#include "tumblix/gui/PlainButton.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include "FolderTumblix.h"
 #include "LevelTestSupport.h"
 #include "TestPages.h"
-#include "engine/Engine.h"
-#include "engine/LevelCatalogue.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/FrameworkTestSupport.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
-#include "gui/GameFrontEnd.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "particle/ParticleSystemFactory.h"
-#include "scores/UserProfile.h"
 #include "screen/ScreenRegistry.h"
 #include "support/FakeWindow.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
 

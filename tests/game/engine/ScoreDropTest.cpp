@@ -1,12 +1,12 @@
 #include "LevelTestSupport.h"
 
-#include "engine/BlockColors.h"
-#include "engine/GroupScoreDrop.h"
-#include "engine/ScoreBar.h"
-#include "engine/ScoreDrop.h"
 #include "file/BufferBinary.h"
 #include "support/FakeWindow.h"
 #include "support/RecordingCanvas.h"
+#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
+#include "tumblix/engine/effects/ScoreDrop.h"
+#include "tumblix/engine/scoring/ScoreBar.h"
 
 #include <gtest/gtest.h>
 

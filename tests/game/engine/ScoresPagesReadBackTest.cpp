@@ -6,15 +6,15 @@
 #include "PagesReadBackSupport.h"
 
 #include "gui/CheckButton.h"
-#include "gui/GameButton.h"
-#include "gui/GlobalScores.h"
 #include "gui/Label.h"
-#include "gui/PageGlobalScoresRequest.h"
-#include "gui/PageSavedScores.h"
-#include "gui/PlainButton.h"
-#include "scores/ScoreTexts.h"
-#include "scores/Server.h"
 #include "support/ScoreServerProcess.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GlobalScores.h"
+#include "tumblix/gui/PageGlobalScoresRequest.h"
+#include "tumblix/gui/PageSavedScores.h"
+#include "tumblix/gui/PlainButton.h"
+#include "tumblix/scores/ScoreTexts.h"
+#include "tumblix/scores/Server.h"
 
 namespace {
 

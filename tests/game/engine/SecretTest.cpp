@@ -4,12 +4,12 @@
 
 #include "BlockWorld.h"
 
-#include "engine/Secret.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "support/RecordingCanvas.h"
+#include "tumblix/engine/passages/Secret.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "PlayWorld.h"
 
 #include "ShowcaseFile.h"
-#include "engine/Door.h"
-#include "engine/Gate.h"
-#include "engine/Switch.h"
+#include "tumblix/engine/passages/Door.h"
+#include "tumblix/engine/passages/Gate.h"
+#include "tumblix/engine/passages/Switch.h"
 
 #include <gtest/gtest.h>
 

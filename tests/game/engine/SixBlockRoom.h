@@ -3,7 +3,7 @@
 // line ahead of it: tilted forwards, the ball breaks them one by one.
 
 #include "LevelWriter.h"
-#include "engine/Block.h"
+#include "tumblix/engine/blocks/Block.h"
 
 namespace gametest {
 

@@ -1,4 +1,4 @@
-#include "engine/SmokeSystem.h"
+#include "tumblix/engine/effects/SmokeSystem.h"
 #include "file/BufferBinary.h"
 
 #include <gtest/gtest.h>

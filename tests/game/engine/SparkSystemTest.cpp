@@ -1,9 +1,9 @@
-#include "engine/SparkSystem.h"
-#include "engine/Spark.h"
-#include "engine/SparkListener.h"
+#include "tumblix/engine/effects/SparkSystem.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "math/Random.h"
+#include "tumblix/engine/effects/Spark.h"
+#include "tumblix/engine/effects/SparkListener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BlockWorld.h"
 
-#include "engine/Splatter.h"
+#include "tumblix/engine/effects/Splatter.h"
 
 #include <gtest/gtest.h>
 

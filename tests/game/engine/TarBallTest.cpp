@@ -5,12 +5,12 @@
 
 #include "BlockWorld.h"
 
-#include "engine/TarBall.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "game/LevelFileBytes.h"
 #include "physics/DistanceConstraints.h"
 #include "texture/TextureManager.h"
+#include "tumblix/engine/hazards/TarBall.h"
 
 #include "LevelText.h"
 #include "LevelWriter.h"

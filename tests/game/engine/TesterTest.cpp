@@ -6,13 +6,13 @@
 #include "FolderTumblix.h"
 #include "LevelTestSupport.h"
 
-#include "engine/Block.h"
 #include "gui/Button.h"
 #include "gui/ButtonListener.h"
 #include "gui/RadioButton.h"
 #include "gui/RadioButtonListener.h"
-#include "gui/Tester.h"
-#include "screen/FixedScreen.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/gui/Tester.h"
+#include "tumblix/screen/FixedScreen.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/Trail.h"
+#include "tumblix/engine/effects/Trail.h"
 #include "file/BufferBinary.h"
 #include "support/RecordingCanvas.h"
 

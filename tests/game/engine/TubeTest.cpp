@@ -5,11 +5,11 @@
 
 #include "BlockWorld.h"
 
-#include "engine/Spline2DGeometry.h"
-#include "engine/Tube.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "support/RecordingCanvas.h"
+#include "tumblix/engine/bodies/Spline2DGeometry.h"
+#include "tumblix/engine/passages/Tube.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "support/GLFixture.h"
 
-#include "engine/Level.h"
-#include "engine/WallSet.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "tumblix/engine/bodies/WallSet.h"
+#include "tumblix/engine/level/Level.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "engine/WallSet.h"
-#include "engine/Atomic.h"
-#include "engine/Level.h"
-#include "engine/TumblixStructureOwner.h"
-#include "engine/WallGeometry.h"
+#include "tumblix/engine/bodies/WallSet.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "mesh/MeshDefinition.h"
+#include "tumblix/engine/bodies/Atomic.h"
+#include "tumblix/engine/bodies/TumblixStructureOwner.h"
+#include "tumblix/engine/bodies/WallGeometry.h"
+#include "tumblix/engine/level/Level.h"
 #include "video/VertexRenderer.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 
 #include "BlockWorld.h"
 
-#include "engine/Worm.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "game/LevelFileBytes.h"
 #include "math/Random.h"
 #include "texture/TextureManager.h"
+#include "tumblix/engine/hazards/Worm.h"
 
 #include "LevelText.h"
 #include "LevelWriter.h"

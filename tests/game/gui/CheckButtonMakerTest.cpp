@@ -6,7 +6,6 @@
 #include "framework/CorvaneDatabase.h"
 #include "framework/FrameworkTestSupport.h"
 #include "gui/CheckButton.h"
-#include "gui/GamePages.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/Page.h"
@@ -14,6 +13,7 @@
 #include "input/Pointer.h"
 #include "support/FakeWindow.h"
 #include "text/Font.h"
+#include "tumblix/gui/GamePages.h"
 
 #include <gtest/gtest.h>
 

@@ -8,16 +8,16 @@
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/FrameworkTestSupport.h"
-#include "gui/BallMeter.h"
-#include "gui/CheatKey.h"
-#include "gui/GameButton.h"
-#include "gui/GravityMeter.h"
-#include "gui/ModeButtonAppearance.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
-#include "gui/PlainButton.h"
 #include "input/InputEvent.h"
 #include "quip/Dictionary.h"
+#include "tumblix/gui/BallMeter.h"
+#include "tumblix/gui/CheatKey.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GravityMeter.h"
+#include "tumblix/gui/ModeButtonAppearance.h"
+#include "tumblix/gui/PlainButton.h"
 
 #include <gtest/gtest.h>
 

@@ -3,20 +3,20 @@
 // the flow from the posting question to the rank, the fallback place, the
 // records requests, the texts, and the state a page keeps.
 
-#include "gui/GlobalScores.h"
+#include "tumblix/gui/GlobalScores.h"
 #include "../scores/ProfileTestSupport.h"
-#include "engine/GameSound.h"
 #include "error/Clock.h"
 #include "file/BufferBinary.h"
 #include "file/Pdl.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
-#include "scores/Globe.h"
-#include "scores/ScoreTexts.h"
-#include "scores/SendAndReceiveThread.h"
-#include "scores/Server.h"
 #include "support/GLFixture.h"
 #include "support/ScoreServerProcess.h"
+#include "tumblix/engine/media/GameSound.h"
+#include "tumblix/scores/Globe.h"
+#include "tumblix/scores/ScoreTexts.h"
+#include "tumblix/scores/SendAndReceiveThread.h"
+#include "tumblix/scores/Server.h"
 
 #include <chrono>
 #include <cmath>

@@ -4,14 +4,14 @@
 #include "LevelText.h"
 #include "LevelWriter.h"
 
-#include "engine/Chomp.h"
-#include "engine/Fire.h"
-#include "engine/Level.h"
-#include "engine/LevelCatalogue.h"
-#include "engine/MoneyBug.h"
 #include "file/BufferBinary.h"
 #include "support/FakeWindow.h"
 #include "support/TempFolder.h"
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 #include "LevelWriter.h"
 #include "Reach.h"
 
-#include "engine/Block.h"
-#include "engine/BlockColors.h"
-#include "engine/Level.h"
-#include "engine/Secret.h"
-#include "engine/Tube.h"
 #include "file/BufferBinary.h"
 #include "support/FakeWindow.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/passages/Secret.h"
+#include "tumblix/engine/passages/Tube.h"
 
 #include <gtest/gtest.h>
 

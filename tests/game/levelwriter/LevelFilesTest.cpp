@@ -6,13 +6,13 @@
 #include "LevelWriter.h"
 #include "Reach.h"
 
-#include "engine/Coin.h"
-#include "engine/FloorArea.h"
-#include "engine/Level.h"
-#include "engine/LevelCatalogue.h"
 #include "file/BufferBinary.h"
 #include "support/FakeWindow.h"
 #include "support/TempFolder.h"
+#include "tumblix/engine/bodies/FloorArea.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/engine/scoring/Coin.h"
 
 #include <gtest/gtest.h>
 

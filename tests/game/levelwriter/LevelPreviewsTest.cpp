@@ -9,13 +9,13 @@
 #include "Previews.h"
 #include "TexturePacker.h"
 
-#include "engine/Block.h"
-#include "engine/LevelCatalogue.h"
 #include "file/BufferBinary.h"
 #include "math/GameColors.h"
 #include "support/TempFolder.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "WallRecords.h"
 
-#include "engine/Level.h"
-#include "engine/WallSet.h"
+#include "tumblix/engine/bodies/WallSet.h"
+#include "tumblix/engine/level/Level.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "scores/GlobalCoords.h"
-#include "engine/Tumblix.h"
+#include "tumblix/scores/GlobalCoords.h"
 #include "file/Pdl.h"
 #include "framework/FrameworkTestSupport.h"
 #include "framework/LocationDelegate.h"
-#include "gui/GameFrontEnd.h"
+#include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/gui/GameFrontEnd.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 // the settle, the reveal, the rank pins and rings; then drawn on a real GLES
 // 1.1 context with the data tree's textures and read back.
 
-#include "scores/Globe.h"
+#include "tumblix/scores/Globe.h"
 #include "framework/FrameworkTestSupport.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"

@@ -4,14 +4,14 @@
 // and user and saved-campaign files built byte by byte, with the offsets of
 // the fields a test damages.
 
-#include "engine/LevelCatalogue.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/FrameworkTestSupport.h"
 #include "framework/LocationDelegate.h"
-#include "gui/GameFrontEnd.h"
-#include "scores/UserProfile.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/scores/UserProfile.h"
 
 #include <cstring>
 #include <string>

@@ -4,10 +4,10 @@
 
 #include "ProfileTestSupport.h"
 #include "error/Clock.h"
-#include "scores/SendAndReceiveThread.h"
-#include "scores/Server.h"
 #include "support/ScoreServerProcess.h"
 #include "threads/Socket.h"
+#include "tumblix/scores/SendAndReceiveThread.h"
+#include "tumblix/scores/Server.h"
 
 #include <netdb.h>
 

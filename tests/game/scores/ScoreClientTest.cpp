@@ -3,8 +3,8 @@
 
 #include "file/BufferBinary.h"
 #include "framework/FrameworkTestSupport.h"
-#include "scores/SendAndReceiveThread.h"
-#include "scores/Server.h"
+#include "tumblix/scores/SendAndReceiveThread.h"
+#include "tumblix/scores/Server.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // what changing a finished campaign's score or place does to its answer.
 
 #include "framework/FrameworkTestSupport.h"
-#include "scores/GlobalData.h"
-#include "scores/LocalData.h"
+#include "tumblix/scores/GlobalData.h"
+#include "tumblix/scores/LocalData.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The clock time, date and ordinal texts.
 
-#include "scores/ScoreTexts.h"
+#include "tumblix/scores/ScoreTexts.h"
 
 #include <gtest/gtest.h>
 

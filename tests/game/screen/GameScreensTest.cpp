@@ -1,16 +1,16 @@
-#include "screen/GameScreens.h"
-#include "engine/LevelCatalogue.h"
+#include "tumblix/screen/GameScreens.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/FrameworkTestSupport.h"
 #include "game/CountedTexture.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
-#include "scores/UserProfile.h"
 #include "screen/Screen.h"
 #include "screen/ScreenRegistry.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/scores/UserProfile.h"
 
 #include <map>
 #include <string>

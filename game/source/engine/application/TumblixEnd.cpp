@@ -1,0 +1,70 @@
+// The application's end of run, and the rebuild of its pages when the
+// window takes a new size.
+
+#include "tumblix/engine/application/Tumblix.h"
+
+#include "framework/GameEngine.h"
+#include "framework/LocationDelegate.h"
+#include "gui/PageFactory.h"
+#include "screen/ScreenRegistry.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/application/GameProfile.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+
+void Tumblix::end() {
+  FrontEnd *frontEnd = FrontEnd::installed();
+  // Only a game that ran has a snapshot and a profile worth writing; the
+  // profile is saved even when the snapshot could not be.
+  if (state() == FRAMEWORK_RUNNING) {
+    writeSnapshot();
+    if (frontEnd && frontEnd->hasProfile())
+      frontEnd->profile().save();
+  }
+  if (framework::GameEngine *engine = framework::GameEngine::current()) {
+    engine->deactivate();
+    framework::GameEngine::deleteCurrent();
+  }
+  GUI::PageFactory *pages = GUI::PageFactory::instance();
+  if (frontEnd)
+    frontEnd->trashMenuPages();
+  pages->deletePageGroups();
+  LevelCatalogue::destroy();
+  pages->trashAll();
+  pages->emptyTrash();
+  // What the pages may have used outlives them.
+  if (frontEnd)
+    frontEnd->end();
+  LocationDelegate::destroyInstance();
+  Framework::end();
+}
+
+void Tumblix::windowSizeChanged() {
+  // Before the menu pages exist (the window opens before loading) there is
+  // nothing to rebuild.
+  if (m_startupStage <= 2)
+    return;
+  static const Symbol blank = SYM(L"blank");
+  screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
+  Symbol current = screens.currentScreenName();
+  if (screens.hasScreen(blank))
+    screens.switchScreen(blank);
+  FrontEnd *frontEnd = FrontEnd::installed();
+  if (frontEnd) {
+    frontEnd->trashMenuPages();
+    frontEnd->createMenuPages();
+    if (Engine::instance()) {
+      frontEnd->trashGamePages();
+      frontEnd->createGamePages();
+    }
+  }
+  GUI::PageFactory::instance()->reloadPageGroups();
+  if (!current.isEmpty())
+    screens.switchScreen(current);
+  if (Engine *engine = Engine::instance())
+    if (Level *level = engine->level())
+      level->touch();
+  if (frontEnd)
+    frontEnd->windowResized();
+}

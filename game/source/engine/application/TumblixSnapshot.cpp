@@ -1,0 +1,225 @@
+// The saved game: the file's version, the current screen, the engine's
+// fields with the level in play, then the shown pages in name order.
+
+#include "tumblix/engine/application/Tumblix.h"
+
+#include "error/Log.h"
+#include "file/AtomicSave.h"
+#include "file/BinaryPrimitives.h"
+#include "file/BufferBinary.h"
+#include "file/TextBinary.h"
+#include "gui/Page.h"
+#include "gui/PageFactory.h"
+#include "screen/ScreenRegistry.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/application/GameProfile.h"
+#include "tumblix/engine/records/BoundedCount.h"
+#include "tumblix/engine/records/BoundedName.h"
+#include "tumblix/engine/records/KeepAside.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t version = 3;
+// An empty name, a state, a state time and a widget's position and flag.
+constexpr uint32_t pageRecordBytes = 1 + 1 + 4 + 4 + 4 + 1;
+
+// What a page held before a record was read into it.
+struct HeldPage {
+  GUI::Page *page;
+  file::BufferBinary bytes;
+};
+
+void putEveryPageInactive(GUI::PageFactory &pages) {
+  for (Symbol name : pages.pageNames())
+    if (GUI::Page *page = pages.lookup(name))
+      page->setState(GUI::Page::INACTIVE);
+}
+
+// Fields 1 to 9, read and checked, nothing applied: false with the reason
+// for a file the game cannot take.
+bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snapshot,
+              uint8_t &pageCount, String &why) {
+  Engine *engine = Engine::instance();
+  if (!engine) {
+    why = L"there is no game engine to take it";
+    return false;
+  }
+  if (in.bytesRemaining() == 0) {
+    why = L"the file is empty";
+    return false;
+  }
+  uint32_t fileVersion = 0;
+  if (in.bytesRemaining() < 4) {
+    why = L"the file is cut short";
+    return false;
+  }
+  file::read(fileVersion, in);
+  if (fileVersion != version) {
+    why = String::format(L"version %u is not this game's %u", fileVersion, version);
+    return false;
+  }
+  if (!bounded::readName(in, screenName)) {
+    why = L"the screen's name is cut short or damaged";
+    return false;
+  }
+  if (!screen::ScreenRegistry::instance().hasScreen(screenName)) {
+    why = String(L"no screen is named \"") + screenName.text() + L"\"";
+    return false;
+  }
+  if (!engine->readSnapshot(in, snapshot)) {
+    why = snapshot.refusal ? snapshot.refusal : L"the game's state does not read";
+    return false;
+  }
+  if (!bounded::readCount(in, pageRecordBytes, pageCount)) {
+    why = L"the count of pages is cut short or runs past the file";
+    return false;
+  }
+  // Each shown page is written once, and a game with none shown is a blank
+  // window that no click or key leaves.
+  if (pageCount == 0) {
+    why = L"it shows no page";
+    return false;
+  }
+  const uint32_t pagesHeld = GUI::PageFactory::instance()->pageNames().size();
+  if (pageCount > pagesHeld) {
+    why = String::format(L"it counts %u shown pages; the game has %u", unsigned(pageCount),
+                         pagesHeld);
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+String Tumblix::snapshotPath() {
+  String folder = exists() ? instance()->documentsFolder() : String(L".");
+  return folder + L"/snapshot.bin";
+}
+
+void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
+  file::write(version, out);
+  file::write(screen::ScreenRegistry::instance().currentScreenName(), out);
+  if (Engine *engine = Engine::instance()) {
+    engine->writeSnapshot(out);
+  } else {
+    // No engine: idle, no mode, no level.
+    file::write(uint8_t(Engine::IDLE), out);
+    file::write(0.0f, out);
+    file::write(uint8_t(Engine::NO_MODE), out);
+    file::write(false, out);
+    file::write(false, out);
+  }
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  container::Vector<Symbol> shown = pages.openPageNames();
+  const uint32_t count = shown.size() < 255 ? shown.size() : 255;
+  file::write(uint8_t(count), out);
+  for (uint32_t i = 0; i < count; ++i)
+    pages.writePageState(*pages.lookup(shown[i]), out);
+}
+
+void Tumblix::writeSnapshot() {
+  const String path = snapshotPath();
+  GameProfile *profile = FrontEnd::currentProfile();
+  if (profile && profile->unopened()) {
+    logLine(String(L"Snapshot not written: ") + path +
+            L": the profile it belongs to did not open; the file there is kept");
+    return;
+  }
+  if (m_keepSnapshotFile) {
+    logLine(String(L"Snapshot not written: ") + path + L": " + keepaside::StaysReason +
+            L"; it is kept");
+    return;
+  }
+  file::BufferBinary bytes;
+  writeSnapshot(bytes);
+  // What the next start would refuse is not saved: the game's state holds a
+  // value no file may hold (a time or a place that is not a number). Without
+  // an engine the fields are the fixed ones of an idle game.
+  Symbol screenName;
+  Engine::Snapshot check;
+  uint8_t pageCount;
+  String why;
+  bytes.seek(0);
+  if (Engine::instance() && !readHead(bytes, screenName, check, pageCount, why)) {
+    logLine(String(L"Snapshot not written: ") + path + L": " + why + L"; the file there is kept");
+    return;
+  }
+  if (!file::saveWhole(path, bytes.data(), bytes.size()))
+    logLine(String(L"Snapshot not written: ") + path);
+}
+
+bool Tumblix::readSnapshot() {
+  GameProfile *profile = FrontEnd::currentProfile();
+  if (!profile || !profile->isLoaded() || !Engine::instance())
+    return false;
+  const String path = snapshotPath();
+  file::BufferBinary bytes;
+  // A missing file (or a folder in its place) is no snapshot, not a damaged one.
+  if (!bytes.open(path))
+    return false;
+  String why;
+  if (readSnapshot(bytes, why))
+    return true;
+  // Moved aside now, before the end of this run saves a snapshot in its place.
+  const String aside = keepaside::moveAsideNoted(path, m_keepSnapshotFile);
+  logLine(String(L"Snapshot refused: ") + why + L"." + aside);
+  return false;
+}
+
+bool Tumblix::readSnapshot(file::ByteProducer &in) {
+  String why;
+  if (readSnapshot(in, why))
+    return true;
+  logLine(String(L"Snapshot refused: ") + why + L".");
+  return false;
+}
+
+bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
+  Engine *engine = Engine::instance();
+  screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
+  Symbol screenName;
+  Engine::Snapshot snapshot;
+  uint8_t pageCount;
+  if (!readHead(in, screenName, snapshot, pageCount, why))
+    return false;
+
+  // The page records read into the live pages: what each held comes back
+  // when a record fails.
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  std::vector<std::unique_ptr<HeldPage>> held;
+  for (Symbol name : pages.pageNames())
+    if (GUI::Page *page = pages.lookup(name)) {
+      held.push_back(std::make_unique<HeldPage>(HeldPage{page, {}}));
+      page->serialize(held.back()->bytes);
+    }
+  putEveryPageInactive(pages);
+  bool ok = true;
+  for (uint32_t i = 0; ok && i < pageCount; ++i)
+    ok = pages.readPageState(in) && !in.overrun();
+  if (!ok) {
+    why = L"a page record is cut short or names no page";
+  } else if (in.bytesRemaining() != 0) {
+    why = L"the file goes on past its last page record";
+    ok = false;
+  } else if (pages.openPageNames().size() == 0) {
+    why = L"it shows no page";
+    ok = false;
+  }
+  if (!ok) {
+    for (const std::unique_ptr<HeldPage> &page : held) {
+      page->bytes.seek(0);
+      page->page->deserialize(page->bytes);
+    }
+    putEveryPageInactive(pages);
+    return false;
+  }
+
+  screens.setCurrentByName(screenName);
+  engine->applySnapshot(snapshot);
+  engine->afterSnapshotRead();
+  return true;
+}
