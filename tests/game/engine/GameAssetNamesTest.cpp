@@ -162,11 +162,11 @@ bool mentions(const std::string &text, const std::string &word) {
 // Name -> kinds, from every source of the game.
 std::map<std::string, std::set<AssetKind>> askedNames() {
   std::map<std::string, SourceFile> files;
-  for (const char *folder : {"engine", "gui", "screen", "scores", "app"})
-    for (const auto &entry : std::filesystem::directory_iterator(
-             std::filesystem::path(CORVANE_SOURCE_DIR) / "game/source" / folder))
-      if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
-        files[entry.path().string()] = readSource(entry.path());
+  // The game's tree with its subfolders: the core keeps one per concern.
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(
+           std::filesystem::path(CORVANE_SOURCE_DIR) / "game/source"))
+    if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
+      files[entry.path().string()] = readSource(entry.path());
   static const std::regex literal(R"re(SYM\(L"(\w+)"\))re");
   static const std::regex declared(R"((\w+)\s*(\[[^\]]*\])*\s*=[\s{]*SYM\()");
   static const std::regex assigned(R"(\b(\w+)\s*=[^=])");
