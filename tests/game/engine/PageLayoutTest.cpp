@@ -124,14 +124,10 @@ const Shortfall knownShortfalls[] = {
     {"tester options", "GUI::GeneralButton",
      "the engine popup's white close cross on its blue bar"},
     {"campaign complete", "button \"OK\"", "a white caption on a sky-blue face"},
-    {"level loading", "label \"Loading...\"", "white words on the level's preview"},
-    {"bonus", "label \"Magenta x", "the count in its colour over its colour's glow on the level"},
-    // The score pages' title corner, over the globe's mid-blue glow where
-    // the globe turns under it.
-    {"levelSelect", "picture \"textLogoSmall\"", "over the globe's glow"},
-    {"savedScores", "picture \"textLogoSmall\"", "over the globe's glow"},
-    {"savedScores", "picture \"textLogoSaves\"", "over the globe's glow"},
-    {"campaignStart", "picture \"textLogoWelcome\"", "over the globe's glow"},
+    // The label's colour, font and quarter-black cover are the page's; the
+    // preview is the level's own floor, light on the light levels.
+    {"level loading", "label \"Loading...\"",
+     "white words over a light floor of the level's preview"},
 };
 
 // Why the fault is known; null when it is not.
