@@ -124,10 +124,6 @@ const Shortfall knownShortfalls[] = {
     {"tester options", "GUI::GeneralButton",
      "the engine popup's white close cross on its blue bar"},
     {"campaign complete", "button \"OK\"", "a white caption on a sky-blue face"},
-    // The label's colour, font and quarter-black cover are the page's; the
-    // preview is the level's own floor, light on the light levels.
-    {"level loading", "label \"Loading...\"",
-     "white words over a light floor of the level's preview"},
 };
 
 // Why the fault is known; null when it is not.
