@@ -11,12 +11,13 @@ cmake --build --preset release -j "$(nproc)"
 # The texture file, the loading picture, the font, the sound bank, the
 # compiled skeletons, the level files and the terrains' data files are generated, never committed. The
 # font maker packs its atlas with the textures, so it writes the texture file again after
-# texpack; the skeleton compiler reads the billboards of that file.
+# texpack; the skeleton compiler reads the billboards of that file, with the
+# level previews the level writer adds to it.
 build/release/tools/texpack data/textures.! data >/dev/null
 build/release/tools/fontmake /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf data/textures.! data >/dev/null
 build/release/tools/soundpack data >/dev/null
-build/release/tools/skeletonc data >/dev/null
 build/release/tools/levelwriter data /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf >/dev/null
+build/release/tools/skeletonc data >/dev/null
 build/release/tools/terraingen data >/dev/null
 
 program=(build/release/game/source/app/tumblix)

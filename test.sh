@@ -16,12 +16,13 @@ cmake --build --preset sanitize -j "$jobs"
 # The texture file, the loading picture, the font, the sound bank, the
 # compiled skeletons, the level files and the terrains' data files are generated, never committed. The
 # font maker packs its atlas with the textures, so it writes the texture file again after
-# texpack; the skeleton compiler reads the billboards of that file.
+# texpack; the skeleton compiler reads the billboards of that file, with the
+# level previews the level writer adds to it.
 build/sanitize/tools/texpack data/textures.! data >/dev/null
 build/sanitize/tools/fontmake /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf data/textures.! data >/dev/null
 build/sanitize/tools/soundpack data >/dev/null
-build/sanitize/tools/skeletonc data >/dev/null
 build/sanitize/tools/levelwriter data /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf >/dev/null
+build/sanitize/tools/skeletonc data >/dev/null
 build/sanitize/tools/terraingen data >/dev/null
 
 # Window tests need an X server; start a private one (with -noreset, or SDL's

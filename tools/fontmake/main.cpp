@@ -62,7 +62,7 @@ struct TextPictureSpec {
   math::PackedColor ground{0, 0, 0, 0};
 };
 const math::PackedColor White{255, 255, 255, 255}, SkyBlue{50, 180, 250, 255},
-    DeepPlum{40, 10, 40, 255}, Plum{74, 28, 71, 255}, Gold{255, 225, 80, 255},
+    DeepPlum{40, 10, 40, 255}, Ink{18, 4, 20, 255}, Plum{74, 28, 71, 255}, Gold{255, 225, 80, 255},
     Lilac{190, 180, 200, 255}, Night{48, 30, 56, 255};
 const TextPictureSpec textPictures[] = {
     // The home menu's buttons: white on the sky-blue splats, each inside its
@@ -71,16 +71,18 @@ const TextPictureSpec textPictures[] = {
     {L"textLevels", L"Levels", 26.0f, 3, White, Plum, false},
     {L"textOptions", L"Options", 22.0f, 3, White, Plum, false},
     // The game's name: drawn small in the pages' corner, white in a rim
-    // thick enough to edge it there on the sky and the pages' washes; sky
+    // thick and dark enough to edge it there on the sky, the pages' washes
+    // and the globe's glow, where its thin fill blurs into the rim; sky
     // blue on the home menu's title.
-    {L"textLogoSmall", L"Tumblix", 64.0f, 12, White, DeepPlum, true},
+    {L"textLogoSmall", L"Tumblix", 64.0f, 12, White, Ink, true},
     {L"textLogoTitle", L"Tumblix", 72.0f, 5, SkyBlue, DeepPlum, true},
     // The score pages' titles, low enough to stand clear below the small
-    // logo, white in a rim dark enough for the pale washes and the globe.
-    {L"textLogoSaves", L"Saved Scores", 18.0f, 3, White, DeepPlum, false},
-    {L"textLogoWelcome", L"Welcome!", 18.0f, 3, White, DeepPlum, false},
+    // logo, white in a rim dark enough for the pale washes and the globe's
+    // glow over them.
+    {L"textLogoSaves", L"Saved Scores", 18.0f, 3, White, Ink, false},
+    {L"textLogoWelcome", L"Welcome!", 18.0f, 3, White, Ink, false},
     {L"textLogoComplete", L"Complete!", 28.0f, 3, White, Plum, false},
-    {L"textLogoLevels", L"LEVELS", 16.0f, 3, White, DeepPlum, false},
+    {L"textLogoLevels", L"LEVELS", 16.0f, 3, White, Ink, false},
     // The options, help and calibration titles, plum on the sky gradient,
     // right of the small logo and below it.
     {L"textLogoOptions", L"OPTIONS", 32.0f, 1, Plum, DeepPlum, false},
@@ -91,9 +93,10 @@ const TextPictureSpec textPictures[] = {
     {L"levelLocked", L"LOCKED", 20.0f, 0, Lilac, Lilac, false, 86, 128, Night},
     // The maker's logo in the intro.
     {L"ulvLogo", L"ULV", 80.0f, 4, White, SkyBlue, false},
-    // The word over the bonus counter, and the time-bonus gauge's word,
-    // white for the score bar to draw it in black.
-    {L"textBonus", L"Bonus!", 30.0f, 3, White, Plum, false},
+    // The word over the bonus counter, in a rim dark enough for its glow
+    // of any bonus colour, and the time-bonus gauge's word, white for the
+    // score bar to draw it in black.
+    {L"textBonus", L"Bonus!", 30.0f, 3, White, DeepPlum, false},
     {L"textTimeBonus", L"Time Bonus", 12.0f, 0, White, White, false},
     // The points that rise where they were earned, drawn small as sprites:
     // every number fills a square of the same side.

@@ -267,9 +267,7 @@ private:
       if (!bug.path.empty())
         onCell(shell, bug.path[0].first, bug.path[0].second,
                2.0f * MoneyBug::bodyRadius / unitsPerCell * 32.0f / 31.0f);
-    const Halvings *head = m_looks(L"wormHead");
-    for (const PlacedWorm &worm : m_plan.worms)
-      onCell(head, worm.column, worm.row, 1.6f);
+    worms();
     const Halvings *tar = m_looks(L"tarBlob");
     for (const PlacedTar &ball : m_plan.tarBalls)
       onCell(tar, ball.column, ball.row, 1.0f);
@@ -287,6 +285,30 @@ private:
                spokeWidth / unitsPerCell, length, angle, fire.length / spokeWidth);
       }
       sprite(hub, cx, cy, hubWidth / unitsPerCell, hubWidth / unitsPerCell);
+    }
+  }
+  // Each worm at its full reach, as the game places it: its neck's
+  // segments out from the hole, the head beyond them; the game's sprite
+  // size over a cell's window pixels for a segment. Which segment breaks is
+  // drawn anew each play, so all are shown shelled.
+  void worms() {
+    constexpr float toUnits = 0.125f, pi = 3.14159265f;
+    constexpr float firstSegment = 10.0f * toUnits, segmentStep = 26.0f * toUnits,
+                    firstHead = 30.0f * toUnits;
+    const float segmentSize = 32.0f / windowPixelsPerCell;
+    const Halvings *body = m_looks(L"wormBodyUnbreakable");
+    const Halvings *head = m_looks(L"wormHead");
+    for (const PlacedWorm &worm : m_plan.worms) {
+      const float radians = worm.angle * pi / 180.0f;
+      // Clockwise from up, in cells; rows run up as the level's y does.
+      const float dx = std::sin(radians) / unitsPerCell, dy = std::cos(radians) / unitsPerCell;
+      const float cx = float(worm.column) + 0.5f, cy = float(worm.row) + 0.5f;
+      for (uint32_t i = 0; i < worm.segments; ++i) {
+        const float out = firstSegment + segmentStep * float(i);
+        sprite(body, cx + out * dx, cy + out * dy, segmentSize, segmentSize);
+      }
+      const float out = firstHead + segmentStep * float(worm.segments);
+      sprite(head, cx + out * dx, cy + out * dy, 1.6f, 1.6f, radians);
     }
   }
   void doorsAndGates() {

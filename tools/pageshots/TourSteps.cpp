@@ -273,9 +273,10 @@ std::vector<Step> pageSteps(const std::string &f) {
           click(options->savedButton());
       },
       [] { return active(L"savedScores"); }, 90));
+  // Long enough for the trophy to pop up and the stars round it to show.
   s.push_back(shot(
       f, "campaignComplete", [] { switchTo(L"campaignComplete"); },
-      [] { return active(L"campaignComplete"); }, 30));
+      [] { return active(L"campaignComplete"); }, 120));
   s.push_back(shot(
       f, "optionsTester", [] { enter(L"optionsTester"); }, [] { return active(L"optionsTester"); },
       5));

@@ -53,12 +53,6 @@ constexpr float feetPerMile = 5280.0f;
 // Without a location service the fixed place comes after this long.
 constexpr float fallbackSeconds = 2.0f;
 
-String withSeparators(uint32_t n) {
-  String text = String::toString(unsigned(n));
-  text.insertThousandSeparators();
-  return text;
-}
-
 String number(uint32_t n) { return String::toString(unsigned(n)); }
 
 using video::Globe;
@@ -575,7 +569,7 @@ void GlobalScores::setMessage() {
   } else if (m_status == SHOWN && global && view == Globe::VIEW_FIRST) {
     text = L"Tumblix champion!";
   } else if (m_status == SHOWN && global && view == Globe::VIEW_BLOCKER) {
-    const String s = withSeparators(uint32_t(std::max(global->m_answer.blockingScore, 0)));
+    const String s = formatWithSeparators(uint32_t(std::max(global->m_answer.blockingScore, 0)));
     if (m_mode == SAVED)
       text = String(L"The closest higher score is ") + s + L" points.";
     else if (level)
@@ -588,10 +582,10 @@ void GlobalScores::setMessage() {
     String s;
     if (miles >= 1.0f) {
       const uint32_t n = uint32_t(std::max(math::round(miles), 0));
-      s = withSeparators(n) + (n == 1 ? L" mile" : L" miles");
+      s = formatWithSeparators(n) + (n == 1 ? L" mile" : L" miles");
     } else {
       const uint32_t n = uint32_t(std::max(math::round(miles * feetPerMile), 0));
-      s = withSeparators(n) + (n == 1 ? L" foot" : L" feet");
+      s = formatWithSeparators(n) + (n == 1 ? L" foot" : L" feet");
     }
     if (m_mode == SAVED)
       text = String(L"Your saved score is the best in ") + s + L"!";
@@ -616,7 +610,7 @@ void GlobalScores::setMessage() {
       text = L"Complete this level to earn a score.";
     }
   } else if (m_status == NO_LOCATION || m_status == POST_FAILED || m_status == FETCH_FAILED) {
-    text = String(L"Your score: ") + withSeparators(ownScore()) + L" points!";
+    text = String(L"Your score: ") + formatWithSeparators(ownScore()) + L" points!";
     y = 110.0f;
   }
   m_messageY = y;

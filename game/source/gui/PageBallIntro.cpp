@@ -10,6 +10,7 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/GamePages.h"
+#include "tumblix/scores/ScoreTexts.h"
 #include "video/Window.h"
 
 namespace GUI {
@@ -45,7 +46,7 @@ void PageBallIntro::afterEnter() {
   uint32_t score = 0;
   if (profile && level < LevelCatalogue::instance().levelCount())
     score = profile->levelScore(level);
-  m_scoreLabel->setText(String(L"High score: ") + String::toStringWithSeparators(int(score)));
+  m_scoreLabel->setText(String(L"High score: ") + formatWithSeparators(score));
   m_ballMeter->resetTimer();
 }
 

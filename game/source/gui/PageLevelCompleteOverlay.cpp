@@ -18,6 +18,7 @@
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/LevelInPlay.h"
+#include "tumblix/scores/ScoreTexts.h"
 #include "video/RenderGroup.h"
 #include "video/Window.h"
 
@@ -38,7 +39,7 @@ animation::AnimationDefinition *activeFadeIn(float delay, float duration) {
 }
 
 String highScoreText(uint32_t score) {
-  return String(L"High Score: ") + String::toStringWithSeparators(int(score));
+  return String(L"High Score: ") + formatWithSeparators(score);
 }
 
 } // namespace

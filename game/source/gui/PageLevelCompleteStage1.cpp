@@ -6,7 +6,6 @@
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
-#include "math/Scalar.h"
 #include "screen/ScreenRegistry.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/application/FrontEnd.h"
@@ -15,6 +14,7 @@
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/LevelInPlay.h"
+#include "tumblix/scores/ScoreTexts.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
@@ -29,9 +29,16 @@ constexpr float STAGE_DELAY = 0.5f;
 constexpr float COUNT_DURATION = 0.4f;
 constexpr float PI = 3.14159265358979f;
 
-String withSeparators(float value) { return String::toStringWithSeparators(math::round(value)); }
-
-String withSeparators(uint32_t value) { return String::toStringWithSeparators(int(value)); }
+// The running total as a score: exact halves go down, and nothing leaves the
+// range a score is kept in.
+uint32_t scoreShown(float value) {
+  if (!(value > 0.0f))
+    return 0;
+  if (value >= 4294967295.0f)
+    return UINT32_MAX;
+  const double down = std::floor(double(value));
+  return uint32_t(double(value) - down <= 0.5 ? down : down + 1.0);
+}
 
 // Right edge and vertical centre on the point.
 Label *addRowLabel(Widget *card, float x, float y, const math::Color &color, const String &text) {
@@ -109,10 +116,10 @@ void PageLevelCompleteStage1::setStage(int stage) {
     m_scoreValue->setVisible(false);
     m_timeBonusValue->setVisible(false);
     m_ballBonusValue->setVisible(false);
-    const float base = float(campaignBase());
-    m_totalShown = math::round(base);
-    m_totalValue->setText(withSeparators(base));
-    m_countFrom = m_countTo = base;
+    const uint32_t base = campaignBase();
+    m_totalShown = base;
+    m_totalValue->setText(formatWithSeparators(base));
+    m_countFrom = m_countTo = float(base);
     m_countDuration = 0.0f;
     m_countTime = 0.0f;
     m_nextStageDelay = STAGE_DELAY;
@@ -121,21 +128,21 @@ void PageLevelCompleteStage1::setStage(int stage) {
   case 1:
     startCount(m_countTo, m_countTo + float(level.score), COUNT_DURATION);
     m_nextStageDelay = STAGE_DELAY;
-    m_scoreValue->setText(withSeparators(level.score));
+    m_scoreValue->setText(formatWithSeparators(level.score));
     m_scoreValue->setVisible(true);
     queueGameSound(coin, 1.0f);
     break;
   case 2:
     startCount(m_countTo, m_countTo + float(level.timeBonus), COUNT_DURATION);
     m_nextStageDelay = STAGE_DELAY;
-    m_timeBonusValue->setText(withSeparators(level.timeBonus));
+    m_timeBonusValue->setText(formatWithSeparators(level.timeBonus));
     m_timeBonusValue->setVisible(true);
     queueGameSound(coin, 1.5f);
     break;
   case 3:
     startCount(m_countTo, m_countTo + float(level.ballBonus), COUNT_DURATION);
     m_nextStageDelay = STAGE_DELAY;
-    m_ballBonusValue->setText(withSeparators(level.ballBonus));
+    m_ballBonusValue->setText(formatWithSeparators(level.ballBonus));
     m_ballBonusValue->setVisible(true);
     queueGameSound(coin, 2.0f);
     break;
@@ -159,11 +166,11 @@ void PageLevelCompleteStage1::showTotal() {
   }
   // New text only for a new number: a frame that shows the same allocates
   // nothing.
-  const int value = math::round(shown);
+  const uint32_t value = scoreShown(shown);
   if (value == m_totalShown)
     return;
   m_totalShown = value;
-  m_totalValue->setText(String::toStringWithSeparators(value));
+  m_totalValue->setText(formatWithSeparators(value));
 }
 
 void PageLevelCompleteStage1::update(float dt) {

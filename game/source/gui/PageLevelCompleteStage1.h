@@ -62,7 +62,7 @@ private:
   float m_countTo = 0.0f;
   float m_countDuration = 0.0f;
   float m_countTime = 0.0f;
-  int m_totalShown = 0;
+  uint32_t m_totalShown = 0;
 };
 
 } // namespace GUI

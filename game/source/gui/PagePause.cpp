@@ -14,6 +14,7 @@
 #include "tumblix/gui/CheatKey.h"
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/GamePages.h"
+#include "tumblix/scores/ScoreTexts.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
@@ -72,7 +73,7 @@ void PagePause::afterEnter() {
   uint32_t score = 0;
   if (profile && level < LevelCatalogue::instance().levelCount())
     score = profile->levelScore(level);
-  m_scoreLabel->setText(String(L"High score: ") + String::toStringWithSeparators(int(score)));
+  m_scoreLabel->setText(String(L"High score: ") + formatWithSeparators(score));
 }
 
 void PagePause::clicked(Button *button) {

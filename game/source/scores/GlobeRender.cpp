@@ -12,6 +12,7 @@
 #include "texture/TextureManager.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/scores/Globe.h"
+#include "tumblix/scores/ScoreTexts.h"
 #include "video/BillboardQuad.h"
 #include "video/Canvas.h"
 #include "video/Light.h"
@@ -42,12 +43,6 @@ void rotateBy(Canvas &canvas, const math::Quaternion &q) {
   q.getAxisAngle(axis, angle);
   if (angle != 0.0f && axis.lengthSquared() > 0.0f)
     canvas.rotate(angle, axis.x, axis.y, axis.z);
-}
-
-String withSeparators(uint32_t n) {
-  String text = String::toString(unsigned(n));
-  text.insertThousandSeparators();
-  return text;
 }
 
 // A quad of the texture's horizontal share u0 to u1 over the rectangle.
@@ -198,11 +193,11 @@ void Globe::renderLabel(Canvas &canvas) {
     if (here)
       label.setText(L"You are here!");
     else if (pin.kind == VIEW_OWN)
-      label.setText(String(L"You: ") + withSeparators(pin.score) + L" points!");
+      label.setText(String(L"You: ") + formatWithSeparators(pin.score) + L" points!");
     else if (pin.kind == VIEW_FIRST)
-      label.setText(String(L"1st: ") + withSeparators(pin.score) + L" points");
+      label.setText(String(L"1st: ") + formatWithSeparators(pin.score) + L" points");
     else
-      label.setText(String(L"Zuvozod: ") + withSeparators(pin.score) + L" points");
+      label.setText(String(L"Zuvozod: ") + formatWithSeparators(pin.score) + L" points");
     label.format().setFont(fontMedium);
     label.format().alignment = math::Vector2(0.5f, 0.5f);
     // The player's label in the text's own colour.

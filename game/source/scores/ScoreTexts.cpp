@@ -15,9 +15,14 @@ String formatDate(uint32_t year, int month, int day) {
   return String::format(L"%S %d, %u", months[month], day, year);
 }
 
-String formatOrdinal(uint32_t n) {
-  String text = String::toString(n);
+String formatWithSeparators(uint32_t n) {
+  String text = String::toString(unsigned(n));
   text.insertThousandSeparators();
+  return text;
+}
+
+String formatOrdinal(uint32_t n) {
+  String text = formatWithSeparators(n);
   const wchar_t *suffix = L"th";
   if (n % 100 < 11 || n % 100 > 13) {
     if (n % 10 == 1)

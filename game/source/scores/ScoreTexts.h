@@ -1,6 +1,6 @@
 #pragma once
 // The small texts of the saved scores and the online scores: a clock time,
-// a date and an ordinal number.
+// a date, an ordinal number and a number with separators.
 
 #include "xstring/String.h"
 
@@ -13,3 +13,6 @@ String formatClockTime(uint32_t hour, uint32_t minute);
 String formatDate(uint32_t year, int month, int day);
 // "1st", "12th", "1,002nd": the number with its thousands separators.
 String formatOrdinal(uint32_t n);
+// "4,294,967,295": a score or count with its thousands separators, never
+// through a signed type.
+String formatWithSeparators(uint32_t n);

@@ -113,13 +113,13 @@ TEST_F(GamePagesReadBack, TheBallIntroShakeBonusAndExtraBallCardsShow) {
   EXPECT_NE(describe(phone), describe(centre));
   shake->exit();
 
-  // A red pickup: the glow behind the bonus word is red.
+  // A red pickup: the glow round the bonus word is red, left of the word.
   engine->level()->chargeBonus(4);
   auto *bonus = page<GUI::PageBonusCharge>(L"bonusCharge");
   frames(6, 0.1f);
   ASSERT_EQ(bonus->state(), uint32_t(GUI::Page::ACTIVE));
   const math::Vector2 at = bonus->position();
-  const Rgba glow = drawnAt(int(at.x) - 20 - 40, int(at.y) + 15);
+  const Rgba glow = drawnAt(int(at.x) - 20 - 60, int(at.y) + 15);
   EXPECT_GT(glow.r, glow.g + 40) << describe(glow);
   frames(15, 0.1f);
   EXPECT_EQ(bonus->state(), uint32_t(GUI::Page::INACTIVE));

@@ -144,7 +144,11 @@ TEST_F(GamePages, ThePauseLabelsShowTheLevelCountedFromOneAndItsScoreWithSeparat
   };
   const Case cases[] = {{0, 12345, "Level 1", "High score: 12,345"},
                         {9, 0, "Level 10", "High score: 0"},
-                        {2, 1234567, "Level 3", "High score: 1,234,567"}};
+                        {2, 1234567, "Level 3", "High score: 1,234,567"},
+                        // A record past int's range stays a positive number.
+                        {3, 2147483647u, "Level 4", "High score: 2,147,483,647"},
+                        {4, 2147483648u, "Level 5", "High score: 2,147,483,648"},
+                        {5, 4294967295u, "Level 6", "High score: 4,294,967,295"}};
   auto *pause = page<GUI::PagePause>(L"pause");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.levelText);

@@ -284,6 +284,26 @@ TEST_F(LevelCompletePages, TheOverlayNamesTheLevelAndShowsANewRecordOnceAfterFou
   }
 }
 
+TEST_F(LevelCompletePages, TheOverlayShowsAnyRecordAsItsPositiveNumber) {
+  struct Case {
+    uint32_t record;
+    const char *want;
+  };
+  const Case cases[] = {{0u, "High Score: 0"},
+                        {2147483647u, "High Score: 2,147,483,647"},
+                        {2147483648u, "High Score: 2,147,483,648"},
+                        {4294967295u, "High Score: 4,294,967,295"}};
+  profile().selectLevel(2);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.want);
+    profile().setLevelScore(2, c.record);
+    overlay->exit();
+    overlay->update(0.0f);
+    overlay->enter();
+    EXPECT_EQ(utf8(overlay->highScore()->text().text()), c.want);
+  }
+}
+
 TEST_F(LevelCompletePages, WithoutALevelEveryValueReadsNothing) {
   engine->setMode(Engine::CAMPAIGN);
   profile().setCampaignScore(900);

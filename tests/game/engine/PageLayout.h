@@ -6,8 +6,8 @@
 // quad's rectangle is that of its painted pixels (alpha of a half or more),
 // so a splat counts as large as it looks, not as its square. Skeletons and
 // pictures as large as half the window are what the widgets lie on: words
-// may lie on them but not across their edges. Boxes and the level are not
-// measured.
+// may lie on them but not across their edges, nor across a picture such a
+// backdrop holds on its ground. Boxes and the level are not measured.
 
 #include "TestPages.h"
 #include "billboard/Billboard2D.h"
@@ -546,7 +546,8 @@ constexpr int EDGE_SLACK = 3;
 constexpr float WORDS_GAP = 2.0f;
 
 // What is wrong with the layout: words out of the window, over another
-// widget's words or picture or cut by a backdrop's edge, a button's picture
+// widget's words or picture, cut by a backdrop's edge or drawn over part of
+// a picture the backdrop holds, a button's picture
 // out of the window or over another button's, a caption off its button.
 inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
   const math::Vector2 size = video::Window::screenSize();
@@ -589,10 +590,23 @@ inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
         continue;
       if (b.kind == Item::BACKDROP) {
         const Shared shared = sharedPixels(a, b);
-        if (shared.on > EDGE_SLACK && shared.off > EDGE_SLACK)
+        if (shared.on > EDGE_SLACK && shared.off > EDGE_SLACK) {
           faults.push_back(name(a) + " is cut by the edge of " + name(b) + ": " +
                            std::to_string(shared.on) + " pixels on it, " +
                            std::to_string(shared.off) + " off");
+          continue;
+        }
+        // The pictures the backdrop holds on its ground (a trophy, a star)
+        // lie beside the words or wholly under them, as a card does; one
+        // under part of them is drawn through the letters.
+        const Item pictures = withoutGround(b);
+        if (!a.box.crosses(pictures.box))
+          continue;
+        const Shared under = sharedPixels(a, pictures);
+        if (under.on > EDGE_SLACK && under.off > EDGE_SLACK)
+          faults.push_back(name(a) + " lies over a picture of " + name(b) + " " +
+                           pictures.box.describe() + ": " + std::to_string(under.on) +
+                           " pixels on it, " + std::to_string(under.off) + " off");
         continue;
       }
       // Each pair of words once.

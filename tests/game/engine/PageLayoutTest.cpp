@@ -15,6 +15,7 @@
 #include "PagesReadBackSupport.h"
 
 #include "file/Pdl.h"
+#include "gui/RichTextWidget.h"
 #include "support/ScoreServerProcess.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
@@ -123,14 +124,6 @@ const Shortfall knownShortfalls[] = {
     {"tester options", "GUI::GeneralButton",
      "the engine popup's white close cross on its blue bar"},
     {"campaign complete", "button \"OK\"", "a white caption on a sky-blue face"},
-    {"level loading", "label \"Loading...\"", "white words on the level's preview"},
-    {"bonus", "label \"Magenta x", "the count in its colour over its colour's glow on the level"},
-    // The score pages' title corner, over the globe's mid-blue glow where
-    // the globe turns under it.
-    {"levelSelect", "picture \"textLogoSmall\"", "over the globe's glow"},
-    {"savedScores", "picture \"textLogoSmall\"", "over the globe's glow"},
-    {"savedScores", "picture \"textLogoSaves\"", "over the globe's glow"},
-    {"campaignStart", "picture \"textLogoWelcome\"", "over the globe's glow"},
 };
 
 // Why the fault is known; null when it is not.
@@ -561,6 +554,35 @@ TEST_F(PageLayout, EveryPagesWordsStandOut) {
   forEveryPage([this](const std::string &where, const std::vector<Item> &items) {
     expectReadable(where, items);
   });
+}
+
+// Words laid across part of a picture a page's backdrop holds are found:
+// the closing page's trophy under a line of words, which the paper and the
+// faint rays alone under the same words are not.
+TEST_F(PageLayout, WordsAcrossABackdropsPictureAreFound) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  windowOf(sizes[0]);
+  switchTo(L"campaignComplete");
+  run(2.0f);
+  auto *closing = page<GUI::Page>(L"campaignComplete");
+  ASSERT_NE(closing, nullptr);
+  auto *words = new GUI::RichTextWidget;
+  words->richText().format().setFont(SYM(L"fontMedium"));
+  words->richText().format().color = math::Color::black;
+  words->richText().setWidth(120.0f);
+  words->richText().setText(String(L"Words here"));
+  closing->addChild(words);
+  const std::string overPicture = "lies over a picture of skeleton \"pageCampaignComplete\"";
+  auto faultsAt = [&](float x, float y) {
+    words->setPosition(math::Vector2(x, y));
+    return joined(pagelayout::layoutFaults(measure({L"campaignComplete"})));
+  };
+  // The trophy stands 80 left of the middle and 100 below it, 112 across.
+  const std::string across = faultsAt(60.0f, 150.0f);
+  EXPECT_NE(across.find(overPicture), std::string::npos) << across;
+  const std::string clear = faultsAt(120.0f, 235.0f);
+  EXPECT_EQ(clear.find(overPicture), std::string::npos) << clear;
+  closing->removeChild(words);
 }
 
 // The strip over the level: the score, the bonus sign and the time-bonus

@@ -181,6 +181,32 @@ TEST_F(LevelPreviews, FloorsBlocksAndLavaAreTheLevelsOwn) {
   EXPECT_GT(pools, 10 * std::max(countInMap(1, lava), 1));
 }
 
+// A worm shows its neck: the level drawn with its worms' segments shows
+// their shelled body's colour where the same level without them does not.
+TEST_F(LevelPreviews, WormsShowTheirBodiesAsWellAsTheirHeads) {
+  const LevelPlan *withWorm = nullptr;
+  for (const LevelPlan &plan : drawn().plans)
+    if (!plan.worms.empty() && !withWorm)
+      withWorm = &plan;
+  ASSERT_NE(withWorm, nullptr);
+  LevelPlan headsOnly = *withWorm;
+  uint32_t segments = 0;
+  for (PlacedWorm &worm : headsOnly.worms) {
+    segments += worm.segments;
+    worm.segments = 0;
+  }
+  ASSERT_GT(segments, 0u);
+  const Pixel shell = listedPixel(L"wormBodyUnbreakable", 32, 32);
+  auto bodyOf = [&shell](const LevelPlan &plan) {
+    PixelBuffer pictures[2];
+    std::vector<std::string> errors;
+    EXPECT_TRUE(drawPreviews(dataRoot, dejaVu, {plan}, pictures, errors));
+    return count(pictures[0], 0, previewNumberBand * d, 64 * d, (96 - previewNumberBand) * d,
+                 [&shell](Pixel p) { return near(p, shell, 12); });
+  };
+  EXPECT_GT(bodyOf(*withWorm), bodyOf(headsOnly) + int(segments) * 20);
+}
+
 // The number is the font's: the number as the font maker draws it in the
 // same font and size, white in a dark rim, pixel for pixel.
 TEST_F(LevelPreviews, TheNumberIsWrittenInTheGamesFont) {

@@ -1,4 +1,4 @@
-// The clock time, date and ordinal texts.
+// The clock time, date, ordinal and separated number texts.
 
 #include "tumblix/scores/ScoreTexts.h"
 
@@ -47,6 +47,14 @@ TEST(ScoreTexts, Formats) {
       {[] { return formatOrdinal(113); }, "113th"},
       {[] { return formatOrdinal(1002); }, "1,002nd"},
       {[] { return formatOrdinal(1234567); }, "1,234,567th"},
+      {[] { return formatOrdinal(4294967295u); }, "4,294,967,295th"},
+      // Scores are unsigned: past int's range they stay positive.
+      {[] { return formatWithSeparators(0); }, "0"},
+      {[] { return formatWithSeparators(999); }, "999"},
+      {[] { return formatWithSeparators(1000); }, "1,000"},
+      {[] { return formatWithSeparators(2147483647u); }, "2,147,483,647"},
+      {[] { return formatWithSeparators(2147483648u); }, "2,147,483,648"},
+      {[] { return formatWithSeparators(4294967295u); }, "4,294,967,295"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(narrow(c.make()), c.want);
