@@ -1,11 +1,12 @@
 #pragma once
 // The game's application object: the one framework of the program, refined
 // for this game, and the listener that turns the device's tilt into the
-// gravity the ball follows, installed as the level's tilt. After the framework's load steps it runs
-// the game's own start-up one stage per frame (profile, pages, screens, engine, network, preloads);
-// while running it does the game's frame work; at the end it saves the profile and takes the game
-// down. What it needs of the front end (profile, pages, screens, tester, score client, globe,
-// location) it reaches through the installed front end.
+// gravity the ball follows, installed as the level's tilt. After the
+// framework's load steps it runs the game's own start-up one stage per frame
+// (profile, pages, screens, engine, network, preloads); while running it does
+// the game's frame work; at the end it saves the profile and takes the game
+// down. What it needs of the front end (profile, pages, screens, tester,
+// score client, globe, location) it reaches through the installed front end.
 
 #include "framework/Accelerometer.h"
 #include "framework/Framework.h"
