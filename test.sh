@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 
 tools/setup/deps.sh
 
-# No include may reach from a layer into a higher one.
+# Includes go one way through the layers, each included name has one place
+# that supplies it, and no include cycle spans two folders of the game.
 python3 tools/layercheck/layercheck.py
 # The tree keeps the one format of .clang-format.
 find source game tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format-14 --dry-run --Werror

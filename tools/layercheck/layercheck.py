@@ -1,12 +1,27 @@
 #!/usr/bin/env python3
-"""Fails on any #include "..." that reaches from a layer into a later one.
+"""Checks the include structure of the source trees; fails on any fault.
 
 Usage: layercheck.py [ROOT]   (ROOT defaults to the repository)
 
-Reads every .h and .cpp under ROOT/source and ROOT/game/source and places
-each file and each include by the layer table beside this script. An include
-is looked up in the including file's own tree first, then in ROOT/source.
-Prints "file:line: ..." for each fault and exits 1 when there is one.
+Three checks, each fault printed as "file:line: ..." (exit status 1):
+
+- Layers: every .h and .cpp under ROOT/source and ROOT/game/source belongs to
+  a layer of the table beside this script, and includes only files of its
+  own layer or of earlier ones. A folder missing from the table is a fault.
+- Namesakes: an include whose first path component (folder or file) exists
+  in more than one of the places the compiler searches for it - the
+  including file's own folder (quoted includes only) and the include roots
+  that apply to that file - could be supplied by either, so search order
+  picks the file. A quoted include that none of them supplies is a fault
+  too. Also checked in ROOT/tests, ROOT/bench and ROOT/tools.
+- Cycles: the includes between the modules of ROOT/game/source (a header
+  with its .cpp files; "LevelInput.cpp" belongs to "Level.h") must not close
+  a cycle that spans two folders. Cycles inside one folder are allowed.
+
+Includes resolve as the compiler's do: a quoted one in the including file's
+own folder first, then in the include roots in order; an angle-bracket one
+in the roots only. An angle-bracket one that no project place supplies is
+a system header.
 """
 
 import os
@@ -14,8 +29,62 @@ import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TREES = ("source", "game/source")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# The layered trees, and those checked for namesakes only.
+LAYERED = ("source", "game/source")
+OTHERS = ("tests", "bench", "tools")
+SUFFIXES = (".h", ".cpp")
+INCLUDE = re.compile(r'^\s*#\s*include\s*(["<])([^">]+)[">]')
+# The game's tree is included as "tumblix/...": the build links that name to
+# game/source in a folder of its own.
+GAME_PREFIX = ("tumblix", "game/source")
+# Shared test headers are included as "support/<name>.h" from their own root.
+SUPPORT_PREFIX = ("support", "tests/support")
+# The tools built as libraries: each one's folder is an include root of
+# whatever links it (tests, benchmarks and the other tools).
+TOOL_LIBRARIES = ("texpack", "soundpack", "fontmake", "skeletonc", "levelwriter", "terraingen")
+# The game tree whose modules the cycle check reads.
+CYCLE_TREE = "game/source"
+
+
+class Root:
+    """A place the compiler searches: a folder, or a folder holding one link."""
+
+    def __init__(self, root, folder, link=None):
+        self.root, self.folder, self.link = root, folder, link
+
+    def key(self):
+        return (self.folder, self.link)
+
+    def has_first(self, name):
+        first = name.split("/", 1)[0]
+        if self.link is not None:
+            return first == self.link
+        return os.path.exists(os.path.join(self.root, self.folder, first))
+
+    def resolve(self, name):
+        """The repository-relative file the name reaches here, or None."""
+        if self.link is not None:
+            if not name.startswith(self.link + "/"):
+                return None
+            name = name[len(self.link) + 1:]
+        path = os.path.normpath(os.path.join(self.folder, name))
+        return path if os.path.isfile(os.path.join(self.root, path)) else None
+
+    def __str__(self):
+        return f"{self.folder} (as {self.link}/)" if self.link else f"{self.folder}/"
+
+
+def roots_of(root, rel):
+    """The include roots that apply to a repository-relative file, in order."""
+    top = rel.split("/", 1)[0]
+    roots = [Root(root, "source")]
+    if rel.startswith("game/") or top in OTHERS:
+        roots.append(Root(root, GAME_PREFIX[1], GAME_PREFIX[0]))
+    if top in ("tests", "bench"):
+        roots.append(Root(root, SUPPORT_PREFIX[1], SUPPORT_PREFIX[0]))
+    if top in OTHERS:
+        roots += [Root(root, "tools/" + tool) for tool in TOOL_LIBRARIES]
+    return roots
 
 
 def read_table(path):
@@ -37,47 +106,193 @@ def layer_of(path, layers):
     return best
 
 
-def check(root, layers):
-    faults = []
-    for tree in TREES:
+def source_files(root, trees):
+    for tree in trees:
         base = os.path.join(root, tree)
-        if not os.path.isdir(base):
-            continue
         for folder, dirs, files in os.walk(base):
             dirs.sort()
             for name in sorted(files):
-                if not name.endswith((".h", ".cpp")):
-                    continue
-                full = os.path.join(folder, name)
-                rel = os.path.relpath(full, root)
-                own = layer_of(rel, layers)
-                # Files directly in a tree's root (none today) are not layered.
-                if own is None and os.path.dirname(rel) != tree:
-                    faults.append(f"{rel}:1: folder not in the layer table")
-                    continue
-                with open(full, encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        m = INCLUDE.match(line)
-                        if not m or "/" not in m.group(1) or own is None:
-                            continue
-                        target = None
-                        if m.group(1).startswith("tumblix/"):
-                            target = os.path.join("game/source", m.group(1)[len("tumblix/"):])
-                        for candidate in () if target else (tree, "source"):
-                            path = os.path.join(candidate, m.group(1))
-                            if os.path.exists(os.path.join(root, path)):
-                                target = path
-                                break
-                        if target is None:
-                            target = os.path.join(tree, m.group(1))
-                        theirs = layer_of(os.path.normpath(target), layers)
-                        if theirs is None:
-                            faults.append(f"{rel}:{number}: includes {m.group(1)}, "
-                                          "which is in no layer")
-                        elif theirs > own:
-                            faults.append(f"{rel}:{number}: includes {m.group(1)}, "
-                                          "from a higher layer")
+                if name.endswith(SUFFIXES):
+                    yield os.path.relpath(os.path.join(folder, name), root)
+
+
+def includes(root, rel):
+    """(line number, quoted, name) of each include of a file."""
+    with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if m:
+                yield number, m.group(1) == '"', m.group(2)
+
+
+def places(root, rel, quoted):
+    """The searched places of an include, without repeats: own folder first."""
+    found, seen = [], set()
+    own = [Root(root, os.path.dirname(rel))] if quoted else []
+    for place in own + roots_of(root, rel):
+        if place.key() not in seen:
+            seen.add(place.key())
+            found.append(place)
+    return found
+
+
+def supplies(place, name):
+    # A name that starts at "." or ".." names one path, not a folder entry.
+    if name.split("/", 1)[0] in (".", ".."):
+        return place.resolve(name) is not None
+    return place.has_first(name)
+
+
+class Include:
+    def __init__(self, rel, line, name, target):
+        self.rel, self.line, self.name, self.target = rel, line, name, target
+
+    def where(self):
+        return f"{self.rel}:{self.line}: includes {self.name}"
+
+
+def scan(root):
+    """Every include of every checked file, resolved; and the namesake faults."""
+    found, faults = {}, []
+    for rel in source_files(root, LAYERED + OTHERS):
+        found[rel] = []
+        for line, quoted, name in includes(root, rel):
+            searched = places(root, rel, quoted)
+            target = next((t for t in (p.resolve(name) for p in searched) if t), None)
+            suppliers = [p for p in searched if supplies(p, name)]
+            if quoted and target is None:
+                # Quoted names are the project's own: one the check cannot
+                # place relies on a root the build should not have.
+                faults.append(f"{rel}:{line}: includes {name}, which none of its "
+                              "include roots supplies")
+            elif len(suppliers) > 1:
+                faults.append(f"{rel}:{line}: includes {name}, which "
+                              + " and ".join(str(p) for p in suppliers) + " could both supply")
+            found[rel].append(Include(rel, line, name, target))
+    return found, faults
+
+
+def check_layers(layers, found):
+    faults = []
+    for rel, incs in found.items():
+        tree = next((t for t in LAYERED if rel.startswith(t + "/")), None)
+        if tree is None:
+            continue
+        own = layer_of(rel, layers)
+        if own is None:
+            # Files directly in a tree's root (none today) are not layered.
+            if os.path.dirname(rel) != tree:
+                faults.append(f"{rel}:1: folder not in the layer table")
+            continue
+        for inc in incs:
+            if inc.target is None:
+                continue
+            theirs = layer_of(inc.target, layers)
+            if theirs is None:
+                faults.append(f"{inc.where()}, which is in no layer")
+            elif theirs > own:
+                faults.append(f"{inc.where()}, from a higher layer")
     return faults
+
+
+def module_of(rel, headers):
+    """A header's module is itself; a .cpp belongs to the header of its folder
+    whose name is the longest prefix of its own that ends a word there."""
+    folder, name = os.path.split(rel)
+    stem = os.path.splitext(name)[0]
+    if name.endswith(".h"):
+        return rel
+    best = None
+    for header in headers.get(folder, ()):
+        if stem.startswith(header) and (len(stem) == len(header) or stem[len(header)].isupper()):
+            if best is None or len(header) > len(best):
+                best = header
+    return os.path.join(folder, best + ".h") if best else rel
+
+
+def strongly_connected(nodes, edges):
+    """Tarjan's components, iteratively; each component a sorted list."""
+    index, low, stack, on_stack, components = {}, {}, [], set(), []
+    counter = 0
+    for start in nodes:
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges.get(start, ()))))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, successors = work[-1]
+            advanced = False
+            for nxt in successors:
+                if nxt not in index:
+                    index[nxt] = low[nxt] = counter
+                    counter += 1
+                    stack.append(nxt)
+                    on_stack.add(nxt)
+                    work.append((nxt, iter(sorted(edges.get(nxt, ())))))
+                    advanced = True
+                    break
+                if nxt in on_stack:
+                    low[node] = min(low[node], index[nxt])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                components.append(sorted(component))
+    return components
+
+
+def check_cycles(found):
+    prefix = CYCLE_TREE + "/"
+    files = [rel for rel in found if rel.startswith(prefix)]
+    headers = {}
+    for rel in files:
+        if rel.endswith(".h"):
+            headers.setdefault(os.path.dirname(rel), []).append(os.path.basename(rel)[:-2])
+    module = {rel: module_of(rel, headers) for rel in files}
+    edges, why = {}, {}
+    for rel in files:
+        for inc in found[rel]:
+            if inc.target not in module:
+                continue
+            a, b = module[rel], module[inc.target]
+            if a != b:
+                edges.setdefault(a, set()).add(b)
+                why.setdefault((a, b), inc)
+    faults = []
+    for component in strongly_connected(sorted(set(module.values())), edges):
+        folders = sorted({os.path.dirname(m)[len(prefix):] for m in component})
+        if len(folders) < 2:
+            continue
+        members = set(component)
+        names = ", ".join(m[len(prefix):-2] if m.endswith(".h") else m[len(prefix):]
+                          for m in component)
+        lines = [f"{component[0]}:1: include cycle across {', '.join(folders)}: {names}"]
+        crossings = {}
+        for a in component:
+            for b in sorted(edges.get(a, ())):
+                if b in members and os.path.dirname(a) != os.path.dirname(b):
+                    crossings.setdefault((os.path.dirname(a), os.path.dirname(b)), why[(a, b)])
+        for _, inc in sorted(crossings.items()):
+            lines.append(f"  {inc.where()}")
+        faults.append("\n".join(lines))
+    return faults
+
+
+def check(root, layers):
+    found, namesakes = scan(root)
+    return check_layers(layers, found) + namesakes + check_cycles(found)
 
 
 def main():
@@ -86,7 +301,7 @@ def main():
     for fault in faults:
         print(fault)
     if faults:
-        print(f"layercheck: {len(faults)} include(s) against the layer order", file=sys.stderr)
+        print(f"layercheck: {len(faults)} fault(s) in the include structure", file=sys.stderr)
         return 1
     return 0
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""The layer check on a scratch tree: quiet while includes go down, and one
-include going up fails it, named by file and line."""
+"""The include check on scratch trees: quiet while includes go down and every
+name has one supplier, and each fault named by file and line: an include
+going up, a name two places could supply, a cycle between folders."""
 
 import os
 import subprocess
@@ -18,22 +19,144 @@ def write(root, path, text):
         f.write(text)
 
 
-class LayerCheck(unittest.TestCase):
-    def test_an_upward_include_fails_and_is_named(self):
-        with tempfile.TemporaryDirectory() as root:
-            write(root, "source/container/Vector.h", "#pragma once\n#include <cstdint>\n")
-            write(root, "source/framework/Framework.h",
-                  '#pragma once\n#include "container/Vector.h"\n')
-            write(root, "game/source/engine/Engine.cpp", '#include "framework/Framework.h"\n')
-            run = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+def run(root):
+    done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+    return done.returncode, done.stdout
 
-            write(root, "source/container/Hash.h",
-                  '#pragma once\n\n#include "framework/Framework.h"\n')
-            run = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-            self.assertEqual(run.returncode, 1)
-            self.assertEqual(run.stdout, "source/container/Hash.h:3: includes "
-                             "framework/Framework.h, from a higher layer\n")
+
+class ScratchTree(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory()
+        self.root = self.scratch.name
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def write(self, path, text):
+        write(self.root, path, text)
+
+    def assertQuiet(self):
+        code, out = run(self.root)
+        self.assertEqual((code, out), (0, ""))
+
+
+class LayerCheck(ScratchTree):
+    def test_an_upward_include_fails_and_is_named(self):
+        self.write("source/container/Vector.h", "#pragma once\n#include <cstdint>\n")
+        self.write("source/framework/Framework.h", '#pragma once\n#include "container/Vector.h"\n')
+        self.write("game/source/engine/level/Level.cpp", '#include "framework/Framework.h"\n')
+        self.assertQuiet()
+
+        self.write("source/container/Hash.h", '#pragma once\n\n#include "framework/Framework.h"\n')
+        self.assertEqual(run(self.root), (1, "source/container/Hash.h:3: includes "
+                                          "framework/Framework.h, from a higher layer\n"))
+
+    def test_every_include_form_is_placed(self):
+        # Own folder without a folder name, "tumblix/", a relative path,
+        # angle brackets naming a project header, spaces after '#'. The
+        # scene objects' maker is a header of its own, above its folder.
+        self.write("source/world/SceneObjects.h", "#pragma once\n")
+        self.write("game/source/engine/records/CellRecord.h", "#pragma once\n")
+        self.write("game/source/engine/level/Level.h", "#pragma once\n")
+        self.write("game/source/gui/Page.h", "#pragma once\n")
+        cases = [
+            ("source/world/World.cpp", '#include "SceneObjects.h"\n', "SceneObjects.h"),
+            ("game/source/engine/records/Low.cpp", '#include "tumblix/engine/level/Level.h"\n',
+             "tumblix/engine/level/Level.h"),
+            ("game/source/engine/records/Low.cpp", '#include "../level/Level.h"\n',
+             "../level/Level.h"),
+            ("game/source/engine/records/Low.cpp", "#include <tumblix/engine/level/Level.h>\n",
+             "tumblix/engine/level/Level.h"),
+            ("game/source/engine/records/Low.cpp", '#  include "tumblix/gui/Page.h"\n',
+             "tumblix/gui/Page.h"),
+        ]
+        for path, text, name in cases:
+            with self.subTest(text=text):
+                self.write(path, "#include <vector>\n" + text)
+                self.assertEqual(run(self.root),
+                                 (1, f"{path}:2: includes {name}, from a higher layer\n"))
+                os.remove(os.path.join(self.root, path))
+        self.write("game/source/engine/level/Low.cpp",
+                   '#include "Level.h"\n#include "../records/CellRecord.h"\n')
+        self.assertQuiet()
+
+    def test_a_folder_missing_from_the_table_fails(self):
+        self.write("game/source/engine/unknown/Thing.h", "#pragma once\n")
+        self.assertEqual(run(self.root), (1, "game/source/engine/unknown/Thing.h:1: "
+                                          "folder not in the layer table\n"))
+
+
+class Namesakes(ScratchTree):
+    def test_a_name_two_places_could_supply_fails(self):
+        self.write("source/game/Object3D.h", "#pragma once\n")
+        self.write("source/gui/Widget.h", "#pragma once\n")
+        self.write("tests/support/TempFolder.h", "#pragma once\n")
+        self.write("tests/game/LevelBytes.h", "#pragma once\n")
+        # From a test: the engine's folders, the shared test headers, a test
+        # header of another folder by its relative path.
+        self.write("tests/game/engine/LevelTest.cpp",
+                   '#include "gui/Widget.h"\n#include "support/TempFolder.h"\n'
+                   '#include "../LevelBytes.h"\n#include <gtest/gtest.h>\n')
+        self.assertQuiet()
+
+        # A folder "game" beside the test, and the engine's source/game.
+        self.write("tests/game/engine/game/Stub.h", "#pragma once\n")
+        self.write("tests/game/engine/StubTest.cpp", '#include "game/Stub.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/game/engine/StubTest.cpp:1: includes "
+                                          "game/Stub.h, which tests/game/engine/ and "
+                                          "source/ could both supply\n"))
+
+    def test_a_quoted_name_no_root_supplies_fails(self):
+        # tests/ itself is no include root: only its support folder is.
+        self.write("tests/framework/FrameworkTestSupport.h", "#pragma once\n")
+        self.write("tests/gui/WidgetTest.cpp", '#include "../framework/FrameworkTestSupport.h"\n')
+        self.assertQuiet()
+        self.write("tests/gui/PageTest.cpp", '#include "framework/FrameworkTestSupport.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/gui/PageTest.cpp:1: includes "
+                                          "framework/FrameworkTestSupport.h, which none of its "
+                                          "include roots supplies\n"))
+
+    def test_a_game_header_that_shadows_an_engine_folder_fails(self):
+        self.write("source/gui/Widget.h", "#pragma once\n")
+        self.write("game/source/gui/Page.cpp", '#include "gui/Widget.h"\n')
+        self.assertQuiet()
+        self.write("game/source/gui/gui/Widget.h", "#pragma once\n")
+        code, out = run(self.root)
+        self.assertEqual(code, 1)
+        self.assertIn("game/source/gui/Page.cpp:1: includes gui/Widget.h, which "
+                      "game/source/gui/ and source/ could both supply\n", out)
+
+    def test_a_tool_library_shadowing_a_test_header_fails(self):
+        self.write("tools/texpack/Shapes.h", "#pragma once\n")
+        self.write("tests/texture/Shapes.h", "#pragma once\n")
+        self.write("tests/texture/PackTest.cpp", '#include "Shapes.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/texture/PackTest.cpp:1: includes Shapes.h, "
+                                          "which tests/texture/ and tools/texpack/ could both "
+                                          "supply\n"))
+
+
+class Cycles(ScratchTree):
+    def test_a_cycle_between_folders_fails_and_one_inside_a_folder_does_not(self):
+        # Ball and BallLooks.cpp are one module; so are Block and Block.cpp.
+        self.write("game/source/engine/ball/Ball.h", "#pragma once\n")
+        self.write("game/source/engine/ball/BallLooks.cpp",
+                   '#include "tumblix/engine/ball/Ball.h"\n#include "Trail.h"\n')
+        self.write("game/source/engine/ball/Trail.h", '#pragma once\n#include "Ball.h"\n')
+        self.write("game/source/engine/blocks/Block.h",
+                   '#pragma once\n#include "tumblix/engine/ball/Ball.h"\n')
+        self.assertQuiet()
+
+        self.write("game/source/engine/ball/BallPowers.cpp",
+                   '#include "Ball.h"\n\n#include "tumblix/engine/blocks/Block.h"\n')
+        code, out = run(self.root)
+        self.assertEqual(code, 1)
+        self.assertIn("game/source/engine/ball/Ball.h:1: include cycle across engine/ball, "
+                      "engine/blocks: engine/ball/Ball, engine/ball/Trail, "
+                      "engine/blocks/Block\n"
+                      "  game/source/engine/ball/BallPowers.cpp:3: includes "
+                      "tumblix/engine/blocks/Block.h\n"
+                      "  game/source/engine/blocks/Block.h:2: includes "
+                      "tumblix/engine/ball/Ball.h\n", out)
 
 
 if __name__ == "__main__":

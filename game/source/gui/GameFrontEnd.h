@@ -4,11 +4,11 @@
 // player's location, which it owns for the program's whole run. The program
 // makes one and installs it before the application starts.
 
-#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/gui/Tester.h"
 #include "tumblix/scores/GlobalCoords.h"
 
-class GameFrontEnd : public FrontEnd {
+class GameFrontEnd : public FrontEnd, public LocationKeeper {
 public:
   // The location listens to the location service from the start.
   GameFrontEnd() = default;
@@ -31,7 +31,7 @@ public:
   void windowResized() override;
   void end() override;
 
-  GlobalCoords &coords() { return m_coords; }
+  GlobalCoords &coords() override { return m_coords; }
   Tester &tester() { return m_tester; }
 
 private:

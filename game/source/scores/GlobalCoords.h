@@ -46,3 +46,13 @@ public:
 private:
   bool m_registered = false;
 };
+
+// Who keeps the player's location for the whole run: the game's front end.
+// The profile finds it as the installed front end.
+class LocationKeeper {
+public:
+  virtual GlobalCoords &coords() = 0;
+
+protected:
+  virtual ~LocationKeeper() = default;
+};

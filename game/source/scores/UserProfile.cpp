@@ -2,8 +2,8 @@
 
 #include "platform/DeviceServices.h"
 #include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
-#include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/scores/GlobalCoords.h"
 
 namespace {
@@ -44,8 +44,8 @@ UserProfile::~UserProfile() {
 }
 
 GlobalCoords *UserProfile::playerCoords() {
-  GameFrontEnd *frontEnd = GameFrontEnd::instance();
-  return frontEnd ? &frontEnd->coords() : nullptr;
+  auto *keeper = dynamic_cast<LocationKeeper *>(FrontEnd::installed());
+  return keeper ? &keeper->coords() : nullptr;
 }
 
 String UserProfile::makePlayerId() { return String(L"Palm_") + platform::uniqueDeviceId(); }

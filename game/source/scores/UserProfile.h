@@ -9,7 +9,7 @@
 // game core sees it as its GameProfile.
 
 #include "container/Vector.h"
-#include "tumblix/engine/application/GameProfile.h"
+#include "tumblix/engine/host/GameProfile.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/LocalData.h"
 #include "xstring/String.h"

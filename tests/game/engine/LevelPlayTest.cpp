@@ -1,11 +1,11 @@
 #include "PlayWorld.h"
 #include "SixBlockRoom.h"
 
+#include "../LevelFileBytes.h"
 #include "LevelWriter.h"
-#include "game/LevelFileBytes.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
-#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/screen/FixedScreen.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "PlayWorld.h"
 #include "SixBlockRoom.h"
 
+#include "../LevelFileBytes.h"
 #include "LevelWriter.h"
-#include "game/LevelFileBytes.h"
 #include "math/Random.h"
 #include "particle/Effect3DList.h"
-#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/host/FrontEnd.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "input/InputEvent.h"
 #include "physics/Structure3D.h"
-#include "tumblix/engine/application/FrontEnd.h"
-#include "tumblix/engine/application/GameProfile.h"
 #include "tumblix/engine/bodies/BlockGeometry.h"
 #include "tumblix/engine/bodies/BonusGeometry.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/GameProfile.h"
 
 #include <gtest/gtest.h>
 

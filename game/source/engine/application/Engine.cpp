@@ -6,9 +6,9 @@
 #include "platform/DeviceServices.h"
 #include "quip/ScriptManager.h"
 #include "screen/ScreenRegistry.h"
-#include "tumblix/engine/application/FrontEnd.h"
-#include "tumblix/engine/application/GameProfile.h"
-#include "tumblix/engine/application/PageCalls.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/GameProfile.h"
+#include "tumblix/engine/host/PageCalls.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 

@@ -3,7 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "screen/ScreenRegistry.h"
 #include "tumblix/engine/application/Engine.h"
-#include "tumblix/engine/application/PageCalls.h"
+#include "tumblix/engine/host/PageCalls.h"
 #include "tumblix/engine/level/Level.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "physics/Structure3D.h"
 #include "screen/ScreenRegistry.h"
 #include "tumblix/engine/application/Engine.h"
-#include "tumblix/engine/application/FrontEnd.h"
-#include "tumblix/engine/application/GameProfile.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/GameProfile.h"
 #include "video/Canvas.h"
 #include "video/FrameShot.h"
 #include "video/RenderState.h"
@@ -33,6 +33,7 @@ bool Tumblix::exists() { return g_tumblix != nullptr; }
 Tumblix::Tumblix() {
   g_tumblix = this;
   Framework::setInstance(this);
+  Tilt::install(this);
   framework::Accelerometer::instance().addListener(this);
   setFixedRate(false);
   physics::setFixedTimeStep();
@@ -42,6 +43,8 @@ Tumblix::~Tumblix() {
   framework::Accelerometer::instance().removeListener(this);
   if (g_tumblix == this)
     g_tumblix = nullptr;
+  if (Tilt::installed() == this)
+    Tilt::install(nullptr);
 }
 
 bool Tumblix::handleEvent(const framework::InputEvent &event) {

@@ -1,16 +1,17 @@
 #pragma once
 // The game's application object: the one framework of the program, refined
 // for this game, and the listener that turns the device's tilt into the
-// gravity the ball follows. After the framework's load steps it runs the
-// game's own start-up one stage per frame (profile, pages, screens, engine,
-// network, preloads); while running it does the game's frame work; at the end
-// it saves the profile and takes the game down. What it needs of the front
-// end (profile, pages, screens, tester, score client, globe, location) it
-// reaches through the installed front end.
+// gravity the ball follows, installed as the level's tilt. After the
+// framework's load steps it runs the game's own start-up one stage per frame
+// (profile, pages, screens, engine, network, preloads); while running it does
+// the game's frame work; at the end it saves the profile and takes the game
+// down. What it needs of the front end (profile, pages, screens, tester,
+// score client, globe, location) it reaches through the installed front end.
 
 #include "framework/Accelerometer.h"
 #include "framework/Framework.h"
 #include "math/Vector3.h"
+#include "tumblix/engine/host/Tilt.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ class ByteProducer;
 class ByteReceiver;
 } // namespace file
 
-class Tumblix : public Framework, public framework::AccelerometerListener {
+class Tumblix : public Framework, public framework::AccelerometerListener, public Tilt {
 public:
   // Made on first use; the framework's destruction of its instance deletes it.
   static Tumblix *instance();
@@ -84,9 +85,9 @@ public:
   void setFreeFrameRate(bool free) { m_freeFrameRate = free; }
   uint32_t startupStage() const { return m_startupStage; }
   bool startupDone() const { return m_startupDone; }
-  const math::Vector3 &smoothedAcceleration() const { return m_smoothedAcceleration; }
-  const math::Vector3 &gravity() const { return m_gravity; }
-  float resumeTime() const { return m_resumeTime; }
+  const math::Vector3 &smoothedAcceleration() const override { return m_smoothedAcceleration; }
+  const math::Vector3 &gravity() const override { return m_gravity; }
+  float resumeTime() const override { return m_resumeTime; }
 
   // "/snapshot.bin" in the documents folder: the current screen, the engine
   // with the level in play, and the pages shown. Saved whole or not at all;

@@ -8,8 +8,8 @@
 #include "gui/PageFactory.h"
 #include "screen/ScreenRegistry.h"
 #include "tumblix/engine/application/Engine.h"
-#include "tumblix/engine/application/FrontEnd.h"
-#include "tumblix/engine/application/GameProfile.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/GameProfile.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 

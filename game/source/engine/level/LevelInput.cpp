@@ -1,8 +1,8 @@
 // A tap on the level pauses the game.
 
 #include "input/InputEvent.h"
-#include "tumblix/engine/application/PageCalls.h"
-#include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/engine/host/PageCalls.h"
+#include "tumblix/engine/host/Tilt.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "video/Window.h"
@@ -20,7 +20,8 @@ bool Level::handleEvent(const framework::InputEvent &event) {
   if (event.kind != framework::InputEvent::BUTTON_DOWN ||
       (m_state != BALL_INTRO && m_state != PLAYING && m_state != SHAKE_OFF && m_state != BALL_LOST))
     return false;
-  if (!Tumblix::exists() || !(Tumblix::instance()->resumeTime() > settleTime))
+  const Tilt *tilt = Tilt::installed();
+  if (!tilt || !(tilt->resumeTime() > settleTime))
     return false;
   const math::Vector2 size = video::Window::screenSize();
   const math::Vector2 at = framework::pointerPosition(event);

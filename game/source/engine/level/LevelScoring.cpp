@@ -4,10 +4,10 @@
 
 #include "gui/Page.h"
 #include "math/Scalar.h"
-#include "tumblix/engine/application/FrontEnd.h"
-#include "tumblix/engine/application/PageCalls.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/PageCalls.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "video/Window.h"

@@ -1,12 +1,12 @@
 // The level's frame and its states: the tutorial, the ball's intro, play,
 // shaking off tar, a lost ball, completion and failure.
 
-#include "tumblix/engine/application/FrontEnd.h"
-#include "tumblix/engine/application/GameProfile.h"
-#include "tumblix/engine/application/PageCalls.h"
-#include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/Tuning.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/GameProfile.h"
+#include "tumblix/engine/host/PageCalls.h"
+#include "tumblix/engine/host/Tilt.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 
@@ -15,12 +15,14 @@ namespace {
 Symbol tutorialPage() { return SYM(L"tutorial"); }
 
 math::Vector3 applicationGravity() {
-  return Tumblix::exists() ? Tumblix::instance()->gravity() : math::Vector3();
+  const Tilt *tilt = Tilt::installed();
+  return tilt ? tilt->gravity() : math::Vector3();
 }
 
 // The device's latest reading, which drifts the lava.
 math::Vector3 applicationAcceleration() {
-  return Tumblix::exists() ? Tumblix::instance()->smoothedAcceleration() : math::Vector3();
+  const Tilt *tilt = Tilt::installed();
+  return tilt ? tilt->smoothedAcceleration() : math::Vector3();
 }
 
 // Where the camera closes in on the ball to shake off tar and to watch it

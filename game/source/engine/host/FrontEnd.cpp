@@ -1,4 +1,4 @@
-#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/host/FrontEnd.h"
 
 namespace {
 FrontEnd *g_frontEnd = nullptr;

@@ -1,4 +1,4 @@
-#include "tumblix/engine/application/PageCalls.h"
+#include "tumblix/engine/host/PageCalls.h"
 
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
