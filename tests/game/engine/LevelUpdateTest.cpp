@@ -6,6 +6,7 @@
 #include "tumblix/engine/application/GameProfile.h"
 #include "tumblix/engine/bodies/BlockGeometry.h"
 #include "tumblix/engine/bodies/BonusGeometry.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
 
 #include <gtest/gtest.h>
 

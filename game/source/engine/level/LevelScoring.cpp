@@ -8,6 +8,8 @@
 #include "tumblix/engine/application/PageCalls.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
+#include "tumblix/engine/effects/ScoreDrop.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "video/Window.h"
