@@ -163,7 +163,7 @@ bool mentions(const std::string &text, const std::string &word) {
 std::map<std::string, std::set<AssetKind>> askedNames() {
   std::map<std::string, SourceFile> files;
   for (const char *folder : {"engine", "gui", "screen", "scores", "app"})
-    for (const auto &entry : std::filesystem::directory_iterator(
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(
              std::filesystem::path(CORVANE_SOURCE_DIR) / "game/source" / folder))
       if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
         files[entry.path().string()] = readSource(entry.path());
