@@ -5,8 +5,8 @@
 
 #include "math/Random.h"
 #include "tumblix/engine/blocks/Block.h"
-#include "tumblix/engine/blocks/BlockColors.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/BlockColors.h"
 
 #include <algorithm>
 #include <cmath>

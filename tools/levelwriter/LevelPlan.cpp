@@ -1,7 +1,7 @@
 #include "LevelPlan.h"
 
 #include "tumblix/engine/blocks/Block.h"
-#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/objects/BlockColors.h"
 
 namespace levelwriter {
 

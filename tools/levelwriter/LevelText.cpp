@@ -3,7 +3,7 @@
 #include "TextLines.h"
 
 #include "tumblix/engine/blocks/Block.h"
-#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/objects/BlockColors.h"
 
 #include <cmath>
 #include <cstring>

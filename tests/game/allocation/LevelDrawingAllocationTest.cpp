@@ -19,6 +19,7 @@
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/blocks/Chunk.h"
 #include "tumblix/engine/hazards/Lava.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/hazards/Worm.h"

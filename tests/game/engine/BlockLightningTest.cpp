@@ -3,6 +3,7 @@
 #include "file/BufferBinary.h"
 #include "math/Random.h"
 #include "tumblix/engine/blocks/BlockLightning.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
 
 #include <gtest/gtest.h>
 

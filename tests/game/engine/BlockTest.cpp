@@ -10,9 +10,9 @@
 #include "quip/ScriptManager.h"
 #include "quip/Token.h"
 #include "text/FontFactory.h"
-#include "tumblix/engine/blocks/BlockColors.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/bodies/GameCategories.h"
+#include "tumblix/engine/objects/BlockColors.h"
 
 #include <gtest/gtest.h>
 

@@ -15,11 +15,11 @@
 #include "support/GLFixture.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/ball/Ball.h"
-#include "tumblix/engine/blocks/BlockColors.h"
 #include "tumblix/engine/hazards/Chomp.h"
 #include "tumblix/engine/hazards/MoneyBug.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/scoring/ScoreBar.h"
 
 #include <algorithm>

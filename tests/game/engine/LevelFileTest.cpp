@@ -15,6 +15,7 @@
 
 #include "LevelText.h"
 #include "LevelWriter.h"
+#include "tumblix/engine/hazards/Lava.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "PlayWorld.h"
 
-#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
+#include "tumblix/engine/effects/ScoreDrop.h"
+#include "tumblix/engine/objects/BlockColors.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "physics/Structure3D.h"
 #include "tumblix/engine/bodies/BlockGeometry.h"
 #include "tumblix/engine/bodies/BonusGeometry.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
 #include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/host/GameProfile.h"
 

@@ -4,6 +4,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
+#include "tumblix/engine/hazards/Chomp.h"
 #include "tumblix/engine/hazards/MoneyBug.h"
 #include "tumblix/engine/scoring/Coin.h"
 

@@ -2,6 +2,7 @@
 
 #include "file/BufferBinary.h"
 #include "tumblix/engine/blocks/Explosion.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
 #include "tumblix/engine/effects/Neutron.h"
 
 #include <gtest/gtest.h>

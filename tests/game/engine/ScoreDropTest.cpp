@@ -3,9 +3,9 @@
 #include "file/BufferBinary.h"
 #include "support/FakeWindow.h"
 #include "support/RecordingCanvas.h"
-#include "tumblix/engine/blocks/BlockColors.h"
 #include "tumblix/engine/effects/GroupScoreDrop.h"
 #include "tumblix/engine/effects/ScoreDrop.h"
+#include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/scoring/ScoreBar.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,12 @@
 #include "file/BufferBinary.h"
 #include "support/FakeWindow.h"
 #include "tumblix/engine/blocks/Block.h"
-#include "tumblix/engine/blocks/BlockColors.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/passages/Door.h"
+#include "tumblix/engine/passages/Gate.h"
 #include "tumblix/engine/passages/Secret.h"
+#include "tumblix/engine/passages/Switch.h"
 #include "tumblix/engine/passages/Tube.h"
 
 #include <gtest/gtest.h>

@@ -1,17 +1,17 @@
 #include "tumblix/engine/ball/Ball.h"
-#include "tumblix/engine/passages/Door.h"
 
 #include "math/Vector2.h"
 #include "particle/ParticleSystem.h"
 #include "particle/ParticleSystemDefinition.h"
 #include "particle/ParticleSystemFactory.h"
 #include "physics/BounceEvent.h"
-#include "tumblix/engine/application/Engine.h"
-#include "tumblix/engine/blocks/Block.h"
+#include "physics/Simulation.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/bodies/Tuning.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
 
 #include <cmath>
 
@@ -44,7 +44,7 @@ void setEmitting(ParticleSystem *system, bool on) {
 
 } // namespace
 
-Ball::Ball(Level &level)
+Ball::Ball(LevelContext &level)
     : Atomic(1), GameObject(&level), m_state(unusedState), m_damping(tuning::controlDamping) {
   m_structure.axisMask = 7;
   m_structure.targetSpeed = 0.5f * tuning::speedRange;
@@ -81,10 +81,7 @@ Ball::~Ball() {
   delete m_heatEffect;
 }
 
-bool Ball::enginePlaying() const {
-  const Engine *engine = m_owner->engine();
-  return engine && engine->state() == Engine::PLAYING;
-}
+bool Ball::enginePlaying() const { return m_owner->gamePlaying(); }
 
 math::Color Ball::chargeColour() const { return colorValue(m_owner->bonusColor()); }
 
@@ -113,7 +110,7 @@ void Ball::enterState() {
     atom().setVelocity(math::Vector3());
     break;
   case APPEARING:
-    spawnAtBall(SYM(L"ballAppear"), 0.0625f, math::Color::white, Level::objectEffects());
+    spawnAtBall(SYM(L"ballAppear"), 0.0625f, math::Color::white, effectlists::objectEffects());
     queueGameSound(SYM(L"ballAppear"));
     break;
   case TARRED:
@@ -123,7 +120,7 @@ void Ball::enterState() {
     m_power = NO_POWER;
     setEmitting(m_iceCharge, false);
     atom().pinned = 1;
-    spawnAtBall(SYM(L"ballDie"), 0.125f, math::Color::white, Level::objectEffects());
+    spawnAtBall(SYM(L"ballDie"), 0.125f, math::Color::white, effectlists::objectEffects());
     queueGameSound(SYM(L"ballDie"));
     break;
   case COMPLETE:
@@ -242,7 +239,7 @@ void Ball::dropBombs() {
       break;
     m_bombAnchor += d * (bombSpacing / distance);
     m_owner->spawnEffect(SYM(L"bombDropping"), m_bombAnchor, 1.0f / 15.0f, chargeColour(),
-                         Level::groundEffects());
+                         effectlists::groundEffects());
   }
 }
 
@@ -260,7 +257,7 @@ void Ball::updateEffects(float dt) {
         colour += math::Color(0.25f, 0.25f, 0.25f, 0.0f);
         colour.clamp();
       }
-      spawnAtBall(SYM(L"crystalSparks"), 0.1f, colour, Level::blockEffects());
+      spawnAtBall(SYM(L"crystalSparks"), 0.1f, colour, effectlists::blockEffects());
     }
   }
   if (m_iceCharge)
@@ -318,12 +315,10 @@ void Ball::onBounce(const physics::BounceEvent &event) {
   if (!enginePlaying())
     return;
   const float impact = -event.incomingVelocity.dot(event.normal);
-  if (impact >= impactThreshold && event.geometry &&
-      dynamic_cast<const Door *>(event.geometry->getOwner()))
+  if (impact >= impactThreshold && event.geometry && m_owner->isDoorGeometry(event.geometry))
     queueGameSound(SYM(L"clink"));
-  const Block *block = m_owner->blockFromGeometry(event.geometry);
-  if (block && block->kind() == Block::ROUND) {
-    const math::Vector3 centre = block->centre();
+  math::Vector3 centre;
+  if (m_owner->roundBlockAt(event.geometry, centre)) {
     const math::Vector3 position = atomPosition();
     math::Vector3 d(position.x - centre.x, position.y - centre.y, 0.0f);
     if (d.normalize() == 0.0f) {
@@ -336,6 +331,6 @@ void Ball::onBounce(const physics::BounceEvent &event) {
   } else if (impact < impactThreshold) {
     return;
   }
-  spawnAtBall(SYM(L"bounce"), 0.0625f, chargeColour(), Level::groundEffects());
+  spawnAtBall(SYM(L"bounce"), 0.0625f, chargeColour(), effectlists::groundEffects());
   m_controlTime = 0.0f;
 }

@@ -45,7 +45,7 @@ public:
 
   // Adds its structure to the level's simulation; the level sets the atom's
   // radius and bounce.
-  explicit Ball(Level &level);
+  explicit Ball(LevelContext &level);
   ~Ball() override;
 
   void update(float dt) override;

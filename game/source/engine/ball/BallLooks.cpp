@@ -8,9 +8,10 @@
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/ball/Ball.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/BoardDrawing.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "video/Canvas.h"
 
 #include <cmath>

@@ -5,8 +5,10 @@
 #include "particle/ParticleSystemFactory.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/Tuning.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ void Ball::clearPower() {
 }
 
 void Ball::losePower() {
-  spawnAtBall(SYM(L"ballLoseSuper"), 0.0625f, math::Color::white, Level::objectEffects());
+  spawnAtBall(SYM(L"ballLoseSuper"), 0.0625f, math::Color::white, effectlists::objectEffects());
   clearPower();
 }
 
@@ -82,7 +84,7 @@ void Ball::addBonusCharge(unsigned colour) {
 void Ball::bonusDischarge(unsigned colour) {
   if (colour >= COLOR_COUNT)
     return;
-  spawnAtBall(dischargeEffectName(colour), 0.1f, math::Color::white, Level::objectEffects());
+  spawnAtBall(dischargeEffectName(colour), 0.1f, math::Color::white, effectlists::objectEffects());
 }
 
 void Ball::onSparkArrived(video::Spark &spark) {
@@ -93,5 +95,5 @@ void Ball::onSparkArrived(video::Spark &spark) {
     colour += math::Color(0.5f, 0.5f, 0.5f, 0.0f);
     colour.clamp();
   }
-  spawnAtBall(SYM(L"bonusFlash"), 0.25f, colour, Level::objectEffects());
+  spawnAtBall(SYM(L"bonusFlash"), 0.25f, colour, effectlists::objectEffects());
 }

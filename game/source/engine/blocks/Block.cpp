@@ -8,8 +8,10 @@
 #include "tumblix/engine/bodies/BonusGeometry.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/bodies/GameCategories.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "video/VertexRenderer.h"
 
 namespace {
@@ -39,7 +41,7 @@ Symbol kindName(unsigned kind) {
 
 } // namespace
 
-Block::Block(Level &level, unsigned kind, unsigned color)
+Block::Block(LevelContext &level, unsigned kind, unsigned color)
     : GameObject(&level), m_kind(kind), m_color(color), m_geometry(geometryOf(kind)) {
   m_geometry->addContactListener(this);
   m_meshDefinition = new mesh::MeshDefinition(kindName(kind), mesh::MESH_PLAIN, true, true);
@@ -171,12 +173,12 @@ void Block::powerHit(unsigned power) {
   if (power == Ball::NUCLEAR) {
     neutronBurst(m_group);
     smash(true);
-    spawnAtCentre(SYM(L"neutronPop"), 0.2f, math::Color::white, Level::blockEffects());
+    spawnAtCentre(SYM(L"neutronPop"), 0.2f, math::Color::white, effectlists::blockEffects());
     m_owner->blast(centre(), 12.0f, 15.0f);
     return;
   }
   smash(true);
-  spawnAtCentre(SYM(L"sawChunks"), 1.0f / 12.0f, colorValue(m_color), Level::blockEffects());
+  spawnAtCentre(SYM(L"sawChunks"), 1.0f / 12.0f, colorValue(m_color), effectlists::blockEffects());
 }
 
 void Block::spawnAtCentre(Symbol effect, float scale, const math::Color &colour, Symbol list) {

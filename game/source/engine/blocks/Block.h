@@ -51,7 +51,7 @@ public:
   static constexpr uint32_t noCharge = 5;
   static constexpr float cellSize = 3.0f;
 
-  Block(Level &level, unsigned kind, unsigned color);
+  Block(LevelContext &level, unsigned kind, unsigned color);
   ~Block() override;
 
   // Nothing when dead. Acts on the pending hit; ice, charge and shake timers.

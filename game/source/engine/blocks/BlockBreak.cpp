@@ -4,8 +4,11 @@
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/Chunk.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/effects/Neutron.h"
 #include "tumblix/engine/media/GameSound.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
 
 #include <cmath>
 
@@ -46,7 +49,7 @@ void Block::smash(bool loud) {
       queueGameSound(SYM(L"blockHit"));
     }
   } else if (m_kind == STONE) {
-    spawnAtCentre(SYM(L"stoneChunks"), 0.1f, math::Color::white, Level::blockEffects());
+    spawnAtCentre(SYM(L"stoneChunks"), 0.1f, math::Color::white, effectlists::blockEffects());
     m_owner->blockScored(*this);
     queueGameSound(SYM(L"stoneClack"));
   }
@@ -111,7 +114,7 @@ void Block::neutronBreak() {
   m_group = m_neutronGroup;
   smash(false);
   neutronBurst(m_group);
-  spawnAtCentre(SYM(L"neutronPop"), 0.2f, math::Color::white, Level::blockEffects());
+  spawnAtCentre(SYM(L"neutronPop"), 0.2f, math::Color::white, effectlists::blockEffects());
   m_owner->blast(centre(), 9.0f, 12.0f);
 }
 
@@ -131,7 +134,7 @@ void Block::freezeInGroup(unsigned group) {
 void Block::shatterIce() {
   smash(m_loudShatter);
   spawnAtCentre(m_kind == BONUS ? SYM(L"icePopBig") : SYM(L"icePop"), 0.1f, math::Color::white,
-                Level::objectEffects());
+                effectlists::objectEffects());
   queueGameSound(SYM(L"glassBreaks"));
 }
 
@@ -139,7 +142,7 @@ void Block::setCharge(unsigned charge) {
   m_charge = charge;
   m_chargeAge = 0.0f;
   if (charge < noCharge)
-    spawnAtCentre(SYM(L"blockCharge"), 0.1f, math::Color::white, Level::objectEffects());
+    spawnAtCentre(SYM(L"blockCharge"), 0.1f, math::Color::white, effectlists::objectEffects());
 }
 
 void Block::startShake(const math::Vector2 &velocity, float delay) {

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class Block;
-class Level;
+class LevelContext;
 namespace file {
 class ByteProducer;
 class ByteReceiver;
@@ -25,7 +25,7 @@ public:
   // The byte that ends the layout's records.
   static constexpr uint8_t endCode = 255;
 
-  explicit BlockGrid(Level &owner) : m_owner(owner) {}
+  explicit BlockGrid(LevelContext &owner) : m_owner(owner) {}
   BlockGrid(const BlockGrid &) = delete;
   BlockGrid &operator=(const BlockGrid &) = delete;
   ~BlockGrid() { clear(); }
@@ -99,7 +99,7 @@ private:
   void writeLayout(file::ByteReceiver &out, bool withState) const;
   void freeCells();
 
-  Level &m_owner;
+  LevelContext &m_owner;
   math::Size2i m_size;
   Block ***m_columns = nullptr;
   uint32_t m_extra = 0;

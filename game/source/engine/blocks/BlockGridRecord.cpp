@@ -5,8 +5,8 @@
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/blocks/Block.h"
-#include "tumblix/engine/blocks/BlockColors.h"
 #include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/objects/BlockColors.h"
 
 namespace {
 

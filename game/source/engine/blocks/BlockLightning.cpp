@@ -7,8 +7,10 @@
 #include "quip/Range.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/blocks/Block.h"
-#include "tumblix/engine/blocks/BlockColors.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 #include "video/Canvas.h"
 
 namespace {
@@ -21,7 +23,7 @@ container::Vector<math::Vector3> &sharedPoints() {
 
 } // namespace
 
-BlockLightning::BlockLightning(Level &level) : GameObject(&level) {
+BlockLightning::BlockLightning(LevelContext &level) : GameObject(&level) {
   m_pass.blend = video::BLEND_ADDITIVE;
   m_pass.alignment = video::RIBBON_XY;
   m_pass.cull = false;
@@ -43,7 +45,7 @@ void BlockLightning::setup(const math::Vector2i &source, const math::Vector2i &t
   m_color = color;
   m_group = group;
   m_depth = depth;
-  position = Level::cellCentre(source);
+  position = levelgrid::cellCentre(source);
   if (m_owner->blockGrid().occupied(target.x, target.y)) {
     Block *block = m_owner->blockGrid().blockAt(target.x, target.y);
     block->setGroup(group);
@@ -56,8 +58,8 @@ void BlockLightning::setup(const math::Vector2i &source, const math::Vector2i &t
 }
 
 void BlockLightning::makePolyline() {
-  const math::Vector3 a = Level::cellCentre(m_source);
-  const math::Vector3 step = (Level::cellCentre(m_target) - a) * (1.0f / float(pointCount - 1));
+  const math::Vector3 a = levelgrid::cellCentre(m_source);
+  const math::Vector3 step = (levelgrid::cellCentre(m_target) - a) * (1.0f / float(pointCount - 1));
   for (uint32_t i = 0; i < pointCount; ++i) {
     m_points[i] = a + step * float(i);
     if (i > 0 && i + 1 < pointCount) {
@@ -84,7 +86,7 @@ void BlockLightning::update(float dt) {
     makePolyline();
     m_flickerTime = quip::Range(0.0f, 0.1f).random();
   }
-  if (m_owner->state() == Level::PLAYING && !m_struck && m_age > strikeTime) {
+  if (m_owner->state() == LevelContext::PLAYING && !m_struck && m_age > strikeTime) {
     if (Block *block = targetBlock()) {
       if (m_depth < lastDepth)
         m_owner->lightningFrom(*block, m_depth + 1);

@@ -29,7 +29,7 @@ public:
   // x, y, age, struck, source, target, colour, group, depth, dead.
   static constexpr uint32_t recordBytes = 4 + 4 + 4 + 1 + 8 + 8 + 1 + 2 + 1 + 1;
 
-  explicit BlockLightning(Level &level);
+  explicit BlockLightning(LevelContext &level);
 
   // Nothing once dead. Flickers; strikes while the level is in play; dies
   // once struck and faded.

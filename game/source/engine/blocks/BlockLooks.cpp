@@ -15,9 +15,10 @@
 #include "tumblix/engine/bodies/BlockGeometry.h"
 #include "tumblix/engine/bodies/BonusGeometry.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/BoardDrawing.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "video/Canvas.h"
 #include "video/RenderPass.h"
 
@@ -167,7 +168,7 @@ void Block::render(video::Canvas &canvas) {
 void Block::renderOverlay(video::Canvas &canvas) {
   if (m_dead)
     return;
-  const Level &level = *m_owner;
+  const LevelContext &level = *m_owner;
   const math::Vector3 c = centre();
   if (m_charge < noCharge) {
     static video::RenderPass pass;
@@ -205,7 +206,7 @@ void Block::renderBonusNumber(video::Canvas &canvas) {
   const Font *font = fonts ? fonts->font(SYM(L"font")) : nullptr;
   if (!font)
     return;
-  const Level &level = *m_owner;
+  const LevelContext &level = *m_owner;
   const bool charged = level.bonusColor() < COLOR_COUNT && level.bonusColor() == m_color;
   const String &text = numberText(charged ? level.bonusCount() + 1 : 2);
   const float width = font->stringWidth(text);

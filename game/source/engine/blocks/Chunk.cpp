@@ -1,12 +1,13 @@
 #include "tumblix/engine/blocks/Chunk.h"
 
+#include "physics/Simulation.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/bodies/GameCategories.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/BoardDrawing.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "video/Canvas.h"
 
-Chunk::Chunk(Level &level, float radius) : Atomic(1), GameObject(&level) {
+Chunk::Chunk(LevelContext &level, float radius) : Atomic(1), GameObject(&level) {
   m_structure.senseMask = CATEGORY_FLOOR;
   m_structure.slideMask = CATEGORY_FLOOR;
   m_structure.bounceMask = 0;
@@ -37,7 +38,7 @@ math::Box3D Chunk::bounds() const {
   return math::Box3D(atomPosition(), math::Vector3(1.5f, 1.5f, 0.0f));
 }
 
-ChunkNormal::ChunkNormal(Level &level) : Chunk(level, 1.45f) {}
+ChunkNormal::ChunkNormal(LevelContext &level) : Chunk(level, 1.45f) {}
 
 math::Color ChunkNormal::color() const {
   math::Color c = Chunk::color();
@@ -52,7 +53,7 @@ void ChunkNormal::drawChunk(video::Canvas &canvas) {
   canvas.popColor();
 }
 
-ChunkExplosion::ChunkExplosion(Level &level, unsigned kind, unsigned color)
+ChunkExplosion::ChunkExplosion(LevelContext &level, unsigned kind, unsigned color)
     : Chunk(level, 0.5f * Block::cellSize), m_kind(kind), m_color(color) {}
 
 void ChunkExplosion::drawChunk(video::Canvas &canvas) {

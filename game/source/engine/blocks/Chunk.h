@@ -14,7 +14,7 @@ public:
   static constexpr float lifetime = 2.0f;
 
   // Joins the level's simulation; it touches only the floor.
-  Chunk(Level &level, float radius);
+  Chunk(LevelContext &level, float radius);
   ~Chunk() override;
 
   void setPosition(const math::Vector3 &p) override { Atomic::setPosition(p); }
@@ -40,7 +40,7 @@ protected:
 
 class ChunkNormal : public Chunk {
 public:
-  explicit ChunkNormal(Level &level);
+  explicit ChunkNormal(LevelContext &level);
 
   math::Color color() const override;
   void setTint(const math::Color &tint) { m_tint = tint; }
@@ -56,7 +56,7 @@ private:
 class ChunkExplosion : public Chunk {
 public:
   // The block kind and colour whose picture it shows.
-  ChunkExplosion(Level &level, unsigned kind, unsigned color);
+  ChunkExplosion(LevelContext &level, unsigned kind, unsigned color);
 
   float scale() const override { return remaining(); }
   unsigned kind() const { return m_kind; }

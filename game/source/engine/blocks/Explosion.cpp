@@ -2,8 +2,10 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/blocks/Block.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 
 #include <cmath>
 
@@ -17,7 +19,7 @@ void Explosion::update(float dt) {
   if (m_dead)
     return;
   m_age += dt;
-  if (m_owner->state() == Level::PLAYING)
+  if (m_owner->state() == LevelContext::PLAYING)
     blastBlocks();
   // A saved age that is no number ends the wave too.
   if (!(m_age < lifetime))
@@ -29,8 +31,8 @@ void Explosion::blastBlocks() {
   if (!(r > 0.0f))
     return;
   math::Vector2i low, high;
-  Level::cellRange(position - math::Vector3(r, r, 0.0f), position + math::Vector3(r, r, 0.0f), low,
-                   high);
+  levelgrid::cellRange(position - math::Vector3(r, r, 0.0f), position + math::Vector3(r, r, 0.0f),
+                       low, high);
   if (!m_owner->clipToGrid(low, high))
     return;
   const BlockGrid &grid = m_owner->blockGrid();

@@ -22,7 +22,7 @@ public:
   static constexpr uint32_t recordBytes = 4 + 4 + 4 + 1 + 2 + 1;
 
   // The creator sets the position, the group and the colour.
-  explicit Explosion(Level &level) : GameObject(&level) {}
+  explicit Explosion(LevelContext &level) : GameObject(&level) {}
 
   // Nothing once dead. Grows, blasts what the wave reaches while the level
   // is in play, and dies at its lifetime.

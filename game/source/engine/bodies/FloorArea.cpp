@@ -3,7 +3,7 @@
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "tumblix/engine/bodies/WallSet.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/BoundedCount.h"
 #include "video/VertexRenderer.h"
 
@@ -16,7 +16,7 @@ constexpr uint32_t indexBytes = 4;
 
 } // namespace
 
-FloorArea::FloorArea(Level &level, int index)
+FloorArea::FloorArea(LevelContext &level, int index)
     : m_level(level), m_index(index), m_outline(new WallSet(level, index)) {
   m_floorDefinition = new mesh::MeshDefinition(SYM(L"floor"), mesh::MESH_PLAIN, true, true);
   m_floorDefinition->addPart(new mesh::MeshPart(0));
@@ -141,7 +141,7 @@ void FloorArea::buildMesh(Texture *interior, float interiorScale) {
   part.deleteIndexLists();
   d.allocate(m_points.size());
   for (uint32_t i = 0; i < m_points.size(); ++i) {
-    const math::Vector3 p = Level::cellCorner(m_points[i]);
+    const math::Vector3 p = levelgrid::cellCorner(m_points[i]);
     d.position2D(i) = math::Vector2(p.x, p.y);
     d.texCoord(i) = math::Vector2(interiorScale * p.x, -(interiorScale * p.y));
   }

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-class Level;
+class LevelContext;
 class Texture;
 class WallSet;
 namespace file {
@@ -31,7 +31,7 @@ public:
   // The floor mesh indexes its points with 16 bits.
   static constexpr uint32_t maxPoints = 0x10000;
 
-  FloorArea(Level &level, int index);
+  FloorArea(LevelContext &level, int index);
   ~FloorArea();
 
   // The level file's record. False, with the floor emptied, when the stream
@@ -72,7 +72,7 @@ private:
   bool readRecord(file::ByteProducer &in);
   void deleteFurtherWalls();
 
-  Level &m_level;
+  LevelContext &m_level;
   int m_index;
   WallSet *m_outline;
   container::Vector<WallSet *> m_furtherWalls;

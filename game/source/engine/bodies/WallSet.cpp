@@ -1,13 +1,15 @@
 #include "tumblix/engine/bodies/WallSet.h"
 
+#include "physics/Simulation.h"
 #include "physics/Structure3D.h"
 #include "tumblix/engine/bodies/TumblixStructureOwner.h"
 #include "tumblix/engine/bodies/WallGeometry.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 
 #include <cmath>
 
-WallSet::WallSet(Level &level, int region)
+WallSet::WallSet(LevelContext &level, int region)
     : m_level(level), m_region(region), m_geometry(new WallGeometry(*this)) {
   m_geometry->setOwner(this);
   m_level.simulation().addGeometry(m_geometry);
@@ -26,7 +28,7 @@ bool WallSet::allowCollision(const physics::WorldGeometry &,
   return owner && owner->regionIndex() == m_region;
 }
 
-math::Vector3 WallSet::gridToWorld(const math::Vector2i &p) { return Level::cellCorner(p); }
+math::Vector3 WallSet::gridToWorld(const math::Vector2i &p) { return levelgrid::cellCorner(p); }
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-class Level;
+class LevelContext;
 class WallGeometry;
 namespace mesh {
 class Mesh;
@@ -53,7 +53,7 @@ public:
   static constexpr float roundingRadius = 1.45f;
 
   // Adds its walls to the level's simulation.
-  WallSet(Level &level, int region);
+  WallSet(LevelContext &level, int region);
   ~WallSet() override;
 
   // Only a structure owned by a TumblixStructureOwner of this region; debris
@@ -103,7 +103,7 @@ private:
   void rebuildBorder();
   void destroyBorder();
 
-  Level &m_level;
+  LevelContext &m_level;
   int m_region;
   WallGeometry *m_geometry;
   // Grid points.

@@ -24,7 +24,7 @@ public:
   static constexpr uint32_t recordBytes = 4 + 4 + 2 + 4 + 1;
 
   // The creator sets the group, the points and the position.
-  explicit GroupScoreDrop(Level &level) : GameObject(&level) {}
+  explicit GroupScoreDrop(LevelContext &level) : GameObject(&level) {}
 
   // Nothing once dead; dies when older than its animation.
   void update(float dt) override;

@@ -22,7 +22,7 @@ public:
   // Position, age, velocity, colour, source, stopped, dead.
   static constexpr uint32_t recordBytes = 8 + 4 + 8 + 1 + 2 + 1 + 1;
 
-  explicit Neutron(Level &level) : GameObject(&level) {}
+  explicit Neutron(LevelContext &level) : GameObject(&level) {}
 
   // Nothing once dead; dead at its lifetime, else slowing to 0.3 of its
   // speed a second and moving on.

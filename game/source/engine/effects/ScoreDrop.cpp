@@ -10,7 +10,7 @@ int clampPoints(int points) {
 
 } // namespace
 
-ScoreDrop::ScoreDrop(Level &level, int points)
+ScoreDrop::ScoreDrop(LevelContext &level, int points)
     : GameObject(&level), m_image(uint32_t(clampPoints(points) / 25 - 1)) {}
 
 void ScoreDrop::update(float dt) {

@@ -16,7 +16,7 @@ public:
 
   // The image of 25 points is 0, of 50 is 1, ..., of 225 and more is 8;
   // fewer than 25 take the first.
-  ScoreDrop(Level &level, int points);
+  ScoreDrop(LevelContext &level, int points);
 
   // Nothing once dead; dies when older than its lifetime.
   void update(float dt) override;

@@ -1,17 +1,20 @@
 #include "tumblix/engine/hazards/Chomp.h"
 
 #include "math/Random.h"
+#include "physics/Simulation.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/hazards/HazardRule.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/BoardDrawing.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/CellRecord.h"
 
-Chomp::Chomp(Level &level) : GameObject(&level), m_geometry(new CylinderGeometry(radius)) {
+Chomp::Chomp(LevelContext &level) : GameObject(&level), m_geometry(new CylinderGeometry(radius)) {
   m_geometry->category = CATEGORY_SOLID;
   m_geometry->addContactListener(this);
   level.simulation().addGeometry(m_geometry);
@@ -27,7 +30,7 @@ math::Vector3 Chomp::getPosition() const { return m_geometry->transform.translat
 
 void Chomp::setCell(const math::Vector2i &cell) {
   m_cell = cell;
-  m_geometry->transform.translation = Level::cellCentre(cell);
+  m_geometry->transform.translation = levelgrid::cellCentre(cell);
 }
 
 bool Chomp::ballWithin(float range) const {
@@ -70,7 +73,7 @@ void Chomp::onContact(physics::WorldGeometry *, physics::Structure3D *structure,
   if (!ball || !ball->isPlaying())
     return;
   m_owner->spawnEffect(SYM(L"chompAttack"), getPosition(), 0.2f, math::Color::white,
-                       Level::groundEffects());
+                       effectlists::groundEffects());
   hurtBall(*ball);
   // An extended chomp keeps its hold time.
   setState(EXTENDED);

@@ -32,7 +32,7 @@ public:
   static constexpr uint32_t layerCount = 3;
 
   // Idle in cell (0, 0), its post in the level's physics.
-  explicit Chomp(Level &level);
+  explicit Chomp(LevelContext &level);
   ~Chomp() override;
 
   void update(float dt) override;

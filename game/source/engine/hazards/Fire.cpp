@@ -3,14 +3,15 @@
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "math/Scalar.h"
+#include "physics/Simulation.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/bodies/FireGeometry.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/hazards/HazardRule.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/BoardDrawing.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/Canvas.h"
 
@@ -34,7 +35,7 @@ constexpr float centreWidth = 4.0f;
 
 } // namespace
 
-Fire::Fire(Level &level)
+Fire::Fire(LevelContext &level)
     : GameObject(&level), m_hub(new CylinderGeometry(hubRadius)),
       m_spokeGeometry(new FireGeometry(*this)) {
   m_hub->category = CATEGORY_SOLID;

@@ -35,7 +35,7 @@ public:
 
   // One spoke of 9 at the origin, turning at 180 degrees a second; in no
   // state until the level resets it for a ball.
-  explicit Fire(Level &level);
+  explicit Fire(LevelContext &level);
   ~Fire() override;
 
   void update(float dt) override;

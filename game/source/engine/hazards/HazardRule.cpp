@@ -1,15 +1,11 @@
 #include "tumblix/engine/hazards/HazardRule.h"
 
-#include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/ball/Ball.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelContext.h"
 
-bool enginePlaying(const Level &level) {
-  const Engine *engine = level.engine();
-  return engine && engine->state() == Engine::PLAYING;
-}
+bool enginePlaying(const LevelContext &level) { return level.gamePlaying(); }
 
-Ball *ballTouching(const Level &level, const physics::Structure3D *structure) {
+Ball *ballTouching(const LevelContext &level, const physics::Structure3D *structure) {
   return enginePlaying(level) ? level.ballFromStructure(structure) : nullptr;
 }
 

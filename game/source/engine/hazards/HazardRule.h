@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class Ball;
-class Level;
+class LevelContext;
 namespace physics {
 class Structure3D;
 }
@@ -14,9 +14,9 @@ class Structure3D;
 enum class HazardHit : uint8_t { NONE, SHIELD_LOST, SPARED, KILLED };
 
 // Whether the level's engine is playing: the hazards harm nothing else.
-bool enginePlaying(const Level &level);
+bool enginePlaying(const LevelContext &level);
 // The ball when the engine is playing and the structure is the ball's own;
 // null otherwise (the hazards ignore such contacts).
-Ball *ballTouching(const Level &level, const physics::Structure3D *structure);
+Ball *ballTouching(const LevelContext &level, const physics::Structure3D *structure);
 // The rule on a ball that touched: nothing unless it plays.
 HazardHit hurtBall(Ball &ball);

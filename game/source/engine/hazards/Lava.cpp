@@ -9,15 +9,16 @@
 #include "mesh/MeshDefinition.h"
 #include "mesh/MeshPart.h"
 #include "tumblix/engine/ball/Ball.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
 
 #include <cmath>
 
 math::Vector2 Lava::s_drift;
 math::Vector2 Lava::s_driftVelocity;
 
-Lava::Lava(Level &level) : GameObject(&level) {
+Lava::Lava(LevelContext &level) : GameObject(&level) {
   m_meshDefinition = new mesh::MeshDefinition(SYM(L"lava"), mesh::MESH_PLAIN, true, true);
   m_meshDefinition->addPart(new mesh::MeshPart(0));
   m_mesh = new mesh::Mesh(m_meshDefinition);
@@ -80,7 +81,7 @@ void Lava::update(float dt) {
     if (ball.isPlaying() && math::polygonContains(m_outline, p)) {
       ball.die();
       m_owner->spawnEffect(SYM(L"heatExplosion"), at, 0.1f, math::Color::white,
-                           Level::objectEffects());
+                           effectlists::objectEffects());
       queueGameSound(SYM(L"ballDieLava"));
     }
   }

@@ -35,7 +35,7 @@ public:
   // any pool may reserve.
   static constexpr uint32_t maxBubbles = 4096;
 
-  explicit Lava(Level &level);
+  explicit Lava(LevelContext &level);
   ~Lava() override;
 
   // Heat and death of the ball, then the bubbles.

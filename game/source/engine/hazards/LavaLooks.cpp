@@ -9,7 +9,7 @@
 #include "mesh/MeshPart.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/hazards/Lava.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "video/Canvas.h"
 #include "video/VertexRenderer.h"
 
@@ -65,7 +65,7 @@ void Lava::renderLayer(video::Canvas &canvas, uint32_t layer) {
     m_mesh->render(canvas);
     break;
   case 2: {
-    const Level &level = *m_owner;
+    const LevelContext &level = *m_owner;
     const math::Color rim(1.0f, 0.25f, 0.0f, 0.7f + 0.15f * std::sin(level.playTime()));
     const uint32_t n = m_outline.size();
     for (uint32_t i = 0; i < n; ++i) {

@@ -3,7 +3,7 @@
 
 #include "tumblix/engine/hazards/Lava.h"
 
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelContext.h"
 
 #include "file/BinaryPrimitives.h"
 

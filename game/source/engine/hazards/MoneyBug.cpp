@@ -1,13 +1,16 @@
 #include "tumblix/engine/hazards/MoneyBug.h"
 
 #include "math/Random.h"
+#include "physics/Simulation.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/hazards/HazardRule.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/scoring/Coin.h"
 #include "video/Canvas.h"
 
@@ -21,7 +24,7 @@ constexpr float drawScale = 0.1f;
 
 } // namespace
 
-MoneyBug::MoneyBug(Level &level)
+MoneyBug::MoneyBug(LevelContext &level)
     : GameObject(&level), m_geometry(new CylinderGeometry(bodyRadius)) {
   m_geometry->category = CATEGORY_SOLID;
   m_geometry->addContactListener(this);
@@ -83,7 +86,7 @@ void MoneyBug::onContact(physics::WorldGeometry *, physics::Structure3D *structu
 
 void MoneyBug::die() {
   m_owner->spawnEffect(SYM(L"moneyBugDie"), getPosition(), 0.1f, math::Color::white,
-                       Level::objectEffects());
+                       effectlists::objectEffects());
   queueGameSound(SYM(L"kaching"));
   scatterCoins();
   m_dead = true;
@@ -93,7 +96,7 @@ void MoneyBug::scatterCoins() {
   constexpr int32_t side = 2 * scatterReach + 1;
   math::Vector2i free[side * side];
   uint32_t count = 0;
-  const math::Vector2i home = Level::worldToCell(getPosition());
+  const math::Vector2i home = levelgrid::worldToCell(getPosition());
   for (int32_t dy = -scatterReach; dy <= scatterReach; ++dy)
     for (int32_t dx = -scatterReach; dx <= scatterReach; ++dx) {
       const math::Vector2i cell(home.x + dx, home.y + dy);

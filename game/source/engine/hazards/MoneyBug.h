@@ -34,7 +34,7 @@ public:
   static constexpr uint32_t layerCount = 2;
 
   // Resting at the origin without a path.
-  explicit MoneyBug(Level &level);
+  explicit MoneyBug(LevelContext &level);
   ~MoneyBug() override;
 
   // Walks, turns to its way and runs its cycle.

@@ -7,7 +7,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 namespace {

@@ -2,9 +2,13 @@
 
 #include "math/Random.h"
 #include "physics/DistanceConstraints.h"
+#include "physics/Simulation.h"
 #include "tumblix/engine/ball/Ball.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/effects/TarDots.h"
 #include "tumblix/engine/media/GameSound.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 
 #include <cmath>
 
@@ -25,7 +29,7 @@ math::Vector3 flat(math::Vector3 v) {
 
 } // namespace
 
-TarBall::TarBall(Level &level) : Atomic(1), GameObject(&level) {
+TarBall::TarBall(LevelContext &level) : Atomic(1), GameObject(&level) {
   setAtomCount(1);
   m_structure.setOwner(this);
   level.simulation().addStructure(&m_structure);
@@ -50,7 +54,7 @@ void TarBall::setAtomCount(uint32_t n) {
 void TarBall::place(const math::Vector2i &cell, uint32_t atoms) {
   setAtomCount(atoms);
   m_cell = cell;
-  const math::Vector3 at = Level::cellCentre(cell);
+  const math::Vector3 at = levelgrid::cellCentre(cell);
   setPosition(at);
   setRegionIndex(int(m_owner->floorAreaAt(at)));
 }
@@ -63,7 +67,7 @@ void TarBall::setState(uint32_t s) {
 }
 
 void TarBall::reset() {
-  const math::Vector3 at = Level::cellCentre(m_cell);
+  const math::Vector3 at = levelgrid::cellCentre(m_cell);
   for (physics::Atom *atom : m_structure.atoms)
     atom->resetPosition(at);
   setState(CHASING);
@@ -71,7 +75,7 @@ void TarBall::reset() {
 
 void TarBall::shakeOff() {
   m_owner->spawnEffect(SYM(L"tarShaken"), getPosition(), effectScale, math::Color::white,
-                       Level::objectEffects());
+                       effectlists::objectEffects());
   m_dead = true;
 }
 
@@ -161,7 +165,7 @@ void TarBall::update(float dt) {
 void TarBall::caught() {
   const math::Vector3 at = getPosition();
   m_owner->spawnEffect(SYM(L"tarHitBySuper"), at, effectScale, math::Color::white,
-                       Level::objectEffects());
+                       effectlists::objectEffects());
   queueGameSound(SYM(L"killTar"), Random::globalFloat(0.7f, 1.0f));
   m_owner->addScore(atomCount() * 100 + 150, m_owner->takeGroupId(), at);
   // The spark system carries no colour of its own: the sparks flash the

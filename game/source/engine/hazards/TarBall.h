@@ -33,7 +33,7 @@ public:
   static constexpr uint32_t recordBytes = 2 + 1 + 4 + 8 + 1;
 
   // One atom, chasing; its structure is in the level's physics.
-  explicit TarBall(Level &level);
+  explicit TarBall(LevelContext &level);
   ~TarBall() override;
 
   // States, movement, the ball's tarring, capture and death, dripping.

@@ -4,8 +4,9 @@
 
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/hazards/TarBall.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "video/Canvas.h"
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/hazards/TarBall.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 namespace {

@@ -1,12 +1,14 @@
 #include "tumblix/engine/hazards/Worm.h"
 
 #include "math/Random.h"
+#include "physics/Simulation.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/hazards/HazardRule.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
 
 #include <cmath>
 
@@ -21,7 +23,7 @@ constexpr float stateLengths[4] = {1.0f, 1.6f, 2.0f, 3.4f};
 constexpr float firstBurst = 0.2f;
 constexpr float nextBurst = 0.1f;
 
-void addPost(Level &level, CylinderGeometry &post, physics::ContactListener *listener) {
+void addPost(LevelContext &level, CylinderGeometry &post, physics::ContactListener *listener) {
   post.category = CATEGORY_SOLID;
   post.addContactListener(listener);
   level.simulation().addGeometry(&post);
@@ -61,10 +63,10 @@ void Worm::Segment::burst() {
   static const Symbol withCore = SYM(L"wormExplode");
   static const Symbol withShell = SYM(L"wormExplodeWithShell");
   worm.owner()->spawnEffect(breakable ? withCore : withShell, position(), modelScale,
-                            math::Color::white, Level::objectEffects());
+                            math::Color::white, effectlists::objectEffects());
 }
 
-Worm::Worm(Level &level) : GameObject(&level) {
+Worm::Worm(LevelContext &level) : GameObject(&level) {
   sounds();
   addPost(level, m_head, this);
 }

@@ -63,7 +63,7 @@ public:
   };
 
   // No segments, at the origin, in no state.
-  explicit Worm(Level &level);
+  explicit Worm(LevelContext &level);
   ~Worm() override;
 
   // The cycle, or the bursts while dying; then the posts are placed.

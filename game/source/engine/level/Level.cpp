@@ -1,10 +1,30 @@
 #include "tumblix/engine/level/Level.h"
 
 #include "texture/Texture.h"
+#include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockLightning.h"
+#include "tumblix/engine/blocks/Chunk.h"
+#include "tumblix/engine/blocks/Explosion.h"
 #include "tumblix/engine/bodies/FloorArea.h"
 #include "tumblix/engine/bodies/GameCategories.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
+#include "tumblix/engine/effects/Neutron.h"
+#include "tumblix/engine/effects/ScoreDrop.h"
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/Lava.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/media/SpriteBatch.h"
+#include "tumblix/engine/passages/Door.h"
+#include "tumblix/engine/passages/Gate.h"
+#include "tumblix/engine/passages/Secret.h"
+#include "tumblix/engine/passages/Switch.h"
+#include "tumblix/engine/passages/Tube.h"
+#include "tumblix/engine/scoring/Coin.h"
 
 Level::Level(Engine *engine)
     : LevelBase(engine), m_floorPlane(math::Plane(math::Vector3(0.0f, 0.0f, -ballRadius),
@@ -78,6 +98,22 @@ Block *Level::blockFromGeometry(const physics::WorldGeometry *geometry) const {
   return m_blockTable.get(geometry);
 }
 
+bool Level::roundBlockAt(const physics::WorldGeometry *geometry, math::Vector3 &centre) const {
+  const Block *block = blockFromGeometry(geometry);
+  if (!block || block->kind() != Block::ROUND)
+    return false;
+  centre = block->centre();
+  return true;
+}
+
+bool Level::isDoorGeometry(const physics::WorldGeometry *geometry) const {
+  return geometry && dynamic_cast<const Door *>(geometry->getOwner());
+}
+
+bool Level::gamePlaying() const { return m_engine && m_engine->state() == Engine::PLAYING; }
+
+float Level::gameStateTime() const { return m_engine ? m_engine->stateTime() : 0.0f; }
+
 Ball *Level::ballFromStructure(const physics::Structure3D *structure) const {
   return structure == &m_ball->structure() ? m_ball : nullptr;
 }
@@ -92,9 +128,3 @@ FloorArea &Level::addFloorArea() {
   m_floorAreas.append(area);
   return *area;
 }
-
-Symbol Level::groundEffects() { return SYM(L"ground"); }
-
-Symbol Level::blockEffects() { return SYM(L"block"); }
-
-Symbol Level::objectEffects() { return SYM(L"object"); }

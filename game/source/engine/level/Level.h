@@ -10,33 +10,17 @@
 #include "math/Vector3.h"
 #include "physics/Plane.h"
 #include "physics/Simulation.h"
-#include "tumblix/engine/blocks/BlockColors.h"
 #include "tumblix/engine/blocks/BlockGrid.h"
-#include "tumblix/engine/blocks/BlockLightning.h"
-#include "tumblix/engine/blocks/Chunk.h"
-#include "tumblix/engine/blocks/Explosion.h"
 #include "tumblix/engine/bodies/Tuning.h"
-#include "tumblix/engine/effects/GroupScoreDrop.h"
-#include "tumblix/engine/effects/Neutron.h"
-#include "tumblix/engine/effects/ScoreDrop.h"
 #include "tumblix/engine/effects/Splatter.h"
 #include "tumblix/engine/effects/TarDots.h"
-#include "tumblix/engine/hazards/Chomp.h"
-#include "tumblix/engine/hazards/Fire.h"
-#include "tumblix/engine/hazards/Lava.h"
-#include "tumblix/engine/hazards/MoneyBug.h"
-#include "tumblix/engine/hazards/TarBall.h"
-#include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/LevelBase.h"
 #include "tumblix/engine/level/LevelBatches.h"
-#include "tumblix/engine/media/SpriteBatch.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/objects/ObjectList.h"
-#include "tumblix/engine/passages/Door.h"
-#include "tumblix/engine/passages/Gate.h"
-#include "tumblix/engine/passages/Secret.h"
-#include "tumblix/engine/passages/Switch.h"
-#include "tumblix/engine/passages/Tube.h"
-#include "tumblix/engine/scoring/Coin.h"
 #include "tumblix/engine/scoring/CoinMeter.h"
 #include "tumblix/engine/scoring/ScoreBar.h"
 #include "video/Quad3D.h"
@@ -46,8 +30,28 @@
 
 class Ball;
 class Block;
+class BlockLightning;
+class Chomp;
+class ChunkExplosion;
+class ChunkNormal;
+class Coin;
+class Door;
+class Explosion;
+class Fire;
 class FloorArea;
+class Gate;
+class GroupScoreDrop;
+class Lava;
+class MoneyBug;
+class Neutron;
+class ScoreDrop;
+class Secret;
+class SpriteBatch;
+class Switch;
+class TarBall;
 class Texture;
+class Tube;
+class Worm;
 namespace file {
 class ByteReceiver;
 }
@@ -75,22 +79,12 @@ struct CameraMove {
   bool moveZ = false;
 };
 
-class Level : public LevelBase {
+// The objects see the level only as their LevelContext; its members are
+// final here, so the level's own calls to them stay direct.
+class Level : public LevelBase, public LevelContext {
 public:
-  enum State : int32_t {
-    TUTORIAL = 0,
-    BALL_INTRO = 1,
-    PLAYING = 2,
-    SHAKE_OFF = 3,
-    BALL_LOST = 4,
-    COMPLETING = 5,
-    COMPLETE = 6,
-    FAILED = 7,
-    NOT_BEGUN = 8,
-  };
-
   // Grid cells are this wide; cell (c, r) is centred on (3c, 3r, 0).
-  static constexpr float cellSize = 3.0f;
+  static constexpr float cellSize = levelgrid::cellSize;
   // The ball's radius; the floor plane lies this far below z = 0.
   static constexpr float ballRadius = tuning::ballRadius;
   static constexpr float cameraHeight = tuning::cameraHeight;
@@ -134,22 +128,28 @@ public:
   void renderOverlay(video::Canvas &canvas) override;
   Level *level() override { return this; }
 
-  Ball &ball() { return *m_ball; }
-  const Ball &ball() const { return *m_ball; }
-  BlockGrid &blockGrid() { return m_blockGrid; }
-  const BlockGrid &blockGrid() const { return m_blockGrid; }
+  Ball &ball() final { return *m_ball; }
+  const Ball &ball() const final { return *m_ball; }
+  BlockGrid &blockGrid() final { return m_blockGrid; }
+  const BlockGrid &blockGrid() const final { return m_blockGrid; }
   // The ball when the structure is its own, else null.
-  Ball *ballFromStructure(const physics::Structure3D *structure) const;
+  Ball *ballFromStructure(const physics::Structure3D *structure) const final;
 
   // Cell (c, r) is centred on (3c, 3r, 0); the lattice point (x, y) of the
   // floor outlines is the lower-left corner of cell (x, y).
-  static math::Vector3 cellCentre(const math::Vector2i &cell);
-  static math::Vector3 cellCorner(const math::Vector2i &point);
+  static math::Vector3 cellCentre(const math::Vector2i &cell) {
+    return levelgrid::cellCentre(cell);
+  }
+  static math::Vector3 cellCorner(const math::Vector2i &point) {
+    return levelgrid::cellCorner(point);
+  }
   // The cell holding the point; exact halves round down.
-  static math::Vector2i worldToCell(const math::Vector3 &point);
+  static math::Vector2i worldToCell(const math::Vector3 &point) {
+    return levelgrid::worldToCell(point);
+  }
 
   // The first floor area whose walls leave the point free; 0 when none does.
-  uint32_t floorAreaAt(const math::Vector3 &point) const;
+  uint32_t floorAreaAt(const math::Vector3 &point) const final;
   // Whether any floor area leaves the point free.
   bool onFloor(const math::Vector3 &point) const;
   uint32_t floorAreaCount() const { return m_floorAreas.size(); }
@@ -163,31 +163,31 @@ public:
   void refreshBlockFaces(const math::Vector2i &low, const math::Vector2i &high);
 
   // The bonus charge: a colour below COLOR_NONE and the charges taken of it.
-  unsigned bonusColor() const { return m_bonusColor; }
-  unsigned bonusCount() const { return m_bonusCount; }
-  bool hasBonusCharge() const { return m_bonusColor < COLOR_NONE; }
-  void resetBonusCharge();
+  unsigned bonusColor() const final { return m_bonusColor; }
+  unsigned bonusCount() const final { return m_bonusCount; }
+  bool hasBonusCharge() const final { return m_bonusColor < COLOR_NONE; }
+  void resetBonusCharge() final;
   // The ball discharges the held colour, then the charge is reset.
-  void dischargeBonus();
+  void dischargeBonus() final;
 
   // Block groups: each power use takes the next id.
-  unsigned takeGroupId() { return m_nextGroupId++; }
+  unsigned takeGroupId() final { return m_nextGroupId++; }
   unsigned nextGroupId() const { return m_nextGroupId; }
   // The group's count of frozen blocks whose freeze has not spread yet.
-  void freezeCounted(unsigned group);
-  void freezeSpreadDone(unsigned group);
+  void freezeCounted(unsigned group) final;
+  void freezeSpreadDone(unsigned group) final;
   // Freezes into the block's group the neighbours of the same colour that
   // are normal or stone, live and without a group.
-  void spreadFreeze(const Block &block);
+  void spreadFreeze(const Block &block) final;
   // Shakes the live, unfrozen normal and unbreakable blocks within the
   // radius, away from the centre, the nearer the stronger and the sooner.
-  void blast(const math::Vector3 &centre, float radius, float strength);
+  void blast(const math::Vector3 &centre, float radius, float strength) final;
 
   // ---- Debris, splats and sprite batches.
   // A splash of the block colour at the point.
-  void addSplat(const math::Vector3 &position, unsigned colour);
-  void addChunkNormal(ChunkNormal *chunk) { m_chunksNormal.append(chunk); }
-  void addChunkExplosion(ChunkExplosion *chunk) { m_chunksExplosion.append(chunk); }
+  void addSplat(const math::Vector3 &position, unsigned colour) final;
+  void addChunkNormal(ChunkNormal *chunk) final { m_chunksNormal.append(chunk); }
+  void addChunkExplosion(ChunkExplosion *chunk) final { m_chunksExplosion.append(chunk); }
   ObjectList<ChunkNormal> &chunksNormal() { return m_chunksNormal; }
   ObjectList<ChunkExplosion> &chunksExplosion() { return m_chunksExplosion; }
   Splatter &splatter() { return m_splatter; }
@@ -198,25 +198,33 @@ public:
   // ---- Secrets: areas under the background that the ball uncovers.
   void addSecret(Secret *secret) { m_secrets.append(secret); }
   ObjectList<Secret> &secrets() { return m_secrets; }
-  Texture *backgroundTexture() const { return m_backgroundTexture; }
+  Texture *backgroundTexture() const final { return m_backgroundTexture; }
   // ---- Tubes: pipes that carry the ball from their mouth to their exit.
   void addTube(Tube *tube) { m_tubes.append(tube); }
   ObjectList<Tube> &tubes() { return m_tubes; }
   // One layer of every visible tube.
   void renderTubes(video::Canvas &canvas, uint32_t layer);
   // Whether the box overlaps the visible rectangle.
-  bool isVisible(const math::Box3D &box) const;
+  bool isVisible(const math::Box3D &box) const final;
   // The visible cell range widened by one cell on the low side, clipped to
   // the grid; false when no cell of the grid is in it.
   bool drawnCells(math::Vector2i &low, math::Vector2i &high) const;
 
-  int32_t state() const { return m_state; }
+  int32_t state() const final { return m_state; }
+  bool gamePlaying() const final;
+  float gameStateTime() const final;
+  float totalTime() const final { return m_totalTime; }
+  // The level's effect lists take the effect.
+  void spawnEffect(Symbol definition, const math::Vector3 &position, float scale,
+                   const math::Color &colour, Symbol list) final {
+    LevelBase::spawnEffect(definition, position, scale, colour, list);
+  }
   // The level file's background and interior textures.
   Symbol backgroundName() const { return m_backgroundName; }
   Symbol interiorName() const { return m_interiorName; }
   // Texture coordinates per world unit of the two textures.
-  float backgroundScale() const { return m_backgroundScale; }
-  float interiorScale() const { return m_interiorScale; }
+  float backgroundScale() const final { return m_backgroundScale; }
+  float interiorScale() const final { return m_interiorScale; }
   // Whole seconds the time bonus counts against.
   uint32_t parTime() const { return m_parTime; }
   // Kept for the snapshot; nothing reads it.
@@ -230,14 +238,16 @@ public:
   void setBallStart(const math::Vector2 &start) { m_ballStart = start; }
   void setCameraMargins(const math::Vector2 &margins) { m_cameraMargins = margins; }
   FloorArea &addFloorArea();
-  physics::Simulation &simulation() { return m_simulation; }
+  physics::Simulation &simulation() final { return m_simulation; }
   const physics::Plane &floorPlane() const { return m_floorPlane; }
 
   // Blocks by their collision geometry, for the blocks' contact callbacks.
-  void addBlock(const physics::WorldGeometry *geometry, Block *block);
-  bool removeBlock(const physics::WorldGeometry *geometry);
+  void addBlock(const physics::WorldGeometry *geometry, Block *block) final;
+  bool removeBlock(const physics::WorldGeometry *geometry) final;
   // Null when no block has that geometry.
   Block *blockFromGeometry(const physics::WorldGeometry *geometry) const;
+  bool roundBlockAt(const physics::WorldGeometry *geometry, math::Vector3 &centre) const final;
+  bool isDoorGeometry(const physics::WorldGeometry *geometry) const final;
   container::HashTable<unsigned, GroupScoreDrop *> &groupScoreDropTable() {
     return m_groupScoreDropTable;
   }
@@ -256,10 +266,12 @@ public:
   const math::Vector2i &visibleCellHigh() const { return m_visibleCellHigh; }
   // Inclusive cells covering the box of two world corners.
   static void cellRange(const math::Vector3 &a, const math::Vector3 &b, math::Vector2i &low,
-                        math::Vector2i &high);
+                        math::Vector2i &high) {
+    levelgrid::cellRange(a, b, low, high);
+  }
   // The on-screen radius in pixels of a sprite-sized sphere under the camera.
   void refreshSpriteSize();
-  float spriteSize() const { return m_spriteSize; }
+  float spriteSize() const final { return m_spriteSize; }
   // The larger window side sees 60 degrees, the other in proportion.
   void setFieldOfView();
   bool fitsOnScreen() const { return m_fitsOnScreen; }
@@ -268,12 +280,12 @@ public:
   // its cells grown by reachCells on every side. A point further out is
   // damage, never a place of the level.
   static constexpr int32_t reachCells = 256;
-  bool withinReach(const math::Vector2 &point) const;
+  bool withinReach(const math::Vector2 &point) const final;
   const math::Vector2 &cameraMargins() const { return m_cameraMargins; }
 
-  static Symbol groundEffects();
-  static Symbol blockEffects();
-  static Symbol objectEffects();
+  static Symbol groundEffects() { return effectlists::groundEffects(); }
+  static Symbol blockEffects() { return effectlists::blockEffects(); }
+  static Symbol objectEffects() { return effectlists::objectEffects(); }
 
   // ---- Play: the frame's update, the states, the camera's moves.
   // Play begins in the tutorial on the first level while only it is open,
@@ -293,7 +305,7 @@ public:
   float stateTime() const { return m_stateTime; }
   // Seconds that count towards the time bonus: those of play with the ball
   // in the game.
-  float playTime() const { return m_playTime; }
+  float playTime() const final { return m_playTime; }
   uint32_t balls() const { return m_balls; }
   uint32_t blocksBroken() const { return m_blocksBroken; }
   const math::Vector3 &tilt() const { return m_tilt; }
@@ -307,7 +319,7 @@ public:
   // faces of the blocks around it are worked out again.
   void updateBlocks(float dt);
   // Cells of the grid in the range; false when none are.
-  bool clipToGrid(math::Vector2i &low, math::Vector2i &high) const;
+  bool clipToGrid(math::Vector2i &low, math::Vector2i &high) const final;
   void moveCamera(const math::Vector3 &from, const math::Vector3 &to, float duration, bool moveXY);
   // Back over 1 s: home when the floor fits on screen, else to the height.
   void cameraBack();
@@ -317,10 +329,10 @@ public:
   const CameraMove &cameraMove() const { return m_cameraMove; }
 
   // ---- Bombs, bolts, neutrons and coins, made during play or read.
-  void addNeutron(Neutron *neutron) { m_neutrons.append(neutron); }
-  void addExplosion(Explosion *explosion) { m_explosions.append(explosion); }
+  void addNeutron(Neutron *neutron) final { m_neutrons.append(neutron); }
+  void addExplosion(Explosion *explosion) final { m_explosions.append(explosion); }
   void addBlockLightning(BlockLightning *bolt) { m_blockLightnings.append(bolt); }
-  void addCoin(Coin *coin) { m_coins.append(coin); }
+  void addCoin(Coin *coin) final { m_coins.append(coin); }
   // The first coin in the cell, out of the list; null when none.
   Coin *takeCoin(const math::Vector2i &cell);
   bool hasCoin(const math::Vector2i &cell) const;
@@ -349,7 +361,7 @@ public:
   ObjectList<MoneyBug> &moneyBugs() { return m_moneyBugs; }
   // Whether a money bug's coin may land in the cell: floor without a
   // block, a coin, a chomp, a switch, a tar ball or a gate's post.
-  bool cellIsFree(const math::Vector2i &cell) const;
+  bool cellIsFree(const math::Vector2i &cell) const final;
   // Chomps in three layers (all glow, then body and eye of those in the
   // visible cells); the visible fires; the visible bugs' blades and bodies.
   void renderChomps(video::Canvas &canvas);
@@ -363,7 +375,7 @@ public:
   Switch *takeSwitch(const math::Vector2i &cell);
   bool hasSwitch(const math::Vector2i &cell) const;
   // A switch was hit: every door toggles (those mid-change ignore it).
-  void toggleDoors();
+  void toggleDoors() final;
   ObjectList<Door> &doors() { return m_doors; }
   ObjectList<Switch> &switches() { return m_switches; }
   // The visible doors' beams, then their covers; the visible switches.
@@ -382,7 +394,7 @@ public:
   // The first tar ball of the cell, left in the list; null when none.
   TarBall *findTarBall(const math::Vector2i &cell) const;
   ObjectList<TarBall> &tarBalls() { return m_tarBalls; }
-  TarDots &tarDots() { return m_tarDots; }
+  TarDots &tarDots() final { return m_tarDots; }
   // The ball shook its tar off: every stuck tar ball comes off and goes.
   void shakeOffTarBalls();
   // While the ball is shaken, only the tar stuck to it goes on.
@@ -401,15 +413,15 @@ public:
   // ---- Scoring: points, block groups, bonus charge, coins and totals.
   // Points to the score (1 while the tester plays) and to a drop: the
   // group's drop when the group is not 0, else a drop of its own.
-  void addScore(uint32_t points, uint32_t group, const math::Vector3 &position);
+  void addScore(uint32_t points, uint32_t group, const math::Vector3 &position) final;
   // A coloured block that breaks counts and scores, times the bonus count
   // when it is of the charged colour.
-  void blockBroken(const Block &block);
+  void blockBroken(const Block &block) final;
   // 25 points without counting the block as broken.
-  void blockScored(const Block &block);
+  void blockScored(const Block &block) final;
   // A hit on a normal or bonus block: its charge, when older than 0.25 s,
   // gives the ball its power; a bonus block charges the bonus.
-  void registerHit(Block &block);
+  void registerHit(Block &block) final;
   // A charge of another colour starts at 2; the same colour counts up.
   void chargeBonus(unsigned colour);
   // Frozen groups about to shatter lose dt; a group whose count of
@@ -422,25 +434,25 @@ public:
   // Up to three blocks of the block's colour near it, without a group,
   // chosen at random, each struck by a bolt of the depth from the block; the
   // sound plays when there is one.
-  void lightningFrom(const Block &block, unsigned depth = 0);
+  void lightningFrom(const Block &block, unsigned depth = 0) final;
   uint32_t lightningTargetCount() const { return m_lightningTargetCount; }
   Block *lightningTarget(uint32_t i) const { return m_lightningTargets[i]; }
   // The 25th coin of a meter earns a ball; coins after it wait.
-  void coinCollected();
+  void coinCollected() final;
   // The earned-ball notice closed: the meter starts again.
   void endExtraBallNotice();
   // A live block of the grid chosen at random is touched as if by the ball.
   void hitRandomBlock();
-  uint32_t score() const { return m_score; }
+  uint32_t score() const final { return m_score; }
   // 500 a ball in reserve.
   uint32_t bonusPoints() const { return 500 * m_balls; }
   // 1 at the start falling to 0 at the par time; 0 while the tester plays.
-  float timeBonusFactor() const;
+  float timeBonusFactor() const final;
   // The score times the factor, an exact half rounded down.
   uint32_t timeBonus() const;
   // Ball bonus + score + time bonus.
   virtual uint32_t total() const;
-  uint32_t coinCount() const { return m_coinCount; }
+  uint32_t coinCount() const final { return m_coinCount; }
   bool ballEarned() const { return m_ballEarned; }
   uint32_t pendingCoins() const { return m_pendingCoins; }
   ObjectList<ScoreDrop> &scoreDrops() { return m_scoreDrops; }

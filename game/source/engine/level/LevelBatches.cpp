@@ -1,7 +1,7 @@
 #include "tumblix/engine/level/LevelBatches.h"
 
 #include "tumblix/engine/blocks/Block.h"
-#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/objects/BlockColors.h"
 
 LevelBatches::LevelBatches() {
   static const Symbol blocks[blockCount] = {

@@ -3,6 +3,7 @@
 
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/objects/CellLookup.h"
+#include "tumblix/engine/scoring/Coin.h"
 
 Coin *Level::takeCoin(const math::Vector2i &cell) { return celllookup::take(m_coins, cell); }
 

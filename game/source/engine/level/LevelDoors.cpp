@@ -2,6 +2,8 @@
 // sends to every door, and their drawing in the blocks' pass.
 
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/passages/Door.h"
+#include "tumblix/engine/passages/Switch.h"
 
 Switch *Level::takeSwitch(const math::Vector2i &cell) {
   for (uint32_t i = 0; i < m_switches.size(); ++i)

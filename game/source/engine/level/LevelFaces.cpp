@@ -3,6 +3,7 @@
 // without catching on the sides between them.
 
 #include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
 #include "tumblix/engine/bodies/BlockGeometry.h"
 #include "tumblix/engine/level/Level.h"
 

@@ -9,8 +9,20 @@
 #include "file/TextBinary.h"
 #include "math/Vector2.h"
 #include "tumblix/engine/bodies/FloorArea.h"
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/Lava.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/passages/Door.h"
+#include "tumblix/engine/passages/Gate.h"
+#include "tumblix/engine/passages/Secret.h"
+#include "tumblix/engine/passages/Switch.h"
+#include "tumblix/engine/passages/Tube.h"
 #include "tumblix/engine/records/BoundedName.h"
+#include "tumblix/engine/scoring/Coin.h"
 
 namespace {
 

@@ -1,8 +1,12 @@
 // The level's chomps, fires and money bugs: chomps by cell, where a bug's
 // coins may land, and their drawing in the objects pass.
 
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/objects/CellLookup.h"
+#include "tumblix/engine/passages/Gate.h"
 
 Chomp *Level::takeChomp(const math::Vector2i &cell) { return celllookup::take(m_chomps, cell); }
 

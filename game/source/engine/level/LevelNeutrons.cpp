@@ -4,6 +4,7 @@
 #include "math/Sphere.h"
 #include "physics/WorldGeometry.h"
 #include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/effects/Neutron.h"
 #include "tumblix/engine/level/Level.h"
 
 #include <cmath>

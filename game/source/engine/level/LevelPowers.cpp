@@ -3,6 +3,7 @@
 
 #include "math/Random.h"
 #include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockLightning.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 

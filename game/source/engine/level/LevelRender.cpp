@@ -11,6 +11,15 @@
 
 #include "math/Rectangle.h"
 #include "particle/Effect3DList.h"
+#include "tumblix/engine/blocks/BlockLightning.h"
+#include "tumblix/engine/blocks/Explosion.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
+#include "tumblix/engine/effects/ScoreDrop.h"
+#include "tumblix/engine/hazards/Lava.h"
+#include "tumblix/engine/media/SpriteBatch.h"
+#include "tumblix/engine/passages/Gate.h"
+#include "tumblix/engine/passages/Secret.h"
+#include "tumblix/engine/passages/Tube.h"
 #include "video/Canvas.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include "math/Scalar.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
+#include "tumblix/engine/effects/ScoreDrop.h"
 #include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/host/PageCalls.h"
 #include "tumblix/engine/level/Level.h"

@@ -2,6 +2,7 @@
 // ice, and the debris of broken blocks.
 
 #include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/Chunk.h"
 #include "tumblix/engine/level/Level.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/media/SpriteBatch.h"
 #include "tumblix/engine/objects/CellLookup.h"
 
 #include <cmath>

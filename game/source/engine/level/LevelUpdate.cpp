@@ -2,13 +2,31 @@
 // shaking off tar, a lost ball, completion and failure.
 
 #include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/blocks/BlockLightning.h"
+#include "tumblix/engine/blocks/Chunk.h"
+#include "tumblix/engine/blocks/Explosion.h"
 #include "tumblix/engine/bodies/Tuning.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
+#include "tumblix/engine/effects/Neutron.h"
+#include "tumblix/engine/effects/ScoreDrop.h"
+#include "tumblix/engine/hazards/Chomp.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/Lava.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/host/GameProfile.h"
 #include "tumblix/engine/host/PageCalls.h"
 #include "tumblix/engine/host/Tilt.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
+#include "tumblix/engine/passages/Door.h"
+#include "tumblix/engine/passages/Gate.h"
+#include "tumblix/engine/passages/Secret.h"
+#include "tumblix/engine/passages/Switch.h"
+#include "tumblix/engine/passages/Tube.h"
+#include "tumblix/engine/scoring/Coin.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include "file/NonCopyable.h"
 #include "math/Vector3.h"
 
-class Level;
+class LevelContext;
 namespace video {
 class Canvas;
 }
 
 class GameObject : public NonCopyable {
 public:
-  explicit GameObject(Level *owner) : m_owner(owner) {}
+  explicit GameObject(LevelContext *owner) : m_owner(owner) {}
   virtual ~GameObject() = default;
 
   virtual void update(float dt) { (void)dt; }
@@ -25,11 +25,11 @@ public:
   // Back to how a new ball finds the object.
   virtual void reset() {}
 
-  Level *owner() const { return m_owner; }
+  LevelContext *owner() const { return m_owner; }
   bool isDead() const { return m_dead; }
   void setDead() { m_dead = true; }
 
 protected:
-  Level *const m_owner;
+  LevelContext *const m_owner;
   bool m_dead = false;
 };

@@ -2,8 +2,9 @@
 
 #include "file/BinaryPrimitives.h"
 #include "math/Vector2.h"
+#include "physics/Simulation.h"
 #include "tumblix/engine/bodies/GameCategories.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ void turn(physics::Box &box, const math::Vector3 &at, float angle) {
 
 } // namespace
 
-Door::Door(Level &level) : GameObject(&level) {
+Door::Door(LevelContext &level) : GameObject(&level) {
   m_coverA.center = math::Vector3(0.0f, coverHalfLength, 0.0f);
   m_coverB.center = math::Vector3(0.0f, -coverHalfLength, 0.0f);
   for (physics::Box *box : {&m_beam, &m_coverA, &m_coverB}) {

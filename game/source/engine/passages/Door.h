@@ -31,7 +31,7 @@ public:
 
   // Closed, both ends at the origin; its three boxes are in the level's
   // simulation.
-  explicit Door(Level &level);
+  explicit Door(LevelContext &level);
   ~Door() override;
 
   // Nothing once dead; an opening or closing ends after 0.4 s; then the

@@ -3,8 +3,8 @@
 
 #include "billboard/Billboard2D.h"
 #include "file/Database.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameTexture.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/passages/Door.h"
 #include "video/Canvas.h"
 #include "video/Quad3D.h"

@@ -10,8 +10,8 @@
 #include "mesh/MeshPart.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/hazards/HazardRule.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/VertexRenderer.h"
 
@@ -26,7 +26,7 @@ bool isDuration(float seconds) { return std::isfinite(seconds) && seconds >= 0.0
 
 } // namespace
 
-Gate::Gate(Level &level) : GameObject(&level) {
+Gate::Gate(LevelContext &level) : GameObject(&level) {
   m_meshDefinition = new mesh::MeshDefinition(SYM(L"gate"), mesh::MESH_PLAIN, true, true);
   m_meshDefinition->addPart(new mesh::MeshPart(0));
   m_meshDefinition->allocate(postVertices);

@@ -31,7 +31,7 @@ public:
   static constexpr uint32_t recordBytes = 1 + 4 + levelRecordBytes;
 
   // Off at time 0, both ends at the origin, durations 2.0, 1.0, 1.0, 0.1.
-  explicit Gate(Level &level);
+  explicit Gate(LevelContext &level);
   ~Gate() override;
 
   // Nothing once dead; the cycle moves on, and the beam, while on, harms

@@ -8,9 +8,8 @@
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "mesh/MeshPart.h"
-#include "tumblix/engine/application/Engine.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameTexture.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/passages/Gate.h"
 #include "video/Canvas.h"
 #include "video/Quad3D.h"
@@ -122,8 +121,7 @@ void Gate::renderBarrier(video::Canvas &canvas) {
   pass.lit = false;
   pass.cull = false;
   pass.depthWrite = false;
-  const Engine *engine = m_owner->engine();
-  const float s = 0.25f * (engine ? engine->stateTime() : 0.0f);
+  const float s = 0.25f * m_owner->gameStateTime();
   setWallLayer(quad, s, 0.1f, 1.0f);
   quad.render(canvas);
   setWallLayer(quad, -s, 0.1f, 1.0f);

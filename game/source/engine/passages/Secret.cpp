@@ -6,11 +6,13 @@
 #include "mesh/MeshDefinition.h"
 #include "mesh/MeshPart.h"
 #include "tumblix/engine/ball/Ball.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/StateHeader.h"
 
-Secret::Secret(Level &level) : GameObject(&level) {
+Secret::Secret(LevelContext &level) : GameObject(&level) {
   m_meshDefinition = new mesh::MeshDefinition(SYM(L"secret"), mesh::MESH_PLAIN, true, true);
   m_meshDefinition->addPart(new mesh::MeshPart(0));
   m_mesh = new mesh::Mesh(m_meshDefinition);
@@ -34,7 +36,7 @@ Secret::~Secret() {
   delete m_meshDefinition;
 }
 
-math::Vector3 Secret::getPosition() const { return Level::cellCorner(m_corners[0]); }
+math::Vector3 Secret::getPosition() const { return levelgrid::cellCorner(m_corners[0]); }
 
 void Secret::setCorners(const math::Vector2i &c0, const math::Vector2i &c1,
                         const math::Vector2i &c2, const math::Vector2i &c3) {
@@ -49,7 +51,7 @@ void Secret::setCorners(const math::Vector2i &c0, const math::Vector2i &c1,
 void Secret::rebuildOutline() {
   m_outline.clear();
   for (uint32_t i : {0u, 2u, 3u, 1u}) {
-    const math::Vector3 p = Level::cellCorner(m_corners[i]);
+    const math::Vector3 p = levelgrid::cellCorner(m_corners[i]);
     m_outline.push(math::Vector2(p.x, p.y));
   }
   // The borders run along the long sides, vertex 1 to 3 and 0 to 2.
@@ -60,10 +62,10 @@ void Secret::rebuildOutline() {
 }
 
 math::Vector2 Secret::coverVertex(uint32_t i) const {
-  const math::Vector3 w = Level::cellCorner(m_corners[i]);
+  const math::Vector3 w = levelgrid::cellCorner(m_corners[i]);
   // Vertices 0 and 2 lie on the side c0-c2, 1 and 3 on c1-c3.
   const uint32_t from = i % 2, to = from + 2;
-  math::Vector3 d = Level::cellCorner(m_corners[to]) - Level::cellCorner(m_corners[from]);
+  math::Vector3 d = levelgrid::cellCorner(m_corners[to]) - levelgrid::cellCorner(m_corners[from]);
   d.normalize();
   const math::Vector3 v = i < 2 ? w - d : w + d;
   return math::Vector2(v.x, v.y);
@@ -105,7 +107,7 @@ void Secret::playReveal() {
     for (uint32_t i = 0; i < sparksPerEdge; ++i) {
       const math::Vector2 p = a + (b - a) * (float(i) / float(sparksPerEdge - 1));
       m_owner->spawnEffect(sparks, math::Vector3(p.x, p.y, 0.0f), 0.1f, math::Color::white,
-                           Level::objectEffects());
+                           effectlists::objectEffects());
     }
   }
 }

@@ -34,7 +34,7 @@ public:
   static constexpr uint32_t recordBytes = 1 + 4 + 1 + 4 * 8;
 
   // Hidden, not yet found, fully opaque.
-  explicit Secret(Level &level);
+  explicit Secret(LevelContext &level);
   ~Secret() override;
 
   // Fades towards its state's opacity; a hidden area near the ball opens.

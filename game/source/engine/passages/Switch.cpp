@@ -4,11 +4,13 @@
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "math/Color.h"
-#include "tumblix/engine/application/Engine.h"
+#include "physics/Simulation.h"
 #include "tumblix/engine/bodies/GameCategories.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/CellRecord.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/Canvas.h"
@@ -20,7 +22,7 @@ constexpr float lookScale = 2.0f / 15.0f;
 
 } // namespace
 
-Switch::Switch(Level &level) : GameObject(&level) {
+Switch::Switch(LevelContext &level) : GameObject(&level) {
   m_geometry.category = CATEGORY_SOLID;
   m_geometry.addContactListener(this);
   level.simulation().addGeometry(&m_geometry);
@@ -33,7 +35,7 @@ math::Vector3 Switch::getPosition() const { return m_geometry.transform.translat
 
 void Switch::setCell(const math::Vector2i &cell) {
   m_cell = cell;
-  m_geometry.transform.translation = Level::cellCentre(cell);
+  m_geometry.transform.translation = levelgrid::cellCentre(cell);
 }
 
 void Switch::setState(uint32_t state) {
@@ -60,14 +62,13 @@ void Switch::onContact(physics::WorldGeometry *geometry, physics::Structure3D *s
                        int atomIndex) {
   (void)geometry;
   (void)atomIndex;
-  const Engine *engine = m_owner->engine();
-  if (!engine || engine->state() != Engine::PLAYING)
+  if (!m_owner->gamePlaying())
     return;
   m_touched = true;
   if (!m_armed || !m_owner->ballFromStructure(structure))
     return;
   m_owner->spawnEffect(SYM(L"switchHit"), getPosition(), 0.1f, math::Color::white,
-                       Level::groundEffects());
+                       effectlists::groundEffects());
   queueGameSound(SYM(L"door"));
   m_owner->toggleDoors();
   setState(HIT);

@@ -27,7 +27,7 @@ public:
   static constexpr uint32_t recordBytes = 1 + 4 + 4 + 4 + 1;
 
   // Ready and armed in cell (0, 0); its post is in the level's simulation.
-  explicit Switch(Level &level);
+  explicit Switch(LevelContext &level);
   ~Switch() override;
 
   // Nothing once dead; a hit lasts 1 s; a ready switch with no contact

@@ -1,10 +1,11 @@
 #include "tumblix/engine/passages/Tube.h"
 
-#include "tumblix/engine/application/Engine.h"
+#include "physics/Simulation.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/bodies/Spline2DGeometry.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void makeBox(physics::Box &box, Tube &tube) {
 
 } // namespace
 
-Tube::Tube(Level &level) : GameObject(&level), m_wall(new Spline2DGeometry(m_path)) {
+Tube::Tube(LevelContext &level) : GameObject(&level), m_wall(new Spline2DGeometry(m_path)) {
   m_wall->halfWidth = halfWidth;
   m_wall->category = CATEGORY_WALL;
   makeBox(m_mouth, *this);
@@ -34,7 +35,7 @@ Tube::Tube(Level &level) : GameObject(&level), m_wall(new Spline2DGeometry(m_pat
   m_ribbonPass.cull = false;
   m_ribbonPass.depthTest = false;
   m_ribbonPass.depthWrite = false;
-  m_ribbonPass.lineWidthStart = m_ribbonPass.lineWidthEnd = 2.0f * Level::cellSize;
+  m_ribbonPass.lineWidthStart = m_ribbonPass.lineWidthEnd = 2.0f * levelgrid::cellSize;
   m_ribbonPass.tScale = 10.0f;
   setState(IDLE);
 }
@@ -53,8 +54,9 @@ math::Vector3 Tube::getPosition() const {
 }
 
 math::Box3D Tube::viewBox() const {
-  return math::Box3D(getPosition(), math::Vector3(0.5f * m_bounds.width + Level::cellSize,
-                                                  0.5f * m_bounds.height + Level::cellSize, 0.0f));
+  return math::Box3D(getPosition(),
+                     math::Vector3(0.5f * m_bounds.width + levelgrid::cellSize,
+                                   0.5f * m_bounds.height + levelgrid::cellSize, 0.0f));
 }
 
 math::Vector2 Tube::releasePoint() const {
@@ -68,8 +70,7 @@ math::Vector2 Tube::releasePoint() const {
 void Tube::onContact(physics::WorldGeometry *geometry, physics::Structure3D *structure, int) {
   if (geometry != &m_mouth || !hasPath())
     return;
-  const Engine *engine = m_owner->engine();
-  if (!engine || engine->state() != Engine::PLAYING)
+  if (!m_owner->gamePlaying())
     return;
   Ball *ball = m_owner->ballFromStructure(structure);
   // A dying or tarred ball stays where it is.

@@ -40,7 +40,7 @@ public:
   static constexpr uint32_t recordBytes = 1 + 4 + 4 + 4 * 4;
 
   // Idle, without a path; its band and boxes join the level's simulation.
-  explicit Tube(Level &level);
+  explicit Tube(LevelContext &level);
   ~Tube() override;
 
   // Moves the ball it has taken over; nothing while idle.

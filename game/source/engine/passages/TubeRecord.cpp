@@ -3,7 +3,6 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/bodies/Spline2DGeometry.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/passages/Tube.h"
 #include "tumblix/engine/records/StateHeader.h"
 

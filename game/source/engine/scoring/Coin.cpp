@@ -5,9 +5,11 @@
 #include "file/Database.h"
 #include "math/Color.h"
 #include "tumblix/engine/ball/Ball.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/CellRecord.h"
 #include "video/Canvas.h"
 
@@ -16,15 +18,15 @@
 namespace {
 
 // The coin image spans 0.9 of a cell.
-constexpr float coinSize = 0.9f * Level::cellSize;
+constexpr float coinSize = 0.9f * levelgrid::cellSize;
 
 } // namespace
 
-Coin::Coin(Level &level) : GameObject(&level) { setState(IDLE); }
+Coin::Coin(LevelContext &level) : GameObject(&level) { setState(IDLE); }
 
 void Coin::setCell(const math::Vector2i &cell) {
   m_cell = cell;
-  position = Level::cellCentre(cell);
+  position = levelgrid::cellCentre(cell);
 }
 
 void Coin::setState(uint32_t state) {
@@ -40,7 +42,7 @@ void Coin::emerge(const math::Vector3 &from, const math::Vector2i &cell) {
   position = from;
   m_cell = cell;
   m_home = from;
-  m_offset = Level::cellCentre(cell) - from;
+  m_offset = levelgrid::cellCentre(cell) - from;
   setState(EMERGING);
 }
 
@@ -50,7 +52,7 @@ float Coin::distanceSquaredToBall() const {
 
 void Coin::collect() {
   m_owner->spawnEffect(SYM(L"coinAcquired"), position, 0.1f, math::Color::white,
-                       Level::objectEffects());
+                       effectlists::objectEffects());
   queueGameSound(SYM(L"coin"), 1.5f);
   m_owner->coinCollected();
   m_dead = true;
@@ -67,7 +69,7 @@ void Coin::update(float dt) {
       position = m_home + m_offset * std::sin(m_stateTime / emergeTime * halfPi);
     } else {
       setState(IDLE);
-      position = Level::cellCentre(m_cell);
+      position = levelgrid::cellCentre(m_cell);
     }
     break;
   case IDLE:

@@ -30,7 +30,7 @@ public:
   static constexpr uint32_t recordBytes = 1 + 4 + 12 + 8 + 4 + 1 + 8 + 8;
 
   // Idle in cell (0, 0).
-  explicit Coin(Level &level);
+  explicit Coin(LevelContext &level);
 
   // Nothing once dead; then by state: emerging, waiting for the ball, flying.
   void update(float dt) override;

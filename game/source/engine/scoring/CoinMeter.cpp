@@ -1,14 +1,14 @@
 #include "tumblix/engine/scoring/CoinMeter.h"
 
 #include "file/BinaryPrimitives.h"
-#include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
 
 #include <cmath>
 
-CoinMeter::CoinMeter(const Level &level) : m_level(level) { setState(HIDDEN); }
+CoinMeter::CoinMeter(const LevelContext &level) : m_level(level) { setState(HIDDEN); }
 
 math::Vector2 CoinMeter::shownPoint() {
   const math::Vector2 size = video::Window::screenSize();

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class Level;
+class LevelContext;
 namespace file {
 class ByteProducer;
 class ByteReceiver;
@@ -27,7 +27,7 @@ public:
   static constexpr uint32_t recordBytes = 8 + 1 + 4 + 4;
 
   // Hidden.
-  explicit CoinMeter(const Level &level);
+  explicit CoinMeter(const LevelContext &level);
   CoinMeter(const CoinMeter &) = delete;
   CoinMeter &operator=(const CoinMeter &) = delete;
 
@@ -61,7 +61,7 @@ private:
   // Eased across from one x to the other over the slide time.
   void slide(float fromX, float toX);
 
-  const Level &m_level;
+  const LevelContext &m_level;
   uint32_t m_state = UNSET;
   float m_stateTime = 0.0f;
   float m_holdTime = 0.0f;

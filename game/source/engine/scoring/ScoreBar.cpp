@@ -1,8 +1,8 @@
 #include "tumblix/engine/scoring/ScoreBar.h"
 
 #include "file/Database.h"
-#include "tumblix/engine/blocks/BlockColors.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
 
@@ -24,7 +24,7 @@ Symbol starOf(unsigned color) {
 
 } // namespace
 
-ScoreBar::ScoreBar(const Level &level) : m_level(level) {
+ScoreBar::ScoreBar(const LevelContext &level) : m_level(level) {
   m_score.format().alignment = math::Vector2(0.0f, 0.5f);
   m_score.position = math::Vector2(5.0f, 0.5f * barHeight);
 }

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class Level;
+class LevelContext;
 namespace video {
 class Canvas;
 }
@@ -23,7 +23,7 @@ public:
   static constexpr float gaugeWidth = 114.0f;
   static constexpr float gaugeHeight = 16.0f;
 
-  explicit ScoreBar(const Level &level);
+  explicit ScoreBar(const LevelContext &level);
   ScoreBar(const ScoreBar &) = delete;
   ScoreBar &operator=(const ScoreBar &) = delete;
 
@@ -45,7 +45,7 @@ private:
   void renderBonus(video::Canvas &canvas);
   void renderGauge(video::Canvas &canvas);
 
-  const Level &m_level;
+  const LevelContext &m_level;
   text::FormattedText m_score;
   text::FormattedText m_bonus;
   uint32_t m_shownScore = 0;

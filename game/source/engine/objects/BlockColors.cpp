@@ -1,4 +1,4 @@
-#include "tumblix/engine/blocks/BlockColors.h"
+#include "tumblix/engine/objects/BlockColors.h"
 
 unsigned colorIndex(Symbol name) {
   static const Symbol names[COLOR_COUNT] = {SYM(L"blue"),   SYM(L"green"), SYM(L"magenta"),

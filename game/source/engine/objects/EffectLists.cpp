@@ -1,0 +1,11 @@
+#include "tumblix/engine/objects/EffectLists.h"
+
+namespace effectlists {
+
+Symbol groundEffects() { return SYM(L"ground"); }
+
+Symbol blockEffects() { return SYM(L"block"); }
+
+Symbol objectEffects() { return SYM(L"object"); }
+
+} // namespace effectlists
