@@ -9,7 +9,7 @@
 // may lie on them but not across their edges. Boxes and the level are not
 // measured.
 
-#include "TestPages.h"
+#include "../engine/TestPages.h"
 #include "billboard/Billboard2D.h"
 #include "container/Vector.h"
 #include "gui/Box.h"

@@ -2,9 +2,9 @@
 // buttons change in the profile, the application and the tester, and what
 // the tester options show for the level in play.
 
-#include "EngineTestSupport.h"
-#include "FolderTumblix.h"
-#include "TestPages.h"
+#include "../engine/EngineTestSupport.h"
+#include "../engine/FolderTumblix.h"
+#include "../engine/TestPages.h"
 
 #include "audio/Player.h"
 #include "framework/Accelerometer.h"

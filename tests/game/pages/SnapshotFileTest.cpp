@@ -4,10 +4,10 @@
 // empty, cut short or names what does not exist changes nothing and is kept
 // aside.
 
-#include "FolderTumblix.h"
+#include "../engine/FolderTumblix.h"
+#include "../engine/SixBlockRoom.h"
+#include "../engine/TestPages.h"
 #include "LevelWriter.h"
-#include "SixBlockRoom.h"
-#include "TestPages.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/FrameworkTestSupport.h"
 #include "framework/GameEngine.h"

@@ -2,9 +2,9 @@
 // skips of failed levels, its pace on the campaign scores page, when it hits
 // blocks, what it does with a button a page lacks, and its tilt.
 
-#include "EngineTestSupport.h"
-#include "FolderTumblix.h"
-#include "LevelTestSupport.h"
+#include "../engine/EngineTestSupport.h"
+#include "../engine/FolderTumblix.h"
+#include "../engine/LevelTestSupport.h"
 
 #include "gui/Button.h"
 #include "gui/ButtonListener.h"

@@ -4,7 +4,7 @@
 // Needs the generated data (texpack, fontmake, skeletonc and levelwriter on
 // data/).
 
-#include "FolderTumblix.h"
+#include "../engine/FolderTumblix.h"
 
 #include "framework/Accelerometer.h"
 #include "framework/ShellTestSupport.h"
