@@ -8,7 +8,8 @@
 #include "support/TempFolder.h"
 #include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
-#include "tumblix/scores/UserProfile.h"
+
+#include <functional>
 
 class FolderTumblix : public Tumblix {
 public:
@@ -21,9 +22,11 @@ private:
 
 namespace gametest {
 
-inline void tearDownGame() {
+// dropProfile is the front end's part: the profile it made, if any.
+inline void tearDownGame(const std::function<void()> &dropProfile = {}) {
   testing_support::tearDownFramework();
-  UserProfile::destroy();
+  if (dropProfile)
+    dropProfile();
   LevelCatalogue::destroy();
   screen::ScreenRegistry::destroyInstance();
   LocationDelegate::destroyInstance();

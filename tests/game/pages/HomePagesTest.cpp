@@ -3,8 +3,8 @@
 // the home menu's buttons and the mode each sets around its switch; the
 // fade over a resumed game.
 
-#include "../engine/EngineTestSupport.h"
 #include "../engine/TestPages.h"
+#include "FrontEndWorld.h"
 
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"

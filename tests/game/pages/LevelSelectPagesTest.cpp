@@ -3,7 +3,7 @@
 // what the scores panel is told, its saved selection, and the loading page
 // with the chosen level's preview.
 
-#include "../engine/EngineTestSupport.h"
+#include "FrontEndWorld.h"
 
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"

@@ -4,7 +4,7 @@
 // Needs the generated data (texpack, fontmake, skeletonc and levelwriter on
 // data/).
 
-#include "../engine/FolderTumblix.h"
+#include "FrontEndWorld.h"
 
 #include "framework/Accelerometer.h"
 #include "framework/ShellTestSupport.h"
@@ -81,7 +81,7 @@ protected:
     GUI::trashMenuPages();
     framework::GameEngine::deleteCurrent();
     framework::Shell::destroyInstance();
-    gametest::tearDownGame();
+    gametest::tearDownFrontEndGame();
     framework::Accelerometer::destroyInstance();
   }
 

@@ -2,9 +2,9 @@
 // buttons change in the profile, the application and the tester, and what
 // the tester options show for the level in play.
 
-#include "../engine/EngineTestSupport.h"
 #include "../engine/FolderTumblix.h"
 #include "../engine/TestPages.h"
+#include "FrontEndWorld.h"
 
 #include "audio/Player.h"
 #include "framework/Accelerometer.h"
@@ -289,7 +289,7 @@ protected:
     app->updateRunning(0.6f);
     app->accelerationChanged(reading);
   }
-  void TearDown() override { gametest::tearDownGame(); }
+  void TearDown() override { gametest::tearDownFrontEndGame(); }
 
   testing_support::TempFolder folder;
   GameFrontEnd frontEnd;

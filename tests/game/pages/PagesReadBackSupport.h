@@ -5,7 +5,7 @@
 // runs down, the pages' up), and read back. Needs the generated data
 // (texpack, fontmake, skeletonc and levelwriter on data/).
 
-#include "../engine/EngineTestSupport.h"
+#include "FrontEndWorld.h"
 
 #include "framework/ShellTestSupport.h"
 #include "support/GLFixture.h"

@@ -4,9 +4,9 @@
 // empty, cut short or names what does not exist changes nothing and is kept
 // aside.
 
-#include "../engine/FolderTumblix.h"
 #include "../engine/SixBlockRoom.h"
 #include "../engine/TestPages.h"
+#include "FrontEndWorld.h"
 #include "LevelWriter.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/FrameworkTestSupport.h"
@@ -136,7 +136,7 @@ protected:
     if (!app)
       return;
     framework::GameEngine::deleteCurrent();
-    gametest::tearDownGame();
+    gametest::tearDownFrontEndGame();
     app = nullptr;
   }
 
