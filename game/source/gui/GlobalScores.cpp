@@ -112,7 +112,7 @@ LocalData *GlobalScores::localRecord() const {
   UserProfile &p = UserProfile::instance();
   switch (m_mode) {
   case CAMPAIGN:
-    return &p.m_localCampaign;
+    return &p.localCampaign();
   case LEVEL:
   case LEVEL_FAR:
     return p.localLevel(m_level);
@@ -131,7 +131,7 @@ GlobalData *GlobalScores::globalRecord() const {
   UserProfile &p = UserProfile::instance();
   switch (m_mode) {
   case CAMPAIGN:
-    return &p.m_globalCampaign;
+    return &p.globalCampaign();
   case SAVED:
     return savedRecord();
   case LEVEL:
@@ -157,14 +157,14 @@ bool GlobalScores::hasScore() const {
   const UserProfile &p = UserProfile::instance();
   if (m_mode == SAVED)
     return m_savedIndex < p.savedCampaignCount();
-  return m_level < p.m_levelsCompleted;
+  return m_level < p.levelsCompleted();
 }
 
 bool GlobalScores::postNeeded() const {
   if (m_mode != CAMPAIGN && !levelMode())
     return false;
   const LocalData *local = localRecord();
-  return local && m_level < UserProfile::instance().m_levelsCompleted && !local->m_posted;
+  return local && m_level < UserProfile::instance().levelsCompleted() && !local->m_posted;
 }
 
 bool GlobalScores::postPending() const {
@@ -192,8 +192,8 @@ bool GlobalScores::startPost() {
   const math::Vector2 at = c ? c->m_location : math::Vector2();
   UserProfile &p = UserProfile::instance();
   if (m_mode == CAMPAIGN) {
-    p.m_localCampaign.setLocation(at);
-    p.m_localCampaign.startRequest();
+    p.localCampaign().setLocation(at);
+    p.localCampaign().startRequest();
   }
   if (m_mode == CAMPAIGN || levelMode()) {
     LocalLevelData *level = p.localLevel(m_level);
@@ -238,7 +238,7 @@ void GlobalScores::update(uint32_t mode, uint32_t savedIndex, uint32_t level) {
     mode = WORLD;
   if (mode == SAVED)
     p.loadSavedCampaigns();
-  const uint32_t levels = p.m_localLevels.size();
+  const uint32_t levels = p.localLevelCount();
   if (level >= levels)
     level = levels ? levels - 1 : 0;
   if (mode == SAVED && p.savedCampaignCount() != 0 && savedIndex >= p.savedCampaignCount())

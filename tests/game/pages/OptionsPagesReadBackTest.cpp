@@ -182,8 +182,8 @@ TEST_F(OptionsReadBack, TheOptionsShowTheSkyGradientAndTouchesToggleBothChecks) 
     frame(1.0f / 30.0f);
     EXPECT_TRUE(check->isChecked());
   }
-  EXPECT_TRUE(UserProfile::instance().m_soundEnabled);
-  EXPECT_EQ(UserProfile::instance().m_postScoresSaved, uint8_t(UserProfile::ALLOWED));
+  EXPECT_TRUE(UserProfile::instance().soundEnabled());
+  EXPECT_EQ(UserProfile::instance().postScoresSaved(), uint8_t(UserProfile::ALLOWED));
 }
 
 TEST_F(OptionsReadBack, TheCalibrationMeterTurnsWithTheJoystickAxes) {

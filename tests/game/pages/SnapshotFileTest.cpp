@@ -79,7 +79,7 @@ protected:
   // starts past the tutorial), in the test's folder.
   void saveProfile() {
     UserProfile &profile = UserProfile::instance();
-    profile.m_levelsUnlocked = 2;
+    profile.setLevelsUnlocked(2);
     file::BufferBinary bytes;
     profile.writeTo(bytes);
     folder.write("user.bin",

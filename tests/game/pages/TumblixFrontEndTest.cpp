@@ -118,7 +118,7 @@ TEST_F(TumblixTest, TheLevelGivenAtStartIsPlayedAtOnceAlone) {
     EXPECT_EQ(screens.currentScreenName(), SYM(L"game"));
     EXPECT_EQ(GUI::PageFactory::page(SYM(L"game"))->state(), uint32_t(GUI::Page::ACTIVE));
     EXPECT_EQ(GUI::PageFactory::page(SYM(L"homeIntro"))->state(), uint32_t(GUI::Page::INACTIVE));
-    EXPECT_EQ(UserProfile::instance().m_currentLevel, c.current);
+    EXPECT_EQ(UserProfile::instance().currentLevel(), c.current);
     EXPECT_EQ(Engine::instance()->mode(), uint32_t(Engine::SINGLE_LEVEL));
     if (c.logged) {
       EXPECT_NE(log.find(c.logged), std::string::npos) << log;
@@ -139,7 +139,7 @@ TEST_F(TumblixTest, OnlyARunningGameWritesTheProfileAtTheEnd) {
       app = new FolderTumblix(folder);
       app->setState(FRAMEWORK_RUNNING);
     }
-    UserProfile::instance().m_currentLevel = 3;
+    UserProfile::instance().setCurrentLevel(3);
     app->end();
     EXPECT_EQ(folder.exists("user.bin"), running);
     EXPECT_FALSE(UserProfile::exists());
