@@ -12,7 +12,7 @@
 //     off.
 //   ReplaceInManyArrays: "replace" over 100,000 sub-arrays.
 
-#include "quip/CraftedValueFiles.h"
+#include "../../tests/quip/CraftedValueFiles.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/Serializer.h"

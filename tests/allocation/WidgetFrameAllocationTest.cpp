@@ -4,9 +4,9 @@
 // frames, clipping, a popup, an open drop-down list and a scrolled window
 // whose slider is held.
 
-#include "gui/GuiTestSupport.h"
-#include "gui/TestFonts.h"
-#include "gui/TestSkeletons.h"
+#include "../gui/GuiTestSupport.h"
+#include "../gui/TestFonts.h"
+#include "../gui/TestSkeletons.h"
 
 #include "gui/AnimatedContainer.h"
 #include "gui/Border.h"

@@ -3,8 +3,9 @@
 // opaque blue, fully transparent) with a billboard of each, skeletons made
 // from script text, and their files written into the database's folder.
 
-#include "framework/FrameworkTestSupport.h"
+#include "../framework/FrameworkTestSupport.h"
 
+#include "../texture/TextureFileBuilder.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonStore.h"
 #include "file/BufferBinary.h"
@@ -13,7 +14,6 @@
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/Token.h"
-#include "texture/TextureFileBuilder.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
-#include "framework/FrameworkTestSupport.h"
+#include "../framework/FrameworkTestSupport.h"
 
+#include "../texture/TextureFileBuilder.h"
 #include "billboard/Billboard2D.h"
 #include "billboard/Billboard2DManager.h"
 #include "billboard/Billboard3D.h"
@@ -10,7 +11,6 @@
 #include "framework/CorvaneDatabase.h"
 #include "quip/Token.h"
 #include "support/NullCanvas.h"
-#include "texture/TextureFileBuilder.h"
 #include "video/QuadBatch.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "BindingTestSupport.h"
 
-#include "audio/AudioTestSupport.h"
+#include "../audio/AudioTestSupport.h"
 #include "audio/Music.h"
 #include "audio/MusicElement.h"
 #include "audio/MusicPlayer.h"

@@ -3,15 +3,15 @@
 // what dropV's settings change, the clearing of groups, and the failures
 // that leave nothing behind.
 
+#include "../framework/FrameworkTestSupport.h"
+#include "../quip/BuiltinCases.h"
 #include "bindings/Bindings.h"
-#include "framework/FrameworkTestSupport.h"
 #include "framework/GameEngine.h"
 #include "particle/Drop.h"
 #include "particle/DropFactory.h"
 #include "particle/ParticleSystem.h"
 #include "particle/ParticleSystemDefinition.h"
 #include "particle/ParticleSystemFactory.h"
-#include "quip/BuiltinCases.h"
 #include "text/FormattedText.h"
 #include "video/RenderGroup.h"
 

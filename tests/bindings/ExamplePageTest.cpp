@@ -2,7 +2,7 @@
 // engine's program under X and photographed (or heard), and clicked in a
 // framework run headless.
 
-#include "framework/ShellTestSupport.h"
+#include "../framework/ShellTestSupport.h"
 #include "gui/Label.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"

@@ -1,6 +1,6 @@
+#include "../video/FakeTextures.h"
 #include "cloth/Cloth.h"
 #include "support/RecordingGLCanvas.h"
-#include "video/FakeTextures.h"
 
 #include <gtest/gtest.h>
 

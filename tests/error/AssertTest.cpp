@@ -1,6 +1,6 @@
 #include "error/Assert.h"
+#include "ChildProcess.h"
 #include "error/AssertHandler.h"
-#include "error/ChildProcess.h"
 #include "error/Report.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // line they cannot take.
 
 #include "error/CappedLog.h"
-#include "error/ChildProcess.h"
+#include "ChildProcess.h"
 #include "error/Log.h"
 #include "error/Redirect.h"
 #include "file/AtomicSave.h"

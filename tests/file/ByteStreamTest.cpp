@@ -1,4 +1,4 @@
-#include "error/ChildProcess.h"
+#include "../error/ChildProcess.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Buffer.h"
 #include "file/BufferBinary.h"

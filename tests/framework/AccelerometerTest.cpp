@@ -1,5 +1,5 @@
 #include "framework/Accelerometer.h"
-#include "framework/ShellTestSupport.h"
+#include "ShellTestSupport.h"
 #include "platform/TiltKeys.h"
 #include "support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "framework/CorvaneDatabase.h"
+#include "../error/ChildProcess.h"
 #include "FrameworkTestSupport.h"
-#include "error/ChildProcess.h"
 #include "error/Report.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FrameworkTestSupport.h"
 
+#include "../file/SaveUnderLimit.h"
 #include "error/Report.h"
-#include "file/SaveUnderLimit.h"
 #include "framework/BetaLog.h"
 #include "framework/Distributor.h"
 #include "video/Window.h"

@@ -1,7 +1,7 @@
-#include "error/ChildProcess.h"
+#include "../error/ChildProcess.h"
+#include "ShellTestSupport.h"
 #include "file/Pdl.h"
 #include "framework/OpenGLShell.h"
-#include "framework/ShellTestSupport.h"
 #include "platform/DeviceServices.h"
 #include "video/Canvas.h"
 

@@ -1,8 +1,8 @@
 #include "FrameworkTestSupport.h"
 
+#include "../texture/TextureFileBuilder.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/TextureAssets.h"
-#include "texture/TextureFileBuilder.h"
 #include "texture/TexturePool.h"
 #include "video/TextureAccess.h"
 

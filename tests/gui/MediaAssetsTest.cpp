@@ -2,8 +2,9 @@
 // a particle system (a placeholder for a name it does not hold), a copy of
 // a shape, and a drop.
 
-#include "framework/FrameworkTestSupport.h"
+#include "../framework/FrameworkTestSupport.h"
 
+#include "../text/TextTestSupport.h"
 #include "billboard/Billboard2D.h"
 #include "framework/CorvaneDatabase.h"
 #include "gui/DropWidget.h"
@@ -20,7 +21,6 @@
 #include "support/RecordingCanvas.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
-#include "text/TextTestSupport.h"
 
 #include <gtest/gtest.h>
 

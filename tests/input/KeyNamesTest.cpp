@@ -1,4 +1,4 @@
-#include "framework/ShellTestSupport.h"
+#include "../framework/ShellTestSupport.h"
 #include "input/Key.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "math/Plane.h"
-#include "math/VectorExpect.h"
+#include "VectorExpect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "math/Transform.h"
+#include "VectorExpect.h"
 #include "file/BufferBinary.h"
 #include "math/Quaternion.h"
 #include "math/TransformDefinition.h"
-#include "math/VectorExpect.h"
 #include "quip/Token.h"
 
 #include <gtest/gtest.h>

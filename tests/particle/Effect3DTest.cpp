@@ -3,11 +3,11 @@
 
 #include "ParticleTestSupport.h"
 
+#include "../framework/FrameworkTestSupport.h"
 #include "camera/Camera.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
-#include "framework/FrameworkTestSupport.h"
 #include "particle/Effect3D.h"
 #include "particle/Effect3DList.h"
 #include "particle/Effect3DRegistry.h"

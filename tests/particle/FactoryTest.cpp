@@ -4,10 +4,10 @@
 
 #include "ParticleTestSupport.h"
 
+#include "../framework/FrameworkTestSupport.h"
 #include "file/BufferBinary.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
-#include "framework/FrameworkTestSupport.h"
 #include "particle/ParticleSystemFactory.h"
 
 #include <gtest/gtest.h>

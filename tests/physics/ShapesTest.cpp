@@ -1,4 +1,4 @@
-#include "math/VectorExpect.h"
+#include "../math/VectorExpect.h"
 #include "physics/Box.h"
 #include "physics/Capsule.h"
 #include "physics/Plane.h"

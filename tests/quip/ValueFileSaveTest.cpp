@@ -1,6 +1,6 @@
 #include "QuipTestSupport.h"
 
-#include "file/SaveUnderLimit.h"
+#include "../file/SaveUnderLimit.h"
 #include "quip/Serializer.h"
 #include "support/TempFolder.h"
 

@@ -2,8 +2,8 @@
 // the world, a W key goes through SDL's queue and the event translator, and
 // each frame of the framework moves the avatar.
 
+#include "../framework/ShellTestSupport.h"
 #include "framework/CorvaneDatabase.h"
-#include "framework/ShellTestSupport.h"
 #include "game/Obstacle.h"
 #include "gui/SceneWorld.h"
 #include "quip/ScriptFile.h"

@@ -1,6 +1,6 @@
 // Actors and the avatar controller.
 
-#include "scene/SceneTestSupport.h"
+#include "SceneTestSupport.h"
 
 #include "framework/InputState.h"
 #include "game/Component.h"

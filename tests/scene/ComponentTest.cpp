@@ -1,6 +1,6 @@
 // Components, tree objects, obstacles and the obstacle factory.
 
-#include "scene/SceneTestSupport.h"
+#include "SceneTestSupport.h"
 
 #include "animation/Skeleton.h"
 #include "billboard/Billboard3D.h"

@@ -1,4 +1,4 @@
-#include "scene/SceneTestSupport.h"
+#include "SceneTestSupport.h"
 
 #include "input/InputEvent.h"
 #include "math/Segment.h"

@@ -1,4 +1,4 @@
-#include "scene/SceneTestSupport.h"
+#include "SceneTestSupport.h"
 
 #include "quip/Array.h"
 #include "support/NullCanvas.h"

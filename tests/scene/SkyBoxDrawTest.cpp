@@ -1,7 +1,7 @@
+#include "../video/FakeTextures.h"
 #include "camera/Camera.h"
 #include "scene/SkyBoxObject.h"
 #include "support/RecordingGLCanvas.h"
-#include "video/FakeTextures.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

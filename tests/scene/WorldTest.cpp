@@ -1,4 +1,4 @@
-#include "scene/SceneTestSupport.h"
+#include "SceneTestSupport.h"
 
 #include "framework/CorvaneDatabase.h"
 #include "gui/Page.h"

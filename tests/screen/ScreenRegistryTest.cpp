@@ -1,6 +1,6 @@
 #include "screen/ScreenRegistry.h"
+#include "../framework/ShellTestSupport.h"
 #include "framework/BetaLog.h"
-#include "framework/ShellTestSupport.h"
 #include "quip/Interpreter.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"

@@ -4,11 +4,11 @@
 
 #include "TextTestSupport.h"
 
+#include "../framework/FrameworkTestSupport.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/CorvaneDatabase.h"
-#include "framework/FrameworkTestSupport.h"
 #include "quip/Token.h"
 #include "text/FontFactory.h"
 #include "text/FormattedText.h"

@@ -1,7 +1,7 @@
 #include "TextureFileBuilder.h"
 
+#include "../framework/FrameworkTestSupport.h"
 #include "file/Database.h"
-#include "framework/FrameworkTestSupport.h"
 #include "quip/Dictionary.h"
 #include "texture/TextureFormats.h"
 

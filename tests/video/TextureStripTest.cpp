@@ -3,12 +3,12 @@
 
 #include "support/GLFixture.h"
 
+#include "../framework/FrameworkTestSupport.h"
+#include "../texture/TextureFileBuilder.h"
 #include "TexturePacker.h"
 #include "framework/CorvaneDatabase.h"
-#include "framework/FrameworkTestSupport.h"
 #include "framework/TextureAssets.h"
 #include "texture/PVRTC.h"
-#include "texture/TextureFileBuilder.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
 #include "video/TextureAccess.h"

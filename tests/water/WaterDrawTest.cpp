@@ -1,8 +1,8 @@
+#include "../video/FakeTextures.h"
 #include "camera/Camera.h"
 #include "math/Spline2D.h"
 #include "quip/Token.h"
 #include "support/RecordingGLCanvas.h"
-#include "video/FakeTextures.h"
 #include "water/Water.h"
 #include "water/Waves.h"
 

@@ -1,10 +1,10 @@
 // The water object's keys, its lists and its surf timing; the terrain's
 // decoration and surf line keys and the placement of decorations.
 
+#include "../scene/SceneTestSupport.h"
 #include "billboard/Billboard3D.h"
 #include "camera/Camera.h"
 #include "framework/CorvaneDatabase.h"
-#include "scene/SceneTestSupport.h"
 #include "support/RecordingGLCanvas.h"
 #include "terrain/Grid.h"
 #include "water/Water.h"

@@ -2,7 +2,7 @@
 // frames: its start-up in order, then the intro, or the level it was given
 // started or refused.
 
-#include "game/LevelFileBytes.h"
+#include "../LevelFileBytes.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"

@@ -1,5 +1,5 @@
 #include "tumblix/app/ProgramOptions.h"
-#include "framework/FrameworkTestSupport.h"
+#include "../../framework/FrameworkTestSupport.h"
 #include "support/FakeWindow.h"
 #include "tumblix/app/FrameLimit.h"
 

@@ -1,4 +1,4 @@
-#include "game/engine/PlayWorld.h"
+#include "../engine/PlayWorld.h"
 
 #include "LevelWriter.h"
 #include "Reach.h"

@@ -5,8 +5,8 @@
 // a level whose bonus charge the test can set. Point sprites and quads drawn
 // on its canvas are recorded.
 
+#include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
-#include "framework/FrameworkTestSupport.h"
 #include "particle/Effect3D.h"
 #include "particle/Effect3DList.h"
 #include "particle/ParticleSystemFactory.h"

@@ -1,5 +1,5 @@
+#include "../CountedTexture.h"
 #include "EngineTestSupport.h"
-#include "game/CountedTexture.h"
 
 #include "file/Database.h"
 #include "file/Pdl.h"

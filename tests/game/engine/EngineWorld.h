@@ -5,11 +5,11 @@
 // and total the test sets, level files written on demand, and the teardown of
 // the game's singletons.
 
+#include "../../framework/FrameworkTestSupport.h"
+#include "../LevelFileBytes.h"
 #include "TestPages.h"
-#include "framework/FrameworkTestSupport.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
-#include "game/LevelFileBytes.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "screen/ScreenRegistry.h"

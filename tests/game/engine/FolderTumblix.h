@@ -2,7 +2,7 @@
 // The application in a fresh folder: its data root and its documents; and
 // the teardown of the application and every game singleton it brings up.
 
-#include "framework/FrameworkTestSupport.h"
+#include "../../framework/FrameworkTestSupport.h"
 #include "framework/LocationDelegate.h"
 #include "screen/ScreenRegistry.h"
 #include "support/TempFolder.h"

@@ -3,8 +3,8 @@
 // and the writer's bytes read back.
 
 #include "tumblix/engine/level/LevelFile.h"
+#include "../LevelFileBytes.h"
 #include "file/BinaryPrimitives.h"
-#include "game/LevelFileBytes.h"
 #include "mesh/MeshDefinition.h"
 #include "support/FakeWindow.h"
 #include "tumblix/engine/blocks/Block.h"

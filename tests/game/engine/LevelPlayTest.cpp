@@ -1,8 +1,8 @@
 #include "PlayWorld.h"
 #include "SixBlockRoom.h"
 
+#include "../LevelFileBytes.h"
 #include "LevelWriter.h"
-#include "game/LevelFileBytes.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
 #include "tumblix/engine/application/FrontEnd.h"

@@ -5,8 +5,8 @@
 #include "PlayWorld.h"
 #include "SixBlockRoom.h"
 
+#include "../LevelFileBytes.h"
 #include "LevelWriter.h"
-#include "game/LevelFileBytes.h"
 #include "math/Random.h"
 #include "particle/Effect3DList.h"
 #include "tumblix/engine/application/FrontEnd.h"

@@ -3,6 +3,7 @@
 // the test can set, a canvas that records point sprites, a bank of the
 // game's sounds on the dummy audio driver, and blocks placed by cell.
 
+#include "../../text/TextTestSupport.h"
 #include "SoundMaker.h"
 #include "SoundPacker.h"
 #include "audio/Library.h"
@@ -10,7 +11,6 @@
 #include "framework/CorvaneDatabase.h"
 #include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
-#include "text/TextTestSupport.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/BlockGrid.h"

@@ -4,12 +4,12 @@
 // the dummy driver with the game's sounds, the engine in its playing state,
 // and tilt readings that reach the level through the application.
 
+#include "../../framework/FrameworkTestSupport.h"
 #include "CoreFrontEnd.h"
 #include "FolderTumblix.h"
 #include "LevelTestSupport.h"
 #include "TestPages.h"
 #include "framework/CorvaneDatabase.h"
-#include "framework/FrameworkTestSupport.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
 #include "gui/Page.h"

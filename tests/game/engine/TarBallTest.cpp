@@ -5,9 +5,9 @@
 
 #include "BlockWorld.h"
 
+#include "../LevelFileBytes.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
-#include "game/LevelFileBytes.h"
 #include "physics/DistanceConstraints.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/hazards/TarBall.h"

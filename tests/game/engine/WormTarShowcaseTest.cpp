@@ -4,8 +4,8 @@
 
 #include "PlayWorld.h"
 
+#include "../LevelFileBytes.h"
 #include "ShowcaseFile.h"
-#include "game/LevelFileBytes.h"
 
 #include <gtest/gtest.h>
 

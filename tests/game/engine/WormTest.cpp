@@ -4,9 +4,9 @@
 
 #include "BlockWorld.h"
 
+#include "../LevelFileBytes.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
-#include "game/LevelFileBytes.h"
 #include "math/Random.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/hazards/Worm.h"

@@ -3,11 +3,11 @@
 // meter's arrow, the cheat key's gesture and the ball meter's keys and state.
 // The bounds need the generated fonts (tools/fontmake).
 
+#include "../../framework/FrameworkTestSupport.h"
 #include "billboard/Billboard2D.h"
 #include "billboard/Billboard2DManager.h"
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
-#include "framework/FrameworkTestSupport.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "input/InputEvent.h"

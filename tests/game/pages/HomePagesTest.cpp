@@ -6,9 +6,9 @@
 #include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
 
+#include "../CountedTexture.h"
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
-#include "game/CountedTexture.h"
 #include "gui/PageSound.h"
 #include "gui/SkeletonWidget.h"
 #include "screen/Screen.h"

@@ -6,8 +6,8 @@
 
 #include "FrontEndWorld.h"
 
+#include "../../framework/ShellTestSupport.h"
 #include "framework/Accelerometer.h"
-#include "framework/ShellTestSupport.h"
 #include "gui/CheckButton.h"
 #include "gui/GeneralButton.h"
 #include "gui/SkeletonWidget.h"

@@ -6,9 +6,9 @@
 #include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
 
+#include "../../framework/ShellTestSupport.h"
 #include "audio/Player.h"
 #include "framework/Accelerometer.h"
-#include "framework/ShellTestSupport.h"
 #include "gui/CheckButton.h"
 #include "gui/GeneralButton.h"
 #include "gui/Label.h"

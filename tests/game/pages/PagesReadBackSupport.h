@@ -7,7 +7,7 @@
 
 #include "FrontEndWorld.h"
 
-#include "framework/ShellTestSupport.h"
+#include "../../framework/ShellTestSupport.h"
 #include "support/GLFixture.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/scores/Globe.h"

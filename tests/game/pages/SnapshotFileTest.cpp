@@ -4,15 +4,15 @@
 // empty, cut short or names what does not exist changes nothing and is kept
 // aside.
 
+#include "../../framework/FrameworkTestSupport.h"
+#include "../LevelFileBytes.h"
 #include "../engine/SixBlockRoom.h"
 #include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
 #include "LevelWriter.h"
 #include "framework/CorvaneDatabase.h"
-#include "framework/FrameworkTestSupport.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
-#include "game/LevelFileBytes.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/SkeletonWidget.h"

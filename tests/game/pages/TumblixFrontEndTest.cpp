@@ -2,10 +2,10 @@
 // profile it loads and writes, the screens and pages it registers, the score
 // client it asks, and the level given on the command line.
 
+#include "../../framework/FrameworkTestSupport.h"
+#include "../LevelFileBytes.h"
 #include "FrontEndWorld.h"
 #include "framework/CorvaneDatabase.h"
-#include "framework/FrameworkTestSupport.h"
-#include "game/LevelFileBytes.h"
 #include "gui/PageFactory.h"
 #include "screen/ScreenRegistry.h"
 #include "support/GLFixture.h"

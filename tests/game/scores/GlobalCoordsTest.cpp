@@ -1,6 +1,6 @@
 #include "tumblix/scores/GlobalCoords.h"
+#include "../../framework/FrameworkTestSupport.h"
 #include "file/Pdl.h"
-#include "framework/FrameworkTestSupport.h"
 #include "framework/LocationDelegate.h"
 #include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/gui/GameFrontEnd.h"

@@ -3,7 +3,7 @@
 // 1.1 context with the data tree's textures and read back.
 
 #include "tumblix/scores/Globe.h"
-#include "framework/FrameworkTestSupport.h"
+#include "../../framework/FrameworkTestSupport.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/Widget.h"
