@@ -12,10 +12,10 @@
 //     off.
 //   ReplaceInManyArrays: "replace" over 100,000 sub-arrays.
 
-#include "../../tests/quip/CraftedValueFiles.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/Serializer.h"
+#include "support/CraftedValueFiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "error/Assert.h"
-#include "ChildProcess.h"
 #include "error/AssertHandler.h"
 #include "error/Report.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ShellTestSupport.h"
 #include "file/Pdl.h"
 #include "framework/LocationDelegate.h"
+#include "support/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 
 #include "ParticleTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "camera/Camera.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
@@ -12,6 +11,7 @@
 #include "particle/Effect3DList.h"
 #include "particle/Effect3DRegistry.h"
 #include "particle/ParticleSystemFactory.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 
 #include "ParticleTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/BufferBinary.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
 #include "particle/ParticleSystemFactory.h"
+#include "support/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 

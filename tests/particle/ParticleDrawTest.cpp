@@ -5,9 +5,9 @@
 
 #include "ParticleTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "camera/Camera.h"
 #include "framework/CorvaneDatabase.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // budget: counted through the sanitizer's allocation hooks where the build
 // has them, else held by an address-space limit.
 
-#include "CraftedValueFiles.h"
+#include "support/CraftedValueFiles.h"
 
 #include <gtest/gtest.h>
 

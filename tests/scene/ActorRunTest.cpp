@@ -2,11 +2,11 @@
 // the world, a W key goes through SDL's queue and the event translator, and
 // each frame of the framework moves the avatar.
 
-#include "../framework/ShellTestSupport.h"
 #include "framework/CorvaneDatabase.h"
 #include "game/Obstacle.h"
 #include "gui/SceneWorld.h"
 #include "quip/ScriptFile.h"
+#include "support/ShellTestSupport.h"
 #include "world/Actor.h"
 #include "world/SceneObjects.h"
 #include "world/World.h"

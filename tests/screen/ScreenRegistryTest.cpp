@@ -1,10 +1,10 @@
 #include "screen/ScreenRegistry.h"
-#include "../framework/ShellTestSupport.h"
 #include "framework/BetaLog.h"
 #include "quip/Interpreter.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "screen/Screen.h"
+#include "support/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "surface/ULVLoader.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/BinaryPrimitives.h"
+#include "support/FrameworkTestSupport.h"
 #include "surface/PixelBuffer.h"
 
 #include <gtest/gtest.h>

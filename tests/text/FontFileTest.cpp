@@ -3,11 +3,11 @@
 
 #include "TextTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/CorvaneDatabase.h"
+#include "support/FrameworkTestSupport.h"
 #include "text/FontFactory.h"
 #include "texture/TextureManager.h"
 

@@ -4,12 +4,12 @@
 
 #include "TextTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/CorvaneDatabase.h"
 #include "quip/Token.h"
+#include "support/FrameworkTestSupport.h"
 #include "text/FontFactory.h"
 #include "text/FormattedText.h"
 #include "text/TextAnimation.h"

@@ -1,7 +1,7 @@
 #include "TexturePacker.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/Database.h"
+#include "support/FrameworkTestSupport.h"
 #include "texture/TextureAnimated.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"

@@ -1,8 +1,8 @@
 #include "TextureFileBuilder.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/Database.h"
 #include "quip/Dictionary.h"
+#include "support/FrameworkTestSupport.h"
 #include "texture/TextureFormats.h"
 
 #include <gtest/gtest.h>

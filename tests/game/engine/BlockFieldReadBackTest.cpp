@@ -3,8 +3,8 @@
 // blocks' cells. Needs the generated texture file (tools/texpack
 // data/textures.! data).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "support/GLFixture.h"
 #include "tumblix/engine/blocks/Block.h"

@@ -5,11 +5,11 @@
 // a level whose bonus charge the test can set. Point sprites and quads drawn
 // on its canvas are recorded.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
 #include "particle/Effect3D.h"
 #include "particle/Effect3DList.h"
 #include "particle/ParticleSystemFactory.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/engine/application/Engine.h"
 
 #include <vector>

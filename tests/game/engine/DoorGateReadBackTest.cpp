@@ -4,8 +4,8 @@
 // that is on glows red along its length, one that is off does not. Needs the generated texture file
 // (tools/texpack data/textures.! data).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "support/GLFixture.h"
 #include "tumblix/engine/level/Level.h"

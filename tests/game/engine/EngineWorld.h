@@ -5,7 +5,6 @@
 // and total the test sets, level files written on demand, and the teardown of
 // the game's singletons.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "../LevelFileBytes.h"
 #include "TestPages.h"
 #include "framework/GameEngine.h"
@@ -13,6 +12,7 @@
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "screen/ScreenRegistry.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/NullCanvas.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/application/FrontEnd.h"

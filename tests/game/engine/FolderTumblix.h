@@ -2,9 +2,9 @@
 // The application in a fresh folder: its data root and its documents; and
 // the teardown of the application and every game singleton it brings up.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "framework/LocationDelegate.h"
 #include "screen/ScreenRegistry.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/TempFolder.h"
 #include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/engine/level/LevelCatalogue.h"

@@ -5,7 +5,7 @@
 // that such a call is given. Needs the generated data (texpack, fontmake,
 // soundpack, skeletonc).
 
-#include "../../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "animation/SkeletonStore.h"
 #include "audio/Library.h"
@@ -162,8 +162,9 @@ bool mentions(const std::string &text, const std::string &word) {
 // Name -> kinds, from every source of the game.
 std::map<std::string, std::set<AssetKind>> askedNames() {
   std::map<std::string, SourceFile> files;
+  // The core lies in folders by concern below engine.
   for (const char *folder : {"engine", "gui", "screen", "scores", "app"})
-    for (const auto &entry : std::filesystem::directory_iterator(
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(
              std::filesystem::path(CORVANE_SOURCE_DIR) / "game/source" / folder))
       if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
         files[entry.path().string()] = readSource(entry.path());

@@ -5,11 +5,11 @@
 // gauge with its word. Needs the generated data (texpack, fontmake,
 // skeletonc).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
 #include "LevelText.h"
 #include "LevelWriter.h"
 #include "TestPages.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "file/BufferBinary.h"
 #include "support/GLFixture.h"

@@ -4,7 +4,6 @@
 // the dummy driver with the game's sounds, the engine in its playing state,
 // and tilt readings that reach the level through the application.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "CoreFrontEnd.h"
 #include "FolderTumblix.h"
 #include "LevelTestSupport.h"
@@ -17,6 +16,7 @@
 #include "particle/ParticleSystemFactory.h"
 #include "screen/ScreenRegistry.h"
 #include "support/FakeWindow.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 

@@ -1,5 +1,4 @@
 #include "tumblix/engine/application/Tumblix.h"
-#include "../../framework/FrameworkTestSupport.h"
 #include "../LevelFileBytes.h"
 #include "CoreFrontEnd.h"
 #include "TumblixWorld.h"
@@ -9,6 +8,7 @@
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "screen/ScreenRegistry.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/application/Engine.h"

@@ -2,7 +2,6 @@
 // tick, and a hit area that takes in the label, so that a tap on the words
 // toggles the box. Needs the generated fonts (tools/fontmake).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "billboard/Billboard2D.h"
 #include "framework/CorvaneDatabase.h"
 #include "gui/CheckButton.h"
@@ -12,6 +11,7 @@
 #include "input/InputEvent.h"
 #include "input/Pointer.h"
 #include "support/FakeWindow.h"
+#include "support/FrameworkTestSupport.h"
 #include "text/Font.h"
 #include "tumblix/gui/GamePages.h"
 

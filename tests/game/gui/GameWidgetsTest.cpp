@@ -3,7 +3,6 @@
 // meter's arrow, the cheat key's gesture and the ball meter's keys and state.
 // The bounds need the generated fonts (tools/fontmake).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "billboard/Billboard2D.h"
 #include "billboard/Billboard2DManager.h"
 #include "file/BufferBinary.h"
@@ -12,6 +11,7 @@
 #include "gui/PageFactory.h"
 #include "input/InputEvent.h"
 #include "quip/Dictionary.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/CheatKey.h"
 #include "tumblix/gui/GameButton.h"

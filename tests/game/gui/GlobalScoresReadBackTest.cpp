@@ -3,7 +3,6 @@
 // skeletons, pressed with SDL events as the program gets them (SDL's y runs
 // down, the pages' up), against the seeded score server, and read back.
 
-#include "../../framework/ShellTestSupport.h"
 #include "../scores/ProfileTestSupport.h"
 #include "error/Clock.h"
 #include "file/Pdl.h"
@@ -11,6 +10,7 @@
 #include "gui/PageFactory.h"
 #include "support/GLFixture.h"
 #include "support/ScoreServerProcess.h"
+#include "support/ShellTestSupport.h"
 #include "tumblix/gui/GlobalScores.h"
 #include "tumblix/scores/Globe.h"
 #include "tumblix/scores/Server.h"

@@ -6,13 +6,13 @@
 
 #include "FrontEndWorld.h"
 
-#include "../../framework/ShellTestSupport.h"
 #include "framework/Accelerometer.h"
 #include "gui/CheckButton.h"
 #include "gui/GeneralButton.h"
 #include "gui/SkeletonWidget.h"
 #include "support/FakeWindow.h"
 #include "support/GLFixture.h"
+#include "support/ShellTestSupport.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/gui/GamePages.h"

@@ -6,7 +6,6 @@
 #include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
 
-#include "../../framework/ShellTestSupport.h"
 #include "audio/Player.h"
 #include "framework/Accelerometer.h"
 #include "gui/CheckButton.h"
@@ -14,6 +13,7 @@
 #include "gui/Label.h"
 #include "gui/PageSound.h"
 #include "platform/TiltKeys.h"
+#include "support/ShellTestSupport.h"
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/PageCalibration.h"

@@ -7,8 +7,8 @@
 
 #include "FrontEndWorld.h"
 
-#include "../../framework/ShellTestSupport.h"
 #include "support/GLFixture.h"
+#include "support/ShellTestSupport.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/scores/Globe.h"
 #include "tumblix/screen/GameScreens.h"

@@ -4,7 +4,6 @@
 // empty, cut short or names what does not exist changes nothing and is kept
 // aside.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "../LevelFileBytes.h"
 #include "../engine/SixBlockRoom.h"
 #include "../engine/TestPages.h"
@@ -18,6 +17,7 @@
 #include "gui/SkeletonWidget.h"
 #include "particle/ParticleSystemFactory.h"
 #include "screen/ScreenRegistry.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 #include "support/TempFolder.h"
 #include "tumblix/engine/application/Engine.h"

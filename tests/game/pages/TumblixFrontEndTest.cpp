@@ -2,12 +2,12 @@
 // profile it loads and writes, the screens and pages it registers, the score
 // client it asks, and the level given on the command line.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "../LevelFileBytes.h"
 #include "FrontEndWorld.h"
 #include "framework/CorvaneDatabase.h"
 #include "gui/PageFactory.h"
 #include "screen/ScreenRegistry.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/application/Engine.h"

@@ -1,7 +1,7 @@
 #include "tumblix/scores/GlobalCoords.h"
-#include "../../framework/FrameworkTestSupport.h"
 #include "file/Pdl.h"
 #include "framework/LocationDelegate.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/gui/GameFrontEnd.h"
 

@@ -4,11 +4,11 @@
 // and user and saved-campaign files built byte by byte, with the offsets of
 // the fields a test damages.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/LocationDelegate.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/scores/UserProfile.h"
