@@ -60,9 +60,9 @@ struct PanelWorld {
       corvaneDatabase()->loadAll(mask);
     FrontEnd::install(&frontEnd);
     UserProfile &p = UserProfile::instance();
-    p.m_playerId = String(L"Palm_bench");
-    p.m_levelsUnlocked = 4;
-    p.m_levelsCompleted = 3;
+    p.setPlayerId(String(L"Palm_bench"));
+    p.setLevelsUnlocked(4);
+    p.setLevelsCompleted(3);
     for (uint32_t level = 1; level <= 2; ++level) {
       p.localLevel(level)->setScore(1200 * level);
       p.localLevel(level)->setLocation(math::Vector2(-73.5f, 45.5f));

@@ -45,9 +45,9 @@ struct FullProfile {
     framework->documents = folder.path;
     Framework::setInstance(framework);
     UserProfile &profile = UserProfile::instance();
-    profile.m_playerId = String(L"Palm_bench");
+    profile.setPlayerId(String(L"Palm_bench"));
     profile.selectLevel(69);
-    profile.m_levelsCompleted = 70;
+    profile.setLevelsCompleted(70);
     ScoreRank answer;
     answer.rank = 12;
     answer.angle = 0.25f;
@@ -56,9 +56,9 @@ struct FullProfile {
       profile.localLevel(i)->setScore(1000 + i);
       profile.globalLevel(i)->setAnswer(answer);
     }
-    profile.m_savedCampaignsLoaded = true;
+    profile.setSavedCampaignsLoaded(true);
     for (uint32_t i = 0; i < 100; ++i) {
-      profile.m_localCampaign.setScore(20000 + i);
+      profile.localCampaign().setScore(20000 + i);
       profile.archiveCampaign();
       profile.editSavedCampaign(i)->setAnswer(answer);
     }
@@ -91,7 +91,7 @@ void BM_ProfileSave(benchmark::State &state) {
   FullProfile full(folder);
   UserProfile &profile = UserProfile::instance();
   for (auto _ : state) {
-    profile.m_savedCampaignsDirty = true;
+    profile.setSavedCampaignsDirty(true);
     benchmark::DoNotOptimize(profile.save());
   }
 }

@@ -20,6 +20,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/AtomCube.h"
+#include "support/DebrisForces.h"
 
 #include "SteppedWorld.h"
 
@@ -68,13 +69,7 @@ struct World : SteppedWorld {
       chunk->getAtom(0).resetPosition(at(-40, 40) + Vector3(0, 3, 0));
       chunk->getAtom(0).radius = 0.2f;
       chunk->getAtom(0).bounce = 0.3f;
-      if (i % 2)
-        chunk->addAcceleration(new physics::Acceleration3DGravitySea(9.8f, 0.5f, 0.5f));
-      else
-        chunk->addAcceleration(new physics::Acceleration3DVector(Vector3(0, -9.8f, 0)));
-      if (i % 5 == 0)
-        chunk->addConstraint(new physics::Constraint3DPendulum(
-            0, chunk->getAtom(0).position + Vector3(0, 2, 0), 2, true, 1));
+      testing_support::addDebrisForces(*chunk, i);
       if (i % 3 == 0)
         chunk->bounceMask = physics::CATEGORY_OBSTACLE;
       else

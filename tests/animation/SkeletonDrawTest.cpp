@@ -2,7 +2,7 @@
 // OpenGL ES context, read back. Needs the generated texture file
 // (tools/texpack data/textures.! data).
 
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "animation/Skeleton.h"
 #include "framework/CorvaneDatabase.h"

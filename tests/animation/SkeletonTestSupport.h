@@ -3,7 +3,7 @@
 // opaque blue, fully transparent) with a billboard of each, skeletons made
 // from script text, and their files written into the database's folder.
 
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "../texture/TextureFileBuilder.h"
 #include "animation/Skeleton.h"

@@ -4,6 +4,7 @@
 #include "audio/MediaFormats.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "support/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // context and read back. Needs the generated texture file
 // (tools/texpack data/textures.! data).
 
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "billboard/Billboard2D.h"
 #include "billboard/Billboard2DManager.h"

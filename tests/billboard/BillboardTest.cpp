@@ -1,4 +1,4 @@
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "../texture/TextureFileBuilder.h"
 #include "billboard/Billboard2D.h"

@@ -1,7 +1,7 @@
 // Split images and the splash sequence: tiles, their textures and names,
 // pictures that are missing or do not load, and the fade timing.
 
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/NullCanvas.h"
 
 #include "billboard/Billboard2D.h"

@@ -3,9 +3,9 @@
 // and a billboard of the data tree's "solid" texture. Needs the generated
 // texture file (tools/texpack data/textures.! data).
 
-#include "../framework/FrameworkTestSupport.h"
 #include "../quip/BuiltinCases.h"
 #include "bindings/Bindings.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 
 #include <cstdlib>

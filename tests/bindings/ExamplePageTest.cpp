@@ -2,12 +2,12 @@
 // engine's program under X and photographed (or heard), and clicked in a
 // framework run headless.
 
-#include "../framework/ShellTestSupport.h"
 #include "gui/Label.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "quip/ScriptFile.h"
 #include "support/ProgramUnderX.h"
+#include "support/ShellTestSupport.h"
 #include "support/TempFolder.h"
 #include "surface/PNGLoader.h"
 #include "surface/PixelBuffer.h"

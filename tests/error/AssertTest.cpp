@@ -2,6 +2,7 @@
 #include "ChildProcess.h"
 #include "error/AssertHandler.h"
 #include "error/Report.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // line they cannot take.
 
 #include "error/CappedLog.h"
-#include "ChildProcess.h"
 #include "error/Log.h"
 #include "error/Redirect.h"
 #include "file/AtomicSave.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "xstring/Print.h"
 

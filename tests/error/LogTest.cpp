@@ -1,8 +1,8 @@
 #include "error/Log.h"
 #include "../file/TextShape.h"
-#include "ChildProcess.h"
 #include "error/Clock.h"
 #include "error/Redirect.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "xstring/Print.h"
 

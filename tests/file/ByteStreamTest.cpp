@@ -1,4 +1,3 @@
-#include "../error/ChildProcess.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Buffer.h"
 #include "file/BufferBinary.h"
@@ -6,6 +5,7 @@
 #include "file/Path.h"
 #include "file/ProducerSpan.h"
 #include "math/Size2i.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

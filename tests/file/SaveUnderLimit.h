@@ -4,7 +4,7 @@
 // signal that would end the child is ignored). The old file must survive
 // byte for byte, the writer must say it failed, and the failure is reported.
 
-#include "../error/ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "../error/ChildProcess.h"
 #include "file/Buffer.h"
 #include "file/FileStatus.h"
 #include "file/Path.h"
 #include "file/PosixDirectory.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

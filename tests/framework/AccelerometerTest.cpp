@@ -1,6 +1,6 @@
 #include "framework/Accelerometer.h"
-#include "ShellTestSupport.h"
 #include "platform/TiltKeys.h"
+#include "support/ShellTestSupport.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "framework/CorvaneDatabase.h"
-#include "../error/ChildProcess.h"
-#include "FrameworkTestSupport.h"
 #include "error/Report.h"
+#include "support/ChildProcess.h"
+#include "support/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/NullCanvas.h"
 
 #include "framework/FPSMeter.h"

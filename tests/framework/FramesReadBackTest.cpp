@@ -3,7 +3,7 @@
 // frame-rate meter, and the frame capture of that frame.
 
 #include "../text/TextTestSupport.h"
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 
 #include "LoadingPicture.h"

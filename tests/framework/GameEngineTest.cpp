@@ -1,8 +1,8 @@
 #include "framework/GameEngine.h"
 #include "../file/SaveUnderLimit.h"
-#include "ShellTestSupport.h"
 #include "framework/CorvaneDatabase.h"
 #include "quip/ScriptManager.h"
+#include "support/ShellTestSupport.h"
 #include "support/TempFolder.h"
 #include "video/RenderGroup.h"
 

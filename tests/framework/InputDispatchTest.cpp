@@ -1,5 +1,5 @@
-#include "ShellTestSupport.h"
 #include "input/Key.h"
+#include "support/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

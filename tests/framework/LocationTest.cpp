@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 #include "file/Pdl.h"
 #include "framework/LocationDelegate.h"
+#include "support/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "FrameworkTestSupport.h"
 #include "LoopTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "framework/FrameRateHistogram.h"
 #include "framework/MainLoop.h"

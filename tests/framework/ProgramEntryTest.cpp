@@ -1,5 +1,5 @@
-#include "../error/ChildProcess.h"
-#include "FrameworkTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "framework/ProgramEntry.h"
 #include "framework/Shell.h"

@@ -1,4 +1,4 @@
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "../file/SaveUnderLimit.h"
 #include "error/Report.h"

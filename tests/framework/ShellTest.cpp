@@ -1,8 +1,8 @@
-#include "../error/ChildProcess.h"
-#include "ShellTestSupport.h"
 #include "file/Pdl.h"
 #include "framework/OpenGLShell.h"
 #include "platform/DeviceServices.h"
+#include "support/ChildProcess.h"
+#include "support/ShellTestSupport.h"
 #include "video/Canvas.h"
 
 #include <gtest/gtest.h>

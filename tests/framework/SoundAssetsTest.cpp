@@ -1,4 +1,4 @@
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "SoundCatalogue.h"
 #include "audio/Library.h"

@@ -1,5 +1,5 @@
-#include "FrameworkTestSupport.h"
 #include "LoopTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "file/FileStatus.h"
 #include "framework/CorvaneDatabase.h"

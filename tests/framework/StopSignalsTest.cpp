@@ -3,9 +3,9 @@
 // signal would otherwise end; a child that outlives its case exits with 9.
 
 #include "framework/StopSignals.h"
-#include "../error/ChildProcess.h"
-#include "ShellTestSupport.h"
 #include "framework/MainLoop.h"
+#include "support/ChildProcess.h"
+#include "support/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

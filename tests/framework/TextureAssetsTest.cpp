@@ -1,4 +1,4 @@
-#include "FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "../texture/TextureFileBuilder.h"
 #include "framework/CorvaneDatabase.h"

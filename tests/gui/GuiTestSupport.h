@@ -16,6 +16,7 @@
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
+#include "support/ShellTestSupport.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
 

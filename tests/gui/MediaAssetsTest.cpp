@@ -2,7 +2,7 @@
 // a particle system (a placeholder for a name it does not hold), a copy of
 // a shape, and a drop.
 
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "../text/TextTestSupport.h"
 #include "billboard/Billboard2D.h"

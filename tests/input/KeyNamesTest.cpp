@@ -1,5 +1,5 @@
-#include "../framework/ShellTestSupport.h"
 #include "input/Key.h"
+#include "support/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

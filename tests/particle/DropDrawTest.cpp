@@ -3,7 +3,7 @@
 // cut-out. Needs the generated texture file and font (tools/texpack,
 // tools/fontmake).
 
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "framework/CorvaneDatabase.h"
 #include "gui/ScrimWidget.h"

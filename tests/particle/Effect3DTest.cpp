@@ -12,6 +12,7 @@
 #include "particle/Effect3DList.h"
 #include "particle/Effect3DRegistry.h"
 #include "particle/ParticleSystemFactory.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
 #include "particle/ParticleSystemFactory.h"
+#include "support/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "../framework/FrameworkTestSupport.h"
 #include "camera/Camera.h"
 #include "framework/CorvaneDatabase.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 
 #include <gtest/gtest.h>

@@ -19,6 +19,7 @@
 #include "physics/Structure3D.h"
 #include "physics/Wedge.h"
 #include "support/AtomCube.h"
+#include "support/DebrisForces.h"
 
 #include <cstdint>
 #include <cstring>
@@ -178,13 +179,7 @@ struct World {
       }
       if (chunk->getAtomCount() > 1)
         chunk->addConstraint(new physics::Constraint3DSpacing(0, chunk->getAtomCount() - 1, 2));
-      if (i % 2)
-        chunk->addAcceleration(new physics::Acceleration3DGravitySea(9.8f, 0.5f, 0.5f));
-      else
-        chunk->addAcceleration(new physics::Acceleration3DVector(Vector3(0, -9.8f, 0)));
-      if (i % 5 == 0)
-        chunk->addConstraint(new physics::Constraint3DPendulum(
-            0, chunk->getAtom(0).position + Vector3(0, 2, 0), 2, true, 1));
+      testing_support::addDebrisForces(*chunk, i);
       if (i == 8) {
         // collides with nothing
       } else if (i == 7) {

@@ -7,6 +7,7 @@
 #include "game/Obstacle.h"
 #include "gui/SceneWorld.h"
 #include "quip/ScriptFile.h"
+#include "support/ShellTestSupport.h"
 #include "world/Actor.h"
 #include "world/SceneObjects.h"
 #include "world/World.h"

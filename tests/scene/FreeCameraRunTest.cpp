@@ -2,7 +2,7 @@
 // right-button drag pushed as SDL events fly the world's free controller
 // "eye", and the scene drawn under a real GLES 1.1 context changes.
 
-#include "../framework/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 #include "gui/Page.h"
 #include "gui/PageFactory.h"

@@ -3,10 +3,10 @@
 // with the doubles' makers, a world without a database, and dictionaries
 // from script text.
 
-#include "../framework/FrameworkTestSupport.h"
 #include "SceneDoubles.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
+#include "support/FrameworkTestSupport.h"
 #include "world/World.h"
 
 namespace scene_doubles {

@@ -5,6 +5,7 @@
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "screen/Screen.h"
+#include "support/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

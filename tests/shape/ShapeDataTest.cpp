@@ -1,7 +1,7 @@
 // The data tree's shapes: loaded at their step of the database load through
 // the framework's builtin, and drawn on a real GLES 1.1 context.
 
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "framework/CorvaneDatabase.h"
 #include "quip/ScriptManager.h"

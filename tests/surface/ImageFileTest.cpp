@@ -4,7 +4,7 @@
 #include "surface/STBLoader.h"
 #include "surface/ULVLoader.h"
 
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

@@ -2,6 +2,7 @@
 
 #include "../framework/FrameworkTestSupport.h"
 #include "file/BinaryPrimitives.h"
+#include "support/FrameworkTestSupport.h"
 #include "surface/PixelBuffer.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/CorvaneDatabase.h"
+#include "support/FrameworkTestSupport.h"
 #include "text/FontFactory.h"
 #include "texture/TextureManager.h"
 

@@ -9,6 +9,7 @@
 #include "../framework/FrameworkTestSupport.h"
 #include "billboard/Billboard2D.h"
 #include "framework/CorvaneDatabase.h"
+#include "support/FrameworkTestSupport.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 #include "texture/TextureManager.h"

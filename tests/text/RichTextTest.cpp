@@ -6,6 +6,7 @@
 #include "../framework/FrameworkTestSupport.h"
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
+#include "support/FrameworkTestSupport.h"
 #include "text/FontFactory.h"
 #include "text/RichText.h"
 #include "text/RichTextNodes.h"

@@ -10,6 +10,7 @@
 #include "file/TextBinary.h"
 #include "framework/CorvaneDatabase.h"
 #include "quip/Token.h"
+#include "support/FrameworkTestSupport.h"
 #include "text/FontFactory.h"
 #include "text/FormattedText.h"
 #include "text/TextAnimation.h"

@@ -2,6 +2,7 @@
 
 #include "../framework/FrameworkTestSupport.h"
 #include "file/Database.h"
+#include "support/FrameworkTestSupport.h"
 #include "texture/TextureAnimated.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"

@@ -3,6 +3,7 @@
 #include "../framework/FrameworkTestSupport.h"
 #include "file/Database.h"
 #include "quip/Dictionary.h"
+#include "support/FrameworkTestSupport.h"
 #include "texture/TextureFormats.h"
 
 #include <gtest/gtest.h>

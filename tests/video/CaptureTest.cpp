@@ -1,7 +1,7 @@
 // Frame capture: its settings, which frames it writes, the file names, the
 // pointer it draws and the warnings when it cannot save.
 
-#include "../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/NullCanvas.h"
 
 #include "input/Pointer.h"

@@ -77,9 +77,9 @@ int main(int argc, char **argv) {
     return 1;
   // A player some way into the game, with answers and finished campaigns.
   UserProfile &profile = UserProfile::instance();
-  profile.m_playerId = String(L"Palm_seed");
+  profile.setPlayerId(String(L"Palm_seed"));
   profile.selectLevel(11);
-  profile.m_levelsCompleted = 11;
+  profile.setLevelsCompleted(11);
   ScoreRank answer;
   answer.rank = 3;
   answer.angle = 0.5f;
@@ -88,12 +88,12 @@ int main(int argc, char **argv) {
     profile.localLevel(i)->setScore(1000 * (i + 1));
     profile.globalLevel(i)->setAnswer(answer);
   }
-  profile.m_calibrationAngle = -15.0f;
-  profile.m_postScoresSaved = UserProfile::ALLOWED;
+  profile.setCalibrationAngle(-15.0f);
+  profile.setPostScoresSaved(UserProfile::ALLOWED);
   // Not the list of whatever folder this runs in.
-  profile.m_savedCampaignsLoaded = true;
+  profile.setSavedCampaignsLoaded(true);
   for (uint32_t i = 0; i < 3; ++i) {
-    profile.m_localCampaign.setScore(5000 + i);
+    profile.localCampaign().setScore(5000 + i);
     profile.archiveCampaign();
     profile.editSavedCampaign(i)->setLocation(math::Vector2(2.0f * float(i), 51.5f));
   }

@@ -111,7 +111,7 @@ std::vector<Step> pageSteps(const std::string &f) {
   s.push_back(shot(
       f, "campaignStart",
       [] {
-        UserProfile::instance().m_campaignInProgress = false;
+        UserProfile::instance().setCampaignInProgress(false);
         if (auto *home = page<GUI::PageHome>(L"home"))
           click(home->playButton());
       },

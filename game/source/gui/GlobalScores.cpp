@@ -106,7 +106,7 @@ LocalData *GlobalScores::localRecord() const {
   UserProfile &p = UserProfile::instance();
   switch (m_mode) {
   case CAMPAIGN:
-    return &p.m_localCampaign;
+    return &p.localCampaign();
   case LEVEL:
   case LEVEL_FAR:
     return p.localLevel(m_level);
@@ -125,7 +125,7 @@ GlobalData *GlobalScores::globalRecord() const {
   UserProfile &p = UserProfile::instance();
   switch (m_mode) {
   case CAMPAIGN:
-    return &p.m_globalCampaign;
+    return &p.globalCampaign();
   case SAVED:
     return savedRecord();
   case LEVEL:
@@ -151,14 +151,14 @@ bool GlobalScores::hasScore() const {
   const UserProfile &p = UserProfile::instance();
   if (m_mode == SAVED)
     return m_savedIndex < p.savedCampaignCount();
-  return m_level < p.m_levelsCompleted;
+  return m_level < p.levelsCompleted();
 }
 
 bool GlobalScores::postNeeded() const {
   if (m_mode != CAMPAIGN && !levelMode())
     return false;
   const LocalData *local = localRecord();
-  return local && m_level < UserProfile::instance().m_levelsCompleted && !local->m_posted;
+  return local && m_level < UserProfile::instance().levelsCompleted() && !local->m_posted;
 }
 
 bool GlobalScores::postPending() const {
@@ -186,8 +186,8 @@ bool GlobalScores::startPost() {
   const math::Vector2 at = c ? c->m_location : math::Vector2();
   UserProfile &p = UserProfile::instance();
   if (m_mode == CAMPAIGN) {
-    p.m_localCampaign.setLocation(at);
-    p.m_localCampaign.startRequest();
+    p.localCampaign().setLocation(at);
+    p.localCampaign().startRequest();
   }
   if (m_mode == CAMPAIGN || levelMode()) {
     LocalLevelData *level = p.localLevel(m_level);
@@ -232,7 +232,7 @@ void GlobalScores::update(uint32_t mode, uint32_t savedIndex, uint32_t level) {
     mode = WORLD;
   if (mode == SAVED)
     p.loadSavedCampaigns();
-  const uint32_t levels = p.m_localLevels.size();
+  const uint32_t levels = p.localLevelCount();
   if (level >= levels)
     level = levels ? levels - 1 : 0;
   if (mode == SAVED && p.savedCampaignCount() != 0 && savedIndex >= p.savedCampaignCount())

@@ -51,7 +51,7 @@ bool inTroughRegion(math::Vector2 p) {
   return inside(p, 0.0f, 120.0f, video::Window::screenSize().x, 40.0f);
 }
 
-uint32_t unlockedCount() { return UserProfile::instance().m_levelsUnlocked; }
+uint32_t unlockedCount() { return UserProfile::instance().levelsUnlocked(); }
 
 } // namespace
 

@@ -59,7 +59,7 @@ void PageCalibration::clicked(Button *button) {
   if (button == m_recenter) {
     // The present tilt, as the application smooths the device's readings.
     if (Tumblix::exists())
-      UserProfile::instance().m_calibrationAngle = Tumblix::instance()->tiltAngle();
+      UserProfile::instance().setCalibrationAngle(Tumblix::instance()->tiltAngle());
   } else if (button == m_default) {
     UserProfile::instance().resetCalibration();
   } else if (button == m_menu) {

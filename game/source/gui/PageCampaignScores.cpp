@@ -41,7 +41,7 @@ RadioButton *addModeButton(Widget *parent, float x, float y, Symbol name, const 
 }
 
 // The level the campaign is at: the one just played.
-uint32_t currentLevel() { return UserProfile::instance().m_currentLevel; }
+uint32_t currentLevel() { return UserProfile::instance().currentLevel(); }
 
 bool atLastLevel() { return currentLevel() + 1 == LevelCatalogue::instance().levelCount(); }
 

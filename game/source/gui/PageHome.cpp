@@ -89,9 +89,9 @@ void PageHome::clicked(Button *button) {
     if (engine)
       engine->setMode(Engine::CAMPAIGN);
     UserProfile &profile = UserProfile::instance();
-    if (profile.m_campaignInProgress) {
+    if (profile.campaignInProgress()) {
       screens.switchScreen(s.game);
-      profile.selectLevel(profile.m_campaignLevel);
+      profile.selectLevel(profile.campaignLevel());
       if (framework::GameEngine *current = framework::GameEngine::current())
         current->levelInit();
     } else {

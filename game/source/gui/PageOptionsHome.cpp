@@ -54,7 +54,7 @@ PageOptionsHome::PageOptionsHome() {
 void PageOptionsHome::afterEnter() {
   const UserProfile &profile = UserProfile::instance();
   m_post->setChecked(profile.postScoresPermission() != UserProfile::REFUSED);
-  m_sound->setChecked(profile.m_soundEnabled);
+  m_sound->setChecked(profile.soundEnabled());
 }
 
 void PageOptionsHome::clicked(Button *button) {
@@ -75,7 +75,7 @@ void PageOptionsHome::clicked(Button *button) {
   } else if (button == m_sound) {
     const bool on = m_sound->isChecked();
     audio::Player::instance().setMuted(!on);
-    UserProfile::instance().m_soundEnabled = on;
+    UserProfile::instance().setSoundEnabled(on);
     // The button's own click was made while the sound was still off.
     if (on)
       playSound(pageNames().click);

@@ -35,7 +35,7 @@ GeneralButton *addPushButton(Widget *parent, const String &text, ButtonListener 
 }
 
 // Test runs do not count towards a campaign.
-void clearCampaignScore() { UserProfile::instance().m_localCampaign.setScore(0); }
+void clearCampaignScore() { UserProfile::instance().localCampaign().setScore(0); }
 
 void startCurrentLevel() {
   if (framework::GameEngine *engine = framework::GameEngine::current())

@@ -53,7 +53,7 @@ void GlobalLevelData::startRequest() {
   const LocalLevelData *own = profile.localLevel(m_levelIndex);
   if (!own)
     return;
-  m_request = new LevelRankThread(profile.m_playerId, own->m_location, m_levelIndex, own->m_score);
+  m_request = new LevelRankThread(profile.playerId(), own->m_location, m_levelIndex, own->m_score);
   m_request->start();
 }
 
@@ -72,8 +72,8 @@ bool GlobalCampaignData::pollRequest() {
 void GlobalCampaignData::startRequest() {
   deleteRequest(m_request);
   UserProfile &profile = UserProfile::instance();
-  m_request = new CampaignRankThread(profile.m_playerId, profile.m_localCampaign.m_location,
-                                     profile.m_localCampaign.m_score);
+  m_request = new CampaignRankThread(profile.playerId(), profile.localCampaign().m_location,
+                                     profile.localCampaign().m_score);
   m_request->start();
 }
 
@@ -91,7 +91,7 @@ bool SavedCampaignData::pollRequest() {
 
 void SavedCampaignData::startRequest() {
   deleteRequest(m_request);
-  m_request = new CampaignRankThread(UserProfile::instance().m_playerId, m_location, m_score);
+  m_request = new CampaignRankThread(UserProfile::instance().playerId(), m_location, m_score);
   m_request->start();
 }
 

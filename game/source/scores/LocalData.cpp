@@ -57,7 +57,7 @@ bool LocalLevelData::pollRequest() {
 void LocalLevelData::startRequest() {
   deleteRequest(m_request);
   m_request =
-      new LevelPostThread(UserProfile::instance().m_playerId, m_location, m_levelIndex, m_score);
+      new LevelPostThread(UserProfile::instance().playerId(), m_location, m_levelIndex, m_score);
   m_request->start();
 }
 
@@ -79,14 +79,14 @@ LocalCampaignData::~LocalCampaignData() { deleteRequest(m_request); }
 bool LocalCampaignData::pollRequest() {
   return pollRequestSlot(m_request, [this](const CampaignPostThread &post) {
     if (UserProfile::exists())
-      UserProfile::instance().m_globalCampaign.setAnswer(post.reply());
+      UserProfile::instance().globalCampaign().setAnswer(post.reply());
     m_posted = true;
   });
 }
 
 void LocalCampaignData::startRequest() {
   deleteRequest(m_request);
-  m_request = new CampaignPostThread(UserProfile::instance().m_playerId, m_location, m_score);
+  m_request = new CampaignPostThread(UserProfile::instance().playerId(), m_location, m_score);
   m_request->start();
 }
 
@@ -111,7 +111,7 @@ void LocalCampaignData::reset() {
 void LocalCampaignData::invalidate() {
   deleteRequest(m_request);
   if (UserProfile::exists())
-    UserProfile::instance().m_globalCampaign.m_stamp.clear();
+    UserProfile::instance().globalCampaign().m_stamp.clear();
   LocalData::invalidate();
 }
 

@@ -39,8 +39,7 @@ UserProfile::~UserProfile() {
     delete m_localLevels[i];
   for (uint32_t i = 0; i < m_globalLevels.size(); ++i)
     delete m_globalLevels[i];
-  for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
-    delete m_savedCampaigns[i];
+  clearSavedCampaigns();
 }
 
 GlobalCoords *UserProfile::playerCoords() {
@@ -109,8 +108,14 @@ void UserProfile::archiveCampaign() {
   if (coords && coords->m_stamp.known)
     saved->setLocation(coords->m_location);
   saved->stampNow();
-  m_savedCampaigns.push(saved);
+  addSavedCampaign(saved);
   m_savedCampaignsDirty = true;
+}
+
+void UserProfile::clearSavedCampaigns() {
+  for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
+    delete m_savedCampaigns[i];
+  m_savedCampaigns.clear();
 }
 
 const SavedCampaignData *UserProfile::savedCampaign(uint32_t index) const {

@@ -117,6 +117,47 @@ public:
   void setPostScoresPermission(uint32_t permission, bool remember);
   void resetCalibration() { m_calibrationAngle = 0.0f; }
 
+  // "Palm_" + the device's id, made by the load when none is held.
+  const String &playerId() const { return m_playerId; }
+  void setPlayerId(const String &id) { m_playerId = id; }
+  // Makes the level current without opening it.
+  void setCurrentLevel(uint32_t level) { m_currentLevel = level; }
+  uint32_t levelsUnlocked() const { return m_levelsUnlocked; }
+  void setLevelsUnlocked(uint32_t count) { m_levelsUnlocked = count; }
+  void setLevelsCompleted(uint32_t count) { m_levelsCompleted = count; }
+  // The level records: one a level of the catalogue.
+  uint32_t localLevelCount() const { return m_localLevels.size(); }
+  uint32_t globalLevelCount() const { return m_globalLevels.size(); }
+  LocalCampaignData &localCampaign() { return m_localCampaign; }
+  const LocalCampaignData &localCampaign() const { return m_localCampaign; }
+  GlobalCampaignData &globalCampaign() { return m_globalCampaign; }
+  const GlobalCampaignData &globalCampaign() const { return m_globalCampaign; }
+  // The saved campaigns' file was read (or reading was tried).
+  bool savedCampaignsLoaded() const { return m_savedCampaignsLoaded; }
+  void setSavedCampaignsLoaded(bool loaded) { m_savedCampaignsLoaded = loaded; }
+  // The list changed since it was last written.
+  bool savedCampaignsDirty() const { return m_savedCampaignsDirty; }
+  void setSavedCampaignsDirty(bool dirty) { m_savedCampaignsDirty = dirty; }
+  // Takes the record at the end of the list, as a read does: the list is not
+  // marked changed.
+  void addSavedCampaign(SavedCampaignData *record) { m_savedCampaigns.push(record); }
+  // Deletes every record, leaving the list unmarked.
+  void clearSavedCampaigns();
+  bool campaignInProgress() const { return m_campaignInProgress; }
+  void setCampaignInProgress(bool inProgress) { m_campaignInProgress = inProgress; }
+  // Where the campaign in progress goes on.
+  uint32_t campaignLevel() const { return m_campaignLevel; }
+  void setCampaignLevel(uint32_t level) { m_campaignLevel = level; }
+  bool soundEnabled() const { return m_soundEnabled; }
+  void setSoundEnabled(bool enabled) { m_soundEnabled = enabled; }
+  // The answer given for this run only, and the one kept in the file.
+  uint32_t postScoresTransient() const { return m_postScoresTransient; }
+  void setPostScoresTransient(uint32_t permission) { m_postScoresTransient = permission; }
+  uint8_t postScoresSaved() const { return m_postScoresSaved; }
+  void setPostScoresSaved(uint8_t permission) { m_postScoresSaved = permission; }
+  void setCalibrationAngle(float degrees) { m_calibrationAngle = degrees; }
+
+private:
   String m_playerId;
   bool m_loaded = false;
   uint32_t m_currentLevel = 0;
@@ -141,7 +182,6 @@ public:
   // Degrees; the gravity direction is turned about (-1, 0, 0) by minus it.
   float m_calibrationAngle = 0.0f;
 
-private:
   UserProfile();
   ~UserProfile() override;
   // The installed front end's location, null without one.

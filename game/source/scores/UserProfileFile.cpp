@@ -281,9 +281,7 @@ bool UserProfile::readSavedCampaigns(file::ByteProducer &in) {
 }
 
 bool UserProfile::takeSavedCampaigns(file::ByteProducer &in) {
-  for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
-    delete m_savedCampaigns[i];
-  m_savedCampaigns.clear();
+  clearSavedCampaigns();
   uint32_t count = 0;
   file::read(count, in);
   // The count must account for every byte that follows: one that says fewer

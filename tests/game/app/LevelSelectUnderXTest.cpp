@@ -60,8 +60,8 @@ int specks(const std::vector<Pixel> &pixels, int width, int height) {
 // Level 1 completed with 1,200 points, posting allowed for good.
 std::string scoredProfile() {
   UserProfile &profile = UserProfile::instance();
-  profile.m_levelsUnlocked = 2;
-  profile.m_levelsCompleted = 1;
+  profile.setLevelsUnlocked(2);
+  profile.setLevelsCompleted(1);
   profile.localLevel(0)->setScore(1200);
   profile.setPostScoresPermission(UserProfile::ALLOWED, true);
   file::BufferBinary bytes;

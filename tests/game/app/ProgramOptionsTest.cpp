@@ -1,6 +1,6 @@
 #include "tumblix/app/ProgramOptions.h"
-#include "../../framework/FrameworkTestSupport.h"
 #include "support/FakeWindow.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/app/FrameLimit.h"
 
 #include <string>

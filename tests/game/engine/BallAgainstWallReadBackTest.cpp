@@ -6,6 +6,7 @@
 #include "../../framework/FrameworkTestSupport.h"
 #include "LevelText.h"
 #include "LevelWriter.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "file/BufferBinary.h"
 #include "support/GLFixture.h"

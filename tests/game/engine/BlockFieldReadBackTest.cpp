@@ -5,6 +5,7 @@
 
 #include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "support/GLFixture.h"
 #include "tumblix/engine/blocks/Block.h"

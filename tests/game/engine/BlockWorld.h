@@ -10,6 +10,7 @@
 #include "particle/Effect3D.h"
 #include "particle/Effect3DList.h"
 #include "particle/ParticleSystemFactory.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/engine/application/Engine.h"
 
 #include <vector>

@@ -6,7 +6,6 @@
 #include "framework/CorvaneDatabase.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
-#include "tumblix/screen/FixedScreen.h"
 
 using namespace enginetest;
 using gametest::CountedTexture;
@@ -25,17 +24,17 @@ std::string utf8(const String &wide) {
 
 TEST_F(EngineTest, AFirstCompletionUnlocksTheNextLevelRecordsItsTotalAndSaves) {
   complete(3, 500);
-  EXPECT_GE(profile().m_levelsUnlocked, 5u);
-  EXPECT_EQ(profile().localLevel(3)->m_score, 500u);
+  EXPECT_GE(profile().unlocked, 5u);
+  EXPECT_EQ(profile().levelScore(3), 500u);
   EXPECT_TRUE(engine->newRecord());
-  EXPECT_EQ(profile().m_levelsCompleted, 4u);
+  EXPECT_EQ(profile().completed, 4u);
   EXPECT_TRUE(folder.exists("user.bin"));
 }
 
 TEST_F(EngineTest, TheLastLevelUnlocksNothing) {
   complete(69, 100);
-  EXPECT_EQ(profile().m_levelsUnlocked, 70u);
-  EXPECT_EQ(profile().m_levelsCompleted, 70u);
+  EXPECT_EQ(profile().unlocked, 70u);
+  EXPECT_EQ(profile().completed, 70u);
 }
 
 TEST_F(EngineTest, ARecordIsReplacedOnlyByAHigherTotal) {
@@ -49,45 +48,15 @@ TEST_F(EngineTest, ARecordIsReplacedOnlyByAHigherTotal) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.total);
     complete(2, c.total);
-    EXPECT_EQ(profile().localLevel(2)->m_score, c.record);
+    EXPECT_EQ(profile().levelScore(2), c.record);
     EXPECT_EQ(engine->newRecord(), c.newRecord);
   }
 }
 
-TEST_F(EngineTest, TheCampaignAddsEachTotalAndTakesTheLevelsBackOut) {
-  engine->setMode(Engine::CAMPAIGN);
-  complete(0, 400);
-  EXPECT_TRUE(profile().m_campaignInProgress);
-  EXPECT_EQ(profile().m_localCampaign.m_score, 400u);
-  EXPECT_EQ(profile().m_localCampaign.m_lastLevel, 0u);
-  EXPECT_EQ(profile().m_campaignLevel, 1u);
-  complete(1, 250);
-  EXPECT_EQ(profile().m_localCampaign.m_score, 650u);
-  EXPECT_EQ(profile().m_localCampaign.m_lastLevel, 1u);
-
-  engine->undoCampaignScore();
-  EXPECT_EQ(profile().m_localCampaign.m_score, 400u);
-  // Never below nothing.
-  engine->staged()->points = 1000;
-  engine->undoCampaignScore();
-  EXPECT_EQ(profile().m_localCampaign.m_score, 0u);
-}
-
-TEST_F(EngineTest, SingleLevelsLeaveTheCampaignAlone) {
-  engine->setMode(Engine::SINGLE_LEVEL);
-  profile().m_localCampaign.m_score = 70;
-  complete(4, 300);
-  EXPECT_EQ(profile().m_localCampaign.m_score, 70u);
-  EXPECT_FALSE(profile().m_campaignInProgress);
-  EXPECT_EQ(profile().m_campaignLevel, 0u);
-  engine->undoCampaignScore();
-  EXPECT_EQ(profile().m_localCampaign.m_score, 70u);
-}
-
 TEST_F(EngineTest, CompletionTurnsToTheLevelCompleteScreenAfterOneAndAHalfSeconds) {
   screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
-  screens.addScreen(new screen::FixedScreen(L"game", {}));
-  screens.addScreen(new screen::FixedScreen(L"levelComplete", {}));
+  screens.addScreen(coretest::bareScreen(L"game"));
+  screens.addScreen(coretest::bareScreen(L"levelComplete"));
   screens.switchScreen(SYM(L"game"));
   complete(0, 10);
   engine->update(1.0f);
@@ -213,7 +182,7 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
 }
 
 TEST_F(EngineTest, ALevelIndexPastTheCatalogueNeverReachesIt) {
-  profile().m_currentLevel = 70;
+  profile().current = 70;
   testing::internal::CaptureStderr();
   engine->restartLevel();
   std::string log = testing::internal::GetCapturedStderr();
@@ -234,7 +203,7 @@ TEST_F(EngineTest, StartingReadsTheProfilesLevelAndBeginsIt) {
   EXPECT_EQ(engine->state(), uint32_t(Engine::PLAYING));
   EXPECT_EQ(engine->stateTime(), 0.0f);
   // Outside the campaign no campaign begins.
-  EXPECT_FALSE(profile().m_campaignInProgress);
+  EXPECT_FALSE(profile().campaignInProgress);
 }
 
 TEST_F(EngineTest, LeavingEndsTheLevelAndTheInGamePagesOverIt) {

@@ -2,13 +2,14 @@
 // The application in a fresh folder: its data root and its documents; and
 // the teardown of the application and every game singleton it brings up.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "framework/LocationDelegate.h"
 #include "screen/ScreenRegistry.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/TempFolder.h"
 #include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
-#include "tumblix/scores/UserProfile.h"
+
+#include <functional>
 
 class FolderTumblix : public Tumblix {
 public:
@@ -21,9 +22,11 @@ private:
 
 namespace gametest {
 
-inline void tearDownGame() {
+// dropProfile is the front end's part: the profile it made, if any.
+inline void tearDownGame(const std::function<void()> &dropProfile = {}) {
   testing_support::tearDownFramework();
-  UserProfile::destroy();
+  if (dropProfile)
+    dropProfile();
   LevelCatalogue::destroy();
   screen::ScreenRegistry::destroyInstance();
   LocationDelegate::destroyInstance();

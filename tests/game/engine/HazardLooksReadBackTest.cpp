@@ -10,6 +10,7 @@
 #include "LevelText.h"
 #include "LevelWriter.h"
 #include "TestPages.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "file/BufferBinary.h"
 #include "support/GLFixture.h"

@@ -5,8 +5,7 @@
 #include "LevelWriter.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
-#include "tumblix/engine/host/FrontEnd.h"
-#include "tumblix/screen/FixedScreen.h"
+#include "tumblix/engine/application/FrontEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +30,8 @@ protected:
     PlayWorld::SetUp();
     framework::GameEngine::setCurrent(engine);
     screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
-    screens.addScreen(new screen::FixedScreen(L"game", {}));
-    screens.addScreen(new screen::FixedScreen(L"levelComplete", {}));
+    screens.addScreen(coretest::bareScreen(L"game"));
+    screens.addScreen(coretest::bareScreen(L"levelComplete"));
     screens.switchScreen(SYM(L"game"));
   }
   void TearDown() override {
@@ -53,9 +52,9 @@ protected:
   // The engine starts the first level, past its tutorial, and runs its
   // intro; null when it did not start.
   Level *startPlay() {
-    UserProfile &profile = static_cast<UserProfile &>(*FrontEnd::currentProfile());
+    coretest::FakeProfile &profile = frontEnd.profile();
     profile.selectLevel(0);
-    profile.m_levelsUnlocked = 2;
+    profile.unlocked = 2;
     engine->restartLevel();
     Level *played = engine->level();
     EXPECT_NE(played, nullptr);
@@ -129,8 +128,8 @@ TEST_F(LevelPlayTest, TheTiltedBallBreaksEveryBlockAndTheLevelCompletesIntoTheRe
   EXPECT_EQ(played->timeBonus(), uint32_t(math::round(factor * 150.0f)));
   const uint32_t total = played->total();
   EXPECT_EQ(total, 1000u + 150u + played->timeBonus());
-  UserProfile &profile = static_cast<UserProfile &>(*FrontEnd::currentProfile());
-  EXPECT_GE(profile.m_levelsUnlocked, 2u);
+  coretest::FakeProfile &profile = frontEnd.profile();
+  EXPECT_GE(profile.unlocked, 2u);
   EXPECT_EQ(profile.levelScore(0), total);
   EXPECT_EQ(profile.levelsCompleted(), 1u);
   EXPECT_TRUE(engine->newRecord());

@@ -110,7 +110,7 @@ TEST_F(LevelScoringTest, PointsOfOneGroupGatherInOneDropThatLivesWhileTheyCome) 
 TEST_F(LevelScoringTest, TheTesterScoresOnePerEventAndEarnsNoTimeBonus) {
   Block *block = addBlock(Block::NORMAL, 1, 5, 0);
   play();
-  frontEnd.tester().enabled = true;
+  frontEnd.tester = true;
   level->setBonus(1, 4);
   breakBlock(*block);
   level->addScore(250, 3, math::Vector3());

@@ -78,9 +78,9 @@ protected:
     container::Vector<char> name;
     LevelCatalogue::instance().levelName(0).toUtf8(name);
     folder.write("engineConfig/" + std::string(name.data()) + ".bin", gametest::bytesOf(bytes));
-    UserProfile &profile = static_cast<UserProfile &>(*FrontEnd::currentProfile());
+    coretest::FakeProfile &profile = frontEnd.profile();
     profile.selectLevel(0);
-    profile.m_levelsUnlocked = 2;
+    profile.unlocked = 2;
     Random::globalSeed(7);
     engine->restartLevel();
     Level *played = engine->level();

@@ -52,9 +52,9 @@ TEST_F(LevelUpdateTest, TheTutorialShowsOnlyOnTheFirstLevelWhileOnlyItIsOpen) {
     SCOPED_TRACE(testing::Message() << c.select << " " << c.unlocked << " " << c.page);
     if (c.page && !tutorial)
       tutorial = addPage(L"tutorial");
-    UserProfile &profile = static_cast<UserProfile &>(*FrontEnd::currentProfile());
+    coretest::FakeProfile &profile = frontEnd.profile();
     profile.selectLevel(c.select);
-    profile.m_levelsUnlocked = c.unlocked;
+    profile.unlocked = c.unlocked;
     delete level;
     level = new blocktest::TestLevel(engine);
     level->begin();
@@ -64,9 +64,9 @@ TEST_F(LevelUpdateTest, TheTutorialShowsOnlyOnTheFirstLevelWhileOnlyItIsOpen) {
       tutorial->setState(GUI::Page::INACTIVE);
   }
   // The tutorial ends when its page has gone.
-  UserProfile &profile = static_cast<UserProfile &>(*FrontEnd::currentProfile());
+  coretest::FakeProfile &profile = frontEnd.profile();
   profile.selectLevel(0);
-  profile.m_levelsUnlocked = 1;
+  profile.unlocked = 1;
   level->setState(Level::TUTORIAL);
   frames(5);
   EXPECT_EQ(level->state(), Level::TUTORIAL);
@@ -77,7 +77,7 @@ TEST_F(LevelUpdateTest, TheTutorialShowsOnlyOnTheFirstLevelWhileOnlyItIsOpen) {
 }
 
 TEST_F(LevelUpdateTest, TheIntroPlacesTheBallAndPlaysAfterThreeSeconds) {
-  static_cast<UserProfile &>(*FrontEnd::currentProfile()).m_levelsUnlocked = 2;
+  frontEnd.profile().unlocked = 2;
   level->setBallStart(math::Vector2(6.0f, -3.0f));
   level->begin();
   EXPECT_EQ(level->state(), Level::BALL_INTRO);

@@ -5,7 +5,7 @@
 // holes of islands are no part of that). Reads the generated level files
 // and textures (levelwriter, texpack).
 
-#include "../../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "file/BufferBinary.h"
 #include "support/GLFixture.h"

@@ -1,10 +1,10 @@
 #pragma once
-// A level in play under the game's own application object: the front end
-// installed as the program does, a 320 x 480 window, the audio player open on
+// A level in play under the game's own application object: the core's test
+// front end installed as the program installs its own, a 320 x 480 window, the audio player open on
 // the dummy driver with the game's sounds, the engine in its playing state,
 // and tilt readings that reach the level through the application.
 
-#include "../../framework/FrameworkTestSupport.h"
+#include "CoreFrontEnd.h"
 #include "FolderTumblix.h"
 #include "LevelTestSupport.h"
 #include "TestPages.h"
@@ -16,10 +16,9 @@
 #include "particle/ParticleSystemFactory.h"
 #include "screen/ScreenRegistry.h"
 #include "support/FakeWindow.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
-#include "tumblix/gui/GameFrontEnd.h"
-#include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +84,7 @@ protected:
   testing_support::TempFolder folder;
   testing_support::FakeWindow window{320, 480};
   testing_support::WindowSwap windowSwap{&window};
-  GameFrontEnd frontEnd;
+  coretest::CoreFrontEnd frontEnd;
   FolderTumblix *app = nullptr;
   CorvaneDatabase *database = nullptr;
   bool soundOpen = false;

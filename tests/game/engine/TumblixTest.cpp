@@ -1,21 +1,18 @@
 #include "tumblix/engine/application/Tumblix.h"
-#include "../../framework/FrameworkTestSupport.h"
 #include "../LevelFileBytes.h"
-#include "FolderTumblix.h"
+#include "CoreFrontEnd.h"
+#include "TumblixWorld.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "screen/ScreenRegistry.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
-#include "tumblix/gui/GameFrontEnd.h"
-#include "tumblix/scores/Server.h"
-#include "tumblix/scores/UserProfile.h"
-#include "tumblix/screen/FixedScreen.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
 
@@ -33,39 +30,7 @@ public:
   std::vector<bool> seen;
 };
 
-class TumblixTest : public testing::Test {
-protected:
-  void SetUp() override {
-    FrontEnd::install(&frontEnd);
-    app = new FolderTumblix(folder);
-    Database::current()->setPath(folder.wide());
-  }
-  void TearDown() override {
-    framework::GameEngine::deleteCurrent();
-    gametest::tearDownGame();
-  }
-
-  GUI::Page *addPage(const wchar_t *name, bool modal) {
-    auto *page = new GUI::Page;
-    page->setName(Symbol::intern(name));
-    page->setModal(modal);
-    GUI::PageFactory::instance()->addPage(page);
-    return page;
-  }
-
-  // Readings count once half a second has passed without a pause.
-  void settle() { app->updateRunning(0.6f); }
-
-  // The same reading until the smoothing has reached it.
-  void hold(const math::Vector3 &reading) {
-    for (int i = 0; i < 80; ++i)
-      app->accelerationChanged(reading);
-  }
-
-  TempFolder folder;
-  GameFrontEnd frontEnd;
-  FolderTumblix *app = nullptr;
-};
+class TumblixTest : public gametest::TumblixWorld<coretest::CoreFrontEnd> {};
 
 void expectNear(const math::Vector3 &a, const math::Vector3 &b) {
   EXPECT_NEAR(a.x, b.x, 1e-5f);
@@ -124,11 +89,11 @@ TEST_F(TumblixTest, GravityIsTheSmoothedReadingTurnedByTheCalibration) {
   settle();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.calibration);
-    UserProfile::instance().m_calibrationAngle = c.calibration;
+    frontEnd.profile().calibration = c.calibration;
     hold(math::Vector3(0.0f, 0.0f, -1.0f));
     expectNear(app->gravity(), c.gravity);
   }
-  UserProfile::instance().m_calibrationAngle = 0.0f;
+  frontEnd.profile().calibration = 0.0f;
   app->accelerationChanged(math::Vector3(1.0f, 2.0f, 3.0f));
   expectNear(app->gravity(), app->smoothedAcceleration());
   app->resetAcceleration();
@@ -167,8 +132,8 @@ TEST_F(TumblixTest, FocusReachesTheEngineOnlyOnTheGameScreen) {
   app->focusChanged(false);
   EXPECT_FALSE(app->hasFocus());
   screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
-  screens.addScreen(new screen::FixedScreen(L"home", {}));
-  screens.addScreen(new screen::FixedScreen(L"game", {}));
+  screens.addScreen(coretest::bareScreen(L"home"));
+  screens.addScreen(coretest::bareScreen(L"game"));
   screens.switchScreen(SYM(L"home"));
   app->focusChanged(true);
   EXPECT_TRUE(engine->seen.empty());
@@ -220,132 +185,3 @@ TEST_F(TumblixTest, TheGamesLayersGoAfterTheirNeighbours) {
 }
 
 // Start-up and end.
-
-TEST_F(TumblixTest, TheSystemInitialisationIgnoresTheArguments) {
-  container::Vector<String> arguments;
-  arguments.push(String(L"tumblix"));
-  arguments.push(String(L"--level"));
-  arguments.push(String(L"7"));
-  testing::internal::CaptureStderr();
-  app->handleArguments(arguments);
-  std::string log = testing::internal::GetCapturedStderr();
-  std::vector<std::string> lines = testing_support::logTexts(log);
-  std::vector<std::string> expected = {"Build snapshot version: 3", "Build server version: 1",
-                                       "Build saved game version: 2", "Initialized system"};
-  EXPECT_EQ(lines, expected);
-  CorvaneDatabase *database = corvaneDatabase();
-  EXPECT_TRUE(database->loadMonolithicSkeletonFile());
-  EXPECT_GE(database->textureManager().readBuffer().capacity(), 800000u);
-  EXPECT_GE(database->buffer().capacity(), 20000u);
-  EXPECT_EQ(audio::Player::instance().chunkSize(), 2048);
-  EXPECT_EQ(UserProfile::exists(), false);
-}
-
-// The application's start-up stages, one per frame, as far as its first screen.
-static void runStartUp(Tumblix *app, std::string &log) {
-  testing::internal::CaptureStderr();
-  while (!app->finishLoad2())
-    app->finishLoad1();
-  log = testing::internal::GetCapturedStderr();
-}
-
-TEST_F(TumblixTest, StartUpRunsOneStagePerFrameAndTheFirstScreenIsTheIntro) {
-  gltest::canvas();
-  app->createLayers();
-  testing::internal::CaptureStderr();
-  std::vector<uint32_t> stages;
-  while (!app->finishLoad2()) {
-    app->finishLoad1();
-    stages.push_back(app->startupStage());
-  }
-  std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(stages, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_LT(log.find("Loaded user profile."), log.find("Initialized socket system"));
-  EXPECT_EQ(app->fpsMeter().position().x, 290.0f);
-  EXPECT_EQ(app->fpsMeter().position().y, 470.0f);
-  EXPECT_TRUE(UserProfile::exists());
-  EXPECT_NE(GUI::PageFactory::page(SYM(L"game")), nullptr);
-  ASSERT_NE(Engine::instance(), nullptr);
-  EXPECT_TRUE(Engine::instance()->isActive());
-  EXPECT_TRUE(Server::addressLookupRequested());
-  for (const wchar_t *name : {L"blank", L"game", L"home", L"homeIntro", L"levelComplete"})
-    EXPECT_TRUE(screen::ScreenRegistry::instance().hasScreen(Symbol::intern(name)));
-  // The preload step asked for the two skeletons the menus open with.
-  EXPECT_NE(log.find("titleBackground"), std::string::npos) << log;
-  EXPECT_NE(log.find("pageScores"), std::string::npos) << log;
-
-  testing::internal::CaptureStderr();
-  app->finishLoad3();
-  testing::internal::GetCapturedStderr();
-  screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
-  EXPECT_EQ(screens.currentScreenName(), SYM(L"homeIntro"));
-  for (const wchar_t *name : {L"homeIntro", L"homeBackground"})
-    EXPECT_EQ(GUI::PageFactory::page(Symbol::intern(name))->state(), uint32_t(GUI::Page::ACTIVE));
-  EXPECT_EQ(Engine::instance()->level(), nullptr);
-
-  // A new window size rebuilds the pages and comes back to the same screen.
-  GUI::Page *before = GUI::PageFactory::page(SYM(L"homeIntro"));
-  testing::internal::CaptureStderr();
-  app->windowSizeChanged();
-  testing::internal::GetCapturedStderr();
-  GUI::Page *after = GUI::PageFactory::page(SYM(L"homeIntro"));
-  EXPECT_NE(after, before);
-  EXPECT_EQ(screens.currentScreenName(), SYM(L"homeIntro"));
-  EXPECT_EQ(after->state(), uint32_t(GUI::Page::ACTIVE));
-}
-
-TEST_F(TumblixTest, TheLevelGivenAtStartIsPlayedAtOnceAlone) {
-  struct Case {
-    uint32_t level;
-    uint32_t current;
-    const char *logged;
-  };
-  const Case cases[] = {
-      {0, 0, "Level begin: 0"}, {5, 5, nullptr}, {70, 0, "No level 70: the game has 70 levels"}};
-  gltest::canvas();
-  app->createLayers();
-  folder.write("engineConfig/level00_0.bin", gametest::emptyLevelFile());
-  std::string log;
-  runStartUp(app, log);
-  screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.level);
-    UserProfile::instance().selectLevel(0);
-    Engine::instance()->setMode(Engine::NO_MODE);
-    screens.switchScreen(SYM(L"blank"));
-    app->playLevelAtStart(c.level);
-    testing::internal::CaptureStderr();
-    app->finishLoad3();
-    log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(screens.currentScreenName(), SYM(L"game"));
-    EXPECT_EQ(GUI::PageFactory::page(SYM(L"game"))->state(), uint32_t(GUI::Page::ACTIVE));
-    EXPECT_EQ(GUI::PageFactory::page(SYM(L"homeIntro"))->state(), uint32_t(GUI::Page::INACTIVE));
-    EXPECT_EQ(UserProfile::instance().m_currentLevel, c.current);
-    EXPECT_EQ(Engine::instance()->mode(), uint32_t(Engine::SINGLE_LEVEL));
-    if (c.logged) {
-      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-    }
-  }
-  // Given once, it is played once: the next resume opens the intro.
-  screens.switchScreen(SYM(L"blank"));
-  testing::internal::CaptureStderr();
-  app->finishLoad3();
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(screens.currentScreenName(), SYM(L"homeIntro"));
-}
-
-TEST_F(TumblixTest, OnlyARunningGameWritesTheProfileAtTheEnd) {
-  for (bool running : {false, true}) {
-    SCOPED_TRACE(running);
-    if (running) {
-      app = new FolderTumblix(folder);
-      app->setState(FRAMEWORK_RUNNING);
-    }
-    UserProfile::instance().m_currentLevel = 3;
-    app->end();
-    EXPECT_EQ(folder.exists("user.bin"), running);
-    EXPECT_FALSE(UserProfile::exists());
-    EXPECT_EQ(framework::GameEngine::current(), nullptr);
-    Framework::destroyInstance();
-  }
-}

@@ -6,9 +6,6 @@
 
 #include "../LevelFileBytes.h"
 #include "ShowcaseFile.h"
-#include "game/LevelFileBytes.h"
-#include "tumblix/engine/hazards/TarBall.h"
-#include "tumblix/engine/hazards/Worm.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "input/InputEvent.h"
 #include "input/Pointer.h"
 #include "support/FakeWindow.h"
+#include "support/FrameworkTestSupport.h"
 #include "text/Font.h"
 #include "tumblix/gui/GamePages.h"
 

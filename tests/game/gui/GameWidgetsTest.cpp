@@ -12,6 +12,7 @@
 #include "gui/PageFactory.h"
 #include "input/InputEvent.h"
 #include "quip/Dictionary.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/CheatKey.h"
 #include "tumblix/gui/GameButton.h"

@@ -11,6 +11,7 @@
 #include "gui/PageFactory.h"
 #include "support/GLFixture.h"
 #include "support/ScoreServerProcess.h"
+#include "support/ShellTestSupport.h"
 #include "tumblix/gui/GlobalScores.h"
 #include "tumblix/scores/Globe.h"
 #include "tumblix/scores/Server.h"
@@ -138,9 +139,9 @@ TEST_F(GlobalScoresReadBack, LoadingThenTheRankThenTheFirstPlace) {
   // Level 1 completed with 1,200 points, posting allowed for good, and a
   // location service that knows where the player is.
   UserProfile &p = profile();
-  p.m_playerId = String(L"Palm_readback");
-  p.m_levelsUnlocked = 3;
-  p.m_levelsCompleted = 2;
+  p.setPlayerId(String(L"Palm_readback"));
+  p.setLevelsUnlocked(3);
+  p.setLevelsCompleted(2);
   p.localLevel(1)->setScore(1200);
   p.setPostScoresPermission(UserProfile::ALLOWED, true);
   const double fix[5] = {45.5, -73.5, -1.0, 10.0, -1.0};

@@ -86,12 +86,12 @@ protected:
   UserProfile &fresh() {
     UserProfile::destroy();
     UserProfile &p = profile();
-    p.m_playerId = String(L"Palm_panel");
-    p.m_levelsUnlocked = 3;
-    p.m_levelsCompleted = 2;
+    p.setPlayerId(String(L"Palm_panel"));
+    p.setLevelsUnlocked(3);
+    p.setLevelsCompleted(2);
     p.localLevel(0)->setScore(800);
     p.localLevel(1)->setScore(1200);
-    p.m_localCampaign.setScore(2000);
+    p.localCampaign().setScore(2000);
     coords().m_stamp.clear();
     coords().m_tracking = false;
     return p;
@@ -174,9 +174,9 @@ TEST_F(GlobalScoresTest, TheStatusEachUpdateChooses) {
     panels.clear();
     UserProfile &p = fresh();
     p.setPostScoresPermission(row.answer, false);
-    LocalData *local = row.mode == 1 ? static_cast<LocalData *>(&p.m_localCampaign)
+    LocalData *local = row.mode == 1 ? static_cast<LocalData *>(&p.localCampaign())
                                      : static_cast<LocalData *>(p.localLevel(row.level));
-    GlobalData *global = row.mode == 1 ? static_cast<GlobalData *>(&p.m_globalCampaign)
+    GlobalData *global = row.mode == 1 ? static_cast<GlobalData *>(&p.globalCampaign())
                                        : static_cast<GlobalData *>(p.globalLevel(row.level));
     local->setLocation(Here);
     if (row.busy)
@@ -199,13 +199,13 @@ TEST_F(GlobalScoresTest, ASavedCampaignAsksForItsRankAndShowsIt) {
   auto *saved = new SavedCampaignData;
   saved->setScore(150000);
   saved->setLocation(Here);
-  p.m_savedCampaigns.push(saved);
+  p.addSavedCampaign(saved);
   GlobalScores &scores = panel();
   // A restored index past the list reads as its last campaign.
   scores.update(GlobalScores::SAVED, 7, 0);
   EXPECT_EQ(scores.savedIndex(), 0u);
   EXPECT_EQ(scores.status(), uint32_t(GlobalScores::FETCHING));
-  EXPECT_TRUE(p.m_savedCampaignsDirty) << "its answer is kept with the campaigns";
+  EXPECT_TRUE(p.savedCampaignsDirty()) << "its answer is kept with the campaigns";
   ASSERT_TRUE(framesUntil(scores, [&] { return scores.status() != GlobalScores::FETCHING; }));
   EXPECT_EQ(scores.status(), uint32_t(GlobalScores::SHOWN));
   // Above every seeded score: the best in the world.
@@ -434,7 +434,7 @@ TEST_F(GlobalScoresTest, TheRankLineAndTheMessage) {
     SCOPED_TRACE(row.name);
     panels.clear();
     UserProfile &p = fresh();
-    p.m_levelsCompleted = 5;
+    p.setLevelsCompleted(5);
     ScoreRank answer;
     answer.rank = row.rank;
     answer.angle = row.angle;
@@ -444,9 +444,9 @@ TEST_F(GlobalScoresTest, TheRankLineAndTheMessage) {
     answer.firstLocation = math::Vector2(20.0f, 20.0f);
     answer.firstScore = 99999;
     LocalData &local =
-        row.mode == 1 ? static_cast<LocalData &>(p.m_localCampaign) : *p.localLevel(row.level);
+        row.mode == 1 ? static_cast<LocalData &>(p.localCampaign()) : *p.localLevel(row.level);
     GlobalData &global =
-        row.mode == 1 ? static_cast<GlobalData &>(p.m_globalCampaign) : *p.globalLevel(row.level);
+        row.mode == 1 ? static_cast<GlobalData &>(p.globalCampaign()) : *p.globalLevel(row.level);
     local.m_posted = true;
     global.setAnswer(answer);
     GlobalScores &scores = panel();
@@ -521,7 +521,7 @@ TEST_F(GlobalScoresTest, TheStateRoundTripsAndIsClampedWhenRead) {
   for (int i = 0; i < 2; ++i) {
     auto *saved = new SavedCampaignData;
     saved->setScore(1000u * uint32_t(i + 1));
-    p.m_savedCampaigns.push(saved);
+    p.addSavedCampaign(saved);
   }
   bad[9] = char(2);
   putU32(bad, 12, 40);

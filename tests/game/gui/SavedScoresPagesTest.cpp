@@ -86,7 +86,7 @@ TEST_F(ScoresPages, WithNoSavedCampaignsOnlyThePanelShows) {
   EXPECT_FALSE(saved->rightButton()->visible());
   EXPECT_TRUE(saved->menuButton()->visible());
   // Nothing was opened for editing, so nothing is written.
-  EXPECT_FALSE(profile().m_savedCampaignsDirty);
+  EXPECT_FALSE(profile().savedCampaignsDirty());
 }
 
 TEST_F(ScoresPages, ThreeSavedCampaignsOpenOnTheNewestAndTheArrowsStopAtTheEnds) {
@@ -103,7 +103,7 @@ TEST_F(ScoresPages, ThreeSavedCampaignsOpenOnTheNewestAndTheArrowsStopAtTheEnds)
   EXPECT_EQ(text(saved->dateLabel()), "March 7, 2012");
   EXPECT_EQ(text(saved->timeLabel()), "2:32pm");
   // Shown for editing: the panel may give it a place and a rank to keep.
-  EXPECT_TRUE(profile().m_savedCampaignsDirty);
+  EXPECT_TRUE(profile().savedCampaignsDirty());
 
   saved->leftButton()->click();
   EXPECT_EQ(shownIndex(), 1u);
@@ -200,7 +200,7 @@ TEST_F(ScoresPages, TheRequestPagesAnswersReachTheProfileForThisRunOrForGood) {
     request->rememberButton()->setChecked(c.remember);
     (c.ok ? request->okButton() : request->noButton())->click();
     EXPECT_EQ(profile().postScoresPermission(), c.answer);
-    EXPECT_EQ(profile().m_postScoresTransient, c.remember ? 0u : c.answer);
+    EXPECT_EQ(profile().postScoresTransient(), c.remember ? 0u : c.answer);
     EXPECT_EQ(request->state(), uint32_t(GUI::Page::EXIT));
     request->update(1.0f);
     // The next scores page asks again unless the answer was remembered.
@@ -210,7 +210,7 @@ TEST_F(ScoresPages, TheRequestPagesAnswersReachTheProfileForThisRunOrForGood) {
     ASSERT_TRUE(profile().save());
     EXPECT_EQ(reload().postScoresPermission(), c.kept);
     // Back to not asked for the next case.
-    profile().m_postScoresSaved = UserProfile::NOT_ASKED;
+    profile().setPostScoresSaved(UserProfile::NOT_ASKED);
     ASSERT_TRUE(profile().save());
   }
 }

@@ -2,6 +2,7 @@
 #include "../../framework/FrameworkTestSupport.h"
 #include "file/Pdl.h"
 #include "framework/LocationDelegate.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/gui/GameFrontEnd.h"
 

@@ -3,12 +3,12 @@
 // 1.1 context with the data tree's textures and read back.
 
 #include "tumblix/scores/Globe.h"
-#include "../../framework/FrameworkTestSupport.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/Widget.h"
 #include "input/InputEvent.h"
 #include "mesh/MeshDefinition.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 
 #include <cmath>

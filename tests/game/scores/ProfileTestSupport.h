@@ -9,6 +9,7 @@
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/LocationDelegate.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/scores/UserProfile.h"

@@ -133,7 +133,7 @@ TEST_F(SavedCampaignsTest, ACountThatLeavesBytesUnreadRefusesTheFile) {
     p.loadSavedCampaigns();
     log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("It is kept as savedCampaigns.bin.damaged."), std::string::npos) << log;
-    p.m_localCampaign.setScore(700);
+    p.localCampaign().setScore(700);
     p.archiveCampaign();
     testing::internal::CaptureStderr();
     EXPECT_TRUE(p.saveSavedCampaigns());
@@ -162,14 +162,14 @@ TEST_F(SavedCampaignsTest, ADamagedFileIsKeptAsideBeforeANewListIsSaved) {
                      "as savedCampaigns.bin.damaged."),
             std::string::npos)
       << log;
-  EXPECT_TRUE(p.m_savedCampaignsLoaded);
-  EXPECT_FALSE(p.m_savedCampaignsDirty);
+  EXPECT_TRUE(p.savedCampaignsLoaded());
+  EXPECT_FALSE(p.savedCampaignsDirty());
   EXPECT_EQ(p.savedCampaignCount(), 0u);
   EXPECT_EQ(folder.read("savedCampaigns.bin.damaged"), damaged);
   // Nothing changed: nothing is written.
   ASSERT_TRUE(p.save());
   EXPECT_FALSE(folder.exists("savedCampaigns.bin"));
-  p.m_localCampaign.m_score = 700;
+  p.localCampaign().m_score = 700;
   p.resetCampaign();
   ASSERT_TRUE(p.save());
   EXPECT_EQ(folder.read("savedCampaigns.bin").size(), 4u + 58);
@@ -194,18 +194,18 @@ TEST_F(SavedCampaignsTest, ADamagedFileIsKeptAsideBeforeANewListIsSaved) {
 TEST_F(SavedCampaignsTest, ResettingAScoredCampaignArchivesIt) {
   UserProfile &p = profile();
   // Nothing scored: nothing archived, no file.
-  p.m_campaignInProgress = true;
+  p.setCampaignInProgress(true);
   p.resetCampaign();
   EXPECT_EQ(p.savedCampaignCount(), 0u);
   ASSERT_TRUE(p.save());
   EXPECT_FALSE(folder.exists("savedCampaigns.bin"));
 
   coords().setKnownLocation(math::Vector2(-122.25f, 47.5f));
-  p.m_localCampaign.setScore(1500);
-  p.m_localCampaign.setLastLevel(12);
-  p.m_globalCampaign.setAnswer(ScoreRank());
-  p.m_campaignInProgress = true;
-  p.m_campaignLevel = 13;
+  p.localCampaign().setScore(1500);
+  p.localCampaign().setLastLevel(12);
+  p.globalCampaign().setAnswer(ScoreRank());
+  p.setCampaignInProgress(true);
+  p.setCampaignLevel(13);
   p.selectLevel(13);
   p.resetCampaign();
   ASSERT_EQ(p.savedCampaignCount(), 1u);
@@ -217,18 +217,18 @@ TEST_F(SavedCampaignsTest, ResettingAScoredCampaignArchivesIt) {
   EXPECT_GE(saved->m_year, 2024u);
   EXPECT_LE(saved->m_month, 11u);
   EXPECT_GE(saved->m_day, 1u);
-  EXPECT_TRUE(p.m_savedCampaignsDirty);
+  EXPECT_TRUE(p.savedCampaignsDirty());
   // The campaign starts afresh at the first level.
-  EXPECT_EQ(p.m_localCampaign.m_score, 0u);
-  EXPECT_EQ(p.m_localCampaign.m_lastLevel, 0u);
-  EXPECT_FALSE(p.m_globalCampaign.m_stamp.known);
-  EXPECT_FALSE(p.m_campaignInProgress);
-  EXPECT_EQ(p.m_campaignLevel, 0u);
-  EXPECT_EQ(p.m_currentLevel, 0u);
+  EXPECT_EQ(p.localCampaign().m_score, 0u);
+  EXPECT_EQ(p.localCampaign().m_lastLevel, 0u);
+  EXPECT_FALSE(p.globalCampaign().m_stamp.known);
+  EXPECT_FALSE(p.campaignInProgress());
+  EXPECT_EQ(p.campaignLevel(), 0u);
+  EXPECT_EQ(p.currentLevel(), 0u);
 
   // Written by the next save, and read back when next needed.
   ASSERT_TRUE(p.save());
-  EXPECT_FALSE(p.m_savedCampaignsDirty);
+  EXPECT_FALSE(p.savedCampaignsDirty());
   std::string bytes = folder.read("savedCampaigns.bin");
   EXPECT_EQ(bytes.size(), 4u + 58);
   UserProfile::destroy();
@@ -244,12 +244,12 @@ TEST_F(SavedCampaignsTest, EditingARecordMarksTheListForTheNextSave) {
   folder.write("savedCampaigns.bin", savedCampaignsFile(3, 3));
   UserProfile &p = profile();
   p.loadSavedCampaigns();
-  EXPECT_FALSE(p.m_savedCampaignsDirty);
+  EXPECT_FALSE(p.savedCampaignsDirty());
   EXPECT_EQ(p.editSavedCampaign(3), nullptr);
-  EXPECT_FALSE(p.m_savedCampaignsDirty);
+  EXPECT_FALSE(p.savedCampaignsDirty());
   SavedCampaignData *edited = p.editSavedCampaign(2);
   ASSERT_NE(edited, nullptr);
-  EXPECT_TRUE(p.m_savedCampaignsDirty);
+  EXPECT_TRUE(p.savedCampaignsDirty());
   edited->setLocation(math::Vector2(3.0f, 4.0f));
   ASSERT_TRUE(p.save());
   UserProfile::destroy();
@@ -264,12 +264,12 @@ TEST_F(SavedCampaignsTest, ASavedListThatCannotBeWrittenStaysMarked) {
   std::filesystem::create_directory(folder.path("savedCampaigns.bin"));
   UserProfile &p = profile();
   p.archiveCampaign();
-  p.m_levelsUnlocked = 6;
+  p.setLevelsUnlocked(6);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(p.save());
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("Cannot save"), std::string::npos) << log;
-  EXPECT_TRUE(p.m_savedCampaignsDirty);
+  EXPECT_TRUE(p.savedCampaignsDirty());
   EXPECT_EQ(folder.read("user.bin"), encoded());
   EXPECT_TRUE(std::filesystem::is_directory(folder.path("savedCampaigns.bin")));
 }
@@ -287,14 +287,14 @@ TEST_F(SavedCampaignsTest, ASaveIntoAReadOnlyFolderKeepsBothOldFiles) {
         if (geteuid() == 0 && setuid(65534) != 0)
           _exit(2);
         UserProfile &p = reload();
-        p.m_localCampaign.m_score = 1500;
+        p.localCampaign().m_score = 1500;
         p.resetCampaign();
-        bool failed = !p.save() && p.m_savedCampaignsDirty;
+        bool failed = !p.save() && p.savedCampaignsDirty();
         bool kept =
             folder.read("user.bin") == oldUser && folder.read("savedCampaigns.bin") == oldSaved;
         // Play goes on.
         p.selectNextLevel();
-        bool goesOn = p.m_currentLevel == 1 && p.savedCampaignCount() == 2;
+        bool goesOn = p.currentLevel() == 1 && p.savedCampaignCount() == 2;
         _exit(failed && kept && goesOn ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");

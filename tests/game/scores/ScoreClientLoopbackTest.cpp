@@ -27,7 +27,7 @@ class ScoreClientLoopbackTest : public ProfileTest {
 protected:
   void SetUp() override {
     ProfileTest::SetUp();
-    profile().m_playerId = String(L"Palm_loopback");
+    profile().setPlayerId(String(L"Palm_loopback"));
     Server::setError(Server::NONE);
   }
   void TearDown() override {
@@ -104,21 +104,21 @@ TEST_F(ScoreClientLoopbackTest, EachRecordsRequestLandsWhereItsRecordSends) {
   EXPECT_EQ(levelAnswer.m_answer.firstScore, 150000);
 
   // A campaign post: the profile's global campaign record.
-  p.m_localCampaign.setScore(0);
-  p.m_localCampaign.setLocation(math::Vector2(-70.0f, 45.0f));
-  p.m_localCampaign.startRequest();
-  ASSERT_TRUE(frameUntil([&] { return p.m_localCampaign.pollRequest(); }));
-  EXPECT_TRUE(p.m_localCampaign.m_posted);
-  EXPECT_TRUE(p.m_globalCampaign.m_stamp.isLive());
+  p.localCampaign().setScore(0);
+  p.localCampaign().setLocation(math::Vector2(-70.0f, 45.0f));
+  p.localCampaign().startRequest();
+  ASSERT_TRUE(frameUntil([&] { return p.localCampaign().pollRequest(); }));
+  EXPECT_TRUE(p.localCampaign().m_posted);
+  EXPECT_TRUE(p.globalCampaign().m_stamp.isLive());
   // A score of 0 has every seeded record above it.
-  EXPECT_GE(p.m_globalCampaign.m_answer.rank, Seeded - 1);
-  EXPECT_GT(p.m_globalCampaign.m_answer.blockingScore, 0);
-  EXPECT_GE(p.m_globalCampaign.m_answer.angle, 0.0f);
+  EXPECT_GE(p.globalCampaign().m_answer.rank, Seeded - 1);
+  EXPECT_GT(p.globalCampaign().m_answer.blockingScore, 0);
+  EXPECT_GE(p.globalCampaign().m_answer.angle, 0.0f);
 
-  p.m_globalCampaign.m_stamp.clear();
-  p.m_globalCampaign.startRequest();
-  ASSERT_TRUE(frameUntil([&] { return p.m_globalCampaign.pollRequest(); }));
-  EXPECT_TRUE(p.m_globalCampaign.m_stamp.isLive());
+  p.globalCampaign().m_stamp.clear();
+  p.globalCampaign().startRequest();
+  ASSERT_TRUE(frameUntil([&] { return p.globalCampaign().pollRequest(); }));
+  EXPECT_TRUE(p.globalCampaign().m_stamp.isLive());
 
   // A finished campaign asks for its own score's rank.
   SavedCampaignData saved;

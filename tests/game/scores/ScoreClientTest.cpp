@@ -3,6 +3,7 @@
 
 #include "../../framework/FrameworkTestSupport.h"
 #include "file/BufferBinary.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/scores/SendAndReceiveThread.h"
 #include "tumblix/scores/Server.h"
 

@@ -1,7 +1,7 @@
 // The score records on their own: their file layouts, the stamp's age and
 // what changing a finished campaign's score or place does to its answer.
 
-#include "../../framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/LocalData.h"
 

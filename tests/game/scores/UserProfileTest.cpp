@@ -36,13 +36,13 @@ protected:
 TEST_F(UserProfileTest, AFreshProfileOpensTheFirstLevelAndMakesAnId) {
   UserProfile &fresh = profile();
   fresh.load();
-  EXPECT_FALSE(fresh.m_loaded);
-  EXPECT_EQ(fresh.m_currentLevel, 0u);
-  EXPECT_EQ(fresh.m_levelsUnlocked, 1u);
+  EXPECT_FALSE(fresh.isLoaded());
+  EXPECT_EQ(fresh.currentLevel(), 0u);
+  EXPECT_EQ(fresh.levelsUnlocked(), 1u);
   EXPECT_TRUE(fresh.showsTutorial());
-  EXPECT_EQ(fresh.m_localLevels.size(), 70u);
-  EXPECT_EQ(fresh.m_globalLevels.size(), 70u);
-  EXPECT_EQ(narrow(fresh.m_playerId), "Palm_" + narrow(platform::uniqueDeviceId()));
+  EXPECT_EQ(fresh.localLevelCount(), 70u);
+  EXPECT_EQ(fresh.globalLevelCount(), 70u);
+  EXPECT_EQ(narrow(fresh.playerId()), "Palm_" + narrow(platform::uniqueDeviceId()));
   EXPECT_FALSE(folder.exists("user.bin"));
   // No file is a fresh start, not one that failed to open.
   EXPECT_FALSE(fresh.unopened());
@@ -50,10 +50,10 @@ TEST_F(UserProfileTest, AFreshProfileOpensTheFirstLevelAndMakesAnId) {
 
 TEST_F(UserProfileTest, SavesEveryFieldInItsPlaceAndReadsThemBack) {
   UserProfile &p = profile();
-  p.m_playerId = String(L"Palm_abc");
-  p.m_levelsUnlocked = 12;
-  p.m_currentLevel = 7;
-  p.m_levelsCompleted = 9;
+  p.setPlayerId(String(L"Palm_abc"));
+  p.setLevelsUnlocked(12);
+  p.setCurrentLevel(7);
+  p.setLevelsCompleted(9);
   p.localLevel(3)->m_score = 4200;
   p.localLevel(3)->m_location = math::Vector2(12.5f, -3.0f);
   p.localLevel(3)->m_posted = true;
@@ -61,13 +61,13 @@ TEST_F(UserProfileTest, SavesEveryFieldInItsPlaceAndReadsThemBack) {
   answer.rank = 17;
   answer.blockingScore = 5000;
   p.globalLevel(3)->setAnswer(answer);
-  p.m_localCampaign.m_score = 9100;
-  p.m_localCampaign.m_lastLevel = 8;
-  p.m_campaignInProgress = true;
-  p.m_campaignLevel = 9;
-  p.m_soundEnabled = false;
-  p.m_postScoresSaved = UserProfile::ALLOWED;
-  p.m_calibrationAngle = -20.0f;
+  p.localCampaign().m_score = 9100;
+  p.localCampaign().m_lastLevel = 8;
+  p.setCampaignInProgress(true);
+  p.setCampaignLevel(9);
+  p.setSoundEnabled(false);
+  p.setPostScoresSaved(UserProfile::ALLOWED);
+  p.setCalibrationAngle(-20.0f);
   ASSERT_TRUE(p.save());
 
   // Version, id, three counters, the counted records, the campaign's two,
@@ -79,11 +79,11 @@ TEST_F(UserProfileTest, SavesEveryFieldInItsPlaceAndReadsThemBack) {
   EXPECT_EQ(bytes.substr(4 + id, 8), std::string("\7\0\14\0\11\0\106\0", 8));
 
   UserProfile &q = reload();
-  EXPECT_TRUE(q.m_loaded);
-  EXPECT_EQ(narrow(q.m_playerId), "Palm_abc");
-  EXPECT_EQ(q.m_levelsUnlocked, 12u);
-  EXPECT_EQ(q.m_currentLevel, 7u);
-  EXPECT_EQ(q.m_levelsCompleted, 9u);
+  EXPECT_TRUE(q.isLoaded());
+  EXPECT_EQ(narrow(q.playerId()), "Palm_abc");
+  EXPECT_EQ(q.levelsUnlocked(), 12u);
+  EXPECT_EQ(q.currentLevel(), 7u);
+  EXPECT_EQ(q.levelsCompleted(), 9u);
   EXPECT_EQ(q.localLevel(3)->m_score, 4200u);
   EXPECT_EQ(q.localLevel(3)->m_location.x, 12.5f);
   EXPECT_TRUE(q.localLevel(3)->m_posted);
@@ -92,14 +92,14 @@ TEST_F(UserProfileTest, SavesEveryFieldInItsPlaceAndReadsThemBack) {
   // Known from the file, not fresh.
   EXPECT_TRUE(q.globalLevel(3)->m_stamp.known);
   EXPECT_FALSE(q.globalLevel(3)->m_stamp.isLive());
-  EXPECT_EQ(q.m_localCampaign.m_score, 9100u);
-  EXPECT_EQ(q.m_localCampaign.m_lastLevel, 8u);
-  EXPECT_TRUE(q.m_campaignInProgress);
-  EXPECT_EQ(q.m_campaignLevel, 9u);
-  EXPECT_FALSE(q.m_soundEnabled);
+  EXPECT_EQ(q.localCampaign().m_score, 9100u);
+  EXPECT_EQ(q.localCampaign().m_lastLevel, 8u);
+  EXPECT_TRUE(q.campaignInProgress());
+  EXPECT_EQ(q.campaignLevel(), 9u);
+  EXPECT_FALSE(q.soundEnabled());
   EXPECT_TRUE(audio::Player::instance().muted());
   EXPECT_EQ(q.postScoresPermission(), uint32_t(UserProfile::ALLOWED));
-  EXPECT_EQ(q.m_calibrationAngle, -20.0f);
+  EXPECT_EQ(q.calibrationAngle(), -20.0f);
   EXPECT_EQ(encoded(), bytes);
 }
 
@@ -109,9 +109,9 @@ TEST_F(UserProfileTest, AVersionOneFileHasNoCalibrationAndIsRewrittenAsVersionTw
   bytes.resize(bytes.size() - 4);
   folder.write("user.bin", bytes);
   UserProfile &p = reload();
-  EXPECT_TRUE(p.m_loaded);
-  EXPECT_EQ(p.m_calibrationAngle, 0.0f);
-  EXPECT_EQ(p.m_currentLevel, 2u);
+  EXPECT_TRUE(p.isLoaded());
+  EXPECT_EQ(p.calibrationAngle(), 0.0f);
+  EXPECT_EQ(p.currentLevel(), 2u);
   ASSERT_TRUE(p.save());
   std::string saved = folder.read("user.bin");
   EXPECT_EQ(saved[0], 2);
@@ -136,10 +136,10 @@ TEST_F(UserProfileTest, StoredCountersAreKeptWithinTheLevels) {
     SCOPED_TRACE(c.name);
     folder.write("user.bin", handMade(c.current, c.unlocked, 0, 70, 70, c.campaign));
     UserProfile &p = reload();
-    EXPECT_EQ(p.m_currentLevel, c.wantCurrent);
-    EXPECT_EQ(p.m_levelsUnlocked, c.wantUnlocked);
-    EXPECT_EQ(p.m_campaignLevel, c.wantCampaign);
-    EXPECT_LT(p.m_currentLevel, LevelCatalogue::instance().levelCount());
+    EXPECT_EQ(p.currentLevel(), c.wantCurrent);
+    EXPECT_EQ(p.levelsUnlocked(), c.wantUnlocked);
+    EXPECT_EQ(p.campaignLevel(), c.wantCampaign);
+    EXPECT_LT(p.currentLevel(), LevelCatalogue::instance().levelCount());
   }
 }
 
@@ -148,25 +148,25 @@ TEST_F(UserProfileTest, AHandBuiltFileDecodesAndEncodesBackByteForByte) {
   folder.write("user.bin", file.bytes);
   audio::Player::instance().setMuted(false);
   UserProfile &p = reload();
-  ASSERT_TRUE(p.m_loaded);
-  EXPECT_EQ(narrow(p.m_playerId), "Palm_stored");
-  EXPECT_EQ(p.m_currentLevel, 3u);
-  EXPECT_EQ(p.m_levelsUnlocked, 9u);
-  EXPECT_EQ(p.m_levelsCompleted, 4u);
+  ASSERT_TRUE(p.isLoaded());
+  EXPECT_EQ(narrow(p.playerId()), "Palm_stored");
+  EXPECT_EQ(p.currentLevel(), 3u);
+  EXPECT_EQ(p.levelsUnlocked(), 9u);
+  EXPECT_EQ(p.levelsCompleted(), 4u);
   EXPECT_EQ(p.localLevel(69)->m_score, 1069u);
   EXPECT_EQ(p.localLevel(69)->m_location.x, 68.0f);
   EXPECT_TRUE(p.localLevel(69)->m_posted);
   EXPECT_EQ(p.globalLevel(69)->m_answer.blockingScore, 5069);
   EXPECT_TRUE(p.globalLevel(69)->m_stamp.known);
   EXPECT_FALSE(p.globalLevel(68)->m_stamp.known);
-  EXPECT_EQ(p.m_localCampaign.m_lastLevel, 8u);
-  EXPECT_EQ(p.m_globalCampaign.m_answer.rank, 41);
-  EXPECT_TRUE(p.m_campaignInProgress);
-  EXPECT_EQ(p.m_campaignLevel, 4u);
-  EXPECT_FALSE(p.m_soundEnabled);
+  EXPECT_EQ(p.localCampaign().m_lastLevel, 8u);
+  EXPECT_EQ(p.globalCampaign().m_answer.rank, 41);
+  EXPECT_TRUE(p.campaignInProgress());
+  EXPECT_EQ(p.campaignLevel(), 4u);
+  EXPECT_FALSE(p.soundEnabled());
   EXPECT_TRUE(audio::Player::instance().muted());
-  EXPECT_EQ(p.m_postScoresSaved, 2u);
-  EXPECT_EQ(p.m_calibrationAngle, -12.5f);
+  EXPECT_EQ(p.postScoresSaved(), 2u);
+  EXPECT_EQ(p.calibrationAngle(), -12.5f);
   // The place goes to the player's location: known, not live.
   EXPECT_TRUE(coords().m_stamp.known);
   EXPECT_FALSE(coords().m_stamp.isLive());
@@ -182,14 +182,14 @@ TEST_F(UserProfileTest, SurplusRecordsAreDroppedAndMissingOnesKeepTheirValues) {
   bytes.seek(0);
   UserProfile &p = profile();
   ASSERT_TRUE(p.readFrom(bytes));
-  EXPECT_EQ(p.m_localLevels.size(), 70u);
+  EXPECT_EQ(p.localLevelCount(), 70u);
   EXPECT_EQ(p.localLevel(69)->m_score, 1069u);
   EXPECT_TRUE(p.globalLevel(0)->m_stamp.known);
   EXPECT_EQ(p.globalLevel(2)->m_answer.rank, 3);
   EXPECT_EQ(p.globalLevel(3)->m_answer.rank, 77);
   // What follows the records was read in its place.
-  EXPECT_EQ(p.m_calibrationAngle, -12.5f);
-  EXPECT_EQ(narrow(p.m_playerId), "Palm_stored");
+  EXPECT_EQ(p.calibrationAngle(), -12.5f);
+  EXPECT_EQ(narrow(p.playerId()), "Palm_stored");
 }
 
 TEST_F(UserProfileTest, FilesThatHoldNoProfileLeaveTheDefaultsAndSaySo) {
@@ -208,11 +208,11 @@ TEST_F(UserProfileTest, FilesThatHoldNoProfileLeaveTheDefaultsAndSaySo) {
     std::string log;
     UserProfile &p = reloadFrom(c.bytes, log);
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-    EXPECT_FALSE(p.m_loaded);
-    EXPECT_EQ(p.m_levelsUnlocked, 1u);
+    EXPECT_FALSE(p.isLoaded());
+    EXPECT_EQ(p.levelsUnlocked(), 1u);
     // A made id, not the one after the version.
-    EXPECT_EQ(narrow(p.m_playerId).rfind("Palm_", 0), 0u);
-    EXPECT_NE(narrow(p.m_playerId), "Palm_x");
+    EXPECT_EQ(narrow(p.playerId()).rfind("Palm_", 0), 0u);
+    EXPECT_NE(narrow(p.playerId()), "Palm_x");
   }
 }
 
@@ -225,11 +225,11 @@ TEST_F(UserProfileTest, AFileOfANewerVersionIsKept) {
   UserProfile &p = reload();
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("version 3 is newer than this game's 2"), std::string::npos) << log;
-  EXPECT_FALSE(p.m_loaded);
-  EXPECT_EQ(p.m_levelsUnlocked, 1u);
-  EXPECT_NE(narrow(p.m_playerId), "Palm_stored");
+  EXPECT_FALSE(p.isLoaded());
+  EXPECT_EQ(p.levelsUnlocked(), 1u);
+  EXPECT_NE(narrow(p.playerId()), "Palm_stored");
   EXPECT_FALSE(coords().m_stamp.known);
-  p.m_levelsUnlocked = 5;
+  p.setLevelsUnlocked(5);
   p.archiveCampaign();
   testing::internal::CaptureStderr();
   EXPECT_FALSE(p.save());
@@ -271,11 +271,11 @@ TEST_F(UserProfileTest, ADamagedFileIsKeptAsideBeforeTheFirstSave) {
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Failed to deserialize user data - "), std::string::npos) << log;
     EXPECT_NE(log.find(". It is kept as user.bin.damaged."), std::string::npos) << log;
-    EXPECT_FALSE(p.m_loaded);
+    EXPECT_FALSE(p.isLoaded());
     EXPECT_FALSE(folder.exists(at + "user.bin"));
     EXPECT_EQ(folder.read(at + "user.bin.damaged"), c.bytes);
 
-    p.m_levelsUnlocked = 3;
+    p.setLevelsUnlocked(3);
     ASSERT_TRUE(p.save());
     EXPECT_EQ(folder.read(at + "user.bin"), encoded());
     EXPECT_EQ(folder.read(at + "user.bin.damaged"), c.bytes);
@@ -324,10 +324,10 @@ TEST_F(UserProfileTest, ACountThatMisreadsTheFileRefusesItWhole) {
   // A player's file as the game writes it, mostly zeros: with no level
   // records counted, every field after the count reads a value in range.
   UserProfile &player = profile();
-  player.m_playerId = String(L"Palm_stored");
-  player.m_levelsUnlocked = 5;
+  player.setPlayerId(String(L"Palm_stored"));
+  player.setLevelsUnlocked(5);
   player.setCampaignScore(1200);
-  player.m_campaignInProgress = true;
+  player.setCampaignInProgress(true);
   coords().setKnownLocation(math::Vector2(-122.25f, 47.5f));
   std::string zeroCounted = encoded();
   putU16(zeroCounted, file.localCount, 0);
@@ -362,8 +362,8 @@ TEST_F(UserProfileTest, ACountThatMisreadsTheFileRefusesItWhole) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("It is kept as user.bin.damaged."), std::string::npos) << log;
-    EXPECT_FALSE(p.m_loaded);
-    EXPECT_EQ(p.m_levelsUnlocked, 1u);
+    EXPECT_FALSE(p.isLoaded());
+    EXPECT_EQ(p.levelsUnlocked(), 1u);
     EXPECT_EQ(p.campaignScore(), 0u);
     ASSERT_TRUE(p.save());
     EXPECT_EQ(folder.read("user.bin.damaged"), c.bytes);
@@ -396,9 +396,9 @@ TEST_F(UserProfileTest, AProfileThatDoesNotOpenIsNeverWrittenOver) {
                        "). It is not written over."),
               std::string::npos)
         << log;
-    EXPECT_FALSE(p.m_loaded);
+    EXPECT_FALSE(p.isLoaded());
     EXPECT_TRUE(p.unopened());
-    p.m_levelsUnlocked = 4;
+    p.setLevelsUnlocked(4);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(p.save());
     log = testing::internal::GetCapturedStderr();
@@ -444,7 +444,7 @@ TEST_F(UserProfileTest, AFlagThatIsNeitherZeroNorOneRefusesTheFile) {
     EXPECT_NE(log.find("Failed to deserialize user data - file is cut short or damaged."),
               std::string::npos)
         << log;
-    EXPECT_FALSE(profile().m_loaded);
+    EXPECT_FALSE(profile().isLoaded());
   }
 }
 
@@ -453,7 +453,7 @@ TEST_F(UserProfileTest, AFlagThatIsNeitherZeroNorOneRefusesTheFile) {
 TEST_F(UserProfileTest, EveryTruncationIsRefusedWhole) {
   std::string whole = userFile().bytes;
   UserProfile &p = profile();
-  p.m_levelsUnlocked = 2;
+  p.setLevelsUnlocked(2);
   coords().setKnownLocation(math::Vector2(1.0f, 2.0f));
   audio::Player::instance().setMuted(false);
   std::string before = encoded();
@@ -468,7 +468,7 @@ TEST_F(UserProfileTest, EveryTruncationIsRefusedWhole) {
   }
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(refused, whole.size());
-  EXPECT_FALSE(p.m_loaded);
+  EXPECT_FALSE(p.isLoaded());
   EXPECT_EQ(encoded(), before);
   EXPECT_EQ(coords().m_location.x, 1.0f);
   EXPECT_FALSE(audio::Player::instance().muted());
@@ -480,10 +480,10 @@ TEST_F(UserProfileTest, EveryTruncationIsRefusedWhole) {
   testing::internal::CaptureStderr();
   UserProfile &q = reload();
   testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(q.m_loaded);
-  EXPECT_EQ(q.m_levelsUnlocked, 1u);
+  EXPECT_FALSE(q.isLoaded());
+  EXPECT_EQ(q.levelsUnlocked(), 1u);
   EXPECT_EQ(q.localLevel(0)->m_score, 0u);
-  EXPECT_NE(narrow(q.m_playerId), "Palm_stored");
+  EXPECT_NE(narrow(q.playerId()), "Palm_stored");
 }
 
 // A number the game never writes marks the file as damaged: no NaN or
@@ -522,9 +522,9 @@ TEST_F(UserProfileTest, AFileWithANumberOutOfRangeIsRefusedAsDamaged) {
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Failed to deserialize user data - file is"), std::string::npos) << log;
     EXPECT_NE(log.find("damaged"), std::string::npos) << log;
-    EXPECT_FALSE(p.m_loaded);
-    EXPECT_EQ(p.m_calibrationAngle, 0.0f);
-    EXPECT_EQ(p.m_levelsUnlocked, 1u);
+    EXPECT_FALSE(p.isLoaded());
+    EXPECT_EQ(p.calibrationAngle(), 0.0f);
+    EXPECT_EQ(p.levelsUnlocked(), 1u);
     EXPECT_FALSE(coords().m_stamp.known);
     EXPECT_FALSE(audio::Player::instance().muted());
   }
@@ -533,7 +533,7 @@ TEST_F(UserProfileTest, AFileWithANumberOutOfRangeIsRefusedAsDamaged) {
   bytes[file.idWidth] = 7;
   folder.write("user.bin", bytes);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(reload().m_loaded);
+  EXPECT_FALSE(reload().isLoaded());
   testing::internal::GetCapturedStderr();
 }
 
@@ -544,14 +544,14 @@ TEST_F(UserProfileTest, AnUnknownPostingAnswerReadsAsNotAsked) {
     file.bytes[file.postScores] = char(stored);
     folder.write("user.bin", file.bytes);
     UserProfile &p = reload();
-    EXPECT_TRUE(p.m_loaded);
+    EXPECT_TRUE(p.isLoaded());
     EXPECT_EQ(p.postScoresPermission(), stored <= 2 ? stored : 0u);
   }
 }
 
 TEST_F(UserProfileTest, AStoredIdIsKept) {
   folder.write("user.bin", handMade(0, 1, 0));
-  EXPECT_EQ(narrow(reload().m_playerId), "Palm_stored");
+  EXPECT_EQ(narrow(reload().playerId()), "Palm_stored");
 }
 
 TEST_F(UserProfileTest, SavingReplacesTheFileWholeOrReportsAndWritesNothing) {
@@ -585,20 +585,20 @@ TEST_F(UserProfileTest, AValueThatIsNotANumberIsNeverSaved) {
     bool (*saved)(const UserProfile &, const GlobalCoords &);
   };
   const Case cases[] = {
-      {"calibration NaN", [](UserProfile &p, GlobalCoords &) { p.m_calibrationAngle = nan; },
-       [](const UserProfile &p, const GlobalCoords &) { return p.m_calibrationAngle == 0.0f; }},
+      {"calibration NaN", [](UserProfile &p, GlobalCoords &) { p.setCalibrationAngle(nan); },
+       [](const UserProfile &p, const GlobalCoords &) { return p.calibrationAngle() == 0.0f; }},
       {"calibration past a half turn",
-       [](UserProfile &p, GlobalCoords &) { p.m_calibrationAngle = 200.0f; },
-       [](const UserProfile &p, const GlobalCoords &) { return p.m_calibrationAngle == 0.0f; }},
+       [](UserProfile &p, GlobalCoords &) { p.setCalibrationAngle(200.0f); },
+       [](const UserProfile &p, const GlobalCoords &) { return p.calibrationAngle() == 0.0f; }},
       {"a level's place NaN",
        [](UserProfile &p, GlobalCoords &) { p.localLevel(4)->m_location = math::Vector2(nan, 3); },
        [](const UserProfile &p, const GlobalCoords &) {
          return p.localLevel(4)->m_location.x == 0.0f && p.localLevel(4)->m_score == 40;
        }},
       {"the campaign's place infinite",
-       [](UserProfile &p, GlobalCoords &) { p.m_localCampaign.m_location.y = -inf; },
+       [](UserProfile &p, GlobalCoords &) { p.localCampaign().m_location.y = -inf; },
        [](const UserProfile &p, const GlobalCoords &) {
-         return p.m_localCampaign.m_location.y == 0.0f;
+         return p.localCampaign().m_location.y == 0.0f;
        }},
       {"an answer's angle NaN",
        [](UserProfile &p, GlobalCoords &) { p.globalLevel(2)->m_answer.angle = nan; },
@@ -614,7 +614,7 @@ TEST_F(UserProfileTest, AValueThatIsNotANumberIsNeverSaved) {
     UserProfile::destroy();
     coords().m_stamp.clear();
     UserProfile &p = profile();
-    p.m_levelsUnlocked = 6;
+    p.setLevelsUnlocked(6);
     p.localLevel(4)->m_score = 40;
     p.globalLevel(1)->setAnswer(ScoreRank());
     p.globalLevel(2)->setAnswer(ScoreRank());
@@ -624,8 +624,8 @@ TEST_F(UserProfileTest, AValueThatIsNotANumberIsNeverSaved) {
     testing::internal::CaptureStderr();
     UserProfile &q = reload();
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(q.m_loaded) << log;
-    EXPECT_EQ(q.m_levelsUnlocked, 6u);
+    EXPECT_TRUE(q.isLoaded()) << log;
+    EXPECT_EQ(q.levelsUnlocked(), 6u);
     EXPECT_TRUE(c.saved(q, coords()));
   }
 }
@@ -635,38 +635,38 @@ TEST_F(UserProfileTest, AValueThatIsNotANumberIsNeverSaved) {
 TEST_F(UserProfileTest, LevelProgress) {
   UserProfile &p = profile();
   p.unlockLevel(4);
-  EXPECT_EQ(p.m_levelsUnlocked, 5u);
+  EXPECT_EQ(p.levelsUnlocked(), 5u);
   p.unlockLevel(2);
-  EXPECT_EQ(p.m_levelsUnlocked, 5u);
+  EXPECT_EQ(p.levelsUnlocked(), 5u);
   p.selectLevel(9);
-  EXPECT_EQ(p.m_currentLevel, 9u);
-  EXPECT_EQ(p.m_levelsUnlocked, 10u);
+  EXPECT_EQ(p.currentLevel(), 9u);
+  EXPECT_EQ(p.levelsUnlocked(), 10u);
   EXPECT_FALSE(p.showsTutorial());
   p.completeLevel(9);
-  EXPECT_EQ(p.m_levelsCompleted, 10u);
-  EXPECT_EQ(p.m_campaignLevel, 10u);
+  EXPECT_EQ(p.levelsCompleted(), 10u);
+  EXPECT_EQ(p.campaignLevel(), 10u);
   p.completeLevel(3);
-  EXPECT_EQ(p.m_levelsCompleted, 10u);
+  EXPECT_EQ(p.levelsCompleted(), 10u);
   // The campaign never moves past the last level.
   p.completeLevel(69);
-  EXPECT_EQ(p.m_campaignLevel, 4u);
+  EXPECT_EQ(p.campaignLevel(), 4u);
   p.beginCampaign();
-  EXPECT_TRUE(p.m_campaignInProgress);
-  EXPECT_EQ(p.m_campaignLevel, 9u);
+  EXPECT_TRUE(p.campaignInProgress());
+  EXPECT_EQ(p.campaignLevel(), 9u);
 }
 
 TEST_F(UserProfileTest, SelectingTheLevelBeforeOrAfterGoesRoundTheEnds) {
   UserProfile &p = profile();
   p.selectPreviousLevel();
-  EXPECT_EQ(p.m_currentLevel, 69u);
-  EXPECT_EQ(p.m_levelsUnlocked, 70u);
+  EXPECT_EQ(p.currentLevel(), 69u);
+  EXPECT_EQ(p.levelsUnlocked(), 70u);
   p.selectPreviousLevel();
-  EXPECT_EQ(p.m_currentLevel, 68u);
+  EXPECT_EQ(p.currentLevel(), 68u);
   p.selectNextLevel();
   p.selectNextLevel();
-  EXPECT_EQ(p.m_currentLevel, 0u);
+  EXPECT_EQ(p.currentLevel(), 0u);
   p.selectNextLevel();
-  EXPECT_EQ(p.m_currentLevel, 1u);
+  EXPECT_EQ(p.currentLevel(), 1u);
 }
 
 TEST_F(UserProfileTest, ANewScoreMustBePostedAgain) {
@@ -678,16 +678,16 @@ TEST_F(UserProfileTest, ANewScoreMustBePostedAgain) {
   EXPECT_FALSE(p.localLevel(5)->m_posted);
   EXPECT_FALSE(p.globalLevel(5)->m_stamp.known);
   EXPECT_TRUE(p.globalLevel(6)->m_stamp.known);
-  p.m_globalCampaign.setAnswer(ScoreRank());
-  p.m_localCampaign.setScore(10);
-  EXPECT_FALSE(p.m_globalCampaign.m_stamp.known);
+  p.globalCampaign().setAnswer(ScoreRank());
+  p.localCampaign().setScore(10);
+  EXPECT_FALSE(p.globalCampaign().m_stamp.known);
 }
 
 TEST_F(UserProfileTest, AStoredPostingAnswerWinsOverOneForThisRun) {
   UserProfile &p = profile();
   p.setPostScoresPermission(UserProfile::REFUSED, false);
   EXPECT_EQ(p.postScoresPermission(), uint32_t(UserProfile::REFUSED));
-  EXPECT_EQ(p.m_postScoresSaved, 0u);
+  EXPECT_EQ(p.postScoresSaved(), 0u);
   p.setPostScoresPermission(UserProfile::ALLOWED, true);
   EXPECT_EQ(p.postScoresPermission(), uint32_t(UserProfile::ALLOWED));
   ASSERT_TRUE(p.save());

@@ -1,5 +1,4 @@
 #include "tumblix/screen/GameScreens.h"
-#include "../../framework/FrameworkTestSupport.h"
 #include "../CountedTexture.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
@@ -7,6 +6,7 @@
 #include "gui/PageFactory.h"
 #include "screen/Screen.h"
 #include "screen/ScreenRegistry.h"
+#include "support/FrameworkTestSupport.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/level/LevelCatalogue.h"

@@ -3,7 +3,7 @@
 // what the scores panel is told, its saved selection, and the loading page
 // with the chosen level's preview.
 
-#include "EngineTestSupport.h"
+#include "FrontEndWorld.h"
 
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"
@@ -239,7 +239,7 @@ TEST_F(LevelSelectPages, OnlyATapOnTheMiddleCardOpensItAndALockedOneShowsTheMess
   release(cardPixel(6));
   EXPECT_EQ(locked->state(), uint32_t(GUI::Page::ENTER));
   EXPECT_EQ(profile().currentLevel(), 2u);
-  EXPECT_EQ(profile().m_levelsUnlocked, 6u);
+  EXPECT_EQ(profile().levelsUnlocked(), 6u);
 }
 
 TEST_F(LevelSelectPages, ThePanelIsToldOncePerSettledCard) {

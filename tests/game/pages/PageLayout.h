@@ -9,7 +9,7 @@
 // may lie on them but not across their edges, nor across a picture such a
 // backdrop holds on its ground. Boxes and the level are not measured.
 
-#include "TestPages.h"
+#include "../engine/TestPages.h"
 #include "billboard/Billboard2D.h"
 #include "container/Vector.h"
 #include "gui/Box.h"

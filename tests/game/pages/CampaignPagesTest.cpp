@@ -3,8 +3,8 @@
 // lead in the middle of a campaign and after its last level, the welcome
 // page's Go!, and the reset question's two answers.
 
-#include "EngineTestSupport.h"
-#include "TestPages.h"
+#include "../engine/TestPages.h"
+#include "FrontEndWorld.h"
 
 #include "gui/RadioButton.h"
 #include "tumblix/gui/GameButton.h"
@@ -156,8 +156,8 @@ TEST_F(CampaignPages, MenuAndNextAfterTheLastLevelArchiveTheCampaignOnce) {
     EXPECT_EQ(profile().savedCampaign(saved)->m_score, 5700u);
     EXPECT_EQ(screenName(), Symbol::intern(c.screen));
     EXPECT_EQ(profile().campaignScore(), 0u);
-    EXPECT_FALSE(profile().m_campaignInProgress);
-    EXPECT_EQ(profile().m_currentLevel, 0u);
+    EXPECT_FALSE(profile().campaignInProgress());
+    EXPECT_EQ(profile().currentLevel(), 0u);
     if (loading) {
       EXPECT_EQ(loading->state(), uint32_t(GUI::Page::INACTIVE));
     }
@@ -178,8 +178,8 @@ TEST_F(CampaignPages, MenuInTheMiddleKeepsTheCampaignAndNextLoadsTheFollowingLev
   click(scores->menuButton());
   EXPECT_EQ(screenName(), SYM(L"home"));
   EXPECT_EQ(profile().savedCampaignCount(), 0u);
-  EXPECT_TRUE(profile().m_campaignInProgress);
-  EXPECT_EQ(profile().m_campaignLevel, 5u);
+  EXPECT_TRUE(profile().campaignInProgress());
+  EXPECT_EQ(profile().campaignLevel(), 5u);
   EXPECT_EQ(profile().campaignScore(), 300u);
 
   switchTo(L"game");
@@ -187,7 +187,7 @@ TEST_F(CampaignPages, MenuInTheMiddleKeepsTheCampaignAndNextLoadsTheFollowingLev
   GUI::Page *loadingPage = GUI::PageFactory::page(SYM(L"levelLoading"));
   ASSERT_NE(loadingPage, nullptr);
   click(scores->nextButton());
-  EXPECT_EQ(profile().m_currentLevel, 6u);
+  EXPECT_EQ(profile().currentLevel(), 6u);
   EXPECT_TRUE(loadingPage->state() == GUI::Page::ENTER ||
               loadingPage->state() == GUI::Page::ACTIVE);
   EXPECT_EQ(profile().savedCampaignCount(), 0u);
@@ -211,7 +211,7 @@ TEST_F(CampaignPages, ReplayTakesTheLevelsTotalBackNeverBelowNothingAndStartsItA
     EXPECT_EQ(profile().campaignScore(), r.expected);
     EXPECT_EQ(screenName(), SYM(L"game"));
     EXPECT_EQ(engine->levelStarts(), starts + 1);
-    EXPECT_EQ(profile().m_currentLevel, 3u);
+    EXPECT_EQ(profile().currentLevel(), 3u);
     EXPECT_NE(engine->level(), nullptr);
     EXPECT_NE(scores->state(), uint32_t(GUI::Page::ACTIVE));
   }
@@ -255,8 +255,8 @@ TEST_F(CampaignPages, ResetThenCancelChangesNothingAndOkArchivesOnlyAScoringCamp
   EXPECT_EQ(question->state(), uint32_t(GUI::Page::EXIT));
   EXPECT_EQ(confirmed->state(), uint32_t(GUI::Page::INACTIVE));
   EXPECT_EQ(profile().campaignScore(), 900u);
-  EXPECT_TRUE(profile().m_campaignInProgress);
-  EXPECT_EQ(profile().m_currentLevel, 2u);
+  EXPECT_TRUE(profile().campaignInProgress());
+  EXPECT_EQ(profile().currentLevel(), 2u);
   EXPECT_EQ(profile().savedCampaignCount(), 0u);
   question->update(0.3f);
   ASSERT_EQ(question->state(), uint32_t(GUI::Page::INACTIVE));
@@ -274,8 +274,8 @@ TEST_F(CampaignPages, ResetThenCancelChangesNothingAndOkArchivesOnlyAScoringCamp
     click(question->okButton());
     EXPECT_EQ(profile().savedCampaignCount(), saved + c.archived);
     EXPECT_EQ(profile().campaignScore(), 0u);
-    EXPECT_FALSE(profile().m_campaignInProgress);
-    EXPECT_EQ(profile().m_currentLevel, 0u);
+    EXPECT_FALSE(profile().campaignInProgress());
+    EXPECT_EQ(profile().currentLevel(), 0u);
     EXPECT_EQ(question->state(), uint32_t(GUI::Page::EXIT));
     EXPECT_EQ(confirmed->state(), uint32_t(GUI::Page::ENTER));
     question->update(0.3f);

@@ -4,12 +4,11 @@
 // empty, cut short or names what does not exist changes nothing and is kept
 // aside.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "../LevelFileBytes.h"
-#include "FolderTumblix.h"
+#include "../engine/SixBlockRoom.h"
+#include "../engine/TestPages.h"
+#include "FrontEndWorld.h"
 #include "LevelWriter.h"
-#include "SixBlockRoom.h"
-#include "TestPages.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
@@ -18,6 +17,7 @@
 #include "gui/SkeletonWidget.h"
 #include "particle/ParticleSystemFactory.h"
 #include "screen/ScreenRegistry.h"
+#include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 #include "support/TempFolder.h"
 #include "tumblix/engine/application/Engine.h"
@@ -79,7 +79,7 @@ protected:
   // starts past the tutorial), in the test's folder.
   void saveProfile() {
     UserProfile &profile = UserProfile::instance();
-    profile.m_levelsUnlocked = 2;
+    profile.setLevelsUnlocked(2);
     file::BufferBinary bytes;
     profile.writeTo(bytes);
     folder.write("user.bin",
@@ -136,7 +136,7 @@ protected:
     if (!app)
       return;
     framework::GameEngine::deleteCurrent();
-    gametest::tearDownGame();
+    gametest::tearDownFrontEndGame();
     app = nullptr;
   }
 

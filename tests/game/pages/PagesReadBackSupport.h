@@ -5,10 +5,10 @@
 // runs down, the pages' up), and read back. Needs the generated data
 // (texpack, fontmake, skeletonc and levelwriter on data/).
 
-#include "EngineTestSupport.h"
+#include "FrontEndWorld.h"
 
-#include "../../framework/ShellTestSupport.h"
 #include "support/GLFixture.h"
+#include "support/ShellTestSupport.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/scores/Globe.h"
 #include "tumblix/screen/GameScreens.h"

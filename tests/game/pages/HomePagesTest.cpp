@@ -3,8 +3,8 @@
 // the home menu's buttons and the mode each sets around its switch; the
 // fade over a resumed game.
 
-#include "EngineTestSupport.h"
-#include "TestPages.h"
+#include "../engine/TestPages.h"
+#include "FrontEndWorld.h"
 
 #include "../CountedTexture.h"
 #include "file/BufferBinary.h"
@@ -196,8 +196,8 @@ TEST_F(HomePages, PlaySetsTheCampaignModeBeforeItsSwitchAndLevelsTheLevelsModeAf
     SCOPED_TRACE(c.what);
     switchTo(L"home");
     profile().selectLevel(0);
-    profile().m_campaignInProgress = c.campaign;
-    profile().m_campaignLevel = c.campaign ? 2 : 0;
+    profile().setCampaignInProgress(c.campaign);
+    profile().setCampaignLevel(c.campaign ? 2 : 0);
     engine->setMode(c.modeBefore);
     switches.screens.clear();
     switches.modes.clear();

@@ -4,7 +4,7 @@
 // Needs the generated data (texpack, fontmake, skeletonc and levelwriter on
 // data/).
 
-#include "FolderTumblix.h"
+#include "FrontEndWorld.h"
 
 #include "../../framework/ShellTestSupport.h"
 #include "framework/Accelerometer.h"
@@ -13,6 +13,7 @@
 #include "gui/SkeletonWidget.h"
 #include "support/FakeWindow.h"
 #include "support/GLFixture.h"
+#include "support/ShellTestSupport.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/gui/GamePages.h"
@@ -81,7 +82,7 @@ protected:
     GUI::trashMenuPages();
     framework::GameEngine::deleteCurrent();
     framework::Shell::destroyInstance();
-    gametest::tearDownGame();
+    gametest::tearDownFrontEndGame();
     framework::Accelerometer::destroyInstance();
   }
 
@@ -182,8 +183,8 @@ TEST_F(OptionsReadBack, TheOptionsShowTheSkyGradientAndTouchesToggleBothChecks) 
     frame(1.0f / 30.0f);
     EXPECT_TRUE(check->isChecked());
   }
-  EXPECT_TRUE(UserProfile::instance().m_soundEnabled);
-  EXPECT_EQ(UserProfile::instance().m_postScoresSaved, uint8_t(UserProfile::ALLOWED));
+  EXPECT_TRUE(UserProfile::instance().soundEnabled());
+  EXPECT_EQ(UserProfile::instance().postScoresSaved(), uint8_t(UserProfile::ALLOWED));
 }
 
 TEST_F(OptionsReadBack, TheCalibrationMeterTurnsWithTheJoystickAxes) {

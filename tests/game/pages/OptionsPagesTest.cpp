@@ -2,9 +2,9 @@
 // buttons change in the profile, the application and the tester, and what
 // the tester options show for the level in play.
 
-#include "EngineTestSupport.h"
-#include "FolderTumblix.h"
-#include "TestPages.h"
+#include "../engine/FolderTumblix.h"
+#include "../engine/TestPages.h"
+#include "FrontEndWorld.h"
 
 #include "../../framework/ShellTestSupport.h"
 #include "audio/Player.h"
@@ -14,6 +14,7 @@
 #include "gui/Label.h"
 #include "gui/PageSound.h"
 #include "platform/TiltKeys.h"
+#include "support/ShellTestSupport.h"
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/PageCalibration.h"
@@ -102,8 +103,8 @@ TEST_F(OptionsPages, TheTesterOptionsOverTheMenusShowNoLevelYetUnlockAllOpensEve
 
   profile().setCampaignScore(1200);
   press(tester->unlockButton());
-  EXPECT_EQ(profile().m_levelsUnlocked, LevelCatalogue::instance().levelCount());
-  EXPECT_EQ(profile().m_levelsUnlocked, 70u);
+  EXPECT_EQ(profile().levelsUnlocked(), LevelCatalogue::instance().levelCount());
+  EXPECT_EQ(profile().levelsUnlocked(), 70u);
   EXPECT_EQ(profile().campaignScore(), 0u);
   EXPECT_EQ(profile().currentLevel(), 0u);
 
@@ -142,7 +143,7 @@ TEST_F(OptionsPages, InTheFirstLevelPrevStartsTheLastAndNextTheSecond) {
     EXPECT_EQ(utf8(tester->levelLabel()->text().text()), "Level: " + levelName(step.level));
     // Test runs count towards no campaign; the level stepped to is open.
     EXPECT_EQ(profile().campaignScore(), 0u);
-    EXPECT_GT(profile().m_levelsUnlocked, step.level);
+    EXPECT_GT(profile().levelsUnlocked(), step.level);
   }
   EXPECT_EQ(tester->state(), uint32_t(GUI::Page::ACTIVE));
 }
@@ -186,8 +187,8 @@ TEST_F(OptionsPages, PostIsOnUnlessRefusedAndPressedStoresTheAnswerRemembered) {
   } answers[] = {{0, 0, true}, {2, 0, true}, {1, 0, false}, {0, 2, true}, {0, 1, false}};
   for (const auto &a : answers) {
     SCOPED_TRACE(a.transient * 10 + a.saved);
-    profile().m_postScoresTransient = a.transient;
-    profile().m_postScoresSaved = uint8_t(a.saved);
+    profile().setPostScoresTransient(a.transient);
+    profile().setPostScoresSaved(uint8_t(a.saved));
     switchTo(L"options");
     EXPECT_EQ(options->state(), uint32_t(GUI::Page::ACTIVE));
     EXPECT_EQ(options->postCheck()->isChecked(), a.shown);
@@ -195,16 +196,16 @@ TEST_F(OptionsPages, PostIsOnUnlessRefusedAndPressedStoresTheAnswerRemembered) {
   }
 
   // Never asked: on; pressed, refused and remembered, so never asked again.
-  profile().m_postScoresTransient = 0;
-  profile().m_postScoresSaved = 0;
+  profile().setPostScoresTransient(0);
+  profile().setPostScoresSaved(0);
   switchTo(L"options");
   ASSERT_TRUE(options->postCheck()->isChecked());
   press(options->postCheck());
   EXPECT_FALSE(options->postCheck()->isChecked());
-  EXPECT_EQ(profile().m_postScoresSaved, uint8_t(UserProfile::REFUSED));
+  EXPECT_EQ(profile().postScoresSaved(), uint8_t(UserProfile::REFUSED));
   EXPECT_EQ(profile().postScoresPermission(), uint32_t(UserProfile::REFUSED));
   press(options->postCheck());
-  EXPECT_EQ(profile().m_postScoresSaved, uint8_t(UserProfile::ALLOWED));
+  EXPECT_EQ(profile().postScoresSaved(), uint8_t(UserProfile::ALLOWED));
 }
 
 TEST_F(OptionsPages, SoundOffMutesAtOnceAndSurvivesARestartOnPlaysOneClick) {
@@ -216,14 +217,14 @@ TEST_F(OptionsPages, SoundOffMutesAtOnceAndSurvivesARestartOnPlaysOneClick) {
   ASSERT_TRUE(options->soundCheck()->isChecked());
   press(options->soundCheck());
   EXPECT_TRUE(audio::Player::instance().muted());
-  EXPECT_FALSE(profile().m_soundEnabled);
+  EXPECT_FALSE(profile().soundEnabled());
 
   // Saved, then read by the next run, which starts with sound.
   ASSERT_TRUE(profile().save());
   UserProfile::destroy();
   audio::Player::instance().setMuted(false);
   profile().load();
-  EXPECT_FALSE(profile().m_soundEnabled);
+  EXPECT_FALSE(profile().soundEnabled());
   EXPECT_TRUE(audio::Player::instance().muted());
   switchTo(L"home");
   switchTo(L"options");
@@ -233,7 +234,7 @@ TEST_F(OptionsPages, SoundOffMutesAtOnceAndSurvivesARestartOnPlaysOneClick) {
   press(options->soundCheck());
   GUI::setPageSoundPlayer(nullptr);
   EXPECT_FALSE(audio::Player::instance().muted());
-  EXPECT_TRUE(profile().m_soundEnabled);
+  EXPECT_TRUE(profile().soundEnabled());
   EXPECT_EQ(sounds.plays, std::vector<std::string>{"click"});
 }
 
@@ -289,7 +290,7 @@ protected:
     app->updateRunning(0.6f);
     app->accelerationChanged(reading);
   }
-  void TearDown() override { gametest::tearDownGame(); }
+  void TearDown() override { gametest::tearDownFrontEndGame(); }
 
   testing_support::TempFolder folder;
   GameFrontEnd frontEnd;
@@ -310,11 +311,11 @@ TEST_F(CalibrationPage, ReCenterStoresThePresentTiltAndUseDefaultForgetsIt) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.degrees);
     freshReading(c.reading);
-    profile.m_calibrationAngle = 99.0f;
+    profile.setCalibrationAngle(99.0f);
     calibration.recenterButton()->click();
     EXPECT_NEAR(profile.calibrationAngle(), c.degrees, 0.01f);
   }
-  profile.m_calibrationAngle = 12.0f;
+  profile.setCalibrationAngle(12.0f);
   calibration.defaultButton()->click();
   EXPECT_EQ(profile.calibrationAngle(), 0.0f);
 }

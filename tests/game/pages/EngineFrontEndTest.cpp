@@ -1,7 +1,7 @@
 // The engine's side of the front end it reaches through: the tester's switch
 // holds the pause back, and without a front end the engine starts nothing.
 
-#include "EngineTestSupport.h"
+#include "FrontEndWorld.h"
 
 using namespace enginetest;
 

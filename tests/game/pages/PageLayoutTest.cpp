@@ -212,7 +212,7 @@ protected:
     UserProfile &p = UserProfile::instance();
     p.unlockLevel(LastLevel);
     p.selectLevel(LastLevel);
-    p.m_levelsCompleted = LastLevel + 1;
+    p.setLevelsCompleted(LastLevel + 1);
     p.localLevel(LastLevel)->setScore(MostPoints);
     p.setCampaignScore(MostPoints);
   }
@@ -306,19 +306,17 @@ protected:
     UserProfile &p = UserProfile::instance();
     const bool saved = scorePage.mode == GUI::GlobalScores::SAVED;
     p.loadSavedCampaigns();
-    for (SavedCampaignData *record : p.m_savedCampaigns)
-      delete record;
-    p.m_savedCampaigns.clear();
-    p.m_levelsCompleted = c.kind == PanelCase::NO_SCORE ? LastLevel : LastLevel + 1;
+    p.clearSavedCampaigns();
+    p.setLevelsCompleted(c.kind == PanelCase::NO_SCORE ? LastLevel : LastLevel + 1);
     // The campaign's record and the level's alike: a page shows both.
-    for (LocalData *local : {static_cast<LocalData *>(&p.m_localCampaign),
+    for (LocalData *local : {static_cast<LocalData *>(&p.localCampaign()),
                              static_cast<LocalData *>(p.localLevel(LastLevel))}) {
       local->setScore(numbers.points);
       local->setLocation(Here);
       // Posted, unless the case is about posting.
       local->m_posted = c.kind == PanelCase::ANSWER || c.kind == PanelCase::NO_SCORE;
     }
-    p.m_globalCampaign.setAnswer(answer(c.rank, numbers));
+    p.globalCampaign().setAnswer(answer(c.rank, numbers));
     p.globalLevel(LastLevel)->setAnswer(answer(c.rank, numbers));
     if (saved && c.kind != PanelCase::NO_SCORE) {
       auto *record = new SavedCampaignData;
@@ -327,7 +325,7 @@ protected:
       record->m_year = 2010, record->m_month = 8, record->m_day = 30;
       record->m_hour = 12, record->m_minute = 59;
       record->setAnswer(answer(c.rank, numbers));
-      p.m_savedCampaigns.push(record);
+      p.addSavedCampaign(record);
     }
     p.setPostScoresPermission(
         c.kind == PanelCase::REFUSED ? UserProfile::REFUSED : UserProfile::ALLOWED, true);

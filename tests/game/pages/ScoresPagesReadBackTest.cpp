@@ -123,9 +123,9 @@ TEST_F(ScoresPagesReadBack, APanelAsksAndTheRequestsOkAndNoThanksReachTheProfile
   ASSERT_NE(request, nullptr);
   UserProfile &profile = UserProfile::instance();
   // A level's score not yet posted, the question not yet answered.
-  profile.m_levelsCompleted = 1;
+  profile.setLevelsCompleted(1);
   profile.localLevel(0)->setScore(500);
-  profile.m_postScoresSaved = UserProfile::NOT_ASKED;
+  profile.setPostScoresSaved(UserProfile::NOT_ASKED);
 
   // A panel on a page of its own, showing the level: once it has a place
   // for the player it asks.
@@ -153,12 +153,12 @@ TEST_F(ScoresPagesReadBack, APanelAsksAndTheRequestsOkAndNoThanksReachTheProfile
   tap(request->okButton()->toScreen(math::Vector2()));
   frames(5, 0.1f);
   EXPECT_EQ(request->state(), uint32_t(GUI::Page::INACTIVE));
-  EXPECT_EQ(profile.m_postScoresSaved, UserProfile::ALLOWED);
+  EXPECT_EQ(profile.postScoresSaved(), UserProfile::ALLOWED);
   EXPECT_NE(panel->status(), uint32_t(GUI::GlobalScores::ASKING));
   host->exit();
 
   // "No, thanks" with the box cleared by a tap on its words: for this run.
-  profile.m_postScoresSaved = UserProfile::NOT_ASKED;
+  profile.setPostScoresSaved(UserProfile::NOT_ASKED);
   request->enter();
   frames(6, 0.1f);
   GUI::CheckButton *remember = request->rememberButton();
@@ -168,5 +168,5 @@ TEST_F(ScoresPagesReadBack, APanelAsksAndTheRequestsOkAndNoThanksReachTheProfile
   frames(5, 0.1f);
   EXPECT_EQ(request->state(), uint32_t(GUI::Page::INACTIVE));
   EXPECT_EQ(profile.postScoresPermission(), uint32_t(UserProfile::REFUSED));
-  EXPECT_EQ(profile.m_postScoresSaved, UserProfile::NOT_ASKED);
+  EXPECT_EQ(profile.postScoresSaved(), UserProfile::NOT_ASKED);
 }
