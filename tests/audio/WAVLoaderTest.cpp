@@ -1,6 +1,5 @@
 #include "audio/WAVLoader.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "audio/MediaFormats.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"

@@ -1,5 +1,4 @@
 #include "error/Assert.h"
-#include "ChildProcess.h"
 #include "error/AssertHandler.h"
 #include "error/Report.h"
 #include "support/ChildProcess.h"

@@ -1,4 +1,3 @@
-#include "ShellTestSupport.h"
 #include "file/Pdl.h"
 #include "framework/LocationDelegate.h"
 #include "support/ShellTestSupport.h"

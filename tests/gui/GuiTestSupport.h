@@ -3,7 +3,6 @@
 // "framework" script manager whose builtin "note" appends its argument to a
 // log, a 320 x 480 window, one layer "gui", and a recording widget.
 
-#include "../framework/ShellTestSupport.h"
 #include "file/Database.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"

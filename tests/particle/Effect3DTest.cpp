@@ -3,7 +3,6 @@
 
 #include "ParticleTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "camera/Camera.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"

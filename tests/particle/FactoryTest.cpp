@@ -4,7 +4,6 @@
 
 #include "ParticleTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/BufferBinary.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"

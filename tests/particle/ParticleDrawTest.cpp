@@ -5,7 +5,6 @@
 
 #include "ParticleTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "camera/Camera.h"
 #include "framework/CorvaneDatabase.h"
 #include "support/FrameworkTestSupport.h"

@@ -2,7 +2,6 @@
 // the world, a W key goes through SDL's queue and the event translator, and
 // each frame of the framework moves the avatar.
 
-#include "../framework/ShellTestSupport.h"
 #include "framework/CorvaneDatabase.h"
 #include "game/Obstacle.h"
 #include "gui/SceneWorld.h"

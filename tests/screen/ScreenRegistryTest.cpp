@@ -1,5 +1,4 @@
 #include "screen/ScreenRegistry.h"
-#include "../framework/ShellTestSupport.h"
 #include "framework/BetaLog.h"
 #include "quip/Interpreter.h"
 #include "quip/Parser.h"

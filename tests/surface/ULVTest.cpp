@@ -1,6 +1,5 @@
 #include "surface/ULVLoader.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/BinaryPrimitives.h"
 #include "support/FrameworkTestSupport.h"
 #include "surface/PixelBuffer.h"

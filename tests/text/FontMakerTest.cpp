@@ -6,7 +6,6 @@
 #include "FontScripts.h"
 #include "TexturePacker.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "billboard/Billboard2D.h"
 #include "framework/CorvaneDatabase.h"
 #include "support/FrameworkTestSupport.h"

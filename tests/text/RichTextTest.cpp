@@ -3,7 +3,6 @@
 
 #include "TextTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
 #include "support/FrameworkTestSupport.h"

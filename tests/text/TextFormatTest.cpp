@@ -4,7 +4,6 @@
 
 #include "TextTestSupport.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"

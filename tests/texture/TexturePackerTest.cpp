@@ -1,6 +1,5 @@
 #include "TexturePacker.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/Database.h"
 #include "support/FrameworkTestSupport.h"
 #include "texture/TextureAnimated.h"

@@ -1,6 +1,5 @@
 #include "TextureFileBuilder.h"
 
-#include "../framework/FrameworkTestSupport.h"
 #include "file/Database.h"
 #include "quip/Dictionary.h"
 #include "support/FrameworkTestSupport.h"

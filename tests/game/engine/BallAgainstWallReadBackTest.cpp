@@ -3,7 +3,6 @@
 // wall's white border begins, whichever way it is turned. Needs the
 // generated data (texpack, skeletonc) and the level writer's wall records.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "LevelText.h"
 #include "LevelWriter.h"
 #include "support/FrameworkTestSupport.h"

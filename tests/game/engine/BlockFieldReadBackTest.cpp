@@ -3,7 +3,6 @@
 // blocks' cells. Needs the generated texture file (tools/texpack
 // data/textures.! data).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
 #include "support/FrameworkTestSupport.h"
 

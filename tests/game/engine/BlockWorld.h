@@ -5,7 +5,6 @@
 // a level whose bonus charge the test can set. Point sprites and quads drawn
 // on its canvas are recorded.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
 #include "particle/Effect3D.h"
 #include "particle/Effect3DList.h"

@@ -8,8 +8,8 @@
 
 #include "framework/Framework.h"
 #include "screen/Screen.h"
-#include "tumblix/engine/application/FrontEnd.h"
-#include "tumblix/engine/application/GameProfile.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/GameProfile.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>

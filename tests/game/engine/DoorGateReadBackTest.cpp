@@ -4,7 +4,6 @@
 // that is on glows red along its length, one that is off does not. Needs the generated texture file
 // (tools/texpack data/textures.! data).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
 #include "support/FrameworkTestSupport.h"
 

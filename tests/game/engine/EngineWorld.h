@@ -15,7 +15,7 @@
 #include "support/FrameworkTestSupport.h"
 #include "support/NullCanvas.h"
 #include "tumblix/engine/application/Engine.h"
-#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 

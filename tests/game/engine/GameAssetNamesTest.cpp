@@ -5,7 +5,7 @@
 // that such a call is given. Needs the generated data (texpack, fontmake,
 // soundpack, skeletonc).
 
-#include "framework/FrameworkTestSupport.h"
+#include "support/FrameworkTestSupport.h"
 
 #include "animation/SkeletonStore.h"
 #include "audio/Library.h"

@@ -5,7 +5,6 @@
 // gauge with its word. Needs the generated data (texpack, fontmake,
 // skeletonc).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "LevelTestSupport.h"
 #include "LevelText.h"
 #include "LevelWriter.h"

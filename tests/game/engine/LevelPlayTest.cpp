@@ -5,7 +5,7 @@
 #include "LevelWriter.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
-#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/host/FrontEnd.h"
 
 #include <gtest/gtest.h>
 

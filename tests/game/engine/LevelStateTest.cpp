@@ -9,7 +9,6 @@
 #include "LevelWriter.h"
 #include "math/Random.h"
 #include "particle/Effect3DList.h"
-#include "tumblix/engine/application/FrontEnd.h"
 #include "tumblix/engine/blocks/BlockLightning.h"
 #include "tumblix/engine/blocks/Explosion.h"
 #include "tumblix/engine/effects/GroupScoreDrop.h"

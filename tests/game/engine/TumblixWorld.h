@@ -8,7 +8,7 @@
 #include "framework/GameEngine.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
-#include "tumblix/engine/application/FrontEnd.h"
+#include "tumblix/engine/host/FrontEnd.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // tick, and a hit area that takes in the label, so that a tap on the words
 // toggles the box. Needs the generated fonts (tools/fontmake).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "billboard/Billboard2D.h"
 #include "framework/CorvaneDatabase.h"
 #include "gui/CheckButton.h"

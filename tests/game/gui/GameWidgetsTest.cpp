@@ -3,7 +3,6 @@
 // meter's arrow, the cheat key's gesture and the ball meter's keys and state.
 // The bounds need the generated fonts (tools/fontmake).
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "billboard/Billboard2D.h"
 #include "billboard/Billboard2DManager.h"
 #include "file/BufferBinary.h"

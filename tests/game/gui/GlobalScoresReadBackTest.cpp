@@ -3,7 +3,6 @@
 // skeletons, pressed with SDL events as the program gets them (SDL's y runs
 // down, the pages' up), against the seeded score server, and read back.
 
-#include "../../framework/ShellTestSupport.h"
 #include "../scores/ProfileTestSupport.h"
 #include "error/Clock.h"
 #include "file/Pdl.h"

@@ -6,7 +6,6 @@
 
 #include "FrontEndWorld.h"
 
-#include "../../framework/ShellTestSupport.h"
 #include "framework/Accelerometer.h"
 #include "gui/CheckButton.h"
 #include "gui/GeneralButton.h"

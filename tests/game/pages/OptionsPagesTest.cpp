@@ -6,7 +6,6 @@
 #include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
 
-#include "../../framework/ShellTestSupport.h"
 #include "audio/Player.h"
 #include "framework/Accelerometer.h"
 #include "gui/CheckButton.h"

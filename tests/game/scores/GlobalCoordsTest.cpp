@@ -1,5 +1,4 @@
 #include "tumblix/scores/GlobalCoords.h"
-#include "../../framework/FrameworkTestSupport.h"
 #include "file/Pdl.h"
 #include "framework/LocationDelegate.h"
 #include "support/FrameworkTestSupport.h"

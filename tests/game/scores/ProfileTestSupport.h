@@ -4,7 +4,6 @@
 // and user and saved-campaign files built byte by byte, with the offsets of
 // the fields a test damages.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"

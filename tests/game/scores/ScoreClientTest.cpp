@@ -1,7 +1,6 @@
 // The score client without a network: the six request texts, the reading of
 // answers, the numbers it refuses, the error names and the trace line.
 
-#include "../../framework/FrameworkTestSupport.h"
 #include "file/BufferBinary.h"
 #include "support/FrameworkTestSupport.h"
 #include "tumblix/scores/SendAndReceiveThread.h"
