@@ -8,6 +8,7 @@
 #include "file/BufferBinary.h"
 #include "framework/GameEngine.h"
 #include "math/Rectangle.h"
+#include "tumblix/engine/host/EngineState.h"
 #include "xstring/String.h"
 #include "xstring/Symbol.h"
 
@@ -19,7 +20,7 @@ class ByteProducer;
 class ByteReceiver;
 } // namespace file
 
-class Engine : public framework::GameEngine {
+class Engine : public framework::GameEngine, public EngineState {
 public:
   enum State : uint32_t { PLAYING = 0, COMPLETE = 1, FAILED = 2, IDLE = 4 };
   enum Mode : uint32_t { CAMPAIGN = 0, SINGLE_LEVEL = 1, NO_MODE = 2 };
@@ -109,7 +110,8 @@ public:
   void setMode(uint32_t mode) { m_mode = mode; }
   uint32_t mode() const { return m_mode; }
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  bool isPlaying() const override { return m_state == PLAYING; }
+  float stateTime() const override { return m_stateTime; }
   Level *level() const { return m_level; }
   bool newRecord() const { return m_newRecord; }
   const String &levelFilePath() const { return m_levelFilePath; }

@@ -1,7 +1,6 @@
 #include "tumblix/engine/level/Level.h"
 
 #include "texture/Texture.h"
-#include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/BlockLightning.h"
@@ -18,6 +17,7 @@
 #include "tumblix/engine/hazards/MoneyBug.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/hazards/Worm.h"
+#include "tumblix/engine/host/EngineState.h"
 #include "tumblix/engine/media/SpriteBatch.h"
 #include "tumblix/engine/passages/Door.h"
 #include "tumblix/engine/passages/Gate.h"
@@ -26,7 +26,7 @@
 #include "tumblix/engine/passages/Tube.h"
 #include "tumblix/engine/scoring/Coin.h"
 
-Level::Level(Engine *engine)
+Level::Level(EngineState *engine)
     : LevelBase(engine), m_floorPlane(math::Plane(math::Vector3(0.0f, 0.0f, -ballRadius),
                                                   math::Vector3(0.0f, 0.0f, 1.0f))) {
   m_backgroundName = SYM(L"backgroundBlack");
@@ -110,7 +110,7 @@ bool Level::isDoorGeometry(const physics::WorldGeometry *geometry) const {
   return geometry && dynamic_cast<const Door *>(geometry->getOwner());
 }
 
-bool Level::gamePlaying() const { return m_engine && m_engine->state() == Engine::PLAYING; }
+bool Level::gamePlaying() const { return m_engine && m_engine->isPlaying(); }
 
 float Level::gameStateTime() const { return m_engine ? m_engine->stateTime() : 0.0f; }
 

@@ -89,7 +89,7 @@ public:
   static constexpr float ballRadius = tuning::ballRadius;
   static constexpr float cameraHeight = tuning::cameraHeight;
 
-  explicit Level(Engine *engine);
+  explicit Level(EngineState *engine);
   ~Level() override;
 
   // Reads the level file, then finishes the level: block faces, floor

@@ -5,7 +5,7 @@
 #include "video/Canvas.h"
 #include "video/Window.h"
 
-LevelBase::LevelBase(Engine *engine) : m_engine(engine) {
+LevelBase::LevelBase(EngineState *engine) : m_engine(engine) {
   m_camera.setClipFar(50000.0f);
   m_camera.setPosition(math::Vector3(0.0f, 0.0f, 55.0f));
   m_camera.setRotation(math::Vector3(-1.0f, 0.0f, 0.0f), m_cameraAngle);

@@ -12,7 +12,7 @@
 #include "xstring/Symbol.h"
 
 class Effect3D;
-class Engine;
+class EngineState;
 class Level;
 namespace file {
 class ByteProducer;
@@ -26,7 +26,7 @@ class Canvas;
 
 class LevelBase {
 public:
-  explicit LevelBase(Engine *engine);
+  explicit LevelBase(EngineState *engine);
   LevelBase(const LevelBase &) = delete;
   LevelBase &operator=(const LevelBase &) = delete;
   virtual ~LevelBase();
@@ -71,7 +71,7 @@ public:
   void spawnEffect(Symbol definition, const math::Vector3 &position, float scale,
                    const math::Color &colour, Symbol list);
 
-  Engine *engine() const { return m_engine; }
+  EngineState *engine() const { return m_engine; }
   Effect3DRegistry &effects() { return m_effects; }
   Camera &camera() { return m_camera; }
   const Camera &camera() const { return m_camera; }
@@ -79,7 +79,7 @@ public:
   float totalTime() const { return m_totalTime; }
 
 protected:
-  Engine *m_engine;
+  EngineState *m_engine;
   Effect3DRegistry m_effects;
   Camera m_camera;
   // Degrees about (-1, 0, 0).
