@@ -16,9 +16,6 @@
 #include <bit>
 #include <cmath>
 #include <utility>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace quip {
 
@@ -238,20 +235,21 @@ template <typename Op>
   return true;
 }
 
-// The same, where both fit an int (the usual case): the conversion that
-// truncates gives the int's least value for NaN and anything out of range,
-// and that value (whose remainder by -1 would overflow) goes the general way
-// too, as does a zero divisor. Fewer instructions than a division in
-// floating point with its tests for whole numbers.
+// The same, for whole numbers below 2^23 (the usual case) worked out in
+// floating point: a division and a truncation wait less than a division
+// with its conversions. Both being whole, the rounded quotient truncates to
+// the true one (it could only round up to the next whole number were
+// |l| + |r| at least 2^24), and the product and difference are exact.
 [[gnu::always_inline]] inline bool remainderOf(float l, float r, float &out) {
-#if defined(__x86_64__)
-  int a = _mm_cvttss_si32(_mm_set_ss(l));
-  int b = _mm_cvttss_si32(_mm_set_ss(r));
-  if (__builtin_expect(a != INT32_MIN && b != INT32_MIN && b != 0, 1)) {
-    out = float(a % b);
-    return true;
+  if (__builtin_expect(truncatesInOneStep(), 1)) {
+    float m = l - truncated(l / r) * r;
+    if (__builtin_expect(truncated(l) == l && truncated(r) == r && std::fabs(l) < 8388608.0f &&
+                             std::fabs(r) >= 1.0f && std::fabs(r) < 8388608.0f,
+                         1)) {
+      out = m;
+      return true;
+    }
   }
-#endif
   return wholeRemainder(l, r, out);
 }
 
