@@ -254,32 +254,39 @@ template <typename Op>
 }
 
 // A literal divisor worked out once, when compiled: the reciprocal of a
-// whole number of magnitude 1 to 2^23, or 0 when remainderBy() takes the
-// general way (any other divisor, or a processor without truncated()).
+// whole number from 1 to 2^23, or 0 when remainderBy() cannot take it (any
+// other divisor, or a processor without truncated()): the general way
+// (remainderOf()) then does.
 inline float literalInverse(float r) {
-  if (truncatesInOneStep() && std::fabs(r) >= 1.0f && std::fabs(r) < 8388608.0f &&
-      __builtin_truncf(r) == r)
+  if (truncatesInOneStep() && r >= 1.0f && r < 8388608.0f && __builtin_truncf(r) == r)
     return 1.0f / r;
   return 0.0f;
 }
 
-// remainderOf(l, r) with r's literalInverse() known, by a multiply: shorter
-// still than a division. For l below 2^22, truncated, every product and
-// difference here is exact, and the quotient, rounded twice, stays below the
-// next whole number (it would need |r| of 2^23 or more to reach it): the
-// truncated quotient is the true one or one less, m has the sign of l, and
-// one less leaves m outside the divisor's range. Then, as for any other l,
-// remainderOf() decides.
-[[gnu::always_inline]] inline bool remainderBy(float l, float inverse, float r, float &out) {
-  if (__builtin_expect(std::bit_cast<uint32_t>(inverse) != 0, 1)) {
-    float t = truncated(l);
-    float m = t - truncated(t * inverse) * r;
-    if (__builtin_expect(std::fabs(t) < 4194304.0f && std::fabs(m) < std::fabs(r), 1)) {
-      out = m;
-      return true;
-    }
+// remainderOf(l, r) with r's literalInverse() known and not 0 (the compiled
+// records take no other), by a multiply: shorter still than a division. For l from 0 to below 2^22,
+// truncated, every product and difference here is exact, and the quotient, rounded twice, stays
+// below the next whole number (it would need r of 2^23 or more to reach it): the truncated quotient
+// is the true one or one less, and one less leaves m at r or above. Both tests compare the bits of
+// non-negative numbers as integers, which order them as the numbers (and put -0, any negative
+// number and NaN above the bound). Any other l goes the general way.
+[[gnu::always_inline]] inline bool remainderByInverse(float l, float inverse, float r, float &out) {
+  float t = truncated(l);
+  float m = t - truncated(t * inverse) * r;
+  if (__builtin_expect(std::bit_cast<uint32_t>(t) < std::bit_cast<uint32_t>(4194304.0f) &&
+                           std::bit_cast<uint32_t>(m) < std::bit_cast<uint32_t>(r),
+                       1)) {
+    out = m;
+    return true;
   }
   return remainderOf(l, r, out);
+}
+
+// The same for any literalInverse(), 0 included.
+inline bool remainderBy(float l, float inverse, float r, float &out) {
+  if (std::bit_cast<uint32_t>(inverse) == 0)
+    return remainderOf(l, r, out);
+  return remainderByInverse(l, inverse, r, out);
 }
 
 [[gnu::always_inline]] inline bool modulus(Operands &stack) {
@@ -334,7 +341,8 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   if (!stored || stored->isBuiltin() || value.isBuiltin())
     return false;
   stored->swap(value);
-  value.release();
+  // The old value, now above the top, is let go; a plain one stays there.
+  value.releaseHeld();
   return true;
 }
 
@@ -366,8 +374,8 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   if (stack.n < 2 || !stack.fromTop(0).isNumber() || !stack.fromTop(1).isArray())
     return false;
   Token &array = stack.fromTop(1);
-  uint32_t i = clampToUnsigned(stack.fromTop(0).number());
-  if (i >= array.array().count())
+  uint32_t i;
+  if (!indexBelow(stack.fromTop(0).number(), array.array().count(), i))
     return false;
   // The copy is made before the array's handle goes: it may be the last.
   Token element(std::as_const(array.array())[i]);

@@ -321,6 +321,15 @@ private:
     if (--old->references == 0)
       Array::destroy(old);
   }
+  // The same where the compiled loop goes on in the body: it writes the
+  // frame's position itself before anything may look at it.
+  [[gnu::always_inline]] void switchTopBody(ArrayBody *body) {
+    ArrayBody *old = m_top->procedure.m_body;
+    ++body->references;
+    m_top->procedure.m_body = body;
+    if (--old->references == 0)
+      Array::destroy(old);
+  }
   [[gnu::always_inline]] void retireTop() {
     m_retired.releaseBody();
     m_retired = std::move(m_top->procedure);

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace quip {
 
@@ -26,6 +29,25 @@ namespace quip {
   if (value >= 4294967296.0f)
     return UINT32_MAX;
   return (unsigned int)value;
+}
+
+// A number truncated to an index below count (an element's, the usual
+// case); false for anything else (negative, NaN, too large), which the
+// caller's general way clamps.
+[[gnu::always_inline]] inline bool indexBelow(float value, uint32_t count, uint32_t &index) {
+#if defined(__x86_64__)
+  // The conversion gives the least int64 for NaN and out of range: above
+  // any count as unsigned, as every negative number is.
+  uint64_t i = uint64_t(_mm_cvttss_si64(_mm_set_ss(value)));
+#else
+  if (!(value >= 0.0f && value < 4294967296.0f))
+    return false;
+  uint64_t i = uint64_t(value);
+#endif
+  if (i >= count)
+    return false;
+  index = uint32_t(i);
+  return true;
 }
 
 // Rounds up only when the fraction is above one half (2.5 gives 2, -2.5 gives -3).

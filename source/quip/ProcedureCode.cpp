@@ -2,6 +2,7 @@
 
 #include "quip/InlineBuiltins.h"
 
+#include <bit>
 #include <cstdlib>
 #include <new>
 
@@ -112,6 +113,10 @@ CodeOp valueLiteralRecord(InlineOp op) {
 #undef QUIP_CODE_OPS
   case INLINE_MODULUS:
     return CODE_VALUE_LITERAL_MODULUS;
+  case INLINE_EQUAL:
+    return CODE_VALUE_LITERAL_EQUAL;
+  case INLINE_NOT_EQUAL:
+    return CODE_VALUE_LITERAL_NOT_EQUAL;
   default:
     return CODE_VALUE_LITERAL_OP;
   }
@@ -196,9 +201,12 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       step.inlineOp = op;
       step.number = token.number();
       float x = token.number();
-      if (op == INLINE_MODULUS)
+      if (op == INLINE_MODULUS) {
         step.inverse = inlined::literalInverse(x);
-      else if (x >= 0 && x < 2147483648.0f && float(int(x)) == x)
+        // A divisor without one takes the general record.
+        if (std::bit_cast<uint32_t>(step.inverse) == 0)
+          step.op = CODE_LITERAL_OP;
+      } else if (x >= 0 && x < 2147483648.0f && float(int(x)) == x)
         step.depth = uint32_t(int(x));
     } else {
       pushStep(step, token);
@@ -255,8 +263,11 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
         step.steps = 3;
         step.inlineOp = op;
         step.number = tokens[p + 1].number();
-        if (op == INLINE_MODULUS)
+        if (op == INLINE_MODULUS) {
           step.inverse = inlined::literalInverse(step.number);
+          if (std::bit_cast<uint32_t>(step.inverse) == 0)
+            step.op = CODE_VALUE_LITERAL_OP;
+        }
       }
     }
     return step;

@@ -100,6 +100,8 @@ enum CodeOp : uint8_t {
   CODE_LITERAL_EQUAL,
   CODE_LITERAL_NOT_EQUAL,
   CODE_VALUE_LITERAL_MODULUS,
+  CODE_VALUE_LITERAL_EQUAL,
+  CODE_VALUE_LITERAL_NOT_EQUAL,
   CODE_VALUE_MODULUS,
   CODE_VALUE_AT,
   // A name bound to an array, a name bound to an index and "at" (3 steps):

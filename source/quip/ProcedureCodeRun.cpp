@@ -75,22 +75,37 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                            uint32_t stamp) {
 #define QUIP_CODE_LABELS(op, function)                                                             \
   &&inline_##op, &&literal_##op, &&valueLiteral_##op, &&value_##op, &&valueValue_##op,
-  static const void *const kLabels[CODE_OP_COUNT] = {
-      &&single,          &&pushPlain,
-      &&pushArray,       &&pushOther,
-      &&inlineOp,        &&call,
-      &&value,           &&callProcedure,
-      &&literalOp,       &&valueLiteralOp,
-      &&assignLiteral,   &&conditional,
-      &&conditional,     &&valueOp,
-      &&frameDone,       QUIP_BINARY_OPS(QUIP_CODE_LABELS) && inlineDup,
-      &&inlineSwap,      &&inlinePop,
-      &&inlineDef,       &&inlineAt,
-      &&inlinePut,       &&literalModulus,
-      &&literalIndex,    &&literalEqual,
-      &&literalNotEqual, &&valueLiteralModulus,
-      &&valueModulus,    &&valueAt,
-      &&valueValueAt};
+  static const void *const kLabels[CODE_OP_COUNT] = {&&single,
+                                                     &&pushPlain,
+                                                     &&pushArray,
+                                                     &&pushOther,
+                                                     &&inlineOp,
+                                                     &&call,
+                                                     &&value,
+                                                     &&callProcedure,
+                                                     &&literalOp,
+                                                     &&valueLiteralOp,
+                                                     &&assignLiteral,
+                                                     &&conditional,
+                                                     &&conditional,
+                                                     &&valueOp,
+                                                     &&frameDone,
+                                                     QUIP_BINARY_OPS(QUIP_CODE_LABELS) && inlineDup,
+                                                     &&inlineSwap,
+                                                     &&inlinePop,
+                                                     &&inlineDef,
+                                                     &&inlineAt,
+                                                     &&inlinePut,
+                                                     &&literalModulus,
+                                                     &&literalIndex,
+                                                     &&literalEqual,
+                                                     &&literalNotEqual,
+                                                     &&valueLiteralModulus,
+                                                     &&valueLiteralEqual,
+                                                     &&valueLiteralNotEqual,
+                                                     &&valueModulus,
+                                                     &&valueAt,
+                                                     &&valueValueAt};
 #undef QUIP_CODE_LABELS
   // Where a number computed and not yet on the stack goes on, by the op of
   // the record after it (see NUMBER_ON).
@@ -116,6 +131,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&numberEnd,         &&chainModulus,
       &&numberEnd,         &&chainEqual,
       &&chainNotEqual,     &&chainUnderValueLiteralModulus,
+      &&numberEnd,         &&numberEnd,
       &&chainValueModulus, &&numberEnd,
       &&numberEnd};
   static_assert(sizeof(kChain) / sizeof(kChain[0]) == CODE_OP_COUNT);
@@ -126,14 +142,14 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
 #define QUIP_UNDER_LABELS(op, function)                                                            \
   &&underInline_##op, &&underEnd, &&underEnd, &&underEnd, &&underEnd,
   static const void *const kUnder[] = {
-      &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd, &&underEnd, &&underEnd, QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
-      &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd};
+      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
+      &&underInlineOther, &&underEnd, &&underEnd, &&underEnd,
+      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
+      &&underEnd,         &&underEnd, &&underEnd, QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
+      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
+      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
+      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
+      &&underEnd,         &&underEnd, &&underEnd};
   static_assert(sizeof(kUnder) / sizeof(kUnder[0]) == CODE_OP_COUNT);
 #undef QUIP_UNDER_LABELS
   unsigned int remaining = budget;
@@ -151,9 +167,10 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   };
   // The caller leaves when a builtin changes the state; it has not yet.
   const State entered = state();
-  // The body lives while its records run: its frame holds it, and once that
-  // is retired the loop moves to the next frame.
-  ArrayBody *body;
+  // The running body is the top frame's (BODY()): it lives while its
+  // records run, since the frame holds it, and once that is retired the loop
+  // moves to the next frame. (Read from the frame where needed, rather than
+  // kept in a local that would live in memory across the whole loop.)
   const CodeStep *step;
   uint32_t p = position;
   // The budget left at position 0 of the running body.
@@ -166,8 +183,11 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   // below it (see UNDER_ON).
   float number = 0.0f;
   float under = 0.0f;
+  // A truth computed and not yet on the stack (see TRUTH_ON).
+  bool truth = false;
   CodeExit result;
 
+#define BODY() (m_top->procedure.m_body)
 // Runs the record step points at. A body is run by its records only when
 // the budget has room for all its tokens left, so no record tests it: the
 // budget left at position q is base - q (see start).
@@ -208,7 +228,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
 // then its records no longer say what its tokens are.
 #define NEXT_UNLESS_CHANGED()                                                                      \
   do {                                                                                             \
-    if (body->version == body->code->version)                                                      \
+    if (BODY()->version == BODY()->code->version)                                                  \
       NEXT();                                                                                      \
     remaining = base - AFTER();                                                                    \
     step += k;                                                                                     \
@@ -236,7 +256,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   do {                                                                                             \
     const CodeStep &after = step[k];                                                               \
     if (after.op == CODE_IF || after.op == CODE_IFELSE) {                                          \
-      stack.setCount(stack.n - (popped));                                                          \
+      if ((popped) != 0)                                                                           \
+        stack.setCount(stack.n - (popped));                                                        \
       next = (truth) ? after.thenBody : after.elseBody;                                            \
       k += after.steps;                                                                            \
       goto branch;                                                                                 \
@@ -275,10 +296,25 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     goto *kUnder[step->op];                                                                        \
   } while (0)
 // A truth computed, its operands gone (popped slots): it meets a
-// conditional, or goes on the stack where they were.
-#define TRUTH_ON(truth, popped, executable)                                                        \
+// conditional, or an "and" or "or" with a value below it (truthLogic), or
+// goes on the stack where they were.
+#define TRUTH_ON(value, popped, executable) TRUTH_ON_TESTING(value, popped, executable, false)
+// The same from a record that pops nothing and has not tested for a free
+// slot (tested): the truth needs one only when it goes on the stack, and if
+// there is none the record's first token runs alone.
+#define TRUTH_ON_TESTING(value, popped, executable, tested)                                        \
   do {                                                                                             \
+    truth = (value);                                                                               \
     BRANCH_ON(truth, popped);                                                                      \
+    if (step[k].op == CODE_INLINE &&                                                               \
+        (step[k].inlineOp == INLINE_AND || step[k].inlineOp == INLINE_OR) &&                       \
+        stack.n - (popped) != 0) {                                                                 \
+      stack.setCount(stack.n - (popped));                                                          \
+      step += k;                                                                                   \
+      goto truthLogic;                                                                             \
+    }                                                                                              \
+    if ((tested) && QUIP_UNLIKELY(stack.n == stack.body->capacity))                                \
+      goto first;                                                                                  \
     Token &slot = stack.at(stack.n - (popped));                                                    \
     slot.releaseHeld();                                                                            \
     slot.setPlainSymbol((truth) ? trueValue : falseValue, executable);                             \
@@ -287,13 +323,16 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   } while (0)
 // The result of an op of two numbers: the truth of a comparison (literal)
 // or a number, going on as above.
-#define RESULT_ON(result, popped)                                                                  \
+#define RESULT_ON(result, popped) RESULT_ON_TESTING(result, popped, false)
+#define RESULT_ON_TESTING(result, popped, tested)                                                  \
   do {                                                                                             \
     if constexpr (std::is_same_v<decltype(result), bool>)                                          \
-      TRUTH_ON(result, popped, false);                                                             \
+      TRUTH_ON_TESTING(result, popped, false, tested);                                             \
     else                                                                                           \
       NUMBER_ON(result, popped);                                                                   \
   } while (0)
+// Whether an op of two numbers gives a truth.
+#define QUIP_GIVES_TRUTH(function) (std::is_same_v<decltype(inlined::function(0.0f, 0.0f)), bool>)
 
   goto start;
 enter:
@@ -304,10 +343,9 @@ enter:
     LEAVE(CODE_EXIT_BUDGET);
   if (!m_top)
     LEAVE(CODE_EXIT_RELOAD);
-  body = m_top->procedure.m_body;
-  code = body->code;
+  code = BODY()->code;
   p = m_top->position;
-  if (code->version != body->version || code->stamp != stamp || p >= body->count)
+  if (code->version != BODY()->version || code->stamp != stamp || p >= BODY()->count)
     LEAVE(CODE_EXIT_RELOAD);
   goto start;
 callBody:
@@ -330,7 +368,7 @@ callBodyLast:
     replaceTop(next);
     goto enter;
   }
-  replaceTopBody(next);
+  switchTopBody(next);
   goto entered;
 callBodyAbove:
   code = next->code;
@@ -343,7 +381,6 @@ callBodyAbove:
   if (!m_top)
     goto enter;
 entered:
-  body = next;
   step = code->steps();
   base = remaining;
   FORGET_NUMBER();
@@ -351,7 +388,6 @@ entered:
     goto tail;
   DISPATCH();
 start:
-  body = m_top->procedure.m_body;
   if (!code->threaded) {
     for (uint32_t i = 0; i <= code->count; ++i) {
       CodeStep &record = code->steps()[i];
@@ -365,6 +401,9 @@ start:
           (code->steps()[i + 1].op != CODE_INLINE ||
            code->steps()[i + 1].inlineOp == INLINE_MODULUS))
         record.handler = &&valueChain;
+      // A call in last position (a loop's tail call) knows it.
+      if (record.op == CODE_CALL_PROCEDURE && code->steps()[i + 1].op == CODE_END)
+        record.handler = &&callProcedureLast;
       // A less frequent builtin gets code of its own too: one jump to it
       // rather than two.
       if (record.op == CODE_INLINE) {
@@ -453,7 +492,7 @@ pushPlainToken:
   // The same from the body, for a record whose first token it is.
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto single;
-  stack.at(stack.n).assignPlain(body->elements[POSITION()]);
+  stack.at(stack.n).assignPlain(BODY()->elements[POSITION()]);
   stack.setCount(stack.n + 1);
   NEXT();
 
@@ -461,13 +500,13 @@ pushArray:
   k = 1;
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto single;
-  stack.at(stack.n).assignArray(body->elements[POSITION()]);
+  stack.at(stack.n).assignArray(BODY()->elements[POSITION()]);
   stack.setCount(stack.n + 1);
   NEXT();
 
 pushOther:
   k = 1;
-  push(body->elements[POSITION()]);
+  push(BODY()->elements[POSITION()]);
   stack = inlined::Operands(this);
   NEXT();
 
@@ -699,6 +738,18 @@ callProcedure : {
   ENTER_NEXT();
 }
 
+callProcedureLast : {
+  // The same for the body's last record: the callee takes its frame.
+  const Token &bound = *step->slot;
+  if (QUIP_UNLIKELY(!bound.isProcedure())) {
+    k = 1;
+    goto value;
+  }
+  next = bound.array().m_body;
+  remaining = base - (POSITION() + 1);
+  goto callBodyLast;
+}
+
 valueOp : {
   k = 2;
   // The value is pushed and the builtin's common case runs on it; when that
@@ -740,10 +791,11 @@ valueOp : {
     k = 3;                                                                                         \
     const Token &lhs = *step->slot;                                                                \
     const Token &rhs = *step->second;                                                              \
-    if (QUIP_UNLIKELY(!lhs.isNumber() || !rhs.isNumber() || stack.n == stack.body->capacity))      \
+    if (QUIP_UNLIKELY(!lhs.isNumber() || !rhs.isNumber() ||                                        \
+                      (!QUIP_GIVES_TRUTH(function) && stack.n == stack.body->capacity)))           \
       goto first;                                                                                  \
     auto r = inlined::function(lhs.number(), rhs.number());                                        \
-    RESULT_ON(r, 0);                                                                               \
+    RESULT_ON_TESTING(r, 0, QUIP_GIVES_TRUTH(function));                                           \
   }
   QUIP_BINARY_OPS(QUIP_VALUE_VALUE_BINARY)
 #undef QUIP_VALUE_VALUE_BINARY
@@ -766,8 +818,8 @@ valueAt : {
   if (QUIP_UNLIKELY(stack.n == 0 || !bound.isNumber() || !stack.fromTop(0).isArray()))
     goto first;
   Token &array = stack.fromTop(0);
-  uint32_t i = clampToUnsigned(bound.number());
-  if (QUIP_UNLIKELY(i >= array.array().count()))
+  uint32_t i;
+  if (QUIP_UNLIKELY(!indexBelow(bound.number(), array.array().count(), i)))
     goto first;
   {
     // The copy is made before the array's handle goes: it may be the last.
@@ -786,10 +838,10 @@ valueValueAt : {
   if (QUIP_UNLIKELY(array.type() != TYPE_ARRAY || array.isExecutable() || !index.isNumber() ||
                     stack.n == stack.body->capacity))
     goto first;
-  uint32_t i = clampToUnsigned(index.number());
-  if (QUIP_UNLIKELY(i >= array.array().count()))
+  uint32_t i;
+  if (QUIP_UNLIKELY(!indexBelow(index.number(), array.array().count(), i)))
     goto first;
-  stack.at(stack.n) = std::as_const(array.array())[i];
+  stack.at(stack.n).assignOther(std::as_const(array.array())[i]);
   stack.setCount(stack.n + 1);
   NEXT();
 }
@@ -817,8 +869,8 @@ literalModulus : {
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isNumber()))
     goto first;
   float remainder;
-  if (QUIP_UNLIKELY(
-          !inlined::remainderBy(stack.fromTop(0).number(), step->inverse, step->number, remainder)))
+  if (QUIP_UNLIKELY(!inlined::remainderByInverse(stack.fromTop(0).number(), step->inverse,
+                                                 step->number, remainder)))
     goto first;
   NUMBER_ON(remainder, 1);
 }
@@ -874,10 +926,11 @@ valueLiteralOp : {
   valueLiteral_##op : {                                                                            \
     k = 3;                                                                                         \
     const Token &bound = *step->slot;                                                              \
-    if (QUIP_UNLIKELY(!bound.isNumber() || stack.n == stack.body->capacity))                       \
+    if (QUIP_UNLIKELY(!bound.isNumber() ||                                                         \
+                      (!QUIP_GIVES_TRUTH(function) && stack.n == stack.body->capacity)))           \
       goto first;                                                                                  \
     auto r = inlined::function(bound.number(), step->number);                                      \
-    RESULT_ON(r, 0);                                                                               \
+    RESULT_ON_TESTING(r, 0, QUIP_GIVES_TRUTH(function));                                           \
   }
   QUIP_BINARY_OPS(QUIP_VALUE_LITERAL_BINARY)
 #undef QUIP_VALUE_LITERAL_BINARY
@@ -886,11 +939,26 @@ valueLiteralModulus : {
   k = 3;
   const Token &bound = *step->slot;
   float remainder;
-  if (QUIP_UNLIKELY(!bound.isNumber() || stack.n == stack.body->capacity ||
-                    !inlined::remainderBy(bound.number(), step->inverse, step->number, remainder)))
+  if (QUIP_UNLIKELY(
+          !bound.isNumber() || stack.n == stack.body->capacity ||
+          !inlined::remainderByInverse(bound.number(), step->inverse, step->number, remainder)))
     goto first;
   NUMBER_ON(remainder, 0);
 }
+
+// "d 0 ==", "d 0 !=": a name bound to a number against a literal, the
+// executable truth of equality.
+#define QUIP_VALUE_LITERAL_EQUALITY(label, equal)                                                  \
+  label : {                                                                                        \
+    k = 3;                                                                                         \
+    const Token &bound = *step->slot;                                                              \
+    if (QUIP_UNLIKELY(!bound.isNumber()))                                                          \
+      goto first;                                                                                  \
+    TRUTH_ON_TESTING((bound.number() == step->number) == (equal), 0, true, true);                  \
+  }
+  QUIP_VALUE_LITERAL_EQUALITY(valueLiteralEqual, true)
+  QUIP_VALUE_LITERAL_EQUALITY(valueLiteralNotEqual, false)
+#undef QUIP_VALUE_LITERAL_EQUALITY
 
 assignLiteral : {
   // "name: 0 def": the entry is known ("+=" and "-=" have code of their own,
@@ -973,20 +1041,28 @@ conditional : {
 chainModulus : {
   k = 2;
   float remainder;
-  if (QUIP_UNLIKELY(!inlined::remainderBy(number, step->inverse, step->number, remainder)))
+  if (QUIP_UNLIKELY(!inlined::remainderByInverse(number, step->inverse, step->number, remainder)))
     goto numberEnd;
   NUMBER_ON(remainder, 0);
 }
 chainInlineOther : {
   // Of the other builtins, "modulus" (the number the divisor, the dividend
-  // on top).
+  // on top), "==" and "!=" of a number on top.
   k = 1;
-  float remainder;
-  if (step->inlineOp != INLINE_MODULUS || stack.n == 0 || !stack.fromTop(0).isNumber() ||
-      !inlined::remainderOf(stack.fromTop(0).number(), number, remainder))
+  if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isNumber()))
     goto numberEnd;
-  stack.setCount(stack.n - 1);
-  NUMBER_ON(remainder, 0);
+  if (step->inlineOp == INLINE_MODULUS) {
+    float remainder;
+    if (QUIP_UNLIKELY(!inlined::remainderOf(stack.fromTop(0).number(), number, remainder)))
+      goto numberEnd;
+    stack.setCount(stack.n - 1);
+    NUMBER_ON(remainder, 0);
+  }
+  if (step->inlineOp == INLINE_EQUAL)
+    TRUTH_ON(stack.fromTop(0).number() == number, 1, true);
+  if (step->inlineOp == INLINE_NOT_EQUAL)
+    TRUTH_ON(stack.fromTop(0).number() != number, 1, true);
+  goto numberEnd;
 }
 chainValueModulus : {
   k = 2;
@@ -1055,9 +1131,26 @@ chainUnderValueLiteralModulus : {
   const Token &bound = *step->slot;
   float remainder;
   if (!bound.isNumber() || QUIP_UNLIKELY(stack.n + 1 >= stack.body->capacity) ||
-      !inlined::remainderBy(bound.number(), step->inverse, step->number, remainder))
+      !inlined::remainderByInverse(bound.number(), step->inverse, step->number, remainder))
     goto numberEnd;
   UNDER_ON(remainder);
+}
+underInlineOther:
+  // "==" and "!=" of the two.
+  k = 1;
+  if (step->inlineOp == INLINE_EQUAL)
+    TRUTH_ON(under == number, 0, true);
+  if (step->inlineOp == INLINE_NOT_EQUAL)
+    TRUTH_ON(under != number, 0, true);
+  goto underEnd;
+truthLogic : {
+  // A truth not yet on the stack (truth) meets "and" or "or" with a value on
+  // top: the two give the next truth, which goes on as any other.
+  k = 1;
+  Token &lhs = stack.fromTop(0);
+  bool both = step->inlineOp == INLINE_AND ? truthOf(lhs) && truth : truthOf(lhs) || truth;
+  lhs.release();
+  TRUTH_ON(both, 1, true);
 }
 underEnd:
   // The record after them takes neither: both go on the stack.
@@ -1104,6 +1197,7 @@ leave:
   budget = remaining;
   operands = stack;
   return result;
+#undef BODY
 #undef DISPATCH
 #undef FORGET_NUMBER
 #undef NEXT
@@ -1118,6 +1212,9 @@ leave:
 #undef UNDER_ON
 #undef NUMBER_ON
 #undef TRUTH_ON
+#undef TRUTH_ON_TESTING
+#undef RESULT_ON_TESTING
+#undef QUIP_GIVES_TRUTH
 #undef RESULT_ON
 }
 

@@ -110,8 +110,7 @@ class Token {
 public:
   Token() : m_head{TYPE_ERROR, false, INLINE_NONE, {}, 0} { m_payload.raw = 0; }
   explicit Token(float number) : m_head{TYPE_NUMBER, false, INLINE_NONE, {}, 0} {
-    m_payload.raw = 0;
-    m_payload.number = number;
+    m_payload.raw = numberBits(number);
   }
   Token(Symbol symbol, bool executable) : m_head{TYPE_SYMBOL, executable, INLINE_NONE, {}, 0} {
     new (&m_payload.symbol) Symbol(symbol);
@@ -220,8 +219,7 @@ public:
   // tag): there is no payload to release.
   [[gnu::always_inline]] void setPlainNumber(float number) {
     m_head = Header{TYPE_NUMBER, false, INLINE_NONE, {}, 0};
-    m_payload.raw = 0;
-    m_payload.number = number;
+    m_payload.raw = numberBits(number);
   }
   // A number as numbers are made (not executable; its payload's spare bits
   // are 0, as every number's are): storing a number over it changes only the
@@ -382,6 +380,11 @@ private:
   static constexpr uint32_t kPlainTypes =
       1u << TYPE_ERROR | 1u << TYPE_NUMBER | 1u << TYPE_SYMBOL | 1u << TYPE_BUILTIN;
   bool isPlain() const { return (kPlainTypes >> m_head.type) & 1; }
+  // A number's payload word, its spare bits 0, written as one word: a copy
+  // of the token that reads the word soon after then takes it straight from
+  // the write (a read spanning two writes, the word's 0 and the number, would
+  // wait for both to reach memory).
+  static uint64_t numberBits(float number) { return std::bit_cast<uint32_t>(number); }
   void copyPayload(const Token &other);
   void releasePayload();
   void assignSlow(const Token &other);

@@ -48,6 +48,22 @@ template <typename Run> Outcome runAll(Interpreter *interpreter, Run run) {
   return outcome;
 }
 
+// A script run by budgeted runs gives what runs of single steps give, for
+// budgets that end inside records and bodies.
+void expectSameAsSingleSteps(ScriptManager &manager, const wchar_t *text) {
+  for (unsigned int budget : {1u, 2u, 3u, 4u, 5u, 7u, 11u, 20u, 1000u}) {
+    Outcome stepped =
+        runAll(manager.spawn(code(text)), [&](Interpreter *in) { return runBySteps(in, budget); });
+    Outcome budgeted =
+        runAll(manager.spawn(code(text)), [&](Interpreter *in) { return in->run(budget, 0); });
+    std::string where = "budget " + std::to_string(budget) + ": " + utf8(text);
+    EXPECT_EQ(difference(budgeted.counts, stepped.counts), "") << where;
+    EXPECT_EQ(difference(budgeted.stack, stepped.stack), "") << where;
+    EXPECT_EQ(difference(budgeted.printed, stepped.printed), "") << where;
+  }
+  manager.removeFinished();
+}
+
 TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
   const wchar_t *cases[] = {
       // Names with literals and ops, compare and branch, assignment.
@@ -163,19 +179,28 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       L"fib: { dup 2 < { } { dup 1 - fib swap 2 - fib + } ifelse } def 12 fib "
       L"s: \"\" def i: 0 def l: { i 5 < { s: s i toString concat def i: 1 += l } if } def l s",
   };
-  for (const wchar_t *text : cases) {
-    for (unsigned int budget : {1u, 2u, 3u, 4u, 5u, 7u, 11u, 20u, 1000u}) {
-      Outcome stepped = runAll(manager.spawn(code(text)),
-                               [&](Interpreter *in) { return runBySteps(in, budget); });
-      Outcome budgeted =
-          runAll(manager.spawn(code(text)), [&](Interpreter *in) { return in->run(budget, 0); });
-      std::string where = "budget " + std::to_string(budget) + ": " + utf8(text);
-      EXPECT_EQ(difference(budgeted.counts, stepped.counts), "") << where;
-      EXPECT_EQ(difference(budgeted.stack, stepped.stack), "") << where;
-      EXPECT_EQ(difference(budgeted.printed, stepped.printed), "") << where;
-    }
-    manager.removeFinished();
-  }
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
+// Truths of equality that never reach the stack: a name or two numbers not
+// yet on the stack against a literal or each other, meeting "and", "or" and
+// conditionals, with every kind of value on the other side of "and" and
+// "or", and none at all.
+TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"d: 0 def i: 0 def l: { i 6 < { d: i 3 modulus def d 0 == { 'z' } { 'n' } ifelse "
+      L"d 1 != { 'a' } if i d - 2 == d i 1 + - -1 != and { 'b' } if d 0 == d 2 == or pop "
+      L"i: 1 += l } if } def l",
+      L"i: 0 def x: \"s\" def l: { i 4 < { x 0 == pop x 1 != pop i 0 == x or pop "
+      L"x i 2 modulus 0 == and pop false: i 1 == or pop 'true' i 9 != and pop "
+      L"i 2 - 3 i - == { 'm' } if i: 1 += l } if } def l",
+      L"i: 0 def l: { i 3 < { i 1 == or i 2 != and i: 1 += l } if } def l",
+      L"k: 0 def l: { k 5 < { k 2 3 - == k 1 + 4 - 0 != or k: 1 += l } if } def l",
+      L"j: 0 def l: { j 4 < { j 0 == j: 1 += l } if } def l j 3 == j 4 == or",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
 }
 
 // One procedure run by two interpreters in turn: each resolves its names in
