@@ -6,6 +6,8 @@
 
 #include "../LevelFileBytes.h"
 #include "ShowcaseFile.h"
+#include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/hazards/Worm.h"
 
 #include <gtest/gtest.h>
 
