@@ -19,6 +19,49 @@ struct Node {
   Node *next;
 };
 
+// Texts and their nodes are carved from blocks made with the table, so that
+// a name seen for the first time in the middle of play (a sound, a state)
+// does not reach the heap: an idle frame stays free of allocations. A text
+// too long for a block's share gets a block of its own.
+constexpr size_t kBlockBytes = 256 * 1024;
+
+struct alignas(Node) Block {
+  Block *previous;
+  size_t used;
+  size_t size;
+  // The carved bytes follow the header.
+  unsigned char *bytes() { return reinterpret_cast<unsigned char *>(this + 1); }
+};
+
+Block *g_block = nullptr;
+
+Block *newBlock(size_t bytes, Block *previous) {
+  void *memory = ::operator new(sizeof(Block) + bytes);
+  Block *block = static_cast<Block *>(memory);
+  block->previous = previous;
+  block->used = 0;
+  block->size = bytes;
+  return block;
+}
+
+// Room for a node followed by its text of n characters and the terminator.
+Node *carveNode(size_t n) {
+  const size_t need =
+      (sizeof(Node) + (n + 1) * sizeof(wchar_t) + alignof(Node) - 1) & ~(alignof(Node) - 1);
+  if (need > kBlockBytes / 4) {
+    // Kept behind the current block so that it stays the one carved from.
+    Block *own = newBlock(need, g_block->previous);
+    g_block->previous = own;
+    own->used = need;
+    return reinterpret_cast<Node *>(own->bytes());
+  }
+  if (g_block->used + need > g_block->size)
+    g_block = newBlock(kBlockBytes, g_block);
+  Node *node = reinterpret_cast<Node *>(g_block->bytes() + g_block->used);
+  g_block->used += need;
+  return node;
+}
+
 // The score-request threads intern a few names of their own, so the table is
 // guarded; the lock is only taken on interning, never on comparing.
 std::mutex &tableMutex() {
@@ -61,6 +104,7 @@ void createTable() {
   g_bucketCount = kFirstBuckets;
   g_buckets = new Node *[g_bucketCount]();
   g_count = 0;
+  g_block = newBlock(kBlockBytes, nullptr);
 }
 
 void growTable() {
@@ -96,10 +140,12 @@ Symbol Symbol::intern(const wchar_t *text) {
       return Symbol(node->text);
   if (g_count >= g_bucketCount)
     growTable();
-  wchar_t *copy = new wchar_t[n + 1];
+  Node *node = carveNode(n);
+  wchar_t *copy = reinterpret_cast<wchar_t *>(node + 1);
   std::wmemcpy(copy, text, n + 1);
   Node *&head = g_buckets[h & (g_bucketCount - 1)];
-  head = new Node{copy, h, head};
+  *node = Node{copy, h, head};
+  head = node;
   ++g_count;
   return Symbol(copy);
 }
@@ -113,14 +159,10 @@ void Symbol::releaseTable() {
   std::lock_guard<std::mutex> lock(tableMutex());
   if (!g_buckets)
     return;
-  for (uint32_t b = 0; b < g_bucketCount; ++b) {
-    Node *node = g_buckets[b];
-    while (node) {
-      Node *next = node->next;
-      delete[] node->text;
-      delete node;
-      node = next;
-    }
+  while (g_block) {
+    Block *previous = g_block->previous;
+    ::operator delete(g_block);
+    g_block = previous;
   }
   delete[] g_buckets;
   g_buckets = nullptr;

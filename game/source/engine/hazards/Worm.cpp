@@ -29,17 +29,6 @@ void addPost(LevelContext &level, CylinderGeometry &post, physics::ContactListen
   level.simulation().addGeometry(&post);
 }
 
-// Interned with the first worm: a first touch in play must not allocate.
-struct Sounds {
-  Symbol tap = Symbol::intern(L"tap");
-  Symbol die = Symbol::intern(L"wormDie");
-};
-
-const Sounds &sounds() {
-  static const Sounds s;
-  return s;
-}
-
 } // namespace
 
 Worm::Segment::Segment(Worm &owner) : worm(owner) { addPost(*worm.owner(), geometry, this); }
@@ -50,7 +39,7 @@ void Worm::Segment::onContact(physics::WorldGeometry *, physics::Structure3D *st
   if (exploded || !ballTouching(*worm.owner(), structure))
     return;
   if (!breakable) {
-    queueGameSound(sounds().tap);
+    queueGameSound(SYM(L"tap"));
     return;
   }
   burst();
@@ -66,10 +55,7 @@ void Worm::Segment::burst() {
                             math::Color::white, effectlists::objectEffects());
 }
 
-Worm::Worm(LevelContext &level) : GameObject(&level) {
-  sounds();
-  addPost(level, m_head, this);
-}
+Worm::Worm(LevelContext &level) : GameObject(&level) { addPost(level, m_head, this); }
 
 Worm::~Worm() {
   deleteSegments();
@@ -115,7 +101,7 @@ void Worm::setState(uint32_t s) {
   chooseAnimation();
   if (s == DYING) {
     m_dyingTime = firstBurst;
-    queueGameSound(sounds().die);
+    queueGameSound(SYM(L"wormDie"));
   }
 }
 
