@@ -35,7 +35,8 @@ Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
 100 a file plus, in a saved file, every count damage, and in a script 25
 byte and compiled ones plus one number damage for each key its numbers are
 written under and each value.
-Prints each failure, the counts per file, then: cases, survived, failed.
+Prints each failure as it comes and how far it is every 250 cases, then the
+counts per file, then: cases, survived, failed.
 """
 
 import argparse
@@ -71,6 +72,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 # ones (its number cases are then one per key and value).
 FULL_CASES = 100
 FULL_SCRIPT_OTHERS = 25
+PROGRESS_EVERY = 250
 
 
 def own_copy(folder, relative):
@@ -239,7 +241,12 @@ class Sweep:
                 # Only a script that never ends undamaged may do so damaged.
                 scenario.ends_undamaged = not what.startswith(ENDLESS)
                 cases += self.plan(scenario)
-        for scenario, relative, what, reason in pool.map(self.one, cases):
+        started = time.monotonic()
+        for done, (scenario, relative, what, reason) in enumerate(pool.map(self.one, cases)):
+            # A full sweep runs for hours: say how far it is now and then.
+            if done and done % PROGRESS_EVERY == 0:
+                print("progress: %d of %d cases, %d failed, %.0f s" %
+                      (done, len(cases), self.failed, time.monotonic() - started), flush=True)
             if what is None:
                 continue
             count = self.counts.setdefault((scenario.name, relative), [0, 0])
