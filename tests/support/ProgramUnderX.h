@@ -149,10 +149,37 @@ inline bool waitForText(const std::string &path, const std::string &text, int se
   return false;
 }
 
-// xdotool's commands on the display; whether they succeeded.
+// xdotool's commands on the display; whether they succeeded. A search for a
+// window that is gone would wait for ever: two minutes bound it.
 inline bool xdotool(const std::string &display, const std::string &commands) {
-  const std::string line = "DISPLAY=" + display + " xdotool " + commands + " > /dev/null 2>&1";
+  const std::string line =
+      "DISPLAY=" + display + " timeout 120 xdotool " + commands + " > /dev/null 2>&1";
   return system(line.c_str()) == 0;
+}
+
+// Every wait for something to show is bounded only against a hang: on a slow
+// machine the frames come slower and the test waits longer.
+constexpr int kGenerousSeconds = 300;
+
+// Clicks the window point (counted from the top) until the click's effect
+// shows: a click the page was not ready for is lost, so it clicks again each
+// time the effect has not come within the patience, `tries` clicks at most.
+// Whether the effect came.
+template <typename Done>
+bool clickUntil(const std::string &display, int x, int top, Done done, int tries = 3,
+                int patienceMilliseconds = 20000) {
+  const std::string click = "search --sync --name Tumblix mousemove --window %1 " +
+                            std::to_string(x) + " " + std::to_string(top) + " click 1";
+  for (int i = 0; i < tries; ++i) {
+    if (!xdotool(display, click))
+      return false;
+    for (int waited = 0; waited < patienceMilliseconds; waited += 50) {
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  return done();
 }
 
 // Starts the program with the arguments in the folder on the display; its

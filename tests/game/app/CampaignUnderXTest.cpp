@@ -42,49 +42,49 @@ TEST_F(CampaignUnderX, PlayGoAndTheFirstLevelLeadToTheCampaignScoresAndNextToThe
   folder.write("user.bin", refusingProfile());
   int status = -2;
   std::thread run([&] {
-    status = runProgram(program, {"--frames", "2000"}, folder.path(), display, 420);
+    status =
+        runProgram(program, {"--frames", "2000"}, folder.path(), display, 2 * kGenerousSeconds);
   });
   const std::string log = folder.path("stderr.txt");
-  // A click at a window point counted from the top.
-  auto click = [&](int x, int y) {
-    return xdotool(display, "search --sync --name Tumblix mousemove --window %1 " +
-                                std::to_string(x) + " " + std::to_string(y) + " click 1");
-  };
-  auto pause = [](int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  };
+  auto screen = [&](const char *text) { return waitForText(log, text, kGenerousSeconds); };
 
-  bool reached = waitForText(log, "Enter screen: home\n", 90);
-  pause(1500);
+  bool reached = screen("Enter screen: home\n");
   // Play, at (centre - 45, a third of the height).
-  reached = reached && click(115, 322) && waitForText(log, "Enter screen: campaignStart", 30);
-  pause(1500);
+  reached =
+      reached && clickButtonUntilLogged(display, 115, 322, log, "Enter screen: campaignStart");
   // Go!'s plum splat near the lower right, on the page's paper, and the
-  // message on the world in black under the globe.
+  // message on the world in black under the globe, once Go! has come in.
+  reached = reached && waitUntilStill(display, 255, 450);
   const Pixel go = onScreen(display, 255, 22);
   const Pixel paper = onScreen(display, 3, 120);
   int dark = 0;
   for (const Pixel &p : onScreen(display, 20, 350, 280, 40))
     dark += p.r + p.g + p.b < 150 ? 1 : 0;
   // Go!, at (width - 65, 30).
-  reached = reached && click(255, 450) && waitForText(log, "Level begin: 0", 60);
-  pause(1500);
-  // The tutorial's OK, then the right arrow held until the level completes.
-  reached = reached && click(160, 330);
-  pause(3000);
+  reached = reached && clickUntil(display, 255, 450, [&] {
+              return contentsOf(log).find("Level begin: 0") != std::string::npos;
+            });
+  // The tutorial's OK once its card is up, then the right arrow held until
+  // the level completes.
+  reached = reached && popupFace(waitForPixel(display, 30, 240, popupFace)) &&
+            clickUntil(display, 160, 330, [&] { return !popupFace(onScreen(display, 30, 240)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   const bool held = xdotool(display, "keydown Right");
-  const bool completed = reached && waitForText(log, "Enter screen: levelComplete", 30);
+  const bool completed = reached && screen("Enter screen: levelComplete");
   xdotool(display, "keyup Right");
-  pause(3000);
   // The score card's OK, at (centre, 35).
-  reached = completed && click(160, 445) && waitForText(log, "Enter screen: campaignScores", 30);
-  pause(1500);
-  // The mode buttons' frames, 20 below the top: "Total Score" left of the
-  // centre is selected, the level's button right of it is not.
+  reached =
+      completed && clickButtonUntilLogged(display, 160, 445, log, "Enter screen: campaignScores");
+  // The mode buttons' frames, 20 below the top, once Next has come in:
+  // "Total Score" left of the centre is selected, the level's button right
+  // of it is not.
+  reached = reached && waitUntilStill(display, 255, 450);
   const Pixel campaignFrame = onScreen(display, 160 - 75 - 73, 460);
   const Pixel levelFrame = onScreen(display, 160 + 75 - 73, 460);
   // Next, at (255, 30).
-  reached = reached && click(255, 450) && waitForText(log, "Level begin: 1", 60);
+  reached = reached && clickUntil(display, 255, 450, [&] {
+              return contentsOf(log).find("Level begin: 1") != std::string::npos;
+            });
   run.join();
 
   const std::string text = contentsOf(log);

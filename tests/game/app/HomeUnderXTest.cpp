@@ -125,19 +125,17 @@ TEST_F(HomeUnderX, PlayLevelsAndOptionsOnAFreshProfileOpenTheirScreens) {
     int status = -2;
     const std::string path = folder->path("shot.png");
     std::thread running([&] { status = run(*folder, {"--frames", "240", "--shot", path}); });
-    const bool home = waitForText(folder->path("stderr.txt"), "Enter screen: home\n", 300);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::string click = "search --sync --name Tumblix mousemove --window %1 " +
-                              std::to_string(c.x) + " " + std::to_string(c.y) + " click 1";
-    const bool clicked = xdotool(display, click);
+    const std::string log = folder->path("stderr.txt");
+    const bool home = waitForText(log, "Enter screen: home\n", kGenerousSeconds);
+    const bool clicked = home && clickButtonUntilLogged(display, c.x, c.y, log, c.screen);
     running.join();
-    const std::string log = contentsOf(folder->path("stderr.txt"));
-    ASSERT_TRUE(home) << log;
+    const std::string text = contentsOf(log);
+    ASSERT_TRUE(home) << text;
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(status, 0) << log;
-    const char *missing = missingInOrder(log, {"Enter screen: home\n", c.screen});
-    EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
-    EXPECT_EQ(log.find("Level begin"), std::string::npos) << log;
+    EXPECT_EQ(status, 0) << text;
+    const char *missing = missingInOrder(text, {"Enter screen: home\n", c.screen});
+    EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << text;
+    EXPECT_EQ(text.find("Level begin"), std::string::npos) << text;
     if (std::string(c.button) == "options") {
       // The options' sky: deep blue along the top, pale along the bottom.
       const PixelBuffer picture = shot(path);

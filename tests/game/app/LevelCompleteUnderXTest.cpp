@@ -22,26 +22,6 @@ using namespace testing_support;
 
 class LevelCompleteUnderX : public PlayableUnderX {};
 
-namespace {
-
-// Every wait below is for something to show, bounded only against a hang:
-// on a slow machine the frames come slower and the test waits longer.
-constexpr int kGenerousSeconds = 300;
-
-// The pixel at (x, y) once it passes the check, or the last one seen when
-// it never did within the bound.
-template <typename Check>
-Pixel waitForPixel(const std::string &display, int x, int y, Check check) {
-  Pixel p = onScreen(display, x, y);
-  for (int i = 0; i < kGenerousSeconds * 10 && !check(p); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    p = onScreen(display, x, y);
-  }
-  return p;
-}
-
-} // namespace
-
 TEST_F(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
   TempFolder folder;
   std::string error;

@@ -7,6 +7,7 @@
 
 #include "LevelView.h"
 #include "LevelWriter.h"
+#include "OneBlockLevel.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"
 #include "surface/PNGLoader.h"
@@ -18,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 using namespace testing_support;
@@ -123,29 +127,21 @@ TEST_F(LevelLooksUnderX, ChompsAndMoneyBugsShowAtTheirCells) {
   const levelwriter::LevelPlan &plan = plans[size_t(chosen)];
   SCOPED_TRACE(plan.name);
 
-  TempFolder folder;
-  startIn(folder);
-  int status = -2;
-  std::thread run([&] {
-    status = runProgram(program, {"--level", std::to_string(chosen), "--frames", "900"},
-                        folder.path(), display, 240);
-  });
-  // Past the ball's intro (three seconds) and the camera's move home.
-  const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: ", 120);
-  std::this_thread::sleep_for(std::chrono::seconds(6));
-  const Screenshot shot(display);
-  run.join();
-  const std::string log = contentsOf(folder.path("stderr.txt"));
-  ASSERT_TRUE(begun) << log;
-  ASSERT_EQ(status, 0) << log;
-  ASSERT_TRUE(shot.taken());
-
+  // Where each chomp's jaws and each money bug's wings should show, with the
+  // fewest pixels of their colour each must cover there.
+  struct Spot {
+    std::string what;
+    int x0, y0, x1, y1;
+    bool (*colour)(int, int, int);
+    int fewest;
+  };
+  std::vector<Spot> spots;
   const View view(plan);
   const int cell = int(3.0f * view.perUnitX);
   for (const auto &[c, r] : plan.chomps) {
-    SCOPED_TRACE(testing::Message() << "chomp at " << c << ", " << r);
     const auto [x, y] = view.pixel(c, r);
-    EXPECT_GT(shot.count(x - cell / 2, y - cell / 2, x + cell / 2, y + cell / 2, chompViolet), 10);
+    spots.push_back({"chomp at " + std::to_string(c) + ", " + std::to_string(r), x - cell / 2,
+                     y - cell / 2, x + cell / 2, y + cell / 2, chompViolet, 10});
   }
   for (const levelwriter::PlannedBug &bug : plan.moneyBugs) {
     int x0 = windowWidth, y0 = windowHeight, x1 = 0, y1 = 0;
@@ -156,11 +152,42 @@ TEST_F(LevelLooksUnderX, ChompsAndMoneyBugsShowAtTheirCells) {
       x1 = std::max(x1, x + cell);
       y1 = std::max(y1, y + cell);
     }
-    SCOPED_TRACE(testing::Message()
-                 << "money bug about " << bug.path[0].first << ", " << bug.path[0].second);
     // Its wings, inside their rim and edge, cover some thirty pixels.
-    EXPECT_GT(shot.count(x0, y0, x1, y1, bugLime), 20);
+    spots.push_back({"money bug about " + std::to_string(bug.path[0].first) + ", " +
+                         std::to_string(bug.path[0].second),
+                     x0, y0, x1, y1, bugLime, 20});
   }
+  auto shows = [&](const Screenshot &shot, const Spot &spot) {
+    return shot.count(spot.x0, spot.y0, spot.x1, spot.y1, spot.colour) > spot.fewest;
+  };
+
+  TempFolder folder;
+  startIn(folder);
+  int status = -2;
+  std::atomic<bool> running = true;
+  std::thread run([&] {
+    status = runProgram(program, {"--level", std::to_string(chosen), "--frames", "900"},
+                        folder.path(), display, 2 * kGenerousSeconds);
+    running = false;
+  });
+  // Past the ball's intro and the camera's move home, the window is read
+  // until every one shows, or the run ends.
+  const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: ", kGenerousSeconds);
+  std::unique_ptr<Screenshot> shot;
+  while (begun && running) {
+    shot = std::make_unique<Screenshot>(display);
+    if (shot->taken() && std::all_of(spots.begin(), spots.end(),
+                                     [&](const Spot &spot) { return shows(*shot, spot); }))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  run.join();
+  const std::string log = contentsOf(folder.path("stderr.txt"));
+  ASSERT_TRUE(begun) << log;
+  ASSERT_EQ(status, 0) << log;
+  ASSERT_TRUE(shot && shot->taken());
+  for (const Spot &spot : spots)
+    EXPECT_TRUE(shows(*shot, spot)) << spot.what;
 }
 
 TEST_F(LevelLooksUnderX, FiveLevelsPlayedUntouchedFindEveryAsset) {
@@ -207,10 +234,10 @@ TEST_F(LevelLooksUnderX, TheDebugViewOutlinesTheBallAndBlocksWhereTheyAreDrawn) 
     int status = -2;
     std::thread run([&] { status = runProgram(program, arguments, folder.path(), display, 240); });
     // The first play starts on the tutorial card: its OK lets the level on.
-    waitForText(folder.path("stderr.txt"), "Level begin: 0", 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    waitForText(folder.path("stderr.txt"), "Level begin: 0", kGenerousSeconds);
     const bool clicked =
-        xdotool(display, "search --sync --name Tumblix mousemove --window %1 160 330 click 1");
+        popupFace(waitForPixel(display, 30, 240, popupFace)) &&
+        clickUntil(display, 160, 330, [&] { return !popupFace(onScreen(display, 30, 240)); });
     run.join();
     const std::string log = contentsOf(folder.path("stderr.txt"));
     ASSERT_TRUE(clicked) << log;

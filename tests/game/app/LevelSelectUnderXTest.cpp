@@ -78,9 +78,11 @@ struct Seen {
   std::string log;
 };
 
-// Home's Levels, then the window some seconds into the level select page.
-Seen levelSelect(const std::string &program, const std::string &display,
-                 const std::string &server) {
+// Home's Levels, then the globe on the level select page once the score
+// requests have ended: with a server, when its records dot the globe (more
+// specks than `atLeast`); without one, when the log says the request failed.
+Seen levelSelect(const std::string &program, const std::string &display, const std::string &server,
+                 int atLeast) {
   Seen seen;
   TempFolder folder;
   std::string error;
@@ -91,24 +93,26 @@ Seen levelSelect(const std::string &program, const std::string &display,
   folder.write("user.bin", scoredProfile());
   std::thread run([&] {
     seen.status = runProgram(program, {"--score-server", server, "--frames", "1200"}, folder.path(),
-                             display, 300);
+                             display, 2 * kGenerousSeconds);
   });
   const std::string log = folder.path("stderr.txt");
-  seen.reached = waitForText(log, "Enter screen: home\n", 90);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  auto globe = [&] { return specks(onScreen(display, 40, 40, 240, 160), 240, 160); };
   // Levels, at (centre - 15, 0.18 of the height).
-  seen.reached =
-      seen.reached &&
-      xdotool(display, "search --sync --name Tumblix mousemove --window %1 145 394 click 1") &&
-      waitForText(log, "Enter screen: levelSelect", 30);
-  // The place found by the fallback after 2 s, the post and the records.
-  std::this_thread::sleep_for(std::chrono::milliseconds(8000));
+  seen.reached = waitForText(log, "Enter screen: home\n", kGenerousSeconds) &&
+                 clickButtonUntilLogged(display, 145, 394, log, "Enter screen: levelSelect");
   // The globe, above the cards.
-  seen.specks = specks(onScreen(display, 40, 40, 240, 160), 240, 160);
+  if (atLeast >= 0) {
+    for (int i = 0; seen.reached && i < kGenerousSeconds * 4 && seen.specks <= atLeast; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      seen.specks = globe();
+    }
+  } else {
+    seen.reached =
+        seen.reached && waitForText(log, "Server communication failed", kGenerousSeconds);
+    seen.specks = globe();
+  }
   // Play, at (centre + 15, 30), on the first level's card.
-  seen.played =
-      xdotool(display, "search --sync --name Tumblix mousemove --window %1 175 450 click 1") &&
-      waitForText(log, "Level begin: 0", 30);
+  seen.played = seen.reached && clickButtonUntilLogged(display, 175, 450, log, "Level begin: 0");
   run.join();
   seen.log = contentsOf(log);
   return seen;
@@ -122,13 +126,16 @@ TEST_F(LevelSelectUnderX, TheGlobeOverTheCardsIsDottedWithTheServersRecords) {
   ScoreServerProcess server("", 1000, 240);
   ASSERT_GT(server.port(), 0) << "the score server did not start";
 
-  const Seen dotted = levelSelect(program, display, "127.0.0.1:" + std::to_string(server.port()));
-  ASSERT_TRUE(dotted.reached) << dotted.log;
-  EXPECT_EQ(dotted.status, 0) << dotted.log;
   // Port 1: nothing answers there.
-  const Seen bare = levelSelect(program, display, "127.0.0.1:1");
+  const Seen bare = levelSelect(program, display, "127.0.0.1:1", -1);
   ASSERT_TRUE(bare.reached) << bare.log;
   EXPECT_EQ(bare.status, 0) << bare.log;
+  // The records are waited for until they show, so the wait itself is
+  // the check: more than 60 specks beyond the bare globe's.
+  const Seen dotted =
+      levelSelect(program, display, "127.0.0.1:" + std::to_string(server.port()), bare.specks + 60);
+  ASSERT_TRUE(dotted.reached) << dotted.log;
+  EXPECT_EQ(dotted.status, 0) << dotted.log;
   EXPECT_GT(dotted.specks, bare.specks + 60)
       << dotted.specks << " teal specks with the server, " << bare.specks << " without";
   EXPECT_EQ(dotted.log.find("Server communication failed"), std::string::npos) << dotted.log;

@@ -1,10 +1,11 @@
 // The game's program on the project's generated data under an X server: past
-// the tutorial card, a click in the play area once the level has run for
-// four seconds brings up the pause page, and the program's "--shot" picture
+// the tutorial card, a click in the play area once the level has run a few
+// seconds brings up the pause page, and the program's "--shot" picture
 // of its last frame shows the pause card and the Continue button over the
 // level. Needs the generated data (texpack, fontmake, soundpack, skeletonc,
 // levelwriter on data/) and xdotool.
 
+#include "OneBlockLevel.h"
 #include "WindowPixels.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"
@@ -14,12 +15,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 using namespace testing_support;
+
+namespace {
+
+// The pause card's sky-blue rim at its left edge, level with its middle
+// (the ball's intro card has it too).
+bool cardRim(const Pixel &p) { return p.b > 200 && p.g > 140 && p.r < 110; }
+// Continue's plum face below its caption, which only the pause page has.
+bool continueFace(const Pixel &p) { return p.r > p.g + 20 && p.b > p.g + 20 && p.g < 80; }
+
+} // namespace
 
 TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   const std::string program = builtProgram("game/source/app/tumblix");
@@ -37,22 +47,27 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   int status = -2;
   std::thread run([&] {
     status = runProgram(program, {"--level", "0", "--frames", "600", "--shot", shot}, folder.path(),
-                        display, 240);
+                        display, 2 * kGenerousSeconds);
   });
-  // The first play starts on the tutorial card: its OK, then four seconds
-  // into the level, a click in the middle of the window.
-  const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: 0", 60);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The first play starts on the tutorial card: its OK lets the level on.
+  // A tap pauses only after some seconds of play, so the play area is
+  // tapped, where the pause page has no button, until the pause card shows.
+  const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: 0", kGenerousSeconds);
+  const Pixel card = waitForPixel(display, 30, 240, popupFace);
   const bool okClicked =
-      xdotool(display, "search --sync --name Tumblix mousemove --window %1 160 330 click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(4500));
-  const bool clicked =
-      xdotool(display, "search --sync --name Tumblix mousemove --window %1 160 240 click 1");
+      clickUntil(display, 160, 330, [&] { return !popupFace(onScreen(display, 30, 240)); });
+  const bool paused = clickUntil(
+      display, 220, 190,
+      [&] {
+        return cardRim(onScreen(display, 13, 398)) && continueFace(onScreen(display, 100, 224));
+      },
+      kGenerousSeconds, 1000);
   run.join();
   const std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_TRUE(begun) << log;
+  EXPECT_TRUE(popupFace(card)) << describe(card);
   EXPECT_TRUE(okClicked);
-  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(paused);
   ASSERT_EQ(status, 0) << log;
   EXPECT_EQ(log.find("Font "), std::string::npos) << "a font is missing:\n" << log;
   EXPECT_NE(log.find("Shot: "), std::string::npos) << log;
@@ -61,12 +76,8 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(shot.c_str()), picture)) << log;
   ASSERT_EQ(picture.width(), 320u);
   ASSERT_EQ(picture.height(), 480u);
-  // The card's sky-blue rim at its left edge, level with its middle.
   const Pixel rim = inPicture(picture, 13, 398);
-  EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110)
-      << "rim " << rim.r << "," << rim.g << "," << rim.b;
-  // Continue's plum face below its caption.
+  EXPECT_TRUE(cardRim(rim)) << "rim " << describe(rim);
   const Pixel face = inPicture(picture, 100, 224);
-  EXPECT_TRUE(face.r > face.g + 20 && face.b > face.g + 20 && face.g < 80)
-      << "face " << face.r << "," << face.g << "," << face.b;
+  EXPECT_TRUE(continueFace(face)) << "face " << describe(face);
 }

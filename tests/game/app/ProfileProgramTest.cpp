@@ -41,10 +41,11 @@ TEST(ProfileProgram, PlayGoesOnWithTheCampaignAndTheProfileIsWrittenBack) {
     status = runProgram(program, {"--frames", "300"}, folder.path(), display, 180);
   });
   // Play, once the home menu's buttons have come in.
-  const bool home = waitForText(folder.path("stderr.txt"), "Enter screen: home\n", 60);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const bool clicked =
-      xdotool(display, "search --sync --name Tumblix mousemove --window %1 115 322 click 1");
+  const std::string logPath = folder.path("stderr.txt");
+  const bool home = waitForText(logPath, "Enter screen: home\n", kGenerousSeconds);
+  const bool clicked = home && clickUntil(display, 115, 322, [&] {
+                         return contentsOf(logPath).find("Level begin: 3") != std::string::npos;
+                       });
   run.join();
   std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_TRUE(home) << log;

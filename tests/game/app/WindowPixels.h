@@ -12,9 +12,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -54,6 +56,7 @@ protected:
 
 struct Pixel {
   int r, g, b;
+  bool operator==(const Pixel &) const = default;
 };
 
 // A window pixel (y up) of the X server's screen, where the program's window
@@ -92,6 +95,48 @@ inline std::vector<Pixel> onScreen(const std::string &display, int x, int top, i
   }
   XCloseDisplay(server);
   return pixels;
+}
+
+// The pixel at (x, y) (y up) once it passes the check, or the last one seen
+// when it never did within the bound.
+template <typename Check>
+Pixel waitForPixel(const std::string &display, int x, int y, Check check,
+                   int seconds = kGenerousSeconds) {
+  Pixel p = onScreen(display, x, y);
+  for (int i = 0; i < seconds * 10 && !check(p); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    p = onScreen(display, x, y);
+  }
+  return p;
+}
+
+// Waits until the window about a point (counted from the top) reads the same
+// four times in a row, a quarter of a second apart: what moves there, a
+// button coming in, has come to rest. Whether it did within the bound.
+inline bool waitUntilStill(const std::string &display, int x, int top,
+                           int seconds = kGenerousSeconds) {
+  constexpr int halfWidth = 20, halfHeight = 12, reads = 4;
+  std::vector<Pixel> last;
+  int same = 0;
+  for (int i = 0; i < seconds * 4; ++i) {
+    std::vector<Pixel> now =
+        onScreen(display, x - halfWidth, top - halfHeight, 2 * halfWidth, 2 * halfHeight);
+    same = !now.empty() && now == last ? same + 1 : 1;
+    if (same >= reads)
+      return true;
+    last = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return false;
+}
+
+// Clicks a button (its point counted from the top) once it has come to rest,
+// until the log holds the text it leads to.
+inline bool clickButtonUntilLogged(const std::string &display, int x, int top,
+                                   const std::string &log, const std::string &text) {
+  return waitUntilStill(display, x, top) && clickUntil(display, x, top, [&] {
+           return contentsOf(log).find(text) != std::string::npos;
+         });
 }
 
 inline Pixel inPicture(const PixelBuffer &picture, int x, int y) {
