@@ -177,8 +177,10 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   unsigned int base;
   // The tokens of the running record.
   uint32_t k = 0;
-  // The procedure a record enters.
+  // The procedure a record enters, and where a conditional remembers its
+  // form (see BRANCH_CODE).
   ArrayBody *next;
+  ProcedureCode **branchCode = nullptr;
   // A number computed and not yet on the stack (see NUMBER_ON), and one
   // below it (see UNDER_ON).
   float number = 0.0f;
@@ -239,8 +241,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   } while (0)
 
 // The procedure body next is entered (see callBody), from a record whose
-// step count is known here; code is then next's form, usable when made for
-// this stamp and version.
+// step count is known here; code is next's form, usable when made for this
+// stamp and version.
 #define ENTER_NEXT()                                                                               \
   do {                                                                                             \
     if (LAST())                                                                                    \
@@ -248,6 +250,26 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     goto callBodyAbove;                                                                            \
   } while (0)
 #define NEXT_COMPILED() (code->stamp == stamp && code->version == next->version)
+// code is next's form, as the record entering it remembers it at *where
+// (see CodeStep), or as read now when that is no longer next's. The empty
+// asm hides that the two are the same, so the compiler cannot use the
+// body's copy in place of the record's, which would make the callee wait
+// for one load more.
+#define REMEMBERED_CODE(where)                                                                     \
+  do {                                                                                             \
+    ProcedureCode **remembered = (where);                                                          \
+    code = *remembered;                                                                            \
+    bool stale = next->code != code;                                                               \
+    __asm__("" : "+r"(stale));                                                                     \
+    if (QUIP_UNLIKELY(stale)) {                                                                    \
+      code = next->code;                                                                           \
+      *remembered = code;                                                                          \
+    }                                                                                              \
+  } while (0)
+// Where a conditional record remembers the form of the body it enters.
+#define BRANCH_CODE(record, truth)                                                                 \
+  ((truth) ? &const_cast<CodeStep *>(&(record))[1].enteredCode                                     \
+           : &const_cast<CodeStep *>(&(record))[1].elseCode)
 // A truth just computed (popping `popped` operands first) meets the
 // conditional after it: the two run as one record, without the truth going
 // through the stack. The body is chosen right here, where the truth was
@@ -259,6 +281,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       if ((popped) != 0)                                                                           \
         stack.setCount(stack.n - (popped));                                                        \
       next = (truth) ? after.thenBody : after.elseBody;                                            \
+      branchCode = BRANCH_CODE(after, truth);                                                      \
       k += after.steps;                                                                            \
       goto branch;                                                                                 \
     }                                                                                              \
@@ -360,9 +383,9 @@ callBody:
   // is compiled. A form made at the body's version was made at its count
   // too: every change of a procedure body's count moves its version (only
   // the operand stack, never a procedure, is counted without).
+  REMEMBERED_CODE(branchCode);
   ENTER_NEXT();
 callBodyLast:
-  code = next->code;
   // The callee is read before the frame's body may go.
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     replaceTop(next);
@@ -371,7 +394,6 @@ callBodyLast:
   switchTopBody(next);
   goto entered;
 callBodyAbove:
-  code = next->code;
   m_top->position = AFTER();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     pushBody(next);
@@ -702,6 +724,7 @@ value : {
     if (bound.isExecutable()) {
       remaining = base - AFTER();
       next = bound.array().m_body;
+      code = next->code;
       ENTER_NEXT();
     }
     if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
@@ -735,6 +758,7 @@ callProcedure : {
     goto value;
   next = bound.array().m_body;
   remaining = base - AFTER();
+  REMEMBERED_CODE(&const_cast<CodeStep *>(step)->enteredCode);
   ENTER_NEXT();
 }
 
@@ -747,6 +771,7 @@ callProcedureLast : {
   }
   next = bound.array().m_body;
   remaining = base - (POSITION() + 1);
+  REMEMBERED_CODE(&const_cast<CodeStep *>(step)->enteredCode);
   goto callBodyLast;
 }
 
@@ -996,7 +1021,9 @@ conditional : {
   if (QUIP_UNLIKELY(stack.n == 0))
     goto first;
   Token &condition = stack.fromTop(0);
-  next = truthOf(condition) ? step->thenBody : step->elseBody;
+  bool holds = truthOf(condition);
+  next = holds ? step->thenBody : step->elseBody;
+  branchCode = BRANCH_CODE(*step, holds);
   condition.release();
   stack.setCount(stack.n - 1);
   remaining = base - AFTER();
@@ -1208,6 +1235,8 @@ leave:
 #undef BRANCH_ON
 #undef CHAIN
 #undef ENTER_NEXT
+#undef REMEMBERED_CODE
+#undef BRANCH_CODE
 #undef NEXT_COMPILED
 #undef UNDER_ON
 #undef NUMBER_ON
