@@ -250,17 +250,39 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     goto callBodyAbove;                                                                            \
   } while (0)
 #define NEXT_COMPILED() (code->stamp == stamp && code->version == next->version)
+// The body of form code has just been entered, with remaining steps of the
+// budget: its records run from the first. (Written out where a body is
+// entered: a jump less on every call.)
+#define RUN_ENTERED()                                                                              \
+  do {                                                                                             \
+    step = code->steps();                                                                          \
+    base = remaining;                                                                              \
+    FORGET_NUMBER();                                                                               \
+    if (QUIP_UNLIKELY(code->count > remaining))                                                    \
+      goto tail;                                                                                   \
+    DISPATCH();                                                                                    \
+  } while (0)
 // code is next's form, as the record entering it remembers it at *where
-// (see CodeStep), or as read now when that is no longer next's. The empty
-// asm hides that the two are the same, so the compiler cannot use the
-// body's copy in place of the record's, which would make the callee wait
-// for one load more.
+// (see CodeStep), or as read now when that is no longer next's. The two are
+// compared where the compiler cannot see it (in asm, or through an opaque
+// truth): knowing them the same, it could use the body's copy in place of
+// the record's, and the callee would wait for one load more.
+#if defined(__x86_64__)
+#define QUIP_DIFFERENT_CODE(stale, code, body)                                                     \
+  __asm__("cmpq %2, %1" : "=@ccne"(stale) : "r"(code), "m"((body)->code))
+#else
+#define QUIP_DIFFERENT_CODE(stale, code, body)                                                     \
+  do {                                                                                             \
+    stale = (body)->code != (code);                                                                \
+    __asm__("" : "+r"(stale));                                                                     \
+  } while (0)
+#endif
 #define REMEMBERED_CODE(where)                                                                     \
   do {                                                                                             \
     ProcedureCode **remembered = (where);                                                          \
     code = *remembered;                                                                            \
-    bool stale = next->code != code;                                                               \
-    __asm__("" : "+r"(stale));                                                                     \
+    bool stale;                                                                                    \
+    QUIP_DIFFERENT_CODE(stale, code, next);                                                        \
     if (QUIP_UNLIKELY(stale)) {                                                                    \
       code = next->code;                                                                           \
       *remembered = code;                                                                          \
@@ -392,7 +414,7 @@ callBodyLast:
     goto enter;
   }
   switchTopBody(next);
-  goto entered;
+  RUN_ENTERED();
 callBodyAbove:
   m_top->position = AFTER();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
@@ -402,13 +424,7 @@ callBodyAbove:
   pushFilledBody(next);
   if (!m_top)
     goto enter;
-entered:
-  step = code->steps();
-  base = remaining;
-  FORGET_NUMBER();
-  if (QUIP_UNLIKELY(code->count > remaining))
-    goto tail;
-  DISPATCH();
+  RUN_ENTERED();
 start:
   if (!code->threaded) {
     for (uint32_t i = 0; i <= code->count; ++i) {
@@ -1236,6 +1252,8 @@ leave:
 #undef CHAIN
 #undef ENTER_NEXT
 #undef REMEMBERED_CODE
+#undef RUN_ENTERED
+#undef QUIP_DIFFERENT_CODE
 #undef BRANCH_CODE
 #undef NEXT_COMPILED
 #undef UNDER_ON
