@@ -235,19 +235,48 @@ template <typename Op>
   return true;
 }
 
-// The same, for whole numbers below 2^23 (the usual case) worked out in
-// floating point: a division and a truncation wait less than a division
-// with its conversions. Both being whole, the rounded quotient truncates to
-// the true one (it could only round up to the next whole number were
-// |l| + |r| at least 2^24), and the product and difference are exact.
+// l - q * r, in one rounding where the processor fuses a multiply and an
+// add (one wait less than the two): the same bits wherever it is used here,
+// since the product is exact there. Without the instruction set for it
+// assumed, it is chosen at run time, as truncated() is.
+[[gnu::always_inline]] inline float multiplySubtract(float q, float r, float l) {
+#if defined(__x86_64__) && !defined(__FMA__)
+  if (__builtin_expect(__builtin_cpu_supports("fma"), 1)) {
+    __asm__("vfnmadd231ss %2, %1, %0" : "+x"(l) : "x"(q), "x"(r));
+    return l;
+  }
+  return l - q * r;
+#elif defined(__FMA__)
+  return __builtin_fmaf(-q, r, l);
+#else
+  return l - q * r;
+#endif
+}
+
+// wholeRemainder() for whole numbers below 2^23 in size and a divisor of
+// at least 1 (the usual case), worked out in floating point: a division and
+// a truncation wait less than a division with its conversions. Both being
+// whole, the rounded quotient truncates to the true one (it could only round
+// up to the next whole number were |l| + |r| at least 2^24), and the product
+// and difference are exact. The sizes are tested on the bits without the
+// sign, as integers, which order them as the numbers (and put NaN above any
+// bound); whether both are whole, beside the arithmetic, which so waits for
+// no truncation of theirs.
 [[gnu::always_inline]] inline bool remainderOf(float l, float r, float &out) {
   if (__builtin_expect(truncatesInOneStep(), 1)) {
-    float m = l - truncated(l / r) * r;
-    if (__builtin_expect(truncated(l) == l && truncated(r) == r && std::fabs(l) < 8388608.0f &&
-                             std::fabs(r) >= 1.0f && std::fabs(r) < 8388608.0f,
-                         1)) {
-      out = m;
-      return true;
+    constexpr uint32_t kSize = 0x7fffffffu;
+    constexpr uint32_t kOne = std::bit_cast<uint32_t>(1.0f);
+    constexpr uint32_t kBound = std::bit_cast<uint32_t>(8388608.0f);
+    uint32_t bitsL = std::bit_cast<uint32_t>(l);
+    uint32_t bitsR = std::bit_cast<uint32_t>(r);
+    if (__builtin_expect((bitsL & kSize) < kBound && (bitsR & kSize) - kOne < kBound - kOne, 1)) {
+      float m = multiplySubtract(truncated(l / r), r, l);
+      if (__builtin_expect(std::bit_cast<uint32_t>(truncated(l)) == bitsL &&
+                               std::bit_cast<uint32_t>(truncated(r)) == bitsR,
+                           1)) {
+        out = m;
+        return true;
+      }
     }
   }
   return wholeRemainder(l, r, out);
@@ -264,17 +293,21 @@ inline float literalInverse(float r) {
 }
 
 // remainderOf(l, r) with r's literalInverse() known and not 0 (the compiled
-// records take no other), by a multiply: shorter still than a division. For l from 0 to below 2^22,
-// truncated, every product and difference here is exact, and the quotient, rounded twice, stays
-// below the next whole number (it would need r of 2^23 or more to reach it): the truncated quotient
-// is the true one or one less, and one less leaves m at r or above. Both tests compare the bits of
-// non-negative numbers as integers, which order them as the numbers (and put -0, any negative
-// number and NaN above the bound). Any other l goes the general way.
+// records take no other), by a multiply: shorter still than a division. For
+// a whole l from 0 to below 2^22 every product and difference here is exact,
+// and the quotient, rounded twice, stays below the next whole number (it
+// would need r of 2^23 or more to reach it): the truncated quotient is the
+// true one or one less, and one less leaves m at r or above. The tests
+// compare the bits of non-negative numbers as integers, which order them as
+// the numbers (and put -0, any negative number and NaN above the bound).
+// Whether l is whole is tested beside the arithmetic, which so waits for no
+// truncation of l; any other l goes the general way.
 [[gnu::always_inline]] inline bool remainderByInverse(float l, float inverse, float r, float &out) {
-  float t = truncated(l);
-  float m = t - truncated(t * inverse) * r;
-  if (__builtin_expect(std::bit_cast<uint32_t>(t) < std::bit_cast<uint32_t>(4194304.0f) &&
-                           std::bit_cast<uint32_t>(m) < std::bit_cast<uint32_t>(r),
+  float m = multiplySubtract(truncated(l * inverse), r, l);
+  uint32_t bitsL = std::bit_cast<uint32_t>(l);
+  if (__builtin_expect(bitsL < std::bit_cast<uint32_t>(4194304.0f) &&
+                           std::bit_cast<uint32_t>(m) < std::bit_cast<uint32_t>(r) &&
+                           std::bit_cast<uint32_t>(truncated(l)) == bitsL,
                        1)) {
     out = m;
     return true;

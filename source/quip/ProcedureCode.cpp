@@ -316,9 +316,19 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   code->count = n;
   code->compiles = hasCompiledForm(body) ? body->code->compiles + 1 : 0;
   code->threaded = 0;
+  CodeStep *steps = code->steps();
   for (uint32_t p = 0; p < n; ++p)
-    code->steps()[p] = stepFor(interpreter, body->elements, p, n);
-  code->steps()[n] = plainStep(CODE_END, 0, n);
+    steps[p] = stepFor(interpreter, body->elements, p, n);
+  steps[n] = plainStep(CODE_END, 0, n);
+  // No callee's form is remembered yet.
+  for (uint32_t p = 0; p < n; ++p) {
+    if (steps[p].op == CODE_CALL_PROCEDURE)
+      steps[p].enteredCode = nullptr;
+    if (steps[p].op == CODE_IF || steps[p].op == CODE_IFELSE)
+      steps[p + 1].enteredCode = nullptr;
+    if (steps[p].op == CODE_IFELSE)
+      steps[p + 1].elseCode = nullptr;
+  }
   freeProcedureCode(body->code);
   body->code = code;
   return code;

@@ -143,6 +143,9 @@ struct CodeStep {
     uint64_t pushedHead;
     // "if" and "ifelse": the body run when the condition holds.
     ArrayBody *thenBody;
+    // A call of a procedure: the form its body had when last entered (see
+    // below).
+    ProcedureCode *enteredCode;
   };
   union {
     Token *slot;
@@ -150,9 +153,20 @@ struct CodeStep {
     uint64_t pushedPayload;
     // The body run when it does not ("if": null).
     ArrayBody *elseBody;
+    // The record after an "ifelse" record (its second body's push, which
+    // needs no fields of its own): the form of the else body when last
+    // entered. That of the then body is that record's enteredCode (for
+    // "if", the record of the "if" itself, which needs none either).
+    ProcedureCode *elseCode;
   };
 };
 static_assert(sizeof(CodeStep) == 32);
+// A body's form is read from the record entering it, where it is remembered,
+// rather than from the body: one load less between a call and the callee's
+// first record, on which every step after it waits. It is used only while it
+// is still the body's own (any other is never looked into), and remembered
+// anew when not.
+
 constexpr uint32_t kNoDepth = UINT32_MAX;
 
 struct ProcedureCode {

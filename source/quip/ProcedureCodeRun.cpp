@@ -177,8 +177,10 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   unsigned int base;
   // The tokens of the running record.
   uint32_t k = 0;
-  // The procedure a record enters.
+  // The procedure a record enters, and where a conditional remembers its
+  // form (see BRANCH_CODE).
   ArrayBody *next;
+  ProcedureCode **branchCode = nullptr;
   // A number computed and not yet on the stack (see NUMBER_ON), and one
   // below it (see UNDER_ON).
   float number = 0.0f;
@@ -239,8 +241,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   } while (0)
 
 // The procedure body next is entered (see callBody), from a record whose
-// step count is known here; code is then next's form, usable when made for
-// this stamp and version.
+// step count is known here; code is next's form, usable when made for this
+// stamp and version.
 #define ENTER_NEXT()                                                                               \
   do {                                                                                             \
     if (LAST())                                                                                    \
@@ -248,6 +250,48 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     goto callBodyAbove;                                                                            \
   } while (0)
 #define NEXT_COMPILED() (code->stamp == stamp && code->version == next->version)
+// The body of form code has just been entered, with remaining steps of the
+// budget: its records run from the first. (Written out where a body is
+// entered: a jump less on every call.)
+#define RUN_ENTERED()                                                                              \
+  do {                                                                                             \
+    step = code->steps();                                                                          \
+    base = remaining;                                                                              \
+    FORGET_NUMBER();                                                                               \
+    if (QUIP_UNLIKELY(code->count > remaining))                                                    \
+      goto tail;                                                                                   \
+    DISPATCH();                                                                                    \
+  } while (0)
+// code is next's form, as the record entering it remembers it at *where
+// (see CodeStep), or as read now when that is no longer next's. The two are
+// compared where the compiler cannot see it (in asm, or through an opaque
+// truth): knowing them the same, it could use the body's copy in place of
+// the record's, and the callee would wait for one load more.
+#if defined(__x86_64__)
+#define QUIP_DIFFERENT_CODE(stale, code, body)                                                     \
+  __asm__("cmpq %2, %1" : "=@ccne"(stale) : "r"(code), "m"((body)->code))
+#else
+#define QUIP_DIFFERENT_CODE(stale, code, body)                                                     \
+  do {                                                                                             \
+    stale = (body)->code != (code);                                                                \
+    __asm__("" : "+r"(stale));                                                                     \
+  } while (0)
+#endif
+#define REMEMBERED_CODE(where)                                                                     \
+  do {                                                                                             \
+    ProcedureCode **remembered = (where);                                                          \
+    code = *remembered;                                                                            \
+    bool stale;                                                                                    \
+    QUIP_DIFFERENT_CODE(stale, code, next);                                                        \
+    if (QUIP_UNLIKELY(stale)) {                                                                    \
+      code = next->code;                                                                           \
+      *remembered = code;                                                                          \
+    }                                                                                              \
+  } while (0)
+// Where a conditional record remembers the form of the body it enters.
+#define BRANCH_CODE(record, truth)                                                                 \
+  ((truth) ? &const_cast<CodeStep *>(&(record))[1].enteredCode                                     \
+           : &const_cast<CodeStep *>(&(record))[1].elseCode)
 // A truth just computed (popping `popped` operands first) meets the
 // conditional after it: the two run as one record, without the truth going
 // through the stack. The body is chosen right here, where the truth was
@@ -259,6 +303,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       if ((popped) != 0)                                                                           \
         stack.setCount(stack.n - (popped));                                                        \
       next = (truth) ? after.thenBody : after.elseBody;                                            \
+      branchCode = BRANCH_CODE(after, truth);                                                      \
       k += after.steps;                                                                            \
       goto branch;                                                                                 \
     }                                                                                              \
@@ -360,18 +405,17 @@ callBody:
   // is compiled. A form made at the body's version was made at its count
   // too: every change of a procedure body's count moves its version (only
   // the operand stack, never a procedure, is counted without).
+  REMEMBERED_CODE(branchCode);
   ENTER_NEXT();
 callBodyLast:
-  code = next->code;
   // The callee is read before the frame's body may go.
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     replaceTop(next);
     goto enter;
   }
   switchTopBody(next);
-  goto entered;
+  RUN_ENTERED();
 callBodyAbove:
-  code = next->code;
   m_top->position = AFTER();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     pushBody(next);
@@ -380,13 +424,7 @@ callBodyAbove:
   pushFilledBody(next);
   if (!m_top)
     goto enter;
-entered:
-  step = code->steps();
-  base = remaining;
-  FORGET_NUMBER();
-  if (QUIP_UNLIKELY(code->count > remaining))
-    goto tail;
-  DISPATCH();
+  RUN_ENTERED();
 start:
   if (!code->threaded) {
     for (uint32_t i = 0; i <= code->count; ++i) {
@@ -702,6 +740,7 @@ value : {
     if (bound.isExecutable()) {
       remaining = base - AFTER();
       next = bound.array().m_body;
+      code = next->code;
       ENTER_NEXT();
     }
     if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
@@ -735,6 +774,7 @@ callProcedure : {
     goto value;
   next = bound.array().m_body;
   remaining = base - AFTER();
+  REMEMBERED_CODE(&const_cast<CodeStep *>(step)->enteredCode);
   ENTER_NEXT();
 }
 
@@ -747,6 +787,7 @@ callProcedureLast : {
   }
   next = bound.array().m_body;
   remaining = base - (POSITION() + 1);
+  REMEMBERED_CODE(&const_cast<CodeStep *>(step)->enteredCode);
   goto callBodyLast;
 }
 
@@ -996,7 +1037,9 @@ conditional : {
   if (QUIP_UNLIKELY(stack.n == 0))
     goto first;
   Token &condition = stack.fromTop(0);
-  next = truthOf(condition) ? step->thenBody : step->elseBody;
+  bool holds = truthOf(condition);
+  next = holds ? step->thenBody : step->elseBody;
+  branchCode = BRANCH_CODE(*step, holds);
   condition.release();
   stack.setCount(stack.n - 1);
   remaining = base - AFTER();
@@ -1208,6 +1251,10 @@ leave:
 #undef BRANCH_ON
 #undef CHAIN
 #undef ENTER_NEXT
+#undef REMEMBERED_CODE
+#undef RUN_ENTERED
+#undef QUIP_DIFFERENT_CODE
+#undef BRANCH_CODE
 #undef NEXT_COMPILED
 #undef UNDER_ON
 #undef NUMBER_ON

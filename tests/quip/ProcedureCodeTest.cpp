@@ -175,6 +175,14 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       L"{ 'small' } { 'big' } ifelse i 2 + 3 1 index modulus modulus i 7 1 index max i 2 1 index "
       L"min "
       L"i: 1 += l } if } def l",
+      // A name bound to another procedure at every turn, called in the
+      // middle of a body and at its end, and conditionals taking their two
+      // bodies in turn: each entry remembers the form its body had last
+      // time, which is then another body's.
+      L"p: { 1 } def q: { 2 3 pop } def f: p: load def i: 0 def l: { i 8 < { f i: 1 += "
+      L"i 2 modulus 0 == { f: p: load def } { f: q: load def } ifelse i 3 modulus 0 == "
+      L"{ i 4 < { 'a' } { 'b' } ifelse } { 'c' } ifelse pop i 5 == { q: { 4 } def } if "
+      L"i 6 < { l } { f } ifelse } if } def l",
       // Tail calls through names, deep recursion and strings.
       L"fib: { dup 2 < { } { dup 1 - fib swap 2 - fib + } ifelse } def 12 fib "
       L"s: \"\" def i: 0 def l: { i 5 < { s: s i toString concat def i: 1 += l } if } def l s",
