@@ -24,6 +24,7 @@
 #include "framework/SoundAssets.h"
 #include "framework/TextureAssets.h"
 #include "gui/PageStateRecord.h"
+#include "quip/Limits.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
 #include "quip/builtins/BuiltinTable.h"
@@ -93,6 +94,7 @@ Framework::Framework() {
   Database::registerDatabase(m_database);
   Database::setCurrent(name);
   m_scriptManager = new quip::ScriptManager(m_database->scriptManagers(), name);
+  m_scriptManager->setMostStepsToEnd(quip::kMostStepsToEndInAFrame);
 
   m_frameworkGroup = new video::RenderGroup(name);
   video::RenderGroupTable::instance().add(m_frameworkGroup);

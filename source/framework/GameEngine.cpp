@@ -8,6 +8,7 @@
 #include "framework/Framework.h"
 #include "gui/GameEngineWidget.h"
 #include "gui/PageStateRecord.h"
+#include "quip/Limits.h"
 #include "quip/ScriptManager.h"
 #include "video/Canvas.h"
 #include "video/Layer.h"
@@ -27,9 +28,11 @@ String databaseRoot() {
 
 quip::ScriptManager *makeScriptManager(Symbol name) {
   Database *database = Database::current();
-  if (database)
-    return new quip::ScriptManager(database->scriptManagers(), name);
-  return new quip::ScriptManager(name);
+  quip::ScriptManager *manager = database
+                                     ? new quip::ScriptManager(database->scriptManagers(), name)
+                                     : new quip::ScriptManager(name);
+  manager->setMostStepsToEnd(quip::kMostStepsToEndInAFrame);
+  return manager;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "quip/Interpreter.h"
 
+#include "error/Log.h"
 #include "quip/InlineBuiltins.h"
 #include "quip/Limits.h"
 
@@ -8,6 +9,8 @@
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
 #include "xstring/Print.h"
+
+#include <string>
 
 namespace quip {
 
@@ -700,6 +703,10 @@ unsigned int Interpreter::runFrames(unsigned int frames, unsigned int frameSteps
 }
 
 int Interpreter::runToCompletion() {
+  // Run in slices, so that a bound can be checked between them.
+  constexpr unsigned int kSlice = 1u << 20;
+  const uint64_t most = m_manager ? m_manager->mostStepsToEnd() : 0;
+  uint64_t steps = 0;
   beginAtomic();
   for (;;) {
     State now = state();
@@ -709,7 +716,15 @@ int Interpreter::runToCompletion() {
     // advanced here: it ends at once.
     if (now == WAITING)
       m_wait.cancel();
-    runUncounted();
+    if (most != 0 && steps >= most) {
+      const String said = String(L"Script \"") + m_name.text() + L"\" stopped: no end within " +
+                          String(std::to_wstring(most).c_str()) + L" steps";
+      logLine(said);
+      reportError(said);
+      finish();
+      return FINISHED;
+    }
+    steps += most != 0 ? runCounted(kSlice, 0) : (runUncounted(), 0);
   }
 }
 

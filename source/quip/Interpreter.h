@@ -201,7 +201,9 @@ public:
   void step();
   // Steps under a budget; the result counts the steps spent (see the manager).
   unsigned int run(unsigned int maxSteps, float dt);
-  // Runs atomically until finished; a wait met on the way ends at once.
+  // Runs atomically until finished; a wait met on the way ends at once. Past
+  // its manager's most steps to an end (when it has one) the script is
+  // stopped with a report, and the log says so.
   int runToCompletion();
   // The runs of up to `frames` manager updates of frameSteps steps each, in
   // one go, for an interpreter that runs alone in its manager and is running

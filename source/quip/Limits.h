@@ -30,6 +30,12 @@ constexpr uint32_t kMaxArrayLength = 1u << 24;
 // As long as any printed form may be.
 constexpr uint32_t kMaxStringLength = 1u << 24;
 
+// Steps a script run to its end may take in a program's frame (a page load,
+// a button's code, a draw area's): far beyond what any of the data tree's
+// scripts needs (a few hundred thousand), a few seconds of work at most.
+// The programs set it on their managers; a manager has no bound by default.
+constexpr uint64_t kMostStepsToEndInAFrame = uint64_t(1) << 26;
+
 // Interpreters run to completion inside one another ("spawnToCompletion").
 constexpr int kMaxSpawnDepth = 256;
 

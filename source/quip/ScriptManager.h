@@ -65,6 +65,12 @@ public:
   uint32_t updateFrames(unsigned int frames, unsigned int maxSteps, float dt);
   // Counts spawns, so that a run can tell that the list has grown.
   uint32_t spawnCount() const { return m_spawns; }
+  // A script run to its end holds its thread until it ends: one that never
+  // does (a damaged number in a loop) would freeze a program for good. With
+  // a bound set, such a run stops after that many steps; 0 (the default) is
+  // no bound.
+  void setMostStepsToEnd(uint64_t steps) { m_mostStepsToEnd = steps; }
+  uint64_t mostStepsToEnd() const { return m_mostStepsToEnd; }
 
   Interpreter *findRunning(Symbol name) const;
   uint32_t runningCount() const;
@@ -96,6 +102,7 @@ private:
   // The interpreters whose run is under way (update may nest through builtins).
   container::Vector<Interpreter *> m_active;
   uint32_t m_spawns = 0;
+  uint64_t m_mostStepsToEnd = 0;
 };
 
 } // namespace quip

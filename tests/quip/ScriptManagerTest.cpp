@@ -82,6 +82,20 @@ TEST_F(ScriptTest, FinishReturnsTheTopOperand) {
   EXPECT_FALSE(manager.defineProcedure(String(L"{"), Symbol::intern(L"broken")));
 }
 
+TEST_F(ScriptTest, ARunToItsEndStopsPastItsManagersMostSteps) {
+  // A procedure that calls itself for ever, as a damaged number in a loop's
+  // step can make one: the bound ends it instead of holding the thread.
+  manager.globals().set(Symbol::intern(L"spin"), Token(code(L"spin"), true));
+  manager.setMostStepsToEnd(1u << 22);
+  Interpreter *endless = manager.spawn(Symbol::intern(L"endless"), code(L"spin"));
+  EXPECT_EQ(endless->runToCompletion(), int(Interpreter::FINISHED));
+  manager.removeFinished();
+  EXPECT_EQ(manager.size(), 0u);
+  // Within the bound, a run is as it was.
+  manager.setMostStepsToEnd(1000);
+  EXPECT_EQ(manager.finish(manager.spawn(code(L"6 7 *"))), Token(42.0f));
+}
+
 // What a script and those it spawns print, run to the end a frame at a time
 // (one update per frame), or with the frames a lone script runs in one go.
 std::string framesPrinted(const std::wstring &text, bool together) {
