@@ -703,7 +703,7 @@ unsigned int Interpreter::runFrames(unsigned int frames, unsigned int frameSteps
 }
 
 int Interpreter::runToCompletion() {
-  // Run in slices, so that a bound can be checked between them.
+  // Run in slices, so that the bound is checked between them.
   constexpr unsigned int kSlice = 1u << 20;
   const uint64_t most = m_manager ? m_manager->mostStepsToEnd() : 0;
   uint64_t steps = 0;
@@ -724,7 +724,7 @@ int Interpreter::runToCompletion() {
       finish();
       return FINISHED;
     }
-    steps += most != 0 ? runCounted(kSlice, 0) : (runUncounted(), 0);
+    steps += runCounted(kSlice, 0);
   }
 }
 

@@ -139,10 +139,15 @@ inline std::string ownDisplayForProgram(std::unique_ptr<PrivateDisplay> &own) {
   return display.empty() ? displayForProgram(own) : display;
 }
 
+// Whether the file holds the text now.
+inline bool holdsText(const std::string &path, const std::string &text) {
+  return contentsOf(path).find(text) != std::string::npos;
+}
+
 // Waits up to the seconds for the file to hold the text; whether it did.
 inline bool waitForText(const std::string &path, const std::string &text, int seconds) {
   for (int i = 0; i < seconds * 20; ++i) {
-    if (contentsOf(path).find(text) != std::string::npos)
+    if (holdsText(path, text))
       return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -61,9 +61,8 @@ TEST_F(CampaignUnderX, PlayGoAndTheFirstLevelLeadToTheCampaignScoresAndNextToThe
   for (const Pixel &p : onScreen(display, 20, 350, 280, 40))
     dark += p.r + p.g + p.b < 150 ? 1 : 0;
   // Go!, at (width - 65, 30).
-  reached = reached && clickUntil(display, 255, 450, [&] {
-              return contentsOf(log).find("Level begin: 0") != std::string::npos;
-            });
+  reached =
+      reached && clickUntil(display, 255, 450, [&] { return holdsText(log, "Level begin: 0"); });
   // The tutorial's OK once its card is up, then the right arrow held until
   // the level completes.
   reached = reached && popupFace(waitForPixel(display, 30, 240, popupFace)) &&
@@ -82,9 +81,8 @@ TEST_F(CampaignUnderX, PlayGoAndTheFirstLevelLeadToTheCampaignScoresAndNextToThe
   const Pixel campaignFrame = onScreen(display, 160 - 75 - 73, 460);
   const Pixel levelFrame = onScreen(display, 160 + 75 - 73, 460);
   // Next, at (255, 30).
-  reached = reached && clickUntil(display, 255, 450, [&] {
-              return contentsOf(log).find("Level begin: 1") != std::string::npos;
-            });
+  reached =
+      reached && clickUntil(display, 255, 450, [&] { return holdsText(log, "Level begin: 1"); });
   run.join();
 
   const std::string text = contentsOf(log);

@@ -33,7 +33,7 @@ TEST_F(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
                         display, 2 * kGenerousSeconds);
   });
   auto logHas = [&](const char *file, const char *text) {
-    return contentsOf(folder.path(file)).find(text) != std::string::npos;
+    return holdsText(folder.path(file), text);
   };
   const bool begun = waitForText(folder.path("stderr.txt"), "Level begin: 0", kGenerousSeconds);
 

@@ -7,7 +7,6 @@
 #include "../scores/ProfileTestSupport.h"
 #include "support/ProgramUnderX.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -43,9 +42,8 @@ TEST(ProfileProgram, PlayGoesOnWithTheCampaignAndTheProfileIsWrittenBack) {
   // Play, once the home menu's buttons have come in.
   const std::string logPath = folder.path("stderr.txt");
   const bool home = waitForText(logPath, "Enter screen: home\n", kGenerousSeconds);
-  const bool clicked = home && clickUntil(display, 115, 322, [&] {
-                         return contentsOf(logPath).find("Level begin: 3") != std::string::npos;
-                       });
+  const bool clicked =
+      home && clickUntil(display, 115, 322, [&] { return holdsText(logPath, "Level begin: 3"); });
   run.join();
   std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_TRUE(home) << log;

@@ -134,9 +134,8 @@ inline bool waitUntilStill(const std::string &display, int x, int top,
 // until the log holds the text it leads to.
 inline bool clickButtonUntilLogged(const std::string &display, int x, int top,
                                    const std::string &log, const std::string &text) {
-  return waitUntilStill(display, x, top) && clickUntil(display, x, top, [&] {
-           return contentsOf(log).find(text) != std::string::npos;
-         });
+  return waitUntilStill(display, x, top) &&
+         clickUntil(display, x, top, [&] { return holdsText(log, text); });
 }
 
 inline Pixel inPicture(const PixelBuffer &picture, int x, int y) {
