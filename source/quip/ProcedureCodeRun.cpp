@@ -171,6 +171,16 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   // records run, since the frame holds it, and once that is retired the loop
   // moves to the next frame. (Read from the frame where needed, rather than
   // kept in a local that would live in memory across the whole loop.)
+  //
+  // Or it is a conditional's chosen body entered from the last record of the
+  // frame's own (inBranch): a loop goes from its procedure into its body and
+  // back at every turn, and taking the body into the frame and giving it
+  // back costs more than the rest of a short turn. The frame's body holds
+  // it among its tokens, and keeps it while no array is written, so the
+  // frame takes it (TAKE_BRANCH) only before anything looks at the frame,
+  // writes into an array or calls a builtin; a call in last position
+  // replaces the frame's body, and one back to that very body needs nothing.
+  ArrayBody *inBranch = nullptr;
   const CodeStep *step;
   uint32_t p = position;
   // The budget left at position 0 of the running body.
@@ -190,6 +200,15 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   CodeExit result;
 
 #define BODY() (m_top->procedure.m_body)
+// The body whose records run (see inBranch).
+#define RUNNING() (inBranch ? inBranch : BODY())
+#define TAKE_BRANCH()                                                                              \
+  do {                                                                                             \
+    if (inBranch) {                                                                                \
+      switchTopBody(inBranch);                                                                     \
+      inBranch = nullptr;                                                                          \
+    }                                                                                              \
+  } while (0)
 // Runs the record step points at. A body is run by its records only when
 // the budget has room for all its tokens left, so no record tests it: the
 // budget left at position q is base - q (see start).
@@ -382,6 +401,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   goto start;
 enter:
   FORGET_NUMBER();
+  CORVANE_ASSERT(!inBranch);
   // The frames have changed: the new top frame goes on here when its body
   // has a form for this stamp, else the caller looks at it.
   if (remaining == 0)
@@ -406,16 +426,33 @@ callBody:
   // too: every change of a procedure body's count moves its version (only
   // the operand stack, never a procedure, is counted without).
   REMEMBERED_CODE(branchCode);
-  ENTER_NEXT();
+  if (LAST())
+    goto callBranchLast;
+  goto callBodyAbove;
+callBranchLast:
+  // A conditional's body from the running body's last record runs in the
+  // frame as it is (see inBranch).
+  if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
+    inBranch = nullptr;
+    replaceTop(next);
+    goto enter;
+  }
+  inBranch = next;
+  RUN_ENTERED();
 callBodyLast:
-  // The callee is read before the frame's body may go.
+  // The callee is read before the frame's body may go (the frame's own
+  // body, when a branch runs, which the callee then replaces).
+  inBranch = nullptr;
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     replaceTop(next);
     goto enter;
   }
-  switchTopBody(next);
+  // A loop's call back to the frame's body keeps it.
+  if (BODY() != next)
+    switchTopBody(next);
   RUN_ENTERED();
 callBodyAbove:
+  TAKE_BRANCH();
   m_top->position = AFTER();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     pushBody(next);
@@ -491,6 +528,7 @@ start:
 tail:
   // The budget ends inside this body: its tokens run one at a time, as the
   // token loop runs them, until it does.
+  TAKE_BRANCH();
   if (remaining == 0) {
     m_top->position = POSITION();
     LEAVE(CODE_EXIT_BUDGET);
@@ -514,6 +552,7 @@ first:
 frameDone:
   // Every token has run: the frame goes.
   remaining = base - POSITION();
+  inBranch = nullptr;
   retireTop();
   goto enter;
 
@@ -530,7 +569,7 @@ pushPlainToken:
   // The same from the body, for a record whose first token it is.
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto single;
-  stack.at(stack.n).assignPlain(BODY()->elements[POSITION()]);
+  stack.at(stack.n).assignPlain(RUNNING()->elements[POSITION()]);
   stack.setCount(stack.n + 1);
   NEXT();
 
@@ -538,19 +577,21 @@ pushArray:
   k = 1;
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto single;
-  stack.at(stack.n).assignArray(BODY()->elements[POSITION()]);
+  stack.at(stack.n).assignArray(RUNNING()->elements[POSITION()]);
   stack.setCount(stack.n + 1);
   NEXT();
 
 pushOther:
   k = 1;
-  push(BODY()->elements[POSITION()]);
+  push(RUNNING()->elements[POSITION()]);
   stack = inlined::Operands(this);
   NEXT();
 
   // Builtins.
 inlineOp : {
   k = 1;
+  // It may write into an array, or push a frame.
+  TAKE_BRANCH();
   InlineOp op = step->inlineOp;
   if (op == INLINE_IF || op == INLINE_IFELSE) {
     if (LAST())
@@ -578,6 +619,8 @@ inlineOp : {
 // stack, a dictionary): the others need not look at the body's version.
 #define QUIP_INLINE_LESS(op)                                                                       \
   inlineLess_##op : k = 1;                                                                         \
+  if constexpr (INLINE_##op == INLINE_PUT_INDEX || INLINE_##op == INLINE_INSERT)                   \
+    TAKE_BRANCH();                                                                                 \
   if (inlined::runLess(INLINE_##op, this, stack)) {                                                \
     if constexpr (INLINE_##op != INLINE_PUT_INDEX && INLINE_##op != INLINE_INSERT)                 \
       NEXT();                                                                                      \
@@ -705,12 +748,14 @@ inlineAt:
   goto call;
 inlinePut:
   k = 1;
+  TAKE_BRANCH();
   if (inlined::put(stack))
     NEXT_UNLESS_CHANGED();
   goto call;
 
 call : {
   k = 1;
+  TAKE_BRANCH();
   // The whole builtin, which reports what went wrong.
   if (LAST())
     retireTop();
@@ -793,6 +838,8 @@ callProcedureLast : {
 
 valueOp : {
   k = 2;
+  // Its builtin may write into an array.
+  TAKE_BRANCH();
   // The value is pushed and the builtin's common case runs on it; when that
   // does not hold, the name alone has run and the builtin's own record
   // follows.
@@ -1045,6 +1092,7 @@ conditional : {
   remaining = base - AFTER();
   if (!next) {
     if (LAST()) {
+      inBranch = nullptr;
       retireTop();
       goto enter;
     }
@@ -1212,6 +1260,7 @@ branch : {
   remaining = base - AFTER();
   if (!next) {
     if (LAST()) {
+      inBranch = nullptr;
       retireTop();
       goto enter;
     }
@@ -1225,6 +1274,7 @@ branch : {
 single:
   // One token, as the token loop runs it.
   {
+    TAKE_BRANCH();
     remaining = base - POSITION();
     m_top->position = POSITION();
     bool changed = advanceOnce();
@@ -1237,10 +1287,13 @@ single:
   }
 
 leave:
+  CORVANE_ASSERT(!inBranch);
   budget = remaining;
   operands = stack;
   return result;
 #undef BODY
+#undef RUNNING
+#undef TAKE_BRANCH
 #undef DISPATCH
 #undef FORGET_NUMBER
 #undef NEXT

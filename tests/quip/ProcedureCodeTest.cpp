@@ -183,6 +183,17 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       L"i 2 modulus 0 == { f: p: load def } { f: q: load def } ifelse i 3 modulus 0 == "
       L"{ i 4 < { 'a' } { 'b' } ifelse } { 'c' } ifelse pop i 5 == { q: { 4 } def } if "
       L"i 6 < { l } { f } ifelse } if } def l",
+      // A conditional's body in last position runs in its procedure's frame:
+      // it writes itself out of its procedure, or the body holding it out of
+      // the outer one (two levels down), rebinds the loop's name, meets an
+      // undefined name and a builtin call, and writes into the stack.
+      L"i: 0 def l: { i 5 < { box i at 3 { 'new' i: 1 += l } put 'old' i: 1 += nowhere l } if } "
+      L"def box: [ [ 0 0 0 0 ] [ 0 0 0 0 ] [ 0 0 0 0 ] 0 ] def box 3 l: load put l",
+      L"i: 0 def m: { i 7 < { i 2 modulus 0 == { box i at 3 { 'x' i: 1 += m } put 'y' "
+      L"i: 1 += m } { i: 1 += i toString pop m } ifelse } if } def box: [ [ 0 0 0 0 ] 0 "
+      L"[ 0 0 0 0 ] 0 0 0 [ 0 0 0 0 ] ] def box 4 m: load put m",
+      L"i: 0 def n: { i 4 < { i 3 == { n: { 'done' } def } if i: 1 += n } if } def n "
+      L"0 j: 0 def k: { j 5 < { j -1 swap putIndex j: 1 += k } if } def k",
       // Tail calls through names, deep recursion and strings.
       L"fib: { dup 2 < { } { dup 1 - fib swap 2 - fib + } ifelse } def 12 fib "
       L"s: \"\" def i: 0 def l: { i 5 < { s: s i toString concat def i: 1 += l } if } def l s",
