@@ -194,7 +194,16 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
   switch (token.type()) {
   case TYPE_NUMBER: {
     InlineOp op = opAt(interpreter, tokens, p + 1, n);
-    if (inlined::takesLiteral(op)) {
+    if (op == INLINE_SWAP && opAt(interpreter, tokens, p + 2, n) == INLINE_PUT_INDEX) {
+      step.op = CODE_LITERAL_SWAP_PUT_INDEX;
+      step.first = CODE_PUSH_PLAIN;
+      step.steps = 3;
+      step.inlineOp = INLINE_PUT_INDEX;
+      step.number = token.number();
+      float x = token.number();
+      if (x >= 0 && x < 2147483648.0f && float(int(x)) == x)
+        step.depth = uint32_t(int(x));
+    } else if (inlined::takesLiteral(op)) {
       step.op = literalRecord(op);
       step.first = CODE_PUSH_PLAIN;
       step.steps = 2;

@@ -107,6 +107,9 @@ enum CodeOp : uint8_t {
   // A name bound to an array, a name bound to an index and "at" (3 steps):
   // the element is pushed, the array's handle never is.
   CODE_VALUE_VALUE_AT,
+  // A number literal, "swap" and "putIndex" (3 steps): the value on top goes
+  // into the slot at that position of the stack below it.
+  CODE_LITERAL_SWAP_PUT_INDEX,
   CODE_OP_COUNT
 };
 

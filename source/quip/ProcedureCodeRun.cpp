@@ -105,7 +105,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&valueLiteralNotEqual,
                                                      &&valueModulus,
                                                      &&valueAt,
-                                                     &&valueValueAt};
+                                                     &&valueValueAt,
+                                                     &&literalSwapPutIndex};
 #undef QUIP_CODE_LABELS
   // Where a number computed and not yet on the stack goes on, by the op of
   // the record after it (see NUMBER_ON).
@@ -133,7 +134,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&chainNotEqual,     &&chainUnderValueLiteralModulus,
       &&numberEnd,         &&numberEnd,
       &&chainValueModulus, &&numberEnd,
-      &&numberEnd};
+      &&numberEnd,         &&chainSwapPutIndex};
   static_assert(sizeof(kChain) / sizeof(kChain[0]) == CODE_OP_COUNT);
 #undef QUIP_CHAIN_LABELS
 #undef QUIP_CHAIN_UNDER_LABEL
@@ -149,7 +150,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd,         &&underEnd, &&underEnd};
+      &&underEnd,         &&underEnd, &&underEnd, &&underEnd};
   static_assert(sizeof(kUnder) / sizeof(kUnder[0]) == CODE_OP_COUNT);
 #undef QUIP_UNDER_LABELS
   unsigned int remaining = budget;
@@ -615,14 +616,16 @@ inlineOp : {
   goto call;
 }
 
-// Of these only "putIndex" and "insert" write into a container (the operand
-// stack, a dictionary): the others need not look at the body's version.
+// Of these only "insert" writes into a container that may hold a body (a
+// dictionary): the others need not look at the body's version. ("putIndex"
+// writes into the operand stack, which no script holds: what it lets go
+// cannot be the running body, which its frame, or the frame's body, holds.)
 #define QUIP_INLINE_LESS(op)                                                                       \
   inlineLess_##op : k = 1;                                                                         \
-  if constexpr (INLINE_##op == INLINE_PUT_INDEX || INLINE_##op == INLINE_INSERT)                   \
+  if constexpr (INLINE_##op == INLINE_INSERT)                                                      \
     TAKE_BRANCH();                                                                                 \
   if (inlined::runLess(INLINE_##op, this, stack)) {                                                \
-    if constexpr (INLINE_##op != INLINE_PUT_INDEX && INLINE_##op != INLINE_INSERT)                 \
+    if constexpr (INLINE_##op != INLINE_INSERT)                                                    \
       NEXT();                                                                                      \
     NEXT_UNLESS_CHANGED();                                                                         \
   }                                                                                                \
@@ -980,6 +983,27 @@ literalIndex : {
   NEXT();
 }
 
+// "2 swap putIndex": the value on top goes into the slot at that position of
+// the stack below it (a whole number from the top, worked out when
+// compiled, or any other position the way "putIndex" takes it).
+literalSwapPutIndex : {
+  k = 3;
+  if (QUIP_UNLIKELY(stack.n == 0))
+    goto first;
+  uint32_t slot;
+  if (step->depth < stack.n - 1)
+    slot = stack.n - 2 - step->depth;
+  else if (QUIP_UNLIKELY(!stackSlot(stack.n - 1, step->number, slot)))
+    goto first;
+  {
+    Token &value = stack.fromTop(0);
+    stack.at(slot).swap(value);
+    value.release();
+  }
+  stack.setCount(stack.n - 1);
+  NEXT();
+}
+
 // "0 ==", "0 !=": the executable truth of equality.
 #define QUIP_LITERAL_EQUALITY(label, equal)                                                        \
   label : {                                                                                        \
@@ -1162,6 +1186,24 @@ chainValueModulus : {
   if (QUIP_UNLIKELY(!bound.isNumber() || !inlined::remainderOf(number, bound.number(), remainder)))
     goto numberEnd;
   NUMBER_ON(remainder, 0);
+}
+chainSwapPutIndex : {
+  // The number goes into the slot at that position of the stack.
+  k = 3;
+  uint32_t slot;
+  if (step->depth < stack.n)
+    slot = stack.n - 1 - step->depth;
+  else if (QUIP_UNLIKELY(!stackSlot(stack.n, step->number, slot)))
+    goto numberEnd;
+  Token &stored = stack.at(slot);
+  if (__builtin_expect(stored.isPlainNumber(), 1)) {
+    stored.setValueOfPlainNumber(number);
+  } else {
+    // The old value goes after the store, as the builtin lets it go.
+    Token value(number);
+    stored.swap(value);
+  }
+  NEXT();
 }
 chainEqual:
   k = 2;

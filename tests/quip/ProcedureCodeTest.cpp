@@ -194,6 +194,17 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       L"[ 0 0 0 0 ] 0 0 0 [ 0 0 0 0 ] ] def box 4 m: load put m",
       L"i: 0 def n: { i 4 < { i 3 == { n: { 'done' } def } if i: 1 += n } if } def n "
       L"0 j: 0 def k: { j 5 < { j -1 swap putIndex j: 1 += k } if } def k",
+      // "N swap putIndex" of a value on top or of a number on its way: from
+      // the top, from the bottom, a fraction, past either end, a stack too
+      // short, over an array.
+      L"0 0 [ 1 ] i: 0 def l: { i 12 < { i 3 * 1 index 1 swap putIndex -1 index i + 7 modulus "
+      L"-1 swap putIndex 'x' 0.6 swap putIndex i 2 * 3 swap putIndex i 9 swap putIndex "
+      L"i 1 + -9 swap putIndex i 4 == { clearstack 5 0 swap putIndex 0 swap putIndex 0 0 "
+      L"[ 2 ] } if i: 1 += l } if } def l",
+      L"gcd: { dup 0 == { pop } { swap 1 index modulus gcd } ifelse } def "
+      L"inner: { j 9 <= { i j gcd dup 1 == { swap 1 + swap } if -1 index + 7 modulus -1 swap "
+      L"putIndex j: 1 += inner } if } def outer: { i 9 <= { j: 1 def inner i: 1 += outer } if } "
+      L"def 0 0 i: 1 def outer",
       // Tail calls through names, deep recursion and strings.
       L"fib: { dup 2 < { } { dup 1 - fib swap 2 - fib + } ifelse } def 12 fib "
       L"s: \"\" def i: 0 def l: { i 5 < { s: s i toString concat def i: 1 += l } if } def l s",
