@@ -337,6 +337,15 @@ private:
     m_retired = std::move(m_top->procedure);
     dropTopFrame();
   }
+  // The top frame goes once all its tokens have run: its body is let go at
+  // once, nothing of it runs any more.
+  [[gnu::always_inline]] void dropDoneFrame() {
+    ArrayBody *body = m_top->procedure.m_body;
+    m_top->procedure.m_body = nullptr;
+    dropTopFrame();
+    if (--body->references == 0)
+      Array::destroy(body);
+  }
 
   Symbol m_name;
   ScriptManager *m_manager;

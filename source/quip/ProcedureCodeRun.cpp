@@ -554,7 +554,7 @@ frameDone:
   // Every token has run: the frame goes.
   remaining = base - POSITION();
   inBranch = nullptr;
-  retireTop();
+  dropDoneFrame();
   goto enter;
 
 pushPlain:
@@ -1117,7 +1117,7 @@ conditional : {
   if (!next) {
     if (LAST()) {
       inBranch = nullptr;
-      retireTop();
+      dropDoneFrame();
       goto enter;
     }
     step += k;
@@ -1303,7 +1303,7 @@ branch : {
   if (!next) {
     if (LAST()) {
       inBranch = nullptr;
-      retireTop();
+      dropDoneFrame();
       goto enter;
     }
     step += k;
