@@ -441,6 +441,14 @@ callBranchLast:
   inBranch = next;
   RUN_ENTERED();
 callBodyLast:
+  // A loop's turn ends where it began: a branch that has run in the
+  // frame's body (nothing has written into an array or bound a name since,
+  // or the frame would have taken it) calls that body again, whose form
+  // (code, next's own) has run this very turn.
+  if (inBranch && BODY() == next) {
+    inBranch = nullptr;
+    RUN_ENTERED();
+  }
   // The callee is read before the frame's body may go (the frame's own
   // body, when a branch runs, which the callee then replaces).
   inBranch = nullptr;
@@ -448,7 +456,7 @@ callBodyLast:
     replaceTop(next);
     goto enter;
   }
-  // A loop's call back to the frame's body keeps it.
+  // A call back to the frame's own body keeps it.
   if (BODY() != next)
     switchTopBody(next);
   RUN_ENTERED();

@@ -193,7 +193,10 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       L"i: 1 += m } { i: 1 += i toString pop m } ifelse } if } def box: [ [ 0 0 0 0 ] 0 "
       L"[ 0 0 0 0 ] 0 0 0 [ 0 0 0 0 ] ] def box 4 m: load put m",
       L"i: 0 def n: { i 4 < { i 3 == { n: { 'done' } def } if i: 1 += n } if } def n "
-      L"0 j: 0 def k: { j 5 < { j -1 swap putIndex j: 1 += k } if } def k",
+      L"0 j: 0 def k: { j 5 < { j -1 swap putIndex j: 1 += k } if } def k "
+      L"o: { j 8 < { j: 1 += j 7 == { o: { 'new' } def } if o } if } def o "
+      L"m: 0 def q: { m 11 < { m: 1 += q: table m at def q } if } def "
+      L"table: [ q: load dup dup dup dup dup dup dup dup dup { 'newer' } ] def q",
       // "N swap putIndex" of a value on top or of a number on its way: from
       // the top, from the bottom, a fraction, past either end, a stack too
       // short, over an array.
