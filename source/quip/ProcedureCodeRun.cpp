@@ -919,16 +919,19 @@ literalModulus : {
 literalIndex : {
   k = 2;
   // The depth is worked out when compiled for the usual whole number.
-  uint32_t slot;
-  if (step->depth < stack.n && stack.n != stack.body->capacity)
-    slot = stack.n - 1 - step->depth;
-  else if (QUIP_UNLIKELY(stack.n == stack.body->capacity ||
-                         !stackSlot(stack.n, step->number, slot)))
-    goto first;
+  const Token *source;
+  if (step->depth < stack.n && stack.n != stack.body->capacity) {
+    source = &stack.fromTop(step->depth);
+  } else {
+    uint32_t slot;
+    if (QUIP_UNLIKELY(stack.n == stack.body->capacity || !stackSlot(stack.n, step->number, slot)))
+      goto first;
+    source = &stack.at(slot);
+  }
   // A number's copy goes along a chain (`1 index modulus`).
-  if (stack.at(slot).isPlainNumber())
-    NUMBER_ON(stack.at(slot).number(), 0);
-  stack.at(stack.n).assignOther(stack.at(slot));
+  if (source->isPlainNumber())
+    NUMBER_ON(source->number(), 0);
+  stack.at(stack.n).assignOther(*source);
   stack.setCount(stack.n + 1);
   NEXT();
 }
