@@ -659,9 +659,22 @@ inlineDup:
   goto call;
 inlineSwap:
   k = 1;
-  if (inlined::swap(stack))
-    NEXT();
-  goto call;
+  if (QUIP_UNLIKELY(stack.n < 2))
+    goto call;
+  {
+    Token *top = stack.body->elements + stack.n;
+    // "swap 1 index" copies the number swapped down back up: it goes along a
+    // chain straight from the swap, rather than from the slot just written.
+    if (step[1].op == CODE_LITERAL_INDEX && step[1].depth == 1 && top[-1].isPlainNumber() &&
+        stack.n != stack.body->capacity) {
+      float copied = top[-1].number();
+      top[-1].swap(top[-2]);
+      k += step[1].steps;
+      NUMBER_ON(copied, 0);
+    }
+    top[-1].swap(top[-2]);
+  }
+  NEXT();
 inlinePop:
   k = 1;
   if (inlined::pop(stack))

@@ -191,6 +191,21 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// "swap 1 index" with a number swapped down, which goes along a chain to the
+// op after it (a remainder, or none), and with other values, near and past
+// where the stack grows.
+TEST_F(ScriptTest, SwapThenCopyMatchesSingleSteps) {
+  const wchar_t *cases[] = {
+      L"gcd: { dup 0 == { pop } { swap 1 index modulus gcd } ifelse } def i: 1 def "
+      L"l: { i 9 < { i 12 gcd i 'a' swap 1 index \"s\" i swap 1 index [1] i swap 1 index "
+      L"i: 1 += l } if } def l",
+      L"i: 0 def l: { i 40 < { i i 1 + swap 1 index pop i 2 swap 1 index modulus pop "
+      L"i: 1 += l } if } def l",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // Truths of equality that never reach the stack: a name or two numbers not
 // yet on the stack against a literal or each other, meeting "and", "or" and
 // conditionals, with every kind of value on the other side of "and" and
