@@ -672,6 +672,24 @@ inlineSwap:
       k += step[1].steps;
       NUMBER_ON(copied, 0);
     }
+    // "swap putIndex": the value below the top goes into the slot at the
+    // position on top, where it is, not swapped first.
+    if (step[1].op == CODE_INLINE && step[1].inlineOp == INLINE_PUT_INDEX && top[-1].isNumber()) {
+      uint32_t slot;
+      if (stackSlot(stack.n - 2, top[-1].number(), slot)) {
+        stack.at(slot).takeFrom(top[-2]);
+        stack.setCount(stack.n - 2);
+        k += step[1].steps;
+        NEXT_UNLESS_CHANGED();
+      }
+    }
+    // "swap pop": the value below the top goes, and the top takes its slot.
+    if (step[1].op == CODE_INLINE_POP) {
+      top[-2].takeFrom(top[-1]);
+      stack.setCount(stack.n - 1);
+      k += step[1].steps;
+      NEXT();
+    }
     top[-1].swap(top[-2]);
   }
   NEXT();

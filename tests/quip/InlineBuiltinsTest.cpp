@@ -110,6 +110,10 @@ TEST(InlineBuiltins, CompiledMovesAndPopsLetEachValueGoOnce) {
       L"p: { d: ( a: [1] ) def d a: 2 insert d a: [3] insert d a: lookup d b: lookup } def p p p",
       L"p: { [1] 2 1 index 1 index 0 index pop swap \"s\" swap 2 index } def p p p",
       L"p: { 12 8 swap 1 index modulus 3 [4] swap 1 index 'a' 5 swap 1 index } def p p p",
+      L"p: { [1] 2 swap pop 3 'a' swap pop \"s\" [4] swap pop } def p p p",
+      L"p: { 1 2 3 [9] 2 swap putIndex \"s\" 0 swap putIndex 7 -1 swap putIndex } def p p p",
+      L"p: { 1 2 3 8 5 swap putIndex } def p p",
+      L"p: { 1 2 3 9 'a' swap putIndex } def p p",
       L"p: { 7 3 modulus x: 10 def x 4 modulus -9 x modulus 7.5 2 modulus x 7.5 modulus } def "
       L"p p p",
       L"p: { 5 dup 0.5 modulus } def p p",
