@@ -13,8 +13,10 @@
 #include "quip/Interpreter.h"
 #include "quip/NumberConversion.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace quip {
@@ -36,8 +38,11 @@ struct Operands {
   uint32_t n;
 
   [[gnu::always_inline]] Token &at(uint32_t i) const { return body->elements[i]; }
+  // Worked out on the address, not on a 32-bit index: n - 1 - depth could
+  // wrap, so the compiler would compute each slot's address anew, where the
+  // top's address serves them all.
   [[gnu::always_inline]] Token &fromTop(uint32_t depth) const {
-    return body->elements[n - 1 - depth];
+    return *(body->elements + n - 1 - depth);
   }
   [[gnu::always_inline]] void setCount(uint32_t count) {
     n = count;
@@ -124,14 +129,16 @@ template <typename Op>
 [[gnu::always_inline]] inline bool swap(Operands &stack) {
   if (stack.n < 2)
     return false;
-  stack.fromTop(0).swap(stack.fromTop(1));
+  Token *top = stack.body->elements + stack.n;
+  top[-1].swap(top[-2]);
   return true;
 }
 
+// A plain value popped stays in its slot, as any past the count may.
 [[gnu::always_inline]] inline bool pop(Operands &stack) {
   if (stack.n == 0)
     return false;
-  stack.fromTop(0).release();
+  stack.fromTop(0).releaseHeld();
   stack.setCount(stack.n - 1);
   return true;
 }
@@ -187,28 +194,88 @@ template <typename Op>
   return true;
 }
 
-// Whether truncated() may run: on x86-64 it needs SSE4.1, which a build for
-// the plain instruction set cannot assume. (The processor's features are
-// read by the runtime before any code of ours runs; the test is one load.)
-[[gnu::always_inline]] inline bool truncatesInOneStep() {
-#if defined(__x86_64__) && !defined(__SSE4_1__)
-  return __builtin_cpu_supports("sse4.1");
+// The remainders below are worked out in floating point, with a truncation
+// in one instruction (SSE4.1 on x86-64) and a fused multiply and add (FMA,
+// which comes with the three-operand forms of AVX). A build for the plain
+// instruction set cannot assume them: the processor is asked once, on first
+// use, and the answer kept where one load and one test read it (0: not asked
+// yet, 1: present, 2: absent), rather than looked up in the runtime's table
+// at every remainder.
+#if defined(__x86_64__) && !(defined(__SSE4_1__) && defined(__AVX__) && defined(__FMA__))
+#define QUIP_FUSED_AT_RUN_TIME 1
+inline constinit std::atomic<uint8_t> g_fusedArithmetic{0};
+[[gnu::noinline]] inline bool askFusedArithmetic() {
+  __builtin_cpu_init();
+  bool present = __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("avx") &&
+                 __builtin_cpu_supports("fma");
+  g_fusedArithmetic.store(present ? 1 : 2, std::memory_order_relaxed);
+  return present;
+}
+#else
+#define QUIP_FUSED_AT_RUN_TIME 0
+#endif
+
+// Whether truncated() and the other steps of a remainder below may run.
+[[gnu::always_inline]] inline bool hasFusedArithmetic() {
+#if QUIP_FUSED_AT_RUN_TIME
+  uint8_t known = g_fusedArithmetic.load(std::memory_order_relaxed);
+  if (__builtin_expect(known == 1, 1))
+    return true;
+  return known == 0 && askFusedArithmetic();
 #else
   return true;
 #endif
 }
 
-// x truncated toward zero, in one instruction (only where
-// truncatesInOneStep()): converting to an int and back costs three times as
-// long, and a remainder on a running value waits for it.
+// x truncated toward zero, in one instruction: converting to an int and back
+// takes three times as long, and a remainder on a running value waits for it.
+// (Only where hasFusedArithmetic().)
 [[gnu::always_inline]] inline float truncated(float x) {
-#if defined(__x86_64__) && !defined(__SSE4_1__)
-  // The register is both source and target: the instruction keeps the
-  // target's other lanes, and would wait for whatever wrote them last.
-  __asm__("roundss $11, %0, %0" : "+x"(x));
-  return x;
+#if QUIP_FUSED_AT_RUN_TIME
+  // In the three-operand form, which needs no copy of x. The target's other
+  // lanes come from the source too: from any other register they would wait
+  // for whatever wrote it last.
+  float t;
+  __asm__("vroundss $11, %1, %1, %0" : "=x"(t) : "x"(x));
+  return t;
 #else
   return __builtin_truncf(x);
+#endif
+}
+
+// l / r and l * r, truncated. (The division and its truncation in their
+// plain forms: a remainder on a running value waited longer for the
+// three-operand ones.)
+[[gnu::always_inline]] inline float truncatedQuotient(float l, float r) {
+#if QUIP_FUSED_AT_RUN_TIME
+  float q = l / r;
+  __asm__("roundss $11, %0, %0" : "+x"(q));
+  return q;
+#else
+  return __builtin_truncf(l / r);
+#endif
+}
+[[gnu::always_inline]] inline float truncatedProduct(float l, float r) {
+#if QUIP_FUSED_AT_RUN_TIME
+  float q;
+  __asm__("vmulss %2, %1, %0\n\tvroundss $11, %0, %0, %0" : "=x"(q) : "x"(l), "xm"(r));
+  return q;
+#else
+  return __builtin_truncf(l * r);
+#endif
+}
+
+// l - q * r, in one rounding where the processor fuses a multiply and an
+// add (one wait less than the two): the same bits wherever it is used here,
+// since the product is exact there.
+[[gnu::always_inline]] inline float multiplySubtract(float q, float r, float l) {
+#if QUIP_FUSED_AT_RUN_TIME
+  __asm__("vfnmadd231ss %2, %1, %0" : "+x"(l) : "x"(q), "x"(r));
+  return l;
+#elif defined(__FMA__)
+  return __builtin_fmaf(-q, r, l);
+#else
+  return l - q * r;
 #endif
 }
 
@@ -235,42 +302,23 @@ template <typename Op>
   return true;
 }
 
-// l - q * r, in one rounding where the processor fuses a multiply and an
-// add (one wait less than the two): the same bits wherever it is used here,
-// since the product is exact there. Without the instruction set for it
-// assumed, it is chosen at run time, as truncated() is.
-[[gnu::always_inline]] inline float multiplySubtract(float q, float r, float l) {
-#if defined(__x86_64__) && !defined(__FMA__)
-  if (__builtin_expect(__builtin_cpu_supports("fma"), 1)) {
-    __asm__("vfnmadd231ss %2, %1, %0" : "+x"(l) : "x"(q), "x"(r));
-    return l;
-  }
-  return l - q * r;
-#elif defined(__FMA__)
-  return __builtin_fmaf(-q, r, l);
-#else
-  return l - q * r;
-#endif
-}
-
 // wholeRemainder() for whole numbers below 2^23 in size and a divisor of
 // at least 1 (the usual case), worked out in floating point: a division and
-// a truncation wait less than a division with its conversions. Both being
-// whole, the rounded quotient truncates to the true one (it could only round
-// up to the next whole number were |l| + |r| at least 2^24), and the product
-// and difference are exact. The sizes are tested on the bits without the
-// sign, as integers, which order them as the numbers (and put NaN above any
-// bound); whether both are whole, beside the arithmetic, which so waits for
-// no truncation of theirs.
+// a truncation wait less than a division on ints with its conversions. Both
+// being whole, the rounded quotient truncates to the true one (it could only
+// round up to the next whole number were |l| + |r| at least 2^24), and the
+// product and difference are exact. The sizes are tested on the bits
+// doubled, as integers, which drops the sign and orders them as the numbers
+// (and puts NaN above any bound); whether both are whole, beside the
+// arithmetic, which so waits for no truncation of theirs.
 [[gnu::always_inline]] inline bool remainderOf(float l, float r, float &out) {
-  if (__builtin_expect(truncatesInOneStep(), 1)) {
-    constexpr uint32_t kSize = 0x7fffffffu;
-    constexpr uint32_t kOne = std::bit_cast<uint32_t>(1.0f);
-    constexpr uint32_t kBound = std::bit_cast<uint32_t>(8388608.0f);
+  if (__builtin_expect(hasFusedArithmetic(), 1)) {
+    constexpr uint32_t kOne = std::bit_cast<uint32_t>(1.0f) << 1;
+    constexpr uint32_t kBound = std::bit_cast<uint32_t>(8388608.0f) << 1;
     uint32_t bitsL = std::bit_cast<uint32_t>(l);
     uint32_t bitsR = std::bit_cast<uint32_t>(r);
-    if (__builtin_expect((bitsL & kSize) < kBound && (bitsR & kSize) - kOne < kBound - kOne, 1)) {
-      float m = multiplySubtract(truncated(l / r), r, l);
+    if (__builtin_expect((bitsL << 1) < kBound && (bitsR << 1) - kOne < kBound - kOne, 1)) {
+      float m = multiplySubtract(truncatedQuotient(l, r), r, l);
       if (__builtin_expect(std::bit_cast<uint32_t>(truncated(l)) == bitsL &&
                                std::bit_cast<uint32_t>(truncated(r)) == bitsR,
                            1)) {
@@ -284,10 +332,10 @@ template <typename Op>
 
 // A literal divisor worked out once, when compiled: the reciprocal of a
 // whole number from 1 to 2^23, or 0 when remainderBy() cannot take it (any
-// other divisor, or a processor without truncated()): the general way
-// (remainderOf()) then does.
+// other divisor, or a processor without hasFusedArithmetic()): the general
+// way (remainderOf()) then does.
 inline float literalInverse(float r) {
-  if (truncatesInOneStep() && r >= 1.0f && r < 8388608.0f && __builtin_truncf(r) == r)
+  if (hasFusedArithmetic() && r >= 1.0f && r < 8388608.0f && __builtin_truncf(r) == r)
     return 1.0f / r;
   return 0.0f;
 }
@@ -303,7 +351,7 @@ inline float literalInverse(float r) {
 // Whether l is whole is tested beside the arithmetic, which so waits for no
 // truncation of l; any other l goes the general way.
 [[gnu::always_inline]] inline bool remainderByInverse(float l, float inverse, float r, float &out) {
-  float m = multiplySubtract(truncated(l * inverse), r, l);
+  float m = multiplySubtract(truncatedProduct(l, inverse), r, l);
   uint32_t bitsL = std::bit_cast<uint32_t>(l);
   if (__builtin_expect(bitsL < std::bit_cast<uint32_t>(4194304.0f) &&
                            std::bit_cast<uint32_t>(m) < std::bit_cast<uint32_t>(r) &&
@@ -361,9 +409,7 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   uint32_t slot;
   if (!stackSlot(stack.n - 2, stack.fromTop(1).number(), slot))
     return false;
-  Token &value = stack.fromTop(0);
-  stack.at(slot).swap(value);
-  value.release();
+  stack.at(slot).takeFrom(stack.fromTop(0));
   stack.setCount(stack.n - 2);
   return true;
 }
@@ -373,9 +419,8 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
 [[gnu::always_inline]] inline bool storeOver(Token *stored, Token &value) {
   if (!stored || stored->isBuiltin() || value.isBuiltin())
     return false;
-  stored->swap(value);
   // The old value, now above the top, is let go; a plain one stays there.
-  value.releaseHeld();
+  stored->takeFrom(value);
   return true;
 }
 
@@ -425,9 +470,7 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   int i = roundHalfDown(stack.fromTop(1).number());
   if (i < 0 || uint32_t(i) >= array.array().count())
     return false;
-  Token &value = stack.fromTop(0);
-  array.array()[uint32_t(i)].swap(value);
-  value.release();
+  array.array()[uint32_t(i)].takeFrom(stack.fromTop(0));
   array.release();
   stack.setCount(stack.n - 3);
   return true;

@@ -66,10 +66,21 @@ namespace quip {
 [[gnu::always_inline]] inline bool stackSlot(uint32_t n, float position, uint32_t &slot) {
   // A whole position, the usual case, needs no floor: from the top, or
   // (negative) from the bottom.
+#if defined(__x86_64__)
+  // Truncated, the least int64 for NaN and out of range: whole when it
+  // converts back to the position, and from the top when below n as
+  // unsigned (every negative number is above it).
+  int64_t whole = _mm_cvttss_si64(_mm_set_ss(position));
+  if (float(whole) == position && uint64_t(whole) < n) {
+    slot = n - 1 - uint32_t(whole);
+    return true;
+  }
+#else
   if (position >= 0 && position < float(n) && float(int(position)) == position) {
     slot = n - 1 - uint32_t(int(position));
     return true;
   }
+#endif
   if (position < 0 && position > -2147483648.0f && float(int(position)) == position &&
       uint32_t(-int(position)) <= n) {
     slot = uint32_t(-int(position)) - 1;

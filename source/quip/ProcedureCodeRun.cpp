@@ -713,9 +713,40 @@ inlineDup:
   goto call;
 inlineSwap:
   k = 1;
-  if (inlined::swap(stack))
-    NEXT();
-  goto call;
+  if (QUIP_UNLIKELY(stack.n < 2))
+    goto call;
+  {
+    Token *top = stack.body->elements + stack.n;
+    // "swap 1 index" copies the number swapped down back up: it goes along a
+    // chain straight from the swap, rather than from the slot just written.
+    if (step[1].op == CODE_LITERAL_INDEX && step[1].depth == 1 && top[-1].isPlainNumber() &&
+        stack.n != stack.body->capacity) {
+      float copied = top[-1].number();
+      top[-1].swap(top[-2]);
+      k += step[1].steps;
+      NUMBER_ON(copied, 0);
+    }
+    // "swap putIndex": the value below the top goes into the slot at the
+    // position on top, where it is, not swapped first.
+    if (step[1].op == CODE_INLINE && step[1].inlineOp == INLINE_PUT_INDEX && top[-1].isNumber()) {
+      uint32_t slot;
+      if (stackSlot(stack.n - 2, top[-1].number(), slot)) {
+        stack.at(slot).takeFrom(top[-2]);
+        stack.setCount(stack.n - 2);
+        k += step[1].steps;
+        NEXT_UNLESS_CHANGED();
+      }
+    }
+    // "swap pop": the value below the top goes, and the top takes its slot.
+    if (step[1].op == CODE_INLINE_POP) {
+      top[-2].takeFrom(top[-1]);
+      stack.setCount(stack.n - 1);
+      k += step[1].steps;
+      NEXT();
+    }
+    top[-1].swap(top[-2]);
+  }
+  NEXT();
 inlinePop:
   k = 1;
   if (inlined::pop(stack))
@@ -977,16 +1008,19 @@ literalModulus : {
 literalIndex : {
   k = 2;
   // The depth is worked out when compiled for the usual whole number.
-  uint32_t slot;
-  if (step->depth < stack.n && stack.n != stack.body->capacity)
-    slot = stack.n - 1 - step->depth;
-  else if (QUIP_UNLIKELY(stack.n == stack.body->capacity ||
-                         !stackSlot(stack.n, step->number, slot)))
-    goto first;
+  const Token *source;
+  if (step->depth < stack.n && stack.n != stack.body->capacity) {
+    source = &stack.fromTop(step->depth);
+  } else {
+    uint32_t slot;
+    if (QUIP_UNLIKELY(stack.n == stack.body->capacity || !stackSlot(stack.n, step->number, slot)))
+      goto first;
+    source = &stack.at(slot);
+  }
   // A number's copy goes along a chain (`1 index modulus`).
-  if (stack.at(slot).isPlainNumber())
-    NUMBER_ON(stack.at(slot).number(), 0);
-  stack.at(stack.n).assignOther(stack.at(slot));
+  if (source->isPlainNumber())
+    NUMBER_ON(source->number(), 0);
+  stack.at(stack.n).assignOther(*source);
   stack.setCount(stack.n + 1);
   NEXT();
 }

@@ -253,12 +253,30 @@ public:
   }
   // Exchanges two tokens without touching any reference count.
   [[gnu::always_inline]] void swap(Token &other) noexcept {
-    Header head = m_head;
-    m_head = other.m_head;
-    other.m_head = head;
+    uint64_t head = headBits();
+    uint64_t otherHead = other.headBits();
     uint64_t raw = m_payload.raw;
-    m_payload.raw = other.m_payload.raw;
+    uint64_t otherRaw = other.m_payload.raw;
+    // Word by word: a token is mostly written so (a number's head and its
+    // value), and a read of both words at once would wait for both writes
+    // to reach memory rather than take them from the writes.
+    __asm__("" : "+r"(head), "+r"(otherHead));
+    setHeadBits(otherHead);
+    other.setHeadBits(head);
+    m_payload.raw = otherRaw;
     other.m_payload.raw = raw;
+  }
+  // Takes other's value, letting this token's own go: other is left for a
+  // slot about to go past the operand stack's count (a plain value stays
+  // there as it is; another goes, leaving an error token).
+  [[gnu::always_inline]] void takeFrom(Token &other) {
+    if (__builtin_expect(isPlain() && other.isPlain(), 1)) {
+      setHeadBits(other.headBits());
+      m_payload.raw = other.m_payload.raw;
+      return;
+    }
+    swap(other);
+    other.release();
   }
   // The same for a slot about to be written over: a plain token, the usual
   // one, is left as it is, tested once.
@@ -380,6 +398,8 @@ private:
   static constexpr uint32_t kPlainTypes =
       1u << TYPE_ERROR | 1u << TYPE_NUMBER | 1u << TYPE_SYMBOL | 1u << TYPE_BUILTIN;
   bool isPlain() const { return (kPlainTypes >> m_head.type) & 1; }
+  [[gnu::always_inline]] uint64_t headBits() const { return m_headBits; }
+  [[gnu::always_inline]] void setHeadBits(uint64_t bits) { m_headBits = bits; }
   // A number's payload word, its spare bits 0, written as one word: a copy
   // of the token that reads the word soon after then takes it straight from
   // the write (a read spanning two writes, the word's 0 and the number, would
@@ -408,7 +428,16 @@ private:
     InlineOp inlineOp;
     Spare spare;
     uint32_t stamp;
-  } m_head;
+  };
+  // The header is moved as one word (headBits()): copied field by field, the
+  // compiler may split it into halves, and a whole read of it soon after (a
+  // copy, a tag test) then waits for both halves to reach memory. The word
+  // shares the header's place rather than being copied through memcpy, whose
+  // stores the compiler must assume alias anything.
+  union {
+    Header m_head;
+    uint64_t m_headBits;
+  };
   static_assert(sizeof(Header) == sizeof(uint64_t) && sizeof(TagAndFlag) == sizeof(uint16_t));
   union Payload {
     Payload() : raw(0) {}

@@ -97,6 +97,31 @@ TEST(InlineBuiltins, EveryCaseLeavesWhatTheBuiltinLeaves) {
     EXPECT_EQ(runInNewManager(text), runWithoutInlineOps(text)) << utf8(String(text));
 }
 
+// In a compiled procedure a value moved over another (by "putIndex", "put",
+// "def", "insert") or popped leaves its old slot past the stack's count: a
+// plain one stays there, any other is let go once, and the slot is written
+// over by what comes next.
+TEST(InlineBuiltins, CompiledMovesAndPopsLetEachValueGoOnce) {
+  const wchar_t *cases[] = {
+      L"p: { [1] 2 [3] 0 [4] putIndex 1 5 putIndex 2 \"s\" putIndex -1 6 putIndex } def p p p",
+      L"p: { [1] pop \"t\" pop 3 [5] pop pop 7 ( ) pop 8 } def p p p",
+      L"p: { a: [1] def a: 2 def a: \"s\" def a: [a] def a: 3 def a } def p p p",
+      L"p: { [1 [2] 3] dup 1 4 put dup 0 [5] put dup 2 \"x\" put dup 0 6 put } def p p p",
+      L"p: { d: ( a: [1] ) def d a: 2 insert d a: [3] insert d a: lookup d b: lookup } def p p p",
+      L"p: { [1] 2 1 index 1 index 0 index pop swap \"s\" swap 2 index } def p p p",
+      L"p: { 12 8 swap 1 index modulus 3 [4] swap 1 index 'a' 5 swap 1 index } def p p p",
+      L"p: { [1] 2 swap pop 3 'a' swap pop \"s\" [4] swap pop } def p p p",
+      L"p: { 1 2 3 [9] 2 swap putIndex \"s\" 0 swap putIndex 7 -1 swap putIndex } def p p p",
+      L"p: { 1 2 3 8 5 swap putIndex } def p p",
+      L"p: { 1 2 3 9 'a' swap putIndex } def p p",
+      L"p: { 7 3 modulus x: 10 def x 4 modulus -9 x modulus 7.5 2 modulus x 7.5 modulus } def "
+      L"p p p",
+      L"p: { 5 dup 0.5 modulus } def p p",
+  };
+  for (const wchar_t *text : cases)
+    EXPECT_EQ(runInNewManager(text), runWithoutInlineOps(text)) << utf8(String(text));
+}
+
 // A remainder is worked out in floating point (by a division, or for a
 // literal divisor a multiply); it must give, bit for bit, what division on
 // ints gives, for every dividend (whole, fractional, at and around multiples

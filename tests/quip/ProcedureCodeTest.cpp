@@ -216,6 +216,27 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// A swap meeting the op after it: "1 index" with a number swapped down,
+// which goes along a chain to the op after it (a remainder, or none), and
+// with other values; "pop"; "putIndex" in and out of range, of a name; near
+// and past where the stack grows.
+TEST_F(ScriptTest, SwapsMeetingTheOpAfterThemMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"gcd: { dup 0 == { pop } { swap 1 index modulus gcd } ifelse } def i: 1 def "
+      L"l: { i 9 < { i 12 gcd i 'a' swap 1 index \"s\" i swap 1 index [1] i swap 1 index "
+      L"i: 1 += l } if } def l",
+      L"i: 0 def l: { i 40 < { i i 1 + swap 1 index pop i 2 swap 1 index modulus pop "
+      L"[i] 0 swap pop \"s\" i swap pop i 1 swap putIndex i: 1 += l } if } def l",
+      L"tak: { 1 index 3 index < { 2 index 1 - 2 index 2 index tak 2 index 1 - 2 index 5 index "
+      L"tak 2 index 1 - 5 index 5 index tak 2 swap putIndex 2 swap putIndex 2 swap putIndex tak "
+      L"} { swap pop swap pop } ifelse } def 7 4 2 tak",
+      L"p: { 1 2 [3] 1 swap putIndex 'a' 'b' swap putIndex } def p p",
+      L"p: { 1 2 3 9 swap putIndex } def p p",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // Truths of equality that never reach the stack: a name or two numbers not
 // yet on the stack against a literal or each other, meeting "and", "or" and
 // conditionals, with every kind of value on the other side of "and" and
