@@ -320,6 +320,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   auto *code = static_cast<ProcedureCode *>(std::malloc(bytes));
   if (!code)
     throw std::bad_alloc();
+  code->body = body;
   code->version = body->version;
   code->stamp = stamp;
   code->count = n;

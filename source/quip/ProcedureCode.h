@@ -173,6 +173,8 @@ static_assert(sizeof(CodeStep) == 32);
 constexpr uint32_t kNoDepth = UINT32_MAX;
 
 struct ProcedureCode {
+  // The body whose form this is.
+  ArrayBody *body;
   uint64_t version;
   uint32_t stamp;
   uint32_t count;
@@ -193,7 +195,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
 // What a body that has no compiled form points at: its stamp is 0, which
 // no interpreter compiles under, and no body reaches its version, so it
 // never matches and an entry needs no test for null before looking.
-inline ProcedureCode g_noProcedureCode = {UINT64_MAX, 0, 0, 0, 0};
+inline ProcedureCode g_noProcedureCode = {nullptr, UINT64_MAX, 0, 0, 0, 0};
 inline bool hasCompiledForm(const ArrayBody *body) { return body->code != &g_noProcedureCode; }
 // How many entries without a usable form a body waits before compiling.
 uint32_t compileThreshold(const ProcedureCode *stale);

@@ -174,14 +174,15 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   // kept in a local that would live in memory across the whole loop.)
   //
   // Or it is a conditional's chosen body entered from the last record of the
-  // frame's own (inBranch): a loop goes from its procedure into its body and
+  // frame's own (a branch): a loop goes from its procedure into its body and
   // back at every turn, and taking the body into the frame and giving it
   // back costs more than the rest of a short turn. The frame's body holds
   // it among its tokens, and keeps it while no array is written, so the
   // frame takes it (TAKE_BRANCH) only before anything looks at the frame,
   // writes into an array or calls a builtin; a call in last position
   // replaces the frame's body, and one back to that very body needs nothing.
-  ArrayBody *inBranch = nullptr;
+  // Which body runs is read from the running record (RUNNING()): nothing
+  // needs to be written down at every turn to know it.
   const CodeStep *step;
   uint32_t p = position;
   // The budget left at position 0 of the running body.
@@ -201,14 +202,13 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   CodeExit result;
 
 #define BODY() (m_top->procedure.m_body)
-// The body whose records run (see inBranch).
-#define RUNNING() (inBranch ? inBranch : BODY())
+// The body whose records run: its form's, found from the running record.
+#define RUNNING() ((reinterpret_cast<const ProcedureCode *>(step - step->position) - 1)->body)
 #define TAKE_BRANCH()                                                                              \
   do {                                                                                             \
-    if (inBranch) {                                                                                \
-      switchTopBody(inBranch);                                                                     \
-      inBranch = nullptr;                                                                          \
-    }                                                                                              \
+    ArrayBody *running = RUNNING();                                                                \
+    if (BODY() != running)                                                                         \
+      switchTopBody(running);                                                                      \
   } while (0)
 // Runs the record step points at. A body is run by its records only when
 // the budget has room for all its tokens left, so no record tests it: the
@@ -402,7 +402,6 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   goto start;
 enter:
   FORGET_NUMBER();
-  CORVANE_ASSERT(!inBranch);
   // The frames have changed: the new top frame goes on here when its body
   // has a form for this stamp, else the caller looks at it.
   if (remaining == 0)
@@ -432,26 +431,21 @@ callBody:
   goto callBodyAbove;
 callBranchLast:
   // A conditional's body from the running body's last record runs in the
-  // frame as it is (see inBranch).
+  // frame as it is (a branch).
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
-    inBranch = nullptr;
     replaceTop(next);
     goto enter;
   }
-  inBranch = next;
   RUN_ENTERED();
 callBodyLast:
   // A loop's turn ends where it began: a branch that has run in the
   // frame's body (nothing has written into an array or bound a name since,
   // or the frame would have taken it) calls that body again, whose form
   // (code, next's own) has run this very turn.
-  if (inBranch && BODY() == next) {
-    inBranch = nullptr;
+  if (BODY() == next && BODY() != RUNNING())
     RUN_ENTERED();
-  }
   // The callee is read before the frame's body may go (the frame's own
   // body, when a branch runs, which the callee then replaces).
-  inBranch = nullptr;
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     replaceTop(next);
     goto enter;
@@ -561,7 +555,6 @@ first:
 frameDone:
   // Every token has run: the frame goes.
   remaining = base - POSITION();
-  inBranch = nullptr;
   dropDoneFrame();
   goto enter;
 
@@ -1158,7 +1151,6 @@ conditional : {
   remaining = base - AFTER();
   if (!next) {
     if (LAST()) {
-      inBranch = nullptr;
       dropDoneFrame();
       goto enter;
     }
@@ -1344,7 +1336,6 @@ branch : {
   remaining = base - AFTER();
   if (!next) {
     if (LAST()) {
-      inBranch = nullptr;
       dropDoneFrame();
       goto enter;
     }
@@ -1371,7 +1362,6 @@ single:
   }
 
 leave:
-  CORVANE_ASSERT(!inBranch);
   budget = remaining;
   operands = stack;
   return result;
