@@ -188,6 +188,12 @@ void pushStep(CodeStep &step, const Token &token) {
   step.pushedPayload = bits.payload;
 }
 
+// The depth a number literal names as a stack position: a whole number from
+// the top, or kNoDepth for any other (worked out at run time).
+uint32_t literalDepth(float x) {
+  return x >= 0 && x < 2147483648.0f && float(int(x)) == x ? uint32_t(int(x)) : kNoDepth;
+}
+
 CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint32_t n) {
   CodeStep step = plainStep(CODE_TOKEN, 1, p);
   const Token &token = tokens[p];
@@ -200,9 +206,7 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       step.steps = 3;
       step.inlineOp = INLINE_PUT_INDEX;
       step.number = token.number();
-      float x = token.number();
-      if (x >= 0 && x < 2147483648.0f && float(int(x)) == x)
-        step.depth = uint32_t(int(x));
+      step.depth = literalDepth(step.number);
     } else if (inlined::takesLiteral(op)) {
       step.op = literalRecord(op);
       step.first = CODE_PUSH_PLAIN;
@@ -215,8 +219,9 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
         // A divisor without one takes the general record.
         if (std::bit_cast<uint32_t>(step.inverse) == 0)
           step.op = CODE_LITERAL_OP;
-      } else if (x >= 0 && x < 2147483648.0f && float(int(x)) == x)
-        step.depth = uint32_t(int(x));
+      } else {
+        step.depth = literalDepth(x);
+      }
     } else {
       pushStep(step, token);
     }

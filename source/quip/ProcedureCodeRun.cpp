@@ -58,6 +58,17 @@ namespace {
   return entry;
 }
 
+// A number stored over a value that is no builtin: the old value goes after
+// the store, as the builtins let it go.
+[[gnu::always_inline]] inline void storeNumber(Token &stored, float number) {
+  if (__builtin_expect(stored.isPlainNumber(), 1)) {
+    stored.setValueOfPlainNumber(number);
+    return;
+  }
+  Token value(number);
+  stored.swap(value);
+}
+
 } // namespace
 
 // After a builtin: the loop goes on by itself unless its caller has
@@ -727,7 +738,7 @@ inlineSwap:
         stack.at(slot).takeFrom(top[-2]);
         stack.setCount(stack.n - 2);
         k += step[1].steps;
-        NEXT_UNLESS_CHANGED();
+        NEXT();
       }
     }
     // "swap pop": the value below the top goes, and the top takes its slot.
@@ -1030,11 +1041,7 @@ literalSwapPutIndex : {
     slot = stack.n - 2 - step->depth;
   else if (QUIP_UNLIKELY(!stackSlot(stack.n - 1, step->number, slot)))
     goto first;
-  {
-    Token &value = stack.fromTop(0);
-    stack.at(slot).swap(value);
-    value.release();
-  }
+  stack.at(slot).takeFrom(stack.fromTop(0));
   stack.setCount(stack.n - 1);
   NEXT();
 }
@@ -1229,14 +1236,7 @@ chainSwapPutIndex : {
     slot = stack.n - 1 - step->depth;
   else if (QUIP_UNLIKELY(!stackSlot(stack.n, step->number, slot)))
     goto numberEnd;
-  Token &stored = stack.at(slot);
-  if (__builtin_expect(stored.isPlainNumber(), 1)) {
-    stored.setValueOfPlainNumber(number);
-  } else {
-    // The old value goes after the store, as the builtin lets it go.
-    Token value(number);
-    stored.swap(value);
-  }
+  storeNumber(stack.at(slot), number);
   NEXT();
 }
 chainEqual:
@@ -1252,17 +1252,9 @@ chainDef : {
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isSymbol()))
     goto numberEnd;
   Token *stored = storedEntry(this, *step, stack.fromTop(0).symbol(), true);
-  if (QUIP_UNLIKELY(!stored))
+  if (QUIP_UNLIKELY(!stored || stored->isBuiltin()))
     goto numberEnd;
-  if (__builtin_expect(stored->isPlainNumber(), 1)) {
-    stored->setValueOfPlainNumber(number);
-  } else {
-    if (QUIP_UNLIKELY(stored->isBuiltin()))
-      goto numberEnd;
-    // The old value goes after the store, as the builtin lets it go.
-    Token value(number);
-    stored->swap(value);
-  }
+  storeNumber(*stored, number);
   stack.setCount(stack.n - 1);
   NEXT();
 }
