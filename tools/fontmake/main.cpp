@@ -24,8 +24,11 @@ namespace {
 // lie on light pages and dark ones alike, its letters as far apart as
 // without it, so that its lines keep their length. "font" is a little
 // bolder, so that its captions keep their colour on buttons drawn smaller,
-// and "fontMediumStroke" bolder still, so that its white letters read as
-// letters inside their rim on the light pages.
+// and "fontMediumStroke" bolder still, in a rim 2 pixels deep: its white
+// letters lie on the cream score pages, as light as they are, where a
+// thinner rim draws only their outlines; the rim is a dark ground of their
+// own to read them on. Its letters stand as far apart as without the rim,
+// so that its lines keep their length.
 struct FontSpec {
   const wchar_t *name;
   const wchar_t *texture;
@@ -42,7 +45,7 @@ const FontSpec fonts[] = {
     {L"fontMedium", L"fontDejaVuSansMedium", 17.0f, 0},
     {L"fontBig", L"fontDejaVuSansBig", 32.0f, 0},
     {L"fontStroke", L"fontDejaVuSansStroke", 18.0f, 2},
-    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 16.0f, 1, false, 0.5f},
+    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 15.0f, 2, true, 0.5f},
 };
 
 // Words drawn once as pictures in the same font, sized for a 320 x 480

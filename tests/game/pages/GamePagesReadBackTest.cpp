@@ -49,7 +49,7 @@ TEST_F(GamePagesReadBack, TheScoreCardRisesOverThePlumBackdrop) {
   ASSERT_EQ(card->state(), uint32_t(GUI::Page::ENTER));
   // The card's sky-blue rim at its left edge, level with its middle: still
   // below the window at first.
-  const int rimX = 13, rimY = int(0.27f * 480.0f) + 55;
+  const int rimX = 11, rimY = int(0.27f * 480.0f) + 55;
   frame(0.03f);
   const Rgba low = drawnAt(rimX, rimY);
   EXPECT_LT(low.b, 150) << describe(low);
@@ -97,11 +97,11 @@ TEST_F(GamePagesReadBack, TheBallIntroShakeBonusAndExtraBallCardsShow) {
   // The ball intro's card at the top, over the level's first seconds.
   frames(6, 0.1f);
   ASSERT_EQ(engine->level()->state(), int32_t(Level::BALL_INTRO));
-  const Rgba introRim = drawnAt(13, 398);
+  const Rgba introRim = drawnAt(11, 398);
   EXPECT_TRUE(introRim.b > 200 && introRim.g > 140 && introRim.r < 110) << describe(introRim);
   frames(40, 0.1f);
   ASSERT_EQ(engine->level()->state(), int32_t(Level::PLAYING));
-  const Rgba noIntro = drawnAt(13, 398);
+  const Rgba noIntro = drawnAt(11, 398);
   EXPECT_FALSE(noIntro.b > 200 && noIntro.g > 140 && noIntro.r < 110) << describe(noIntro);
 
   // The shake prompt: the dark phone at the window's centre.

@@ -1,10 +1,11 @@
 #pragma once
 // Whether a page's words stand out from what lies around them, from a read
 // back of the drawn window: each text's colour (its fill, or its rim where
-// it has one and the fill is light, whichever reads better on each pixel)
-// against every pixel round its letters, by the contrast ratio of relative
-// luminances, (lighter + 0.05) / (darker + 0.05). The letters' pixels are
-// found from the measured quads (see PageLayout.h).
+// it has one, the fill is light and the rim thick enough to carry the
+// letters, whichever reads better on each pixel) against every pixel round
+// its letters, by the contrast ratio of relative luminances, (lighter +
+// 0.05) / (darker + 0.05). The letters' pixels are found from the measured
+// quads (see PageLayout.h).
 
 #include "PageLayout.h"
 
@@ -37,6 +38,18 @@ constexpr int AROUND = 3, EDGE = 1;
 // A fill that stands out from its rim by this ratio is light: the rim then
 // draws the letters' shapes where the ground is as light as the fill.
 constexpr double LIGHT_FILL = 3.0;
+// But only a rim this many pixels deep round the fill, on which the
+// letters read as light strokes on a dark ground of their own, or one round
+// a fill that stands apart from the ground by the second ratio, so that the
+// letters show whole. A thin rim round a fill as light as the ground draws
+// hollow outlines, which do not read.
+constexpr int RIM_DEPTH = 2;
+constexpr double FILL_APART = 3.0;
+// The share of the fill's whole pixels that must lie that deep inside the
+// letters' painted pixels: a thick rim's outer pixels are partly covered
+// round curves and corners, and a 1-pixel rim leaves a quarter of them at
+// most that deep.
+constexpr double DEEP_SHARE = 0.6;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -131,6 +144,29 @@ inline std::vector<LetterPixel> letterPixels(const Item &text, const Frame &fram
   return letters;
 }
 
+// The share of the letters' whole fill pixels that lie at least the rim's
+// depth inside their painted pixels, every pixel that near them (within a
+// disc of that radius) painted.
+inline double deepFillShare(const Frame &frame, const std::vector<LetterPixel> &letters) {
+  std::vector<uint8_t> painted(size_t(frame.width()) * size_t(frame.height()), 0);
+  for (const LetterPixel &p : letters)
+    painted[size_t(p.y) * size_t(frame.width()) + size_t(p.x)] = 1;
+  int fill = 0, deep = 0;
+  for (const LetterPixel &p : letters) {
+    if (!p.whole || p.shade != FILL)
+      continue;
+    ++fill;
+    bool inside = true;
+    for (int dy = -RIM_DEPTH; dy <= RIM_DEPTH && inside; ++dy)
+      for (int dx = -RIM_DEPTH; dx <= RIM_DEPTH && inside; ++dx)
+        inside = dx * dx + dy * dy > RIM_DEPTH * RIM_DEPTH + 1 ||
+                 (frame.holds(p.x + dx, p.y + dy) &&
+                  painted[size_t(p.y + dy) * size_t(frame.width()) + size_t(p.x + dx)]);
+    deep += inside ? 1 : 0;
+  }
+  return fill == 0 ? 1.0 : double(deep) / double(fill);
+}
+
 // A mask of the frame's pixels.
 class Mask {
 public:
@@ -218,7 +254,10 @@ inline std::vector<std::string> contrastFaults(const std::vector<Item> &items, c
     std::vector<Way> ways;
     if (hasFill)
       ways.push_back({"fill", fill});
-    if (hasRim && (!hasFill || ratio(luminance(fill), luminance(rim)) >= LIGHT_FILL))
+    const double deepShare = hasRim ? deepFillShare(frame, own) : 0.0;
+    const bool rimCarries =
+        !hasFill || deepShare >= DEEP_SHARE || ratio(luminance(fill), middle) >= FILL_APART;
+    if (hasRim && (!hasFill || ratio(luminance(fill), luminance(rim)) >= LIGHT_FILL) && rimCarries)
       ways.push_back({"rim", rim});
     if (ways.empty()) {
       faults.push_back(name + " have no whole letter pixel");
@@ -243,6 +282,13 @@ inline std::vector<std::string> contrastFaults(const std::vector<Item> &items, c
     for (const Way &way : ways) {
       std::snprintf(figures, sizeof figures, " %s %s, %.2f:1 against the middle one;", way.what,
                     describe(way.colour).c_str(), ratio(luminance(way.colour), middle));
+      text += figures;
+    }
+    if (hasRim && !rimCarries) {
+      std::snprintf(figures, sizeof figures,
+                    " a rim too thin to carry them (%.0f%% of the fill %d pixels deep) round a "
+                    "fill as light as the ground;",
+                    100.0 * deepShare, RIM_DEPTH);
       text += figures;
     }
     faults.push_back(text);

@@ -545,9 +545,71 @@ constexpr int EDGE_SLACK = 3;
 // The least gap between two widgets' words.
 constexpr float WORDS_GAP = 2.0f;
 
+// The least gap between words and the edge of a card they lie on.
+constexpr float FRAME_MARGIN = 6.0f;
+
+// The edge of a framed card: bands of one colour round a middle of
+// another, as wide on every side, a few texels of its picture; or a thin
+// bar the card is edged with. In window pixels; none for other pictures
+// and for what reaches the window's edges (washes and gradients).
+inline std::vector<Box> frameBands(const Quad &q) {
+  std::vector<Box> bands;
+  const math::Vector2 size = video::Window::screenSize();
+  const Box b = paintedBox(q);
+  if (b.empty() || b.x0 < 1.0f || b.y0 < 1.0f || b.x1 > size.x - 1.0f || b.y1 > size.y - 1.0f)
+    return bands;
+  const float width = b.x1 - b.x0, height = b.y1 - b.y0;
+  const float thin = std::min(width, height), thick = std::max(width, height);
+  if (thin <= 6.0f && thick >= 10.0f * thin) {
+    bands.push_back(b);
+    return bands;
+  }
+  const PixelBuffer *pixels = pixelsOf(q.texture);
+  if (!q.upright || !pixels || q.ux == 0.0f || q.vy == 0.0f)
+    return bands;
+  const uint32_t w = pixels->width(), h = pixels->height();
+  if (w < 8 || h < 8)
+    return bands;
+  struct Texel {
+    uint8_t r, g, b, a;
+    bool operator==(const Texel &o) const {
+      return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b) + std::abs(a - o.a) < 24;
+    }
+  };
+  auto at = [pixels](uint32_t x, uint32_t y) {
+    Texel t;
+    pixels->getPixel(x, y, t.r, t.g, t.b, t.a);
+    return t;
+  };
+  const Texel middle = at(w / 2, h / 2), edge = at(0, h / 2);
+  if (edge == middle || edge.a < 200)
+    return bands;
+  // The band's texels on each side, along the middle row and column.
+  auto depth = [&](int x, int y, int dx, int dy) {
+    int n = 0;
+    while (x >= 0 && y >= 0 && x < int(w) && y < int(h) && at(uint32_t(x), uint32_t(y)) == edge)
+      ++n, x += dx, y += dy;
+    return n;
+  };
+  const int left = depth(0, int(h / 2), 1, 0), right = depth(int(w) - 1, int(h / 2), -1, 0);
+  const int low = depth(int(w / 2), 0, 0, 1), high = depth(int(w / 2), int(h) - 1, 0, -1);
+  // Its inner edge may be a texel blended into the middle.
+  const int least = std::min({left, right, low, high}), most = std::max({left, right, low, high});
+  if (least == 0 || most - least > 1 || most * 8 > int(std::min(w, h)))
+    return bands;
+  const float bandX = float(most + 1) / (std::fabs(q.ux) * float(w));
+  const float bandY = float(most + 1) / (std::fabs(q.vy) * float(h));
+  bands.push_back(Box{b.x0, b.y0, b.x0 + bandX, b.y1});
+  bands.push_back(Box{b.x1 - bandX, b.y0, b.x1, b.y1});
+  bands.push_back(Box{b.x0, b.y0, b.x1, b.y0 + bandY});
+  bands.push_back(Box{b.x0, b.y1 - bandY, b.x1, b.y1});
+  return bands;
+}
+
 // What is wrong with the layout: words out of the window, over another
 // widget's words or picture, cut by a backdrop's edge or drawn over part of
-// a picture the backdrop holds, a button's picture
+// a picture the backdrop holds, too near the edge of a card they lie on,
+// a button's picture
 // out of the window or over another button's, a caption off its button.
 inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
   const math::Vector2 size = video::Window::screenSize();
@@ -583,6 +645,19 @@ inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
       }
     if (a.kind != Item::TEXT)
       continue;
+    // Words on a framed card keep clear of its edge, theirs or another's.
+    for (const Item &b : items) {
+      if (b.kind != Item::BACKDROP || !a.box.crosses(b.box))
+        continue;
+      const Shared shared = sharedPixels(a, b);
+      if (shared.on == 0 || shared.off > EDGE_SLACK)
+        continue;
+      for (const Quad &q : b.quads)
+        for (const Box &band : frameBands(q))
+          if (a.box.widened(FRAME_MARGIN).crosses(band))
+            faults.push_back(name(a) + " comes within " + std::to_string(int(FRAME_MARGIN)) +
+                             " pixels of the edge " + band.describe() + " of " + name(b));
+    }
     for (const Item &b : items) {
       if (&a == &b || (a.owner == b.owner && a.part == b.part))
         continue;

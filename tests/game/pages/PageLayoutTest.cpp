@@ -583,6 +583,40 @@ TEST_F(PageLayout, WordsAcrossABackdropsPictureAreFound) {
   closing->removeChild(words);
 }
 
+// White words in a 1-pixel rim on the cream score page read as hollow
+// outlines and are found; the same words in the panel's 2-pixel rim read.
+TEST_F(PageLayout, WhiteWordsInAThinRimOnALightPageAreFound) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  windowOf(sizes[0]);
+  switchTo(L"campaignStart");
+  run(2.0f);
+  auto *welcome = page<GUI::Page>(L"campaignStart");
+  ASSERT_NE(welcome, nullptr);
+  auto *words = new GUI::RichTextWidget;
+  words->setPosition(math::Vector2(20.0f, 150.0f));
+  words->richText().format().color = math::Color::white;
+  words->richText().setWidth(280.0f);
+  words->richText().setText(String(L"Complete this level to earn a score."));
+  welcome->addChild(words);
+  auto faultsIn = [&](const wchar_t *font) {
+    words->richText().format().setFont(Symbol::intern(font));
+    words->richText().relayout();
+    const std::vector<Item> items = measure({L"campaignStart"});
+    std::vector<Item> own;
+    for (const Item &item : items)
+      if (item.owner == words)
+        own.push_back(item);
+    EXPECT_FALSE(own.empty());
+    const pagecontrast::Frame frame;
+    return joined(pagecontrast::contrastFaults(own, frame));
+  };
+  const std::string thin = faultsIn(L"fontSmall");
+  EXPECT_NE(thin.find("a rim too thin to carry them"), std::string::npos) << thin;
+  const std::string deep = faultsIn(L"fontMediumStroke");
+  EXPECT_TRUE(deep.empty()) << deep;
+  welcome->removeChild(words);
+}
+
 // The strip over the level: the score, the bonus sign and the time-bonus
 // gauge with its word, the longest score a level makes, in the window and
 // clear of each other; the word on its gauge.
