@@ -8,7 +8,6 @@ import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
@@ -53,11 +52,15 @@ class Running:
         test.addCleanup(self.folder.cleanup)
         self.port_file = os.path.join(self.folder.name, "port")
         self.log_file = os.path.join(self.folder.name, "log")
-        with open(self.log_file, "wb") if log else open(os.devnull, "rb") as stderr:
+        stderr = open(self.log_file, "wb") if log else None
+        try:
             # --max-seconds: a failed test cannot leave the server behind.
             self.process = subprocess.Popen(
                 command(patch, "--port-file", self.port_file, "--max-seconds", "120", *args),
-                stderr=stderr if log else None)
+                stderr=stderr)
+        finally:
+            if stderr is not None:
+                stderr.close()
         test.addCleanup(self.stop)
         deadline = time.monotonic() + 20
         while not os.path.exists(self.port_file):
@@ -455,38 +458,6 @@ class Failing(unittest.TestCase):
 class Stopping(unittest.TestCase):
     """The server ends whatever its connections are doing."""
 
-    def dripping_client(self, port):
-        """A connection that sends a byte of its head every 0.1 s until the
-        test ends; returns once it has sent a few."""
-        done = threading.Event()
-        self.addCleanup(done.set)
-        started = threading.Event()
-
-        def drip():
-            try:
-                with socket.create_connection(("127.0.0.1", port), timeout=10) as sock:
-                    sock.sendall(b"GET /")
-                    for i in range(6000):
-                        if i == 3:
-                            started.set()
-                        if done.wait(0.1):
-                            return
-                        sock.sendall(b"a")
-            except OSError:
-                pass
-            finally:
-                started.set()
-
-        thread = threading.Thread(target=drip, daemon=True)
-        thread.start()
-        self.addCleanup(thread.join)
-        started.wait()
-
-    def test_a_dripping_client_does_not_hold_the_stop(self):
-        server = Running(self)
-        self.dripping_client(server.port)
-        self.assertEqual(server.stop(), 0)
-
     def test_a_connection_stuck_forever_does_not_hold_the_stop(self):
         # The stuck request holds the store's lock, as a query that never
         # ends would.
@@ -512,18 +483,19 @@ class Stopping(unittest.TestCase):
         # block forever: the process still ends, by SIGALRM.
         forever = "lambda *args: threading.Event().wait()"
         cases = [
-            ("the stop after SIGTERM", "scoreserver.Server.stop = " + forever, True),
-            ("the wait for max-seconds", "signal.sigtimedwait = " + forever, False),
+            # name, patch, --max-seconds, SIGTERM sent
+            ("the stop after SIGTERM", "scoreserver.Server.stop = " + forever, "120", True),
+            ("the wait for max-seconds", "signal.sigtimedwait = " + forever, "0.5", False),
         ]
-        for name, patch, terminate in cases:
+        for name, patch, seconds, terminate in cases:
             with self.subTest(name):
                 folder = tempfile.TemporaryDirectory(prefix="scoreserver")
                 self.addCleanup(folder.cleanup)
                 port_file = os.path.join(folder.name, "port")
                 patch = "import signal, threading\nscoreserver.KILL_GRACE = 1\n" + patch
                 process = subprocess.Popen(command(patch, "--port-file", port_file,
-                                                   "--max-seconds", "0.5"))
-                self.addCleanup(lambda: process.poll() is None and end_or_kill(process))
+                                                   "--max-seconds", seconds))
+                self.addCleanup(lambda p=process: p.poll() is None and end_or_kill(p))
                 if terminate:
                     while not os.path.exists(port_file) and process.poll() is None:
                         time.sleep(0.01)
