@@ -1,8 +1,9 @@
 // The score globe with 1000 record dots: the visible list rebuilt (the dots
 // turned and those facing the camera kept), in microseconds; and a frame of
 // the spinning globe, updated and drawn in the headless OpenGL ES context,
-// in milliseconds, with the heap allocations after the first frames (a frame
-// must allocate none).
+// in milliseconds, with the heap allocations of 600 frames after the dots are
+// all revealed (a frame must allocate none: the benchmark fails when one
+// does).
 
 #include "support/AllocationCount.h"
 #include "support/BenchCanvas.h"
@@ -14,6 +15,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -49,14 +52,17 @@ void BM_GlobeVisibleList(benchmark::State &state) {
 }
 BENCHMARK(BM_GlobeVisibleList)->Unit(benchmark::kMicrosecond);
 
+// The dots are all revealed after the warm-up (1000 at about 200 a second);
+// then a fixed run of frames is timed and counted, whatever the iteration
+// count.
+constexpr int kWarmUp = 360;
+constexpr int kFrames = 600;
+
 void BM_GlobeFrame(benchmark::State &state) {
   video::OpenGLCanvas &canvas = glCanvas();
   video::Globe &globe = globeWithRecords();
   globe.startSpin();
-  long frames = 0;
-  allocationCount = 0;
-  for (auto _ : state) {
-    allocationCounting = frames > 10;
+  auto frame = [&] {
     globe.update(1.0f / 60.0f);
     canvas.resetMatrices();
     canvas.setScreenProjection(320.0f, 480.0f);
@@ -64,13 +70,35 @@ void BM_GlobeFrame(benchmark::State &state) {
     globe.render(canvas);
     canvas.flush();
     glFinish();
-    allocationCounting = false;
-    ++frames;
+  };
+  for (int i = 0; i < kWarmUp; ++i)
+    frame();
+  long allocations = 0;
+  double totalMillis = 0.0, worstMillis = 0.0;
+  for (auto _ : state) {
+    for (int i = 0; i < kFrames; ++i) {
+      allocationCount = 0;
+      allocationCounting = true;
+      const auto start = std::chrono::steady_clock::now();
+      frame();
+      const auto end = std::chrono::steady_clock::now();
+      allocationCounting = false;
+      allocations += allocationCount;
+      const double millis = std::chrono::duration<double, std::milli>(end - start).count();
+      totalMillis += millis;
+      worstMillis = std::max(worstMillis, millis);
+    }
   }
-  state.counters["allocations"] = double(allocationCount);
+  state.counters["mean_ms"] = totalMillis / kFrames;
+  state.counters["worst_ms"] = worstMillis;
+  state.counters["allocations"] = double(allocations);
   state.counters["visible"] = double(globe.visibleRecords().size());
+  if (globe.revealed() != 1000)
+    state.SkipWithError("the dots were not all revealed before the count");
+  else if (allocations != 0)
+    state.SkipWithError("a frame of the globe allocated");
   video::Globe::destroy();
 }
-BENCHMARK(BM_GlobeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobeFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

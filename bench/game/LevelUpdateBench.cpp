@@ -2,12 +2,13 @@
 // the project's data, and the showcases of lava pools, of the hazards
 // (chomp, fire, money bugs) and of doors and gates, the ball rolling under a
 // fixed tilt script (a slowly turning push, so that it crosses the level,
-// bounces and breaks blocks). After a warm-up, 1,000 frames of
-// Level::update at 1/30 s: mean and worst microseconds a frame, and the
-// heap allocations of each frame, counted here. A frame of steady play (the
-// ball touching nothing and holding no power, no spark in flight, no block,
-// coin, piece, charge, drop or effect made or gone, the level and the ball
-// staying in their states) must allocate nothing;
+// bounces and breaks blocks; in the door showcase a push to and fro). After
+// a warm-up, 1,000 frames of Level::update at 1/30 s: mean and worst
+// microseconds a frame, and the heap allocations of each frame, counted
+// here. A frame of steady play (the ball touching nothing and holding no
+// power, no spark in flight, no block, coin, piece, charge, drop or effect
+// made or gone, the level and the ball staying in their states) must
+// allocate nothing, and a run that counted no such frame fails too;
 // breaking a block makes its score drop. Beside them, a bomb cascade.
 
 #include "LevelWriter.h"
@@ -83,6 +84,14 @@ math::Vector3 tiltAt(int frame) {
   return math::Vector3(0.5f * std::cos(angle), 0.5f * std::sin(angle), 0.0f);
 }
 
+// A push of 0.3 g along the room's width, turning every two seconds: the
+// ball rolls to and fro, free between the walls.
+math::Vector3 toAndFro(int frame) {
+  return math::Vector3((frame / 60) % 2 == 0 ? -0.3f : 0.3f, 0.0f, 0.0f);
+}
+
+using Tilt = math::Vector3 (*)(int frame);
+
 // Frames timed one by one, with the heap allocations each makes.
 struct FrameTimes {
   double totalMicros = 0.0, worstMicros = 0.0;
@@ -104,7 +113,7 @@ struct FrameTimes {
   }
 };
 
-void runFrames(benchmark::State &state, const levelwriter::LevelPlan &plan) {
+void runFrames(benchmark::State &state, const levelwriter::LevelPlan &plan, Tilt tilt = tiltAt) {
   testing_support::FakeWindow window(320, 480);
   testing_support::WindowSwap swap(&window);
   file::BufferBinary file;
@@ -129,7 +138,7 @@ void runFrames(benchmark::State &state, const levelwriter::LevelPlan &plan) {
   // Without the application the level reads no tilt: the script pushes the
   // ball's structure as the level's own step would.
   auto step = [&] {
-    level.ball().structure().pendingAcceleration += tiltAt(frame++) * 200.0f;
+    level.ball().structure().pendingAcceleration += tilt(frame++) * 200.0f;
     level.update(kStep);
   };
   for (int i = 0; i < kWarmUp; ++i)
@@ -178,7 +187,10 @@ void runFrames(benchmark::State &state, const levelwriter::LevelPlan &plan) {
   state.counters["blocks_broken"] = double(breaks);
   state.counters["allocs_per_break"] = breaks ? double(breakAllocations) / breaks : 0.0;
   state.counters["blocks"] = double(level.blockGrid().blockCount());
-  if (steadyAllocations != 0)
+  // A check over no frame checks nothing.
+  if (steadyFrames == 0)
+    state.SkipWithError("no frame of steady play was counted");
+  else if (steadyAllocations != 0)
     state.SkipWithError("a frame in steady play allocated");
   LevelCatalogue::destroy();
 }
@@ -204,13 +216,13 @@ void BM_LevelUpdateLavaShowcase(benchmark::State &state) {
 BENCHMARK(BM_LevelUpdateLavaShowcase)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A showcase level by name, played as above.
-void runShowcase(benchmark::State &state, const char *name) {
+void runShowcase(benchmark::State &state, const char *name, Tilt tilt = tiltAt) {
   levelwriter::LevelPlan plan;
   if (!namedPlan(name, plan, true)) {
     state.SkipWithError("the showcase cannot be planned");
     return;
   }
-  runFrames(state, plan);
+  runFrames(state, plan, tilt);
 }
 
 // A chomp, a fire and two money bugs: the ball wakes and is bitten, burns
@@ -220,9 +232,13 @@ void BM_LevelUpdateHazardShowcase(benchmark::State &state) {
 }
 BENCHMARK(BM_LevelUpdateHazardShowcase)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A switch, a door and a gate: the ball hits the switch, clinks off the door
-// and crosses the gate as the tilt carries it.
-void BM_LevelUpdateDoorShowcase(benchmark::State &state) { runShowcase(state, "showcase_doors"); }
+// A switch, a door and a gate: the ball rolls to and fro along the switch's
+// row, hitting the switch, which opens and shuts the door, and the far wall,
+// while the gate runs its cycle. (Under the turning push it lay against a
+// wall or the door in every frame: no frame of steady play.)
+void BM_LevelUpdateDoorShowcase(benchmark::State &state) {
+  runShowcase(state, "showcase_doors", toAndFro);
+}
 BENCHMARK(BM_LevelUpdateDoorShowcase)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Worms cycle, tar chases, sticks and drips; the ball's deaths end in
@@ -286,7 +302,9 @@ void BM_LevelUpdatePassagesShowcase(benchmark::State &state) {
   state.counters["worst_us"] = times.worstMicros;
   state.counters["riding_frames"] = double(riding);
   state.counters["allocs_per_frame"] = double(times.allocations) / kFrames;
-  if (ridingAllocations != 0)
+  if (riding == 0)
+    state.SkipWithError("no frame in the tube was counted");
+  else if (ridingAllocations != 0)
     state.SkipWithError("a frame in the tube allocated");
   LevelCatalogue::destroy();
 }

@@ -3,8 +3,10 @@
 // a test or a benchmark: on 127.0.0.1, on a port the system picks, in a
 // temporary folder of its own, with an optional fault mode, seeded records and
 // database file, stopping by itself after a bounded time and on SIGTERM when
-// its owner is done with it; the folder is removed then.
+// its owner is done with it (killed when it does not end); the folder is
+// removed then.
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -64,10 +66,23 @@ public:
         usleep(10000);
     }
   }
+  // The server bounds its own stop; one that has not ended within the stop
+  // bound after SIGTERM is killed, so that a test never waits on it for ever.
   ~ScoreServerProcess() {
     if (m_pid > 0) {
       kill(m_pid, SIGTERM);
-      waitpid(m_pid, nullptr, 0);
+      bool ended = false;
+      for (int i = 0; i < m_stopSeconds * 100 && !ended; ++i) {
+        const pid_t done = waitpid(m_pid, nullptr, WNOHANG);
+        ended = done == m_pid || (done < 0 && errno != EINTR);
+        if (!ended)
+          usleep(10000);
+      }
+      if (!ended) {
+        kill(m_pid, SIGKILL);
+        while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+      }
     }
     std::error_code ignored;
     if (!m_folder.empty())
@@ -77,11 +92,15 @@ public:
   ScoreServerProcess &operator=(const ScoreServerProcess &) = delete;
 
   int port() const { return m_port; }
+  pid_t pid() const { return m_pid; }
+  // How long the owner waits for the server to end after SIGTERM.
+  void setStopSeconds(int seconds) { m_stopSeconds = seconds; }
 
 private:
   std::string m_folder;
   pid_t m_pid = -1;
   int m_port = 0;
+  int m_stopSeconds = 60;
 };
 
 // A fixture base whose tests share one score server, started once for the

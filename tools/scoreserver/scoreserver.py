@@ -8,7 +8,9 @@ The HTTP framing is written by hand for the client's ways: a GET head ends
 in three CR LF pairs, a POST body is followed by CR LF, and every request
 by a 0 byte; no Host header comes. --fault bends every answer in one way
 so that the client's failure paths can be tested; --seed fills every board
-with deterministic records. It stops on SIGTERM and after --max-seconds.
+with deterministic records. It stops on SIGTERM and after --max-seconds,
+and its stop is bounded whatever its connections are doing: past a grace
+period the kernel ends the process.
 
 The game never depends on it: it is test infrastructure.
 """
@@ -41,10 +43,16 @@ MAX_SCORE = 2 ** 31 - 1
 # Connections the system holds for the server before it accepts them: a
 # burst of players must not wait for SYN retries.
 BACKLOG = 128
-# How long one connection may take to send its request, and to close
+# How long one connection may take to send its whole request, and to close
 # after the answer, before the server gives up on it.
 READ_TIMEOUT = 10.0
 DRAIN_TIMEOUT = 5.0
+# How often a connection's waits look whether the server is stopping.
+STOP_POLL = 0.2
+# Once the server stops: how long its connections get to finish, and after
+# how long the kernel ends the process, whatever still blocks.
+STOP_SECONDS = 2.0
+KILL_GRACE = 10.0
 
 FAULTS = (
     "status404", "status204", "empty", "noBegin", "twoLines", "badLine",
@@ -53,6 +61,7 @@ FAULTS = (
 )
 
 ID_CHARS = re.compile(r"[A-Za-z0-9_.-]{1,64}\Z")
+HEADER_NAME = re.compile(r"[!#$%&'*+.^_`|~0-9A-Za-z-]+\Z")
 # The client writes numbers with "%f" and drops trailing zeros and point.
 DECIMAL = re.compile(r"-?[0-9]+(\.[0-9]+)?\Z")
 UNSIGNED = re.compile(r"[0-9]+\Z")
@@ -64,6 +73,10 @@ class BadRequest(Exception):
 
 class NotFound(Exception):
     """The request names no path of the server: answered with 404."""
+
+
+class Stopping(Exception):
+    """The server stops: the connection is closed without an answer."""
 
 
 # --- Reading requests ------------------------------------------------------
@@ -90,10 +103,12 @@ def parse_number(text, low, high):
 def parse_unsigned(text, high):
     if not UNSIGNED.match(text):
         raise BadRequest("bad whole number")
-    # Python refuses to convert thousands of digits; no bound here needs 20.
-    if len(text.lstrip("0")) > len(str(high)):
+    # Python refuses to convert thousands of digits, leading zeros counted;
+    # no bound here needs 20.
+    digits = text.lstrip("0") or "0"
+    if len(digits) > len(str(high)):
         raise BadRequest("whole number out of range")
-    value = int(text)
+    value = int(digits)
     if value > high:
         raise BadRequest("whole number out of range")
     return value
@@ -131,19 +146,33 @@ def parse_body(body, with_level):
     return fields[1:]
 
 
-def receive(sock, where):
-    """The next bytes; a connection closed or silent past the read time is
-    a request that cannot be read."""
-    try:
-        chunk = sock.recv(4096)
-    except socket.timeout:
-        raise BadRequest("no more bytes inside the " + where)
-    if not chunk:
-        raise BadRequest("connection closed inside the " + where)
-    return chunk
+class Reader:
+    """A request's bytes as they arrive, the whole request within its time
+    (a client that sends a byte now and then is cut off all the same), and
+    no longer than the server runs."""
+
+    def __init__(self, sock, seconds, stopping):
+        self.sock = sock
+        self.end = time.monotonic() + seconds
+        self.stopping = stopping
+
+    def receive(self, where):
+        while True:
+            if self.stopping.is_set():
+                raise Stopping()
+            left = self.end - time.monotonic()
+            if left <= 0:
+                raise BadRequest("no more bytes inside the " + where)
+            ready, _, _ = select.select([self.sock], [], [], min(left, STOP_POLL))
+            if ready:
+                break
+        chunk = self.sock.recv(4096)
+        if not chunk:
+            raise BadRequest("connection closed inside the " + where)
+        return chunk
 
 
-def read_head(sock):
+def read_head(reader):
     """The bytes up to the blank line and what came after them."""
     data = b""
     while True:
@@ -160,12 +189,12 @@ def read_head(sock):
             raise BadRequest("head lines end in bare line feeds")
         if b"\0" in data:
             raise BadRequest("request ended inside the head")
-        data += receive(sock, "head")
+        data += reader.receive("head")
 
 
-def read_request(sock):
+def read_request(reader):
     """(method, path, query, body) of one request."""
-    head, rest = read_head(sock)
+    head, rest = read_head(reader)
     try:
         lines = head.decode("ascii").split("\r\n")
     except UnicodeDecodeError:
@@ -177,10 +206,18 @@ def read_request(sock):
     length = None
     for line in lines[1:]:
         name, sep, value = line.partition(":")
-        if not sep:
+        # Blanks round the name would let a header pass as another.
+        if not sep or not HEADER_NAME.match(name):
             raise BadRequest("bad header line")
-        if name.strip().lower() == "content-length":
-            length = parse_unsigned(value.strip(), 1 << 62)
+        name = name.lower()
+        if name == "content-length":
+            # Two lengths leave the body's end in doubt, agreeing or not.
+            if length is not None:
+                raise BadRequest("more than one Content-Length")
+            length = parse_unsigned(value.strip(" \t"), 1 << 62)
+        elif name == "transfer-encoding":
+            # A coded body is not read: its end is not the length's.
+            raise BadRequest("transfer coding")
     body = b""
     if method == "POST":
         if length is None:
@@ -193,7 +230,7 @@ def read_request(sock):
             # body shorter than it says.
             if b"\0" in body:
                 raise BadRequest("post body shorter than its Content-Length")
-            body += receive(sock, "body")
+            body += reader.receive("body")
         body = body[:length]
     elif method != "GET":
         raise BadRequest("unknown method")
@@ -227,9 +264,14 @@ class Store:
             " updated REAL NOT NULL, PRIMARY KEY (board, guid))")
         self.db.execute("CREATE INDEX IF NOT EXISTS records_score ON records (board, score)")
 
-    def close(self):
-        with self.lock:
-            self.db.close()
+    def close(self, timeout):
+        """Closes the database unless a connection still holds it after
+        `timeout` seconds (the process's end closes it then)."""
+        if self.lock.acquire(timeout=timeout):
+            try:
+                self.db.close()
+            finally:
+                self.lock.release()
 
     def seed(self, count, rng_seed):
         rng = random.Random(rng_seed)
@@ -394,54 +436,80 @@ def answer_bytes(lines, fault):
 
 
 class Handler(socketserver.BaseRequestHandler):
+    def setup(self):
+        self.sent = False
+
     def handle(self):
+        # Whatever goes wrong, a request not yet answered gets 400 and the
+        # connection is closed: none is dropped without a word.
+        try:
+            self.answer()
+        except Stopping:
+            pass
+        except Exception as error:
+            if not isinstance(error, (BadRequest, OSError)):
+                sys.stderr.write("scoreserver: request refused: %r\n" % (error,))
+            if not self.sent:
+                try:
+                    self.send(head_bytes("400 Bad Request") + b"bad request\n")
+                    self.close_after_answer()
+                except Exception:
+                    pass
+
+    def send(self, data):
+        self.sent = True
+        self.request.sendall(data)
+
+    def answer(self):
         sock = self.request
         server = self.server
         fault = server.fault
+        # Every wait on the socket ends: sends included.
+        sock.settimeout(server.read_seconds)
         if fault == "resetEarly":
             # Wait for the request to arrive, then close with it unread: the
             # kernel answers with a reset.
-            select.select([sock], [], [], READ_TIMEOUT)
+            self.sent = True
+            select.select([sock], [], [], server.read_seconds)
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             # Closed here: the server's own shutdown would send an orderly end first.
             sock.close()
             return
-        sock.settimeout(READ_TIMEOUT)
         try:
-            try:
-                method, path, query, body = read_request(sock)
-                lines = answer_lines(server.store, method, path, query, body, fault)
-                data = b"" if fault == "empty" else answer_bytes(lines, fault)
-            except BadRequest:
-                data = head_bytes("400 Bad Request") + b"bad request\n"
-                fault = None
-            except NotFound:
-                data = head_bytes("404 Not Found") + b"not found\n"
-                fault = None
-            if fault == "hang":
-                self.wait_for_close(sock, None)
-                return
-            if fault == "dripSlow":
-                for i in range(len(data)):
-                    if server.stopping.wait(0.1):
-                        return
-                    sock.sendall(data[i:i + 1])
-            else:
-                sock.sendall(data)
-            # Shut down the sending side and read until the client closes:
-            # closing with its trailing bytes unread would reset the
-            # connection before the client has read the answer.
-            sock.shutdown(socket.SHUT_WR)
-            self.wait_for_close(sock, DRAIN_TIMEOUT)
-        except OSError:
-            pass
+            method, path, query, body = read_request(
+                Reader(sock, server.read_seconds, server.stopping))
+            lines = answer_lines(server.store, method, path, query, body, fault)
+            data = b"" if fault == "empty" else answer_bytes(lines, fault)
+        except NotFound:
+            data = head_bytes("404 Not Found") + b"not found\n"
+            fault = None
+        if fault == "hang":
+            self.sent = True
+            self.wait_for_close(None)
+            return
+        if fault == "dripSlow":
+            for i in range(len(data)):
+                if server.stopping.wait(0.1):
+                    return
+                self.send(data[i:i + 1])
+        else:
+            self.send(data)
+        self.close_after_answer()
 
-    def wait_for_close(self, sock, limit):
+    def close_after_answer(self):
+        # Shut down the sending side and read until the client closes:
+        # closing with its trailing bytes unread would reset the connection
+        # before the client has read the answer.
+        self.request.shutdown(socket.SHUT_WR)
+        self.wait_for_close(DRAIN_TIMEOUT)
+
+    def wait_for_close(self, limit):
         """Reads and drops bytes until the client closes, the server stops
         or `limit` seconds have passed (None: no limit)."""
+        sock = self.request
         end = None if limit is None else time.monotonic() + limit
         while not self.server.stopping.is_set():
-            wait = 0.2 if end is None else min(0.2, end - time.monotonic())
+            wait = STOP_POLL if end is None else min(STOP_POLL, end - time.monotonic())
             if wait <= 0:
                 return
             ready, _, _ = select.select([sock], [], [], wait)
@@ -451,14 +519,45 @@ class Handler(socketserver.BaseRequestHandler):
 
 class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
+    # Closing does not wait for the connections: stop() waits a bounded time.
+    block_on_close = False
     allow_reuse_address = False
     request_queue_size = BACKLOG
 
-    def __init__(self, store, fault):
+    def __init__(self, store, fault, read_seconds=READ_TIMEOUT):
         self.store = store
         self.fault = fault
+        self.read_seconds = read_seconds
         self.stopping = threading.Event()
+        self.handlers = set()
+        self.handlers_lock = threading.Lock()
         super().__init__(("127.0.0.1", 0), Handler)
+
+    def process_request_thread(self, request, client_address):
+        with self.handlers_lock:
+            self.handlers.add(threading.current_thread())
+        try:
+            super().process_request_thread(request, client_address)
+        finally:
+            with self.handlers_lock:
+                self.handlers.discard(threading.current_thread())
+
+    def handle_error(self, request, client_address):
+        sys.stderr.write("scoreserver: connection failed: %r\n" % (sys.exc_info()[1],))
+
+    def stop(self, serving):
+        """Stops accepting, gives the connections STOP_SECONDS to end, then
+        closes the store."""
+        self.stopping.set()
+        self.shutdown()
+        serving.join()
+        self.server_close()
+        end = time.monotonic() + STOP_SECONDS
+        with self.handlers_lock:
+            handlers = list(self.handlers)
+        for handler in handlers:
+            handler.join(max(0.0, end - time.monotonic()))
+        self.store.close(max(0.0, end - time.monotonic()))
 
 
 def write_port_file(path, port):
@@ -466,6 +565,13 @@ def write_port_file(path, port):
     with open(temporary, "w") as f:
         f.write("%d\n" % port)
     os.replace(temporary, path)
+
+
+def end_after(seconds):
+    """The kernel ends the process after `seconds` (SIGALRM's default action
+    is to terminate): no thread, lock or blocked call can hold it back."""
+    signal.signal(signal.SIGALRM, signal.SIG_DFL)
+    signal.setitimer(signal.ITIMER_REAL, seconds)
 
 
 def main(argv=None):
@@ -479,32 +585,43 @@ def main(argv=None):
     parser.add_argument("--fault", choices=FAULTS, help="answer every request with this fault")
     parser.add_argument("--max-seconds", type=float, default=None,
                         help="stop after this many seconds")
+    parser.add_argument("--read-seconds", type=float, default=READ_TIMEOUT,
+                        help="how long a connection may take to send its request")
     args = parser.parse_args(argv)
     if args.seed < 0:
         parser.error("--seed must not be negative")
+    if args.max_seconds is not None and not args.max_seconds > 0:
+        parser.error("--max-seconds must be positive")
+    if not args.read_seconds > 0:
+        parser.error("--read-seconds must be positive")
 
     store = Store(args.db)
     if args.seed:
         store.seed(args.seed, args.seed_rng)
-    server = Server(store, args.fault)
-    stop = threading.Event()
-    signal.signal(signal.SIGTERM, lambda *_: stop.set())
-    signal.signal(signal.SIGINT, lambda *_: stop.set())
-    thread = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.1})
-    thread.start()
+    server = Server(store, args.fault, args.read_seconds)
+    # SIGTERM and SIGINT are taken by the wait below alone, never by a
+    # handler: a handler runs between two steps of the main thread, even
+    # inside a lock it holds, and would wait on that lock forever. Blocked
+    # before the serving threads start, so that they inherit the mask.
+    stop_signals = {signal.SIGTERM, signal.SIGINT}
+    signal.pthread_sigmask(signal.SIG_BLOCK, stop_signals)
+    if args.max_seconds is not None:
+        end_after(args.max_seconds + KILL_GRACE)
+    serving = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.1})
+    serving.start()
     try:
         write_port_file(args.port_file, server.server_address[1])
-        end = None if args.max_seconds is None else time.monotonic() + args.max_seconds
-        # Short waits, so that a signal is seen at once.
-        while not stop.wait(0.1):
-            if end is not None and time.monotonic() >= end:
-                break
+        if args.max_seconds is None:
+            signal.sigwait(stop_signals)
+        else:
+            signal.sigtimedwait(stop_signals, args.max_seconds)
     finally:
-        server.stopping.set()
-        server.shutdown()
-        thread.join()
-        server.server_close()
-        store.close()
+        end_after(KILL_GRACE)
+        # A second SIGTERM ends the process at once.
+        for number in stop_signals:
+            signal.signal(number, signal.SIG_DFL)
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, stop_signals)
+        server.stop(serving)
         try:
             os.remove(args.port_file)
         except OSError:

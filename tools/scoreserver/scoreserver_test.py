@@ -17,17 +17,50 @@ PREFIX = "/cgi-bin/mod-perl/tumblix/"
 PI = round(math.pi, 6)
 
 
+# How long a test waits for a server to end before it kills it: far past
+# the server's own bound on its stop.
+END_WAIT = 60
+
+
+def command(patch, *args):
+    """The server's command line; with `patch`, Python run before its main
+    that bends the server's insides (a test's way to make it fail)."""
+    if patch is None:
+        return [sys.executable, PROGRAM] + list(args)
+    code = ("import sys\nsys.path.insert(0, %r)\nimport scoreserver\n%s\n"
+            "sys.exit(scoreserver.main(sys.argv[1:]))\n" % (HERE, patch))
+    return [sys.executable, "-c", code] + list(args)
+
+
+def end_or_kill(process):
+    """The exit status of the process once it ends; one that does not end
+    within END_WAIT is killed, and the test fails."""
+    try:
+        return process.wait(END_WAIT)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise AssertionError("the score server did not end within %d s; killed" % END_WAIT)
+
+
 class Running:
     """One server process with its own scratch folder; stopped by its id."""
 
-    def __init__(self, test, *args):
+    def __init__(self, test, *args, patch=None, log=False):
+        """With `log`, the server's standard error goes to the file `log_file`."""
         self.folder = tempfile.TemporaryDirectory(prefix="scoreserver")
         test.addCleanup(self.folder.cleanup)
         self.port_file = os.path.join(self.folder.name, "port")
-        # --max-seconds: a failed test cannot leave the server behind.
-        self.process = subprocess.Popen(
-            [sys.executable, PROGRAM, "--port-file", self.port_file, "--max-seconds", "120"]
-            + list(args))
+        self.log_file = os.path.join(self.folder.name, "log")
+        stderr = open(self.log_file, "wb") if log else None
+        try:
+            # --max-seconds: a failed test cannot leave the server behind.
+            self.process = subprocess.Popen(
+                command(patch, "--port-file", self.port_file, "--max-seconds", "120", *args),
+                stderr=stderr)
+        finally:
+            if stderr is not None:
+                stderr.close()
         test.addCleanup(self.stop)
         deadline = time.monotonic() + 20
         while not os.path.exists(self.port_file):
@@ -40,7 +73,7 @@ class Running:
     def stop(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
-        return self.process.wait(20)
+        return end_or_kill(self.process)
 
     def connect(self):
         sock = socket.create_connection(("127.0.0.1", self.port), timeout=10)
@@ -83,6 +116,12 @@ def get(path, query=None):
 def post(path, body):
     return ("POST %s%s HTTP/1.0\r\nContent-Length: %d\r\n\r\n%s\r\n"
             % (PREFIX, path, len(body), body)).encode() + b"\0"
+
+
+def post_with(path, headers, body):
+    """A post with the given header lines in place of its Content-Length."""
+    return ("POST %s%s HTTP/1.0\r\n%s\r\n%s\r\n"
+            % (PREFIX, path, "".join(h + "\r\n" for h in headers), body)).encode() + b"\0"
 
 
 def rank_query(guid, level, lon, lat, score):
@@ -239,6 +278,30 @@ class Requests(unittest.TestCase):
             ("a Content-Length of 5,000 digits",
              ("POST %spostCampaignRecord.pl HTTP/1.0\r\nContent-Length: %s\r\n\r\n1 a 0 0 1\n"
               % (PREFIX, "9" * 5000)).encode()),
+            # The body's end must not be in doubt: each of these was once read
+            # by one of its lengths, or by a header the client never sends.
+            ("two Content-Lengths that disagree",
+             post_with("postCampaignRecord.pl", ["Content-Length: 4", "Content-Length: 10"],
+                       "1 a 0 0 1\n")),
+            ("two Content-Lengths that agree",
+             post_with("postCampaignRecord.pl", ["Content-Length: 10", "content-length: 10"],
+                       "1 a 0 0 1\n")),
+            ("a list of lengths",
+             post_with("postCampaignRecord.pl", ["Content-Length: 10, 10"], "1 a 0 0 1\n")),
+            ("a blank before the colon",
+             post_with("postCampaignRecord.pl", ["Content-Length : 10"], "1 a 0 0 1\n")),
+            ("a blank before the name",
+             post_with("postCampaignRecord.pl", [" Content-Length: 10"], "1 a 0 0 1\n")),
+            ("a chunked body",
+             post_with("postCampaignRecord.pl", ["Transfer-Encoding: chunked", "Content-Length: 10"],
+                       "1 a 0 0 1\n")),
+            ("a negative length",
+             post_with("postCampaignRecord.pl", ["Content-Length: -10"], "1 a 0 0 1\n")),
+            ("a signed length",
+             post_with("postCampaignRecord.pl", ["Content-Length: +10"], "1 a 0 0 1\n")),
+            ("a hexadecimal length",
+             post_with("postCampaignRecord.pl", ["Content-Length: 0xa"], "1 a 0 0 1\n")),
+            ("an empty length", post_with("postCampaignRecord.pl", ["Content-Length:"], "1 a 0 0 1\n")),
         ]
         for name, request in cases:
             with self.subTest(name):
@@ -251,6 +314,23 @@ class Requests(unittest.TestCase):
             self.assertNotIn(b"BEGIN_RESPONSE:", answer)
         # Nothing of the bad posts was stored.
         self.assertEqual(lines_of(self.server.exchange(get("getCampaignRecords.pl"))), [])
+
+    def test_numbers_with_leading_zeros_are_read_as_their_value(self):
+        # Thousands of zeros: more digits than Python converts in one piece.
+        zeros = "0" * 5000
+        body = "1 z 0 0 %s8 %s77\n" % ("0" * 1000, "0" * 2000)
+        answer = self.server.exchange(
+            post_with("postLevelRecord.pl", ["Content-Length: %s%d" % (zeros[:4000], len(body))],
+                      body))
+        self.assertEqual(status_of(answer), "HTTP/1.0 200 OK")
+        self.assertEqual(rank_of(answer)[8], 77)
+        answer = self.server.exchange(get("getLevelRecords.pl", "level=%s8" % zeros))
+        self.assertEqual(status_of(answer), "HTTP/1.0 200 OK")
+        self.assertEqual(lines_of(answer), ["0.000000 0.000000"])
+        answer = self.server.exchange(
+            get("getLevelRank.pl", rank_query("y", "08", 1, 2, zeros + "78")))
+        self.assertEqual(status_of(answer), "HTTP/1.0 200 OK")
+        self.assertEqual(rank_of(answer)[0::8], (0, 78))
 
     def test_scores_past_the_clients_signed_32_bits_get_400(self):
         top = 2 ** 31 - 1
@@ -333,6 +413,96 @@ def central_angle(p, q):
     return math.acos(max(-1.0, min(1.0, sum(x * y for x, y in zip(a, b)))))
 
 
+class Failing(unittest.TestCase):
+    """Whatever the handler cannot take is answered 400."""
+
+    def test_an_error_inside_the_handler_gets_400(self):
+        server = Running(self, patch="scoreserver.answer_lines = lambda *args: 1 / 0", log=True)
+        for request in (get("getCampaignRecords.pl"), post("postCampaignRecord.pl", "1 a 0 0 1\n")):
+            answer = server.exchange(request)
+            self.assertEqual(status_of(answer), "HTTP/1.0 400 Bad Request")
+            self.assertNotIn(b"BEGIN_RESPONSE:", answer)
+        # Said in one line each, not in silence.
+        self.assertEqual(server.stop(), 0)
+        with open(server.log_file) as f:
+            self.assertEqual(f.read().count("request refused: ZeroDivisionError"), 2)
+
+    def test_a_request_that_never_ends_is_answered_400_in_its_time(self):
+        # A client that sends a byte now and then, and one that stops short
+        # of its length and waits: each is cut off once its second has run.
+        server = Running(self, "--read-seconds", "1")
+        cases = [
+            ("a head that grows a byte at a time",
+             b"GET " + PREFIX.encode() + b"getCampaignRecords.pl HTTP/1.0\r\nX-Pad: ", b"a"),
+            ("a body that grows a byte at a time",
+             b"POST " + PREFIX.encode() + b"postCampaignRecord.pl HTTP/1.0\r\n"
+             b"Content-Length: 4000\r\n\r\n1 a 0 0 1", b" "),
+            ("a body shorter than its length",
+             b"POST " + PREFIX.encode() + b"postCampaignRecord.pl HTTP/1.0\r\n"
+             b"Content-Length: 40\r\n\r\n1 a 0 0 1\n", None),
+        ]
+        for name, start, drip in cases:
+            with self.subTest(name):
+                with server.connect() as sock:
+                    sock.sendall(start)
+                    # Bounded: 600 drips, a minute in all.
+                    for _ in range(600):
+                        if select.select([sock], [], [], 0.1)[0]:
+                            break
+                        if drip is not None:
+                            sock.sendall(drip)
+                    sock.settimeout(60)
+                    self.assertEqual(status_of(read_head_of(sock)), "HTTP/1.0 400 Bad Request")
+
+
+class Stopping(unittest.TestCase):
+    """The server ends whatever its connections are doing."""
+
+    def test_a_connection_stuck_forever_does_not_hold_the_stop(self):
+        # The stuck request holds the store's lock, as a query that never
+        # ends would.
+        patch = ("import os, threading\n"
+                 "def stuck(self, board):\n"
+                 "    self.lock.acquire()\n"
+                 "    folder = os.path.dirname(sys.argv[sys.argv.index('--port-file') + 1])\n"
+                 "    open(os.path.join(folder, 'stuck'), 'w').close()\n"
+                 "    threading.Event().wait()\n"
+                 "scoreserver.Store.records = stuck\n")
+        server = Running(self, patch=patch)
+        with server.connect() as sock:
+            sock.sendall(get("getCampaignRecords.pl"))
+            marker = os.path.join(server.folder.name, "stuck")
+            for _ in range(6000):
+                if os.path.exists(marker):
+                    break
+                time.sleep(0.01)
+            self.assertEqual(server.stop(), 0)
+
+    def test_a_stop_that_blocks_is_ended_by_the_kernel(self):
+        # The server's own stop and the wait for a signal, each made to
+        # block forever: the process still ends, by SIGALRM.
+        forever = "lambda *args: threading.Event().wait()"
+        cases = [
+            # name, patch, --max-seconds, SIGTERM sent
+            ("the stop after SIGTERM", "scoreserver.Server.stop = " + forever, "120", True),
+            ("the wait for max-seconds", "signal.sigtimedwait = " + forever, "0.5", False),
+        ]
+        for name, patch, seconds, terminate in cases:
+            with self.subTest(name):
+                folder = tempfile.TemporaryDirectory(prefix="scoreserver")
+                self.addCleanup(folder.cleanup)
+                port_file = os.path.join(folder.name, "port")
+                patch = "import signal, threading\nscoreserver.KILL_GRACE = 1\n" + patch
+                process = subprocess.Popen(command(patch, "--port-file", port_file,
+                                                   "--max-seconds", seconds))
+                self.addCleanup(lambda p=process: p.poll() is None and end_or_kill(p))
+                if terminate:
+                    while not os.path.exists(port_file) and process.poll() is None:
+                        time.sleep(0.01)
+                    process.send_signal(signal.SIGTERM)
+                self.assertEqual(end_or_kill(process), -signal.SIGALRM)
+
+
 class Storage(unittest.TestCase):
     def test_records_survive_a_restart_on_a_file_database(self):
         folder = tempfile.TemporaryDirectory(prefix="scoreserverdb")
@@ -365,8 +535,8 @@ class Storage(unittest.TestCase):
         port_file = os.path.join(folder.name, "port")
         process = subprocess.Popen([sys.executable, PROGRAM, "--port-file", port_file,
                                     "--max-seconds", "0.5"])
-        self.addCleanup(lambda: process.poll() is None and process.kill())
-        self.assertEqual(process.wait(20), 0)
+        self.addCleanup(lambda: process.poll() is None and end_or_kill(process))
+        self.assertEqual(end_or_kill(process), 0)
 
 
 class Faults(unittest.TestCase):

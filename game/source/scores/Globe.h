@@ -185,6 +185,8 @@ private:
   void beginPinch();
   void firstTwoTouches(const Touch *&a, const Touch *&b) const;
   void renderScene(Canvas &canvas);
+  // The selected pin's label made again when what it says changes.
+  void refreshLabel();
   void renderLabel(Canvas &canvas);
   float projectedRadius() const;
 

@@ -1,6 +1,7 @@
 // How the globe is drawn: its scene (earth, dots, rings, glow) under its own
 // camera, the pins over it in window pixels, and the selected pin's label.
 
+#include "animation/SkeletonStore.h"
 #include "billboard/Billboard3D.h"
 #include "file/Database.h"
 #include "framework/Framework.h"
@@ -170,19 +171,24 @@ void Globe::render(Canvas &canvas) {
     renderLabel(canvas);
 }
 
-void Globe::renderLabel(Canvas &canvas) {
+namespace {
+
+const Symbol &arrowOf(uint32_t kind) {
   static const Symbol arrows[3] = {SYM(L"arrowPlayer"), SYM(L"arrowFirst"), SYM(L"arrowZuvozod")};
+  return arrows[kind < 3 ? kind : 0];
+}
+
+const Symbol &roundedRectangle() {
+  static const Symbol rounded = SYM(L"roundedRectangle");
+  return rounded;
+}
+
+} // namespace
+
+void Globe::refreshLabel() {
   static const Symbol fontMedium = SYM(L"fontMedium");
   static const Symbol campaignStart = SYM(L"campaignStart");
-  static const Symbol rounded = SYM(L"roundedRectangle");
   const Pin &pin = *m_pins[m_view < 3 ? m_view : 0];
-  const math::Vector3 &at = pin.math::Spatial3D::position;
-  if (at.z < 0.0f)
-    return;
-  const math::Vector2 pixel = projectToPixel(at);
-  drawSkeleton(canvas, arrows[pin.kind < 3 ? pin.kind : 0], math::Vector3(pixel.x, pixel.y, 0.0f),
-               pin.age, 1.0f, math::Color::white);
-
   const bool here = pin.kind == VIEW_OWN &&
                     screen::ScreenRegistry::instance().currentScreenName() == campaignStart;
   text::FormattedText &label = m_label;
@@ -190,6 +196,12 @@ void Globe::renderLabel(Canvas &canvas) {
     m_labelKind = pin.kind;
     m_labelScore = pin.score;
     m_labelHere = here;
+    // What the label draws is fetched now too: a store makes a skeleton or
+    // a placeholder on first use.
+    const Database *database = Database::current();
+    if (SkeletonStore *store = database ? SkeletonStore::of(*database) : nullptr)
+      store->skeleton(arrowOf(pin.kind));
+    textureNamed(roundedRectangle());
     if (here)
       label.setText(L"You are here!");
     else if (pin.kind == VIEW_OWN)
@@ -205,10 +217,25 @@ void Globe::renderLabel(Canvas &canvas) {
                            : pin.kind == VIEW_BLOCKER ? colorValue(4)
                                                       : math::Color::white;
   }
+}
+
+void Globe::renderLabel(Canvas &canvas) {
+  // Made whether or not the pin faces the camera: one coming round makes
+  // nothing in its frame.
+  refreshLabel();
+  const Pin &pin = *m_pins[m_view < 3 ? m_view : 0];
+  const math::Vector3 &at = pin.math::Spatial3D::position;
+  if (at.z < 0.0f)
+    return;
+  const math::Vector2 pixel = projectToPixel(at);
+  drawSkeleton(canvas, arrowOf(pin.kind), math::Vector3(pixel.x, pixel.y, 0.0f), pin.age, 1.0f,
+               math::Color::white);
+
+  text::FormattedText &label = m_label;
   label.position = pixel + math::Vector2(50.0f, 70.0f);
 
   // The dark backing: two caps 8 wide and a middle, 20 wider than the text.
-  if (Texture *texture = textureNamed(rounded)) {
+  if (Texture *texture = textureNamed(roundedRectangle())) {
     const float width = label.width() + 20.0f, height = 32.0f;
     const float x = label.position.x - width / 2.0f, y = label.position.y - height / 2.0f;
     const math::Color backing(0.0f, 0.0f, 0.0f, 0.5f);
