@@ -2,6 +2,7 @@
 
 #include "Reach.h"
 #include "TextLines.h"
+#include "WallRecords.h"
 
 #include "math/Random.h"
 #include "tumblix/engine/blocks/Block.h"
@@ -363,27 +364,60 @@ void placeSecret(Random &random, const CellRect &room, const unsigned *palette, 
   }
 }
 
+// What the two windows the game is made for, 320 x 480 and 480 x 640, see
+// at the camera's height: 60 degrees top to bottom, and 40 or 45 across
+// (Level::setFieldOfView), half of each to a side of the view's centre; and
+// the score bar's strip along the foot of the smaller.
+float halfView() { return Level::cameraHeight * std::tan(30.0f * float(M_PI) / 180.0f); }
+float halfViewAcross(float degrees) {
+  return Level::cameraHeight * std::tan(0.5f * degrees * float(M_PI) / 180.0f);
+}
+float barStrip() { return 2.0f * halfView() * Level::scoreBarMargin / 480.0f; }
+
+// Half a room of the cells, walls and all.
+float halfRoom(int32_t cells) { return 0.5f * float(cells) * Level::cellSize + borderWidth; }
+
+// Whether a room of the rows shows whole in the view centred on its middle
+// row: between the bar and the view's top.
+bool showsWholeFromMiddle(int32_t rows) { return halfRoom(rows) < halfView() - barStrip(); }
+
+// A room that could show whole above the bar is made to: its rows cut to
+// the most that show from its middle row (the view is centred on a cell),
+// its columns to the most the narrower window shows. A larger room, which
+// the camera follows the ball through, is made at least as wide as the
+// wider window's view, so that no view of it is edged by nothing. Rather
+// a room a player sees whole, or a view the room fills, than a room a cell
+// too large or too small.
+void roomSize(int32_t &columns, int32_t &rows) {
+  if (2.0f * halfRoom(rows) < 2.0f * halfView() - barStrip()) {
+    while (rows > 3 && !showsWholeFromMiddle(rows))
+      rows -= 2;
+    while (columns > 3 && halfRoom(columns) >= halfViewAcross(40.0f))
+      columns -= 2;
+    return;
+  }
+  while (halfRoom(columns) < halfViewAcross(45.0f))
+    columns += 2;
+}
+
 // The row the ball starts in, in the room's middle column. The level opens
-// with the view centred on the ball: in the middle row of a room no taller
-// than the view, so that all of it shows; in a taller room low enough that
-// the view's foot, above the score bar's strip, just shows the bottom wall,
+// with the view centred on the ball: in the middle row of a room that shows
+// whole from there; in a taller room, which the camera follows the ball
+// through, low enough that the bottom row shows just above the score bar,
 // and the rest of the view is the room.
 int32_t startRow(const CellRect &room) {
-  // What a portrait window sees: 60 degrees top to bottom from the camera's
-  // height (Level::setFieldOfView), less the score bar's 20 of 480 pixels.
-  const float halfView = Level::cameraHeight * std::tan(30.0f * float(M_PI) / 180.0f);
-  const float bar = 2.0f * halfView * 20.0f / 480.0f;
-  if (float(room.rows()) * Level::cellSize <= 2.0f * halfView)
+  if (showsWholeFromMiddle(room.rows()))
     return (room.bottom + room.top) / 2;
   return room.bottom +
-         int32_t(std::floor((halfView - bar - 0.5f * Level::cellSize) / Level::cellSize));
+         int32_t(std::floor((halfView() - barStrip() - 0.5f * Level::cellSize) / Level::cellSize));
 }
 
 LevelPlan attempt(const GeneratorSettings &settings, Random &random, float t,
                   const std::vector<std::string> &kinds) {
   LevelPlan plan;
-  const int32_t columns = oddAtLeast3(settings.columns.at(t));
-  const int32_t rows = oddAtLeast3(settings.rows.at(t));
+  int32_t columns = oddAtLeast3(settings.columns.at(t));
+  int32_t rows = oddAtLeast3(settings.rows.at(t));
+  roomSize(columns, rows);
   Room room;
   room.area = CellRect{-(columns - 1) / 2, -(rows - 1) / 2, (columns - 1) / 2, (rows - 1) / 2};
   const CellRect &area = room.area;

@@ -346,10 +346,12 @@ end
 }
 
 TEST_F(LevelFile, TheCameraStaysHomeWhenTheFloorFitsAndStartsAtTheBallOtherwise) {
-  // The view at height 55 spans about 13 x 21 cells of a 320 x 480 window.
-  auto room = [](int columns, int rows, int ballRow) {
+  // The view from (0, 0, 55) of a 320 x 480 window spans x -20.0 to 20.0
+  // and y -31.8 to 31.8, the score bar's 20 pixels hiding y below -29.1;
+  // the walls reach a cell and a half beyond the floor.
+  auto room = [](int columns, int rows, int ballRow, int bottom = 0) {
     std::string text =
-        "ball 1 " + std::to_string(ballRow) + "\nmap 0 " + std::to_string(rows - 1) + "\n";
+        "ball 1 " + std::to_string(ballRow) + "\nmap 0 " + std::to_string(bottom + rows - 1) + "\n";
     for (int r = 0; r < rows; ++r)
       text += (r == 0 ? "r" : ".") + std::string(size_t(columns - 1), '.') + "\n";
     return text + "end\n";
@@ -364,6 +366,20 @@ TEST_F(LevelFile, TheCameraStaysHomeWhenTheFloorFitsAndStartsAtTheBallOtherwise)
       {"a small room", room(5, 9, 2), true, {0.0f, 0.0f, 55.0f}},
       {"a room wider than the view", room(15, 9, 2), false, {3.0f, 6.0f, 55.0f}},
       {"a room taller than the view", room(5, 30, 20), false, {3.0f, 60.0f, 55.0f}},
+      // Its floor inside the view, its right wall not.
+      {"a room whose wall reaches past the window's side",
+       room(7, 9, 2),
+       false,
+       {3.0f, 6.0f, 55.0f}},
+      // Its floor reaching y -31.5: inside the window, under the bar.
+      {"a room whose foot lies under the score bar",
+       room(5, 11, -8, -10),
+       false,
+       {3.0f, -24.0f, 55.0f}},
+      {"a room whose foot and walls show above the bar",
+       room(5, 11, -6, -8),
+       true,
+       {0.0f, 0.0f, 55.0f}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -120,6 +120,17 @@ void WallSet::bounds(math::Vector3 &minimum, math::Vector3 &maximum) const {
   }
 }
 
+void WallSet::drawnBounds(math::Vector3 &minimum, math::Vector3 &maximum) const {
+  bounds(minimum, maximum);
+  for (const container::Vector<BorderVertex> *strip : {&m_innerBorder, &m_outerBorder})
+    for (const BorderVertex &v : *strip) {
+      minimum.x = std::fmin(minimum.x, v.position.x);
+      minimum.y = std::fmin(minimum.y, v.position.y);
+      maximum.x = std::fmax(maximum.x, v.position.x);
+      maximum.y = std::fmax(maximum.y, v.position.y);
+    }
+}
+
 void WallSet::assign(const container::Vector<math::Vector2i> &outline,
                      const container::Vector<WallEdge> &edges,
                      const container::Vector<BorderVertex> &innerBorder,

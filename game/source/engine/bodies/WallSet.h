@@ -67,6 +67,8 @@ public:
   // The smallest and largest world x and y of the corners (z 0); both zero
   // without corners.
   void bounds(math::Vector3 &minimum, math::Vector3 &maximum) const;
+  // The same box grown to hold the border strips: the walls as drawn.
+  void drawnBounds(math::Vector3 &minimum, math::Vector3 &maximum) const;
 
   // The border strip along the walls.
   void render(video::Canvas &canvas);

@@ -88,6 +88,9 @@ public:
   // The ball's radius; the floor plane lies this far below z = 0.
   static constexpr float ballRadius = tuning::ballRadius;
   static constexpr float cameraHeight = tuning::cameraHeight;
+  // Window pixels along the window's foot that the score bar covers: the
+  // player sees the level above them.
+  static constexpr float scoreBarMargin = 20.0f;
 
   explicit Level(EngineState *engine);
   ~Level() override;
@@ -264,6 +267,9 @@ public:
   const math::Vector3 &visibleMax() const { return m_visibleMax; }
   const math::Vector2i &visibleCellLow() const { return m_visibleCellLow; }
   const math::Vector2i &visibleCellHigh() const { return m_visibleCellHigh; }
+  // Whether every floor area, its walls drawn whole, lies strictly inside
+  // the visible rectangle less the score bar's strip.
+  bool floorFitsView() const;
   // Inclusive cells covering the box of two world corners.
   static void cellRange(const math::Vector3 &a, const math::Vector3 &b, math::Vector2i &low,
                         math::Vector2i &high) {

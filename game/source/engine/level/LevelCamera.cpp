@@ -11,9 +11,6 @@
 
 namespace {
 
-// Space kept for the score bar along the window's low edge.
-constexpr float scoreBarMargin = 20.0f;
-
 float clampTo(float value, float low, float high) {
   value = value < high ? value : high;
   return value > low ? value : low;
@@ -72,7 +69,7 @@ void Level::trackCamera() {
   const math::Vector2 size = video::Window::screenSize();
   math::Vector2 pixel = m_camera.projectToPixel(ball);
   pixel.x = clampTo(pixel.x, m_cameraMargins.x, size.x - m_cameraMargins.x);
-  pixel.y = clampTo(pixel.y, m_cameraMargins.y + scoreBarMargin, size.y - m_cameraMargins.y);
+  pixel.y = clampTo(pixel.y, m_cameraMargins.y + Level::scoreBarMargin, size.y - m_cameraMargins.y);
   const math::Plane plane(ball, math::Vector3(0.0f, 0.0f, 1.0f));
   math::Vector3 hit, direction;
   float distance;

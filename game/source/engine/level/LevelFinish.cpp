@@ -57,8 +57,9 @@ void Level::finishLevel() {
 
   refreshVisibleRectangle();
   refreshTextureScales();
-  m_fitsOnScreen = m_visibleMin.x < m_floorMin.x && m_visibleMax.x > m_floorMax.x &&
-                   m_visibleMin.y < m_floorMin.y && m_visibleMax.y > m_floorMax.y;
+  // A floor fits when the player sees all of it: above the score bar, and
+  // with its walls, which lie beyond the floor's bounds.
+  m_fitsOnScreen = floorFitsView();
   for (FloorArea *area : m_floorAreas)
     area->buildMesh(m_interiorTexture, m_interiorScale);
 }

@@ -2,6 +2,9 @@
 
 #include "tumblix/engine/level/Level.h"
 
+#include "tumblix/engine/bodies/FloorArea.h"
+#include "tumblix/engine/bodies/WallSet.h"
+
 #include "math/Plane.h"
 #include "math/Segment.h"
 #include "video/Window.h"
@@ -39,6 +42,28 @@ void Level::refreshVisibleRectangle() {
   m_visibleMin = a;
   m_visibleMax = b;
   cellRange(a, b, m_visibleCellLow, m_visibleCellHigh);
+}
+
+bool Level::floorFitsView() const {
+  // The view's foot is the score bar's top edge: the floor under the bar is
+  // hidden from the player.
+  math::Vector3 low(std::fmin(m_visibleMin.x, m_visibleMax.x),
+                    std::fmin(m_visibleMin.y, m_visibleMax.y), 0.0f);
+  math::Vector3 high(std::fmax(m_visibleMin.x, m_visibleMax.x),
+                     std::fmax(m_visibleMin.y, m_visibleMax.y), 0.0f);
+  math::Vector3 barTop;
+  if (hitGround(m_camera.pickLineAtPixel(math::Vector2(0.0f, scoreBarMargin)), barTop))
+    low.y = std::fmax(low.y, barTop.y);
+  math::Vector3 floorLow, floorHigh;
+  for (uint32_t i = 0; i < m_floorAreas.size(); ++i) {
+    math::Vector3 a, b;
+    m_floorAreas[i]->outline().drawnBounds(a, b);
+    floorLow =
+        i == 0 ? a : math::Vector3(std::fmin(floorLow.x, a.x), std::fmin(floorLow.y, a.y), 0.0f);
+    floorHigh =
+        i == 0 ? b : math::Vector3(std::fmax(floorHigh.x, b.x), std::fmax(floorHigh.y, b.y), 0.0f);
+  }
+  return low.x < floorLow.x && high.x > floorHigh.x && low.y < floorLow.y && high.y > floorHigh.y;
 }
 
 void Level::refreshSpriteSize() {
