@@ -113,7 +113,16 @@ void Cloth::setGravity(const math::Vector3 &gravity) {
 }
 
 void Cloth::read(const quip::Dictionary &d, const String &owner) {
-  game::readShaped(d, SYM(L"scale"), m_scale, owner, L"three numbers");
+  math::Vector3 scale = m_scale;
+  if (game::readShaped(d, SYM(L"scale"), scale, owner, L"three numbers")) {
+    // The spacing of the atoms: none, or a negative one, folds the cloth.
+    if (scale.x > 0.0f && scale.y > 0.0f)
+      m_scale = scale;
+    else
+      game::warnKey(owner, SYM(L"scale"),
+                    String::format(L"of %g %g %g is not above 0 across and down", double(scale.x),
+                                   double(scale.y), double(scale.z)));
+  }
   if (const quip::Token *t = d.lookup(SYM(L"resolution"))) {
     float size[2] = {0.0f, 0.0f};
     bool numbers = t->isArray() && t->array().count() >= 2 && t->array()[0].get(size[0]) &&

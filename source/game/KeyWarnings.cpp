@@ -3,6 +3,8 @@
 #include "error/Report.h"
 #include "quip/Dictionary.h"
 
+#include <limits>
+
 namespace game {
 
 void warnKey(const String &owner, Symbol key, const String &what) {
@@ -26,6 +28,14 @@ bool readNumberKey(const quip::Dictionary &d, Symbol key, float &out, const Stri
   if (!typedKey(d, key, quip::TYPE_NUMBER, owner))
     return false;
   return quip::readNumber(d, key, out, owner);
+}
+
+bool readNumberAbove(const quip::Dictionary &d, Symbol key, float &out, const String &owner,
+                     float low, bool lowTaken) {
+  if (!typedKey(d, key, quip::TYPE_NUMBER, owner))
+    return false;
+  return quip::readNumberWithin(d, key, out, owner, low, std::numeric_limits<float>::infinity(),
+                                lowTaken);
 }
 
 } // namespace game

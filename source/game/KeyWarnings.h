@@ -26,6 +26,12 @@ const quip::Token *typedKey(const quip::Dictionary &d, Symbol key, quip::Type ty
 // one that is not finite), with a warning for a value that is no number.
 bool readNumberKey(const quip::Dictionary &d, Symbol key, float &out, const String &owner);
 
+// A number under the key that must be above low (or low itself, with
+// lowTaken): as quip::readNumberWithin with no upper bound, with a warning
+// for a value that is no number.
+bool readNumberAbove(const quip::Dictionary &d, Symbol key, float &out, const String &owner,
+                     float low, bool lowTaken = false);
+
 // A vector, a colour or a rectangle under the key: as quip::readFinite,
 // with a warning for a value that is not of its shape ("three numbers").
 template <typename T>

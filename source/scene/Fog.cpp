@@ -45,7 +45,7 @@ void Fog::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   const String owner = this->owner(L"Fog");
   game::readShaped(d, k.color, color, owner, L"four numbers");
-  game::readNumberKey(d, k.density, density, owner);
+  game::readNumberAbove(d, k.density, density, owner, 0.0f, true);
   game::readNumberKey(d, k.start, start, owner);
   game::readNumberKey(d, k.end, end, owner);
 }

@@ -70,7 +70,16 @@ void Grid::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
   const String owner = this->owner(L"Grid");
-  game::readShaped(d, k.unitSize, m_unitSize, owner, L"three numbers");
+  math::Vector3 unit = m_unitSize;
+  if (game::readShaped(d, k.unitSize, unit, owner, L"three numbers")) {
+    // A unit of no size, or one turned round, draws the lines on one another.
+    if (unit.x > 0.0f && unit.y > 0.0f && unit.z > 0.0f)
+      m_unitSize = unit;
+    else
+      game::warnKey(owner, k.unitSize,
+                    String::format(L"of %g %g %g is not above 0 in each part", double(unit.x),
+                                   double(unit.y), double(unit.z)));
+  }
   game::readShaped(d, k.color, m_color, owner, L"four numbers");
   float n = 0.0f;
   if (game::readNumberKey(d, k.extents, n, owner)) {

@@ -129,7 +129,8 @@ void Surf::read(const Database *database, const quip::Dictionary &d, const Strin
   if (token && !quip::refuseNonFinite(token->dictionary(), k.points, owner + L" start"))
     setStart(math::createSpline2D(token->dictionary()));
   game::readShaped(d, k.travel, travel, owner, L"two numbers");
-  game::readNumberKey(d, k.totalTime, totalTime, owner);
+  // A cycle of no time draws no surf.
+  game::readNumberAbove(d, k.totalTime, totalTime, owner, 0.0f);
 }
 
 void Surf::write(quip::Dictionary &d) const {
