@@ -153,6 +153,8 @@ TEST_F(WorldMistakes, AKeyOfTheWrongTypeIsWarnedAboutOnce) {
   struct Case {
     const wchar_t *source;
     const char *warning;
+    // Other warnings of the case: a terrain here has no data file.
+    size_t others = 0;
   };
   const Case cases[] = {
       {L"(class: light: name: l: children: 5)",
@@ -192,6 +194,12 @@ TEST_F(WorldMistakes, AKeyOfTheWrongTypeIsWarnedAboutOnce) {
        "test/world.!: Water w: decal 0 is not a dictionary: 5"},
       {L"(class: water: name: w: surf: 5)",
        "test/world.!: Water w: \"surf\" is not an array: 5; not read"},
+      {L"(class: terrain: name: t: layers: [(name: 5)])",
+       "test/world.!: Terrain t: layer 0: \"name\" is not a symbol: 5; not read", 1},
+      {L"(class: terrain: name: t: decorations: [(billboard: 5)])",
+       "test/world.!: Terrain t: decoration 0: \"billboard\" is not a dictionary: 5; not read", 1},
+      {L"(class: terrain: name: t: surfLine: (loop: [5]))",
+       "test/world.!: Terrain t: surf line: loop 0 is not a dictionary: 5", 1},
       {L"(class: actor: name: a: controller: (class: robot:))",
        "test/world.!: actor a: \"controller\" has the unknown class \"robot\" (the one known is "
        "\"avatar\"); not read"},
@@ -220,7 +228,7 @@ TEST_F(WorldMistakes, AKeyOfTheWrongTypeIsWarnedAboutOnce) {
     std::string log = testing::internal::GetCapturedStderr();
     ASSERT_NE(object, nullptr) << log;
     EXPECT_EQ(occurrences(log, c.warning), 1u) << log;
-    EXPECT_EQ(occurrences(log, "WARNING"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "WARNING"), 1u + c.others) << log;
     object->detach();
   }
 }
