@@ -75,6 +75,8 @@ void CorvaneApplication::finishLoad1() {
 void CorvaneApplication::failRun(const String &why) {
   logLine(why + L"; the program will end with status 1");
   setExitStatus(1);
+  // Without --frames nothing else would end it: an empty window would stay.
+  setQuit(true);
 }
 
 void CorvaneApplication::selectWorld() {

@@ -32,7 +32,7 @@ public:
 
 private:
   void reportLastFrame(video::Canvas &canvas);
-  // Logs why the run fails; it goes on, and ends with the status 1.
+  // Logs why the run fails and ends it, with the status 1.
   void failRun(const String &why);
   void selectWorld();
 

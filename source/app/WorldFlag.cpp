@@ -37,7 +37,7 @@ WorldFlag *WorldFlag::load(World &world) {
     return nullptr;
   }
   auto *flag = new WorldFlag(world);
-  flag->cloth().read(result.dictionary());
+  flag->cloth().read(result.dictionary(), file + L": Cloth");
   return flag;
 }
 

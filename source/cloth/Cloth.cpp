@@ -3,6 +3,7 @@
 #include "error/Report.h"
 #include "file/Database.h"
 #include "framework/Framework.h"
+#include "game/KeyWarnings.h"
 #include "physics/Acceleration3D.h"
 #include "physics/DistanceConstraints.h"
 #include "physics/PointConstraints.h"
@@ -36,6 +37,13 @@ Texture *namedTexture(const quip::Token &token) {
   if (!token.isSymbol() || !database)
     return nullptr;
   return video::findTexture(*database, token.symbol());
+}
+
+// A range of the wind from two numbers, with a warning for another value.
+void readRange(const quip::Dictionary &d, Symbol key, quip::Range &out, const String &owner) {
+  const quip::Token *t = quip::lookupFinite(d, key, owner);
+  if (t && !t->get(out))
+    game::warnKey(owner, key, L"is not two numbers: " + t->toReportString());
 }
 
 // Counts that a cloth of at most maxAtoms atoms can have: each a number in
@@ -104,16 +112,24 @@ void Cloth::setGravity(const math::Vector3 &gravity) {
   m_structure.addAcceleration(new physics::Acceleration3DVector(gravity));
 }
 
-void Cloth::read(const quip::Dictionary &d) {
-  const String owner = L"Cloth";
-  quip::readFinite(d, SYM(L"scale"), m_scale, owner);
+void Cloth::read(const quip::Dictionary &d, const String &owner) {
+  math::Vector3 scale = m_scale;
+  if (game::readShaped(d, SYM(L"scale"), scale, owner, L"three numbers")) {
+    // The spacing of the atoms: none, or a negative one, folds the cloth.
+    if (scale.x > 0.0f && scale.y > 0.0f)
+      m_scale = scale;
+    else
+      game::warnKey(owner, SYM(L"scale"),
+                    String::format(L"of %g %g %g is not above 0 across and down", double(scale.x),
+                                   double(scale.y), double(scale.z)));
+  }
   if (const quip::Token *t = d.lookup(SYM(L"resolution"))) {
     float size[2] = {0.0f, 0.0f};
     bool numbers = t->isArray() && t->array().count() >= 2 && t->array()[0].get(size[0]) &&
                    t->array()[1].get(size[1]);
     if (!numbers || !fitsCloth(size[0], size[1], MaxAtoms))
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"Cloth: a resolution of ") + t->toReportString() +
+                               owner + L": a resolution of " + t->toReportString() +
                                    String::format(L" is refused (at most %u atoms); the cloth "
                                                   L"keeps %u x %u",
                                                   MaxAtoms, m_columns, m_rows));
@@ -122,27 +138,20 @@ void Cloth::read(const quip::Dictionary &d) {
       m_rows = uint32_t(size[1]);
     }
   }
-  quip::readFinite(d, SYM(L"color"), m_color, owner);
-  quip::readFinite(d, SYM(L"position"), m_position, owner);
-  if (const quip::Token *t = d.lookup(SYM(L"texture")))
+  game::readShaped(d, SYM(L"color"), m_color, owner, L"four numbers");
+  game::readShaped(d, SYM(L"position"), m_position, owner, L"three numbers");
+  if (const quip::Token *t = game::typedKey(d, SYM(L"texture"), quip::TYPE_SYMBOL, owner))
     m_texture = namedTexture(*t);
-  if (const quip::Token *t = d.lookup(SYM(L"environmentMap")))
+  if (const quip::Token *t = game::typedKey(d, SYM(L"environmentMap"), quip::TYPE_SYMBOL, owner))
     m_environmentMap = namedTexture(*t);
-  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"gravity"), owner)) {
-    math::Vector3 gravity = m_gravity;
-    gravity.fromToken(*t);
+  math::Vector3 gravity = m_gravity;
+  if (game::readShaped(d, SYM(L"gravity"), gravity, owner, L"three numbers"))
     setGravity(gravity);
-  }
-  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windForceX"), owner))
-    t->get(windForceX);
-  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windForceY"), owner))
-    t->get(windForceY);
-  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windForceZ"), owner))
-    t->get(windForceZ);
-  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windLifespan"), owner))
-    t->get(windLifespan);
-  if (const quip::Token *t = quip::lookupFinite(d, SYM(L"windDelayRange"), owner))
-    t->get(windDelayRange);
+  readRange(d, SYM(L"windForceX"), windForceX, owner);
+  readRange(d, SYM(L"windForceY"), windForceY, owner);
+  readRange(d, SYM(L"windForceZ"), windForceZ, owner);
+  readRange(d, SYM(L"windLifespan"), windLifespan, owner);
+  readRange(d, SYM(L"windDelayRange"), windDelayRange, owner);
   rebuild();
 }
 

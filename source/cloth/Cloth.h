@@ -45,7 +45,9 @@ public:
   // or one count 0 without the other, is refused with a warning and the size
   // kept; so is any other key holding a number that is not finite (the
   // field kept).
-  void read(const quip::Dictionary &dictionary);
+  // A key holding a value of the wrong type is not read either. Warnings
+  // name the owner given (the file and the cloth).
+  void read(const quip::Dictionary &dictionary, const String &owner = L"Cloth");
   void write(quip::Dictionary &dictionary) const;
 
   // The top of the pole: the pins follow it.

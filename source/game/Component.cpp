@@ -1,8 +1,11 @@
 #include "game/Component.h"
 
+#include "error/Report.h"
 #include "game/Children.h"
 #include "game/ComponentFactory.h"
+#include "game/KeyWarnings.h"
 #include "game/Object3D.h"
+#include "math/TransformRead.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
@@ -16,24 +19,105 @@ Component::~Component() {
   m_children.clear();
 }
 
-void Component::read(Database *database, const quip::Dictionary &d) {
-  const quip::Token *name = d.lookup(SYM(L"name"));
-  if (name && name->isSymbol())
-    m_name = name->symbol();
-  const quip::Token *children = d.lookup(SYM(L"children"));
-  if (children && children->isArray()) {
-    const quip::Array &list = children->array();
-    for (uint32_t i = 0; i < list.count(); ++i) {
-      if (!list[i].isDictionary())
-        continue;
-      if (Component *child =
-              ComponentFactory::instance()->create(database, m_owner, list[i].dictionary()))
-        addChild(child);
-    }
+namespace {
+
+// The bodies of the component dictionaries being read, outermost first (see
+// Object3D's reading for why), and the owner the warnings name.
+const quip::DictionaryBody *g_reading[Component::MaxNesting + 2];
+uint32_t g_readingCount = 0;
+const String *g_owner = nullptr;
+
+class Reading {
+public:
+  explicit Reading(const quip::Dictionary &d)
+      : m_entered(g_readingCount < Component::MaxNesting + 2) {
+    if (m_entered)
+      g_reading[g_readingCount++] = d.body();
   }
-  const quip::Token *transform = d.lookup(SYM(L"transform"));
-  if (transform && transform->isDictionary())
-    m_transform.load(transform->dictionary());
+  ~Reading() {
+    if (m_entered)
+      --g_readingCount;
+  }
+  Reading(const Reading &) = delete;
+  Reading &operator=(const Reading &) = delete;
+
+private:
+  bool m_entered;
+};
+
+bool isBeingRead(const quip::Dictionary &d) {
+  for (uint32_t i = 0; i < g_readingCount; ++i)
+    if (g_reading[i] == d.body())
+      return true;
+  return false;
+}
+
+String ownerOf(const Object3D *object) {
+  if (g_owner)
+    return *g_owner;
+  return object ? object->owner(L"Object") : String(L"Component");
+}
+
+} // namespace
+
+Component::ReadScope::ReadScope(const String &owner) : m_outer(g_owner), m_owner(owner) {
+  g_owner = &m_owner;
+}
+
+Component::ReadScope::~ReadScope() { g_owner = m_outer; }
+
+Component *Component::make(Database *database, Object3D *owner, const quip::Array &list,
+                           uint32_t index, const String &where) {
+  const String which = where + String::format(L" %u", index);
+  const quip::Token &element = list[index];
+  if (!element.isDictionary()) {
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             which + L" is not a dictionary: " + element.toReportString());
+    return nullptr;
+  }
+  const quip::Dictionary &d = element.dictionary();
+  if (isBeingRead(d)) {
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             which + L" is itself or a component that holds it: its "
+                                     L"\"children\" lead back to it without end; not made");
+    return nullptr;
+  }
+  if (g_readingCount + 1 > MaxNesting) {
+    framework::reportWarning(
+        __FILE__, __LINE__, __func__,
+        which + String::format(L" would be nested %u levels below its object, more than %u; "
+                               L"not made",
+                               g_readingCount + 1, MaxNesting));
+    return nullptr;
+  }
+  if (Component *made = ComponentFactory::instance()->create(database, owner, d))
+    return made;
+  const quip::Token *type = d.lookup(SYM(L"class"));
+  String why = !type ? String(L"has no \"class\"")
+               : type->isSymbol()
+                   ? String(L"has the unknown class \"") + type->symbol().text() + L"\""
+                   : L"has a \"class\" that is no name: " + type->toReportString();
+  framework::reportWarning(__FILE__, __LINE__, __func__, which + L" " + why + L"; not made");
+  return nullptr;
+}
+
+String Component::describe() const {
+  return ownerOf(m_owner) + L": component" + (m_name.isEmpty() ? L"" : L" ") + m_name.text();
+}
+
+void Component::read(Database *database, const quip::Dictionary &d) {
+  Reading reading(d);
+  if (const quip::Token *name = typedKey(d, SYM(L"name"), quip::TYPE_SYMBOL, ownerOf(m_owner)))
+    m_name = name->symbol();
+  const String self = describe();
+  if (const quip::Token *children = typedKey(d, SYM(L"children"), quip::TYPE_ARRAY, self)) {
+    const quip::Array &list = children->array();
+    for (uint32_t i = 0; i < list.count(); ++i)
+      if (Component *child = make(database, m_owner, list, i, self + L": child"))
+        addChild(child);
+  }
+  if (const quip::Token *transform = typedKey(d, SYM(L"transform"), quip::TYPE_DICTIONARY, self))
+    math::loadFinite(m_transform, transform->dictionary(), self + L" transform");
 }
 
 void Component::write(quip::Dictionary &d) const {

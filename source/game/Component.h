@@ -8,6 +8,7 @@
 #include "container/Vector.h"
 #include "math/Transform.h"
 #include "math/Vector2.h"
+#include "xstring/String.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -25,8 +26,9 @@ namespace physics {
 class WorldGeometry;
 }
 namespace quip {
+class Array;
 class Dictionary;
-}
+} // namespace quip
 namespace video {
 class Canvas;
 }
@@ -37,13 +39,41 @@ class Object3D;
 
 class Component {
 public:
+  // How many levels of child components a read builds below the object
+  // (its own components are at level 1); a deeper one is not made.
+  static constexpr uint32_t MaxNesting = 100;
+
+  // What warnings about the components read while one lives name as their
+  // owner ("<file>: <object>"); a tree object's readComponents makes one.
+  // Without one they name the owning object.
+  class ReadScope {
+  public:
+    explicit ReadScope(const String &owner);
+    ~ReadScope();
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+  private:
+    const String *m_outer;
+    String m_owner;
+  };
+
+  // Element i of a "components" or "children" list, made by the component
+  // factory for the owner; null, with a warning that begins with `where`
+  // and the index, for an element that is no dictionary, one of the
+  // dictionaries being read (a loop), one nested deeper than MaxNesting or
+  // one of no known class.
+  static Component *make(Database *database, Object3D *owner, const quip::Array &list,
+                         uint32_t index, const String &where);
+
   explicit Component(Object3D *owner) : m_owner(owner) {}
   Component(const Component &) = delete;
   Component &operator=(const Component &) = delete;
   // Deletes the children.
   virtual ~Component();
 
-  // "name", "children" (each built by the component factory), "transform".
+  // "name", "children" (each built by the component factory, see make),
+  // "transform"; a key of the wrong type is warned about and not read.
   virtual void read(Database *database, const quip::Dictionary &dictionary);
   // Only what is set: "name", "children", "transform".
   virtual void write(quip::Dictionary &dictionary) const;
@@ -91,6 +121,10 @@ public:
   const math::Transform &transform() const { return m_transform; }
   math::Transform &transform() { return m_transform; }
   void setTransform(const math::Transform &transform) { m_transform = transform; }
+
+  // "<file>: <object>: component <name>", as warnings about this
+  // component's keys name it.
+  String describe() const;
 
 protected:
   // The kinds' drawing in the local frame: the children between the two.

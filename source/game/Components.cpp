@@ -7,6 +7,7 @@
 #include "error/Report.h"
 #include "framework/CorvaneDatabase.h"
 #include "game/Component.h"
+#include "game/KeyWarnings.h"
 #include "game/Object3D.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
@@ -39,9 +40,8 @@ Database *databaseOf(const Object3D *owner) {
   return owner && owner->world() ? owner->world()->database() : nullptr;
 }
 
-const quip::Token *symbolAt(const quip::Dictionary &d, Symbol key) {
-  const quip::Token *value = d.lookup(key);
-  return value && value->isSymbol() ? value : nullptr;
+const quip::Token *symbolAt(const quip::Dictionary &d, Symbol key, const Component &component) {
+  return typedKey(d, key, quip::TYPE_SYMBOL, component.describe());
 }
 
 const Symbol &falseWord() {
@@ -69,7 +69,7 @@ void MeshComponent::setMesh(mesh::Mesh *mesh) {
 
 void MeshComponent::read(Database *database, const quip::Dictionary &d) {
   Component::read(database, d);
-  if (const quip::Token *name = symbolAt(d, SYM(L"meshName"))) {
+  if (const quip::Token *name = symbolAt(d, SYM(L"meshName"), *this)) {
     setMesh(nullptr);
     CorvaneDatabase *assets = assetsOf(database);
     mesh::MeshDefinition *definition =
@@ -83,11 +83,11 @@ void MeshComponent::read(Database *database, const quip::Dictionary &d) {
   }
   if (!m_mesh)
     return;
-  if (const quip::Token *cull = symbolAt(d, SYM(L"cull")))
+  if (const quip::Token *cull = symbolAt(d, SYM(L"cull"), *this))
     m_mesh->cull = cull->symbol() != falseWord();
-  if (const quip::Token *depth = symbolAt(d, SYM(L"depthTest")))
+  if (const quip::Token *depth = symbolAt(d, SYM(L"depthTest"), *this))
     m_mesh->depthTest = depth->symbol() != falseWord();
-  if (const quip::Token *blend = symbolAt(d, SYM(L"blend")))
+  if (const quip::Token *blend = symbolAt(d, SYM(L"blend"), *this))
     m_mesh->setBlend(video::blendFromSymbol(blend->symbol()));
 }
 
@@ -147,14 +147,14 @@ void BillboardComponent::setBillboard(Billboard3D *billboard) {
 
 void BillboardComponent::read(Database *database, const quip::Dictionary &d) {
   Component::read(database, d);
-  const quip::Token *billboard = d.lookup(SYM(L"billboard"));
-  if (billboard && billboard->isDictionary()) {
+  if (const quip::Token *billboard =
+          typedKey(d, SYM(L"billboard"), quip::TYPE_DICTIONARY, describe())) {
     auto *made = new Billboard3D;
     made->read(database, billboard->dictionary(),
                String(L"Billboard component ") + name().toString());
     setBillboard(made);
   }
-  if (const quip::Token *face = symbolAt(d, SYM(L"faceCamera")))
+  if (const quip::Token *face = symbolAt(d, SYM(L"faceCamera"), *this))
     m_faceCamera = face->symbol() == SYM(L"true") ? 1 : 0;
 }
 
@@ -222,10 +222,9 @@ void SkeletonComponent::setSkeleton(Database *database, Symbol name) {
 
 void SkeletonComponent::read(Database *database, const quip::Dictionary &d) {
   Component::read(database, d);
-  if (const quip::Token *name = symbolAt(d, SYM(L"skeleton")))
+  if (const quip::Token *name = symbolAt(d, SYM(L"skeleton"), *this))
     setSkeleton(database, name->symbol());
-  if (const quip::Token *scale = d.lookup(SYM(L"scale")))
-    m_scale.fromToken(*scale);
+  readShaped(d, SYM(L"scale"), m_scale, describe(), L"two numbers");
 }
 
 void SkeletonComponent::write(quip::Dictionary &d) const {
@@ -281,7 +280,7 @@ void ParticleSystemComponent::setParticleSystem(ParticleSystem *system) {
 
 void ParticleSystemComponent::read(Database *database, const quip::Dictionary &d) {
   Component::read(database, d);
-  const quip::Token *name = symbolAt(d, SYM(L"particleSystem"));
+  const quip::Token *name = symbolAt(d, SYM(L"particleSystem"), *this);
   if (!name)
     return;
   setParticleSystem(nullptr);
@@ -345,7 +344,7 @@ void WorldGeometryComponent::setGeometry(physics::WorldGeometry *geometry) {
 void WorldGeometryComponent::read(Database *database, const quip::Dictionary &d) {
   Component::read(database, d);
   if (!m_geometry) {
-    const quip::Token *type = symbolAt(d, SYM(L"type"));
+    const quip::Token *type = symbolAt(d, SYM(L"type"), *this);
     Symbol kind = type ? type->symbol() : Symbol();
     if (kind == SYM(L"sphere"))
       m_geometry = new physics::Sphere(math::Vector3(0, 0, 0), 1.0f);
@@ -355,6 +354,12 @@ void WorldGeometryComponent::read(Database *database, const quip::Dictionary &d)
       m_geometry = new physics::Plane(math::Plane(math::Vector3(0, 0, 0), math::Vector3(0, 1, 0)));
     else if (kind == SYM(L"box"))
       m_geometry = new physics::Box(math::Vector3(), math::Vector3());
+    else if (type)
+      warnKey(describe(), SYM(L"type"),
+              String(L"names no shape (\"sphere\", \"capsule\", \"plane\" or \"box\"): ") +
+                  type->toReportString());
+    else if (!d.lookup(SYM(L"type")))
+      warnKey(describe(), SYM(L"type"), L"is missing: the component has no shape");
   }
   if (m_geometry)
     m_geometry->readFrom(d);

@@ -2,6 +2,7 @@
 
 #include "error/Report.h"
 #include "game/Children.h"
+#include "game/KeyWarnings.h"
 #include "game/ObjectFactory.h"
 #include "math/TransformRead.h"
 #include "quip/Array.h"
@@ -13,6 +14,69 @@
 
 namespace game {
 
+namespace {
+
+// The bodies of the object dictionaries being read, outermost first, and the
+// level below the scene's root of the object whose read began the chain.
+// Every read of a child goes through Object3D::read, so a dictionary that
+// holds one of these again is a loop that would be read without end.
+const quip::DictionaryBody *g_reading[Object3D::MaxNesting + 2];
+uint32_t g_readingCount = 0;
+uint32_t g_readingBase = 0;
+
+uint32_t levelOf(const Object3D &object) {
+  uint32_t level = 0;
+  for (const Object3D *above = object.parent(); above && level <= Object3D::MaxNesting;
+       above = above->parent())
+    ++level;
+  return level;
+}
+
+// Marks a dictionary as being read for the life of one read.
+class Reading {
+public:
+  Reading(const Object3D &object, const quip::Dictionary &d)
+      : m_entered(g_readingCount < Object3D::MaxNesting + 2) {
+    if (g_readingCount == 0)
+      g_readingBase = levelOf(object);
+    if (m_entered)
+      g_reading[g_readingCount++] = d.body();
+  }
+  ~Reading() {
+    if (m_entered)
+      --g_readingCount;
+  }
+  Reading(const Reading &) = delete;
+  Reading &operator=(const Reading &) = delete;
+
+private:
+  bool m_entered;
+};
+
+bool isBeingRead(const quip::Dictionary &d) {
+  for (uint32_t i = 0; i < g_readingCount; ++i)
+    if (g_reading[i] == d.body())
+      return true;
+  return false;
+}
+
+} // namespace
+
+String Object3D::fileOf(const World *world) { return world ? world->fileName() : String(L"Scene"); }
+
+String Object3D::owner(const wchar_t *label) const {
+  return fileOf(m_world) + L": " + label + (m_name.isEmpty() ? L"" : L" ") + m_name.text();
+}
+
+// "<file>: object <name> (child <i> of <this>)".
+String Object3D::childOwner(uint32_t index, const quip::Dictionary &definition) const {
+  const quip::Token *name = definition.lookup(SYM(L"name"));
+  String what =
+      name && name->isSymbol() ? String(L"object ") + name->symbol().text() : String(L"object");
+  return fileOf(m_world) + L": " + what + String::format(L" (child %u of ", index) +
+         (m_name.isEmpty() ? String(className().text()) : m_name.toString()) + L")";
+}
+
 // A child whose class names no kind this program makes: an author's typing
 // mistake must not leave a hole in the scene without a word. A kind that
 // refuses its own definition has said why already.
@@ -20,18 +84,12 @@ void Object3D::warnUnmade(uint32_t index, const quip::Dictionary &definition) co
   const quip::Token *type = definition.lookup(SYM(L"class"));
   if (type && type->isSymbol() && ObjectFactory::instance()->maker(type->symbol()))
     return;
-  const quip::Token *name = definition.lookup(SYM(L"name"));
-  String what =
-      name && name->isSymbol() ? String(L"object ") + name->symbol().text() : String(L"object");
-  what += String::format(L" (child %u of ", index) +
-          (m_name.isEmpty() ? String(className().text()) : m_name.toString()) + L")";
   String why = !type ? String(L"has no \"class\"")
                : type->isSymbol()
                    ? String(L"has the unknown class \"") + type->symbol().text() + L"\""
                    : L"has a \"class\" that is no name: " + type->toReportString();
   framework::reportWarning(__FILE__, __LINE__, __func__,
-                           (m_world ? m_world->fileName() : String(L"Scene")) + L": " + what +
-                               L" " + why + L"; not made");
+                           childOwner(index, definition) + L" " + why + L"; not made");
 }
 
 Object3D::Object3D(World *world) : m_world(world) {}
@@ -43,31 +101,51 @@ Object3D::~Object3D() {
 }
 
 void Object3D::read(const quip::Dictionary &d) {
-  const quip::Token *name = d.lookup(SYM(L"name"));
-  if (name && name->isSymbol())
+  Reading reading(*this, d);
+  if (const quip::Token *name = typedKey(d, SYM(L"name"), quip::TYPE_SYMBOL, owner(L"Object")))
     setName(name->symbol());
-  const quip::Token *children = d.lookup(SYM(L"children"));
-  if (children && children->isArray()) {
-    const quip::Array &list = children->array();
-    for (uint32_t i = 0; i < list.count(); ++i) {
-      if (!list[i].isDictionary()) {
-        framework::reportWarning(__FILE__, __LINE__, __func__,
-                                 String(L"Object ") + m_name.toString() + L": child " +
-                                     String::format(L"%u", i) + L" is not a dictionary: " +
-                                     list[i].toReportString());
-        continue;
-      }
-      if (Object3D *child = ObjectFactory::instance()->create(m_world, list[i].dictionary()))
-        addChild(child);
-      else
-        warnUnmade(i, list[i].dictionary());
+  readChildren(d);
+  const String self = owner(className().text());
+  if (const quip::Token *transform = typedKey(d, SYM(L"transform"), quip::TYPE_DICTIONARY, self))
+    math::loadFinite(m_transform, transform->dictionary(), self + L" transform");
+}
+
+void Object3D::readChildren(const quip::Dictionary &d) {
+  const quip::Token *children =
+      typedKey(d, SYM(L"children"), quip::TYPE_ARRAY, owner(className().text()));
+  if (!children)
+    return;
+  const quip::Array &list = children->array();
+  // The level below the scene's root the children would be at.
+  const uint32_t level = g_readingBase + g_readingCount;
+  for (uint32_t i = 0; i < list.count(); ++i) {
+    if (!list[i].isDictionary()) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               owner(L"Object") + L": child " + String::format(L"%u", i) +
+                                   L" is not a dictionary: " + list[i].toReportString());
+      continue;
     }
+    const quip::Dictionary &child = list[i].dictionary();
+    if (isBeingRead(child)) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               childOwner(i, child) +
+                                   L" is itself or an object that holds it: its \"children\" "
+                                   L"lead back to it without end; not made");
+      continue;
+    }
+    if (level > MaxNesting) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               childOwner(i, child) +
+                                   String::format(L" would be nested %u levels below the scene, "
+                                                  L"more than %u; not made",
+                                                  level, MaxNesting));
+      continue;
+    }
+    if (Object3D *made = ObjectFactory::instance()->create(m_world, child))
+      addChild(made);
+    else
+      warnUnmade(i, child);
   }
-  const quip::Token *transform = d.lookup(SYM(L"transform"));
-  if (transform && transform->isDictionary())
-    math::loadFinite(m_transform, transform->dictionary(),
-                     String(className().text()) + (m_name.isEmpty() ? L"" : L" ") + m_name.text() +
-                         L" transform");
 }
 
 void Object3D::write(quip::Dictionary &d) const {

@@ -10,6 +10,7 @@
 #include "math/Matrix4.h"
 #include "math/Transform.h"
 #include "video/RenderList.h"
+#include "xstring/String.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -26,13 +27,23 @@ namespace game {
 
 class Object3D : public video::LateRenderable {
 public:
+  // How many levels of children a read builds below the scene's root (the
+  // root's children are at level 1): a child that would sit deeper is not
+  // made, with a warning, so an author's nesting cannot exhaust the stack
+  // of the recursive passes over the tree.
+  static constexpr uint32_t MaxNesting = 100;
+
   explicit Object3D(World *world);
   Object3D(const Object3D &) = delete;
   Object3D &operator=(const Object3D &) = delete;
   // Deletes the children.
   ~Object3D() override;
 
-  // "name", "children" (each built by the object factory), "transform".
+  // "name", "children" (each built by the object factory), "transform". A
+  // child whose dictionary is one of those being read (a loop back to an
+  // object that holds it), or that would sit deeper than MaxNesting, is
+  // not made; a key holding a value of the wrong type is not read. Each
+  // is warned about, naming the world's file.
   virtual void read(const quip::Dictionary &dictionary);
   // "class" first; then only what is set: "name", "children", "transform".
   virtual void write(quip::Dictionary &dictionary) const;
@@ -101,8 +112,16 @@ public:
   float distanceSquared() const { return m_distanceSquared; }
   const math::Matrix4 &worldMatrix() const { return m_worldMatrix; }
 
+  // "<world file>: <label> <name>", the owner that warnings about this
+  // object's keys name.
+  String owner(const wchar_t *label) const;
+  // The file warnings about the world's objects name.
+  static String fileOf(const World *world);
+
 private:
   void warnUnmade(uint32_t index, const quip::Dictionary &definition) const;
+  String childOwner(uint32_t index, const quip::Dictionary &definition) const;
+  void readChildren(const quip::Dictionary &dictionary);
 
   Symbol m_name;
   World *m_world;

@@ -16,6 +16,7 @@ void Obstacle::write(quip::Dictionary &d) const {
 Symbol Obstacle::className() const { return SYM(L"obstacle"); }
 
 void ObstacleFactory::loadSource(const String &path) {
+  m_source = path;
   quip::Token result = quip::evaluateWithFramework(m_database, path);
   if (!result.isArray()) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
@@ -71,7 +72,7 @@ Object3D *ObstacleFactory::create(World *world, Symbol name) const {
   if (!found)
     return nullptr;
   auto *obstacle = new Obstacle(world, name);
-  obstacle->readComponents(*found);
+  obstacle->readComponents(*found, m_source + L": obstacle definition " + name.text());
   return obstacle;
 }
 

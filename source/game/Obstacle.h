@@ -47,7 +47,8 @@ public:
   bool removeDefinition(Symbol name);
   // The obstacle of the definition with its components, not yet read from
   // a scene entry; null for a name the factory does not hold. The caller
-  // owns it.
+  // owns it. Warnings about the components name the script the
+  // definitions came from.
   Object3D *create(World *world, Symbol definition) const;
 
   // The definition of the name, or null.
@@ -57,6 +58,8 @@ public:
 private:
   Database *m_database;
   quip::Dictionary m_definitions;
+  // The script last loaded, as warnings name it.
+  String m_source = String(L"Obstacle definitions");
 };
 
 } // namespace game

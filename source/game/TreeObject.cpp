@@ -1,8 +1,7 @@
 #include "game/TreeObject.h"
 
-#include "error/Report.h"
 #include "game/Component.h"
-#include "game/ComponentFactory.h"
+#include "game/KeyWarnings.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
@@ -77,23 +76,17 @@ void TreeObject::postPhysics() {
   Object3D::postPhysics();
 }
 
-void TreeObject::readComponents(const quip::Dictionary &d) {
-  const quip::Token *components = d.lookup(SYM(L"components"));
-  if (!components || !components->isArray())
+void TreeObject::readComponents(const quip::Dictionary &d, const String &owner) {
+  const String who = owner.isEmpty() ? this->owner(className().text()) : owner;
+  Component::ReadScope scope(who);
+  const quip::Token *components = typedKey(d, SYM(L"components"), quip::TYPE_ARRAY, who);
+  if (!components)
     return;
   const quip::Array &list = components->array();
-  for (uint32_t i = 0; i < list.count(); ++i) {
-    if (!list[i].isDictionary()) {
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"Object ") + name().toString() + L": component " +
-                                   String::format(L"%u", i) + L" is not a dictionary: " +
-                                   list[i].toReportString());
-      continue;
-    }
-    if (Component *component =
-            ComponentFactory::instance()->create(world()->database(), this, list[i].dictionary()))
+  Database *database = world() ? world()->database() : nullptr;
+  for (uint32_t i = 0; i < list.count(); ++i)
+    if (Component *component = Component::make(database, this, list, i, who + L": component"))
       addComponent(component);
-  }
 }
 
 void TreeObject::writeComponents(quip::Dictionary &d) const {

@@ -7,6 +7,7 @@
 
 #include "container/Vector.h"
 #include "game/Object3D.h"
+#include "xstring/String.h"
 
 namespace game {
 
@@ -32,8 +33,9 @@ public:
   void postPhysics() override;
 
   // "components": each element made by the component factory with the
-  // world's database and appended.
-  void readComponents(const quip::Dictionary &dictionary);
+  // world's database and appended. Warnings about them name the owner
+  // given ("<file>: <object>"), else this object in its world's file.
+  void readComponents(const quip::Dictionary &dictionary, const String &owner = String());
   // "components" when there are any.
   void writeComponents(quip::Dictionary &dictionary) const;
   // Takes ownership.

@@ -17,6 +17,20 @@ namespace GUI {
 
 namespace {
 
+String g_loadingName;
+
+// Names the pages being loaded for the life of one load.
+class LoadingName {
+public:
+  explicit LoadingName(const String &name) : m_outer(g_loadingName) { g_loadingName = name; }
+  ~LoadingName() { g_loadingName = m_outer; }
+  LoadingName(const LoadingName &) = delete;
+  LoadingName &operator=(const LoadingName &) = delete;
+
+private:
+  String m_outer;
+};
+
 PageFactory *theFactory = nullptr;
 
 // Pages sit on layers only once layers exist (tests run without them).
@@ -94,6 +108,7 @@ bool PageFactory::loadPages(const String &name, const quip::Token &code) {
     logLine(String(L"Load pages: ") + name + L": no framework script manager");
     return false;
   }
+  LoadingName loading(name);
   quip::Token answer =
       manager->finish(manager->spawn(Symbol::intern(String(L"Load pages: ") + name), code));
   if (!answer.isDictionary()) {
@@ -119,6 +134,8 @@ bool PageFactory::loadPages(const String &name, const quip::Token &code) {
       page->setState(int(page->state()));
   return true;
 }
+
+const String &PageFactory::loadingName() { return g_loadingName; }
 
 bool PageFactory::reloadPages(const quip::Array &oldNames, const String &name,
                               const quip::Token &code) {

@@ -48,6 +48,9 @@ public:
   // state their dictionaries gave them. False, loading nothing, when the
   // script answers anything else.
   bool loadPages(const String &name, const quip::Token &code);
+  // The name of the pages loadPages is running, as the widgets it builds
+  // name it in their warnings; empty outside a load.
+  static const String &loadingName();
   bool reloadPages(const quip::Array &oldNames, const String &name, const quip::Token &code);
   void trashPage(Page *page);
   // Names no page bears are skipped.

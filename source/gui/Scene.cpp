@@ -4,6 +4,7 @@
 #include "file/Database.h"
 #include "gui/DatabaseKey.h"
 #include "gui/Page.h"
+#include "gui/PageFactory.h"
 #include "gui/SceneWorld.h"
 #include "input/InputEvent.h"
 #include "quip/DictionaryRead.h"
@@ -84,11 +85,19 @@ void Scene::load(const quip::Dictionary &d) {
   Widget::load(d);
   if (typedValue(d, SYM(L"database"), quip::TYPE_SYMBOL))
     m_database = databaseOf(d);
-  const String owner = String(L"Scene widget") + (name().isEmpty() ? L"" : L" ") + name().text();
-  math::Rectangle viewport;
-  if (quip::readFinite(d, SYM(L"viewport"), viewport, owner)) {
+  const String &file = PageFactory::loadingName();
+  const String owner = (file.isEmpty() ? String() : file + L": ") + L"Scene widget" +
+                       (name().isEmpty() ? L"" : L" ") + name().text();
+  if (const quip::Token *value = quip::lookupFinite(d, SYM(L"viewport"), owner)) {
+    math::Rectangle viewport;
+    if (!viewport.fromToken(*value))
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               owner +
+                                   L": \"viewport\" is not four numbers (x, y, width, "
+                                   L"height): " +
+                                   value->toReportString() + L"; not read");
     // A viewport of no size, or turned inside out, draws nothing.
-    if (viewport.width > 0.0f && viewport.height > 0.0f)
+    else if (viewport.width > 0.0f && viewport.height > 0.0f)
       m_viewport = viewport;
     else
       framework::reportWarning(__FILE__, __LINE__, __func__,
@@ -99,6 +108,10 @@ void Scene::load(const quip::Dictionary &d) {
   }
   if (const quip::Token *camera = typedValue(d, SYM(L"camera"), quip::TYPE_DICTIONARY))
     m_camera.read(camera->dictionary(), owner + L" camera");
+  else if (const quip::Token *other = d.lookup(SYM(L"camera")))
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             owner + L": \"camera\" is not a dictionary: " +
+                                 other->toReportString() + L"; not read");
 }
 
 } // namespace GUI

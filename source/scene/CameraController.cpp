@@ -2,6 +2,7 @@
 
 #include "camera/Camera.h"
 #include "framework/InputState.h"
+#include "game/KeyWarnings.h"
 #include "input/InputEvent.h"
 #include "input/Key.h"
 #include "math/Quaternion.h"
@@ -52,8 +53,8 @@ TrackingCameraController::TrackingCameraController(World *world) : CameraControl
 
 void TrackingCameraController::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
-  const quip::Token *target = d.lookupTyped(SYM(L"target"), quip::TYPE_SYMBOL);
-  if (target && target->isSymbol())
+  if (const quip::Token *target = game::typedKey(d, SYM(L"target"), quip::TYPE_SYMBOL,
+                                                 owner(L"Tracking camera controller")))
     m_target = target->symbol();
 }
 

@@ -1,6 +1,7 @@
 #include "scene/ClipPlane.h"
 
 #include "error/Report.h"
+#include "game/KeyWarnings.h"
 #include "math/ScriptForms.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -28,7 +29,7 @@ ClipPlane::ClipPlane(World *world) : game::Object3D(world) { setPlane(0.0f, 0.0f
 void ClipPlane::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const String owner = String(L"Clip plane ") + name().toString();
+  const String owner = this->owner(L"Clip plane");
   if (const quip::Token *value = quip::lookupFinite(d, k.plane, owner)) {
     float abcd[4];
     if (math::readNumbers(*value, abcd, 4))
@@ -38,10 +39,12 @@ void ClipPlane::read(const quip::Dictionary &d) {
                                owner + L": \"plane\" must hold four numbers, not " +
                                    value->toReportString());
   }
-  const quip::Token *index = d.lookupTyped(k.index, quip::TYPE_NUMBER);
-  if (index && index->isNumber()) {
-    float n = index->number();
+  float n = 0.0f;
+  if (game::readNumberKey(d, k.index, n, owner)) {
     // A negative or impossible index falls to plane 0, as the canvas does.
+    if (!(n >= 0.0f && n < 2147483648.0f))
+      game::warnKey(owner, k.index,
+                    String::format(L"of %g is no plane's index; plane 0 is used", double(n)));
     setIndex(n >= 0.0f && n < 2147483648.0f ? int(n) : 0);
   }
 }

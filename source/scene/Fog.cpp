@@ -1,5 +1,6 @@
 #include "scene/Fog.h"
 
+#include "game/KeyWarnings.h"
 #include "math/ColorScript.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -42,11 +43,11 @@ Fog::Fog(World *world) : game::Object3D(world) {
 void Fog::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const String owner = String(L"Fog ") + name().toString();
-  quip::readFinite(d, k.color, color, owner);
-  quip::readNumber(d, k.density, density, owner);
-  quip::readNumber(d, k.start, start, owner);
-  quip::readNumber(d, k.end, end, owner);
+  const String owner = this->owner(L"Fog");
+  game::readShaped(d, k.color, color, owner, L"four numbers");
+  game::readNumberAbove(d, k.density, density, owner, 0.0f, true);
+  game::readNumberKey(d, k.start, start, owner);
+  game::readNumberKey(d, k.end, end, owner);
 }
 
 void Fog::write(quip::Dictionary &d) const {

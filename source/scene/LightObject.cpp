@@ -1,5 +1,6 @@
 #include "scene/LightObject.h"
 
+#include "game/KeyWarnings.h"
 #include "math/ColorScript.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -45,14 +46,14 @@ LightObject::LightObject(World *world) : game::Object3D(world) {
 void LightObject::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const quip::Token *light = d.lookupTyped(k.light, quip::TYPE_DICTIONARY);
-  if (!light || !light->isDictionary())
+  const String owner = this->owner(L"Light");
+  const quip::Token *light = game::typedKey(d, k.light, quip::TYPE_DICTIONARY, owner);
+  if (!light)
     return;
   const quip::Dictionary &colors = light->dictionary();
-  const String owner = String(L"Light ") + name().toString();
-  quip::readFinite(colors, k.ambient, m_light.ambient, owner);
-  quip::readFinite(colors, k.diffuse, m_light.diffuse, owner);
-  quip::readFinite(colors, k.specular, m_light.specular, owner);
+  game::readShaped(colors, k.ambient, m_light.ambient, owner, L"four numbers");
+  game::readShaped(colors, k.diffuse, m_light.diffuse, owner, L"four numbers");
+  game::readShaped(colors, k.specular, m_light.specular, owner, L"four numbers");
 }
 
 void LightObject::write(quip::Dictionary &d) const {

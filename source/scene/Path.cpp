@@ -2,6 +2,7 @@
 
 #include "error/Report.h"
 #include "file/Database.h"
+#include "game/KeyWarnings.h"
 #include "math/Spline3D.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -40,25 +41,24 @@ void Path::setSpline(math::Spline3D *spline) {
 void Path::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  if (const quip::Token *spline = d.lookupTyped(k.spline, quip::TYPE_DICTIONARY)) {
-    const String owner = String(L"Path ") + name().toString() + L" spline";
+  const String path = owner(L"Path");
+  if (const quip::Token *spline = game::typedKey(d, k.spline, quip::TYPE_DICTIONARY, path)) {
+    const String owner = path + L" spline";
     // Points that are not finite would draw the ribbon as fragments: the
     // old spline stays.
     if (spline->isDictionary() && !quip::refuseNonFinite(spline->dictionary(), k.points, owner)) {
       setSpline(math::createSpline3D(spline->dictionary()));
       if (!m_spline)
         framework::reportWarning(__FILE__, __LINE__, __func__,
-                                 String(L"Path ") + name().toString() +
-                                     L": no spline of the type in " + spline->toReportString());
+                                 path + L": no spline of the type in " + spline->toReportString());
     }
   }
-  if (const quip::Token *format = d.lookupTyped(k.format, quip::TYPE_DICTIONARY)) {
+  if (const quip::Token *format = game::typedKey(d, k.format, quip::TYPE_DICTIONARY, path)) {
     Database *database = world() ? world()->database() : nullptr;
     if (!database)
       database = Database::current();
     if (format->isDictionary() && database)
-      m_format.read(*database, format->dictionary(),
-                    String(L"Path ") + name().toString() + L" format");
+      m_format.read(*database, format->dictionary(), path + L" format");
   }
 }
 

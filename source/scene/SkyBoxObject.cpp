@@ -2,6 +2,7 @@
 
 #include "error/Report.h"
 #include "file/Database.h"
+#include "game/KeyWarnings.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
@@ -29,8 +30,9 @@ SkyBoxObject::SkyBoxObject(World *world) : game::Object3D(world) {}
 void SkyBoxObject::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const quip::Token *box = d.lookupTyped(k.skyBox, quip::TYPE_DICTIONARY);
-  if (!box || !box->isDictionary())
+  const String owner = this->owner(L"Sky box");
+  const quip::Token *box = game::typedKey(d, k.skyBox, quip::TYPE_DICTIONARY, owner);
+  if (!box)
     return;
   Database *database = world() ? world()->database() : nullptr;
   if (!database)
@@ -48,15 +50,14 @@ void SkyBoxObject::read(const quip::Dictionary &d) {
       value->get(textureName);
     if (textureName.isEmpty()) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"Sky box ") + name().toString() + L": face " +
-                                   k.faces[f].toString() + L" is not a texture name: " +
-                                   value->toReportString());
+                               owner + L": face " + k.faces[f].toString() +
+                                   L" is not a texture name: " + value->toReportString());
       continue;
     }
     if (!textures) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"Sky box ") + name().toString() + L": no textures to take " +
-                                   textureName.toString() + L" from");
+                               owner + L": no textures to take " + textureName.toString() +
+                                   L" from");
       continue;
     }
     m_faces.setFace(f, textures->getTexture(textureName));

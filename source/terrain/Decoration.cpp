@@ -2,6 +2,7 @@
 
 #include "billboard/Billboard3D.h"
 #include "error/Report.h"
+#include "game/KeyWarnings.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
@@ -41,8 +42,8 @@ Decoration::~Decoration() { delete m_billboard; }
 
 void Decoration::read(Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  const quip::Token *token = d.lookup(k.billboard);
-  if (token && token->isDictionary()) {
+  const quip::Token *token = game::typedKey(d, k.billboard, quip::TYPE_DICTIONARY, owner);
+  if (token) {
     Billboard3D *billboard = new Billboard3D;
     billboard->read(database, token->dictionary(), owner + L" billboard");
     // Its pixels are what the placement's ground colour multiplies.
@@ -51,8 +52,8 @@ void Decoration::read(Database *database, const quip::Dictionary &d, const Strin
     setBillboard(billboard);
   }
   float radius = cutoffRadius, spacing = step;
-  quip::readNumber(d, k.cutoffRadius, radius, owner);
-  quip::readNumber(d, k.step, spacing, owner);
+  game::readNumberKey(d, k.cutoffRadius, radius, owner);
+  game::readNumberKey(d, k.step, spacing, owner);
   if (video::decorationSteps(radius, spacing) <= video::MaxDecorationSteps) {
     cutoffRadius = radius;
     step = spacing;
@@ -64,8 +65,8 @@ void Decoration::read(Database *database, const quip::Dictionary &d, const Strin
                                double(radius), double(spacing), unsigned(video::MaxDecorationSteps),
                                double(cutoffRadius), double(step)));
   }
-  quip::readNumber(d, k.noiseScale, noiseScale, owner);
-  quip::readNumber(d, k.fixedHeight, fixedHeight, owner);
+  game::readNumberKey(d, k.noiseScale, noiseScale, owner);
+  game::readNumberKey(d, k.fixedHeight, fixedHeight, owner);
   readTruth(d, k.hasFixedHeight, hasFixedHeight);
   readTruth(d, k.takeGroundColor, takeGroundColor);
 }

@@ -5,6 +5,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/Database.h"
+#include "game/KeyWarnings.h"
 #include "math/Scalar.h"
 #include "math/ScriptForms.h"
 #include "physics/HeightMapGeometry.h"
@@ -142,13 +143,13 @@ const Database *Grid::database() const { return world() ? world()->database() : 
 void Grid::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   TerrainInterface::read(d);
-  const String owner = String(L"Terrain ") + name().toString();
+  const String owner = this->owner(L"Terrain");
   math::Vector3 scale(1.0f, 1.0f, 1.0f);
-  quip::readFinite(d, k.scale, scale, owner);
+  game::readShaped(d, k.scale, scale, owner, L"three numbers");
   replaceHeightMap(new HeightMap(scale));
 
-  const quip::Token *token = d.lookup(k.layers);
-  if (token && token->isArray()) {
+  const quip::Token *token = game::typedKey(d, k.layers, quip::TYPE_ARRAY, owner);
+  if (token) {
     deleteAll(m_layers);
     const quip::Array &list = token->array();
     for (uint32_t i = 0; i < list.count(); ++i) {
@@ -157,13 +158,13 @@ void Grid::read(const quip::Dictionary &d) {
         layer->read(database(), list[i].dictionary(), owner + String::format(L": layer %u", i));
       else
         framework::reportWarning(__FILE__, __LINE__, __func__,
-                                 String(L"Terrain ") + name().toString() +
-                                     String::format(L": layer %u is not a dictionary", i));
+                                 owner + String::format(L": layer %u is not a dictionary: ", i) +
+                                     list[i].toReportString());
       m_layers.push(layer);
     }
   }
-  token = d.lookup(k.decorations);
-  if (token && token->isArray()) {
+  token = game::typedKey(d, k.decorations, quip::TYPE_ARRAY, owner);
+  if (token) {
     deleteAll(m_decorations);
     const quip::Array &list = token->array();
     for (uint32_t i = 0; i < list.count(); ++i) {
@@ -171,18 +172,23 @@ void Grid::read(const quip::Dictionary &d) {
       if (list[i].isDictionary())
         decoration->read(world() ? world()->database() : nullptr, list[i].dictionary(),
                          owner + String::format(L": decoration %u", i));
+      else
+        framework::reportWarning(__FILE__, __LINE__, __func__,
+                                 owner +
+                                     String::format(L": decoration %u is not a dictionary: ", i) +
+                                     list[i].toReportString());
       m_decorations.push(decoration);
     }
   }
-  token = d.lookup(k.surfLine);
-  if (token && token->isDictionary()) {
+  token = game::typedKey(d, k.surfLine, quip::TYPE_DICTIONARY, owner);
+  if (token) {
     SurfLine &surf = createSurfLine();
     surf.read(database(), token->dictionary(), owner + L": surf line");
   }
   readTruth(d, k.useCoastline, useCoastline);
   readTruth(d, k.filterUnderwaterLight, filterUnderwaterLightOn);
   for (int c = 0; c < 3; ++c)
-    quip::readNumber(d, k.depth[c], underwaterLightMaxDepth[c], owner);
+    game::readNumberKey(d, k.depth[c], underwaterLightMaxDepth[c], owner);
   readDataFile();
   m_dirty = true;
 }

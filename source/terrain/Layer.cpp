@@ -3,6 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "game/KeyWarnings.h"
 #include "math/Vector2.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -55,22 +56,22 @@ Layer::~Layer() {
 
 void Layer::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  const quip::Token *token = d.lookup(k.name);
-  if (token && token->isSymbol())
+  const quip::Token *token = game::typedKey(d, k.name, quip::TYPE_SYMBOL, owner);
+  if (token)
     name = token->symbol();
-  token = d.lookup(k.renderPass);
-  if (token && token->isDictionary() && database)
+  token = game::typedKey(d, k.renderPass, quip::TYPE_DICTIONARY, owner);
+  if (token && database)
     renderPass.read(*database, token->dictionary(), owner + L" render pass");
-  token = d.lookup(k.heightGradient);
-  if (token && token->isDictionary()) {
+  token = game::typedKey(d, k.heightGradient, quip::TYPE_DICTIONARY, owner);
+  if (token) {
     heightGradient.clear();
     heightGradient.load(token->dictionary());
   }
-  quip::readFinite(d, k.textureScale, textureScale, owner);
-  quip::readNumber(d, k.minHeight, minHeight, owner);
-  quip::readNumber(d, k.maxHeight, maxHeight, owner);
-  quip::readNumber(d, k.minAngle, minAngle, owner);
-  quip::readNumber(d, k.maxAngle, maxAngle, owner);
+  game::readShaped(d, k.textureScale, textureScale, owner, L"two numbers");
+  game::readNumberKey(d, k.minHeight, minHeight, owner);
+  game::readNumberKey(d, k.maxHeight, maxHeight, owner);
+  game::readNumberKey(d, k.minAngle, minAngle, owner);
+  game::readNumberKey(d, k.maxAngle, maxAngle, owner);
 }
 
 void Layer::write(quip::Dictionary &d) const {

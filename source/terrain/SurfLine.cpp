@@ -1,6 +1,8 @@
 #include "terrain/SurfLine.h"
 
+#include "error/Report.h"
 #include "file/Database.h"
+#include "game/KeyWarnings.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -67,16 +69,20 @@ void SurfLoop::computeSegmentLengths() {
 
 void SurfLine::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  const quip::Token *token = d.lookup(k.renderPass);
-  if (token && token->isDictionary() && database)
+  const quip::Token *token = game::typedKey(d, k.renderPass, quip::TYPE_DICTIONARY, owner);
+  if (token && database)
     renderPass.read(*database, token->dictionary(), owner + L" render pass");
-  token = d.lookup(k.loop);
-  if (token && token->isArray()) {
+  token = game::typedKey(d, k.loop, quip::TYPE_ARRAY, owner);
+  if (token) {
     loops.clear();
     const quip::Array &list = token->array();
     for (uint32_t i = 0; i < list.count(); ++i) {
-      if (!list[i].isDictionary())
+      if (!list[i].isDictionary()) {
+        framework::reportWarning(__FILE__, __LINE__, __func__,
+                                 owner + String::format(L": loop %u is not a dictionary: ", i) +
+                                     list[i].toReportString());
         continue;
+      }
       SurfLoop loop;
       loop.read(list[i].dictionary(), owner + String::format(L": loop %u", i));
       loops.push(loop);

@@ -1,5 +1,6 @@
 #include "terrain/TerrainInterface.h"
 
+#include "game/KeyWarnings.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
@@ -8,7 +9,7 @@ namespace terrain {
 
 void TerrainInterface::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
-  quip::readNumber(d, SYM(L"waterLevel"), m_waterLevel, String(L"Terrain ") + name().toString());
+  game::readNumberKey(d, SYM(L"waterLevel"), m_waterLevel, owner(L"Terrain"));
 }
 
 void TerrainInterface::write(quip::Dictionary &d) const {

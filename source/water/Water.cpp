@@ -1,6 +1,7 @@
 #include "water/Water.h"
 
 #include "error/Report.h"
+#include "game/KeyWarnings.h"
 #include "math/ScriptForms.h"
 #include "math/Spline2D.h"
 #include "quip/Array.h"
@@ -45,8 +46,8 @@ const Keys &keys() {
 
 void readPass(const Database *database, const quip::Dictionary &d, video::RenderPass &pass,
               const String &owner) {
-  const quip::Token *token = d.lookup(keys().renderPass);
-  if (token && token->isDictionary() && database)
+  const quip::Token *token = game::typedKey(d, keys().renderPass, quip::TYPE_DICTIONARY, owner);
+  if (token && database)
     pass.read(*database, token->dictionary(), owner + L" render pass");
 }
 
@@ -67,8 +68,8 @@ void writeVector(quip::Dictionary &d, Symbol key, const math::Vector3 &v) {
 template <typename T>
 void readList(const Database *database, const quip::Dictionary &d, Symbol key,
               container::Vector<T *> &list, const String &owner, const wchar_t *label) {
-  const quip::Token *token = d.lookup(key);
-  if (!token || !token->isArray())
+  const quip::Token *token = game::typedKey(d, key, quip::TYPE_ARRAY, owner);
+  if (!token)
     return;
   deleteAll(list);
   const quip::Array &items = token->array();
@@ -76,6 +77,10 @@ void readList(const Database *database, const quip::Dictionary &d, Symbol key,
     T *item = new T;
     if (items[i].isDictionary())
       item->read(database, items[i].dictionary(), owner + String::format(L": %S %u", label, i));
+    else
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               owner + String::format(L": %S %u is not a dictionary: ", label, i) +
+                                   items[i].toReportString());
     list.push(item);
   }
 }
@@ -101,9 +106,9 @@ void writeList(quip::Dictionary &d, Symbol key, const container::Vector<T *> &li
 void Decal::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   readPass(database, d, renderPass, owner);
-  quip::readFinite(d, k.position, position, owner);
-  quip::readNumber(d, k.rotation, rotation, owner);
-  quip::readFinite(d, k.extents, extents, owner);
+  game::readShaped(d, k.position, position, owner, L"three numbers");
+  game::readNumberKey(d, k.rotation, rotation, owner);
+  game::readShaped(d, k.extents, extents, owner, L"three numbers");
 }
 
 void Decal::write(quip::Dictionary &d) const {
@@ -118,14 +123,14 @@ void Decal::write(quip::Dictionary &d) const {
 void Surf::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   readPass(database, d, renderPass, owner);
-  quip::readFinite(d, k.position, position, owner);
-  quip::readNumber(d, k.rotation, rotation, owner);
-  const quip::Token *token = d.lookup(k.start);
-  if (token && token->isDictionary() &&
-      !quip::refuseNonFinite(token->dictionary(), k.points, owner + L" start"))
+  game::readShaped(d, k.position, position, owner, L"three numbers");
+  game::readNumberKey(d, k.rotation, rotation, owner);
+  const quip::Token *token = game::typedKey(d, k.start, quip::TYPE_DICTIONARY, owner);
+  if (token && !quip::refuseNonFinite(token->dictionary(), k.points, owner + L" start"))
     setStart(math::createSpline2D(token->dictionary()));
-  quip::readFinite(d, k.travel, travel, owner);
-  quip::readNumber(d, k.totalTime, totalTime, owner);
+  game::readShaped(d, k.travel, travel, owner, L"two numbers");
+  // A cycle of no time draws no surf.
+  game::readNumberAbove(d, k.totalTime, totalTime, owner, 0.0f);
 }
 
 void Surf::write(quip::Dictionary &d) const {
@@ -220,9 +225,14 @@ void Water::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   game::Object3D::read(d);
   const Database *database = world() ? world()->database() : nullptr;
-  const String owner = String(L"Water ") + name().toString();
+  const String owner = this->owner(L"Water");
   float n = 0.0f;
-  if (quip::readNumber(d, k.tesselation, n, owner)) {
+  if (game::readNumberKey(d, k.tesselation, n, owner)) {
+    if (n < 1.0f)
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               owner + String::format(L": a \"tesselation\" of %g is below 1; "
+                                                      L"1 is used",
+                                                      double(n)));
     if (n <= float(MaxTesselation))
       tesselation = n >= 1.0f ? uint32_t(n) : 1u;
     else
@@ -231,13 +241,18 @@ void Water::read(const quip::Dictionary &d) {
                                                       L"%u; kept %u",
                                                       double(n), MaxTesselation, tesselation));
   }
-  const quip::Token *token = d.lookup(k.renderPasses);
-  if (token && token->isArray()) {
+  const quip::Token *token = game::typedKey(d, k.renderPasses, quip::TYPE_ARRAY, owner);
+  if (token) {
     clearRenderPasses();
     const quip::Array &items = token->array();
     for (uint32_t i = 0; i < items.count(); ++i) {
       video::RenderPass *pass = new video::RenderPass;
-      if (items[i].isDictionary() && database)
+      if (!items[i].isDictionary())
+        framework::reportWarning(__FILE__, __LINE__, __func__,
+                                 owner +
+                                     String::format(L": render pass %u is not a dictionary: ", i) +
+                                     items[i].toReportString());
+      else if (database)
         pass->read(*database, items[i].dictionary(),
                    owner + String::format(L": render pass %u", i));
       m_renderPasses.push(pass);

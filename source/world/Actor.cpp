@@ -1,6 +1,7 @@
 #include "world/Actor.h"
 
 #include "framework/InputState.h"
+#include "game/KeyWarnings.h"
 #include "math/Quaternion.h"
 #include "physics/Structure3D.h"
 #include "quip/Dictionary.h"
@@ -113,14 +114,23 @@ void Actor::setBody(physics::Structure3D *body) {
 
 void Actor::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
-  const quip::Token *controller = d.lookup(SYM(L"controller"));
-  if (!controller || !controller->isDictionary())
+  const String who = owner(L"actor");
+  const quip::Token *controller = game::typedKey(d, SYM(L"controller"), quip::TYPE_DICTIONARY, who);
+  if (!controller)
     return;
   const quip::Token *kind = controller->dictionary().lookup(SYM(L"class"));
-  if (kind && kind->isSymbol() && kind->symbol() == SYM(L"avatar"))
+  if (kind && kind->isSymbol() && kind->symbol() == SYM(L"avatar")) {
     setController(new AvatarController(this));
-  else
-    setController(nullptr);
+    return;
+  }
+  // Another class, or none, leaves the actor without a controller.
+  game::warnKey(who, SYM(L"controller"),
+                (!kind ? String(L"has no \"class\"")
+                 : kind->isSymbol()
+                     ? String(L"has the unknown class \"") + kind->symbol().text() + L"\""
+                     : L"has a \"class\" that is no name: " + kind->toReportString()) +
+                    L" (the one known is \"avatar\")");
+  setController(nullptr);
 }
 
 void Actor::attach() {

@@ -38,7 +38,11 @@ game::Object3D *makeTree(World *world, const quip::Dictionary &) {
 // An actor's components come with its scene entry: no definition holds them.
 game::Object3D *makeActor(World *world, const quip::Dictionary &entry) {
   auto *actor = new Actor(world);
-  actor->readComponents(entry);
+  // Its read, which sets the name, comes after the components.
+  const quip::Token *name = entry.lookup(SYM(L"name"));
+  actor->readComponents(
+      entry, game::Object3D::fileOf(world) + L": actor" +
+                 (name && name->isSymbol() ? String(L" ") + name->symbol().text() : String()));
   return actor;
 }
 
@@ -50,10 +54,20 @@ game::Object3D *makeObstacle(World *world, const quip::Dictionary &entry) {
   if (definition && definition->isSymbol() && assets)
     made = static_cast<CorvaneDatabase *>(assets)->obstacleFactory().create(world,
                                                                             definition->symbol());
-  if (!made)
-    framework::reportWarning(__FILE__, __LINE__, __func__,
-                             String(L"No obstacle definition for the entry ") +
-                                 quip::Token(entry).toReportString());
+  if (!made) {
+    const quip::Token *name = entry.lookup(SYM(L"name"));
+    String which = game::Object3D::fileOf(world) + L": obstacle" +
+                   (name && name->isSymbol() ? String(L" ") + name->symbol().text() : String());
+    framework::reportWarning(
+        __FILE__, __LINE__, __func__,
+        which +
+            (!definition ? String(L": no \"definition\"")
+             : definition->isSymbol()
+                 ? String(L": no obstacle definition named \"") + definition->symbol().text() +
+                       L"\""
+                 : L": \"definition\" is no name: " + definition->toReportString()) +
+            L"; not made");
+  }
   return made;
 }
 

@@ -7,6 +7,7 @@
 #include "file/FileStatus.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/Framework.h"
+#include "game/KeyWarnings.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -20,24 +21,6 @@ const math::Color World::defaultSunLight(1.0f, 1.0f, 1.0f, 1.0f);
 const math::Color World::defaultAmbientLight(0.0f, 0.0f, 0.0f, 1.0f);
 
 namespace {
-
-bool readVector(const quip::Dictionary &d, Symbol key, math::Vector3 &out, const String &owner) {
-  const quip::Token *value = quip::lookupFinite(d, key, owner);
-  math::Vector3 read;
-  if (!value || !read.fromToken(*value))
-    return false;
-  out = read;
-  return true;
-}
-
-bool readColor(const quip::Dictionary &d, Symbol key, math::Color &out, const String &owner) {
-  const quip::Token *value = quip::lookupFinite(d, key, owner);
-  math::Color read;
-  if (!value || !read.fromToken(*value))
-    return false;
-  out = read;
-  return true;
-}
 
 bool sameVector(const math::Vector3 &a, const math::Vector3 &b) {
   return a.x == b.x && a.y == b.y && a.z == b.z;
@@ -82,22 +65,27 @@ void World::load() {
                                  L" gave no dictionary");
     return;
   }
+  // A script cut short by an error may still leave a dictionary: without
+  // its scene the world would stay empty without a word.
+  if (!result.dictionary().lookup(SYM(L"scene")))
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             file + L": World " + m_name.toString() +
+                                 L": the file's dictionary has no \"scene\"; the world is empty");
   read(result.dictionary());
   m_loaded = true;
 }
 
 void World::read(const quip::Dictionary &d) {
-  const quip::Token *scene = d.lookup(SYM(L"scene"));
-  if (scene && scene->isDictionary()) {
+  const String owner = fileName() + L": World " + m_name.toString();
+  if (const quip::Token *scene = game::typedKey(d, SYM(L"scene"), quip::TYPE_DICTIONARY, owner)) {
     deleteGraph();
     m_simulation.clear();
     m_sceneGraph = new scene::Graph(this);
     m_sceneGraph->read(scene->dictionary());
   }
-  const String owner = String(L"World ") + m_name.toString();
-  readVector(d, SYM(L"sunDirection"), m_sunDirection, owner);
-  readColor(d, SYM(L"sunLight"), m_sunLight, owner);
-  readColor(d, SYM(L"ambientLight"), m_ambientLight, owner);
+  game::readShaped(d, SYM(L"sunDirection"), m_sunDirection, owner, L"three numbers");
+  game::readShaped(d, SYM(L"sunLight"), m_sunLight, owner, L"four numbers");
+  game::readShaped(d, SYM(L"ambientLight"), m_ambientLight, owner, L"four numbers");
 }
 
 void World::write(quip::Dictionary &d) const {

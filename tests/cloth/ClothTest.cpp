@@ -245,3 +245,26 @@ TEST_F(Cloths, TheLightStandsAtTheLightVector) {
 }
 
 } // namespace
+
+// Values of the wrong type or shape, and a spacing that folds the cloth, are
+// refused with a warning naming the owner and the key; the fields are kept.
+TEST_F(Cloths, ValuesOfTheWrongShapeAreRefusedAndTheFieldsKept) {
+  cloth::Cloth flag(4, 3, math::Vector3(1, 1, 1));
+  testing::internal::CaptureStderr();
+  flag.read(dictionaryOf(L"(scale: [-1 1 1] position: [1 2] gravity: 5 texture: \"flag\" "
+                         L"windForceY: up: color: [1 1 1])"),
+            String(L"flag.!: Cloth"));
+  std::string log = testing::internal::GetCapturedStderr();
+  for (const char *warning :
+       {"flag.!: Cloth: \"scale\" of -1 1 1 is not above 0 across and down; not read",
+        "flag.!: Cloth: \"position\" is not three numbers: [1 2]; not read",
+        "flag.!: Cloth: \"gravity\" is not three numbers: 5; not read",
+        "flag.!: Cloth: \"texture\" is not a symbol: \"flag\"; not read",
+        "flag.!: Cloth: \"windForceY\" is not two numbers: 'up'; not read",
+        "flag.!: Cloth: \"color\" is not four numbers: [1 1 1]; not read"})
+    EXPECT_NE(log.find(warning), std::string::npos) << warning << "\n" << log;
+  expectVector(flag.scale(), 1, 1, 1);
+  expectVector(flag.position(), 0, 0, 0);
+  expectVector(flag.gravity(), 0, 0, 0);
+  EXPECT_EQ(flag.windForceY.low, -1.0f);
+}

@@ -215,7 +215,8 @@ TEST(Program, AVideoStartThatFailsEndsWithSDLsReason) {
 }
 
 // Pages or a world that do not load end the run with the status 1, said in
-// the log; a parse error is said there once, naming its file.
+// the log, with or without --frames; a parse error is said there once,
+// naming its file.
 TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
   struct Case {
     const char *name;
@@ -256,28 +257,34 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
        {"parse error: too many decimal points in number literal\ndata/worlds/broken/world.! line 1",
         "--world: the world broken did not load; the program will end with status 1"}},
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    Corvane run;
-    if (!run.built())
-      GTEST_SKIP() << "the program is not built: " << run.program;
-    if (!run.ready())
-      return;
-    for (const auto &file : c.files)
-      run.folder.write(file.first, file.second);
-    std::vector<std::string> arguments = {"--frames", "2"};
-    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    EXPECT_EQ(runProgram(run.program, arguments, run.folder.path(), run.display, 180), c.status)
-        << run.log();
-    const std::string log = run.log();
-    const char *missing = missingInOrder(log, c.said);
-    EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
-    size_t errors = 0;
-    for (size_t at = log.find("parse error: "); at != std::string::npos;
-         at = log.find("parse error: ", at + 1))
-      ++errors;
-    // The error, then "translation failed".
-    EXPECT_EQ(errors, log.find("translation failed") != std::string::npos ? 2u : 0u) << log;
-    EXPECT_EQ(contentsOf(run.folder.path("stdout.txt")).find("parse error"), std::string::npos);
-  }
+  for (const Case &c : cases)
+    for (bool frames : {true, false}) {
+      // A run that loads would go on until its window closes.
+      if (!frames && c.status == 0)
+        continue;
+      SCOPED_TRACE(std::string(c.name) + (frames ? ", with --frames" : ", without --frames"));
+      Corvane run;
+      if (!run.built())
+        GTEST_SKIP() << "the program is not built: " << run.program;
+      if (!run.ready())
+        return;
+      for (const auto &file : c.files)
+        run.folder.write(file.first, file.second);
+      std::vector<std::string> arguments;
+      if (frames)
+        arguments = {"--frames", "2"};
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      EXPECT_EQ(runProgram(run.program, arguments, run.folder.path(), run.display, 180), c.status)
+          << run.log();
+      const std::string log = run.log();
+      const char *missing = missingInOrder(log, c.said);
+      EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
+      size_t errors = 0;
+      for (size_t at = log.find("parse error: "); at != std::string::npos;
+           at = log.find("parse error: ", at + 1))
+        ++errors;
+      // The error, then "translation failed".
+      EXPECT_EQ(errors, log.find("translation failed") != std::string::npos ? 2u : 0u) << log;
+      EXPECT_EQ(contentsOf(run.folder.path("stdout.txt")).find("parse error"), std::string::npos);
+    }
 }

@@ -213,3 +213,17 @@ TEST_F(PageFactoryTest, ModalShownOnlyWhileEnteringOrActive) {
 }
 
 } // namespace
+
+// The widgets a load builds can name the pages' file in their warnings: the
+// name is there while the script runs, and gone after.
+TEST_F(PageFactoryTest, TheLoadingNameIsThePagesWhileTheirScriptRuns) {
+  static std::string seen;
+  seen.clear();
+  quip::registerBuiltin(scripts->builtins(), L"noteLoading", [](quip::Interpreter *, int *) {
+    seen = narrow(PageFactory::loadingName());
+  });
+  EXPECT_TRUE(
+      factory()->loadPages(String(L"pages/scene.!"), quip::Token(code(L"noteLoading ( )"), true)));
+  EXPECT_EQ(seen, "pages/scene.!");
+  EXPECT_TRUE(PageFactory::loadingName().isEmpty());
+}

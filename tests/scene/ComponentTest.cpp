@@ -487,15 +487,21 @@ TEST_F(Obstacles, AWrittenObstacleIsRebuiltFromItsDefinitionThroughTheObjectFact
   EXPECT_EQ(keysOf(same), keysOf(d));
   delete again;
 
-  // Without a definition, or naming one the factory lacks: no object.
-  for (const wchar_t *source :
-       {L"(class: obstacle: name: x:)", L"(class: obstacle: definition: ghost:)"}) {
+  // Without a definition, or naming one the factory lacks: no object, and
+  // a warning naming the world's file and the entry.
+  const std::pair<const wchar_t *, const char *> entries[] = {
+      {L"(class: obstacle: name: x:)", "/world.!: obstacle x: no \"definition\"; not made"},
+      {L"(class: obstacle: definition: ghost:)",
+       "/world.!: obstacle: no obstacle definition named \"ghost\"; not made"},
+      {L"(class: obstacle: definition: 5)",
+       "/world.!: obstacle: \"definition\" is no name: 5; not made"}};
+  for (const auto &entry : entries) {
     testing::internal::CaptureStderr();
     game::Object3D *none =
-        game::ObjectFactory::instance()->create(assetWorld, dictionaryOf(source));
+        game::ObjectFactory::instance()->create(assetWorld, dictionaryOf(entry.first));
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(none, nullptr);
-    EXPECT_NE(log.find("No obstacle definition"), std::string::npos) << log;
+    EXPECT_NE(log.find(entry.second), std::string::npos) << log;
   }
 }
 
@@ -524,6 +530,30 @@ TEST_F(Obstacles, TheScriptLoadsDictionariesOnlyAndLaterOnesReplace) {
   EXPECT_TRUE(factory().removeDefinition(sym(L"alpha")));
   EXPECT_FALSE(factory().removeDefinition(sym(L"alpha")));
   EXPECT_FALSE(factory().contains(sym(L"alpha")));
+}
+
+// A definition whose component holds itself: every obstacle made from it
+// gets the component without the loop, and the warning names the script.
+TEST_F(Obstacles, ADefinitionsComponentThatHoldsItselfIsCutAtTheLoop) {
+  folder.write("obstacles.!", "c: (class: worldGeometry: type: sphere: name: c:) def\n"
+                              "c children: [c] insert\n"
+                              "[(name: loop: components: [c])]");
+  factory().loadSource(folder.wide() + L"/obstacles.!");
+  for (int i = 0; i < 2; ++i) {
+    testing::internal::CaptureStderr();
+    game::Object3D *made = factory().create(assetWorld, sym(L"loop"));
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(made, nullptr);
+    auto *obstacle = static_cast<game::Obstacle *>(made);
+    ASSERT_EQ(obstacle->componentCount(), 1u);
+    EXPECT_EQ(obstacle->componentAt(0)->childCount(), 0u);
+    EXPECT_NE(log.find("/obstacles.!: obstacle definition loop: component c: child 0 is itself "
+                       "or a component that holds it"),
+              std::string::npos)
+        << log;
+    delete made;
+  }
+  breakLoops(*factory().definition(sym(L"loop")));
 }
 
 TEST_F(Obstacles, TheDatabaseLoadsTheDataTreesObstacles) {

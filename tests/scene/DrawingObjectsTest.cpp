@@ -227,7 +227,8 @@ TEST_F(DrawingObjects, AGridRoundsItsExtentsWithHalvesDownAndWritesNoKeysOfItsOw
   const std::pair<const wchar_t *, int> rounding[] = {{L"(extents: 2.5)", 2},
                                                       {L"(extents: 2.51)", 3},
                                                       {L"(extents: 3.4)", 3},
-                                                      {L"(extents: -0.5)", -1},
+                                                      // Below 0 no line would be drawn: kept.
+                                                      {L"(extents: -0.5)", 10},
                                                       {L"(extents: 7)", 7}};
   for (const auto &c : rounding) {
     scene::Grid grid(&world);

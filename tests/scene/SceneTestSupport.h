@@ -4,6 +4,7 @@
 // from script text.
 
 #include "SceneDoubles.h"
+#include "quip/Array.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "support/FrameworkTestSupport.h"
@@ -25,6 +26,22 @@ protected:
     return game::ObjectFactory::instance()->create(&world, dictionaryOf(source));
   }
   static Symbol sym(const wchar_t *t) { return Symbol::intern(t); }
+  // Takes "children" and "components" out of every dictionary the value
+  // reaches, so that a dictionary a test put inside itself lets its body go.
+  static void breakLoops(quip::Dictionary d) {
+    for (Symbol key : {sym(L"children"), sym(L"components")}) {
+      const quip::Token *found = d.lookup(key);
+      if (!found)
+        continue;
+      quip::Token held = *found;
+      d.remove(key);
+      if (!held.isArray())
+        continue;
+      for (uint32_t i = 0; i < held.array().count(); ++i)
+        if (held.array()[i].isDictionary())
+          breakLoops(held.array()[i].dictionary());
+    }
+  }
 
   DoubleMakers makers;
   World world{nullptr, Symbol::intern(L"test"), String(L"test")};

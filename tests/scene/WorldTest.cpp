@@ -126,8 +126,10 @@ TEST_F(Worlds, TheListLoadsLazilyAndSelectingTwiceLoadsOnce) {
 TEST_F(Worlds, AWorldWithoutAFileOrADictionaryWarnsAndStaysEmpty) {
   loadList();
   write("worlds/number/world.!", "42");
+  // What a script cut short by an error can leave.
+  write("worlds/sceneless/world.!", "(class: light:)");
   manager().addWorld(new World(Database::current(), sym(L"number"), String(L"worlds/number")));
-  for (const char *name : {"bare", "number"}) {
+  for (const char *name : {"bare", "number", "sceneless"}) {
     SCOPED_TRACE(name);
     World w(Database::current(), Symbol::intern(String::fromUtf8(name)),
             String(L"worlds/") + String::fromUtf8(name));
@@ -194,6 +196,12 @@ TEST_F(Worlds, ASceneWidgetRefusesAViewportOrCameraThatShowsNothing) {
        "Scene widget view camera: a \"clipNear\" of -1 is not above 0"},
       {L"(camera: (transform: (angle: 1 0 /)))",
        "Scene widget camera transform: \"angle\" holds a number that is not finite"},
+      {L"(name: view: viewport: [0 0])",
+       "Scene widget view: \"viewport\" is not four numbers (x, y, width, height): [0 0]; not "
+       "read"},
+      {L"(name: view: viewport: wide:)",
+       "Scene widget view: \"viewport\" is not four numbers (x, y, width, height): 'wide'"},
+      {L"(name: view: camera: 5)", "Scene widget view: \"camera\" is not a dictionary: 5"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.warning);
