@@ -358,3 +358,56 @@ TEST_F(LevelStateTest, TwoGroupDropsOfOneGroupAreRefused) {
   EXPECT_FALSE(readInto(*restored, stateOf(*played)));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("two group drops"), std::string::npos);
 }
+
+// A saved game is read whole or refused: a byte of 2 put where the record
+// holds a 0 or a 1 (a flag, a state, a count, part of a number) is either
+// refused or taken as the 2 it is. A flag that took it for true writes back
+// a 1 where the 2 was. (What the level works out again from other fields,
+// such as a path's length or the order of the grid's records, may differ,
+// so only the damaged byte is compared.)
+TEST_F(LevelStateTest, AByteOfTwoAnywhereIsRefusedOrTakenAsItStands) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  const std::string written = stateOf(*played);
+  // The group counts come back in their table's own order: their entries,
+  // before the ball's start and the level word, are left out.
+  const size_t tail = 2 * 4 + 4;
+  const size_t pairs = written.size() - tail - 8 * played->groupCounts().keys().size();
+  testing::internal::CaptureStderr();
+  uint32_t refused = 0;
+  for (size_t at = 0; at < written.size(); ++at) {
+    if (uint8_t(written[at]) > 1 || (at >= pairs && at < written.size() - tail))
+      continue;
+    std::string damaged = written;
+    damaged[at] = 2;
+    TestLevel level(engine);
+    if (!readInto(level, damaged)) {
+      ++refused;
+      continue;
+    }
+    const std::string back = stateOf(level);
+    if (back.size() == damaged.size()) {
+      EXPECT_NE(uint8_t(back[at]), 1u) << "at " << at;
+    }
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_GT(refused, 0u);
+}
+
+// The ball meets the walls of its own floor region: a region the level does
+// not have would let it through every wall.
+TEST_F(LevelStateTest, ABallInAFloorRegionTheLevelDoesNotHaveIsRefused) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  ASSERT_EQ(played->floorAreaCount(), 1u);
+  std::string written = stateOf(*played);
+  // After the level's state and time, the ball's position; then its region.
+  const size_t region = 1 + 4 + 3 * 4;
+  ASSERT_EQ(written.substr(region, 2), std::string(2, '\0'));
+  written[region] = 1;
+  restored = new TestLevel(engine);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(readInto(*restored, written));
+  testing::internal::GetCapturedStderr();
+}
