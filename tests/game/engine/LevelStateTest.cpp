@@ -24,6 +24,8 @@
 #include "tumblix/engine/passages/Secret.h"
 #include "tumblix/engine/passages/Switch.h"
 #include "tumblix/engine/passages/Tube.h"
+#include "tumblix/engine/scoring/Coin.h"
+#include "tumblix/engine/scoring/CoinMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -410,4 +412,52 @@ TEST_F(LevelStateTest, ABallInAFloorRegionTheLevelDoesNotHaveIsRefused) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(readInto(*restored, written));
   testing::internal::GetCapturedStderr();
+}
+
+namespace {
+
+// The object's record with its state byte (at the given place) replaced,
+// read into a new object of its kind.
+template <typename T, typename Owner>
+bool readsWithState(Owner &level, const T &object, uint8_t state, size_t at) {
+  file::BufferBinary out;
+  object.write(out);
+  std::string bytes = gametest::bytesOf(out);
+  bytes[at] = char(state);
+  file::BufferBinary in;
+  gametest::fill(in, bytes);
+  T copy(level);
+  return copy.read(in);
+}
+
+} // namespace
+
+// A state no object has is damage like any other: the record is refused,
+// not read as some other state.
+TEST_F(LevelStateTest, AStateNoObjectHasIsRefused) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  ASSERT_FALSE(played->secrets().isEmpty());
+  ASSERT_FALSE(played->fires().isEmpty());
+  ASSERT_FALSE(played->tubes().isEmpty());
+  ASSERT_FALSE(played->coins().isEmpty());
+  ASSERT_FALSE(played->doors().isEmpty());
+  ASSERT_FALSE(played->switches().isEmpty());
+  // The coin meter's state follows its place.
+  const size_t meterState = 2 * 4;
+  for (uint8_t state : {uint8_t(5), uint8_t(200)}) {
+    SCOPED_TRACE(int(state));
+    EXPECT_FALSE(readsWithState(*played, *played->secrets()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->fires()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->tubes()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->coins()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->doors()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->switches()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, played->coinMeter(), state, meterState));
+  }
+  // Their own states read.
+  EXPECT_TRUE(readsWithState(*played, *played->secrets()[0], played->secrets()[0]->state(), 0));
+  EXPECT_TRUE(
+      readsWithState(*played, played->coinMeter(), played->coinMeter().state(), meterState));
 }
