@@ -102,7 +102,11 @@ void AnimatedContainer::deserialize(file::ByteProducer &in) {
   file::read(m_animation, in);
   file::read(m_time, in);
   file::read(m_speed, in);
-  file::read(m_timedShow, in);
+  uint8_t timedShow = 0;
+  file::read(timedShow, in);
+  m_timedShow = timedShow != 0;
+  if (timedShow > 1)
+    in.markDamaged();
   file::read(m_remaining, in);
 }
 

@@ -52,9 +52,12 @@ void Page::serialize(file::ByteReceiver &out) const {
 void Page::deserialize(file::ByteProducer &in) {
   unsigned char state = 0;
   file::read(state, in);
-  // A state byte out of range keeps the page as it was.
+  // A state byte out of range keeps the page as it was, and is damage: the
+  // record is refused.
   if (state < 4)
     m_state = state;
+  else
+    in.markDamaged();
   file::read(m_stateTime, in);
   Widget::deserialize(in);
   refreshAnimations();

@@ -96,6 +96,8 @@ void RadioButton::deserialize(file::ByteProducer &in) {
   file::read(activated, in);
   setState(state);
   m_activated = activated != 0 ? 1 : 0;
+  if (activated > 1)
+    in.markDamaged();
 }
 
 // Its own keys come first, then the widget base's.

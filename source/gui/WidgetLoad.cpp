@@ -126,6 +126,9 @@ void Widget::deserialize(file::ByteProducer &in) {
   unsigned char visible = 0;
   file::read(visible, in);
   m_visible = visible != 0;
+  // Written as 0 or 1: any other byte is damage, and the record is refused.
+  if (visible > 1)
+    in.markDamaged();
   for (Widget *child : m_children)
     child->deserialize(in);
 }

@@ -238,7 +238,10 @@ def _floor_area(r, name):
 
 
 def _block_grid(r):
-    r.take(4 * 4 + 4)
+    # Its size counts cells: damaged like a count of records.
+    r.count("blockGrid.columns", 4)
+    r.count("blockGrid.rows", 4)
+    r.take(2 * 4 + 4)
     while True:
         code = r.u8()
         if code == 255:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using blocktest::TestLevel;
@@ -272,7 +273,8 @@ TEST(BlockGrid, ZeroSizesAndTheGrowthRule) {
   EXPECT_EQ(grid.size().width, 4);
 }
 
-TEST(BlockGrid, RecordsOutsideTheGridOrForAnOccupiedCellAreDroppedAndReportedOnce) {
+// The level file's lenience: such records are skipped and the level plays.
+TEST(BlockGrid, RecordsOutsideTheGridOrForAnOccupiedCellOfALevelFileAreDroppedAndReportedOnce) {
   TestLevel level(nullptr);
   BlockGrid &grid = level.blockGrid();
   Layout layout(2, 2, 0, 0);
@@ -290,22 +292,76 @@ TEST(BlockGrid, RecordsOutsideTheGridOrForAnOccupiedCellAreDroppedAndReportedOnc
   EXPECT_NE(err.find("2 records outside the grid skipped"), std::string::npos) << err;
   EXPECT_NE(err.find("2 records for occupied cells dropped"), std::string::npos) << err;
 
-  // In the snapshot form their state records are passed over.
-  Layout snapshot(2, 2, 0, 0);
-  snapshot.block(0, 9, 9).plainState().block(1, 0, 0).plainState();
-  snapshot.block(2, 0, 0).plainState().block(3, 1, 0).plainState().end();
-  ASSERT_TRUE(readQuietly(grid, snapshot.stream(), err, true));
-  EXPECT_EQ(snapshot.bytes.bytesRemaining(), 0u);
-  EXPECT_EQ(grid.blockCount(), 2u);
-  EXPECT_EQ(grid.blockAt(0, 0)->color(), 1u);
-  EXPECT_EQ(level.blockTableCount(), 2u);
-
   // A grid without cells skips every record.
   Layout empty(0, 3, 0, 0);
   empty.block(0, 0, 0).end();
   ASSERT_TRUE(readQuietly(grid, empty.stream(), err));
   EXPECT_EQ(grid.blockCount(), 0u);
   EXPECT_NE(err.find("1 records outside the grid skipped"), std::string::npos) << err;
+}
+
+// A saved game is read whole or refused whole: its writer gives one record a
+// live block, inside the grid, of a code a block has, with the state record
+// it writes; anything else refuses the layout and leaves no block behind.
+TEST(BlockGrid, ASavedLayoutWithARecordItsWriterNeverGivesIsRefusedWhole) {
+  struct Case {
+    const char *what;
+    std::function<void(Layout &)> records;
+    const char *said;
+  };
+  const Case cases[] = {
+      {"a block outside the grid",
+       [](Layout &l) { l.block(0, 0, 0).plainState().block(1, 9, 9).plainState(); },
+       "a saved block outside the grid; refused"},
+      {"a block left of the grid", [](Layout &l) { l.block(1, -1, 0).plainState(); },
+       "a saved block outside the grid; refused"},
+      {"two blocks in one cell",
+       [](Layout &l) { l.block(1, 0, 0).plainState().block(2, 0, 0).plainState(); },
+       "two saved blocks in one cell; refused"},
+      {"a code no block has", [](Layout &l) { l.block(200, 1, 1).plainState(); },
+       "a saved block of a code no block has; refused"},
+      {"a state flag the writer never sets",
+       [](Layout &l) {
+         l.block(0, 0, 0);
+         file::write(uint8_t(32), l.bytes);
+       },
+       "cut short or damaged before the end code; refused"},
+      {"a charge past the powers",
+       [](Layout &l) {
+         l.block(0, 0, 0);
+         file::write(uint8_t(16), l.bytes);
+         file::write(uint8_t(Block::noCharge), l.bytes);
+         file::write(0.0f, l.bytes);
+       },
+       "cut short or damaged before the end code; refused"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TestLevel level(nullptr);
+    Layout layout(2, 2, 0, 0);
+    c.records(layout);
+    layout.end();
+    std::string err;
+    EXPECT_FALSE(readQuietly(level.blockGrid(), layout.stream(), err, true));
+    EXPECT_EQ(level.blockGrid().blockCount(), 0u);
+    EXPECT_EQ(level.blockGrid().columns(), nullptr);
+    EXPECT_EQ(level.blockTableCount(), 0u);
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+  }
+  // A grid without cells holds no saved block.
+  TestLevel level(nullptr);
+  Layout empty(0, 3, 0, 0);
+  empty.block(0, 0, 0).plainState().end();
+  std::string err;
+  EXPECT_FALSE(readQuietly(level.blockGrid(), empty.stream(), err, true));
+  EXPECT_NE(err.find("a saved block outside the grid; refused"), std::string::npos) << err;
+
+  // The inert block's own code reads back as the inert block.
+  Layout inert(2, 2, 0, 0);
+  inert.block(BlockGrid::inertCode, 1, 0).plainState().end();
+  ASSERT_TRUE(level.blockGrid().readWithState(inert.stream()));
+  ASSERT_TRUE(level.blockGrid().occupied(1, 0));
+  EXPECT_EQ(level.blockGrid().blockAt(1, 0)->kind(), unsigned(Block::INERT));
 }
 
 TEST(BlockGrid, RefusesNegativeAndHugeSizesWithoutCells) {

@@ -186,7 +186,8 @@ TEST_F(BlockLightningTest, TheRecordRoundTripsAndSetsUpALiveBoltOnlyWhereItsTarg
   written->write(out);
   EXPECT_EQ(out.size(), BlockLightning::recordBytes);
 
-  // Restored beside a grid whose target has no group: it takes it again.
+  // Restored beside a grid whose target has no group: the block's own
+  // record says its group, and the bolt leaves it.
   target->setGroup(0);
   out.seek(0);
   BlockLightning restored(*level);
@@ -199,7 +200,7 @@ TEST_F(BlockLightningTest, TheRecordRoundTripsAndSetsUpALiveBoltOnlyWhereItsTarg
   EXPECT_EQ(restored.group(), 300u);
   EXPECT_EQ(restored.depth(), 1u);
   EXPECT_EQ(restored.position, written->position);
-  EXPECT_EQ(target->group(), 300u);
+  EXPECT_EQ(target->group(), 0u);
   EXPECT_EQ(restored.pass().texture, written->pass().texture);
   EXPECT_EQ(restored.point(4), math::Vector3(9.0f, -3.0f, 0.0f));
 

@@ -334,27 +334,14 @@ TEST_F(DoorTest, TheBallClinksOffADoorOnlyWithAnImpactOfAQuarterOrMore) {
   EXPECT_FALSE(played(L"clink"));
 }
 
-TEST_F(DoorTest, SavedStatesNoDoorOrSwitchRestsInReadAsTheirStart) {
+// A saved game is read whole or refused: a state no door or switch has, or
+// a time that is not a number, refuses the record.
+TEST_F(DoorTest, SavedStatesNoDoorOrSwitchHasAreRefused) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const struct {
     uint8_t state;
     float time;
-    bool closed;
-    uint32_t expected;
-    float expectedTime;
-  } doors[] = {{Door::NONE, 0.2f, false, Door::OPEN, 0.0f}, {200, 0.2f, true, Door::CLOSED, 0.0f}};
-  // A time that is not a number is damage: the record is refused.
-  {
-    file::BufferBinary bytes;
-    file::write(uint8_t(Door::CLOSING), bytes);
-    file::write(nan, bytes);
-    for (float v : {0.0f, 0.0f, 0.0f, 9.0f})
-      file::write(v, bytes);
-    file::write(uint8_t(0), bytes);
-    bytes.seek(0);
-    Door door(*level);
-    EXPECT_FALSE(door.read(bytes));
-  }
+  } doors[] = {{Door::NONE, 0.2f}, {200, 0.2f}, {Door::CLOSING, nan}};
   for (const auto &c : doors) {
     SCOPED_TRACE(int(c.state));
     file::BufferBinary bytes;
@@ -362,36 +349,22 @@ TEST_F(DoorTest, SavedStatesNoDoorOrSwitchRestsInReadAsTheirStart) {
     file::write(c.time, bytes);
     for (float v : {0.0f, 0.0f, 0.0f, 9.0f})
       file::write(v, bytes);
-    file::write(uint8_t(c.closed ? 1 : 0), bytes);
-    bytes.seek(0);
-    Door door(*level);
-    ASSERT_TRUE(door.read(bytes));
-    EXPECT_EQ(door.state(), c.expected);
-    EXPECT_EQ(door.stateTime(), c.expectedTime);
-    // It still toggles: no state it cannot leave.
-    door.update(1.0f);
-    door.toggle();
-    EXPECT_NE(door.state(), c.expected);
-  }
-
-  // A switch of no state starts ready; one whose time is no number is
-  // refused.
-  for (float time : {0.3f, nan}) {
-    file::BufferBinary bytes;
-    file::write(uint8_t(Switch::NONE), bytes);
-    file::write(time, bytes);
-    for (int32_t v : {1, 2})
-      file::write(v, bytes);
     file::write(uint8_t(0), bytes);
     bytes.seek(0);
-    Switch pad(*level);
-    if (time != time) {
-      EXPECT_FALSE(pad.read(bytes));
-      continue;
+    Door door(*level);
+    EXPECT_FALSE(door.read(bytes));
+  }
+  for (uint8_t state : {uint8_t(Switch::NONE), uint8_t(Switch::READY)}) {
+    for (float time : {0.3f, nan}) {
+      file::BufferBinary bytes;
+      file::write(state, bytes);
+      file::write(time, bytes);
+      for (int32_t v : {1, 2})
+        file::write(v, bytes);
+      file::write(uint8_t(0), bytes);
+      bytes.seek(0);
+      Switch pad(*level);
+      EXPECT_EQ(pad.read(bytes), state == Switch::READY && time == time) << int(state) << time;
     }
-    ASSERT_TRUE(pad.read(bytes));
-    EXPECT_EQ(pad.state(), uint32_t(Switch::READY));
-    pad.update(frame);
-    EXPECT_TRUE(pad.armed());
   }
 }

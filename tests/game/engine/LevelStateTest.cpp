@@ -24,6 +24,8 @@
 #include "tumblix/engine/passages/Secret.h"
 #include "tumblix/engine/passages/Switch.h"
 #include "tumblix/engine/passages/Tube.h"
+#include "tumblix/engine/scoring/Coin.h"
+#include "tumblix/engine/scoring/CoinMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -357,4 +359,105 @@ TEST_F(LevelStateTest, TwoGroupDropsOfOneGroupAreRefused) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(readInto(*restored, stateOf(*played)));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("two group drops"), std::string::npos);
+}
+
+// A saved game is read whole or refused: a byte of 2 put where the record
+// holds a 0 or a 1 (a flag, a state, a count, part of a number) is either
+// refused or taken as the 2 it is. A flag that took it for true writes back
+// a 1 where the 2 was. (What the level works out again from other fields,
+// such as a path's length or the order of the grid's records, may differ,
+// so only the damaged byte is compared.)
+TEST_F(LevelStateTest, AByteOfTwoAnywhereIsRefusedOrTakenAsItStands) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  const std::string written = stateOf(*played);
+  // The group counts come back in their table's own order: their entries,
+  // before the ball's start and the level word, are left out.
+  const size_t tail = 2 * 4 + 4;
+  const size_t pairs = written.size() - tail - 8 * played->groupCounts().keys().size();
+  testing::internal::CaptureStderr();
+  uint32_t refused = 0;
+  for (size_t at = 0; at < written.size(); ++at) {
+    if (uint8_t(written[at]) > 1 || (at >= pairs && at < written.size() - tail))
+      continue;
+    std::string damaged = written;
+    damaged[at] = 2;
+    TestLevel level(engine);
+    if (!readInto(level, damaged)) {
+      ++refused;
+      continue;
+    }
+    const std::string back = stateOf(level);
+    if (back.size() == damaged.size()) {
+      EXPECT_NE(uint8_t(back[at]), 1u) << "at " << at;
+    }
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_GT(refused, 0u);
+}
+
+// The ball meets the walls of its own floor region: a region the level does
+// not have would let it through every wall.
+TEST_F(LevelStateTest, ABallInAFloorRegionTheLevelDoesNotHaveIsRefused) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  ASSERT_EQ(played->floorAreaCount(), 1u);
+  std::string written = stateOf(*played);
+  // After the level's state and time, the ball's position; then its region.
+  const size_t region = 1 + 4 + 3 * 4;
+  ASSERT_EQ(written.substr(region, 2), std::string(2, '\0'));
+  written[region] = 1;
+  restored = new TestLevel(engine);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(readInto(*restored, written));
+  testing::internal::GetCapturedStderr();
+}
+
+namespace {
+
+// The object's record with its state byte (at the given place) replaced,
+// read into a new object of its kind.
+template <typename T, typename Owner>
+bool readsWithState(Owner &level, const T &object, uint8_t state, size_t at) {
+  file::BufferBinary out;
+  object.write(out);
+  std::string bytes = gametest::bytesOf(out);
+  bytes[at] = char(state);
+  file::BufferBinary in;
+  gametest::fill(in, bytes);
+  T copy(level);
+  return copy.read(in);
+}
+
+} // namespace
+
+// A state no object has is damage like any other: the record is refused,
+// not read as some other state.
+TEST_F(LevelStateTest, AStateNoObjectHasIsRefused) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  ASSERT_FALSE(played->secrets().isEmpty());
+  ASSERT_FALSE(played->fires().isEmpty());
+  ASSERT_FALSE(played->tubes().isEmpty());
+  ASSERT_FALSE(played->coins().isEmpty());
+  ASSERT_FALSE(played->doors().isEmpty());
+  ASSERT_FALSE(played->switches().isEmpty());
+  // The coin meter's state follows its place.
+  const size_t meterState = 2 * 4;
+  for (uint8_t state : {uint8_t(5), uint8_t(200)}) {
+    SCOPED_TRACE(int(state));
+    EXPECT_FALSE(readsWithState(*played, *played->secrets()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->fires()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->tubes()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->coins()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->doors()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->switches()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, played->coinMeter(), state, meterState));
+  }
+  // Their own states read.
+  EXPECT_TRUE(readsWithState(*played, *played->secrets()[0], played->secrets()[0]->state(), 0));
+  EXPECT_TRUE(
+      readsWithState(*played, played->coinMeter(), played->coinMeter().state(), meterState));
 }

@@ -330,8 +330,8 @@ TEST_F(TubeTest, TheRecordsReadBackAndRefuseShortBytesAndCountsPastThem) {
     EXPECT_EQ(refused.state(), uint32_t(Tube::IDLE));
   }
 
-  // A ride's time that no ride can have starts the leg afresh; one that is
-  // no finite number is damage, and the record is refused.
+  // A ride's time that no ride can have, or one that is no finite number,
+  // is damage: the record is refused.
   for (float hostile : {-1.0f, std::nanf(""), INFINITY}) {
     SCOPED_TRACE(hostile);
     file::BufferBinary state;
@@ -340,12 +340,7 @@ TEST_F(TubeTest, TheRecordsReadBackAndRefuseShortBytesAndCountsPastThem) {
     tube->writeLevelRecord(state);
     state.seek(0);
     Tube restored(*level);
-    if (!std::isfinite(hostile)) {
-      EXPECT_FALSE(restored.read(state));
-      continue;
-    }
-    ASSERT_TRUE(restored.read(state));
-    EXPECT_EQ(restored.stateTime(), 0.0f);
+    EXPECT_FALSE(restored.read(state));
   }
 }
 

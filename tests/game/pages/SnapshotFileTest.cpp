@@ -23,6 +23,7 @@
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/GameFrontEnd.h"
@@ -491,4 +492,100 @@ TEST_F(SnapshotFile, AProfileThatDoesNotOpenLeavesItsSnapshotAlone) {
   startUp();
   EXPECT_TRUE(saidLast("Loaded snapshot"));
   EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"game"));
+}
+
+// The snapshot names no level: its level must be one of the game's level
+// files, with the texture names, level word, block grid and floor areas of
+// one. A grid of another size or place, a block moved out of the grid or
+// onto another's cell, or a flag byte over 1 refuses the saved game, which
+// is kept aside: nothing of it is taken, nor saved again.
+TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside) {
+  saveProfile();
+  startUp();
+  Level *level = play();
+  ASSERT_NE(level, nullptr);
+  const std::string valid = snapshotBytes();
+  const BlockGrid &grid = level->blockGrid();
+  const int32_t columns = grid.size().width, rows = grid.size().height;
+  const uint32_t blocks = grid.blockCount();
+  ASSERT_GT(blocks, 1u);
+  ASSERT_GT(columns, 1);
+  ASSERT_GT(rows, 1);
+  // The grid's head follows the level's two texture names; its first two
+  // block records follow the head, each with a one-byte state record.
+  const std::string names = "\x01" + gametest::utf8(level->backgroundName().toString()) + '\0' +
+                            "\x01" + gametest::utf8(level->interiorName().toString()) + '\0';
+  const size_t head = valid.find(names);
+  ASSERT_NE(head, std::string::npos);
+  const size_t at = head + names.size();
+  const size_t firstRecord = at + 5 * 4, secondRecord = firstRecord + 5 + 1;
+  auto with = [&](size_t where, int64_t value, size_t width) {
+    std::string bytes = valid;
+    for (size_t i = 0; i < width; ++i)
+      bytes[where + i] = char(uint64_t(value) >> (8 * i));
+    return bytes;
+  };
+  int16_t secondRow;
+  memcpy(&secondRow, &valid[secondRecord + 3], 2);
+
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::string reason;
+  };
+  // A grid too small for its blocks drops none: the level's state is refused
+  // at the first block outside it. One that holds them all is not its
+  // level's.
+  const std::string gridReason = "its block grid of ";
+  const std::string recordsReason = "the level's state is cut short or damaged";
+  int32_t lastColumn = 0, lastRow = 0;
+  for (int32_t c = 0; c < columns; ++c)
+    for (int32_t r = 0; r < rows; ++r)
+      if (grid.columns()[c][r]) {
+        lastColumn = std::max(lastColumn, c);
+        lastRow = std::max(lastRow, r);
+      }
+  std::vector<Case> cases;
+  for (int32_t c : {0, 1, columns - 1, columns + 1})
+    cases.push_back({"columns " + std::to_string(c), with(at, c, 4),
+                     c > lastColumn ? gridReason : recordsReason});
+  for (int32_t r : {0, 1, rows - 1, rows + 1})
+    cases.push_back({"rows " + std::to_string(r), with(at + 4, r, 4),
+                     r > lastRow ? gridReason : recordsReason});
+  cases.push_back({"origin moved", with(at + 8, grid.origin().x + 1, 4), gridReason});
+  cases.push_back({"a block past the last column",
+                   with(firstRecord + 1, grid.origin().x + columns, 2),
+                   "the level's state is cut short or damaged"});
+  cases.push_back({"a block on the next one's cell", with(firstRecord + 3, secondRow, 2),
+                   "the level's state is cut short or damaged"});
+  std::string otherLook = valid;
+  otherLook[head + 1] ^= 1;
+  cases.push_back({"a background no level file has", otherLook, "its level (background \""});
+  // After the version and "game": the engine's state, time and mode, then
+  // its new-record and level flags.
+  for (size_t flag : {16, 17})
+    cases.push_back({"flag " + std::to_string(flag), with(flag, 2, 1),
+                     "the game's new-record or level flag is neither 0 nor 1"});
+
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.write("snapshot.bin", c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app->readSnapshot());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Snapshot refused: " + c.reason), std::string::npos) << said;
+    EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
+    EXPECT_FALSE(folder.exists("snapshot.bin"));
+    EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    // The game in play is untouched.
+    EXPECT_EQ(Engine::instance()->level(), level);
+  }
+  // The bytes as written are taken.
+  folder.write("snapshot.bin", valid);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(app->readSnapshot());
+  testing::internal::GetCapturedStderr();
+  ASSERT_NE(Engine::instance()->level(), nullptr);
+  EXPECT_EQ(Engine::instance()->level()->blockGrid().blockCount(), blocks);
 }

@@ -88,13 +88,14 @@ public:
     bool newRecord = false;
     Level *level = nullptr;
     // Why the fields were refused, for the log.
-    const wchar_t *refusal = nullptr;
+    String refusal;
   };
   // State, state time, mode, the new-record flag, then whether a level is in
   // play and its state record.
   void writeSnapshot(file::ByteReceiver &out) const;
   // False for fields cut short or out of range, or a level that does not
-  // read (the refusal says which); the engine is not touched either way.
+  // read or is of no level file the game has (the refusal says which); the
+  // engine is not touched either way.
   bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot);
   // Takes the fields, empties the render group and replaces the level by the
   // one read, which starts; the level file is read again at the next start.
@@ -124,6 +125,12 @@ protected:
   virtual Level *makeLevel();
 
 private:
+  // Whether a level read from a saved game is one of the game's level
+  // files: the same texture names, block grid size, origin and kept value,
+  // level word and count of floor areas as one of them (the current
+  // level's is tried first). Why not, when it is not.
+  bool fromALevelFile(const Level &level, String &why);
+
   String m_levelFilePath;
   uint32_t m_state = IDLE;
   float m_stateTime = 0.0f;

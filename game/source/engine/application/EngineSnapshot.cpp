@@ -1,17 +1,137 @@
 // The engine's fields of a saved game and the level in play.
 
 #include "file/BinaryPrimitives.h"
+#include "file/BufferBinary.h"
 #include "screen/ScreenRegistry.h"
 #include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/GameProfile.h"
 #include "tumblix/engine/host/PageCalls.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/engine/records/BoundedName.h"
+#include "tumblix/engine/records/Flag.h"
 
 namespace {
 
 // State, state time, mode, new record, level present.
 constexpr uint32_t fieldBytes = 1 + 4 + 1 + 1 + 1;
 
+// What a saved game's level shares with the file it was loaded from. The
+// snapshot names no level, and a grid of another size, or another count of
+// floor areas, would be taken and saved again as if it were the level's.
+struct Outline {
+  Symbol background, interior;
+  // A size with a zero is a grid without cells, at (0, 0).
+  math::Size2i size;
+  math::Vector2i origin;
+  uint32_t extra = 0;
+  uint32_t word = 0;
+  uint32_t floorAreas = 0;
+
+  bool sameLevel(const Outline &o) const {
+    return background == o.background && interior == o.interior && word == o.word;
+  }
+  bool sameGrid(const Outline &o) const {
+    return size == o.size && origin.x == o.origin.x && origin.y == o.origin.y && extra == o.extra;
+  }
+  bool sameShape(const Outline &o) const { return sameGrid(o) && floorAreas == o.floorAreas; }
+  String gridText() const {
+    return String::format(L"%d x %d cells at (%d, %d)", size.width, size.height, origin.x,
+                          origin.y);
+  }
+};
+
+Outline outlineOf(const Level &level) {
+  Outline o;
+  o.background = level.backgroundName();
+  o.interior = level.interiorName();
+  o.size = level.blockGrid().size();
+  o.origin = level.blockGrid().origin();
+  o.extra = level.blockGrid().extra();
+  o.word = level.levelWord();
+  o.floorAreas = level.floorAreaCount();
+  return o;
+}
+
+// The level file's names, grid head, level word and floor area count; its
+// block records are passed over. False for a file cut short.
+bool readOutline(file::ByteProducer &in, Outline &o) {
+  if (!bounded::readName(in, o.background) || !bounded::readName(in, o.interior))
+    return false;
+  if (in.bytesRemaining() < 5 * 4)
+    return false;
+  int32_t columns, rows, x, y;
+  file::read(columns, in);
+  file::read(rows, in);
+  file::read(x, in);
+  file::read(y, in);
+  file::read(o.extra, in);
+  if (columns != 0 && rows != 0) {
+    o.size = math::Size2i(columns, rows);
+    o.origin = math::Vector2i(x, y);
+  }
+  constexpr uint32_t recordTail = 2 + 2;
+  for (;;) {
+    if (in.bytesRemaining() < 1)
+      return false;
+    uint8_t code;
+    file::read(code, in);
+    if (code == BlockGrid::endCode)
+      break;
+    if (in.bytesRemaining() < recordTail)
+      return false;
+    in.seek(in.tell() + recordTail);
+  }
+  if (in.bytesRemaining() < 4 + 2)
+    return false;
+  uint16_t floorAreas;
+  file::read(o.word, in);
+  file::read(floorAreas, in);
+  o.floorAreas = floorAreas;
+  return !in.overrun();
+}
+
 } // namespace
+
+bool Engine::fromALevelFile(const Level &level, String &why) {
+  const Outline saved = outlineOf(level);
+  LevelCatalogue &catalogue = LevelCatalogue::instance();
+  const uint32_t count = catalogue.levelCount();
+  GameProfile *profile = FrontEnd::currentProfile();
+  const uint32_t current = profile && profile->currentLevel() < count ? profile->currentLevel() : 0;
+  // The first level file of the same names and word, for the refusal.
+  String sameLevelPath;
+  Outline sameLevel;
+  for (uint32_t n = 0; n < count; ++n) {
+    const uint32_t index = (current + n) % count;
+    const String path = configDirectory() + L"/" + catalogue.levelName(index) + L".bin";
+    file::BufferBinary bytes;
+    Outline outline;
+    if (!bytes.open(path) || !readOutline(bytes, outline) || !outline.sameLevel(saved))
+      continue;
+    if (outline.sameShape(saved))
+      return true;
+    if (sameLevelPath.isEmpty()) {
+      sameLevelPath = path;
+      sameLevel = outline;
+    }
+  }
+  if (sameLevelPath.isEmpty()) {
+    why = String(L"its level (background \"") + saved.background.text() + L"\", interior \"" +
+          saved.interior.text() + L"\", level word " + String::toString(saved.word) +
+          L") is none of the game's level files";
+  } else if (!saved.sameGrid(sameLevel)) {
+    why = String(L"its block grid of ") + saved.gridText() + L" is not its level's, " +
+          sameLevel.gridText() + L" in " + sameLevelPath;
+  } else {
+    why = String::format(L"it holds %u floor areas where its level has %u in ", saved.floorAreas,
+                         sameLevel.floorAreas) +
+          sameLevelPath;
+  }
+  return false;
+}
 
 Engine::Snapshot::~Snapshot() { delete level; }
 
@@ -35,10 +155,14 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
   file::read(state, in);
   file::read(snapshot.stateTime, in);
   file::read(mode, in);
-  file::read(snapshot.newRecord, in);
-  file::read(levelPresent, in);
   if (in.overrun()) {
     snapshot.refusal = L"the game's state time is not a number";
+    return false;
+  }
+  flag::read(snapshot.newRecord, in);
+  flag::read(levelPresent, in);
+  if (in.overrun()) {
+    snapshot.refusal = L"the game's new-record or level flag is neither 0 nor 1";
     return false;
   }
   if (state == 3 || state > IDLE || mode > NO_MODE) {
@@ -56,6 +180,13 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
     delete snapshot.level;
     snapshot.level = nullptr;
     snapshot.refusal = L"the level's state is cut short or damaged";
+    return false;
+  }
+  String why;
+  if (!fromALevelFile(*snapshot.level, why)) {
+    delete snapshot.level;
+    snapshot.level = nullptr;
+    snapshot.refusal = why;
     return false;
   }
   return true;

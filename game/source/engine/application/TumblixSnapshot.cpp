@@ -71,7 +71,7 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     return false;
   }
   if (!engine->readSnapshot(in, snapshot)) {
-    why = snapshot.refusal ? snapshot.refusal : L"the game's state does not read";
+    why = snapshot.refusal.isEmpty() ? String(L"the game's state does not read") : snapshot.refusal;
     return false;
   }
   if (!bounded::readCount(in, pageRecordBytes, pageCount)) {

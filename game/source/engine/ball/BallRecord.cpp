@@ -2,6 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/records/Flag.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ bool Ball::read(file::ByteProducer &in) {
   file::read(region, in);
   file::read(state, in);
   file::read(stateTime, in);
-  file::read(moving, in);
+  flag::read(moving, in);
   file::read(controlTime, in);
   file::read(power, in);
   file::read(powerTime, in);

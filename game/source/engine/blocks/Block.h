@@ -98,8 +98,6 @@ public:
   void writeState(file::ByteReceiver &out) const;
   // False when the record is cut short.
   bool readState(file::ByteProducer &in);
-  // Reads one state record and drops it.
-  static bool skipState(file::ByteProducer &in);
 
   // The block's square texture (and billboard prototype); empty for a kind
   // or colour without one.

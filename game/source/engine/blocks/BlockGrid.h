@@ -82,6 +82,9 @@ public:
   // cells, or a layout that ends before its end code.
   bool read(file::ByteProducer &in);
   // The snapshot's form: each record followed by the block's state record.
+  // A saved game is read whole or not at all: besides the above, a record
+  // outside the grid, a second one for a cell, a code the writer never
+  // gives or a damaged state record refuses it, with the grid empty.
   bool readWithState(file::ByteProducer &in);
   void write(file::ByteReceiver &out) const;
   // Live blocks only, each with its state record.

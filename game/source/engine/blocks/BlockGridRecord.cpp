@@ -85,7 +85,7 @@ bool BlockGrid::readLayout(file::ByteProducer &in, bool withState) {
     return false;
   }
   uint32_t outside = 0, repeated = 0;
-  bool cut = false;
+  bool cut = false, unknown = false;
   for (;;) {
     uint8_t code = endCode;
     file::read(code, in);
@@ -104,14 +104,20 @@ bool BlockGrid::readLayout(file::ByteProducer &in, bool withState) {
     }
     if (!contains(column, row) || blockAt(column, row)) {
       ++(contains(column, row) ? repeated : outside);
-      if (withState && !Block::skipState(in)) {
-        cut = true;
+      // A saved game holds the grid its own writer wrote, one record a
+      // cell inside it: a record that cannot stand refuses the whole game
+      // rather than leave a block out of it.
+      if (withState)
         break;
-      }
       continue;
     }
     unsigned kind, colour;
     decode(code, kind, colour);
+    // The writer gives the inert block its own code and no other.
+    if (withState && kind == Block::INERT && code != inertCode) {
+      unknown = true;
+      break;
+    }
     auto *block = new Block(m_owner, kind, colour);
     block->setCell(math::Vector2i(column, row));
     block->setPosition(math::Vector3(Block::cellSize * column, Block::cellSize * row, 0.0f));
@@ -122,13 +128,20 @@ bool BlockGrid::readLayout(file::ByteProducer &in, bool withState) {
     }
     place(block, column, row);
   }
+  if (withState && (outside || repeated || unknown)) {
+    warn(outside    ? L"a saved block outside the grid; refused"
+         : repeated ? L"two saved blocks in one cell; refused"
+                    : L"a saved block of a code no block has; refused");
+    clear();
+    return false;
+  }
   if (outside)
     warn(String::toString(outside) + L" records outside the grid skipped");
   if (repeated)
     warn(String::toString(repeated) + L" records for occupied cells dropped");
   // A layout that ends before its end code is refused whole.
   if (cut) {
-    warn(L"the records end before the end code; refused");
+    warn(L"a record cut short or damaged before the end code; refused");
     clear();
     return false;
   }

@@ -11,6 +11,7 @@
 #include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/records/Flag.h"
 #include "video/Canvas.h"
 
 namespace {
@@ -145,7 +146,7 @@ bool BlockLightning::read(file::ByteProducer &in) {
   file::read(x, in);
   file::read(y, in);
   file::read(age, in);
-  file::read(struck, in);
+  flag::read(struck, in);
   for (int32_t &v : source)
     file::read(v, in);
   for (int32_t &v : target)
@@ -153,7 +154,7 @@ bool BlockLightning::read(file::ByteProducer &in) {
   file::read(colour, in);
   file::read(group, in);
   file::read(depth, in);
-  file::read(dead, in);
+  flag::read(dead, in);
   if (in.overrun())
     return false;
   position = math::Vector3(x, y, 0.0f);
@@ -166,7 +167,11 @@ bool BlockLightning::read(file::ByteProducer &in) {
   m_depth = depth;
   m_dead = dead != 0;
   if (!m_dead && m_owner->blockGrid().occupied(m_target.x, m_target.y)) {
+    // The struck block's own record says its group: the bolt only lights it.
+    Block *block = m_owner->blockGrid().blockAt(m_target.x, m_target.y);
+    const unsigned group = block->group();
     setup(m_source, m_target, m_color, m_group, m_depth);
+    block->setGroup(group);
     // The saved position stands.
     position = math::Vector3(x, y, 0.0f);
   }

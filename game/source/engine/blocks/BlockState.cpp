@@ -12,6 +12,8 @@ enum : uint8_t {
   FLAG_FREEZE_SPREAD = 4,
   FLAG_GROUP = 8,
   FLAG_CHARGED = 16,
+  // What the writer never sets: a record that has it is damaged.
+  FLAG_UNKNOWN = uint8_t(~31u),
 };
 
 // The fields of one record, read before any is applied.
@@ -26,6 +28,8 @@ struct StateRecord {
     if (in.bytesRemaining() < 1)
       return false;
     file::read(flags, in);
+    if (flags & FLAG_UNKNOWN)
+      return false;
     const uint32_t needed = ((flags & FLAG_FROZEN) ? 4 : 0) + ((flags & FLAG_GROUP) ? 2 : 0) +
                             ((flags & FLAG_CHARGED) ? 5 : 0);
     if (in.bytesRemaining() < needed)
@@ -37,6 +41,9 @@ struct StateRecord {
     if (flags & FLAG_CHARGED) {
       file::read(charge, in);
       file::read(chargeAge, in);
+      // The flag is written only for a charge of one of the powers.
+      if (charge >= Block::noCharge)
+        return false;
     }
     return !in.overrun();
   }
@@ -78,15 +85,9 @@ bool Block::readState(file::ByteProducer &in) {
     m_freezeDelay = record.freezeDelay;
   if (record.flags & FLAG_GROUP)
     m_group = record.group;
-  // A charge past the powers is none.
-  if ((record.flags & FLAG_CHARGED) && record.charge < noCharge) {
+  if (record.flags & FLAG_CHARGED) {
     m_charge = record.charge;
     m_chargeAge = record.chargeAge;
   }
   return true;
-}
-
-bool Block::skipState(file::ByteProducer &in) {
-  StateRecord record;
-  return record.read(in);
 }

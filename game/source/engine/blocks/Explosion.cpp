@@ -6,6 +6,7 @@
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/records/Flag.h"
 
 #include <cmath>
 
@@ -75,7 +76,7 @@ bool Explosion::read(file::ByteProducer &in) {
   file::read(age, in);
   file::read(colour, in);
   file::read(group, in);
-  file::read(dead, in);
+  flag::read(dead, in);
   if (in.overrun())
     return false;
   position = math::Vector3(x, y, 0.0f);

@@ -1,6 +1,7 @@
 #include "tumblix/engine/effects/GroupScoreDrop.h"
 
 #include "file/BinaryPrimitives.h"
+#include "tumblix/engine/records/Flag.h"
 
 void GroupScoreDrop::update(float dt) {
   if (m_dead)
@@ -35,7 +36,7 @@ bool GroupScoreDrop::read(file::ByteProducer &in) {
   file::read(y, in);
   file::read(group, in);
   file::read(points, in);
-  file::read(dead, in);
+  flag::read(dead, in);
   if (in.overrun())
     return false;
   position = math::Vector3(x, y, 0.0f);

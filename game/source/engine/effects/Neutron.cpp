@@ -1,6 +1,7 @@
 #include "tumblix/engine/effects/Neutron.h"
 
 #include "file/BinaryPrimitives.h"
+#include "tumblix/engine/records/Flag.h"
 
 #include <cmath>
 
@@ -68,8 +69,8 @@ bool Neutron::read(file::ByteProducer &in) {
   file::read(velocity.y, in);
   file::read(colour, in);
   file::read(source, in);
-  file::read(stopped, in);
-  file::read(dead, in);
+  flag::read(stopped, in);
+  flag::read(dead, in);
   if (in.overrun())
     return false;
   m_position = position;

@@ -2,6 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "tumblix/engine/records/Flag.h"
 #include "video/Canvas.h"
 
 #include <cmath>
@@ -119,7 +120,7 @@ bool SmokeSystem::read(file::ByteProducer &in) {
     in.produceBytes(&colour, 4);
     m_colours.push(colour);
   }
-  file::read(emitting, in);
+  flag::read(emitting, in);
   file::read(emitTimer, in);
   if (!in.overrun())
     return true;

@@ -4,6 +4,7 @@
 #include "file/Database.h"
 #include "tumblix/engine/effects/Spark.h"
 #include "tumblix/engine/effects/SparkListener.h"
+#include "tumblix/engine/records/Flag.h"
 #include "video/Canvas.h"
 
 namespace video {
@@ -93,7 +94,7 @@ bool SparkSystem::read(file::ByteProducer &in) {
     file::read(spark->position, in);
     file::read(spark->age, in);
     file::read(spark->direction, in);
-    file::read(spark->arrived, in);
+    flag::read(spark->arrived, in);
     m_sparks.push(spark);
   }
   if (!in.overrun())

@@ -233,10 +233,10 @@ bool Fire::read(file::ByteProducer &in) {
     return false;
   file::read(lastAngle, in);
   file::read(spokeAngle, in);
-  if (in.overrun())
+  // A state no fire has is damage, as in every saved record.
+  if (in.overrun() || state > TURNING)
     return false;
-  // A state no fire has is taken as the constructed one.
-  m_state = state <= TURNING ? int32_t(state) : int32_t(UNSET);
+  m_state = int32_t(state);
   m_stateTime = stateTime;
   m_lastAngle = lastAngle;
   m_spokeAngle = spokeAngle;

@@ -8,6 +8,7 @@
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool MoneyBug::readPath(file::ByteProducer &in) {
   float pathLength;
   uint8_t closed;
   file::read(pathLength, in);
-  file::read(closed, in);
+  flag::read(closed, in);
   if (in.overrun())
     return false;
   m_path = points;
@@ -115,7 +116,7 @@ bool MoneyBug::read(file::ByteProducer &in) {
   uint8_t forward;
   file::read(segment, in);
   file::read(along, in);
-  file::read(forward, in);
+  flag::read(forward, in);
   file::read(heading, in);
   if (in.overrun())
     return false;

@@ -5,6 +5,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "math/Vector2.h"
+#include "tumblix/engine/records/Flag.h"
 
 #include <cmath>
 
@@ -81,8 +82,8 @@ bool Worm::read(file::ByteProducer &in) {
     uint8_t breakable, exploded;
     file::read(at.x, in);
     file::read(at.y, in);
-    file::read(breakable, in);
-    file::read(exploded, in);
+    flag::read(breakable, in);
+    flag::read(exploded, in);
     segment->setPosition(math::Vector3(at.x, at.y, 0.0f));
     segment->breakable = breakable != 0;
     segment->exploded = exploded != 0;

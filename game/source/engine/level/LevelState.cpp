@@ -24,6 +24,7 @@
 #include "tumblix/engine/passages/Tube.h"
 #include "tumblix/engine/records/BoundedCount.h"
 #include "tumblix/engine/records/BoundedName.h"
+#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/scoring/Coin.h"
 
 namespace {
@@ -63,6 +64,14 @@ template <typename T> bool readValue(file::ByteProducer &in, T &value) {
     return false;
   file::read(value, in);
   return true;
+}
+
+// A flag is 0 or 1; any other byte refuses the level.
+bool readValue(file::ByteProducer &in, bool &value) {
+  if (in.bytesRemaining() < flag::bytes)
+    return false;
+  flag::read(value, in);
+  return !in.overrun();
 }
 
 } // namespace
@@ -163,6 +172,14 @@ bool Level::readStateFields(file::ByteProducer &in) {
   ok = ok && readStates(*this, m_blockLightnings, BlockLightning::recordBytes, in);
   if (!ok || !readGroupScoreDrops(in))
     return false;
+  // The ball and each tar ball meet the walls of their own floor region, one
+  // the level has (0 when it has none); any other would meet no wall at all.
+  const int regions = m_floorAreas.size() > 0 ? int(m_floorAreas.size()) : 1;
+  if (m_ball->regionIndex() < 0 || m_ball->regionIndex() >= regions)
+    return false;
+  for (const TarBall *tarBall : m_tarBalls)
+    if (tarBall->regionIndex() < 0 || tarBall->regionIndex() >= regions)
+      return false;
 
   uint16_t balls, nextGroupId, blocksBroken, pendingCoins, coinCount;
   uint8_t bonusColor, bonusCount;
@@ -228,6 +245,9 @@ bool Level::readGroupCounts(file::ByteProducer &in) {
     uint32_t group, blocks;
     file::read(group, in);
     file::read(blocks, in);
+    // One entry a group: a second would take the first one's place.
+    if (m_groupCounts.contains(group))
+      return false;
     m_groupCounts.put(group, blocks);
   }
   return !in.overrun();

@@ -5,6 +5,7 @@
 #include "physics/Simulation.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 #include <cmath>
@@ -148,7 +149,7 @@ bool Door::readLevelRecord(file::ByteProducer &in) {
   file::read(ay, in);
   file::read(bx, in);
   file::read(by, in);
-  file::read(closed, in);
+  flag::read(closed, in);
   if (in.overrun())
     return false;
   m_endA = math::Vector3(ax, ay, 0.0f);
@@ -170,12 +171,11 @@ bool Door::read(file::ByteProducer &in) {
     return false;
   uint8_t state;
   float stateTime;
-  if (!stateheader::read(in, state, stateTime) || !readLevelRecord(in))
+  // A state no door rests in is damage.
+  if (!stateheader::read(in, state, stateTime) || !readLevelRecord(in) || state >= NONE)
     return false;
-  // A state no door rests in starts it as its level does.
-  if (state < NONE)
-    m_state = state;
-  m_stateTime = state < NONE ? stateTime : 0.0f;
+  m_state = state;
+  m_stateTime = stateTime;
   placeGeometry();
   return true;
 }

@@ -10,6 +10,7 @@
 #include "tumblix/engine/objects/EffectLists.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 Secret::Secret(LevelContext &level) : GameObject(&level) {
@@ -141,15 +142,15 @@ bool Secret::read(file::ByteProducer &in) {
   math::Vector2i corners[4];
   file::read(state, in);
   file::read(stateTime, in);
-  file::read(found, in);
+  flag::read(found, in);
   for (math::Vector2i &c : corners) {
     file::read(c.x, in);
     file::read(c.y, in);
   }
-  if (in.overrun())
+  // A state no secret has is damage.
+  if (in.overrun() || state > REVEALED)
     return false;
-  // A state no secret has rests hidden rather than in no state at all.
-  m_state = state <= REVEALED ? uint32_t(state) : uint32_t(HIDDEN);
+  m_state = state;
   m_stateTime = stateTime;
   m_found = found != 0;
   for (uint32_t i = 0; i < 4; ++i)

@@ -12,6 +12,7 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/CellRecord.h"
+#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/Canvas.h"
 
@@ -119,11 +120,11 @@ bool Switch::read(file::ByteProducer &in) {
   math::Vector2i cell;
   if (!stateheader::read(in, state, stateTime) || !cellrecord::read(in, cell))
     return false;
-  file::read(armed, in);
-  if (in.overrun())
+  flag::read(armed, in);
+  // A state no switch has is damage.
+  if (in.overrun() || state > HIT)
     return false;
-  // A state no switch has rests ready rather than in no state at all.
-  m_state = state <= HIT ? uint32_t(state) : uint32_t(READY);
+  m_state = state;
   m_stateTime = stateTime;
   setCell(cell);
   m_armed = armed != 0;

@@ -96,10 +96,12 @@ bool Tube::read(file::ByteProducer &in) {
   float stateTime;
   if (!stateheader::read(in, state, stateTime) || !readPath(in))
     return false;
-  // A state no tube has rests idle.
-  m_state = state < UNSET ? uint32_t(state) : uint32_t(IDLE);
-  // A time no ride can have would leave the ball nowhere.
-  m_stateTime = stateTime >= 0.0f ? stateTime : 0.0f;
+  // A state no tube has, or a time no ride can have (it would leave the
+  // ball nowhere), is damage.
+  if (state >= UNSET || !(stateTime >= 0.0f))
+    return false;
+  m_state = state;
+  m_stateTime = stateTime;
   m_travelStart = m_travelEnd = math::Vector2();
   m_travelLength = 0.0f;
   m_legPending = m_state == ENTERING || m_state == LEAVING;

@@ -11,6 +11,7 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/CellRecord.h"
+#include "tumblix/engine/records/Flag.h"
 #include "video/Canvas.h"
 
 #include <cmath>
@@ -156,15 +157,15 @@ bool Coin::read(file::ByteProducer &in) {
   file::read(column, in);
   file::read(row, in);
   file::read(speed, in);
-  file::read(dead, in);
+  flag::read(dead, in);
   file::read(home.x, in);
   file::read(home.y, in);
   file::read(offset.x, in);
   file::read(offset.y, in);
-  if (in.overrun())
+  // A state no coin has is damage.
+  if (in.overrun() || state > COLLECTED)
     return false;
-  // A state no coin has rests idle rather than in no state at all.
-  m_state = state <= COLLECTED ? uint32_t(state) : uint32_t(IDLE);
+  m_state = state;
   m_stateTime = stateTime;
   position = at;
   m_cell = math::Vector2i(column, row);

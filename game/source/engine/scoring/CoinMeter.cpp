@@ -109,11 +109,11 @@ bool CoinMeter::read(file::ByteProducer &in) {
   file::read(state, in);
   file::read(stateTime, in);
   file::read(holdTime, in);
-  if (in.overrun())
+  // A state no meter has is damage.
+  if (in.overrun() || state >= UNSET)
     return false;
   setPosition(at);
-  // A state no meter has rests hidden.
-  m_state = state < UNSET ? uint32_t(state) : uint32_t(HIDDEN);
+  m_state = state;
   m_stateTime = stateTime;
   m_holdTime = holdTime;
   return true;
