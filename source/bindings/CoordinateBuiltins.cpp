@@ -1,8 +1,10 @@
 // Coordinate builtins: screen pixels to the current game engine's world and
 // back through its view transform, and whether a point lies on the window.
+// A coordinate that is not a finite number fails the call.
 
 #include "bindings/BindingRows.h"
 #include "bindings/EngineTargets.h"
+#include "bindings/NumberArguments.h"
 #include "framework/GameEngine.h"
 #include "math/Vector2.h"
 #include "quip/Builtin.h"
@@ -17,8 +19,8 @@ using quip::Token;
 
 bool popPoint(Interpreter *interpreter, int *error, const char *function, const wchar_t *xName,
               const wchar_t *yName, Token &x, Token &y) {
-  return quip::popArgument(interpreter, error, function, yName, quip::TYPE_NUMBER, y) &&
-         quip::popArgument(interpreter, error, function, xName, quip::TYPE_NUMBER, x);
+  return popFinite(interpreter, error, function, yName, y) &&
+         popFinite(interpreter, error, function, xName, x);
 }
 
 void builtin_isOnScreen(Interpreter *interpreter, int *error) {

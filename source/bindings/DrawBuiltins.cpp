@@ -2,10 +2,12 @@
 // a draw area's "onDraw" code, with a pen dictionary that holds the place,
 // the colour and the line width. A pen that lacks a key it needs, or holds
 // it as another type, fails the call naming the key: nothing is drawn and
-// the pen stays as it was.
+// the pen stays as it was. So does a place, size, width or angle that is not
+// a finite number.
 
 #include "billboard/Billboard2D.h"
 #include "bindings/BindingRows.h"
+#include "bindings/NumberArguments.h"
 #include "file/Database.h"
 #include "math/Color.h"
 #include "math/Vector2.h"
@@ -34,6 +36,8 @@ bool penNumber(Interpreter *interpreter, int *error, const char *function,
                const quip::Dictionary &pen, Symbol key, float &out) {
   const Token *value = pen.lookupTyped(key, quip::TYPE_NUMBER);
   if (value && value->isNumber()) {
+    if (!finiteOrReport(interpreter, error, function, key.text(), value->number()))
+      return false;
     out = value->number();
     return true;
   }
@@ -76,8 +80,8 @@ video::Canvas *drawingCanvas(Interpreter *interpreter, int *error, const char *f
 bool popPenCall(Interpreter *interpreter, int *error, const char *function, const wchar_t *first,
                 const wchar_t *second, int keys, Token &a, Token &b, Token &penToken, Pen &pen) {
   if (!quip::popArgument(interpreter, error, function, L"pen", quip::TYPE_DICTIONARY, penToken) ||
-      !quip::popArgument(interpreter, error, function, second, quip::TYPE_NUMBER, b) ||
-      !quip::popArgument(interpreter, error, function, first, quip::TYPE_NUMBER, a))
+      !popFinite(interpreter, error, function, second, b) ||
+      !popFinite(interpreter, error, function, first, a))
     return false;
   return readPen(interpreter, error, function, penToken.dictionary(), keys, pen);
 }
@@ -134,6 +138,10 @@ void builtin_rlineto(Interpreter *interpreter, int *error) {
     return;
   float x = pen.x + dx.number();
   float y = pen.y + dy.number();
+  // Finite steps from a finite place can still overflow.
+  if (!finiteOrReport(interpreter, error, __func__, L"x + dx", x) ||
+      !finiteOrReport(interpreter, error, __func__, L"y + dy", y))
+    return;
   if (!penLine(interpreter, error, __func__, pen, math::Vector2(x, y)))
     return;
   quip::Dictionary &dictionary = penToken.dictionary();
@@ -173,8 +181,8 @@ video::Canvas *matrixCanvas(Interpreter *interpreter, int *error, const char *fu
 
 void builtin_translateMatrix(Interpreter *interpreter, int *error) {
   Token x, y;
-  if (!quip::popArgument(interpreter, error, __func__, L"y", quip::TYPE_NUMBER, y) ||
-      !quip::popArgument(interpreter, error, __func__, L"x", quip::TYPE_NUMBER, x))
+  if (!popFinite(interpreter, error, __func__, L"y", y) ||
+      !popFinite(interpreter, error, __func__, L"x", x))
     return;
   if (video::Canvas *canvas = matrixCanvas(interpreter, error, __func__))
     canvas->translate(x.number(), y.number());
@@ -182,8 +190,8 @@ void builtin_translateMatrix(Interpreter *interpreter, int *error) {
 
 void builtin_scaleMatrix(Interpreter *interpreter, int *error) {
   Token x, y;
-  if (!quip::popArgument(interpreter, error, __func__, L"y", quip::TYPE_NUMBER, y) ||
-      !quip::popArgument(interpreter, error, __func__, L"x", quip::TYPE_NUMBER, x))
+  if (!popFinite(interpreter, error, __func__, L"y", y) ||
+      !popFinite(interpreter, error, __func__, L"x", x))
     return;
   if (video::Canvas *canvas = matrixCanvas(interpreter, error, __func__))
     canvas->scale(x.number(), y.number(), 1.0f);
@@ -191,7 +199,7 @@ void builtin_scaleMatrix(Interpreter *interpreter, int *error) {
 
 void builtin_rotateMatrix(Interpreter *interpreter, int *error) {
   Token angle;
-  if (!quip::popArgument(interpreter, error, __func__, L"angle", quip::TYPE_NUMBER, angle))
+  if (!popFinite(interpreter, error, __func__, L"angle", angle))
     return;
   if (video::Canvas *canvas = matrixCanvas(interpreter, error, __func__))
     canvas->rotate(angle.number(), 0.0f, 0.0f, -1.0f);

@@ -2,11 +2,13 @@
 // screen point in the current game engine's render group, or, with dropV's
 // settings, in world space, flying to a destination, with its own text and
 // colour, in a group named by "display". A setting of another type counts
-// as absent. What the drop needs is found before it is made, so a failed
-// call leaves nothing behind.
+// as absent; a position that is not a finite number fails the call. What the
+// drop needs is found before it is made, so a failed call leaves nothing
+// behind.
 
 #include "bindings/BindingRows.h"
 #include "bindings/EngineTargets.h"
+#include "bindings/NumberArguments.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
@@ -32,8 +34,8 @@ struct DropCall {
 };
 
 bool popDropCall(Interpreter *interpreter, int *error, const char *function, DropCall &call) {
-  return quip::popArgument(interpreter, error, function, L"ypos", quip::TYPE_NUMBER, call.ypos) &&
-         quip::popArgument(interpreter, error, function, L"xpos", quip::TYPE_NUMBER, call.xpos) &&
+  return popFinite(interpreter, error, function, L"ypos", call.ypos) &&
+         popFinite(interpreter, error, function, L"xpos", call.xpos) &&
          quip::popArgument(interpreter, error, function, L"name", quip::TYPE_SYMBOL, call.name);
 }
 
@@ -85,9 +87,13 @@ void builtin_dropV(Interpreter *interpreter, int *error) {
   video::RenderGroup *group = targetGroup(interpreter, error, __func__, &args);
   if (!group)
     return;
-
   float xpos = call.xpos.number();
   float ypos = call.ypos.number();
+  math::Vector2 destination(xpos, ypos);
+  if (!finiteSetting(interpreter, error, __func__, args, SYM(L"destX"), destination.x) ||
+      !finiteSetting(interpreter, error, __func__, args, SYM(L"destY"), destination.y))
+    return;
+
   Drop *drop = definition->instantiate(math::Vector2(xpos, ypos));
   drop->inWorldSpace = inWorldSpace;
   if (inWorldSpace) {
@@ -95,11 +101,6 @@ void builtin_dropV(Interpreter *interpreter, int *error) {
     drop->start = start;
     drop->position = start;
   }
-  math::Vector2 destination(xpos, ypos);
-  if (const Token *x = setting(args, SYM(L"destX"), quip::TYPE_NUMBER))
-    destination.x = x->number();
-  if (const Token *y = setting(args, SYM(L"destY"), quip::TYPE_NUMBER))
-    destination.y = y->number();
   if (inWorldSpace)
     destination = pixelToWorld(engine->viewTransform(), destination.x, destination.y);
   drop->target = destination;

@@ -1,10 +1,12 @@
 // Effect builtins: particle systems of the script database's definitions
 // started at a screen point in a render group, and render groups cleared. A
-// name the database lacks gets its factory's placeholder, reported once. The
-// group is found before the effect is made, so a failed call leaves nothing.
+// name the database lacks gets its factory's placeholder, reported once; a
+// position that is not a finite number fails the call. The group is found
+// before the effect is made, so a failed call leaves nothing.
 
 #include "bindings/BindingRows.h"
 #include "bindings/EngineTargets.h"
+#include "bindings/NumberArguments.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/Framework.h"
@@ -44,8 +46,8 @@ ParticleSystem *startEffect(Interpreter *interpreter, int *error, const char *fu
 
 bool popEffectCall(Interpreter *interpreter, int *error, const char *function, Token &name,
                    Token &xpos, Token &ypos) {
-  return quip::popArgument(interpreter, error, function, L"ypos", quip::TYPE_NUMBER, ypos) &&
-         quip::popArgument(interpreter, error, function, L"xpos", quip::TYPE_NUMBER, xpos) &&
+  return popFinite(interpreter, error, function, L"ypos", ypos) &&
+         popFinite(interpreter, error, function, L"xpos", xpos) &&
          quip::popArgument(interpreter, error, function, L"name", quip::TYPE_SYMBOL, name);
 }
 

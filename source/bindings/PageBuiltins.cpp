@@ -4,6 +4,7 @@
 // the call and changes nothing.
 
 #include "bindings/BindingRows.h"
+#include "bindings/NumberArguments.h"
 #include "gui/LayoutKeywords.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
@@ -39,16 +40,19 @@ GUI::Widget *pathedWidget(Interpreter *interpreter, int *error, const char *func
   return widget;
 }
 
-// A position of at least two numbers, or the type-check report naming it.
+// A position of at least two numbers, or the type-check report naming it;
+// coordinates that are not finite numbers fail too.
 bool popPoint(Interpreter *interpreter, int *error, const char *function, const wchar_t *argument,
               math::Vector2 &point) {
   Token value;
   if (!quip::popArgument(interpreter, error, function, value))
     return false;
-  if (point.fromToken(value))
-    return true;
-  quip::typeCheckFailed(interpreter, error, function, argument, value, quip::TYPE_ARRAY);
-  return false;
+  if (!point.fromToken(value)) {
+    quip::typeCheckFailed(interpreter, error, function, argument, value, quip::TYPE_ARRAY);
+    return false;
+  }
+  return finiteOrReport(interpreter, error, function, argument, point.x) &&
+         finiteOrReport(interpreter, error, function, argument, point.y);
 }
 
 // The page named by the argument on top; null after a report.
@@ -172,7 +176,10 @@ void setLayerEnabled(Interpreter *interpreter, int *error, const char *function,
     quip::builtinError(interpreter, error, function, String(L"no layers yet for ") + name.string());
     return;
   }
-  video::LayerManager::instance().getLayer(Symbol::intern(name.string())).setEnabled(enabled);
+  // A name the full symbol table refuses is no layer's.
+  Symbol layer;
+  Symbol::tryIntern(name.string().c_str(), layer);
+  video::LayerManager::instance().getLayer(layer).setEnabled(enabled);
 }
 
 void builtin_layerShow(Interpreter *interpreter, int *error) {

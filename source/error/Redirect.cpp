@@ -141,6 +141,11 @@ bool redirectOutput(bool redirectError, const char *errorName, bool redirectStan
 void closeRedirectedOutput(bool outputRedirected, bool errorRedirected) {
   closeStream(stdout, g_plainOutput);
   closeStream(stderr, g_plainError);
+  // What is written after the close straight to descriptor 2 (a sanitizer's
+  // leak report at exit) reaches the terminal, rather than nothing or a
+  // file opened since under the freed number.
+  if (g_terminal >= 0)
+    dup2(g_terminal, 2);
   if (outputRedirected)
     removeIfEmpty(g_outputPath);
   if (errorRedirected)

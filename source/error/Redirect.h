@@ -16,6 +16,8 @@
 bool redirectOutput(bool redirectError, const char *errorName, bool redirectStandardOutput,
                     const char *outputName, const String *directory);
 // Closes both streams, then removes each redirected file that is empty.
+// Descriptor 2 then points at the standard error the program was started
+// with again, for what is written at exit without the streams.
 void closeRedirectedOutput(bool outputRedirected, bool errorRedirected);
 // The standard error the program was started with: where a line goes that
 // the files cannot take. Safe in a signal handler.

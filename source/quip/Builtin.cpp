@@ -52,6 +52,18 @@ void builtinError(Interpreter *interpreter, int *error, const char *function, co
   builtinError(interpreter, error, function, String(text));
 }
 
+void dictionaryFull(Interpreter *interpreter, int *error, const char *function) {
+  builtinError(interpreter, error, function, L"dictionary size too large");
+}
+
+bool symbolOf(Interpreter *interpreter, int *error, const char *function, const String &text,
+              Symbol &out) {
+  if (Symbol::tryIntern(text.c_str(), out))
+    return true;
+  builtinError(interpreter, error, function, L"symbol table full");
+  return false;
+}
+
 void typeCheckFailed(Interpreter *interpreter, int *error, const char *function,
                      const wchar_t *argumentName, const Token &token, Type expected) {
   // The message prints the value: built only when it will be shown.

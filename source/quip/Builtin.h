@@ -59,6 +59,15 @@ inline bool popArgument(Interpreter *interpreter, int *error, const char *functi
   return false;
 }
 
+// Reports "dictionary size too large": a dictionary holding
+// kMaxDictionaryKeys keys refused a new one.
+void dictionaryFull(Interpreter *interpreter, int *error, const char *function);
+
+// The symbol of a text, made when new unless the symbol table is full
+// (Symbol::tryIntern): then false after reporting "symbol table full".
+bool symbolOf(Interpreter *interpreter, int *error, const char *function, const String &text,
+              Symbol &out);
+
 // Pushes a truth as the language's plain "true" or "false".
 inline void pushTruth(Interpreter *interpreter, bool value) {
   interpreter->push(Token(value ? trueSymbol() : falseSymbol(), false));

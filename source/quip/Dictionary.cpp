@@ -17,6 +17,7 @@ DictionaryBody *newBody() {
                             .threshold = 5,
                             .references = 1,
                             .scopes = 0,
+                            .entries = 0,
                             .builtDepth = 0,
                             .frozen = 0,
                             .reciprocal = DictionaryBody::reciprocalOf(11),
@@ -78,10 +79,11 @@ template <typename Value> bool Dictionary::store(Symbol key, Value &&value) {
       entry->value = value;
     return true;
   }
-  if (m_body->frozen)
+  if (m_body->frozen || m_body->entries >= kMaxDictionaryKeys)
     return false;
   if (m_body->scopes)
     bindingsChanged();
+  ++m_body->entries;
   uint32_t index = m_body->bucketOf(container::hash(key));
   if (!m_body->buckets[index])
     ++m_body->usedBuckets;
@@ -137,6 +139,7 @@ bool Dictionary::remove(Symbol key) {
       if (m_body->recent == entry)
         m_body->recent = nullptr;
       deleteEntry(entry);
+      --m_body->entries;
       if (m_body->scopes)
         bindingsChanged();
       if (!m_body->buckets[index])
@@ -155,10 +158,17 @@ Array Dictionary::keys() const {
   return out;
 }
 
-void Dictionary::merge(const Dictionary &other) {
+bool Dictionary::merge(const Dictionary &other) {
   if (m_body == other.m_body)
-    return;
+    return true;
+  if (!m_body->frozen && uint64_t(m_body->entries) + other.count() > kMaxDictionaryKeys) {
+    uint64_t added = 0;
+    other.forEach([&](Symbol key, const Token &) { added += lookup(key) ? 0 : 1; });
+    if (m_body->entries + added > kMaxDictionaryKeys)
+      return false;
+  }
   other.forEach([&](Symbol key, const Token &value) { set(key, value); });
+  return true;
 }
 
 void Dictionary::clear() {
@@ -168,12 +178,6 @@ void Dictionary::clear() {
     destroy(m_body);
   m_body = newBody();
   bindingsChanged();
-}
-
-uint32_t Dictionary::count() const {
-  uint32_t n = 0;
-  forEach([&](Symbol, const Token &) { ++n; });
-  return n;
 }
 
 } // namespace quip

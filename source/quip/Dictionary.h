@@ -4,6 +4,7 @@
 // doubled); a frozen table refuses new keys but still replaces values.
 
 #include "container/Hash.h"
+#include "quip/Limits.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ struct DictionaryBody {
   // How many dictionary-stack handles hold this body; only a change to such
   // a body can change what a name resolves to.
   uint32_t scopes;
+  // Keys held; at kMaxDictionaryKeys no new key is taken.
+  uint32_t entries;
   // How deeply the ")" builder nested containers below this body.
   uint16_t builtDepth;
   uint8_t frozen;
@@ -74,7 +77,7 @@ public:
   inline Token *find(Symbol key) const;
   // The same; a value of another type is returned all the same.
   Token *lookupTyped(Symbol key, Type expected) const;
-  // False only when the key is absent from a frozen body.
+  // False only when the key is absent from a frozen or a full body.
   bool set(Symbol key, const Token &value);
   // The same, taking the value over (a string's text is not copied).
   bool set(Symbol key, Token &&value);
@@ -82,11 +85,15 @@ public:
   bool isEmpty() const { return m_body->usedBuckets == 0; }
   // Every key as an executable symbol, in bucket order (newest first in a bucket).
   Array keys() const;
-  void merge(const Dictionary &other);
+  // Stores every entry of the other, or, when its new keys would overfill
+  // this one, none of them (false).
+  bool merge(const Dictionary &other);
   // Lets go of the body (other handles keep it) and takes a new empty one.
   void clear();
   void freeze() { m_body->frozen = 1; }
   bool isFrozen() const { return m_body->frozen != 0; }
+  // Refuses new keys for want of room (a frozen body refuses them anyway).
+  bool isFull() const { return !m_body->frozen && m_body->entries >= kMaxDictionaryKeys; }
   // Marks the body as held (or no longer held) by a dictionary stack; the
   // handle doing so must not be moved to another body meanwhile.
   void enterScope() { ++m_body->scopes; }
@@ -95,7 +102,7 @@ public:
   uint32_t bucketCount() const { return m_body->bucketCount; }
   uint32_t usedBuckets() const { return m_body->usedBuckets; }
   uint32_t growThreshold() const { return m_body->threshold; }
-  uint32_t count() const;
+  uint32_t count() const { return m_body->entries; }
   bool sameBody(const Dictionary &other) const { return m_body == other.m_body; }
   const DictionaryBody *body() const { return m_body; }
   uint16_t builtDepth() const { return m_body->builtDepth; }

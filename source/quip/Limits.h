@@ -26,6 +26,11 @@ constexpr uint32_t kMaxOperandDepth = 1u << 20;
 // Past 2^24 a float no longer counts every element.
 constexpr uint32_t kMaxArrayLength = 1u << 24;
 
+// Keys of one dictionary; a builtin that would add one more fails, and a
+// value file that holds a larger dictionary is refused. (Keys are symbols,
+// which are capped too: Symbol::kMostNames, Symbol::kMostCharacters.)
+constexpr uint32_t kMaxDictionaryKeys = 1u << 20;
+
 // Characters of one string a builtin makes; a longer one fails the builtin.
 // As long as any printed form may be.
 constexpr uint32_t kMaxStringLength = 1u << 24;

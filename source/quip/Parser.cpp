@@ -138,7 +138,10 @@ Token readSymbol(TextCursor &cursor) {
     cursor.next();
     executable = false;
   }
-  return Token(Symbol::intern(name), executable);
+  Symbol symbol;
+  if (!Symbol::tryIntern(name.c_str(), symbol))
+    return failed(cursor, L"symbol table full");
+  return Token(symbol, executable);
 }
 
 bool readQuoted(TextCursor &cursor, wchar_t close, String &out) {
@@ -276,7 +279,10 @@ Token readToken(TextCursor &cursor) {
     String text;
     if (!readQuoted(cursor, L'\'', text))
       return Token();
-    return Token(Symbol::intern(text), false);
+    Symbol symbol;
+    if (!Symbol::tryIntern(text.c_str(), symbol))
+      return failed(cursor, L"symbol table full");
+    return Token(symbol, false);
   }
   case L'~':
     return readUserText(cursor);

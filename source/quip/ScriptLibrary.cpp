@@ -39,8 +39,7 @@ bool ScriptManager::loadScriptLibrary(const String &path) {
   }
   if (library.stackSize() != 1 || !library.operands()[0].isDictionary())
     return false;
-  m_globals.merge(library.operands()[0].dictionary());
-  return true;
+  return m_globals.merge(library.operands()[0].dictionary());
 }
 
 } // namespace quip

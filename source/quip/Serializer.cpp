@@ -159,6 +159,9 @@ class Reader {
 public:
   explicit Reader(file::BufferBinary &in) : m_in(in) {}
 
+  // A text was refused by the full symbol table (the file may be sound).
+  bool tableFull = false;
+
   // False when the header does not match or the contents are damaged.
   bool read(Token &out) {
     unsigned char b = 0;
@@ -183,7 +186,12 @@ public:
         u32(c); // the length check above guarantees the bytes
         text.append(wchar_t(c));
       }
-      m_texts.push(Symbol::intern(text));
+      Symbol symbol;
+      if (!Symbol::tryIntern(text.c_str(), symbol)) {
+        tableFull = true;
+        return false;
+      }
+      m_texts.push(symbol);
       m_strings.push(Token(std::move(text)));
     }
     return value(out, 0);
@@ -274,16 +282,16 @@ private:
     case '(': {
       uint32_t count;
       // Every entry takes at least a key (3 bytes) and a value tag.
-      if (!u32(count) || count > unowed() / 4)
+      if (!u32(count) || count > unowed() / 4 || count > kMaxDictionaryKeys)
         return false;
       Dictionary dictionary;
       m_owed += 4 * count;
       for (uint32_t i = 0; i < count; ++i) {
         m_owed -= 4;
         Token key, entry;
-        if (!value(key, depth + 1) || !key.isSymbol() || !value(entry, depth + 1))
+        if (!value(key, depth + 1) || !key.isSymbol() || !value(entry, depth + 1) ||
+            !dictionary.set(key.symbol(), entry))
           return false;
-        dictionary.set(key.symbol(), entry);
       }
       out = Token(dictionary);
       break;
@@ -326,7 +334,11 @@ Token Serializer::read() {
     return Token();
   }
   Token value;
-  m_refused = !Reader(m_buffer).read(value);
+  Reader reader(m_buffer);
+  m_refused = !reader.read(value);
+  if (reader.tableFull)
+    xstring::print(stderr, L"Serializer: the symbol table is full; %S not read\n",
+                   m_fileName.c_str());
   return m_refused ? Token() : value;
 }
 

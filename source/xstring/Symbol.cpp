@@ -72,6 +72,7 @@ std::mutex &tableMutex() {
 Node **g_buckets = nullptr;
 uint32_t g_bucketCount = 0;
 uint32_t g_count = 0;
+uint64_t g_characters = 0;
 uint64_t g_seed = 0;
 
 // Two characters a step: keys made by scripts ("session-1234") are hashed at
@@ -104,6 +105,7 @@ void createTable() {
   g_bucketCount = kFirstBuckets;
   g_buckets = new Node *[g_bucketCount]();
   g_count = 0;
+  g_characters = 0;
   g_block = newBlock(kBlockBytes, nullptr);
 }
 
@@ -125,9 +127,9 @@ void growTable() {
   g_bucketCount = count;
 }
 
-} // namespace
-
-Symbol Symbol::intern(const wchar_t *text) {
+// The interned copy of the text, or null when it is new and bounded is set
+// while the table is full.
+const wchar_t *internText(const wchar_t *text, bool bounded) {
   if (!text)
     text = L"";
   std::lock_guard<std::mutex> lock(tableMutex());
@@ -137,7 +139,9 @@ Symbol Symbol::intern(const wchar_t *text) {
   uint64_t h = internHash(text, n);
   for (Node *node = g_buckets[h & (g_bucketCount - 1)]; node; node = node->next)
     if (node->hash == h && std::wcscmp(node->text, text) == 0)
-      return Symbol(node->text);
+      return node->text;
+  if (bounded && (g_count >= Symbol::kMostNames || g_characters + n > Symbol::kMostCharacters))
+    return nullptr;
   if (g_count >= g_bucketCount)
     growTable();
   Node *node = carveNode(n);
@@ -147,7 +151,20 @@ Symbol Symbol::intern(const wchar_t *text) {
   *node = Node{copy, h, head};
   head = node;
   ++g_count;
-  return Symbol(copy);
+  g_characters += n;
+  return copy;
+}
+
+} // namespace
+
+Symbol Symbol::intern(const wchar_t *text) { return Symbol(internText(text, false)); }
+
+bool Symbol::tryIntern(const wchar_t *text, Symbol &out) {
+  const wchar_t *interned = internText(text, true);
+  if (!interned)
+    return false;
+  out = Symbol(interned);
+  return true;
 }
 
 Symbol Symbol::emptySymbol() {
@@ -168,6 +185,7 @@ void Symbol::releaseTable() {
   g_buckets = nullptr;
   g_bucketCount = 0;
   g_count = 0;
+  g_characters = 0;
 }
 
 void filterSymbols(container::Vector<Symbol> &symbols, const String &filter) {

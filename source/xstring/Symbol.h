@@ -13,6 +13,14 @@ public:
 
   static Symbol intern(const wchar_t *text);
   static Symbol intern(const String &text) { return intern(text.c_str()); }
+  // Names that input makes (scripts, the files they read) are bounded, so
+  // that input cannot fill memory with names: the table takes a new one
+  // only while it holds fewer than kMostNames names and kMostCharacters
+  // characters in all (every name counts, the program's own too, which
+  // intern() always takes). False, out untouched, when a new name is refused.
+  static constexpr uint32_t kMostNames = 1u << 22;
+  static constexpr uint64_t kMostCharacters = uint64_t(1) << 24;
+  static bool tryIntern(const wchar_t *text, Symbol &out);
   static Symbol emptySymbol();
   // Frees the whole table; only ever the last use of it.
   static void releaseTable();

@@ -84,6 +84,41 @@ TEST_F(DrawTest, ArgumentsAndPensThatFailDrawNothing) {
   EXPECT_TRUE(canvas.drawn.empty());
 }
 
+// A NaN or an infinity anywhere in a place, size, width or angle would
+// spoil the frame: the call fails naming it, draws nothing and changes no
+// matrix.
+TEST_F(DrawTest, NumbersThatAreNotFiniteDrawNothing) {
+  static const BuiltinCase cases[] = {
+      {L"0 0 / 2 (x: 0 y: 0 color: [1 1 1 1]) fillRect", "",
+       "builtin_fillRect: Argument 'width' (-nan) is not a finite number."},
+      {L"1 1 0 / (x: 0 y: 0 color: [1 1 1 1] lineWidth: 1) strokeRect", "1",
+       "builtin_strokeRect: Argument 'height' (inf) is not a finite number."},
+      {L"1 2 (x: 0 0 / y: 0 color: [1 1 1 1]) fillRect", "",
+       "builtin_fillRect: Argument 'x' (-nan) is not a finite number."},
+      {L"1 2 (x: 0 y: 0 color: [1 1 1 1] lineWidth: 1 0 /) strokeRect", "",
+       "builtin_strokeRect: Argument 'lineWidth' (inf) is not a finite number."},
+      {L"5 -1 0 / (x: 0 y: 0 color: [1 1 1 1] lineWidth: 1) lineto", "5",
+       "builtin_lineto: Argument 'newy' (-inf) is not a finite number."},
+      // Finite steps that overflow from a finite place.
+      {L"300000000000000000000000000000000000000 0"
+       L" (x: 300000000000000000000000000000000000000 y: 0 color: [1 1 1 1] lineWidth: 1)"
+       L" rlineto",
+       "", "builtin_rlineto: Argument 'x + dx' (inf) is not a finite number."},
+      {L"(texture: solid:) (x: 0 y: 1 0 /) drawBillboard", "",
+       "builtin_drawBillboard: Argument 'y' (inf) is not a finite number."},
+      {L"0 0 / 1 translateMatrix", "",
+       "builtin_translateMatrix: Argument 'x' (-nan) is not a finite number."},
+      {L"1 1 0 / scaleMatrix", "1",
+       "builtin_scaleMatrix: Argument 'y' (inf) is not a finite number."},
+      {L"-1 0 / rotateMatrix", "",
+       "builtin_rotateMatrix: Argument 'angle' (-inf) is not a finite number."},
+  };
+  const math::Matrix4 before = canvas.currentMatrixStack().top();
+  CHECK_CASES(cases);
+  EXPECT_TRUE(canvas.drawn.empty());
+  EXPECT_EQ(canvas.currentMatrixStack().top(), before);
+}
+
 TEST_F(DrawTest, RectanglesTakeThePensPlaceAndColour) {
   EXPECT_EQ(run(L"30 40 (x: 10 y: 20 color: [1 0 0 0.5]) fillRect").errors, "");
   ASSERT_EQ(canvas.drawn.size(), 1u);
@@ -197,6 +232,19 @@ TEST_F(CoordinateTest, OnScreenIncludesBothBounds) {
       {L"0 0 isOnScreen", "'true'", ""},       {L"320 480 isOnScreen", "'true'", ""},
       {L"160.5 0 isOnScreen", "'true'", ""},   {L"-0.01 10 isOnScreen", "'false'", ""},
       {L"10 480.5 isOnScreen", "'false'", ""},
+  };
+  CHECK_CASES(cases);
+}
+
+TEST_F(CoordinateTest, CoordinatesThatAreNotFiniteFail) {
+  framework::GameEngine::setCurrent(new framework::NullEngine);
+  static const BuiltinCase cases[] = {
+      {L"0 0 / 1 isOnScreen", "",
+       "builtin_isOnScreen: Argument 'screenX' (-nan) is not a finite number."},
+      {L"1 1 0 / toWorld", "1",
+       "builtin_toWorld: Argument 'screenY' (inf) is not a finite number."},
+      {L"-1 0 / 2 toScreen", "",
+       "builtin_toScreen: Argument 'worldX' (-inf) is not a finite number."},
   };
   CHECK_CASES(cases);
 }

@@ -108,6 +108,32 @@ TEST_F(EffectTest, FailuresLeaveNothingBehind) {
   EXPECT_EQ(frameworkGroup().size(), 0u);
 }
 
+// A drop or an effect at a position that is not finite would blacken the
+// whole frame: the call fails naming the argument or setting and starts
+// nothing.
+TEST_F(EffectTest, PositionsThatAreNotFiniteStartNothing) {
+  engine();
+  static const BuiltinCase cases[] = {
+      {L"spark: 0 0 / 5 drop", "'spark'",
+       "builtin_drop: Argument 'xpos' (-nan) is not a finite number."},
+      {L"spark: 5 1 0 / drop", "'spark' 5",
+       "builtin_drop: Argument 'ypos' (inf) is not a finite number."},
+      {L"spark: 1 -1 0 / () dropV", "'spark' 1",
+       "builtin_dropV: Argument 'ypos' (-inf) is not a finite number."},
+      {L"spark: 1 2 (destX: 0 0 /) dropV", "",
+       "builtin_dropV: Argument 'destX' (-nan) is not a finite number."},
+      {L"spark: 1 2 (inWorldSpace: true: display: framework: destY: 1 0 /) dropV", "",
+       "builtin_dropV: Argument 'destY' (inf) is not a finite number."},
+      {L"puff: 0 0 / 2 particleSystem", "'puff'",
+       "builtin_particleSystem: Argument 'xpos' (-nan) is not a finite number."},
+      {L"puff: 1 -1 0 / (display: framework:) particleSystemV", "'puff' 1",
+       "builtin_particleSystemV: Argument 'ypos' (-inf) is not a finite number."},
+  };
+  CHECK_CASES(cases);
+  EXPECT_EQ(gameGroup().size(), 0u);
+  EXPECT_EQ(frameworkGroup().size(), 0u);
+}
+
 TEST_F(EffectTest, DropsStartAtTheScreenPointOrInTheWorld) {
   engine();
   Drop *plain = dropOf(L"spark: 10.9 20.9 drop");

@@ -57,6 +57,13 @@ TEST_F(BindingTest, UnknownNamesFailAndChangeNothing) {
       {L"[p1: ghost:] () readDictPathed", "",
        "builtin_readDictPathed: widgetPathed failed to find ghost under p1"},
       {L"7 screenPositionToPan", "", point.c_str()},
+      // A position that is not finite would place the page nowhere.
+      {L"p1: [0 0 / 1] pageSetPosition", "'p1'",
+       "builtin_pageSetPosition: Argument 'position' (-nan) is not a finite number."},
+      {L"p1: [1 -1 0 /] pageSetPosition", "'p1'",
+       "builtin_pageSetPosition: Argument 'position' (-inf) is not a finite number."},
+      {L"[1 0 / 0] screenPositionToPan", "",
+       "builtin_screenPositionToPan: Argument 'point' (inf) is not a finite number."},
   };
   CHECK_CASES(cases);
   EXPECT_EQ(page->state(), uint32_t(GUI::Page::INACTIVE));

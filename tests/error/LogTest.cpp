@@ -139,6 +139,24 @@ TEST(Redirect, CurrentDirectoryAndFailure) {
   EXPECT_EQ(missing.exitStatus, 5);
 }
 
+// A sanitizer's leak report is written to descriptor 2 at exit, after the
+// streams were closed and an empty stderr.txt removed: it must reach the
+// terminal.
+TEST(Redirect, WhatIsWrittenAfterTheCloseReachesTheTerminal) {
+  testing_support::TempFolder dir;
+  const String where(dir.path().c_str());
+  auto child = runInChild([&] {
+    if (!redirectOutput(true, "stderr.txt", true, "stdout.txt", &where))
+      _exit(3);
+    closeRedirectedOutput(true, true);
+    const char late[] = "late report\n";
+    _exit(write(2, late, sizeof late - 1) == ssize_t(sizeof late - 1) ? 0 : 4);
+  });
+  EXPECT_EQ(child.exitStatus, 0);
+  EXPECT_NE(child.err.find("late report"), std::string::npos) << child.err;
+  EXPECT_EQ(contentsOf(dir.path("stderr.txt")), "<missing>");
+}
+
 TEST(Redirect, AFolderThatTakesNoFileIsSaidOnTheTerminal) {
   // Stands in for a read-only folder (which root would write anyway): a file
   // where the folder should be, then a folder where stderr.txt should be.

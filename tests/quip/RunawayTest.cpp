@@ -4,6 +4,9 @@
 #include "BuiltinCases.h"
 
 #include "quip/Limits.h"
+#include "quip/Serializer.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 using namespace quiptest;
 
@@ -57,6 +60,122 @@ TEST_F(Runaways, ACommaStringPastTheLimitFailsBeforeInserting) {
                         L"def d s commaString");
   EXPECT_EQ(outcome.stack, "");
   EXPECT_EQ(outcome.errors, "builtin_commaString: string size too large");
+}
+
+// A dictionary holding kMaxDictionaryKeys keys takes no new one, by any
+// builtin; replacing and removing keys still works, and a removal makes room.
+TEST_F(Runaways, ADictionaryStopsAtItsStatedLimit) {
+  static_assert(quip::kMaxDictionaryKeys == 1048576);
+  quip::Dictionary full;
+  for (uint32_t i = 0; i < quip::kMaxDictionaryKeys; ++i)
+    ASSERT_TRUE(full.set(Symbol::intern(String::format(L"k%u", i)), quip::Token(float(i))));
+  EXPECT_TRUE(full.isFull());
+  EXPECT_FALSE(full.set(Symbol::intern(L"extra"), quip::Token(1.0f)));
+  manager.globals().set(Symbol::intern(L"full"), quip::Token(full));
+
+  static const BuiltinCase cases[] = {
+      {L"full extra: 1 insert full extra: hasKey", "'false'",
+       "builtin_insert: dictionary size too large"},
+      {L"full (extra: 1 k0: 7) mergeDictionary full k0: lookup", "0",
+       "builtin_mergeDictionary: dictionary size too large"},
+      {L"full k0: 5 insert full (k1: 6) mergeDictionary k1: lookup full k0: lookup", "6 5", ""},
+      {L"full k0: removeKey full extra: 1 insert full extra: lookup", "true 1", ""},
+      {L"full k0: 1 insert", "", "builtin_insert: dictionary size too large"},
+  };
+  CHECK_CASES(cases);
+
+  // "def" and "defDictArgs" into a full dictionary on top of the stack fail
+  // rather than store further down.
+  for (const wchar_t *text : {L"k1: 2 def new: 1 def", L"(new: 1) [new:] defDictArgs"}) {
+    SCOPED_TRACE(utf8(String(text)));
+    quip::Interpreter *interpreter =
+        manager.spawn(Symbol::intern(L"script"), quip::translate(String(text), String(L"test")));
+    interpreter->pushDictionary(full);
+    Diagnostics on;
+    const std::string errors = messages(captureOutput([&] { interpreter->run(0, 0); }));
+    EXPECT_NE(errors.find("dictionary size too large"), std::string::npos) << errors;
+    EXPECT_EQ(manager.globals().lookup(Symbol::intern(L"new")), nullptr);
+    EXPECT_EQ(full.lookup(Symbol::intern(L"new")), nullptr);
+  }
+  ASSERT_NE(full.lookup(Symbol::intern(L"k1")), nullptr);
+  EXPECT_EQ(full.lookup(Symbol::intern(L"k1"))->number(), 2.0f);
+  EXPECT_EQ(full.count(), quip::kMaxDictionaryKeys);
+}
+
+// The symbol table takes names that input makes until it holds its stated
+// number of names or characters: then a new name fails the builtin, the
+// parse or the value file that makes it, and known names still work. Run in
+// a child, since the table is the process's.
+TEST_F(Runaways, TheSymbolTableStopsAtItsStatedLimits) {
+  static_assert(Symbol::kMostNames == 4194304 && Symbol::kMostCharacters == 16777216);
+  testing_support::TempFolder folder;
+  const std::string valueFile = folder.path("names.bin");
+  // The reader makes a name of every text, strings' too; the writer makes none.
+  ASSERT_TRUE(quip::Serializer(String(valueFile.c_str())).write(quip::Token(L"neverSeen1")));
+  // Each fill makes new names until the table refuses them, and gives one
+  // it made.
+  struct Fill {
+    const char *name;
+    Symbol (*fill)();
+  };
+  const Fill fills[] = {
+      // Two characters each: the number of names runs out first.
+      {"names",
+       [] {
+         Symbol first = Symbol::intern(L"\U00010000\U00020000"), made;
+         for (uint32_t i = 1; i <= Symbol::kMostNames; ++i) {
+           const wchar_t text[] = {wchar_t(0x10000 + (i >> 16)), wchar_t(0x20000 + (i & 0xFFFF)),
+                                   0};
+           if (!Symbol::tryIntern(text, made))
+             return first;
+         }
+         _exit(2);
+       }},
+      // 2^20 characters each, then ever shorter ones to the last character.
+      {"characters",
+       [] {
+         Symbol first, made;
+         wchar_t lead = 0x30000;
+         for (uint32_t length = 1u << 20; length >= 1; length /= 2) {
+           String text;
+           do {
+             text = String(L"");
+             text.append(++lead);
+             while (text.length() < length)
+               text.append(L'x');
+             if (first.isEmpty())
+               first = Symbol::intern(text);
+           } while (Symbol::tryIntern(text.c_str(), made));
+         }
+         return first;
+       }},
+  };
+  for (const Fill &fill : fills) {
+    SCOPED_TRACE(fill.name);
+    auto child = testing_support::runInChild([&] {
+      const Symbol first = fill.fill();
+      // A known name is still found, and the program's own are still made.
+      Symbol known;
+      if (!Symbol::tryIntern(first.text(), known) || known != first)
+        _exit(3);
+      Symbol::intern(L"theProgramsOwnName");
+      static const BuiltinCase cases[] = {
+          {L"\"neverSeen0\" stringToSymbol \"pop\" stringToSymbol", "'pop'",
+           "builtin_stringToSymbol: symbol table full"},
+          {L"\"1 neverSeen2\" parse \"1 'neverSeen3'\" parse",
+           "\"Parse Failed: No code generated\" false \"Parse Failed: No code generated\" false",
+           ""},
+      };
+      CHECK_CASES(cases);
+      EXPECT_TRUE(quip::readValueFile(String(valueFile.c_str())).isError());
+      _exit(testing::Test::HasFailure() ? 4 : 0);
+    });
+    EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
+    EXPECT_NE(child.err.find("symbol table full"), std::string::npos);
+    EXPECT_NE(child.err.find("the symbol table is full; " + valueFile + " not read"),
+              std::string::npos)
+        << child.err;
+  }
 }
 
 } // namespace

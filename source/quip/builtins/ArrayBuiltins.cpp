@@ -151,7 +151,10 @@ void builtin_makedict(Interpreter *in, int *error) {
       typeCheckFailed(in, error, function, L"name", key, TYPE_SYMBOL);
       return;
     }
-    dictionary.set(key.symbol(), value);
+    if (!dictionary.set(key.symbol(), value)) {
+      dictionaryFull(in, error, function);
+      return;
+    }
   }
   Token mark;
   in->pop(mark);
@@ -365,7 +368,10 @@ void builtin_mergeDictionary(Interpreter *in, int *error) {
     return;
   if (!popDictionary(in, error, "builtin_mergeDictionary", L"d1", d1))
     return;
-  d1.dictionary().merge(d2.dictionary());
+  if (!d1.dictionary().merge(d2.dictionary())) {
+    dictionaryFull(in, error, "builtin_mergeDictionary");
+    return;
+  }
   in->push(d1);
 }
 
@@ -397,7 +403,10 @@ void builtin_defDictArgs(Interpreter *in, int *error) {
       builtinError(in, error, function, message);
       return;
     }
-    target->set(element.symbol(), *value);
+    if (!target->set(element.symbol(), *value) && target->isFull()) {
+      dictionaryFull(in, error, function);
+      return;
+    }
   }
 }
 

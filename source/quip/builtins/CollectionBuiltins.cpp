@@ -48,7 +48,8 @@ void builtin_insert(Interpreter *in, int *error) {
     return;
   if (!popArgument(in, error, "builtin_insert", L"dict", TYPE_DICTIONARY, dict))
     return;
-  dict.dictionary().set(name.symbol(), value);
+  if (!dict.dictionary().set(name.symbol(), value) && dict.dictionary().isFull())
+    dictionaryFull(in, error, "builtin_insert");
 }
 
 void builtin_removeKey(Interpreter *in, int *error) {

@@ -141,11 +141,17 @@ void builtin_def(Interpreter *interpreter, int *error) {
     return;
   if (!popArgument(interpreter, error, __func__, L"name", TYPE_SYMBOL, name))
     return;
-  // The first dictionary from the top that accepts the store keeps it; only
-  // a frozen dictionary without the name refuses.
-  for (uint32_t depth = 0; depth < interpreter->dictionaryDepth(); ++depth)
-    if (interpreter->dictionaryAt(depth)->set(name.symbol(), std::move(value)))
+  // The first dictionary from the top that accepts the store keeps it; a
+  // frozen dictionary without the name passes it down, a full one fails.
+  for (uint32_t depth = 0; depth < interpreter->dictionaryDepth(); ++depth) {
+    Dictionary *dictionary = interpreter->dictionaryAt(depth);
+    if (dictionary->set(name.symbol(), std::move(value)))
       return;
+    if (dictionary->isFull()) {
+      dictionaryFull(interpreter, error, __func__);
+      return;
+    }
+  }
 }
 
 void builtin_load(Interpreter *interpreter, int *error) {

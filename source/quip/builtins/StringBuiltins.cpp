@@ -290,7 +290,9 @@ void builtin_stringToSymbol(Interpreter *in, int *error) {
   Token token;
   if (!popString(in, error, "builtin_stringToSymbol", L"token", token))
     return;
-  in->push(Token(Symbol::intern(std::as_const(token).string()), false));
+  Symbol symbol;
+  if (symbolOf(in, error, "builtin_stringToSymbol", std::as_const(token).string(), symbol))
+    in->push(Token(symbol, false));
 }
 
 void builtin_toNumber(Interpreter *in, int *error) {
