@@ -135,13 +135,13 @@ void builtin_concat(Interpreter *in, int *error) {
   if (!popString(in, error, "builtin_concat", L"str0", str0))
     return;
   // The popped left string is joined in place and is the result (no new
-  // string, and its block grows only when it must); its text is copied
-  // first only when another token shares it.
+  // string, and its block grows only when it must): the text it shares with
+  // the name that held it is copied only when its block is full, or when
+  // another holder has added to it already.
   const String &right = std::as_const(str1).string();
-  if (!lengthAllowed(in, error, "builtin_concat",
-                     uint64_t(std::as_const(str0).string().length()) + right.length()))
+  if (!lengthAllowed(in, error, "builtin_concat", uint64_t(str0.stringLength()) + right.length()))
     return;
-  str0.stringToExtend(right.length()).append(right);
+  str0.appendText(right.pointerAt(0), right.length());
   pushResult(in, str0);
 }
 
@@ -243,7 +243,7 @@ void builtin_stringLength(Interpreter *in, int *error) {
   Token str;
   if (!popString(in, error, "builtin_stringLength", L"str", str))
     return;
-  in->push(Token(float(std::as_const(str).string().length())));
+  in->push(Token(float(str.stringLength())));
 }
 
 void builtin_commaString(Interpreter *in, int *error) {
