@@ -13,6 +13,9 @@ public:
 
   static Symbol intern(const wchar_t *text);
   static Symbol intern(const String &text) { return intern(text.c_str()); }
+  // The interned copy of a text that has one, without adding any: false
+  // when the text was never interned.
+  static bool find(const wchar_t *text, Symbol &out);
   static Symbol emptySymbol();
   // Frees the whole table; only ever the last use of it.
   static void releaseTable();
