@@ -126,6 +126,15 @@ TEST_F(StringBuiltins, CopiesOfALineBeingBuiltKeepTheirText) {
   EXPECT_EQ(eval(L"f: { \"<\" } def f \"a\" concat f \"b\" concat f"), "\"<a\" \"<b\" \"<\"");
 }
 
+// One separator and no quote in the source take a shorter way: separators at
+// either end and in runs still cut nothing empty.
+TEST_F(StringBuiltins, SplitAtOneSeparator) {
+  EXPECT_EQ(eval(L"\",a,,bc,\" \",\" split \",,,\" \",\" split \"abc\" \",\" split"),
+            "[\"a\" \"bc\"] [] [\"abc\"]");
+  EXPECT_EQ(eval(L"\"a\\\"b,c\\\"\" \",\" split \"a\\\"b\" \"\\\"\" split"),
+            "[\"a\\\"b,c\\\"\"] [\"a\\\"b\"]");
+}
+
 // Results are new strings: the arguments, and copies of them, keep their text.
 TEST_F(StringBuiltins, ArgumentsAreNotChanged) {
   EXPECT_EQ(eval(L"\"abc\" dup capitalize"), "\"abc\" \"Abc\"");
