@@ -595,6 +595,22 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   return true;
 }
 
+// "removeKey" from a dictionary no dictionary stack holds (a table of data):
+// the executable truth of whether the key was there. Names bound in a
+// dictionary on a stack are the builtin's to remove.
+[[gnu::always_inline]] inline bool removeKey(Operands &stack) {
+  if (stack.n < 2 || !stack.fromTop(0).isSymbol() || !stack.fromTop(1).isDictionary())
+    return false;
+  Token &dictionary = stack.fromTop(1);
+  if (dictionary.dictionary().body()->scopes != 0)
+    return false;
+  bool removed = dictionary.dictionary().remove(stack.fromTop(0).symbol());
+  dictionary.release();
+  setTruth(dictionary, removed);
+  stack.setCount(stack.n - 1);
+  return true;
+}
+
 inline float add(float l, float r) { return l + r; }
 inline float subtract(float l, float r) { return l - r; }
 inline float multiply(float l, float r) { return l * r; }
@@ -662,6 +678,8 @@ inline bool greaterOrEqual(float l, float r) { return l >= r; }
     return stringToSymbol(stack);
   case INLINE_TO_STRING:
     return toString(stack);
+  case INLINE_REMOVE_KEY:
+    return removeKey(stack);
   case INLINE_HAS_KEY: {
     bool holds;
     if (!hasKey(stack, holds))

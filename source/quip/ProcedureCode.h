@@ -49,7 +49,8 @@ class Interpreter;
   X(LOOKUP_ELSE)                                                                                   \
   X(CONCAT)                                                                                        \
   X(STRING_TO_SYMBOL)                                                                              \
-  X(TO_STRING)
+  X(TO_STRING)                                                                                     \
+  X(REMOVE_KEY)
 
 enum CodeOp : uint8_t {
   // Runs as the token loop runs it (an error token, an undefined name).

@@ -638,16 +638,17 @@ inlineOp : {
   goto call;
 }
 
-// Of these only "insert" writes into a container that may hold a body (a
-// dictionary): the others need not look at the body's version. ("putIndex"
-// writes into the operand stack, which no script holds: what it lets go
-// cannot be the running body, which its frame, or the frame's body, holds.)
+// Of these only "insert" and "removeKey" write into a container that may
+// hold a body (a dictionary): the others need not look at the body's
+// version. ("putIndex" writes into the operand stack, which no script holds:
+// what it lets go cannot be the running body, which its frame, or the
+// frame's body, holds.)
 #define QUIP_INLINE_LESS(op)                                                                       \
   inlineLess_##op : k = 1;                                                                         \
-  if constexpr (INLINE_##op == INLINE_INSERT)                                                      \
+  if constexpr (INLINE_##op == INLINE_INSERT || INLINE_##op == INLINE_REMOVE_KEY)                  \
     TAKE_BRANCH();                                                                                 \
   if (inlined::runLess(INLINE_##op, this, stack)) {                                                \
-    if constexpr (INLINE_##op != INLINE_INSERT)                                                    \
+    if constexpr (INLINE_##op != INLINE_INSERT && INLINE_##op != INLINE_REMOVE_KEY)                \
       NEXT();                                                                                      \
     NEXT_UNLESS_CHANGED();                                                                         \
   }                                                                                                \

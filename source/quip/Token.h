@@ -80,6 +80,7 @@ enum InlineOp : uint8_t {
   INLINE_STRING_TO_SYMBOL,
   INLINE_TO_STRING,
   INLINE_HAS_KEY,
+  INLINE_REMOVE_KEY,
   INLINE_COUNT
 };
 InlineOp inlineOpOf(Builtin function);

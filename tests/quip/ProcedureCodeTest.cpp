@@ -280,7 +280,8 @@ TEST_F(ScriptTest, TextAndKeyRecordsMatchSingleSteps) {
       L"-0 toString i 3 == { w: 5 def } if i 4 == { w: \"again\" def } if i: 1 += l } if } def l w",
       L"d: ( ) def i: 0 def l: { i 9 < { k: \"key\" i 3 modulus toString concat stringToSymbol def "
       L"d k hasKey { d k removeKey pop } { d k i insert } ifelse "
-      L"d k d k 0 lookupElse 1 + insert i: 1 += l } if } def l d keys size d key1: lookup",
+      L"d k d k 0 lookupElse 1 + insert d zz: removeKey { 'r' } if 5 k removeKey pop "
+      L"d k removeKey d k removeKey i: 1 += l } if } def l d keys size d key1: lookup",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);

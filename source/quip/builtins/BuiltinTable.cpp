@@ -216,6 +216,7 @@ void registerInlineBuiltins() {
   setInlineBuiltin(INLINE_STRING_TO_SYMBOL, builtin_stringToSymbol);
   setInlineBuiltin(INLINE_TO_STRING, builtin_toString);
   setInlineBuiltin(INLINE_HAS_KEY, builtin_hasKey);
+  setInlineBuiltin(INLINE_REMOVE_KEY, builtin_removeKey);
 }
 
 void installBuiltins() {
