@@ -11,6 +11,7 @@
 // state (running, atomic, waiting, finished).
 
 #include "quip/Interpreter.h"
+#include "quip/Limits.h"
 #include "quip/NumberConversion.h"
 
 #include <atomic>
@@ -521,9 +522,92 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   if (stack.n < 1 || !stack.fromTop(0).isString())
     return false;
   Token &text = stack.fromTop(0);
-  float length = float(std::as_const(text).string().length());
+  float length = float(text.stringLength());
   text.release();
   text.setPlainNumber(length);
+  return true;
+}
+
+// "concat" of two strings: the left one's text, grown in place where it
+// may be (Token::appendText), is the result.
+[[gnu::always_inline]] inline bool concat(Operands &stack) {
+  if (stack.n < 2 || !stack.fromTop(0).isString() || !stack.fromTop(1).isString())
+    return false;
+  Token &right = stack.fromTop(0);
+  Token &left = stack.fromTop(1);
+  const String &text = std::as_const(right).string();
+  // A result past the limit is the builtin's to refuse.
+  if (uint64_t(left.stringLength()) + text.length() > kMaxStringLength)
+    return false;
+  left.appendText(text.pointerAt(0), text.length());
+  left.setExecutable(false);
+  right.release();
+  stack.setCount(stack.n - 1);
+  return true;
+}
+
+// "stringToSymbol" of a text already interned: its literal symbol. A new
+// name is the builtin's to add.
+[[gnu::always_inline]] inline bool stringToSymbol(Operands &stack) {
+  if (stack.n < 1 || !stack.fromTop(0).isString())
+    return false;
+  Token &text = stack.fromTop(0);
+  Symbol symbol;
+  if (!Symbol::find(std::as_const(text).string().c_str(), symbol))
+    return false;
+  text.release();
+  text.setPlainSymbol(symbol, false);
+  return true;
+}
+
+// "toString" of a whole number, as "%d" writes it (up to 2^24 in size,
+// where a float holds every whole number); anything else is the builtin's.
+[[gnu::always_inline]] inline bool toString(Operands &stack) {
+  if (stack.n < 1 || !stack.fromTop(0).isNumber())
+    return false;
+  Token &value = stack.fromTop(0);
+  float x = value.number();
+  if (!(x >= -16777216.0f && x <= 16777216.0f) || float(int(x)) != x)
+    return false;
+  wchar_t digits[12];
+  wchar_t *end = digits + 12;
+  wchar_t *p = end;
+  int whole = int(x);
+  unsigned int n = whole < 0 ? 0u - unsigned(whole) : unsigned(whole);
+  do {
+    *--p = wchar_t(L'0' + n % 10);
+    n /= 10;
+  } while (n);
+  if (whole < 0)
+    *--p = L'-';
+  Token text(p, uint32_t(end - p));
+  value.swap(text);
+  return true;
+}
+
+// "hasKey": whether the dictionary holds the key.
+[[gnu::always_inline]] inline bool hasKey(Operands &stack, bool &holds) {
+  if (stack.n < 2 || !stack.fromTop(0).isSymbol() || !stack.fromTop(1).isDictionary())
+    return false;
+  Token &dictionary = stack.fromTop(1);
+  holds = dictionary.dictionary().find(stack.fromTop(0).symbol()) != nullptr;
+  dictionary.release();
+  return true;
+}
+
+// "removeKey" from a dictionary no dictionary stack holds (a table of data):
+// the executable truth of whether the key was there. Names bound in a
+// dictionary on a stack are the builtin's to remove.
+[[gnu::always_inline]] inline bool removeKey(Operands &stack) {
+  if (stack.n < 2 || !stack.fromTop(0).isSymbol() || !stack.fromTop(1).isDictionary())
+    return false;
+  Token &dictionary = stack.fromTop(1);
+  if (dictionary.dictionary().body()->scopes != 0)
+    return false;
+  bool removed = dictionary.dictionary().remove(stack.fromTop(0).symbol());
+  dictionary.release();
+  setTruth(dictionary, removed);
+  stack.setCount(stack.n - 1);
   return true;
 }
 
@@ -588,6 +672,23 @@ inline bool greaterOrEqual(float l, float r) { return l >= r; }
     return stringLength(stack);
   case INLINE_LOOKUP_ELSE:
     return lookupElse(stack);
+  case INLINE_CONCAT:
+    return concat(stack);
+  case INLINE_STRING_TO_SYMBOL:
+    return stringToSymbol(stack);
+  case INLINE_TO_STRING:
+    return toString(stack);
+  case INLINE_REMOVE_KEY:
+    return removeKey(stack);
+  case INLINE_HAS_KEY: {
+    bool holds;
+    if (!hasKey(stack, holds))
+      return false;
+    // The symbol's slot is let go as the count passes it.
+    stack.setCount(stack.n - 1);
+    setResult(stack.fromTop(0), holds);
+    return true;
+  }
   default:
     return false;
   }

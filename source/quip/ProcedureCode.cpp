@@ -131,6 +131,12 @@ CodeOp valueValueRecord(InlineOp op) {
     return CODE_VALUE_VALUE_##name;
     QUIP_BINARY_OPS(QUIP_CODE_OPS)
 #undef QUIP_CODE_OPS
+  case INLINE_AT:
+    return CODE_VALUE_VALUE_AT;
+  case INLINE_HAS_KEY:
+    return CODE_VALUE_VALUE_HAS_KEY;
+  case INLINE_LOOKUP:
+    return CODE_VALUE_VALUE_LOOKUP;
   default:
     return CODE_TOKEN;
   }
@@ -194,6 +200,36 @@ uint32_t literalDepth(float x) {
   return x >= 0 && x < 2147483648.0f && float(int(x)) == x ? uint32_t(int(x)) : kNoDepth;
 }
 
+// The same executable name at two places.
+bool sameName(const Token *tokens, uint32_t a, uint32_t b) {
+  return tokens[a].isSymbol() && tokens[a].isExecutable() && tokens[b].isSymbol() &&
+         tokens[b].isExecutable() && tokens[a].symbol() == tokens[b].symbol();
+}
+
+// The steps of a counter bumped in a dictionary from position p ("d k d k
+// lookup n + insert", or "d k d k m lookupElse n + insert", or "-"), the
+// first two names bound to values; 0 for anything else. op is the "+" or
+// "-".
+uint8_t bumpSteps(Interpreter *interpreter, const Token *tokens, uint32_t p, uint32_t n,
+                  InlineOp &op) {
+  if (p + 8 > n || !sameName(tokens, p, p + 2) || !sameName(tokens, p + 1, p + 3))
+    return 0;
+  uint32_t q = p + 4;
+  if (opAt(interpreter, tokens, q, n) == INLINE_LOOKUP)
+    q += 1;
+  else if (tokens[q].isNumber() && opAt(interpreter, tokens, q + 1, n) == INLINE_LOOKUP_ELSE)
+    q += 2;
+  else
+    return 0;
+  if (q + 3 > n || !tokens[q].isNumber())
+    return 0;
+  op = opAt(interpreter, tokens, q + 1, n);
+  if ((op != INLINE_ADD && op != INLINE_SUBTRACT) ||
+      opAt(interpreter, tokens, q + 2, n) != INLINE_INSERT)
+    return 0;
+  return uint8_t(q + 3 - p);
+}
+
 CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint32_t n) {
   CodeStep step = plainStep(CODE_TOKEN, 1, p);
   const Token &token = tokens[p];
@@ -255,16 +291,24 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       return builtinStep(step, *value);
     step.op = value->isProcedure() ? CODE_CALL_PROCEDURE : CODE_VALUE;
     step.slot = value;
-    if (InlineOp op = opAt(interpreter, tokens, p + 1, n);
-        op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE) {
+    InlineOp bumpOp;
+    if (uint8_t steps = bumpSteps(interpreter, tokens, p, n, bumpOp);
+        steps && boundValue(interpreter, tokens, p + 1, n)) {
+      step.op = CODE_BUMP;
+      step.first = CODE_VALUE;
+      step.steps = steps;
+      step.inlineOp = bumpOp;
+      step.second = boundValue(interpreter, tokens, p + 1, n);
+    } else if (InlineOp op = opAt(interpreter, tokens, p + 1, n);
+               op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE) {
       step.op = valueOpRecord(op);
       step.first = CODE_VALUE;
       step.steps = 2;
       step.inlineOp = op;
     } else if (Token *second = boundValue(interpreter, tokens, p + 1, n);
                second && (op = opAt(interpreter, tokens, p + 2, n)) != INLINE_NONE &&
-               (op == INLINE_AT || valueValueRecord(op) != CODE_TOKEN)) {
-      step.op = op == INLINE_AT ? CODE_VALUE_VALUE_AT : valueValueRecord(op);
+               valueValueRecord(op) != CODE_TOKEN) {
+      step.op = valueValueRecord(op);
       step.first = CODE_VALUE;
       step.steps = 3;
       step.inlineOp = op;
@@ -309,6 +353,13 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
     }
     return step;
   case TYPE_STRING:
+    step.op = CODE_PUSH;
+    if (opAt(interpreter, tokens, p + 1, n) == INLINE_CONCAT) {
+      step.op = CODE_STRING_CONCAT;
+      step.steps = 2;
+      step.inlineOp = INLINE_CONCAT;
+    }
+    return step;
   case TYPE_DICTIONARY:
     step.op = CODE_PUSH;
     return step;

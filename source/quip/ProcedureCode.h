@@ -46,7 +46,11 @@ class Interpreter;
   X(LOOKUP)                                                                                        \
   X(INSERT)                                                                                        \
   X(STRING_LENGTH)                                                                                 \
-  X(LOOKUP_ELSE)
+  X(LOOKUP_ELSE)                                                                                   \
+  X(CONCAT)                                                                                        \
+  X(STRING_TO_SYMBOL)                                                                              \
+  X(TO_STRING)                                                                                     \
+  X(REMOVE_KEY)
 
 enum CodeOp : uint8_t {
   // Runs as the token loop runs it (an error token, an undefined name).
@@ -110,6 +114,19 @@ enum CodeOp : uint8_t {
   // A number literal, "swap" and "putIndex" (3 steps): the value on top goes
   // into the slot at that position of the stack below it.
   CODE_LITERAL_SWAP_PUT_INDEX,
+  // A name bound to a dictionary, a name bound to a key and "hasKey" (3
+  // steps): the truth meets a conditional after it; or "lookup" (3 steps):
+  // the value is pushed, a number going on along a chain.
+  CODE_VALUE_VALUE_HAS_KEY,
+  CODE_VALUE_VALUE_LOOKUP,
+  // A string literal and "concat" (2 steps): the literal's text is added to
+  // the string on top, never pushed.
+  CODE_STRING_CONCAT,
+  // A counter in a dictionary bumped: "d k d k lookup n + insert" (8 steps),
+  // or with "m lookupElse" in place of "lookup" (9 steps), "-" in place of
+  // "+" (inlineOp). The stored number changes in place; n is read from the
+  // body (the record's last three tokens).
+  CODE_BUMP,
   CODE_OP_COUNT
 };
 

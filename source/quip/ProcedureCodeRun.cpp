@@ -117,7 +117,11 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&valueModulus,
                                                      &&valueAt,
                                                      &&valueValueAt,
-                                                     &&literalSwapPutIndex};
+                                                     &&literalSwapPutIndex,
+                                                     &&valueValueHasKey,
+                                                     &&valueValueLookup,
+                                                     &&stringConcat,
+                                                     &&bump};
 #undef QUIP_CODE_LABELS
   // Where a number computed and not yet on the stack goes on, by the op of
   // the record after it (see NUMBER_ON).
@@ -145,7 +149,9 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&chainNotEqual,     &&chainUnderValueLiteralModulus,
       &&numberEnd,         &&numberEnd,
       &&chainValueModulus, &&numberEnd,
-      &&numberEnd,         &&chainSwapPutIndex};
+      &&numberEnd,         &&chainSwapPutIndex,
+      &&numberEnd,         &&numberEnd,
+      &&numberEnd,         &&numberEnd};
   static_assert(sizeof(kChain) / sizeof(kChain[0]) == CODE_OP_COUNT);
 #undef QUIP_CHAIN_LABELS
 #undef QUIP_CHAIN_UNDER_LABEL
@@ -158,6 +164,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&underInlineOther, &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
+      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
@@ -524,6 +531,9 @@ start:
         case INLINE_OR:
           record.handler = &&inlineOr;
           break;
+        case INLINE_HAS_KEY:
+          record.handler = &&inlineHasKey;
+          break;
         default:
           break;
         }
@@ -628,16 +638,17 @@ inlineOp : {
   goto call;
 }
 
-// Of these only "insert" writes into a container that may hold a body (a
-// dictionary): the others need not look at the body's version. ("putIndex"
-// writes into the operand stack, which no script holds: what it lets go
-// cannot be the running body, which its frame, or the frame's body, holds.)
+// Of these only "insert" and "removeKey" write into a container that may
+// hold a body (a dictionary): the others need not look at the body's
+// version. ("putIndex" writes into the operand stack, which no script holds:
+// what it lets go cannot be the running body, which its frame, or the
+// frame's body, holds.)
 #define QUIP_INLINE_LESS(op)                                                                       \
   inlineLess_##op : k = 1;                                                                         \
-  if constexpr (INLINE_##op == INLINE_INSERT)                                                      \
+  if constexpr (INLINE_##op == INLINE_INSERT || INLINE_##op == INLINE_REMOVE_KEY)                  \
     TAKE_BRANCH();                                                                                 \
   if (inlined::runLess(INLINE_##op, this, stack)) {                                                \
-    if constexpr (INLINE_##op != INLINE_INSERT)                                                    \
+    if constexpr (INLINE_##op != INLINE_INSERT && INLINE_##op != INLINE_REMOVE_KEY)                \
       NEXT();                                                                                      \
     NEXT_UNLESS_CHANGED();                                                                         \
   }                                                                                                \
@@ -706,6 +717,15 @@ inlineNot : {
   QUIP_INLINE_LOGICAL(inlineAnd, true)
   QUIP_INLINE_LOGICAL(inlineOr, false)
 #undef QUIP_INLINE_LOGICAL
+
+inlineHasKey : {
+  // The literal truth, meeting the conditional after it.
+  k = 1;
+  bool holds;
+  if (QUIP_UNLIKELY(!inlined::hasKey(stack, holds)))
+    goto call;
+  TRUTH_ON(holds, 2, false);
+}
 
 inlineDup:
   k = 1;
@@ -977,6 +997,70 @@ valueValueAt : {
     goto first;
   stack.at(stack.n).assignOther(std::as_const(array.array())[i]);
   stack.setCount(stack.n + 1);
+  NEXT();
+}
+
+valueValueHasKey : {
+  k = 3;
+  // "d k hasKey": whether a name's dictionary holds another name's key.
+  const Token &dictionary = *step->slot;
+  const Token &key = *step->second;
+  if (QUIP_UNLIKELY(!dictionary.isDictionary() || !key.isSymbol()))
+    goto first;
+  TRUTH_ON_TESTING(dictionary.dictionary().find(key.symbol()) != nullptr, 0, false, true);
+}
+
+valueValueLookup : {
+  k = 3;
+  // "d k lookup": the value (a number along a chain), or the literal empty
+  // symbol; the dictionary's handle never goes on the stack.
+  const Token &dictionary = *step->slot;
+  const Token &key = *step->second;
+  if (QUIP_UNLIKELY(!dictionary.isDictionary() || !key.isSymbol() ||
+                    stack.n == stack.body->capacity))
+    goto first;
+  const Token *value = dictionary.dictionary().find(key.symbol());
+  if (value && value->isPlainNumber())
+    NUMBER_ON(value->number(), 0);
+  if (value) {
+    stack.at(stack.n).assignOther(*value);
+  } else {
+    freshSlot(stack).setPlainSymbol(Symbol::emptySymbol(), false);
+  }
+  stack.setCount(stack.n + 1);
+  NEXT();
+}
+
+stringConcat : {
+  k = 2;
+  // A string literal joined to the string on top, where it is (see
+  // Token::appendText).
+  if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isString()))
+    goto first;
+  Token &left = stack.fromTop(0);
+  const String &text = RUNNING()->elements[POSITION()].string();
+  if (QUIP_UNLIKELY(uint64_t(left.stringLength()) + text.length() > kMaxStringLength))
+    goto first;
+  left.appendText(text.pointerAt(0), text.length());
+  left.setExecutable(false);
+  NEXT();
+}
+
+bump : {
+  // "d k d k lookup n + insert": the number stored under the key moves by n
+  // where it is. Anything else (no such key, another value) runs token by
+  // token.
+  k = step->steps;
+  const Token &dictionary = *step->slot;
+  const Token &key = *step->second;
+  if (QUIP_UNLIKELY(!dictionary.isDictionary() || !key.isSymbol()))
+    goto first;
+  Token *stored = dictionary.dictionary().find(key.symbol());
+  if (QUIP_UNLIKELY(!stored || !stored->isNumber()))
+    goto first;
+  float amount = RUNNING()->elements[POSITION() + k - 3].number();
+  storeNumber(*stored,
+              step->inlineOp == INLINE_ADD ? stored->number() + amount : stored->number() - amount);
   NEXT();
 }
 

@@ -42,6 +42,11 @@ void Token::copyPayload(const Token &other) {
   case TYPE_STRING:
     m_payload.text = other.m_payload.text;
     ++m_payload.text->references;
+    // Two holders: each keeps its length (see appendText).
+    if (other.m_head.stamp == kOwnText) {
+      const_cast<Token &>(other).m_head.stamp = m_payload.text->text.length();
+      m_head.stamp = other.m_head.stamp;
+    }
     break;
   case TYPE_ARRAY:
     new (&m_payload.array) Array(other.m_payload.array);
@@ -55,10 +60,31 @@ void Token::copyPayload(const Token &other) {
   }
 }
 
-void Token::unshareText() {
+void Token::settleText() {
+  SharedText *held = m_payload.text;
+  if (m_head.stamp == kOwnText) {
+    m_head.stamp = held->text.length();
+    return;
+  }
+  uint32_t length = m_head.stamp;
+  if (held->references == 1) {
+    held->text.resize(length);
+    return;
+  }
   SharedText *own = takeSharedText();
-  own->text.assign(m_payload.text->text);
-  --m_payload.text->references;
+  own->text.assign(held->text.pointerAt(0), length);
+  --held->references;
+  m_payload.text = own;
+}
+
+void Token::ownText() {
+  settleText();
+  SharedText *held = m_payload.text;
+  if (held->references == 1)
+    return;
+  SharedText *own = takeSharedText();
+  own->text.assign(held->text);
+  --held->references;
   m_payload.text = own;
 }
 
@@ -67,10 +93,10 @@ constexpr uint32_t kExactText = 24;
 } // namespace
 
 String &Token::stringToExtend(uint32_t more) {
+  settleText();
   SharedText *held = m_payload.text;
   uint32_t length = held->text.length();
   uint32_t need = length + more + 1;
-  // A short text, a key or a name, is kept exact.
   uint32_t room = need > kExactText ? need + std::min(need / 2, UINT32_MAX - need) : need;
   if (held->references != 1) {
     SharedText *own = takeSharedText();
@@ -78,11 +104,54 @@ String &Token::stringToExtend(uint32_t more) {
     own->text.assign(held->text.pointerAt(0), length);
     --held->references;
     m_payload.text = own;
-    return own->text;
-  }
-  if (held->text.capacity() < need)
+  } else if (held->text.capacity() < need) {
     held->text.reserve(room);
-  return held->text;
+  }
+  m_head.stamp = kOwnText;
+  return m_payload.text->text;
+}
+
+void Token::appendText(const wchar_t *characters, uint32_t count) {
+  if (m_head.stamp == kOwnText)
+    m_head.stamp = m_payload.text->text.length();
+  SharedText *held = m_payload.text;
+  uint32_t length = m_head.stamp;
+  uint32_t need = length + count + 1;
+  // A short text, a key or a name, is kept exact.
+  uint32_t room = need > kExactText ? need + std::min(need / 2, UINT32_MAX - need) : need;
+  if (held->references == 1) {
+    // Ours alone: what another holder added past our length is dropped.
+    if (held->text.length() != length)
+      held->text.resize(length);
+    if (held->text.capacity() < need) {
+      // The characters may be this very text's: found again after the move.
+      const wchar_t *block = held->text.pointerAt(0);
+      bool inside = block && characters >= block && characters < block + held->text.capacity();
+      size_t offset = inside ? size_t(characters - block) : 0;
+      held->text.reserve(room);
+      if (inside)
+        characters = held->text.pointerAt(0) + offset;
+    }
+  } else if (held->text.length() != length || held->text.capacity() < need) {
+    // Another holder has added characters past ours, or the block is full:
+    // ours are copied into a block of our own (a shared block never moves,
+    // and never loses a character another holder has).
+    SharedText *own = takeSharedText();
+    own->text.reserve(room);
+    own->text.assign(held->text.pointerAt(0), length);
+    own->text.append(characters, count);
+    --held->references;
+    m_payload.text = own;
+    m_head.stamp = own->text.length();
+    return;
+  }
+  // The block has room: the characters go after ours (never onto the ones
+  // they are copied from, which end at or before our end).
+  wchar_t *end = held->text.data() + length;
+  for (uint32_t i = 0; i < count; ++i)
+    end[i] = characters[i];
+  held->text.resize(length + count);
+  m_head.stamp = length + count;
 }
 
 void Token::releasePayload() {
@@ -132,7 +201,7 @@ bool Token::operator==(const Token &other) const {
   case TYPE_NUMBER:
     return m_payload.number == other.m_payload.number;
   case TYPE_STRING:
-    return m_payload.text->text == other.m_payload.text->text;
+    return string() == other.string();
   case TYPE_SYMBOL:
     return m_payload.symbol == other.m_payload.symbol;
   case TYPE_ARRAY:
@@ -165,7 +234,7 @@ bool Token::get(Symbol &out) const {
 bool Token::get(String &out) const {
   if (m_head.type != TYPE_STRING)
     return false;
-  out = m_payload.text->text;
+  out = string();
   return true;
 }
 

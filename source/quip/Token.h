@@ -1,7 +1,9 @@
 #pragma once
 // The script value: a type tag, an executable flag and a payload. Arrays,
 // dictionaries and strings are handles on shared, reference-counted bodies:
-// copying one counts a reference (a string's text is copied before a change).
+// copying one counts a reference (a string's text is copied before a change,
+// except that characters may be added past the end of a shared text: each
+// string token keeps its own length, so the others never see them).
 
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
@@ -74,6 +76,11 @@ enum InlineOp : uint8_t {
   INLINE_INSERT,
   INLINE_STRING_LENGTH,
   INLINE_LOOKUP_ELSE,
+  INLINE_CONCAT,
+  INLINE_STRING_TO_SYMBOL,
+  INLINE_TO_STRING,
+  INLINE_HAS_KEY,
+  INLINE_REMOVE_KEY,
   INLINE_COUNT
 };
 InlineOp inlineOpOf(Builtin function);
@@ -128,21 +135,25 @@ public:
   explicit Token(const String &text) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
     m_payload.text = takeSharedText();
     m_payload.text->text.assign(text);
+    m_head.stamp = m_payload.text->text.length();
   }
   // Takes the text's block over: a result string is made without a copy.
   explicit Token(String &&text) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
     m_payload.text = takeSharedText();
     if (text.capacity())
       std::swap(m_payload.text->text, text);
+    m_head.stamp = m_payload.text->text.length();
   }
   explicit Token(const wchar_t *text) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
     m_payload.text = takeSharedText();
     m_payload.text->text.assign(text ? text : L"");
+    m_head.stamp = m_payload.text->text.length();
   }
   // The first count characters of text (which need not end there).
   Token(const wchar_t *text, uint32_t count) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
     m_payload.text = takeSharedText();
     m_payload.text->text.assign(text, count);
+    m_head.stamp = count;
   }
   explicit Token(Builtin function) : m_head{TYPE_BUILTIN, true, inlineOpOf(function), {}, 0} {
     m_payload.raw = 0;
@@ -317,15 +328,34 @@ public:
   float number() const { return m_payload.number; }
   // The text to change: made the token's own first when it is shared.
   String &string() {
-    if (m_payload.text->references != 1)
-      unshareText();
+    if (m_payload.text->references != 1 || m_payload.text->text.length() != m_head.stamp)
+      ownText();
+    // Changed through the reference, its length is the text's (see kOwnText).
+    m_head.stamp = kOwnText;
     return m_payload.text->text;
   }
-  const String &string() const { return m_payload.text->text; }
+  // The text. A token whose text another holder has since added characters
+  // to (appendText) takes the part that is its own first, which changes
+  // nothing that a script can see.
+  const String &string() const {
+    if (__builtin_expect(m_payload.text->text.length() != m_head.stamp, 0))
+      const_cast<Token *>(this)->settleText();
+    return m_payload.text->text;
+  }
+  // The text's length, read without settling the text.
+  uint32_t stringLength() const {
+    return m_head.stamp != kOwnText ? m_head.stamp : m_payload.text->text.length();
+  }
   // The text to change, made the token's own with room for more characters
   // after it; a text grown this way grows by half again, so appending piece
   // by piece copies each character a bounded number of times.
   String &stringToExtend(uint32_t more);
+  // Adds count characters (which may be this token's own) after the text.
+  // When the token's text ends where the shared text does, they go in place,
+  // past the end every other holder keeps: a line built word by word and
+  // rebound at each step is copied only when its block is full, and then
+  // with room for half as much again.
+  void appendText(const wchar_t *characters, uint32_t count);
   Symbol symbol() const { return m_payload.symbol; }
   Array &array() { return m_payload.array; }
   const Array &array() const { return m_payload.array; }
@@ -408,7 +438,16 @@ private:
   void copyPayload(const Token &other);
   void releasePayload();
   void assignSlow(const Token &other);
-  [[gnu::noinline]] void unshareText();
+  // A string token's length while it holds its text alone and may have
+  // changed it through string(): the text's own length, read when the token
+  // is next read or copied (a copy's length is always exact).
+  static constexpr uint32_t kOwnText = UINT32_MAX;
+  // Reads the length of a token holding its text alone, or makes the text
+  // this token's own, the characters another holder added after its length
+  // let go.
+  [[gnu::noinline]] void settleText();
+  // The same, and a text shared with another holder is copied.
+  void ownText();
 
   // The header copies as one word. No field is of a character type, which
   // the compiler must assume aliases anything: a store to a token's tag would
@@ -427,6 +466,8 @@ private:
     // the stamp beside it (see Interpreter::runCounted).
     InlineOp inlineOp;
     Spare spare;
+    // For a string, the length of its text: the shared text may go on past
+    // it (see appendText).
     uint32_t stamp;
   };
   // The header is moved as one word (headBits()): copied field by field, the

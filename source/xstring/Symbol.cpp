@@ -167,6 +167,23 @@ bool Symbol::tryIntern(const wchar_t *text, Symbol &out) {
   return true;
 }
 
+bool Symbol::find(const wchar_t *text, Symbol &out) {
+  if (!text)
+    text = L"";
+  std::lock_guard<std::mutex> lock(tableMutex());
+  if (!g_buckets)
+    return false;
+  size_t n = 0;
+  uint64_t h = internHash(text, n);
+  for (Node *node = g_buckets[h & (g_bucketCount - 1)]; node; node = node->next) {
+    if (node->hash == h && std::wcscmp(node->text, text) == 0) {
+      out = Symbol(node->text);
+      return true;
+    }
+  }
+  return false;
+}
+
 Symbol Symbol::emptySymbol() {
   static const Symbol empty = intern(L"");
   return empty;

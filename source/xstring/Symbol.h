@@ -21,6 +21,9 @@ public:
   static constexpr uint32_t kMostNames = 1u << 22;
   static constexpr uint64_t kMostCharacters = uint64_t(1) << 24;
   static bool tryIntern(const wchar_t *text, Symbol &out);
+  // The interned copy of a text that has one, without adding any: false
+  // when the text was never interned.
+  static bool find(const wchar_t *text, Symbol &out);
   static Symbol emptySymbol();
   // Frees the whole table; only ever the last use of it.
   static void releaseTable();

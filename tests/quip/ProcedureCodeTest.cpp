@@ -257,6 +257,36 @@ TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// The records of text and keyed access: a string literal joined to a string
+// on top, two names' dictionary and key asked for the key or its value, a
+// counter bumped in place, and the builtins run inline ("concat",
+// "stringToSymbol", "toString", "hasKey"); each with values of other types,
+// keys absent, names bound anew, so that the records fall back.
+TEST_F(ScriptTest, TextAndKeyRecordsMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"d: ( a: 1 s: \"x\" ) def k: a: def j: s: def n: none: def i: 0 def "
+      L"l: { i 6 < { d k d k lookup 1 + insert d j d j lookup 1 + insert "
+      L"d n d n lookup 2 - insert d n d n 0 lookupElse 2 - insert d k d k 5 lookupElse 3 - insert "
+      L"d k hasKey { 'y' } { 'n' } ifelse d n hasKey { 'y' } if d k hasKey d n hasKey or pop "
+      L"d k lookup 1 + d j lookup d n lookup e: d k lookup def "
+      L"i 2 == { n: 7 def } if i 3 == { d: [ 1 ] def } if i 4 == { k: \"a\" def d: ( a: 2 ) def } "
+      L"if "
+      L"i: 1 += l } if } def l d e",
+      L"w: \"\" def i: 0 def p: \"<\" def "
+      L"l: { i 6 < { w: w \"ab\" concat i toString concat def w \"-\" concat pop "
+      L"w stringToSymbol pop p \">\" concat p w concat w w concat pop pop pop "
+      L"i 2 / toString \"q\" 1 concat 1 \"q\" concat 'r' \"q\" concat \"new\" i toString concat "
+      L"stringToSymbol 's' toString 5 stringToSymbol 'x' toString i 100000000 * toString "
+      L"-0 toString i 3 == { w: 5 def } if i 4 == { w: \"again\" def } if i: 1 += l } if } def l w",
+      L"d: ( ) def i: 0 def l: { i 9 < { k: \"key\" i 3 modulus toString concat stringToSymbol def "
+      L"d k hasKey { d k removeKey pop } { d k i insert } ifelse "
+      L"d k d k 0 lookupElse 1 + insert d zz: removeKey { 'r' } if 5 k removeKey pop "
+      L"d k removeKey d k removeKey i: 1 += l } if } def l d keys size d key1: lookup",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // One procedure run by two interpreters in turn: each resolves its names in
 // its own dictionaries, so the compiled form of one must not serve the other.
 TEST_F(ScriptTest, SharedProcedureRunsInTurns) {

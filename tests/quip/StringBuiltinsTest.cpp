@@ -111,6 +111,30 @@ TEST_F(StringBuiltins, Errors) {
   CHECK_CASES(cases);
 }
 
+// A line built piece by piece and rebound grows where it is; every copy
+// taken along the way, and the name's own value until it is rebound, keeps
+// the text it had.
+TEST_F(StringBuiltins, CopiesOfALineBeingBuiltKeepTheirText) {
+  EXPECT_EQ(eval(L"s: \"ab\" def t: s \"c\" concat def u: s \"d\" concat def s t u"),
+            "\"ab\" \"abc\" \"abd\"");
+  EXPECT_EQ(eval(L"l: \"\" def a: [ ] def "
+                 L"add: { l: l \"w\" concat def a l append } def add add add a "
+                 L"l \"x\" concat a 1 at \"y\" concat l"),
+            "[\"w\" \"ww\" \"www\"] \"wwwx\" \"wwy\" \"www\"");
+  EXPECT_EQ(eval(L"l: \"ab\" def l l concat l dup concat l"), "\"abab\" \"abab\" \"ab\"");
+  // The literal a line starts from stays as written.
+  EXPECT_EQ(eval(L"f: { \"<\" } def f \"a\" concat f \"b\" concat f"), "\"<a\" \"<b\" \"<\"");
+}
+
+// One separator and no quote in the source take a shorter way: separators at
+// either end and in runs still cut nothing empty.
+TEST_F(StringBuiltins, SplitAtOneSeparator) {
+  EXPECT_EQ(eval(L"\",a,,bc,\" \",\" split \",,,\" \",\" split \"abc\" \",\" split"),
+            "[\"a\" \"bc\"] [] [\"abc\"]");
+  EXPECT_EQ(eval(L"\"a\\\"b,c\\\"\" \",\" split \"a\\\"b\" \"\\\"\" split"),
+            "[\"a\\\"b,c\\\"\"] [\"a\\\"b\"]");
+}
+
 // Results are new strings: the arguments, and copies of them, keep their text.
 TEST_F(StringBuiltins, ArgumentsAreNotChanged) {
   EXPECT_EQ(eval(L"\"abc\" dup capitalize"), "\"abc\" \"Abc\"");

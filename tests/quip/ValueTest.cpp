@@ -375,6 +375,65 @@ TEST(Token, ExtendingASharedTextLeavesItsCopies) {
   EXPECT_EQ(std::as_const(b).string().c_str(), before);
 }
 
+// Characters added to a text that other holders share go past the length
+// each of them keeps: they read, compare, print and copy their own text, a
+// holder adding to its text after another has takes its own first, and a
+// holder left alone drops what others added.
+TEST(Token, AddingToASharedTextLeavesEveryOtherHolderItsText) {
+  // Long enough to be given room to grow (short texts are kept exact).
+  const String start(L"the start of a line of words");
+  Token line(start);
+  line.appendText(L"cd", 2);
+  Token kept(line);
+  const wchar_t *block = std::as_const(line).string().c_str();
+  line.appendText(L"ef", 2);
+  EXPECT_EQ(std::as_const(line).string().c_str(), block) << "not copied";
+  EXPECT_EQ(std::as_const(line).string(), start + String(L"cdef"));
+  EXPECT_EQ(kept.stringLength(), start.length() + 2);
+  Token copy(kept);
+  EXPECT_EQ(kept, Token(start + String(L"cd")));
+  EXPECT_EQ(kept.toString(), String(L"\"") + start + String(L"cd\""));
+  String read;
+  EXPECT_TRUE(copy.get(read));
+  EXPECT_EQ(read, start + String(L"cd"));
+  EXPECT_EQ(std::as_const(copy).string(), start + String(L"cd"));
+
+  Token shorter(kept);
+  shorter.appendText(L"xy", 2);
+  EXPECT_EQ(std::as_const(shorter).string(), start + String(L"cdxy"));
+  EXPECT_EQ(std::as_const(line).string(), start + String(L"cdef"));
+  EXPECT_EQ(std::as_const(kept).string(), start + String(L"cd"));
+
+  // Changed through string(), a text is the changer's own.
+  Token edited(line);
+  edited.string().append(L'!');
+  EXPECT_EQ(std::as_const(line).string(), start + String(L"cdef"));
+  Token editedCopy(edited);
+  edited.appendText(L"?", 1);
+  EXPECT_EQ(std::as_const(editedCopy).string(), start + String(L"cdef!"));
+  EXPECT_EQ(std::as_const(edited).string(), start + String(L"cdef!?"));
+
+  Token alone(L"abc");
+  {
+    Token longer(alone);
+    longer.appendText(L"d", 1);
+  }
+  EXPECT_STREQ(std::as_const(alone).string().c_str(), L"abc");
+  alone.appendText(L"e", 1);
+  EXPECT_STREQ(std::as_const(alone).string().c_str(), L"abce");
+
+  // A text added to itself, with and without room in its block.
+  for (const wchar_t *text : {L"ab", L"a text longer than the exact room"}) {
+    Token twice(text);
+    Token same(twice);
+    twice.appendText(std::as_const(same).string().pointerAt(0), same.stringLength());
+    EXPECT_EQ(String(std::as_const(twice).string()), String(text) + String(text));
+    EXPECT_STREQ(std::as_const(same).string().c_str(), text);
+    twice.appendText(std::as_const(twice).string().pointerAt(0), twice.stringLength());
+    EXPECT_EQ(twice.stringLength(), 4 * String(text).length());
+  }
+}
+
 // Arrays of several MiB have blocks of their own: they start as error
 // tokens, and keep their elements when they grow and when they are copied.
 TEST(Array, LargeBlocksStartEmptyAndKeepTheirElements) {

@@ -14,6 +14,20 @@ TEST(Symbol, Identity) {
   EXPECT_EQ(SYM(L"alpha"), a);
 }
 
+// find gives the interned copy of a text that has one and adds none.
+TEST(Symbol, FindAddsNothing) {
+  Symbol found;
+  EXPECT_TRUE(Symbol::find(L"alpha", found));
+  EXPECT_EQ(found, Symbol::intern(L"alpha"));
+  Symbol kept = Symbol::intern(L"kept");
+  found = kept;
+  EXPECT_FALSE(Symbol::find(L"neverInternedBeforeThisFind", found));
+  EXPECT_EQ(found, kept);
+  EXPECT_FALSE(Symbol::find(L"neverInternedBeforeThisFind", found));
+  EXPECT_TRUE(Symbol::find(L"", found));
+  EXPECT_EQ(found, Symbol::emptySymbol());
+}
+
 TEST(Symbol, FilterAndSort) {
   container::Vector<Symbol> list;
   for (const wchar_t *t : {L"RedBlock", L"blueBlock", L"redBall", L"green"})

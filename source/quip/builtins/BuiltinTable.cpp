@@ -212,6 +212,11 @@ void registerInlineBuiltins() {
   setInlineBuiltin(INLINE_INSERT, builtin_insert);
   setInlineBuiltin(INLINE_STRING_LENGTH, builtin_stringLength);
   setInlineBuiltin(INLINE_LOOKUP_ELSE, builtin_lookupElse);
+  setInlineBuiltin(INLINE_CONCAT, builtin_concat);
+  setInlineBuiltin(INLINE_STRING_TO_SYMBOL, builtin_stringToSymbol);
+  setInlineBuiltin(INLINE_TO_STRING, builtin_toString);
+  setInlineBuiltin(INLINE_HAS_KEY, builtin_hasKey);
+  setInlineBuiltin(INLINE_REMOVE_KEY, builtin_removeKey);
 }
 
 void installBuiltins() {

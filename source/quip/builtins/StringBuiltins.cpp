@@ -9,6 +9,7 @@
 #include "quip/Limits.h"
 #include "quip/builtins/NumberBuiltins.h"
 
+#include <cwchar>
 #include <cwctype>
 #include <utility>
 
@@ -135,13 +136,13 @@ void builtin_concat(Interpreter *in, int *error) {
   if (!popString(in, error, "builtin_concat", L"str0", str0))
     return;
   // The popped left string is joined in place and is the result (no new
-  // string, and its block grows only when it must); its text is copied
-  // first only when another token shares it.
+  // string, and its block grows only when it must): the text it shares with
+  // the name that held it is copied only when its block is full, or when
+  // another holder has added to it already.
   const String &right = std::as_const(str1).string();
-  if (!lengthAllowed(in, error, "builtin_concat",
-                     uint64_t(std::as_const(str0).string().length()) + right.length()))
+  if (!lengthAllowed(in, error, "builtin_concat", uint64_t(str0.stringLength()) + right.length()))
     return;
-  str0.stringToExtend(right.length()).append(right);
+  str0.appendText(right.pointerAt(0), right.length());
   pushResult(in, str0);
 }
 
@@ -161,6 +162,32 @@ void builtin_split(Interpreter *in, int *error) {
   uint32_t length = text.length();
   // One separator, the usual case, is one comparison per character.
   wchar_t only = cut.length() == 1 ? cut[0] : 0;
+  if (only && only != L'"' && !std::wmemchr(characters, L'"', length)) {
+    // No quote to look out for: the pieces are counted in one plain pass,
+    // then each is found by a search for the separator after it.
+    uint32_t count = 0;
+    wchar_t previous = only;
+    for (uint32_t i = 0; i < length; ++i) {
+      count += (characters[i] != only) & (previous == only);
+      previous = characters[i];
+    }
+    Array result(count);
+    Token *slot = count ? result.get(0, true) : nullptr;
+    const wchar_t *p = characters;
+    const wchar_t *end = characters + length;
+    for (uint32_t made = 0; made < count; ++made) {
+      while (*p == only)
+        ++p;
+      const wchar_t *after = std::wmemchr(p, only, size_t(end - p));
+      if (!after)
+        after = end;
+      Token piece(p, uint32_t(after - p));
+      (slot++)->swap(piece);
+      p = after;
+    }
+    in->push(Token(result, false));
+    return;
+  }
   auto separates = [&](wchar_t c) { return only ? c == only : cut.find(c) >= 0; };
   // Two passes over the text: the first counts the pieces, the second makes
   // them, each a stretch of the source made into a string at once.
@@ -243,7 +270,7 @@ void builtin_stringLength(Interpreter *in, int *error) {
   Token str;
   if (!popString(in, error, "builtin_stringLength", L"str", str))
     return;
-  in->push(Token(float(std::as_const(str).string().length())));
+  in->push(Token(float(str.stringLength())));
 }
 
 void builtin_commaString(Interpreter *in, int *error) {
