@@ -23,6 +23,8 @@
 #include "framework/SkeletonAssets.h"
 #include "framework/SoundAssets.h"
 #include "framework/TextureAssets.h"
+#include "gui/Page.h"
+#include "gui/PageFactory.h"
 #include "gui/PageStateRecord.h"
 #include "quip/Limits.h"
 #include "quip/ScriptManager.h"
@@ -307,6 +309,30 @@ void Framework::countFrame(uint32_t elapsedMilliseconds) {
   ++m_frameCount;
   m_frameMilliseconds += elapsedMilliseconds;
   m_histogram.add(elapsedMilliseconds);
+}
+
+void Framework::noteSlowFrame(uint32_t elapsedMilliseconds, uint32_t threadMilliseconds) {
+  SlowFrames::Frame frame;
+  frame.number = m_frameCount;
+  frame.milliseconds = elapsedMilliseconds;
+  frame.threadMilliseconds = threadMilliseconds;
+  frame.screen = screen::ScreenRegistry::instance().currentScreenName();
+  // The shown page whose state changed last: the page change the frame
+  // came with.
+  const GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  const GUI::Page *newest = nullptr;
+  for (uint32_t i = 0; i < pages.pageNames().size(); ++i) {
+    const GUI::Page *page = pages.lookup(pages.pageNames()[i]);
+    if (page && page->state() != GUI::Page::INACTIVE &&
+        (!newest || page->stateTime() <= newest->stateTime()))
+      newest = page;
+  }
+  if (newest) {
+    static const wchar_t *const states[] = {L"entering", L"active", L"exiting"};
+    frame.page = newest->name();
+    frame.pageState = states[newest->state()];
+  }
+  m_slowFrames.note(frame);
 }
 
 void Framework::placeOnLayers() {

@@ -11,6 +11,7 @@
 #include "file/NonCopyable.h"
 #include "framework/FPSMeter.h"
 #include "framework/FrameRateHistogram.h"
+#include "framework/SlowFrames.h"
 #include "input/EventHandler.h"
 #include "math/Color.h"
 #include "quip/Dictionary.h"
@@ -172,6 +173,11 @@ public:
   void setFixedRate(bool fixed) { m_fixedRate = fixed; }
   // The main loop's count of a finished frame.
   void countFrame(uint32_t elapsedMilliseconds);
+  // The main loop's note of a slow frame, before the next frame changes
+  // what is shown: with the main thread's own processor time in it, the
+  // screen and the page that last changed state.
+  void noteSlowFrame(uint32_t elapsedMilliseconds, uint32_t threadMilliseconds);
+  const SlowFrames &slowFrames() const { return m_slowFrames; }
   uint32_t frameCount() const { return m_frameCount; }
   uint32_t frameMilliseconds() const { return m_frameMilliseconds; }
   FrameRateHistogram &histogram() { return m_histogram; }
@@ -229,6 +235,7 @@ private:
   uint32_t m_frameCount = 0;
   uint32_t m_frameMilliseconds = 0;
   FrameRateHistogram m_histogram;
+  SlowFrames m_slowFrames;
   FPSMeter m_fpsMeter;
   video::RenderGroup *m_frameworkGroup = nullptr;
   bool m_frameworkGroupPlaced = false;

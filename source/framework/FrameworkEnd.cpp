@@ -24,6 +24,7 @@
 void Framework::end() {
   xstring::write(stderr, frameRateText());
   m_histogram.print();
+  xstring::write(stderr, m_slowFrames.text());
 
   releaseLoadingScreen();
   for (uint32_t i = 0; i < m_pageSets.size(); ++i)

@@ -8,6 +8,7 @@
 #include "video/Window.h"
 
 #include <SDL.h>
+#include <ctime>
 
 namespace framework {
 
@@ -18,6 +19,12 @@ const uint32_t FrameMilliseconds = 30;
 } // namespace
 
 uint32_t LoopHost::milliseconds() { return Clock::startClock().elapsedMilliseconds(); }
+
+uint32_t LoopHost::threadMilliseconds() {
+  timespec used{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+  return uint32_t(uint64_t(used.tv_sec) * 1000u + uint64_t(used.tv_nsec) / 1000000u);
+}
 
 void LoopHost::sleep(unsigned int milliseconds) { sleepMilliseconds(milliseconds); }
 
@@ -44,12 +51,18 @@ float frameStep(uint32_t elapsedMilliseconds, bool fixedRate) {
 void MainLoop::pass(Framework &framework) {
   bool active = m_host.active(framework);
   uint32_t now = m_host.milliseconds();
+  const uint32_t thread = m_host.threadMilliseconds();
   if (!m_started) {
     m_previous = now;
+    m_previousThread = thread;
     m_started = true;
   }
   uint32_t elapsed = now - m_previous;
   m_host.pumpEvents();
+  // Noted before this frame changes what the slow one showed.
+  if (active && framework.frameStatistics() && SlowFrames::isSlow(elapsed))
+    framework.noteSlowFrame(elapsed, thread - m_previousThread);
+  m_previousThread = thread;
   if (active) {
     if (framework.fixedRate()) {
       if (elapsed < FrameMilliseconds)

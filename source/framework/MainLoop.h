@@ -15,6 +15,8 @@ public:
   virtual ~LoopHost() = default;
   // Milliseconds of the program's start clock.
   virtual uint32_t milliseconds();
+  // Milliseconds of processor time the calling thread has used.
+  virtual uint32_t threadMilliseconds();
   virtual void sleep(unsigned int milliseconds);
   // A window exists and is active, or the application runs on while inactive.
   virtual bool active(Framework &framework);
@@ -40,6 +42,7 @@ public:
 private:
   LoopHost &m_host;
   uint32_t m_previous = 0;
+  uint32_t m_previousThread = 0;
   bool m_started = false;
 };
 

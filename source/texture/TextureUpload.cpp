@@ -43,6 +43,39 @@ bool uploadLevel(int level, uint32_t width, uint32_t height, int pixelFormat, co
   return true;
 }
 
+// The driver's own generation of the smaller levels, on each upload of
+// level 0.
+void generateMipmaps(bool on) {
+  glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, on ? GL_TRUE : GL_FALSE);
+}
+
+// The image as level 0 and, when mip-mapped, its halvings down to 1 x 1.
+// Those of a square power-of-two image of 8-bit channels are averaged
+// here: the driver makes them by a blit through a shader that it compiles
+// on first use, which a software renderer pays for with a stalled frame.
+// Other images are left to the driver.
+bool uploadImage(const PixelBuffer &image, bool mipmap) {
+  const bool ownLevels = mipmap && image.width() > 1 && image.width() == image.height() &&
+                         isPowerOfTwo(image.width()) &&
+                         PixelBuffer::bytesPerPixel(image.format()) >= 3;
+  if (mipmap)
+    generateMipmaps(!ownLevels);
+  if (!uploadLevel(0, image.width(), image.height(), image.format(), image.data()))
+    return false;
+  PixelBuffer halvings[2];
+  const PixelBuffer *from = &image;
+  for (int level = 1; ownLevels && from->width() > 1; ++level) {
+    PixelBuffer &to = halvings[level % 2];
+    to.create(from->width() / 2, from->height() / 2, from->format());
+    from->downsample(math::Vector2i(0, 0), math::Vector2i(int(from->width()), int(from->height())),
+                     to, math::Vector2i(0, 0));
+    if (!uploadLevel(level, to.width(), to.height(), to.format(), to.data()))
+      return false;
+    from = &to;
+  }
+  return true;
+}
+
 } // namespace
 
 void TextureSimple::load() {
@@ -115,8 +148,7 @@ void TextureSimple::uploadOpenGLPixelData() {
     return;
   bind();
   if (m_pixels) {
-    m_uploaded =
-        uploadLevel(0, m_pixels->width(), m_pixels->height(), m_pixels->format(), m_pixels->data());
+    m_uploaded = uploadImage(*m_pixels, mipmap);
     if (inMonolith) {
       delete m_pixels;
       m_pixels = nullptr;
@@ -144,8 +176,7 @@ void TextureSimple::uploadStored() {
     PixelBuffer &image = owner ? owner->sharedPixels() : scratch;
     image.clear();
     loadPixelBuffer(image);
-    m_uploaded = image.isValid() &&
-                 uploadLevel(0, image.width(), image.height(), image.format(), image.data());
+    m_uploaded = image.isValid() && uploadImage(image, mipmap);
     break;
   }
   default:
@@ -165,7 +196,12 @@ bool TextureSimple::uploadULV() {
   file::BufferBinary &image = owner->readBuffer();
   if (!ULVLoader::read(file, header, image))
     return false;
-  for (uint32_t level = 0, n = ULVLoader::levelCount(header); level < n; ++level)
+  const uint32_t levels = ULVLoader::levelCount(header);
+  // Levels the driver made from the first would only be replaced by the
+  // stored ones.
+  if (mipmap)
+    generateMipmaps(levels == 1);
+  for (uint32_t level = 0; level < levels; ++level)
     if (!uploadLevel(int(level), header.width >> level, header.height >> level, header.format,
                      ULVLoader::levelData(header, image, level)))
       return false;

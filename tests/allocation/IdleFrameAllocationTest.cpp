@@ -30,3 +30,16 @@ TEST(IdleFrame, AllocatesNothing) {
   EXPECT_EQ(allocationCount, 0);
   EXPECT_EQ(idle.canvas->frames - drawn, 200);
 }
+
+// A slow frame is noted in the list's fixed room, also once the room is full.
+TEST(IdleFrame, NotingSlowFramesAllocatesNothing) {
+  testing_support::IdleFrame idle;
+  ASSERT_TRUE(idle.start());
+  allocationCount = 0;
+  allocationCounting = true;
+  for (uint32_t frame = 0; frame < SlowFrames::room + 8; ++frame)
+    Framework::instance()->noteSlowFrame(250, 120);
+  allocationCounting = false;
+  EXPECT_EQ(allocationCount, 0);
+  EXPECT_EQ(Framework::instance()->slowFrames().count(), SlowFrames::room + 8);
+}

@@ -3,6 +3,9 @@
 
 #include "framework/FrameRateHistogram.h"
 #include "framework/MainLoop.h"
+#include "framework/SlowFrames.h"
+#include "gui/Page.h"
+#include "gui/PageFactory.h"
 
 using namespace testing_support;
 
@@ -165,4 +168,89 @@ TEST_F(FrameworkTest, FrameRateLine) {
   EXPECT_EQ(std::string(bytes.data()),
             "FrameRate: 25.00 frames per second (2 frames in 0.08 seconds)\n");
   EXPECT_EQ(framework->histogram().count(50), 1u);
+}
+
+namespace {
+
+std::string utf8(const String &text) {
+  container::Vector<char> bytes;
+  text.toUtf8(bytes);
+  return std::string(bytes.data());
+}
+
+GUI::Page *addPage(const wchar_t *name) {
+  auto *page = new GUI::Page;
+  page->setName(Symbol::intern(name));
+  GUI::PageFactory::instance()->addPage(page);
+  return page;
+}
+
+} // namespace
+
+// A frame over 100 ms is listed with the page whose state changed last, as
+// the frame left it; one of 100 ms is not, nor are the frames of the load.
+TEST_F(FrameworkTest, ASlowFrameIsListedWithThePageItCameWith) {
+  framework->mask = 0;
+  FakeLoopHost host;
+  framework::MainLoop loop(host);
+  testing::internal::CaptureStderr();
+  framework->setState(FRAMEWORK_LOADING);
+  for (int i = 0; i < 40 && framework->state() != FRAMEWORK_RUNNING; ++i) {
+    host.now += 500;
+    loop.pass(*framework);
+  }
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(framework->state(), FRAMEWORK_RUNNING);
+  loop.pass(*framework);
+  EXPECT_EQ(framework->slowFrames().count(), 0u);
+
+  GUI::Page *calm = addPage(L"calm");
+  calm->enter();
+  calm->update(1.0f);
+  host.now += 100;
+  loop.pass(*framework);
+  EXPECT_EQ(framework->slowFrames().count(), 0u);
+
+  addPage(L"fresh")->enter();
+  host.now += 101;
+  host.threadNow += 40;
+  const uint32_t number = framework->frameCount();
+  loop.pass(*framework);
+  ASSERT_EQ(framework->slowFrames().count(), 1u);
+  const SlowFrames::Frame &slow = framework->slowFrames().frame(0);
+  EXPECT_EQ(slow.number, number);
+  EXPECT_EQ(slow.milliseconds, 101u);
+  EXPECT_EQ(slow.threadMilliseconds, 40u);
+  EXPECT_EQ(slow.page, SYM(L"fresh"));
+  EXPECT_EQ(framework->histogram().count(101), 1u);
+}
+
+TEST(SlowFrames, ListsTheKeptFramesAndCountsTheRest) {
+  SlowFrames frames;
+  EXPECT_EQ(utf8(frames.text()), "No frame over 100 ms\n");
+  SlowFrames::Frame shown;
+  shown.number = 7;
+  shown.milliseconds = 358;
+  shown.threadMilliseconds = 120;
+  shown.screen = SYM(L"levelSelect");
+  shown.page = SYM(L"levelLoading");
+  shown.pageState = L"active";
+  frames.note(shown);
+  SlowFrames::Frame bare;
+  bare.number = 8;
+  bare.milliseconds = 120;
+  for (uint32_t i = 1; i < SlowFrames::room + 2; ++i)
+    frames.note(bare);
+  const std::string text = utf8(frames.text());
+  EXPECT_EQ(text.rfind("Frames over 100 ms: 34 (frame number, milliseconds, the main thread's "
+                       "own, screen, page)\n"
+                       "7     ) 358 ms (120 ms), screen levelSelect, page levelLoading (active)\n"
+                       "8     ) 120 ms (0 ms), screen -, page -\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("8     ) 120 ms (0 ms), screen -, page -\n(2 more not listed)\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(frames.kept(), SlowFrames::room);
 }

@@ -9,6 +9,7 @@
 #include "framework/TextureAssets.h"
 #include "support/FrameworkTestSupport.h"
 #include "texture/PVRTC.h"
+#include "texture/TextureAnswers.h"
 #include "texture/TextureManager.h"
 #include "texture/TextureSimple.h"
 #include "video/TextureAccess.h"
@@ -198,4 +199,99 @@ TEST_F(DamagedImages, FailToUploadWithAWarningAndNoCrash) {
   EXPECT_NE(err.find("Failed to create OpenGL texture object: bigUlv"), std::string::npos) << err;
   for (uint32_t i = 0; i < manager.count(); ++i)
     manager.at(i)->unload();
+}
+
+namespace {
+
+// Mip-mapped textures of each source, in a manager of their own, drawn as
+// one-pixel quads so that their smallest level shows.
+struct MipmapLevels : testing::Test {
+  testing_support::TempFolder folder;
+  Database database{Symbol::intern(L"mipmapLevels"), L"."};
+  TextureManager manager{&database};
+  video::OpenGLCanvas *canvas = nullptr;
+  void SetUp() override {
+    installTextureAnswers();
+    gltest::resetWindow();
+    canvas = &gltest::clearedScreen();
+  }
+  void TearDown() override {
+    canvas->renderState().setTexture(nullptr, 0);
+    for (uint32_t i = 0; i < manager.count(); ++i)
+      manager.at(i)->unload();
+    video::TextureAccess::setInstance(nullptr);
+  }
+  // A 16 x 16 image, its left half red and its right half blue.
+  static PixelBuffer halves(int format) {
+    PixelBuffer image = texturetest::solid(16, 16, format, 255, 0, 0);
+    image.fillRect(math::Vector2i(8, 0), math::Vector2i(8, 16), 0, 0, 255, 255);
+    return image;
+  }
+  // The texture drawn over the pixel (x, 0); whether the driver was left to
+  // make its smaller levels.
+  bool drawOnePixel(Texture *texture, int x) {
+    video::RenderState &state = canvas->renderState();
+    state.setTexture(texture, 0);
+    canvas->setColor(math::Color::white);
+    video::VertexRenderer &vr = canvas->vertexRenderer();
+    vr.begin(video::FORMAT_COLORED, video::PRIMITIVE_TRIANGLE_STRIP);
+    vr.texCoord(0, 0);
+    vr.vertex(float(x), 0, 0);
+    vr.texCoord(1, 0);
+    vr.vertex(float(x + 1), 0, 0);
+    vr.texCoord(0, 1);
+    vr.vertex(float(x), 1, 0);
+    vr.texCoord(1, 1);
+    vr.vertex(float(x + 1), 1, 0);
+    vr.end();
+    canvas->flush();
+    GLint generated = -1;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, &generated);
+    return generated == GL_TRUE;
+  }
+};
+
+} // namespace
+
+// The driver makes the smaller levels by a blit through a shader it compiles
+// on first use: a stalled frame on a software renderer. Stored levels are
+// taken as they are and the halvings of 8-bit images are made while
+// uploading; only other images are left to the driver. Each way the
+// smallest level is the image's mean.
+TEST_F(MipmapLevels, TheDriverMakesOnlyTheLevelsNoOneElseDoes) {
+  texturetest::TextureFileBuilder file;
+  file.simple(L"png", TEXTURE_PNG, 16, texturetest::png(halves(PixelBuffer::RGBA8888))).mipmap =
+      true;
+  // Stored levels are the file's business: one colour throughout.
+  file.simple(L"ulv", TEXTURE_ULV, 16,
+              texturetest::ulv(texturetest::solid(16, 16, PixelBuffer::RGB888, 128, 0, 128),
+                               PixelBuffer::RGB565, true))
+      .mipmap = true;
+  folder.write("t.dat", file.bytes());
+  ASSERT_TRUE(manager.loadMonolith(String::fromUtf8(folder.path("t.dat").c_str())));
+  auto held = [this](const wchar_t *name, int format) {
+    auto *texture =
+        new TextureSimple(&database, Symbol::intern(name), new PixelBuffer(halves(format)));
+    texture->mipmap = true;
+    manager.addTexture(texture);
+    return texture;
+  };
+  struct Case {
+    Texture *texture;
+    bool driverMakesLevels;
+  } cases[] = {
+      {manager.find(Symbol::intern(L"png")), false},
+      {manager.find(Symbol::intern(L"ulv")), false},
+      {held(L"heldRgba", PixelBuffer::RGBA8888), false},
+      {held(L"heldRgb", PixelBuffer::RGB888), false},
+      {held(L"held565", PixelBuffer::RGB565), true},
+  };
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_NE(cases[i].texture, nullptr) << i;
+    EXPECT_EQ(drawOnePixel(cases[i].texture, 4 * i), cases[i].driverMakesLevels) << i;
+    EXPECT_TRUE(cases[i].texture->currentFrame()->uploaded()) << i;
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  for (int i = 0; i < 5; ++i)
+    gltest::expectRgb(4 * i, 0, 128, 0, 128, 10);
 }

@@ -12,6 +12,7 @@
 #include "tumblix/engine/hazards/MoneyBug.h"
 #include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/BlockColors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,21 @@ constexpr float windowPixelsPerCell = 24.0f;
 constexpr float unitsPerCell = Level::cellSize;
 // Half the white wall strip, in cells: it runs 0.75 units to each side.
 constexpr float wallHalf = 0.75f / unitsPerCell;
+// The least height of a bonus block's number in the font, in picture
+// pixels (ten window pixels on the loading page): smaller, its strokes
+// would blur away.
+constexpr float bonusNumberLeast = 2.0f * float(detail);
+
+// A "2" of whole pixels for the bonus blocks of levels drawn too small for
+// the font: five by seven, or four by six where the block is smaller still.
+struct PixelDigit {
+  int width, height;
+  const char *rows[7];
+};
+constexpr PixelDigit pixelTwos[] = {
+    {5, 7, {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {4, 6, {".##.", "#..#", "...#", "..#.", ".#..", "####"}},
+};
 
 const math::PackedColor ground(24, 12, 30, 255), wall(255, 255, 255, 255),
     lavaRim(255, 80, 10, 200), doorBeam(255, 60, 60, 255), gateBeam(255, 70, 50, 150),
@@ -95,22 +111,82 @@ private:
   std::list<std::pair<Symbol, Halvings>> m_made;
 };
 
+// The whole level with its walls below the number band of the cell whose
+// top left pixel is given.
+PreviewFrame previewFrameAt(const LevelPlan &plan, int32_t left, int32_t top) {
+  const CellRect all = plan.bounds();
+  const float columns = float(all.columns()) + 2.0f * wallHalf;
+  const float rows = float(all.rows()) + 2.0f * wallHalf;
+  const float areaWidth = float(cellWidth - 2 * margin);
+  const float areaHeight = float(cellHeight - band - margin);
+  PreviewFrame frame;
+  frame.cell = std::min(areaWidth / columns, areaHeight / rows);
+  frame.x0 = float(left + margin) + 0.5f * (areaWidth - frame.cell * columns) +
+             wallHalf * frame.cell - float(all.left) * frame.cell;
+  frame.y0 = float(top + band) + 0.5f * (areaHeight - frame.cell * rows) + wallHalf * frame.cell +
+             (float(all.top) + 1.0f) * frame.cell;
+  return frame;
+}
+
+// The number the game writes on a bonus block before its colour is
+// charged: a "2" in the game's font, filled with the block's colour at half
+// strength, cropped to the glyph; made once per colour.
+class BonusNumbers {
+public:
+  BonusNumbers(const std::string &fontPath, std::vector<std::string> &errors)
+      : m_fontPath(String::fromUtf8(fontPath.c_str())), m_errors(errors) {}
+  const Halvings *operator()(unsigned colour) {
+    if (colour >= COLOR_COUNT || m_failed)
+      return nullptr;
+    Halvings &halvings = m_made[colour];
+    if (!halvings.empty())
+      return &halvings;
+    fontmake::TextPicture text;
+    text.text = String(L"2");
+    text.pixelHeight = 32.0f * float(detail);
+    text.fill = ink(colour);
+    PixelBuffer picture;
+    String reason;
+    math::Rectangle glyph;
+    if (!fontmake::rasterizeText(m_fontPath, text, picture, reason) ||
+        !picture.opaqueBounds(glyph)) {
+      m_failed = true;
+      m_errors.push_back("the level previews' bonus numbers: " + narrow(reason));
+      return nullptr;
+    }
+    halvings.resize(1);
+    halvings[0].create(uint32_t(glyph.width), uint32_t(glyph.height), picture.format());
+    picture.copyRect(math::Vector2i(int(glyph.x), int(glyph.y)), math::Vector2i(0, 0),
+                     math::Vector2i(int(glyph.width), int(glyph.height)), halvings[0]);
+    while (halvings.back().width() > 1 && halvings.back().height() > 1) {
+      PixelBuffer half;
+      halve(halvings.back(), half);
+      halvings.push_back(std::move(half));
+    }
+    return &halvings;
+  }
+  static math::PackedColor ink(unsigned colour) {
+    const math::Color tint = colorValue(colour);
+    return math::PackedColor(math::Color(0.5f * tint.r, 0.5f * tint.g, 0.5f * tint.b, 1.0f));
+  }
+
+private:
+  String m_fontPath;
+  std::vector<std::string> &m_errors;
+  Halvings m_made[COLOR_COUNT];
+  bool m_failed = false;
+};
+
 // One level drawn into its cell of a picture: cell coordinates (columns
 // right, rows up, a cell's corner at whole numbers) to picture pixels.
 class LevelDrawing {
 public:
-  LevelDrawing(PixelBuffer &out, const LevelPlan &plan, Looks &looks, int32_t left, int32_t top)
-      : m_out(out), m_plan(plan),
-        m_looks(looks), m_clip{left, top, left + cellWidth, top + cellHeight} {
-    m_all = plan.bounds();
-    // The whole level with its walls below the number band.
-    const float columns = float(m_all.columns()) + 2.0f * wallHalf;
-    const float rows = float(m_all.rows()) + 2.0f * wallHalf;
-    const float areaWidth = float(cellWidth - 2 * margin);
-    const float areaHeight = float(cellHeight - band - margin);
-    m_cell = std::min(areaWidth / columns, areaHeight / rows);
-    m_x0 = float(left + margin) + 0.5f * (areaWidth - m_cell * columns) + wallHalf * m_cell;
-    m_y0 = float(top + band) + 0.5f * (areaHeight - m_cell * rows) + wallHalf * m_cell;
+  LevelDrawing(PixelBuffer &out, const LevelPlan &plan, Looks &looks, BonusNumbers &numbers,
+               int32_t left, int32_t top)
+      : m_out(out), m_plan(plan), m_looks(looks),
+        m_numbers(numbers), m_clip{left, top, left + cellWidth, top + cellHeight} {
+    m_frame = previewFrameAt(plan, left, top);
+    m_cell = m_frame.cell;
     m_texel = m_cell / windowPixelsPerCell;
   }
 
@@ -129,10 +205,10 @@ public:
   }
 
 private:
-  float px(float column) const { return m_x0 + (column - float(m_all.left)) * m_cell; }
-  float py(float row) const { return m_y0 + (float(m_all.top) + 1.0f - row) * m_cell; }
-  float columnAt(float x) const { return float(m_all.left) + (x - m_x0) / m_cell; }
-  float rowAt(float y) const { return float(m_all.top) + 1.0f - (y - m_y0) / m_cell; }
+  float px(float column) const { return m_frame.x(column); }
+  float py(float row) const { return m_frame.y(row); }
+  float columnAt(float x) const { return (x - m_frame.x0) / m_cell; }
+  float rowAt(float y) const { return (m_frame.y0 - y) / m_cell; }
   bool inCells(const CellRect &r, float x, float y) const {
     const int32_t c = int32_t(std::floor(columnAt(x))), w = int32_t(std::floor(rowAt(y)));
     return r.contains(c, w);
@@ -248,7 +324,7 @@ private:
       onCell(coin, column, row, 0.8f);
   }
   // Each block's picture over its square grown by a tenth, as the game
-  // lays it; a bonus block's over its four cells.
+  // lays it; a bonus block's over its four cells, with its number.
   void blocks() {
     for (const PlacedBlock &block : m_plan.blocks) {
       const bool bonus = block.kind == Block::BONUS;
@@ -256,7 +332,36 @@ private:
       const float offset = bonus ? 1.0f : 0.5f;
       sprite(m_looks(Block::textureName(block.kind, block.colour)), float(block.column) + offset,
              float(block.row) + offset, edge, edge);
+      if (bonus)
+        bonusNumber(block);
     }
+  }
+  // Where the game writes it: right of and above the block's middle, 0.63
+  // of a cell high. In a level drawn so small that the font's digit would
+  // be under bonusNumberLeast pixels high, a digit of whole pixels in the
+  // block's middle, so that it still reads.
+  void bonusNumber(const PlacedBlock &block) {
+    const float middleX = px(float(block.column) + 1.0f), middleY = py(float(block.row) + 1.0f);
+    if (0.63f * m_cell < bonusNumberLeast) {
+      if (block.colour >= COLOR_COUNT)
+        return;
+      // Within the block's coloured middle, 1.58 cells across.
+      const PixelDigit &two = 1.5f * m_cell >= 7.0f ? pixelTwos[0] : pixelTwos[1];
+      const math::PackedColor ink = BonusNumbers::ink(block.colour);
+      const float left = std::round(middleX - 0.5f * float(two.width));
+      const float top = std::round(middleY - 0.5f * float(two.height));
+      for (int y = 0; y < two.height; ++y)
+        for (int x = 0; x < two.width; ++x)
+          if (two.rows[y][x] == '#')
+            fillRectangle(m_out, m_clip, left + float(x), top + float(y), left + float(x + 1),
+                          top + float(y + 1), ink);
+      return;
+    }
+    const Halvings *digit = m_numbers(block.colour);
+    if (!digit)
+      return;
+    const float aspect = float((*digit)[0].width()) / float((*digit)[0].height());
+    sprite(digit, float(block.column) + 1.47f, float(block.row) + 1.29f, 0.63f * aspect, 0.63f);
   }
   void creatures() {
     const Halvings *chomp = m_looks(L"chompIdle");
@@ -340,9 +445,10 @@ private:
   PixelBuffer &m_out;
   const LevelPlan &m_plan;
   Looks &m_looks;
+  BonusNumbers &m_numbers;
   Clip m_clip;
-  CellRect m_all;
-  float m_cell = 1.0f, m_x0 = 0.0f, m_y0 = 0.0f, m_texel = 1.0f;
+  PreviewFrame m_frame;
+  float m_cell = 1.0f, m_texel = 1.0f;
 };
 
 // The level's number in the game's font, white in a dark rim, in the band
@@ -369,6 +475,11 @@ bool drawNumber(PixelBuffer &out, const std::string &fontPath, uint32_t level, i
 
 } // namespace
 
+PreviewFrame previewFrame(const LevelPlan &plan, uint32_t level) {
+  return previewFrameAt(plan, int32_t(level % 8) * cellWidth,
+                        int32_t((level % 40) / 8) * cellHeight);
+}
+
 bool drawPreviews(const std::string &dataRoot, const std::string &fontPath,
                   const std::vector<LevelPlan> &plans, PixelBuffer pictures[2],
                   std::vector<std::string> &errors) {
@@ -384,13 +495,14 @@ bool drawPreviews(const std::string &dataRoot, const std::string &fontPath,
     return false;
   }
   Looks looks(listed, errors);
+  BonusNumbers numbers(fontPath, errors);
   const size_t before = errors.size();
   const uint32_t count = uint32_t(std::min<size_t>(plans.size(), 80));
   for (uint32_t level = 0; level < count; ++level) {
     const int32_t left = int32_t(level % 8) * cellWidth;
     const int32_t top = int32_t((level % 40) / 8) * cellHeight;
     PixelBuffer &picture = pictures[level / 40];
-    LevelDrawing(picture, plans[level], looks, left, top).draw();
+    LevelDrawing(picture, plans[level], looks, numbers, left, top).draw();
     if (!drawNumber(picture, fontPath, level, left, top, errors))
       return false;
   }

@@ -5,7 +5,8 @@
 // "levelPreviews1", eight cells to a row, and added to the data root's
 // texture file. A preview shows the level as the game draws it, with the
 // pictures of the data tree's texture script: its background and floor,
-// its walls, lava, blocks, coins, creatures, doors, gates and tubes, and
+// its walls, lava, blocks (the bonus blocks with the "2" the game writes
+// on them), coins, creatures, doors, gates and tubes, and
 // the ball at its start, the whole level fitted below its number, which is
 // written in the game's font. The pictures hold previewDetail pixels for
 // each listed one: the loading page shows a preview as large as the
@@ -27,6 +28,19 @@ constexpr uint32_t previewDetail = 4;
 
 // The band at the top of a preview that holds its number, in listed pixels.
 constexpr uint32_t previewNumberBand = 18;
+
+// Where a level's cells lie in its preview: the picture pixel of a point
+// given in cells (columns right, rows up, a cell's corner at whole numbers)
+// and a cell's side in pixels.
+struct PreviewFrame {
+  // The pixel of column 0 and of the top of row -1 (the line between rows 0
+  // and -1).
+  float x0 = 0.0f, y0 = 0.0f;
+  float cell = 1.0f;
+  float x(float column) const { return x0 + column * cell; }
+  float y(float row) const { return y0 - row * cell; }
+};
+PreviewFrame previewFrame(const LevelPlan &plan, uint32_t level);
 
 // The pictures of the plans, in catalogue order (the first 80 at most),
 // drawn with the texture script under the data root and the TrueType font;

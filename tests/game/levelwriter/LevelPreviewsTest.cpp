@@ -207,6 +207,80 @@ TEST_F(LevelPreviews, WormsShowTheirBodiesAsWellAsTheirHeads) {
   EXPECT_GT(bodyOf(*withWorm), bodyOf(headsOnly) + int(segments) * 20);
 }
 
+// A bonus block shows the "2" the game writes on it, in the block's colour
+// at half strength: right of and above its middle as in the game, and in a
+// level drawn too small for the font's strokes, a digit of whole pixels in
+// its middle, so that it reads.
+TEST_F(LevelPreviews, BonusBlocksShowTheirNumber) {
+  // The levels with bonus blocks drawn largest and smallest.
+  uint32_t largest = 0, smallest = 0;
+  float largestCell = 0.0f, smallestCell = 1e9f;
+  for (uint32_t level = 0; level < drawn().plans.size(); ++level) {
+    const LevelPlan &plan = drawn().plans[level];
+    bool bonus = false;
+    for (const PlacedBlock &block : plan.blocks)
+      bonus = bonus || block.kind == Block::BONUS;
+    const float cell = previewFrame(plan, level).cell;
+    if (bonus && cell > largestCell) {
+      largest = level;
+      largestCell = cell;
+    }
+    if (bonus && cell < smallestCell) {
+      smallest = level;
+      smallestCell = cell;
+    }
+  }
+  // The font's digit, 0.63 of a cell high, in the one; whole pixels in the
+  // other.
+  ASSERT_GE(0.63f * largestCell, 2.0f * d);
+  ASSERT_LT(0.63f * smallestCell, 2.0f * d);
+  for (uint32_t level : {largest, smallest}) {
+    const LevelPlan &plan = drawn().plans[level];
+    const PreviewFrame frame = previewFrame(plan, level);
+    const Cell c = cellOf(level);
+    int blocks = 0;
+    for (const PlacedBlock &block : plan.blocks) {
+      if (block.kind != Block::BONUS)
+        continue;
+      ++blocks;
+      const math::Color tint = colorValue(block.colour);
+      const math::PackedColor half(math::Color(0.5f * tint.r, 0.5f * tint.g, 0.5f * tint.b, 1.0f));
+      const Pixel ink{half.r, half.g, half.b, 255};
+      // Within the block's coloured middle, clear of its edge.
+      const float cx = frame.x(float(block.column) + 1.0f);
+      const float cy = frame.y(float(block.row) + 1.0f);
+      const float reach = std::max(0.72f * frame.cell, 4.0f);
+      int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, inked = 0;
+      for (int y = int(cy - reach); y <= int(cy + reach); ++y)
+        for (int x = int(cx - reach); x <= int(cx + reach); ++x)
+          if (near(at(c.picture, uint32_t(x), uint32_t(y)), ink, 8)) {
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+            ++inked;
+          }
+      ASSERT_GE(y1, 0) << "level " << level << " block at " << block.column << "," << block.row;
+      const float high = float(y1 - y0 + 1), middleX = 0.5f * float(x0 + x1 + 1),
+                  middleY = 0.5f * float(y0 + y1 + 1);
+      if (level == largest) {
+        EXPECT_NEAR(high, 0.63f * frame.cell, 3.0f) << level;
+        EXPECT_GT(middleX, cx + 0.3f * frame.cell) << level;
+        EXPECT_LT(middleY, cy - 0.15f * frame.cell) << level;
+      } else {
+        // Crisp: the eleven or fifteen pixels of the digit, six or seven
+        // high.
+        EXPECT_GE(inked, 11) << level;
+        EXPECT_GE(high, 6.0f) << level;
+        EXPECT_LE(high, 7.0f) << level;
+        EXPECT_NEAR(middleX, cx, 1.0f) << level;
+        EXPECT_NEAR(middleY, cy, 1.0f) << level;
+      }
+    }
+    EXPECT_GT(blocks, 0) << level;
+  }
+}
+
 // The number is the font's: the number as the font maker draws it in the
 // same font and size, white in a dark rim, pixel for pixel.
 TEST_F(LevelPreviews, TheNumberIsWrittenInTheGamesFont) {

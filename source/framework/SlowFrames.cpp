@@ -1,0 +1,27 @@
+#include "framework/SlowFrames.h"
+
+void SlowFrames::note(const Frame &frame) {
+  if (m_count < room)
+    m_frames[m_count] = frame;
+  ++m_count;
+}
+
+String SlowFrames::text() const {
+  if (!m_count)
+    return String::format(L"No frame over %u ms\n", threshold);
+  String out = String::format(
+      L"Frames over %u ms: %u (frame number, milliseconds, the main thread's own, screen, page)\n",
+      threshold, m_count);
+  for (uint32_t i = 0; i < kept(); ++i) {
+    const Frame &f = m_frames[i];
+    out += String::format(L"%-6u) %u ms (%u ms), screen %S, page %S", f.number, f.milliseconds,
+                          f.threadMilliseconds, f.screen.isEmpty() ? L"-" : f.screen.text(),
+                          f.page.isEmpty() ? L"-" : f.page.text());
+    if (!f.page.isEmpty())
+      out += String::format(L" (%S)", f.pageState);
+    out += L'\n';
+  }
+  if (m_count > room)
+    out += String::format(L"(%u more not listed)\n", m_count - room);
+  return out;
+}
