@@ -7,21 +7,11 @@
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
-#include "math/Scalar.h"
 #include "quip/Token.h"
 
 #include <cstdio>
 
 namespace animation {
-
-void SkeletonChannel::advance(float t) {
-  m_time = t;
-  float l = length();
-  if (loop && l > 0.0f)
-    m_time = math::wrap(t, l);
-}
-
-float SkeletonChannel::length() const { return m_frames.isEmpty() ? 0.0f : m_frames.last()->time; }
 
 Skeleton *SkeletonChannel::current(float &age) const {
   age = 0.0f;
@@ -80,18 +70,6 @@ void SkeletonChannel::removeFrame(uint32_t index) {
     return;
   delete m_frames.removeAt(index);
   continueAges();
-}
-
-void SkeletonChannel::deleteFrames() {
-  for (SkeletonFrame *f : m_frames)
-    delete f;
-  m_frames.clear();
-}
-
-void SkeletonChannel::reset() {
-  m_time = 0.0f;
-  loop = false;
-  deleteFrames();
 }
 
 void SkeletonChannel::read(Database *database, const quip::Dictionary &d) {

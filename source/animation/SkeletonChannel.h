@@ -4,7 +4,7 @@
 // there. A frame that repeats the previous frame's skeleton with continueAge
 // lets it run on instead of restarting.
 
-#include "container/Vector.h"
+#include "billboard/FrameTrack.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -33,18 +33,13 @@ struct SkeletonFrame {
   float time = 0.0f;
 };
 
-class SkeletonChannel {
+class SkeletonChannel : public FrameTrack<SkeletonFrame> {
 public:
   SkeletonChannel() = default;
-  SkeletonChannel(const SkeletonChannel &) = delete;
-  SkeletonChannel &operator=(const SkeletonChannel &) = delete;
-  ~SkeletonChannel() { deleteFrames(); }
 
   // Wrapped into the length while looping (the length itself stays).
-  void advance(float t);
+  void advance(float t) { moveTo(t); }
   float time() const { return m_time; }
-  // The time of the last frame; 0 without frames.
-  float length() const;
   // The skeleton of the frame active at the channel time, from the store of
   // the frame's database (the current one when the frame has none), and
   // its age there; null for an empty name, without frames or without a
@@ -64,8 +59,6 @@ public:
   SkeletonFrame &frame(uint32_t index) const { return *m_frames[index]; }
 
   bool isEmpty() const { return m_frames.isEmpty() && !loop; }
-  // Time 0, loop clear, no frames.
-  void reset();
 
   // "loop" where present; "frames" replaces the frames. A first frame after
   // time 0 gets an empty frame at 0 before it, with a warning.
@@ -76,14 +69,8 @@ public:
   bool readBinary(Database *database, file::ByteProducer &in);
   void writeBinary(file::ByteReceiver &out) const;
 
-  bool loop = false;
-
 private:
   void continueAges();
-  void deleteFrames();
-
-  float m_time = 0.0f;
-  container::Vector<SkeletonFrame *> m_frames;
 };
 
 } // namespace animation

@@ -5,22 +5,12 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
-#include "math/Scalar.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 
 #include <cstdio>
 
 BillboardFrame::~BillboardFrame() { delete billboard; }
-
-float BillboardChannel::length() const { return m_frames.isEmpty() ? 0.0f : m_frames.last()->time; }
-
-void BillboardChannel::setAge(float t) {
-  m_age = t;
-  float l = length();
-  if (loop && l > 0.0f)
-    m_age = math::wrap(t, l);
-}
 
 Billboard2D *BillboardChannel::billboardAt(float age) const {
   if (m_frames.isEmpty())
@@ -40,18 +30,6 @@ void BillboardChannel::touch() {
   for (BillboardFrame *f : m_frames)
     if (f->billboard && f->billboard->texture())
       f->billboard->texture()->load();
-}
-
-void BillboardChannel::deleteFrames() {
-  for (BillboardFrame *f : m_frames)
-    delete f;
-  m_frames.clear();
-}
-
-void BillboardChannel::reset() {
-  m_age = 0.0f;
-  loop = false;
-  deleteFrames();
 }
 
 void BillboardChannel::insertFrame(uint32_t index, BillboardFrame *frame) {

@@ -3,7 +3,7 @@
 // Frames stand in ascending time order and own their billboards; an empty
 // frame shows nothing.
 
-#include "container/Vector.h"
+#include "billboard/FrameTrack.h"
 
 #include <cstdint>
 
@@ -27,22 +27,17 @@ struct BillboardFrame {
   ~BillboardFrame();
 };
 
-class BillboardChannel {
+class BillboardChannel : public FrameTrack<BillboardFrame> {
 public:
   BillboardChannel() = default;
-  BillboardChannel(const BillboardChannel &) = delete;
-  BillboardChannel &operator=(const BillboardChannel &) = delete;
-  ~BillboardChannel() { reset(); }
 
   // Wrapped into the length while looping.
-  void setAge(float t);
-  float age() const { return m_age; }
-  float length() const;
+  void setAge(float t) { moveTo(t); }
+  float age() const { return m_time; }
   Billboard2D *billboardAt(float age) const;
   bool isEmpty() const;
   // Loads the texture of every frame's billboard.
   void touch();
-  void reset();
 
   // Takes the frame over.
   void insertFrame(uint32_t index, BillboardFrame *frame);
@@ -57,12 +52,4 @@ public:
   // False for a truncated or broken record; the frames read so far stay.
   bool readBinary(Database *database, file::ByteProducer &in);
   void writeBinary(Database *database, file::ByteReceiver &out) const;
-
-  bool loop = false;
-
-private:
-  void deleteFrames();
-
-  float m_age = 0.0f;
-  container::Vector<BillboardFrame *> m_frames;
 };

@@ -13,44 +13,14 @@
 
 namespace game {
 
-Component::~Component() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    delete m_children[i];
-  m_children.clear();
-}
+Component::~Component() { deleteChildren(m_children); }
 
 namespace {
 
-// The bodies of the component dictionaries being read, outermost first (see
-// Object3D's reading for why), and the owner the warnings name.
-const quip::DictionaryBody *g_reading[Component::MaxNesting + 2];
-uint32_t g_readingCount = 0;
+// The component dictionaries being read, and the owner the warnings name.
+using Chain = ReadChain<Component::MaxNesting + 2>;
+Chain g_reading;
 const String *g_owner = nullptr;
-
-class Reading {
-public:
-  explicit Reading(const quip::Dictionary &d)
-      : m_entered(g_readingCount < Component::MaxNesting + 2) {
-    if (m_entered)
-      g_reading[g_readingCount++] = d.body();
-  }
-  ~Reading() {
-    if (m_entered)
-      --g_readingCount;
-  }
-  Reading(const Reading &) = delete;
-  Reading &operator=(const Reading &) = delete;
-
-private:
-  bool m_entered;
-};
-
-bool isBeingRead(const quip::Dictionary &d) {
-  for (uint32_t i = 0; i < g_readingCount; ++i)
-    if (g_reading[i] == d.body())
-      return true;
-  return false;
-}
 
 String ownerOf(const Object3D *object) {
   if (g_owner)
@@ -76,28 +46,24 @@ Component *Component::make(Database *database, Object3D *owner, const quip::Arra
     return nullptr;
   }
   const quip::Dictionary &d = element.dictionary();
-  if (isBeingRead(d)) {
+  if (g_reading.holds(d)) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              which + L" is itself or a component that holds it: its "
                                      L"\"children\" lead back to it without end; not made");
     return nullptr;
   }
-  if (g_readingCount + 1 > MaxNesting) {
+  if (g_reading.depth() + 1 > MaxNesting) {
     framework::reportWarning(
         __FILE__, __LINE__, __func__,
         which + String::format(L" would be nested %u levels below its object, more than %u; "
                                L"not made",
-                               g_readingCount + 1, MaxNesting));
+                               g_reading.depth() + 1, MaxNesting));
     return nullptr;
   }
   if (Component *made = ComponentFactory::instance()->create(database, owner, d))
     return made;
-  const quip::Token *type = d.lookup(SYM(L"class"));
-  String why = !type ? String(L"has no \"class\"")
-               : type->isSymbol()
-                   ? String(L"has the unknown class \"") + type->symbol().text() + L"\""
-                   : L"has a \"class\" that is no name: " + type->toReportString();
-  framework::reportWarning(__FILE__, __LINE__, __func__, which + L" " + why + L"; not made");
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           which + L" " + unmadeReason(d.lookup(SYM(L"class"))) + L"; not made");
   return nullptr;
 }
 
@@ -106,7 +72,7 @@ String Component::describe() const {
 }
 
 void Component::read(Database *database, const quip::Dictionary &d) {
-  Reading reading(d);
+  Chain::Link reading(g_reading, d);
   if (const quip::Token *name = typedKey(d, SYM(L"name"), quip::TYPE_SYMBOL, ownerOf(m_owner)))
     m_name = name->symbol();
   const String self = describe();
@@ -123,15 +89,7 @@ void Component::read(Database *database, const quip::Dictionary &d) {
 void Component::write(quip::Dictionary &d) const {
   if (!m_name.isEmpty())
     d.set(SYM(L"name"), quip::Token(m_name, false));
-  if (!m_children.isEmpty()) {
-    quip::Array list(m_children.size());
-    for (uint32_t i = 0; i < m_children.size(); ++i) {
-      quip::Dictionary child;
-      m_children[i]->write(child);
-      list.set(quip::Token(child), i);
-    }
-    d.set(SYM(L"children"), quip::Token(list, false));
-  }
+  writeList(m_children, SYM(L"children"), d);
   if (!m_transform.isIdentity()) {
     quip::Dictionary transform;
     m_transform.save(transform);
@@ -175,32 +133,19 @@ math::Transform Component::worldTransform() const {
 void Component::render(video::Canvas &canvas) { renderChildren(canvas); }
 
 void Component::renderChildren(video::Canvas &canvas) {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->render(canvas);
+  callChildren(m_children, &Component::render, canvas);
 }
 
-void Component::update(float dt) {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->update(dt);
-}
+void Component::update(float dt) { callChildren(m_children, &Component::update, dt); }
 
-void Component::prePhysics() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->prePhysics();
-}
+void Component::prePhysics() { callChildren(m_children, &Component::prePhysics); }
 
-void Component::postPhysics() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->postPhysics();
-}
+void Component::postPhysics() { callChildren(m_children, &Component::postPhysics); }
 
 Component *Component::findComponent(Symbol name) {
   if (m_name == name)
     return this;
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    if (Component *found = m_children[i]->findComponent(name))
-      return found;
-  return nullptr;
+  return findInChildren(m_children, name, &Component::findComponent);
 }
 
 void Component::addChild(Component *child) {
@@ -229,13 +174,7 @@ void Component::removeChild(Component *child) {
 }
 
 float Component::subtreeBoundingRadius() const {
-  float radius = boundingRadius();
-  for (uint32_t i = 0; i < m_children.size(); ++i) {
-    float r = m_children[i]->subtreeBoundingRadius();
-    if (r > radius)
-      radius = r;
-  }
-  return radius;
+  return largestRadius(boundingRadius(), m_children, &Component::subtreeBoundingRadius);
 }
 
 Component *Component::cloneTree(Object3D *owner) const {

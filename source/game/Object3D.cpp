@@ -16,12 +16,10 @@ namespace game {
 
 namespace {
 
-// The bodies of the object dictionaries being read, outermost first, and the
-// level below the scene's root of the object whose read began the chain.
-// Every read of a child goes through Object3D::read, so a dictionary that
-// holds one of these again is a loop that would be read without end.
-const quip::DictionaryBody *g_reading[Object3D::MaxNesting + 2];
-uint32_t g_readingCount = 0;
+// The object dictionaries being read, and the level below the scene's root
+// of the object whose read began the chain.
+using Chain = ReadChain<Object3D::MaxNesting + 2>;
+Chain g_reading;
 uint32_t g_readingBase = 0;
 
 uint32_t levelOf(const Object3D &object) {
@@ -30,34 +28,6 @@ uint32_t levelOf(const Object3D &object) {
        above = above->parent())
     ++level;
   return level;
-}
-
-// Marks a dictionary as being read for the life of one read.
-class Reading {
-public:
-  Reading(const Object3D &object, const quip::Dictionary &d)
-      : m_entered(g_readingCount < Object3D::MaxNesting + 2) {
-    if (g_readingCount == 0)
-      g_readingBase = levelOf(object);
-    if (m_entered)
-      g_reading[g_readingCount++] = d.body();
-  }
-  ~Reading() {
-    if (m_entered)
-      --g_readingCount;
-  }
-  Reading(const Reading &) = delete;
-  Reading &operator=(const Reading &) = delete;
-
-private:
-  bool m_entered;
-};
-
-bool isBeingRead(const quip::Dictionary &d) {
-  for (uint32_t i = 0; i < g_readingCount; ++i)
-    if (g_reading[i] == d.body())
-      return true;
-  return false;
 }
 
 } // namespace
@@ -84,24 +54,19 @@ void Object3D::warnUnmade(uint32_t index, const quip::Dictionary &definition) co
   const quip::Token *type = definition.lookup(SYM(L"class"));
   if (type && type->isSymbol() && ObjectFactory::instance()->maker(type->symbol()))
     return;
-  String why = !type ? String(L"has no \"class\"")
-               : type->isSymbol()
-                   ? String(L"has the unknown class \"") + type->symbol().text() + L"\""
-                   : L"has a \"class\" that is no name: " + type->toReportString();
   framework::reportWarning(__FILE__, __LINE__, __func__,
-                           childOwner(index, definition) + L" " + why + L"; not made");
+                           childOwner(index, definition) + L" " + unmadeReason(type) +
+                               L"; not made");
 }
 
 Object3D::Object3D(World *world) : m_world(world) {}
 
-Object3D::~Object3D() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    delete m_children[i];
-  m_children.clear();
-}
+Object3D::~Object3D() { deleteChildren(m_children); }
 
 void Object3D::read(const quip::Dictionary &d) {
-  Reading reading(*this, d);
+  if (g_reading.depth() == 0)
+    g_readingBase = levelOf(*this);
+  Chain::Link reading(g_reading, d);
   if (const quip::Token *name = typedKey(d, SYM(L"name"), quip::TYPE_SYMBOL, owner(L"Object")))
     setName(name->symbol());
   readChildren(d);
@@ -117,7 +82,7 @@ void Object3D::readChildren(const quip::Dictionary &d) {
     return;
   const quip::Array &list = children->array();
   // The level below the scene's root the children would be at.
-  const uint32_t level = g_readingBase + g_readingCount;
+  const uint32_t level = g_readingBase + g_reading.depth();
   for (uint32_t i = 0; i < list.count(); ++i) {
     if (!list[i].isDictionary()) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
@@ -126,7 +91,7 @@ void Object3D::readChildren(const quip::Dictionary &d) {
       continue;
     }
     const quip::Dictionary &child = list[i].dictionary();
-    if (isBeingRead(child)) {
+    if (g_reading.holds(child)) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
                                childOwner(i, child) +
                                    L" is itself or an object that holds it: its \"children\" "
@@ -152,15 +117,7 @@ void Object3D::write(quip::Dictionary &d) const {
   d.set(SYM(L"class"), quip::Token(className(), false));
   if (!m_name.isEmpty())
     d.set(SYM(L"name"), quip::Token(m_name, false));
-  if (!m_children.isEmpty()) {
-    quip::Array list(m_children.size());
-    for (uint32_t i = 0; i < m_children.size(); ++i) {
-      quip::Dictionary child;
-      m_children[i]->write(child);
-      list.set(quip::Token(child), i);
-    }
-    d.set(SYM(L"children"), quip::Token(list, false));
-  }
+  writeList(m_children, SYM(L"children"), d);
   quip::Dictionary transform;
   m_transform.save(transform);
   if (!transform.isEmpty())
@@ -192,10 +149,7 @@ Object3D *Object3D::parent() const { return m_parent; }
 Object3D *Object3D::find(Symbol name) const {
   if (m_name == name)
     return const_cast<Object3D *>(this);
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    if (Object3D *found = m_children[i]->find(name))
-      return found;
-  return nullptr;
+  return findInChildren(m_children, name, &Object3D::find);
 }
 
 bool Object3D::isOpaque() const { return true; }
@@ -241,15 +195,9 @@ void Object3D::update(float dt) {
   }
 }
 
-void Object3D::prePhysics() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->prePhysics();
-}
+void Object3D::prePhysics() { callChildren(m_children, &Object3D::prePhysics); }
 
-void Object3D::postPhysics() {
-  for (uint32_t i = 0; i < m_children.size(); ++i)
-    m_children[i]->postPhysics();
-}
+void Object3D::postPhysics() { callChildren(m_children, &Object3D::postPhysics); }
 
 void Object3D::addChild(Object3D *child) {
   m_children.push(child);
@@ -290,13 +238,7 @@ bool Object3D::moveChildUp(uint32_t index) {
 }
 
 float Object3D::treeBoundingRadius() const {
-  float radius = boundingRadius();
-  for (uint32_t i = 0; i < m_children.size(); ++i) {
-    float r = m_children[i]->treeBoundingRadius();
-    if (r > radius)
-      radius = r;
-  }
-  return radius;
+  return largestRadius(boundingRadius(), m_children, &Object3D::treeBoundingRadius);
 }
 
 void Object3D::beginDraw(video::Canvas &canvas) {

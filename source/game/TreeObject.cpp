@@ -1,5 +1,6 @@
 #include "game/TreeObject.h"
 
+#include "game/Children.h"
 #include "game/Component.h"
 #include "game/KeyWarnings.h"
 #include "quip/Array.h"
@@ -90,15 +91,7 @@ void TreeObject::readComponents(const quip::Dictionary &d, const String &owner) 
 }
 
 void TreeObject::writeComponents(quip::Dictionary &d) const {
-  if (m_components.isEmpty())
-    return;
-  quip::Array list(m_components.size());
-  for (uint32_t i = 0; i < m_components.size(); ++i) {
-    quip::Dictionary component;
-    m_components[i]->write(component);
-    list.set(quip::Token(component), i);
-  }
-  d.set(SYM(L"components"), quip::Token(list, false));
+  writeList(m_components, SYM(L"components"), d);
 }
 
 void TreeObject::addComponent(Component *component) { m_components.push(component); }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -38,21 +39,38 @@ const wchar_t *Complete = L"(billboard: (size: [8 8]) spout: (type: box: extents
 
 } // namespace
 
-TEST(EmitterDefinitions, AnEmptyDictionaryLeavesTheDefaults) {
-  EmitterDefinition d;
-  d.read(nullptr, quip::Dictionary());
-  EXPECT_EQ(d.billboard, nullptr);
-  EXPECT_EQ(d.spout, nullptr);
-  EXPECT_EQ(d.mover, nullptr);
-  EXPECT_EQ(d.lifespan, -1.0f);
-  EXPECT_EQ(d.particleLifespan, 1.0f);
-  EXPECT_EQ(d.maxParticles, -1);
-  EXPECT_EQ(d.initialParticles, 0u);
-  EXPECT_EQ(d.chargeThreshold, 0.033f);
-  EXPECT_EQ(d.particlesPerCharge, 1u);
-  EXPECT_TRUE(d.initialColor.value() == math::Color::white);
-  EXPECT_EQ(d.initialScale.value().x, 1.0f);
-  EXPECT_EQ(d.pointSpriteAttenuation, math::Vector3(1, 0, 0));
+// Every setting a dictionary lacks stays as a default-made emitter has it,
+// and a key changes only its own setting: the binary record, which tags each
+// setting that differs from its default, comes out the same byte for byte as
+// that of a default-made emitter given the one setting by hand.
+TEST(EmitterDefinitions, ADictionaryChangesOnlyTheSettingsItHolds) {
+  struct Case {
+    const wchar_t *text;
+    void (*set)(EmitterDefinition &);
+  } cases[] = {
+      {L"()", [](EmitterDefinition &) {}},
+      {L"(maxParticles: 7)", [](EmitterDefinition &d) { d.maxParticles = 7; }},
+      {L"(align: toVelocity:)",
+       [](EmitterDefinition &d) { d.align = EmitterDefinition::ALIGN_TO_VELOCITY; }},
+      {L"(initialColor: [1 0 0 1])",
+       [](EmitterDefinition &d) { d.initialColor.setValue(math::Color(1.0f, 0.0f, 0.0f, 1.0f)); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.text).c_str());
+    EmitterDefinition read;
+    read.read(nullptr, dictionary(c.text));
+    EXPECT_FALSE(read.isComplete());
+    read.billboard = new Billboard3D;
+    read.spout = new SpoutPoint;
+    std::unique_ptr<EmitterDefinition> made(plainEmitter());
+    c.set(*made);
+
+    file::BufferBinary written, expected;
+    ASSERT_TRUE(read.writeBinary(written, nullptr));
+    ASSERT_TRUE(made->writeBinary(expected, nullptr));
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_EQ(std::memcmp(written.data(), expected.data(), expected.size()), 0);
+  }
 }
 
 TEST(EmitterDefinitions, TheChargeThresholdHasAFloor) {

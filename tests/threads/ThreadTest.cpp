@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +43,25 @@ public:
   Socket *wait = nullptr;
   int result = -1;
   std::atomic<bool> waiting{false};
+  std::atomic<pid_t> id{0};
+
+  // Whether the body sleeps in the kernel (its select), as the system
+  // reports its state; false until the body has begun.
+  bool asleep() const {
+    if (id == 0)
+      return false;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", int(id));
+    FILE *stat = std::fopen(path, "r");
+    if (!stat)
+      return false;
+    char line[512] = {0};
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    // "tid (name) state ...": the name may hold spaces and parentheses.
+    const char *close = read ? std::strrchr(line, ')') : nullptr;
+    return close && close[1] == ' ' && close[2] == 'S';
+  }
 
   WaitingThread() { Socket::socketPair(other, wait); }
   ~WaitingThread() override {
@@ -53,6 +75,7 @@ public:
 protected:
   void run() override {
     file::BufferBinary in;
+    id = pid_t(syscall(SYS_gettid));
     waiting = true;
     result = wait->exchange(in, *socketSpawned(), 600000, -1);
   }
@@ -106,9 +129,11 @@ TEST(Thread, TerminateCancelsTheBody) {
 TEST(QuickKillThread, KillWakesAWaitingReceive) {
   WaitingThread thread;
   ASSERT_EQ(thread.start(), 0);
-  while (!thread.waiting)
+  // Until the body sleeps in its select; a slow machine only takes longer.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!(thread.waiting && thread.asleep()) && std::chrono::steady_clock::now() < limit)
     usleep(1000);
-  usleep(20000); // let the body reach its select
+  EXPECT_TRUE(thread.asleep());
 
   auto before = std::chrono::steady_clock::now();
   thread.killAndWait();

@@ -3,6 +3,7 @@
 #include "LevelWriter.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "math/Sphere.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/hazards/Chomp.h"
 #include "tumblix/engine/hazards/MoneyBug.h"
@@ -244,23 +245,32 @@ TEST_F(MoneyBugTest, ItsCycleIsOneFourOneAndAHalfAndThreeSecondsAndItsBladesReac
   MoneyBug *bug = bugOn(pointsOf({{0.0f, 0.0f}}), false);
   EXPECT_EQ(bug->state(), uint32_t(MoneyBug::RESTING));
   EXPECT_EQ(bug->geometry().radius(), 1.5f);
-  EXPECT_EQ(MoneyBug::bladeRadius, 1.2f * 3.0f);
+  // Small spheres beside the bug: one between the body and the blades' reach,
+  // one beyond both.
+  auto touched = [&](float distance) {
+    const math::Vector3 at = bug->getPosition() + math::Vector3(distance, 0.0f, 0.0f);
+    return bug->geometry().overlapsSphere(math::Sphere(at, 0.1f));
+  };
+  EXPECT_FALSE(touched(2.5f));
   struct Step {
     float seconds;
     uint32_t state;
     float radius;
+    bool bladesOut;
   };
-  const Step steps[] = {{4.0f, MoneyBug::WINDING, MoneyBug::bodyRadius},
-                        {1.5f, MoneyBug::SPINNING, MoneyBug::bladeRadius},
-                        {3.0f, MoneyBug::IDLE, MoneyBug::bodyRadius},
-                        {1.0f, MoneyBug::RESTING, MoneyBug::bodyRadius}};
+  const Step steps[] = {{4.0f, MoneyBug::WINDING, 1.5f, false},
+                        {1.5f, MoneyBug::SPINNING, 3.6f, true},
+                        {3.0f, MoneyBug::IDLE, 1.5f, false},
+                        {1.0f, MoneyBug::RESTING, 1.5f, false}};
   for (const Step &s : steps) {
     SCOPED_TRACE(s.state);
     bug->update(s.seconds - 0.01f);
     EXPECT_NE(bug->state(), s.state);
     bug->update(0.02f);
     EXPECT_EQ(bug->state(), s.state);
-    EXPECT_EQ(bug->geometry().radius(), s.radius);
+    EXPECT_FLOAT_EQ(bug->geometry().radius(), s.radius);
+    EXPECT_EQ(touched(2.5f), s.bladesOut);
+    EXPECT_FALSE(touched(4.0f));
   }
 }
 

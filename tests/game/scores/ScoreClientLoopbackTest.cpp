@@ -12,6 +12,7 @@
 #include <netdb.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -57,6 +58,37 @@ protected:
       sleepMilliseconds(2);
     }
     return false;
+  }
+
+  // Waits, bounded, until the condition holds; false when it never did.
+  static bool waitUntil(const std::function<bool()> &done, double seconds = 20.0) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= end)
+        return false;
+      sleepMilliseconds(2);
+    }
+    return true;
+  }
+
+  // The connections that stand open to the port on 127.0.0.1, as the system
+  // lists them: how a test sees that a request has connected.
+  static int connectionsTo(int port) {
+    FILE *table = std::fopen("/proc/net/tcp", "r");
+    if (!table)
+      return 0;
+    const unsigned Established = 1;
+    int count = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, table)) {
+      unsigned localAddress, localPort, remoteAddress, remotePort, state;
+      if (std::sscanf(line, " %*u: %x:%x %x:%x %x", &localAddress, &localPort, &remoteAddress,
+                      &remotePort, &state) == 5 &&
+          remotePort == unsigned(port) && state == Established)
+        ++count;
+    }
+    std::fclose(table);
+    return count;
   }
 
   static bool finish(SendAndReceiveThread &request, double seconds = 20.0) {
@@ -157,7 +189,7 @@ TEST_F(ScoreClientLoopbackTest, TwoRequestsBeforeTheFirstPollShareOneLookUp) {
   first.start();
   second.start();
   // Both wait for the address, and ask for it, before the first poll.
-  sleepMilliseconds(50);
+  ASSERT_TRUE(waitUntil([] { return Server::addressLookupRequested(); }));
   EXPECT_EQ(Server::addressList(), nullptr);
   ASSERT_TRUE(frameUntil([&] { return first.isFinished() && second.isFinished(); }));
   EXPECT_TRUE(first.succeeded());
@@ -273,7 +305,7 @@ TEST_F(ScoreClientLoopbackTest, DeletingARequestWhereverItWaitsIsPromptAndSetsNo
   // Waiting for the address: no poll has started the look-up.
   auto waiting = std::make_unique<CampaignRecordsThread>();
   waiting->start();
-  sleepMilliseconds(100);
+  ASSERT_TRUE(waitUntil([] { return Server::addressLookupRequested(); }));
   EXPECT_FALSE(waiting->isFinished());
   EXPECT_LT(deleteTimed(waiting), kFarFromTheNetworksWait);
 
@@ -282,7 +314,7 @@ TEST_F(ScoreClientLoopbackTest, DeletingARequestWhereverItWaitsIsPromptAndSetsNo
   receiving->start();
   ASSERT_TRUE(frameUntil([] { return Server::addressList() != nullptr; }));
   // Past its next look at the address (every 500 ms): connected and waiting.
-  sleepMilliseconds(700);
+  ASSERT_TRUE(waitUntil([&] { return connectionsTo(server.port()) == 1; }));
   EXPECT_FALSE(receiving->isFinished());
   EXPECT_LT(deleteTimed(receiving), kFarFromTheNetworksWait);
   EXPECT_EQ(Server::lastError(), 0);
@@ -290,7 +322,7 @@ TEST_F(ScoreClientLoopbackTest, DeletingARequestWhereverItWaitsIsPromptAndSetsNo
   // A record's own request ends with the record's reset.
   GlobalLevelData &answer = *profile().globalLevel(2);
   answer.startRequest();
-  sleepMilliseconds(100);
+  ASSERT_TRUE(waitUntil([&] { return connectionsTo(server.port()) == 1; }));
   auto began = std::chrono::steady_clock::now();
   answer.reset();
   double ms =

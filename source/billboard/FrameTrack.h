@@ -1,0 +1,44 @@
+#pragma once
+// The part the timed tracks of a skeleton node share (the billboard track
+// here, the shown-skeleton track above): frames in ascending time order,
+// owned by the track, the track's time and whether it loops.
+
+#include "container/Vector.h"
+#include "math/Scalar.h"
+
+template <typename Frame> class FrameTrack {
+public:
+  FrameTrack(const FrameTrack &) = delete;
+  FrameTrack &operator=(const FrameTrack &) = delete;
+
+  // The time of the last frame; 0 without frames.
+  float length() const { return m_frames.isEmpty() ? 0.0f : m_frames.last()->time; }
+  // Time 0, loop clear, no frames.
+  void reset() {
+    m_time = 0.0f;
+    loop = false;
+    deleteFrames();
+  }
+
+  bool loop = false;
+
+protected:
+  FrameTrack() = default;
+  ~FrameTrack() { deleteFrames(); }
+
+  // Wrapped into the length while looping (the length itself stays).
+  void moveTo(float t) {
+    m_time = t;
+    float l = length();
+    if (loop && l > 0.0f)
+      m_time = math::wrap(t, l);
+  }
+  void deleteFrames() {
+    for (Frame *f : m_frames)
+      delete f;
+    m_frames.clear();
+  }
+
+  float m_time = 0.0f;
+  container::Vector<Frame *> m_frames;
+};
