@@ -11,6 +11,7 @@
 #include "audio/Sound.h"
 #include "audio/SoundscapeManager.h"
 #include "bindings/BindingRows.h"
+#include "bindings/NumberArguments.h"
 #include "file/Database.h"
 #include "quip/Builtin.h"
 #include "quip/Dictionary.h"
@@ -29,25 +30,20 @@ struct PlaySettings {
   float frequency = 1.0f;
 };
 
-// A key of another type keeps the default.
-void readNumber(const quip::Dictionary &args, Symbol key, float &value) {
-  const Token *token = args.lookup(key);
-  if (token && token->isNumber())
-    value = token->number();
-}
-
-PlaySettings readSettings(const quip::Dictionary &args) {
+// A key of another type keeps the default; a number that is not finite
+// fails the call, since a volume, pan or rate of NaN would reach the mixer
+// unclamped.
+bool readSettings(Interpreter *interpreter, int *error, const char *function,
+                  const quip::Dictionary &args, PlaySettings &settings) {
   static const Symbol loop = Symbol::intern(L"loop");
   static const Symbol volume = Symbol::intern(L"volume");
   static const Symbol pan = Symbol::intern(L"pan");
   static const Symbol frequency = Symbol::intern(L"frequency");
-  PlaySettings settings;
   if (const Token *token = args.lookup(loop))
     settings.loop = token->toBool();
-  readNumber(args, volume, settings.volume);
-  readNumber(args, pan, settings.pan);
-  readNumber(args, frequency, settings.frequency);
-  return settings;
+  return finiteSetting(interpreter, error, function, args, volume, settings.volume) &&
+         finiteSetting(interpreter, error, function, args, pan, settings.pan) &&
+         finiteSetting(interpreter, error, function, args, frequency, settings.frequency);
 }
 
 // The database the sound is looked up in, when the device is open and it
@@ -75,8 +71,8 @@ bool popSound(Interpreter *interpreter, int *error, const char *function, bool w
     return false;
   if (!quip::popArgument(interpreter, error, function, L"sound", quip::TYPE_SYMBOL, name))
     return false;
-  if (withArgs)
-    settings = readSettings(args.dictionary());
+  if (withArgs && !readSettings(interpreter, error, function, args.dictionary(), settings))
+    return false;
   sound = name.symbol();
   return true;
 }
@@ -144,7 +140,7 @@ void builtin_soundscapePlay(Interpreter *interpreter, int *error) {
 
 void builtin_soundscapeFadeOut(Interpreter *interpreter, int *error) {
   Token duration;
-  if (!quip::popArgument(interpreter, error, __func__, L"duration", quip::TYPE_NUMBER, duration))
+  if (!popFinite(interpreter, error, __func__, L"duration", duration))
     return;
   Symbol name;
   if (popSoundscape(interpreter, error, __func__, name))
@@ -167,7 +163,7 @@ void builtin_musicStart(Interpreter *interpreter, int *error) {
 // A negative duration mutes until musicUnmute.
 void builtin_musicMute(Interpreter *interpreter, int *error) {
   Token duration;
-  if (!quip::popArgument(interpreter, error, __func__, L"duration", quip::TYPE_NUMBER, duration))
+  if (!popFinite(interpreter, error, __func__, L"duration", duration))
     return;
   audio::MusicPlayer::instance().mute(duration.number());
 }
@@ -178,7 +174,7 @@ void builtin_musicStop(Interpreter *, int *) { audio::MusicPlayer::instance().st
 
 bool popVolume(Interpreter *interpreter, int *error, const char *function, float &volume) {
   Token value;
-  if (!quip::popArgument(interpreter, error, function, L"volume", quip::TYPE_NUMBER, value))
+  if (!popFinite(interpreter, error, function, L"volume", value))
     return false;
   volume = value.number();
   return true;

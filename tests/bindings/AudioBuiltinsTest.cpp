@@ -164,6 +164,34 @@ TEST_F(AudioBuiltins, NamesThatNothingHoldsFail) {
   EXPECT_EQ(player().soundCount(), 0u);
 }
 
+// A volume, pan, rate or duration that is not finite would reach the mixer
+// unclamped (a clamp passes NaN through): the call fails naming it and
+// changes nothing.
+TEST_F(AudioBuiltins, NumbersThatAreNotFiniteFail) {
+  open();
+  const BuiltinCase cases[] = {
+      {L"0 0 / setVolume volume", "1",
+       "builtin_setVolume: Argument 'volume' (-nan) is not a finite number."},
+      {L"1 0 / setSoundEffectsVolume soundEffectsVolume", "1",
+       "builtin_setSoundEffectsVolume: Argument 'volume' (inf) is not a finite number."},
+      {L"-1 0 / setMusicVolume musicVolume", "1",
+       "builtin_setMusicVolume: Argument 'volume' (-inf) is not a finite number."},
+      {L"tone: (volume: 0 0 /) playV", "",
+       "builtin_playV: Argument 'volume' (-nan) is not a finite number."},
+      {L"tone: (pan: 1 0 /) queueV", "",
+       "builtin_queueV: Argument 'pan' (inf) is not a finite number."},
+      {L"tone: (frequency: -1 0 /) playV", "",
+       "builtin_playV: Argument 'frequency' (-inf) is not a finite number."},
+      {L"breeze: 0 0 / soundscapeFadeOut", "'breeze'",
+       "builtin_soundscapeFadeOut: Argument 'duration' (-nan) is not a finite number."},
+      {L"1 0 / musicMute", "",
+       "builtin_musicMute: Argument 'duration' (inf) is not a finite number."},
+  };
+  CHECK_CASES(cases);
+  player().update();
+  EXPECT_EQ(player().soundCount(), 0u);
+}
+
 TEST_F(AudioBuiltins, MusicStartsOnceAndMutesForAWhileOrUntilUnmuted) {
   open();
   run(L"theme: musicStart");
