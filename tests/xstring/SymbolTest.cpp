@@ -16,9 +16,12 @@ TEST(Symbol, Identity) {
 
 // find gives the interned copy of a text that has one and adds none.
 TEST(Symbol, FindAddsNothing) {
+  // Each test may run alone in its process: intern what it finds first.
+  const Symbol alpha = Symbol::intern(L"alpha");
+  Symbol::emptySymbol();
   Symbol found;
   EXPECT_TRUE(Symbol::find(L"alpha", found));
-  EXPECT_EQ(found, Symbol::intern(L"alpha"));
+  EXPECT_EQ(found, alpha);
   Symbol kept = Symbol::intern(L"kept");
   found = kept;
   EXPECT_FALSE(Symbol::find(L"neverInternedBeforeThisFind", found));

@@ -173,7 +173,7 @@ TEST_F(HomeUnderX, AGameLeftInPlayComesBackOutOfBlack) {
     const PixelBuffer picture = shot(path);
     ASSERT_EQ(picture.height(), 480u);
     // The pause card's sky-blue rim at its left edge, level with its middle.
-    const Pixel rim = inPicture(picture, 13, 398);
+    const Pixel rim = inPicture(picture, 11, 398);
     if (c.black) {
       for (const Pixel p : {rim, inPicture(picture, 160, 240), inPicture(picture, 300, 40)})
         EXPECT_TRUE(p.r < 40 && p.g < 40 && p.b < 40) << describe(p);

@@ -85,7 +85,7 @@ TEST_F(LevelCompleteUnderX, ATutorialThenARollIntoTheBlockEndsOnTheScoreCard) {
               std::abs(backdrop.b - 33) <= 4)
       << describe(backdrop);
   // The card's sky-blue rim at its left edge, risen into place.
-  const Pixel rim = inPicture(picture, 13, int(0.27f * 480.0f) + 55);
+  const Pixel rim = inPicture(picture, 11, int(0.27f * 480.0f) + 55);
   EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110) << describe(rim);
 
   // The profile saved on completion holds the level's record.

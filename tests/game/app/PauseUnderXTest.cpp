@@ -59,7 +59,7 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   const bool paused = clickUntil(
       display, 220, 190,
       [&] {
-        return cardRim(onScreen(display, 13, 398)) && continueFace(onScreen(display, 100, 224));
+        return cardRim(onScreen(display, 11, 398)) && continueFace(onScreen(display, 100, 224));
       },
       kGenerousSeconds, 1000);
   run.join();
@@ -76,7 +76,7 @@ TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
   ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(shot.c_str()), picture)) << log;
   ASSERT_EQ(picture.width(), 320u);
   ASSERT_EQ(picture.height(), 480u);
-  const Pixel rim = inPicture(picture, 13, 398);
+  const Pixel rim = inPicture(picture, 11, 398);
   EXPECT_TRUE(cardRim(rim)) << "rim " << describe(rim);
   const Pixel face = inPicture(picture, 100, 224);
   EXPECT_TRUE(continueFace(face)) << "face " << describe(face);

@@ -85,14 +85,14 @@ protected:
   // Whether the texels round (u, v) are nearly alike and lit (not the
   // cell's dark ground), so that the drawn pixel there is about that colour
   // however the card's picture is filtered.
-  bool plainAndLit(uint32_t level, float u, float v) const {
+  bool plainAndLit(uint32_t level, float u, float v, int within = 12) const {
     const Rgba c = texel(level, u, v);
     if (brightness(c) < 150)
       return false;
     for (int dy = -2; dy <= 2; ++dy)
       for (int dx = -2; dx <= 2; ++dx) {
         const Rgba o = texel(level, u + float(dx) / 64.0f, v + float(dy) / 96.0f);
-        if (!near(o.r, c.r, 12) || !near(o.g, c.g, 12) || !near(o.b, c.b, 12))
+        if (!near(o.r, c.r, within) || !near(o.g, c.g, within) || !near(o.b, c.b, within))
           return false;
       }
     return true;
@@ -109,12 +109,12 @@ protected:
   }
   // The first plain, lit spot of the level's picture in the columns from
   // u0 to u1, nearest the middle row first.
-  bool findSpot(uint32_t level, float u0, float u1, float &u, float &v) const {
+  bool findSpot(uint32_t level, float u0, float u1, float &u, float &v, int within = 12) const {
     for (float dv = 0.0f; dv < 0.35f; dv += 1.0f / 96.0f)
       for (float sign : {1.0f, -1.0f})
         for (u = u0; u <= u1; u += 1.0f / 64.0f) {
           v = 0.55f + sign * dv;
-          if (plainAndLit(level, u, v))
+          if (plainAndLit(level, u, v, within))
             return true;
         }
     return false;
@@ -160,10 +160,11 @@ TEST_F(LevelSelectReadBack, TheMiddleCardShowsItsPreviewAndTheSideCardsDarkenTur
       << describe(drawn) << " for " << describe(expected);
 
   // The card to the right is turned away on its left: black there, lit on
-  // its right edge.
+  // its right edge. Its room fills the picture with blocks and a patterned
+  // floor, so a spot of nearly one brightness is all these need.
   float leftU = 0.0f, leftV = 0.0f, rightU = 0.0f, rightV = 0.0f;
-  ASSERT_TRUE(findSpot(1, 0.1f, 0.3f, leftU, leftV));
-  ASSERT_TRUE(findSpot(1, 0.7f, 0.9f, rightU, rightV));
+  ASSERT_TRUE(findSpot(1, 0.1f, 0.3f, leftU, leftV, 40));
+  ASSERT_TRUE(findSpot(1, 0.7f, 0.9f, rightU, rightV, 40));
   const Rgba turnedAway = drawnAt(onCard(1, leftU, leftV));
   const Rgba facing = gltest::glPixel(int(std::lround(onCard(1, rightU, rightV).x)),
                                       int(std::lround(onCard(1, rightU, rightV).y)));
