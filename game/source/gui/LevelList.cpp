@@ -15,7 +15,7 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/gui/GlobalScores.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 #include "video/Canvas.h"
 #include "video/Quad3D.h"

@@ -7,7 +7,7 @@
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/gui/BallMeter.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/gui/LevelInPlay.h"
 #include "video/Window.h"
 

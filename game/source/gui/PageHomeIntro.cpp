@@ -9,7 +9,7 @@
 #include "texture/TextureManager.h"
 #include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/gui/PageHome.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 

@@ -13,7 +13,7 @@
 #include "texture/TextureManager.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/media/GameTexture.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"

@@ -12,7 +12,7 @@
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/engine/level/Level.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 
 namespace {
