@@ -16,7 +16,8 @@ Three checks, each fault printed as "file:line: ..." (exit status 1):
   too. Also checked in ROOT/tests, ROOT/bench and ROOT/tools.
 - Cycles: the includes between the modules of ROOT/game/source (a header
   with its .cpp files; "LevelInput.cpp" belongs to "Level.h") must not close
-  a cycle that spans two folders. Cycles inside one folder are allowed.
+  a cycle that spans two folders, nor one of more than four modules inside
+  a folder.
 
 Includes resolve as the compiler's do: a quoted one in the including file's
 own folder first, then in the include roots in order; an angle-bracket one
@@ -44,6 +45,8 @@ SUPPORT_PREFIX = ("support", "tests/support")
 TOOL_LIBRARIES = ("texpack", "soundpack", "fontmake", "skeletonc", "levelwriter", "terraingen")
 # The game tree whose modules the cycle check reads.
 CYCLE_TREE = "game/source"
+# The most modules an include cycle inside one folder may join.
+LARGEST_CYCLE = 4
 
 
 class Root:
@@ -253,7 +256,10 @@ def strongly_connected(nodes, edges):
     return components
 
 
-def check_cycles(found):
+def module_graph(found):
+    """The modules of the cycle tree and the includes between them: each
+    file's module, the modules each module includes, and an include that
+    makes each such edge."""
     prefix = CYCLE_TREE + "/"
     files = [rel for rel in found if rel.startswith(prefix)]
     headers = {}
@@ -270,6 +276,12 @@ def check_cycles(found):
             if a != b:
                 edges.setdefault(a, set()).add(b)
                 why.setdefault((a, b), inc)
+    return module, edges, why
+
+
+def check_cycles(found):
+    prefix = CYCLE_TREE + "/"
+    module, edges, why = module_graph(found)
     faults = []
     for component in strongly_connected(sorted(set(module.values())), edges):
         folders = sorted({os.path.dirname(m)[len(prefix):] for m in component})
@@ -290,9 +302,34 @@ def check_cycles(found):
     return faults
 
 
+def check_large_cycles(found):
+    """A cycle of more than LARGEST_CYCLE modules inside one folder: each of
+    them reaches every other's header, so a change to any of those headers
+    rebuilds them all. Named at the module that the most of the others
+    include, where such a cycle is usually cut."""
+    prefix = CYCLE_TREE + "/"
+    module, edges, _ = module_graph(found)
+    inside = {a: {b for b in bs if os.path.dirname(a) == os.path.dirname(b)}
+              for a, bs in edges.items()}
+    faults = []
+    for component in strongly_connected(sorted(set(module.values())), inside):
+        if len(component) <= LARGEST_CYCLE:
+            continue
+        includers = {m: sum(1 for a in component if m in inside.get(a, ())) for m in component}
+        hub = min(component, key=lambda m: (-includers[m], m))
+        names = ", ".join(os.path.basename(m)[:-2] if m.endswith(".h") else os.path.basename(m)
+                          for m in component)
+        folder = os.path.dirname(component[0])[len(prefix):]
+        faults.append(f"{hub}:1: include cycle of {len(component)} modules in {folder} "
+                      f"(more than {LARGEST_CYCLE}), {includers[hub]} of them including "
+                      f"{os.path.basename(hub)}: {names}")
+    return faults
+
+
 def check(root, layers):
     found, namesakes = scan(root)
-    return check_layers(layers, found) + namesakes + check_cycles(found)
+    return (check_layers(layers, found) + namesakes + check_cycles(found)
+            + check_large_cycles(found))
 
 
 def main():

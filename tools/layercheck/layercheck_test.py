@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The include check on scratch trees: quiet while includes go down and every
 name has one supplier, and each fault named by file and line: an include
-going up, a name two places could supply, a cycle between folders."""
+going up, a name two places could supply, a cycle between folders, a cycle
+of more than four modules inside one."""
 
 import os
 import subprocess
@@ -157,6 +158,51 @@ class Cycles(ScratchTree):
                       "tumblix/engine/blocks/Block.h\n"
                       "  game/source/engine/blocks/Block.h:2: includes "
                       "tumblix/engine/ball/Ball.h\n", out)
+
+
+class LargeCycles(ScratchTree):
+    def test_a_cycle_of_more_than_four_modules_in_a_folder_fails(self):
+        # A hub header of names that every page includes, whose .cpp makes
+        # every page: four modules pass, the fifth fails.
+        pages = ["PageA", "PageB", "PageC", "PageD"]
+        self.write("game/source/gui/Pages.h", "#pragma once\n")
+        for page in pages[:3]:
+            self.write(f"game/source/gui/{page}.h", "#pragma once\n")
+            self.write(f"game/source/gui/{page}.cpp", f'#include "{page}.h"\n#include "Pages.h"\n')
+        made = "".join(f'#include "{page}.h"\n' for page in pages[:3])
+        self.write("game/source/gui/Pages.cpp", '#include "Pages.h"\n' + made)
+        self.assertQuiet()
+
+        self.write("game/source/gui/PageD.h", "#pragma once\n")
+        self.write("game/source/gui/PageD.cpp", '#include "PageD.h"\n#include "Pages.h"\n')
+        self.write("game/source/gui/Pages.cpp", '#include "Pages.h"\n' + made
+                   + '#include "PageD.h"\n')
+        self.assertEqual(run(self.root), (1, "game/source/gui/Pages.h:1: include cycle of 5 "
+                                          "modules in gui (more than 4), 4 of them including "
+                                          "Pages.h: PageA, PageB, PageC, PageD, Pages\n"))
+
+        # The names in a header of their own: only the maker includes the pages.
+        self.write("game/source/gui/PageNames.h", "#pragma once\n")
+        for page in pages:
+            self.write(f"game/source/gui/{page}.cpp",
+                       f'#include "{page}.h"\n#include "PageNames.h"\n')
+        self.assertQuiet()
+
+    def test_a_cycle_across_folders_counts_only_its_modules_in_one_folder(self):
+        # Five modules in a cycle, but two folders: the cycle check names it,
+        # this one does not.
+        for name in ["A", "B", "C"]:
+            self.write(f"game/source/screen/{name}.h", "#pragma once\n")
+            self.write(f"game/source/screen/{name}.cpp",
+                       f'#include "{name}.h"\n#include "tumblix/gui/Hub.h"\n')
+        self.write("game/source/gui/Hub.h", "#pragma once\n")
+        self.write("game/source/gui/Hub.cpp", '#include "Hub.h"\n#include "Other.h"\n'
+                   + "".join(f'#include "tumblix/screen/{n}.h"\n' for n in ["A", "B", "C"]))
+        self.write("game/source/gui/Other.h", '#pragma once\n#include "Hub.h"\n')
+        code, out = run(self.root)
+        self.assertEqual(code, 1)
+        self.assertIn("include cycle across gui, screen", out)
+        self.assertNotIn("more than 4", out)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@
 #include "tumblix/app/FrameLimit.h"
 #include "tumblix/app/ProgramOptions.h"
 #include "tumblix/engine/application/Tumblix.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/PlayView.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/scores/Server.h"
 
@@ -18,7 +18,7 @@
 
 int main(int argc, char **argv) {
   ProgramOptions options = ProgramOptions::read(argc, argv);
-  Level::setGeometryDebug(options.debugView);
+  PlayView::setGeometryDebug(options.debugView);
   quip::setDiagnostics(options.verbose);
   if (!options.scoreServer.empty() && !Server::setServer(options.scoreServer.c_str()))
     fprintf(stderr, "--score-server %s: not HOST:PORT with a port 1-65535; ignored\n",

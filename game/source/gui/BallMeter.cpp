@@ -6,8 +6,8 @@
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "quip/Dictionary.h"
-#include "tumblix/engine/application/Engine.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/PlayView.h"
+#include "tumblix/gui/LevelInPlay.h"
 #include "video/Canvas.h"
 
 #include <algorithm>
@@ -49,8 +49,7 @@ BallMeter::BallMeter() {
 }
 
 uint32_t BallMeter::ballsLeft() {
-  const Engine *engine = Engine::instance();
-  const Level *level = engine ? engine->level() : nullptr;
+  const PlayView *level = levelInPlay();
   return level ? level->balls() : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "gui/PageFactory.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/PageHome.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/Globe.h"
 #include "tumblix/scores/Server.h"
 #include "tumblix/scores/UserProfile.h"

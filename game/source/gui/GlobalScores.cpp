@@ -7,7 +7,6 @@
 #include "math/Scalar.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
-#include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/scores/GlobalCoords.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/LocalData.h"
@@ -92,10 +91,7 @@ GlobalScores::~GlobalScores() {
 
 // --- Records of the mode ------------------------------------------------------
 
-GlobalCoords *GlobalScores::coords() {
-  GameFrontEnd *frontEnd = GameFrontEnd::instance();
-  return frontEnd ? &frontEnd->coords() : nullptr;
-}
+GlobalCoords *GlobalScores::coords() { return LocationKeeper::playerCoords(); }
 
 bool GlobalScores::locationLive() {
   const GlobalCoords *c = coords();

@@ -1,18 +1,18 @@
 #include "tumblix/gui/LevelInPlay.h"
 
 #include "tumblix/engine/application/Engine.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/PlayView.h"
 
 namespace GUI {
 
-Level *levelInPlay() {
+PlayView *levelInPlay() {
   const Engine *engine = Engine::instance();
-  return engine ? engine->level() : nullptr;
+  return engine ? engine->playView() : nullptr;
 }
 
 LevelValues levelValues() {
   LevelValues values;
-  if (const Level *level = levelInPlay()) {
+  if (const PlayView *level = levelInPlay()) {
     values.score = level->score();
     values.timeBonus = level->timeBonus();
     values.ballBonus = level->bonusPoints();

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-class Level;
+class PlayView;
 
 namespace GUI {
 
 // The engine's level, or null.
-Level *levelInPlay();
+PlayView *levelInPlay();
 
 struct LevelValues {
   uint32_t score = 0;

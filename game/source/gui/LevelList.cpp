@@ -11,11 +11,11 @@
 #include "input/InputEvent.h"
 #include "math/CatmullRomSpline2D.h"
 #include "math/Scalar.h"
-#include "texture/TextureManager.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/gui/GlobalScores.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 #include "video/Canvas.h"
 #include "video/Quad3D.h"
@@ -407,8 +407,7 @@ void LevelList::drawCard(video::Canvas &canvas, const Entry &entry) const {
     picture.setPrototype(database, lockedName);
   } else {
     const Engine::Preview preview = Engine::levelPreviewRect(entry.level);
-    TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
-    picture.setTexture(textures ? textures->getTexture(preview.texture) : nullptr);
+    picture.setTexture(gameTexture(preview.texture));
     const math::Rectangle &r = preview.pixels;
     picture.setSubRect(int(r.x), int(r.x + r.width), int(r.y), int(r.y + r.height));
     picture.size = math::Vector2(r.width, r.height);

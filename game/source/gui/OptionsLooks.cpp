@@ -7,7 +7,7 @@
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
 #include "tumblix/gui/GameButton.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "xstring/String.h"
 
 namespace GUI {

@@ -5,12 +5,9 @@
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
-#include "tumblix/engine/host/FrontEnd.h"
-#include "tumblix/engine/host/GameProfile.h"
-#include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/BallMeter.h"
-#include "tumblix/gui/GamePages.h"
-#include "tumblix/scores/ScoreTexts.h"
+#include "tumblix/gui/LevelTitleCard.h"
+#include "tumblix/gui/PageKit.h"
 #include "video/Window.h"
 
 namespace GUI {
@@ -39,14 +36,7 @@ PageBallIntro::PageBallIntro() {
 }
 
 void PageBallIntro::afterEnter() {
-  m_card->setAnimationTime(0.0f);
-  const GameProfile *profile = FrontEnd::currentProfile();
-  const uint32_t level = profile ? profile->currentLevel() : 0;
-  m_levelLabel->setText(String::format(L"Level %u", level + 1));
-  uint32_t score = 0;
-  if (profile && level < LevelCatalogue::instance().levelCount())
-    score = profile->levelScore(level);
-  m_scoreLabel->setText(String(L"High score: ") + formatWithSeparators(score));
+  showLevelTitle(m_card, m_levelLabel, m_scoreLabel);
   m_ballMeter->resetTimer();
 }
 

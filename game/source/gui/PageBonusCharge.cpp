@@ -5,8 +5,8 @@
 #include "gui/Label.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
-#include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/LevelInPlay.h"
+#include "tumblix/gui/PageKit.h"
 #include "video/Window.h"
 
 namespace GUI {

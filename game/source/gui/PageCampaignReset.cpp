@@ -4,7 +4,7 @@
 #include "gui/Box.h"
 #include "gui/Image.h"
 #include "gui/WidgetMakers.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/gui/PlainButton.h"
 #include "tumblix/gui/ScorePageParts.h"
 

@@ -4,11 +4,11 @@
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
-#include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/PlayView.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/gui/BallMeter.h"
-#include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/LevelInPlay.h"
+#include "tumblix/gui/PageKit.h"
 #include "video/Window.h"
 
 namespace GUI {
@@ -39,7 +39,7 @@ void PageEarnBall::afterEnter() {
 
 void PageEarnBall::onExit() {
   Page::onExit();
-  if (Level *level = levelInPlay())
+  if (PlayView *level = levelInPlay())
     level->endExtraBallNotice();
 }
 

@@ -6,7 +6,7 @@
 #include "gui/Image.h"
 #include "gui/RichTextWidget.h"
 #include "gui/WidgetMakers.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/gui/PlainButton.h"
 #include "tumblix/gui/ScorePageParts.h"
 #include "tumblix/scores/UserProfile.h"

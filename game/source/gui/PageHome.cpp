@@ -10,7 +10,7 @@
 #include "screen/ScreenRegistry.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/gui/GameButton.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"

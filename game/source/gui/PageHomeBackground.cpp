@@ -1,7 +1,7 @@
 #include "tumblix/gui/PageHomeBackground.h"
 
 #include "gui/WidgetMakers.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 
 namespace GUI {
 

@@ -1,6 +1,5 @@
 #include "tumblix/gui/PageHomeIntro.h"
 
-#include "file/Database.h"
 #include "gui/PageFactory.h"
 #include "gui/PageSound.h"
 #include "gui/SkeletonWidget.h"
@@ -8,8 +7,9 @@
 #include "screen/ScreenRegistry.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/gui/PageHome.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
@@ -68,8 +68,7 @@ void PageHomeIntro::onExit() {
                                      SYM(L"loadingBlockTeal"),
                                      SYM(L"ulvLogo"),
                                      SYM(L"mainGlowSquare")};
-  Database *database = Database::current();
-  TextureManager *manager = database ? TextureManager::of(*database) : nullptr;
+  TextureManager *manager = gameTextures();
   if (!manager)
     return;
   for (Symbol name : textures)

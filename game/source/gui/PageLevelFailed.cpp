@@ -10,7 +10,7 @@
 #include "math/GameColors.h"
 #include "screen/ScreenRegistry.h"
 #include "tumblix/gui/GameButton.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 

@@ -12,7 +12,8 @@
 #include "screen/ScreenRegistry.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/application/Engine.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/engine/media/GameTexture.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
@@ -66,8 +67,7 @@ void PageLevelLoading::afterEnter() {
   m_label->setVisible(false);
   const Engine::Preview preview = Engine::levelPreviewRect(UserProfile::instance().currentLevel());
   Billboard2D *picture = m_preview->billboard();
-  Database *database = Database::current();
-  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
+  TextureManager *textures = gameTextures();
   if (!picture || !textures)
     return;
   picture->setTexture(textures->getTexture(preview.texture));

@@ -5,7 +5,7 @@
 #include "gui/Box.h"
 #include "gui/PageSound.h"
 #include "gui/WidgetMakers.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 
 namespace GUI {
 

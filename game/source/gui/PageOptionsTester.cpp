@@ -14,7 +14,7 @@
 #include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/GameFrontEnd.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"

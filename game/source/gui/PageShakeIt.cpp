@@ -2,7 +2,7 @@
 
 #include "gui/SkeletonWidget.h"
 #include "gui/WidgetMakers.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "video/Window.h"
 
 namespace GUI {

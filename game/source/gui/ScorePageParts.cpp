@@ -7,7 +7,7 @@
 #include "gui/Page.h"
 #include "gui/RichTextWidget.h"
 #include "gui/WidgetMakers.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "video/Window.h"
 
 namespace GUI {

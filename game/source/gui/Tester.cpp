@@ -9,10 +9,11 @@
 #include "math/Vector3.h"
 #include "quip/Range.h"
 #include "screen/ScreenRegistry.h"
-#include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/application/Tumblix.h"
-#include "tumblix/engine/level/Level.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/engine/level/PlayView.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/gui/LevelInPlay.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 
 namespace {
@@ -164,9 +165,8 @@ bool Tester::pressButton(Symbol pageName, Symbol buttonName) {
 }
 
 void Tester::hitStep(float dt) {
-  Engine *engine = Engine::instance();
-  Level *level = engine ? engine->level() : nullptr;
-  if (!level || level->state() != Level::PLAYING)
+  PlayView *level = GUI::levelInPlay();
+  if (!level || level->state() != LevelContext::PLAYING)
     return;
   m_hitCountdown -= dt;
   if (m_hitCountdown > 0.0f)

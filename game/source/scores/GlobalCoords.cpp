@@ -2,9 +2,15 @@
 
 #include "framework/LocationDelegate.h"
 #include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/scores/ScoreRank.h"
 
 #include <cmath>
+
+GlobalCoords *LocationKeeper::playerCoords() {
+  auto *keeper = dynamic_cast<LocationKeeper *>(FrontEnd::installed());
+  return keeper ? &keeper->coords() : nullptr;
+}
 
 GlobalCoords::GlobalCoords() {
   LocationDelegate::instance().addListener(this);

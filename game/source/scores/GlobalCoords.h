@@ -51,6 +51,9 @@ private:
 // The profile finds it as the installed front end.
 class LocationKeeper {
 public:
+  // The installed front end's location, null without one.
+  static GlobalCoords *playerCoords();
+
   virtual GlobalCoords &coords() = 0;
 
 protected:

@@ -11,6 +11,7 @@
 #include "screen/ScreenRegistry.h"
 #include "text/FormattedText.h"
 #include "texture/TextureManager.h"
+#include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/scores/Globe.h"
 #include "tumblix/scores/ScoreTexts.h"
@@ -30,12 +31,6 @@ namespace {
 constexpr float degrees = 57.29577951308232f;
 const math::Vector3 xAxis(1.0f, 0.0f, 0.0f);
 const math::Vector3 yAxis(0.0f, 1.0f, 0.0f);
-
-Texture *textureNamed(Symbol name) {
-  const Database *database = Database::current();
-  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
-  return textures ? textures->getTexture(name) : nullptr;
-}
 
 // Turns the canvas by a unit quaternion.
 void rotateBy(Canvas &canvas, const math::Quaternion &q) {
@@ -201,7 +196,7 @@ void Globe::refreshLabel() {
     const Database *database = Database::current();
     if (SkeletonStore *store = database ? SkeletonStore::of(*database) : nullptr)
       store->skeleton(arrowOf(pin.kind));
-    textureNamed(roundedRectangle());
+    gameTexture(roundedRectangle());
     if (here)
       label.setText(L"You are here!");
     else if (pin.kind == VIEW_OWN)
@@ -235,7 +230,7 @@ void Globe::renderLabel(Canvas &canvas) {
   label.position = pixel + math::Vector2(50.0f, 70.0f);
 
   // The dark backing: two caps 8 wide and a middle, 20 wider than the text.
-  if (Texture *texture = textureNamed(roundedRectangle())) {
+  if (Texture *texture = gameTexture(roundedRectangle())) {
     const float width = label.width() + 20.0f, height = 32.0f;
     const float x = label.position.x - width / 2.0f, y = label.position.y - height / 2.0f;
     const math::Color backing(0.0f, 0.0f, 0.0f, 0.5f);

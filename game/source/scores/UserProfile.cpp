@@ -2,7 +2,6 @@
 
 #include "platform/DeviceServices.h"
 #include "tumblix/engine/application/Engine.h"
-#include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/scores/GlobalCoords.h"
 
@@ -40,11 +39,6 @@ UserProfile::~UserProfile() {
   for (uint32_t i = 0; i < m_globalLevels.size(); ++i)
     delete m_globalLevels[i];
   clearSavedCampaigns();
-}
-
-GlobalCoords *UserProfile::playerCoords() {
-  auto *keeper = dynamic_cast<LocationKeeper *>(FrontEnd::installed());
-  return keeper ? &keeper->coords() : nullptr;
 }
 
 String UserProfile::makePlayerId() { return String(L"Palm_") + platform::uniqueDeviceId(); }
@@ -104,7 +98,7 @@ void UserProfile::archiveCampaign() {
   loadSavedCampaigns();
   auto *saved = new SavedCampaignData;
   saved->setScore(m_localCampaign.m_score);
-  GlobalCoords *coords = playerCoords();
+  GlobalCoords *coords = LocationKeeper::playerCoords();
   if (coords && coords->m_stamp.known)
     saved->setLocation(coords->m_location);
   saved->stampNow();

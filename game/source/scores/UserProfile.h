@@ -184,8 +184,6 @@ private:
 
   UserProfile();
   ~UserProfile() override;
-  // The installed front end's location, null without one.
-  static GlobalCoords *playerCoords();
   // Counters within the level count, indices below the unlocked count.
   void clampCounters();
   // What a user file holds beside the profile's fields.

@@ -158,7 +158,7 @@ UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
   }
   takeStored(stored, extras);
   if (extras.locationKnown)
-    if (GlobalCoords *coords = playerCoords())
+    if (GlobalCoords *coords = LocationKeeper::playerCoords())
       coords->setKnownLocation(extras.location);
   audio::Player::instance().setMuted(!m_soundEnabled);
   clampCounters();
@@ -237,7 +237,7 @@ void UserProfile::writeTo(file::ByteReceiver &out) const {
   m_globalCampaign.write(out);
   // Only what a load takes is written: a place or an angle that is not a
   // number (or lies off the globe) goes as none, so the file always loads.
-  GlobalCoords *coords = playerCoords();
+  GlobalCoords *coords = LocationKeeper::playerCoords();
   const bool located = coords && coords->m_stamp.known && isGlobeLocation(coords->m_location);
   file::write(located, out);
   file::write(located ? coords->m_location : math::Vector2(), out);

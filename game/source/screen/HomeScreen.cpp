@@ -1,8 +1,8 @@
 #include "tumblix/screen/HomeScreen.h"
 
+#include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/screen/GameScreens.h"
 
-#include "file/Database.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
 
@@ -14,8 +14,7 @@ HomeScreen::HomeScreen()
 
 void HomeScreen::leave(Symbol) {
   static const Symbol titleSplat = Symbol::intern(L"titleSplat");
-  Database *database = Database::current();
-  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
+  TextureManager *textures = gameTextures();
   if (Texture *texture = textures ? textures->find(titleSplat) : nullptr)
     texture->unload();
 }

@@ -49,7 +49,7 @@ const AskingCall askingCalls[] = {
     {"spawnEffect", EFFECT, 0},  {"spawnAtBall", EFFECT, 0},   {"spawnAtCentre", EFFECT, 0},
     {"quietSystem", EFFECT, 0},  {"definition", EFFECT, 0},    {"drawSkeleton", SKELETON, 1},
     {"skeleton", SKELETON, 0},   {"queueGameSound", SOUND, 0}, {"queueSound", SOUND, 1},
-    {"getTexture", PICTURE, 0},  {"textureNamed", PICTURE, 0}, {"SpriteBatch", PICTURE, 0},
+    {"getTexture", PICTURE, 0},  {"gameTexture", PICTURE, 0},  {"SpriteBatch", PICTURE, 0},
     {"drawBoard", PICTURE, 1},   {"drawBoardAt", PICTURE, 1},  {"setPrototype", PICTURE, 1},
     {"Billboard3D", PICTURE, 1}, {"Billboard2D", PICTURE, 1},  {"font", FONT, 0},
     {"findFont", FONT, 0},       {"setFont", FONT, 0},         {"setFontName", FONT, 0},

@@ -13,7 +13,7 @@
 #include "support/FakeWindow.h"
 #include "support/FrameworkTestSupport.h"
 #include "text/Font.h"
-#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 
 #include <gtest/gtest.h>
 

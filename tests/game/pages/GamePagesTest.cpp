@@ -11,6 +11,7 @@
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/gui/PageLevelCompleteStage1.h"
 #include "tumblix/gui/PageLevelFailed.h"
 #include "tumblix/gui/PagePause.h"

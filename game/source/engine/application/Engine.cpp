@@ -104,6 +104,8 @@ void Engine::newLevel() {
   m_level = makeLevel();
 }
 
+PlayView *Engine::playView() const { return m_level; }
+
 Level *Engine::makeLevel() { return new Level(this); }
 
 void Engine::startLevel() {

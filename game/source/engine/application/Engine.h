@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class Level;
+class PlayView;
 namespace file {
 class ByteProducer;
 class ByteReceiver;
@@ -114,6 +115,8 @@ public:
   bool isPlaying() const override { return m_state == PLAYING; }
   float stateTime() const override { return m_stateTime; }
   Level *level() const { return m_level; }
+  // The level as the front end sees it, or null.
+  PlayView *playView() const;
   bool newRecord() const { return m_newRecord; }
   const String &levelFilePath() const { return m_levelFilePath; }
   bool levelFileLoaded() const { return m_levelFileLoaded; }

@@ -4,18 +4,9 @@
 
 #include "tumblix/engine/application/Engine.h"
 
-#include "file/Database.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
-
-namespace {
-
-TextureManager *currentTextures() {
-  Database *database = Database::current();
-  return database ? TextureManager::of(*database) : nullptr;
-}
-
-} // namespace
+#include "tumblix/engine/media/GameTexture.h"
 
 // Eight columns by five rows of 64 x 96 pictures per texture.
 Engine::Preview Engine::levelPreviewRect(uint32_t level) {
@@ -32,7 +23,7 @@ void Engine::preloadTextures() {
   static const Symbol names[] = {SYM(L"textBonus"),  SYM(L"border"),        SYM(L"tailBall"),
                                  SYM(L"starsSmall"), SYM(L"splats"),        SYM(L"fuzzyDot"),
                                  SYM(L"chompIdle"),  SYM(L"chompExtended"), SYM(L"dot")};
-  TextureManager *textures = currentTextures();
+  TextureManager *textures = gameTextures();
   if (!textures)
     return;
   for (Symbol name : names)
@@ -50,7 +41,7 @@ void Engine::unloadOtherBackgrounds(Symbol background, Symbol interior) {
                                     SYM(L"interiorForest"),       SYM(L"interiorMicro"),
                                     SYM(L"interiorSand"),         SYM(L"interiorSky"),
                                     SYM(L"interiorSpace"),        SYM(L"interiorTropical")};
-  TextureManager *textures = currentTextures();
+  TextureManager *textures = gameTextures();
   if (!textures)
     return;
   // Only textures the manager holds: an unknown name would make a placeholder.

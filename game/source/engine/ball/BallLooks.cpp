@@ -2,13 +2,13 @@
 // its power or its normal look with the glow of a held charge, its sparks,
 // heat and smoke; and the textures its looks need.
 
-#include "file/Database.h"
 #include "framework/Framework.h"
 #include "particle/ParticleSystem.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/media/BoardDrawing.h"
+#include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/objects/LevelContext.h"
@@ -17,11 +17,6 @@
 #include <cmath>
 
 namespace {
-
-TextureManager *currentTextures() {
-  const Database *database = Database::current();
-  return database ? TextureManager::of(*database) : nullptr;
-}
 
 float applicationClock() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0f; }
 
@@ -78,7 +73,7 @@ Symbol boltName(uint32_t shape) {
 } // namespace
 
 void Ball::preloadTextures() {
-  TextureManager *textures = currentTextures();
+  TextureManager *textures = gameTextures();
   if (!textures)
     return;
   for (Symbol name : {SYM(L"ballNormal"), SYM(L"ballFire"), SYM(L"ballLightning2")})
@@ -110,8 +105,8 @@ float Ball::blinkAlpha() const { return m_invulnerableTime > 0.0f && !m_visible 
 void Ball::setTrailStyle(bool glow) {
   video::RibbonRenderPass &pass = m_trail.pass();
   const bool fire = m_power == FIRE;
-  if (TextureManager *textures = currentTextures())
-    pass.texture = textures->getTexture(glow && fire ? SYM(L"tailFire") : SYM(L"tailBall"));
+  if (Texture *texture = gameTexture(glow && fire ? SYM(L"tailFire") : SYM(L"tailBall")))
+    pass.texture = texture;
   pass.blend = glow ? video::BLEND_ADDITIVE : video::BLEND_NORMAL;
   const float blink = blinkAlpha();
   if (glow) {

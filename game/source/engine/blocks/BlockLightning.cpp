@@ -2,12 +2,11 @@
 
 #include "container/Vector.h"
 #include "file/BinaryPrimitives.h"
-#include "file/Database.h"
 #include "math/Random.h"
 #include "quip/Range.h"
-#include "texture/TextureManager.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
@@ -53,9 +52,8 @@ void BlockLightning::setup(const math::Vector2i &source, const math::Vector2i &t
     block->electrify();
   }
   makePolyline();
-  const Database *database = Database::current();
-  if (TextureManager *textures = database ? TextureManager::of(*database) : nullptr)
-    m_pass.texture = textures->getTexture(textureName(color));
+  if (Texture *texture = gameTexture(textureName(color)))
+    m_pass.texture = texture;
 }
 
 void BlockLightning::makePolyline() {

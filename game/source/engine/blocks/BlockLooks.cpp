@@ -16,6 +16,7 @@
 #include "tumblix/engine/bodies/BonusGeometry.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/media/BoardDrawing.h"
+#include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/objects/LevelContext.h"
@@ -41,12 +42,6 @@ Symbol bonusTexture(unsigned color) {
                                             SYM(L"blockBonusMagenta"), SYM(L"blockBonusOrange"),
                                             SYM(L"blockBonusRed"),     SYM(L"blockBonusTeal")};
   return color < COLOR_COUNT ? names[color] : Symbol();
-}
-
-Texture *textureNamed(Symbol name) {
-  const Database *database = Database::current();
-  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
-  return textures ? textures->getTexture(name) : nullptr;
 }
 
 // The texts of the small numbers are made once each, so that drawing the
@@ -103,8 +98,7 @@ Symbol Block::chargeIcon(unsigned charge) {
 }
 
 void Block::preloadTextures() {
-  const Database *database = Database::current();
-  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
+  TextureManager *textures = gameTextures();
   if (!textures)
     return;
   for (unsigned color = 0; color < COLOR_COUNT; ++color)
@@ -173,7 +167,7 @@ void Block::renderOverlay(video::Canvas &canvas) {
   if (m_charge < noCharge) {
     static video::RenderPass pass;
     pass.lit = false;
-    pass.texture = textureNamed(chargeIcon(m_charge));
+    pass.texture = gameTexture(chargeIcon(m_charge));
     const float alpha = 2.0f * m_chargeAge < 1.0f ? 2.0f * m_chargeAge : 1.0f;
     drawSprite(canvas, pass, c, level.spriteSize(), math::Color(1.0f, 1.0f, 1.0f, alpha));
   }
@@ -191,7 +185,7 @@ void Block::renderOverlay(video::Canvas &canvas) {
       static video::RenderPass pass;
       pass.lit = false;
       pass.blend = video::BLEND_ADDITIVE;
-      pass.texture = textureNamed(frame);
+      pass.texture = gameTexture(frame);
       drawSprite(canvas, pass, c, level.spriteSize(), math::Color::white);
     }
   }

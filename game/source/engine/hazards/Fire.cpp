@@ -1,16 +1,15 @@
 #include "tumblix/engine/hazards/Fire.h"
 
 #include "file/BinaryPrimitives.h"
-#include "file/Database.h"
 #include "math/Scalar.h"
 #include "physics/Simulation.h"
-#include "texture/TextureManager.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/bodies/FireGeometry.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/hazards/HazardRule.h"
 #include "tumblix/engine/media/BoardDrawing.h"
+#include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/Canvas.h"
@@ -155,11 +154,8 @@ void Fire::render(video::Canvas &canvas) {
   if (m_dead)
     return;
   video::RenderPass &pass = m_spokeQuad.renderPass();
-  if (!pass.texture) {
-    const Database *database = Database::current();
-    if (TextureManager *textures = database ? TextureManager::of(*database) : nullptr)
-      pass.texture = textures->getTexture(SYM(L"spikeSpoke"));
-  }
+  if (!pass.texture)
+    pass.texture = gameTexture(SYM(L"spikeSpoke"));
   const float length = m_spokeLength;
   m_spokeQuad.position(0) = math::Vector3(-spokeHalfWidth, length, 0.0f);
   m_spokeQuad.position(1) = math::Vector3(-spokeHalfWidth, 0.0f, 0.0f);

@@ -1,14 +1,13 @@
 // How a pool is drawn: its mesh under the two lava textures, the rim and the
 // bubbles; the mesh is made anew at the first draw after the outline changed.
 
-#include "file/Database.h"
 #include "math/Box3D.h"
 #include "mesh/IndexList.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "mesh/MeshPart.h"
-#include "texture/TextureManager.h"
 #include "tumblix/engine/hazards/Lava.h"
+#include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "video/Canvas.h"
 #include "video/VertexRenderer.h"
@@ -16,12 +15,6 @@
 #include <cmath>
 
 namespace {
-
-Texture *textureNamed(Symbol name) {
-  const Database *database = Database::current();
-  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
-  return textures ? textures->getTexture(name) : nullptr;
-}
 
 math::Box3D boxOf(const math::Vector2 &a, const math::Vector2 &b) {
   return math::Box3D::fromCorners(math::Vector3(a.x, a.y, 0.0f), math::Vector3(b.x, b.y, 0.0f));
@@ -60,7 +53,7 @@ void Lava::renderLayer(video::Canvas &canvas, uint32_t layer) {
   switch (layer) {
   case 0:
   case 1:
-    m_meshDefinition->setTexture(textureNamed(layer == 0 ? SYM(L"lavaLower") : SYM(L"lavaUpper")),
+    m_meshDefinition->setTexture(gameTexture(layer == 0 ? SYM(L"lavaLower") : SYM(L"lavaUpper")),
                                  0);
     m_mesh->render(canvas);
     break;
@@ -79,7 +72,7 @@ void Lava::renderLayer(video::Canvas &canvas, uint32_t layer) {
     if (m_bubblePositions.isEmpty())
       return;
     if (!m_bubblePass.texture)
-      m_bubblePass.texture = textureNamed(SYM(L"lavaBubble"));
+      m_bubblePass.texture = gameTexture(SYM(L"lavaBubble"));
     const float attenuation[3] = {1.0f, 0.0f, 0.0f};
     canvas.drawPoints(&m_bubblePositions[0].x, int(m_bubblePositions.size()), 2,
                       &m_bubbleColours[0].r, m_bubbleSizes.data(), int(m_bubbleSizes.size()), 1.0f,

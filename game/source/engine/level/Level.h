@@ -16,6 +16,7 @@
 #include "tumblix/engine/effects/TarDots.h"
 #include "tumblix/engine/level/LevelBase.h"
 #include "tumblix/engine/level/LevelBatches.h"
+#include "tumblix/engine/level/PlayView.h"
 #include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/objects/EffectLists.h"
 #include "tumblix/engine/objects/LevelContext.h"
@@ -79,9 +80,10 @@ struct CameraMove {
   bool moveZ = false;
 };
 
-// The objects see the level only as their LevelContext; its members are
-// final here, so the level's own calls to them stay direct.
-class Level : public LevelBase, public LevelContext {
+// The objects see the level only as their LevelContext, the front end only
+// as its PlayView; their members but the total are final here, so the
+// level's own calls to them stay direct.
+class Level : public LevelBase, public LevelContext, public PlayView {
 public:
   // Grid cells are this wide; cell (c, r) is centred on (3c, 3r, 0).
   static constexpr float cellSize = levelgrid::cellSize;
@@ -110,11 +112,6 @@ public:
   // the level is then unfit to play.
   void writeState(file::ByteReceiver &out) const;
   bool readState(file::ByteProducer &in);
-
-  // The debug view: every level draws the collision geometries of its
-  // blocks, ball and hazards over their looks while it is on. Off at start.
-  static void setGeometryDebug(bool on);
-  static bool geometryDebug();
 
   bool isComplete() const override { return m_state == COMPLETE; }
   bool isFailed() const override { return m_state == FAILED; }
@@ -312,7 +309,7 @@ public:
   // Seconds that count towards the time bonus: those of play with the ball
   // in the game.
   float playTime() const final { return m_playTime; }
-  uint32_t balls() const { return m_balls; }
+  uint32_t balls() const final { return m_balls; }
   uint32_t blocksBroken() const { return m_blocksBroken; }
   const math::Vector3 &tilt() const { return m_tilt; }
   float shake() const { return m_shake; }
@@ -446,18 +443,18 @@ public:
   // The 25th coin of a meter earns a ball; coins after it wait.
   void coinCollected() final;
   // The earned-ball notice closed: the meter starts again.
-  void endExtraBallNotice();
+  void endExtraBallNotice() final;
   // A live block of the grid chosen at random is touched as if by the ball.
-  void hitRandomBlock();
+  void hitRandomBlock() final;
   uint32_t score() const final { return m_score; }
   // 500 a ball in reserve.
-  uint32_t bonusPoints() const { return 500 * m_balls; }
+  uint32_t bonusPoints() const final { return 500 * m_balls; }
   // 1 at the start falling to 0 at the par time; 0 while the tester plays.
   float timeBonusFactor() const final;
   // The score times the factor, an exact half rounded down.
-  uint32_t timeBonus() const;
+  uint32_t timeBonus() const final;
   // Ball bonus + score + time bonus.
-  virtual uint32_t total() const;
+  uint32_t total() const override;
   uint32_t coinCount() const final { return m_coinCount; }
   bool ballEarned() const { return m_ballEarned; }
   uint32_t pendingCoins() const { return m_pendingCoins; }

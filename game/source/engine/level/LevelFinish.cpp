@@ -4,21 +4,14 @@
 
 #include "tumblix/engine/bodies/FloorArea.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/media/GameTexture.h"
 
 #include "billboard/Billboard.h"
-#include "file/Database.h"
-#include "texture/TextureManager.h"
 #include "video/Window.h"
 
 #include <cmath>
 
 namespace {
-
-Texture *textureNamed(Symbol name) {
-  const Database *database = Database::current();
-  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
-  return textures ? textures->getTexture(name) : nullptr;
-}
 
 // Window pixels per world unit over the texture's width; 0 without one.
 float textureScale(Texture *texture, float pixelsPerUnit) {
@@ -71,8 +64,8 @@ void Level::refreshTextureScales() {
   const float visibleWidth = 2.0f * distance * std::tan(halfAngle);
   const float pixelsPerUnit =
       visibleWidth > 0.0f ? video::Window::screenSize().x / visibleWidth : 0.0f;
-  m_backgroundTexture = textureNamed(m_backgroundName);
-  m_interiorTexture = textureNamed(m_interiorName);
+  m_backgroundTexture = gameTexture(m_backgroundName);
+  m_interiorTexture = gameTexture(m_interiorName);
   m_backgroundScale = textureScale(m_backgroundTexture, pixelsPerUnit);
   m_interiorScale = textureScale(m_interiorTexture, pixelsPerUnit);
 }

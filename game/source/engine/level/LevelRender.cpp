@@ -30,13 +30,7 @@ void renderEffects(Effect3DRegistry &effects, Symbol name, video::Canvas &canvas
     list->render(canvas);
 }
 
-bool s_geometryDebug = false;
-
 } // namespace
-
-void Level::setGeometryDebug(bool on) { s_geometryDebug = on; }
-
-bool Level::geometryDebug() { return s_geometryDebug; }
 
 void Level::renderBackground(video::Canvas &canvas) {
   // Nothing to tile until the loader has found the texture.
@@ -81,7 +75,7 @@ void Level::renderGround(video::Canvas &canvas) {
 void Level::renderBlocks(video::Canvas &canvas) {
   renderDoors(canvas);
   renderBlockField(canvas);
-  if (s_geometryDebug)
+  if (geometryDebug())
     renderBlockGeometries(canvas);
   renderSwitches(canvas);
   m_tarDots.render(canvas, m_spriteSize);
@@ -112,7 +106,7 @@ void Level::renderObjects(video::Canvas &canvas) {
   renderFires(canvas);
   renderMoneyBugs(canvas);
   renderWorms(canvas);
-  if (s_geometryDebug)
+  if (geometryDebug())
     renderObjectGeometries(canvas);
   renderChunks(canvas);
   renderEffects(m_effects, objectEffects(), canvas);

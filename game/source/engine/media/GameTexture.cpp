@@ -3,8 +3,12 @@
 #include "file/Database.h"
 #include "texture/TextureManager.h"
 
-Texture *gameTexture(Symbol name) {
+TextureManager *gameTextures() {
   const Database *database = Database::current();
-  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
+  return database ? TextureManager::of(*database) : nullptr;
+}
+
+Texture *gameTexture(Symbol name) {
+  TextureManager *textures = gameTextures();
   return textures ? textures->getTexture(name) : nullptr;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// A texture of the current database by name, for the objects that draw with
-// one of their own: null without a database; a name the texture file lacks
-// gives the texture manager's placeholder.
+// The game's one way to the current database's textures: its texture
+// manager, null without a database, and a texture of it by name, null
+// without a database; a name the texture file lacks gives the texture
+// manager's placeholder.
 
 #include "xstring/Symbol.h"
 
 class Texture;
+class TextureManager;
 
+TextureManager *gameTextures();
 Texture *gameTexture(Symbol name);

@@ -1,8 +1,8 @@
 #include "tumblix/engine/media/SpriteBatch.h"
 
-#include "file/Database.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
+#include "tumblix/engine/media/GameTexture.h"
 #include "video/Canvas.h"
 
 SpriteBatch::SpriteBatch(Symbol texture) : m_textureName(texture) { m_pass.lit = false; }
@@ -40,8 +40,7 @@ void SpriteBatch::reserve(uint32_t sprites) {
 }
 
 void SpriteBatch::touch() {
-  const Database *database = Database::current();
-  TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
+  TextureManager *textures = gameTextures();
   if (!textures)
     return;
   if (!m_pass.texture)
@@ -52,11 +51,8 @@ void SpriteBatch::touch() {
 void SpriteBatch::draw(video::Canvas &canvas, float pixels) {
   // Looked up at the first call even while empty: a batch whose first
   // sprite comes mid-play would otherwise allocate in that frame.
-  if (!m_pass.texture) {
-    const Database *database = Database::current();
-    if (TextureManager *textures = database ? TextureManager::of(*database) : nullptr)
-      m_pass.texture = textures->getTexture(m_textureName);
-  }
+  if (!m_pass.texture)
+    m_pass.texture = gameTexture(m_textureName);
   if (isEmpty())
     return;
   const float attenuation[3] = {1.0f, 0.0f, 0.0f};
