@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The include check on scratch trees: quiet while includes go down and every
 name has one supplier, and each fault named by file and line: an include
-going up, a name two places could supply, a cycle between folders."""
+going up, a name two places could supply, a cycle between folders, an
+include through a macro, a library linking one above it, a test including a
+header above its program."""
 
 import os
 import subprocess
@@ -157,6 +159,110 @@ class Cycles(ScratchTree):
                       "tumblix/engine/blocks/Block.h\n"
                       "  game/source/engine/blocks/Block.h:2: includes "
                       "tumblix/engine/ball/Ball.h\n", out)
+
+
+class MacroIncludes(ScratchTree):
+    def test_an_include_through_a_macro_fails(self):
+        self.write("source/container/Vector.h", "#pragma once\n")
+        self.write("source/container/Hash.h",
+                   '#pragma once\n#define VECTOR "container/Vector.h"\n#include "container/Vector.h"\n')
+        self.assertQuiet()
+        self.write("source/container/Hash.h",
+                   '#pragma once\n#define VECTOR "container/Vector.h"\n#include VECTOR\n')
+        self.assertEqual(run(self.root), (1, "source/container/Hash.h:3: includes VECTOR, a "
+                                          "macro: name the header itself\n"))
+
+
+ENGINE_CMAKE = """\
+# The engine.
+corvane_library(corvane_base DIRS container DEPS Threads::Threads)
+corvane_library(corvane_framework DIRS framework
+  DEPS corvane_base PkgConfig::SDL1)
+corvane_library(corvane_bindings DIRS bindings DEPS corvane_framework)
+add_subdirectory(app)
+"""
+APP_CMAKE = """\
+add_executable(corvane main.cpp)
+target_link_libraries(corvane PRIVATE corvane_bindings)
+"""
+GAME_CMAKE = """\
+set(ARGS ROOT ${CMAKE_CURRENT_SOURCE_DIR} INCLUDE ${TUMBLIX_INCLUDE_DIR})
+corvane_library(tumblix_level ${ARGS} DIRS engine/level DEPS corvane_framework)
+add_library(tumblix_engine INTERFACE)
+target_link_libraries(tumblix_engine INTERFACE tumblix_level)
+corvane_library(tumblix_frontend ${ARGS} DIRS gui DEPS tumblix_engine)
+"""
+TESTS_CMAKE = """\
+function(corvane_test name)
+  target_link_libraries(${name} PRIVATE tumblix_frontend)
+endfunction()
+corvane_test(base_tests DIRS container LIBS corvane_base)
+corvane_test(game_engine_tests BINDINGS DIRS game/engine LIBS tumblix_engine)
+"""
+
+
+class Builds(ScratchTree):
+    def setUp(self):
+        super().setUp()
+        for path in ("source/container/Vector.cpp", "source/framework/Framework.cpp",
+                     "source/bindings/Bindings.cpp", "source/app/main.cpp",
+                     "game/source/engine/level/Level.cpp", "game/source/gui/Page.cpp"):
+            self.write(path, "")
+        for path in ("source/container/Vector.h", "source/framework/Framework.h",
+                     "game/source/engine/level/Level.h", "game/source/gui/Page.h"):
+            self.write(path, "#pragma once\n")
+        self.write("source/CMakeLists.txt", ENGINE_CMAKE)
+        self.write("source/app/CMakeLists.txt", APP_CMAKE)
+        self.write("game/source/CMakeLists.txt", GAME_CMAKE)
+        self.write("tests/CMakeLists.txt", TESTS_CMAKE)
+
+    def test_a_library_linking_one_of_a_higher_layer_fails(self):
+        self.assertQuiet()
+        cases = [
+            ("source/CMakeLists.txt", ENGINE_CMAKE.replace("Threads::Threads", "corvane_framework"),
+             "source/CMakeLists.txt:2: corvane_base links corvane_framework, from a higher layer\n"),
+            ("source/CMakeLists.txt", ENGINE_CMAKE.replace(
+                "  DEPS corvane_base", "  DEPS corvane_base corvane_bindings"),
+             "source/CMakeLists.txt:4: corvane_framework links corvane_bindings, "
+             "from a higher layer\n"),
+            # Through an interface library, which takes the layer of what it links.
+            ("source/CMakeLists.txt", ENGINE_CMAKE.replace(
+                "DEPS corvane_framework)", "DEPS corvane_framework tumblix_engine)"),
+             "source/CMakeLists.txt:5: corvane_bindings links tumblix_engine, "
+             "from a higher layer\n"),
+            ("source/app/CMakeLists.txt", APP_CMAKE + "target_link_libraries(corvane_base "
+             "PUBLIC tumblix_frontend)\n",
+             "source/app/CMakeLists.txt:3: corvane_base links tumblix_frontend, "
+             "from a higher layer\n"),
+        ]
+        for path, text, fault in cases:
+            with self.subTest(fault=fault):
+                with open(os.path.join(self.root, path), encoding="utf-8") as f:
+                    was = f.read()
+                self.write(path, text)
+                self.assertEqual(run(self.root), (1, fault))
+                self.write(path, was)
+        self.assertQuiet()
+
+    def test_a_test_including_a_header_above_its_program_fails(self):
+        self.write("tests/container/VectorTest.cpp", '#include "container/Vector.h"\n')
+        # The engine tests link the level, and the bindings for their main.
+        self.write("tests/game/engine/LevelTest.cpp",
+                   '#include "tumblix/engine/level/Level.h"\n#include "framework/Framework.h"\n')
+        self.write("tests/game/engine/Helper.h", '#pragma once\n#include "container/Vector.h"\n')
+        self.assertQuiet()
+
+        self.write("tests/game/engine/Helper.h",
+                   '#pragma once\n#include "container/Vector.h"\n#include "tumblix/gui/Page.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/game/engine/Helper.h:3: includes "
+                                          "tumblix/gui/Page.h, above the layer of "
+                                          "game_engine_tests\n"))
+        self.write("tests/game/engine/Helper.h", "#pragma once\n")
+        self.write("tests/container/VectorTest.cpp",
+                   '#include "container/Vector.h"\n#include "framework/Framework.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/container/VectorTest.cpp:2: includes "
+                                          "framework/Framework.h, above the layer of "
+                                          "base_tests\n"))
 
 
 if __name__ == "__main__":
