@@ -4,13 +4,13 @@
 #include "game/Children.h"
 #include "game/KeyWarnings.h"
 #include "game/ObjectFactory.h"
+#include "game/ObjectWorld.h"
 #include "math/TransformRead.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
-#include "world/World.h"
 
 namespace game {
 
@@ -62,7 +62,9 @@ bool isBeingRead(const quip::Dictionary &d) {
 
 } // namespace
 
-String Object3D::fileOf(const World *world) { return world ? world->fileName() : String(L"Scene"); }
+String Object3D::fileOf(const ObjectWorld *world) {
+  return world ? world->fileName() : String(L"Scene");
+}
 
 String Object3D::owner(const wchar_t *label) const {
   return fileOf(m_world) + L": " + label + (m_name.isEmpty() ? L"" : L" ") + m_name.text();
@@ -92,7 +94,7 @@ void Object3D::warnUnmade(uint32_t index, const quip::Dictionary &definition) co
                            childOwner(index, definition) + L" " + why + L"; not made");
 }
 
-Object3D::Object3D(World *world) : m_world(world) {}
+Object3D::Object3D(ObjectWorld *world) : m_world(world) {}
 
 Object3D::~Object3D() {
   for (uint32_t i = 0; i < m_children.size(); ++i)
