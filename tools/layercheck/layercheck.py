@@ -17,6 +17,9 @@ The checks, each fault printed as "file:line: ..." (exit status 1):
 - Cycles: the includes between the modules of ROOT/game/source (a header
   with its .cpp files; "LevelInput.cpp" belongs to "Level.h") must not close
   a cycle that spans two folders. Cycles inside one folder are allowed.
+- Folder cycles: the includes between the folders of ROOT/source and
+  ROOT/game/source run one way: no two folders include each other, however
+  indirectly.
 - Macro includes: an include must name its file ("#include SOME_MACRO"
   hides it from these checks).
 - Library links: each library built from the layered trees (the CMake files
@@ -524,11 +527,48 @@ def check_test_layers(found, targets, layers):
     return faults
 
 
+def folder_graph(found):
+    """The includes between the folders of the layered trees, each edge with
+    the first include that makes it."""
+    edges, why = {}, {}
+    for rel in sorted(found):
+        if not rel.startswith(tuple(t + "/" for t in LAYERED)):
+            continue
+        a = os.path.dirname(rel)
+        for inc in found[rel]:
+            if inc.target is None or not inc.target.startswith(tuple(t + "/" for t in LAYERED)):
+                continue
+            b = os.path.dirname(inc.target)
+            if a != b:
+                edges.setdefault(a, set()).add(b)
+                why.setdefault((a, b), inc)
+    return edges, why
+
+
+def check_folder_cycles(found):
+    """No two folders of source/ or game/source include each other, however
+    indirectly."""
+    edges, why = folder_graph(found)
+    nodes = sorted(set(edges) | {b for bs in edges.values() for b in bs})
+    faults = []
+    for component in strongly_connected(nodes, edges):
+        if len(component) < 2:
+            continue
+        members = set(component)
+        lines = [f"{component[0]}:1: include cycle between folders {', '.join(component)}"]
+        for a in component:
+            for b in sorted(edges.get(a, ())):
+                if b in members:
+                    lines.append(f"  {why[(a, b)].where()}")
+        faults.append("\n".join(lines))
+    return faults
+
+
 def check(root, layers):
     found, namesakes = scan(root)
     targets = read_targets(root)
     return (check_layers(layers, found) + namesakes + check_cycles(found)
-            + check_macro_includes(root)
+            + check_folder_cycles(found) + check_macro_includes(root)
             + check_library_links(targets, layers) + check_test_layers(found, targets, layers))
 
 

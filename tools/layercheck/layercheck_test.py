@@ -45,8 +45,11 @@ class ScratchTree(unittest.TestCase):
 class LayerCheck(ScratchTree):
     def test_an_upward_include_fails_and_is_named(self):
         self.write("source/container/Vector.h", "#pragma once\n#include <cstdint>\n")
-        self.write("source/framework/Framework.h", '#pragma once\n#include "container/Vector.h"\n')
-        self.write("game/source/engine/level/Level.cpp", '#include "framework/Framework.h"\n')
+        # Framework includes no container: Hash's include below goes up
+        # without closing a cycle between the two folders.
+        self.write("source/framework/Framework.h", "#pragma once\n#include <cstdint>\n")
+        self.write("game/source/engine/level/Level.cpp",
+                   '#include "container/Vector.h"\n#include "framework/Framework.h"\n')
         self.assertQuiet()
 
         self.write("source/container/Hash.h", '#pragma once\n\n#include "framework/Framework.h"\n')
@@ -159,6 +162,22 @@ class Cycles(ScratchTree):
                       "tumblix/engine/blocks/Block.h\n"
                       "  game/source/engine/blocks/Block.h:2: includes "
                       "tumblix/engine/ball/Ball.h\n", out)
+
+
+class FolderCycles(ScratchTree):
+    def test_folders_that_include_each_other_fail(self):
+        # Layered in order, as the table has them; the cycle is what fails.
+        self.write("source/container/Vector.h", "#pragma once\n")
+        self.write("source/xstring/String.h", '#pragma once\n#include "container/Vector.h"\n')
+        self.write("source/container/List.h", "#pragma once\n")
+        self.assertQuiet()
+        self.write("source/container/List.h", '#pragma once\n#include "xstring/String.h"\n')
+        code, out = run(self.root)
+        self.assertEqual(code, 1)
+        self.assertIn("source/container:1: include cycle between folders source/container, "
+                      "source/xstring\n"
+                      "  source/container/List.h:2: includes xstring/String.h\n"
+                      "  source/xstring/String.h:2: includes container/Vector.h\n", out)
 
 
 class MacroIncludes(ScratchTree):
