@@ -5,8 +5,9 @@ cd "$(dirname "$0")"
 
 tools/setup/deps.sh
 
-# Includes go one way through the layers, each included name has one place
-# that supplies it, and no include cycle spans two folders of the game.
+# Includes go one way through the layers and between folders, each included
+# name has one place that supplies it, and libraries and tests keep to their
+# layers.
 python3 tools/layercheck/layercheck.py
 # The tree keeps the one format of .clang-format.
 find source game tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format-14 --dry-run --Werror

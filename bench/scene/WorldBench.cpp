@@ -24,7 +24,7 @@ namespace {
 
 class Plain : public game::Object3D {
 public:
-  explicit Plain(World *world) : game::Object3D(world) {}
+  explicit Plain(game::ObjectWorld *world) : game::Object3D(world) {}
   Symbol className() const override { return SYM(L"light"); }
   void render(video::Canvas &canvas) override {
     game::Object3D::render(canvas);
@@ -34,7 +34,9 @@ public:
   bool drawsLate = false;
 };
 
-game::Object3D *makePlain(World *world, const quip::Dictionary &) { return new Plain(world); }
+game::Object3D *makePlain(game::ObjectWorld *world, const quip::Dictionary &) {
+  return new Plain(world);
+}
 
 // Ten groups, each with 99 children: 1,000 objects with the groups' own
 // objects and the graph.

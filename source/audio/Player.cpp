@@ -1,8 +1,8 @@
 #include "audio/Player.h"
 
+#include "assert/Assert.h"
 #include "audio/Library.h"
 #include "audio/SoundBuffer.h"
-#include "error/Assert.h"
 #include "error/AssertHandler.h"
 #include "error/Log.h"
 #include "error/Report.h"

@@ -1,9 +1,9 @@
 #pragma once
 // A keyed table that also keeps its values in insertion order.
 
+#include "assert/Assert.h"
 #include "container/HashTable.h"
 #include "container/Vector.h"
-#include "error/Assert.h"
 
 namespace container {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "xstring/String.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "file/Buffer.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "file/Path.h"
 
 #include <cstdio>

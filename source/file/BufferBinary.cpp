@@ -1,6 +1,6 @@
 #include "file/BufferBinary.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "file/AtomicSave.h"
 #include "file/Path.h"
 

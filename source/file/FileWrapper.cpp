@@ -1,6 +1,6 @@
 #include "file/FileWrapper.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "file/Path.h"
 
 namespace file {

@@ -1,6 +1,6 @@
 #include "file/PosixDirectory.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 
 #include <cstdlib>
 #include <dirent.h>

@@ -1,9 +1,9 @@
 #include "framework/Framework.h"
 
 #include "animation/TextureAnimations.h"
+#include "assert/Assert.h"
 #include "audio/Library.h"
 #include "billboard/SplitImage.h"
-#include "error/Assert.h"
 #include "error/AssertHandler.h"
 #include "error/Clock.h"
 #include "error/Log.h"

@@ -1,6 +1,6 @@
 #include "framework/OpenGLShell.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "error/Clock.h"
 #include "error/Log.h"
 #include "file/Pdl.h"

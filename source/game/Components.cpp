@@ -9,6 +9,7 @@
 #include "game/Component.h"
 #include "game/KeyWarnings.h"
 #include "game/Object3D.h"
+#include "game/ObjectWorld.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "mesh/MeshManager.h"
@@ -18,12 +19,12 @@
 #include "physics/Box.h"
 #include "physics/Capsule.h"
 #include "physics/Plane.h"
+#include "physics/Simulation.h"
 #include "physics/Sphere.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
-#include "world/World.h"
 
 #include <cmath>
 

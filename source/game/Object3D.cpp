@@ -4,13 +4,13 @@
 #include "game/Children.h"
 #include "game/KeyWarnings.h"
 #include "game/ObjectFactory.h"
+#include "game/ObjectWorld.h"
 #include "math/TransformRead.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
-#include "world/World.h"
 
 namespace game {
 
@@ -32,7 +32,9 @@ uint32_t levelOf(const Object3D &object) {
 
 } // namespace
 
-String Object3D::fileOf(const World *world) { return world ? world->fileName() : String(L"Scene"); }
+String Object3D::fileOf(const ObjectWorld *world) {
+  return world ? world->fileName() : String(L"Scene");
+}
 
 String Object3D::owner(const wchar_t *label) const {
   return fileOf(m_world) + L": " + label + (m_name.isEmpty() ? L"" : L" ") + m_name.text();
@@ -59,7 +61,7 @@ void Object3D::warnUnmade(uint32_t index, const quip::Dictionary &definition) co
                                L"; not made");
 }
 
-Object3D::Object3D(World *world) : m_world(world) {}
+Object3D::Object3D(ObjectWorld *world) : m_world(world) {}
 
 Object3D::~Object3D() { deleteChildren(m_children); }
 

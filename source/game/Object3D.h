@@ -15,7 +15,6 @@
 
 #include <cstdint>
 
-class World;
 namespace quip {
 class Dictionary;
 }
@@ -25,6 +24,8 @@ class Canvas;
 
 namespace game {
 
+class ObjectWorld;
+
 class Object3D : public video::LateRenderable {
 public:
   // How many levels of children a read builds below the scene's root (the
@@ -33,7 +34,7 @@ public:
   // of the recursive passes over the tree.
   static constexpr uint32_t MaxNesting = 100;
 
-  explicit Object3D(World *world);
+  explicit Object3D(ObjectWorld *world);
   Object3D(const Object3D &) = delete;
   Object3D &operator=(const Object3D &) = delete;
   // Deletes the children.
@@ -101,7 +102,7 @@ public:
   void endDraw(video::Canvas &canvas);
 
   Symbol name() const { return m_name; }
-  World *world() const { return m_world; }
+  ObjectWorld *world() const { return m_world; }
   const math::Transform &transform() const { return m_transform; }
   math::Transform &transform() { return m_transform; }
   void setTransform(const math::Transform &transform) { m_transform = transform; }
@@ -116,7 +117,7 @@ public:
   // object's keys name.
   String owner(const wchar_t *label) const;
   // The file warnings about the world's objects name.
-  static String fileOf(const World *world);
+  static String fileOf(const ObjectWorld *world);
 
 private:
   void warnUnmade(uint32_t index, const quip::Dictionary &definition) const;
@@ -124,7 +125,7 @@ private:
   void readChildren(const quip::Dictionary &dictionary);
 
   Symbol m_name;
-  World *m_world;
+  ObjectWorld *m_world;
   Object3D *m_parent = nullptr;
   container::Vector<Object3D *> m_children;
   uint8_t m_visible = 1;

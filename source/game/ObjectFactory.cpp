@@ -44,7 +44,7 @@ ObjectFactory::ObjectFactory() {
     m_kinds[i] = {Symbol::intern(g_classNames[i]), nullptr};
 }
 
-Object3D *ObjectFactory::create(World *world, const quip::Dictionary &definition) {
+Object3D *ObjectFactory::create(ObjectWorld *world, const quip::Dictionary &definition) {
   const quip::Token *type = definition.lookup(SYM(L"class"));
   if (!type || !type->isSymbol())
     return nullptr;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-class World;
 namespace quip {
 class Dictionary;
 }
@@ -16,12 +15,13 @@ class Dictionary;
 namespace game {
 
 class Object3D;
+class ObjectWorld;
 
 class ObjectFactory {
 public:
   // A new object of the kind for the world, not yet read; null when none
   // can be made (the obstacle's maker reads its "definition" here).
-  using Maker = Object3D *(*)(World *world, const quip::Dictionary &definition);
+  using Maker = Object3D *(*)(ObjectWorld *world, const quip::Dictionary &definition);
 
   struct Kind {
     Symbol className;
@@ -40,7 +40,7 @@ public:
   // The object of the definition's class, read from the definition; the
   // caller owns it. Null, and nothing read, for a definition without
   // "class" or of a class with no maker.
-  virtual Object3D *create(World *world, const quip::Dictionary &definition);
+  virtual Object3D *create(ObjectWorld *world, const quip::Dictionary &definition);
 
   // Installs the maker of a class of the table (null takes it away); false
   // for a class the table does not list.

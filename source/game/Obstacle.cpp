@@ -67,7 +67,7 @@ bool ObstacleFactory::addDefinition(const quip::Dictionary &definition) {
 
 bool ObstacleFactory::removeDefinition(Symbol name) { return m_definitions.remove(name); }
 
-Object3D *ObstacleFactory::create(World *world, Symbol name) const {
+Object3D *ObstacleFactory::create(ObjectWorld *world, Symbol name) const {
   const quip::Dictionary *found = definition(name);
   if (!found)
     return nullptr;

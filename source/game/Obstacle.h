@@ -15,7 +15,7 @@ namespace game {
 
 class Obstacle : public TreeObject {
 public:
-  Obstacle(World *world, Symbol definition) : TreeObject(world), m_definition(definition) {}
+  Obstacle(ObjectWorld *world, Symbol definition) : TreeObject(world), m_definition(definition) {}
 
   // The object's keys, then "definition"; no components.
   void write(quip::Dictionary &dictionary) const override;
@@ -49,7 +49,7 @@ public:
   // a scene entry; null for a name the factory does not hold. The caller
   // owns it. Warnings about the components name the script the
   // definitions came from.
-  Object3D *create(World *world, Symbol definition) const;
+  Object3D *create(ObjectWorld *world, Symbol definition) const;
 
   // The definition of the name, or null.
   const quip::Dictionary *definition(Symbol name) const;

@@ -3,10 +3,10 @@
 #include "game/Children.h"
 #include "game/Component.h"
 #include "game/KeyWarnings.h"
+#include "game/ObjectWorld.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
-#include "world/World.h"
 
 namespace game {
 

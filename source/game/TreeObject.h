@@ -15,7 +15,7 @@ class Component;
 
 class TreeObject : public Object3D {
 public:
-  explicit TreeObject(World *world) : Object3D(world) {}
+  explicit TreeObject(ObjectWorld *world) : Object3D(world) {}
   // Deletes the components, then the children.
   ~TreeObject() override;
 

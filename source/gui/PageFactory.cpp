@@ -1,6 +1,6 @@
 #include "gui/PageFactory.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "error/Log.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"

@@ -1,6 +1,6 @@
 #include "math/HeightMap.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "math/ClosestPoint.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "math/MatrixStack.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "math/Quaternion.h"
 
 namespace math {

@@ -1,14 +1,27 @@
 // Boxes and wedges: faces of three or four vertices, each its own strip,
 // shaded flat.
 
-#include "mesh/BoxFaces.h"
 #include "mesh/MeshBuild.h"
 #include "mesh/MeshBuilders.h"
+#include "video/BoxFaces.h"
 #include "video/VertexRenderer.h"
 
 namespace mesh {
 
 namespace {
+
+using video::boxFaces;
+using video::Face;
+using video::FACE_BACK;
+using video::FACE_BOTTOM;
+using video::FACE_FRONT;
+using video::FACE_LEFT;
+using video::FACE_RIGHT;
+using video::FACE_TOP;
+using video::FaceCorner;
+using video::wedgeBack;
+using video::wedgeFront;
+using video::wedgeSlope;
 
 const Face &front = boxFaces[FACE_FRONT];
 const Face &right = boxFaces[FACE_RIGHT];

@@ -1,6 +1,6 @@
 #include "platform/SDLRW.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "file/Path.h"
 
 #include <SDL.h>

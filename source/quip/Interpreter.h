@@ -4,8 +4,8 @@
 // look-up, an atomic depth and a wait for time or messages. A step fetches one
 // token and executes it; managers give each run a budget of steps.
 
+#include "assert/Assert.h"
 #include "container/Vector.h"
-#include "error/Assert.h"
 #include "quip/Token.h"
 
 class Database;

@@ -2,7 +2,7 @@
 
 #include "quip/Limits.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "file/Path.h"
 #include "xstring/Print.h"
 

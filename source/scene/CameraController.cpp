@@ -3,19 +3,19 @@
 #include "camera/Camera.h"
 #include "framework/InputState.h"
 #include "game/KeyWarnings.h"
+#include "game/ObjectWorld.h"
 #include "input/InputEvent.h"
 #include "input/Key.h"
 #include "math/Quaternion.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
 #include "video/Window.h"
-#include "world/World.h"
 
 #include <algorithm>
 
 // The controller table.
 
-CameraController::CameraController(World *world) : game::Object3D(world) {}
+CameraController::CameraController(game::ObjectWorld *world) : game::Object3D(world) {}
 
 CameraController::~CameraController() {
   if (name().isEmpty() || !world())
@@ -49,7 +49,8 @@ bool CameraController::handleEvent(Camera &, const framework::InputEvent &event)
 
 const math::Vector3 TrackingCameraController::eyeOffset(0.0f, 50.0f, 100.0f);
 
-TrackingCameraController::TrackingCameraController(World *world) : CameraController(world) {}
+TrackingCameraController::TrackingCameraController(game::ObjectWorld *world)
+    : CameraController(world) {}
 
 void TrackingCameraController::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
@@ -92,7 +93,7 @@ bool held(int32_t key) { return framework::InputState::instance().isKeyDown(key)
 
 } // namespace
 
-FreeCameraController::FreeCameraController(World *world)
+FreeCameraController::FreeCameraController(game::ObjectWorld *world)
     : CameraController(world), m_keys{int32_t('w'), int32_t('s'), int32_t('a'),
                                       int32_t('d'), int32_t('q'), framework::KEY_LEFT_CTRL} {}
 

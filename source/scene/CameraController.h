@@ -13,7 +13,7 @@
 
 class CameraController : public game::Object3D, public video::CameraController {
 public:
-  explicit CameraController(World *world);
+  explicit CameraController(game::ObjectWorld *world);
   // Leaves the controller table when still entered there.
   ~CameraController() override;
 
@@ -33,7 +33,7 @@ class TrackingCameraController : public CameraController {
 public:
   static const math::Vector3 eyeOffset;
 
-  explicit TrackingCameraController(World *world);
+  explicit TrackingCameraController(game::ObjectWorld *world);
 
   // The object's keys, then "target".
   void read(const quip::Dictionary &dictionary) override;
@@ -61,7 +61,7 @@ public:
   static const float turnPerPixel;
   static const float steepest;
 
-  explicit FreeCameraController(World *world);
+  explicit FreeCameraController(game::ObjectWorld *world);
 
   Symbol className() const override;
   // Moves by the keys held, then the children.

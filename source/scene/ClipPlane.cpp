@@ -24,7 +24,9 @@ const Keys &keys() {
 
 } // namespace
 
-ClipPlane::ClipPlane(World *world) : game::Object3D(world) { setPlane(0.0f, 0.0f, 1.0f, 0.0f); }
+ClipPlane::ClipPlane(game::ObjectWorld *world) : game::Object3D(world) {
+  setPlane(0.0f, 0.0f, 1.0f, 0.0f);
+}
 
 void ClipPlane::read(const quip::Dictionary &d) {
   game::Object3D::read(d);

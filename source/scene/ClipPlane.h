@@ -10,7 +10,7 @@ namespace scene {
 
 class ClipPlane : public game::Object3D, public video::ClipPlaneSettings {
 public:
-  explicit ClipPlane(World *world);
+  explicit ClipPlane(game::ObjectWorld *world);
 
   // "plane" (its first four numbers; a shorter one is ignored with a
   // warning) and "index" (truncated to a whole number, not below 0).

@@ -33,7 +33,7 @@ void writeNumber(quip::Dictionary &d, Symbol key, float value, float standard) {
 
 } // namespace
 
-Fog::Fog(World *world) : game::Object3D(world) {
+Fog::Fog(game::ObjectWorld *world) : game::Object3D(world) {
   color = defaultColor;
   density = defaultDensity;
   start = defaultStart;

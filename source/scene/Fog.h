@@ -12,7 +12,7 @@ public:
   static const float defaultStart;
   static const float defaultEnd;
 
-  explicit Fog(World *world);
+  explicit Fog(game::ObjectWorld *world);
 
   // "color", "density", "start", "end", each when present.
   void read(const quip::Dictionary &dictionary) override;

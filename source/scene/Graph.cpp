@@ -38,7 +38,7 @@ const terrain::TerrainInterface *terrainOf(game::Object3D &object) {
 
 } // namespace
 
-Graph::Graph(World *world) : game::Object3D(world) {}
+Graph::Graph(game::ObjectWorld *world) : game::Object3D(world) {}
 
 Graph::~Graph() { m_eventHandlers.release(); }
 

@@ -17,7 +17,7 @@ namespace scene {
 
 class Graph : public game::Object3D, public framework::EventHandler {
 public:
-  explicit Graph(World *world);
+  explicit Graph(game::ObjectWorld *world);
   ~Graph() override;
 
   // The tree, then initialize and attach on all of it.

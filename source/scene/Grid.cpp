@@ -62,7 +62,7 @@ float screenLineWidth(int coordinate) {
 
 } // namespace
 
-Grid::Grid(World *world)
+Grid::Grid(game::ObjectWorld *world)
     : game::Object3D(world), m_unitSize(defaultUnitSize), m_extents(defaultExtents),
       m_color(defaultColor) {}
 

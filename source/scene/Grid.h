@@ -25,7 +25,7 @@ public:
   static const int defaultExtents;
   static const math::Color defaultColor;
 
-  explicit Grid(World *world);
+  explicit Grid(game::ObjectWorld *world);
 
   // Each line is a ribbon drawn on its own: more than this many on each
   // side would not draw at frame rate.

@@ -2,10 +2,10 @@
 
 #include "camera/Camera.h"
 #include "error/Report.h"
+#include "game/ObjectWorld.h"
 #include "math/Quaternion.h"
 #include "math/Segment.h"
 #include "scene/Graph.h"
-#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ const math::Vector3 upAxis(0.0f, 1.0f, 0.0f);
 
 } // namespace
 
-HeliCameraController::HeliCameraController(World *world) : ::CameraController(world) {}
+HeliCameraController::HeliCameraController(game::ObjectWorld *world) : ::CameraController(world) {}
 
 Symbol HeliCameraController::className() const { return SYM(L"heliCameraController"); }
 

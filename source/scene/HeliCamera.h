@@ -23,7 +23,7 @@ public:
   static const float nearest;
   static const float clearance;
 
-  explicit HeliCameraController(World *world);
+  explicit HeliCameraController(game::ObjectWorld *world);
 
   Symbol className() const override;
   // The children, then the glide or one step of the circling.

@@ -37,7 +37,7 @@ void writeColor(quip::Dictionary &d, Symbol key, const math::Color &value,
 
 } // namespace
 
-LightObject::LightObject(World *world) : game::Object3D(world) {
+LightObject::LightObject(game::ObjectWorld *world) : game::Object3D(world) {
   m_light.ambient = defaultAmbient;
   m_light.diffuse = defaultDiffuse;
   m_light.specular = defaultSpecular;

@@ -12,7 +12,7 @@ public:
   static const math::Color defaultDiffuse;
   static const math::Color defaultSpecular;
 
-  explicit LightObject(World *world);
+  explicit LightObject(game::ObjectWorld *world);
 
   // "light": its "ambient", "diffuse" and "specular" that are present.
   void read(const quip::Dictionary &dictionary) override;

@@ -3,12 +3,12 @@
 #include "error/Report.h"
 #include "file/Database.h"
 #include "game/KeyWarnings.h"
+#include "game/ObjectWorld.h"
 #include "math/Spline3D.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
-#include "world/World.h"
 
 namespace scene {
 
@@ -27,7 +27,7 @@ const Keys &keys() {
 
 } // namespace
 
-Path::Path(World *world) : game::Object3D(world) {}
+Path::Path(game::ObjectWorld *world) : game::Object3D(world) {}
 
 Path::~Path() { delete m_spline; }
 

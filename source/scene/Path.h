@@ -14,7 +14,7 @@ namespace scene {
 
 class Path : public game::Object3D {
 public:
-  explicit Path(World *world);
+  explicit Path(game::ObjectWorld *world);
   // Deletes the spline.
   ~Path() override;
 

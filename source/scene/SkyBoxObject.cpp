@@ -3,11 +3,11 @@
 #include "error/Report.h"
 #include "file/Database.h"
 #include "game/KeyWarnings.h"
+#include "game/ObjectWorld.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
-#include "world/World.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const Keys &keys() {
 
 } // namespace
 
-SkyBoxObject::SkyBoxObject(World *world) : game::Object3D(world) {}
+SkyBoxObject::SkyBoxObject(game::ObjectWorld *world) : game::Object3D(world) {}
 
 void SkyBoxObject::read(const quip::Dictionary &d) {
   game::Object3D::read(d);

@@ -8,7 +8,7 @@
 
 class SkyBoxObject : public game::Object3D {
 public:
-  explicit SkyBoxObject(World *world);
+  explicit SkyBoxObject(game::ObjectWorld *world);
 
   // "skyBox": each face whose key is present, by texture name through the
   // database's texture manager (a missing name gives its placeholder).

@@ -6,9 +6,11 @@
 #include "file/BufferBinary.h"
 #include "file/Database.h"
 #include "game/KeyWarnings.h"
+#include "game/ObjectWorld.h"
 #include "math/Scalar.h"
 #include "math/ScriptForms.h"
 #include "physics/HeightMapGeometry.h"
+#include "physics/Simulation.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -18,7 +20,6 @@
 #include "video/BufferObject.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
-#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,7 @@ bool texturePixel(Texture *texture, float s, float t, math::Color &out) {
 
 } // namespace
 
-Grid::Grid(World *world) : TerrainInterface(world) {}
+Grid::Grid(game::ObjectWorld *world) : TerrainInterface(world) {}
 
 Grid::~Grid() {
   deleteAll(m_layers);

@@ -46,7 +46,7 @@ public:
     math::Vector2 textureOffset;
   };
 
-  explicit Grid(World *world = nullptr);
+  explicit Grid(game::ObjectWorld *world = nullptr);
   Grid(const Grid &) = delete;
   Grid &operator=(const Grid &) = delete;
   ~Grid() override;

@@ -16,7 +16,7 @@ public:
     math::Vector3 halfExtents;
   };
 
-  explicit TerrainInterface(World *world) : game::Object3D(world) {}
+  explicit TerrainInterface(game::ObjectWorld *world) : game::Object3D(world) {}
 
   // The base's keys and "waterLevel" (always written).
   void read(const quip::Dictionary &dictionary) override;

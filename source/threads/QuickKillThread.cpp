@@ -1,6 +1,6 @@
 #include "threads/QuickKillThread.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 
 namespace threads {
 

@@ -1,6 +1,6 @@
 #include "threads/Thread.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 #include "video/Canvas.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "math/Scalar.h"
 #include "math/Transform.h"
 #include "math/TransformDefinition.h"

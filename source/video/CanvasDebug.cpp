@@ -1,20 +1,20 @@
 // The debug view of the physics: collision geometries, the atoms of moving
-// structures and height-map grids, drawn with the canvas's cached meshes and
-// 3-D lines.
+// structures and height-map grids, drawn with the canvas's cached meshes
+// (mesh/CanvasDebugMeshes.cpp) and 3-D lines.
 
 #include "math/Box3D.h"
 #include "math/HeightMap.h"
 #include "math/Scalar.h"
-#include "mesh/BoxFaces.h"
-#include "mesh/Mesh.h"
 #include "physics/Box.h"
 #include "physics/Capsule.h"
 #include "physics/Plane.h"
 #include "physics/Sphere.h"
 #include "physics/Structure3D.h"
 #include "physics/Wedge.h"
+#include "video/BoxFaces.h"
 #include "video/Canvas.h"
 #include "video/DebugMeshes.h"
+#include "video/RenderKeywords.h"
 
 #include <cmath>
 
@@ -33,8 +33,8 @@ const math::Color risingColor(1.0f, 0.0f, 1.0f, 1.0f);
 const math::Vector3 yAxis(0.0f, 1.0f, 0.0f);
 
 // The box's faces by their bit in its face mask: +x, -x, +y, -y, +z, -z.
-const int faceOfBit[6] = {mesh::FACE_RIGHT,  mesh::FACE_LEFT,  mesh::FACE_TOP,
-                          mesh::FACE_BOTTOM, mesh::FACE_FRONT, mesh::FACE_BACK};
+const int faceOfBit[6] = {video::FACE_RIGHT,  video::FACE_LEFT,  video::FACE_TOP,
+                          video::FACE_BOTTOM, video::FACE_FRONT, video::FACE_BACK};
 
 // The unit wedge's nine edges: the two end triangles and the three joining
 // their corners.
@@ -44,17 +44,11 @@ const float wedgeEdges[9][6] = {
     {-1, -1, 1, -1, -1, -1}, {1, -1, 1, 1, -1, -1}, {1, 1, 1, 1, 1, -1},
 };
 
-math::Vector3 cornerOf(const mesh::FaceCorner &c, const math::Vector3 &e) {
+math::Vector3 cornerOf(const video::FaceCorner &c, const math::Vector3 &e) {
   return math::Vector3(c.x * e.x, c.y * e.y, c.z * e.z);
 }
 
 } // namespace
-
-DebugMeshes &Canvas::debugMeshes() {
-  if (!m_debugMeshes)
-    m_debugMeshes = new DebugMeshes;
-  return *m_debugMeshes;
-}
 
 void Canvas::turnUpTo(const math::Vector3 &direction) {
   math::Vector3 d = direction;
@@ -73,12 +67,6 @@ void Canvas::turnUpTo(const math::Vector3 &direction) {
   rotate(degrees, axis.x, axis.y, axis.z);
 }
 
-void Canvas::drawUnitSphere(bool depthTest) {
-  mesh::Mesh &sphere = debugMeshes().sphere();
-  sphere.depthTest = depthTest;
-  drawMesh(sphere);
-}
-
 void Canvas::drawSphere(const math::Vector3 &center, float radius, bool depthTest) {
   pushMatrix();
   translate(center);
@@ -86,8 +74,6 @@ void Canvas::drawSphere(const math::Vector3 &center, float radius, bool depthTes
   drawUnitSphere(depthTest);
   popMatrix();
 }
-
-void Canvas::drawDisc() { drawMesh(debugMeshes().disc()); }
 
 void Canvas::drawCapsule(const math::Vector3 &start, const math::Vector3 &end, float radius) {
   math::Vector3 axis = end - start;
@@ -99,22 +85,6 @@ void Canvas::drawCapsule(const math::Vector3 &start, const math::Vector3 &end, f
   popMatrix();
   drawSphere(start, radius, false);
   drawSphere(end, radius, false);
-}
-
-void Canvas::drawPlaneQuad(float halfSize) { drawMesh(debugMeshes().planeQuad(halfSize)); }
-
-void Canvas::drawWedge(bool cull, bool depthTest) {
-  mesh::Mesh &wedge = debugMeshes().wedge();
-  wedge.cull = cull;
-  wedge.depthTest = depthTest;
-  drawMesh(wedge);
-}
-
-void Canvas::drawCube(bool cull, bool depthTest) {
-  mesh::Mesh &cube = debugMeshes().cube();
-  cube.cull = cull;
-  cube.depthTest = depthTest;
-  drawMesh(cube);
 }
 
 void Canvas::drawGeometry(const physics::WorldGeometry &geometry) {
@@ -171,7 +141,7 @@ void Canvas::drawBoxFaces(const math::Vector3 &center, const math::Vector3 &exte
   for (int bit = 0; bit < 6; ++bit) {
     if (!(faceMask & (1u << bit)))
       continue;
-    const mesh::Face &face = mesh::boxFaces[faceOfBit[bit]];
+    const video::Face &face = video::boxFaces[faceOfBit[bit]];
     const math::Vector3 c0 = cornerOf(face.corners[0], extents),
                         c1 = cornerOf(face.corners[1], extents),
                         c2 = cornerOf(face.corners[2], extents),
@@ -184,7 +154,7 @@ void Canvas::drawBoxFaces(const math::Vector3 &center, const math::Vector3 &exte
   for (int bit = 0; bit < 6; ++bit) {
     if (!(faceMask & (1u << bit)))
       continue;
-    const mesh::Face &face = mesh::boxFaces[faceOfBit[bit]];
+    const video::Face &face = video::boxFaces[faceOfBit[bit]];
     const int round[4] = {0, 1, 3, 2};
     for (int k = 0; k < 4; ++k)
       drawLine3D(cornerOf(face.corners[round[k]], extents),

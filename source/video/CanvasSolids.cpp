@@ -1,7 +1,7 @@
 // Triangles, solid boxes and box edges in 3-D, drawn at once.
 
 #include "math/Box3D.h"
-#include "mesh/BoxFaces.h"
+#include "video/BoxFaces.h"
 #include "video/Canvas.h"
 #include "video/RenderState.h"
 #include "video/VertexRenderer.h"
@@ -46,9 +46,9 @@ void Canvas::drawSolidBox(const math::Box3D &box, const math::Color &color, bool
   applyMatrices();
   const math::Vector3 &m = box.center, &e = box.extents;
   VertexRenderer &vr = vertexRenderer();
-  for (const mesh::Face &face : mesh::boxFaces) {
+  for (const video::Face &face : video::boxFaces) {
     vr.begin(normals ? FORMAT_COLORS | FORMAT_NORMALS : FORMAT_COLORED, PRIMITIVE_TRIANGLE_STRIP);
-    for (const mesh::FaceCorner &c : face.corners) {
+    for (const video::FaceCorner &c : face.corners) {
       if (normals)
         vr.normal(face.nx, face.ny, face.nz);
       vr.vertex(m.x + c.x * e.x, m.y + c.y * e.y, m.z + c.z * e.z);

@@ -2,6 +2,7 @@
 // The meshes the canvas's debug view draws, each built by the mesh builders
 // on its first use and kept (mesh and definition) until the canvas goes:
 // a sphere, a disc, a capsule's body, a wedge, a cube and a plane's quad.
+// The canvas owns them; they are made and drawn in source/mesh, above it.
 // They keep their arrays out of buffer objects and always blend.
 
 #include "file/NonCopyable.h"

@@ -1,6 +1,6 @@
 #include "video/LayerManager.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "video/Layer.h"
 #include "video/RenderGroup.h"
 

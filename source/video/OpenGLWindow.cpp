@@ -1,6 +1,6 @@
 #include "video/OpenGLWindow.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "error/Log.h"
 #include "platform/GLContext.h"
 #include "video/Canvas.h"

@@ -1,6 +1,6 @@
 #include "video/Window.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "video/Canvas.h"
 
 namespace video {

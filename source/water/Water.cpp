@@ -2,6 +2,7 @@
 
 #include "error/Report.h"
 #include "game/KeyWarnings.h"
+#include "game/ObjectWorld.h"
 #include "math/ScriptForms.h"
 #include "math/Spline2D.h"
 #include "quip/Array.h"
@@ -9,7 +10,6 @@
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
-#include "world/World.h"
 
 #include <cmath>
 

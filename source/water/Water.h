@@ -74,7 +74,7 @@ private:
 
 class Water : public game::Object3D, public video::WaterSurface {
 public:
-  explicit Water(World *world = nullptr) : game::Object3D(world) {}
+  explicit Water(game::ObjectWorld *world = nullptr) : game::Object3D(world) {}
   Water(const Water &) = delete;
   Water &operator=(const Water &) = delete;
   ~Water() override;

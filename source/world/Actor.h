@@ -78,7 +78,7 @@ private:
 
 class Actor : public game::TreeObject {
 public:
-  explicit Actor(World *world) : game::TreeObject(world) {}
+  explicit Actor(game::ObjectWorld *world) : game::TreeObject(world) {}
   // Deletes the controller, and the body after taking it out of the
   // world's simulation.
   ~Actor() override;

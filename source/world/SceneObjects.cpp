@@ -31,12 +31,12 @@ AssetManager *makeObstacleFactory(CorvaneDatabase &database) {
   return new game::ObstacleFactory(&database);
 }
 
-game::Object3D *makeTree(World *world, const quip::Dictionary &) {
+game::Object3D *makeTree(game::ObjectWorld *world, const quip::Dictionary &) {
   return new game::TreeObject(world);
 }
 
 // An actor's components come with its scene entry: no definition holds them.
-game::Object3D *makeActor(World *world, const quip::Dictionary &entry) {
+game::Object3D *makeActor(game::ObjectWorld *world, const quip::Dictionary &entry) {
   auto *actor = new Actor(world);
   // Its read, which sets the name, comes after the components.
   const quip::Token *name = entry.lookup(SYM(L"name"));
@@ -47,7 +47,7 @@ game::Object3D *makeActor(World *world, const quip::Dictionary &entry) {
 }
 
 // The obstacle of the entry's "definition", made by the world's database.
-game::Object3D *makeObstacle(World *world, const quip::Dictionary &entry) {
+game::Object3D *makeObstacle(game::ObjectWorld *world, const quip::Dictionary &entry) {
   const quip::Token *definition = entry.lookup(SYM(L"definition"));
   Database *assets = world->database() ? world->database()->assetDatabase() : nullptr;
   game::Object3D *made = nullptr;
@@ -122,7 +122,7 @@ private:
 SceneWorldAccess g_worldAccess;
 
 // A new object of a kind whose constructor takes the world only.
-template <typename Kind> game::Object3D *make(World *world, const quip::Dictionary &) {
+template <typename Kind> game::Object3D *make(game::ObjectWorld *world, const quip::Dictionary &) {
   return new Kind(world);
 }
 

@@ -1,6 +1,6 @@
 #include "world/World.h"
 
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "error/Log.h"
 #include "error/Report.h"
 #include "file/Database.h"

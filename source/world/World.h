@@ -9,6 +9,7 @@
 #include "camera/CameraController.h"
 #include "container/HashTable.h"
 #include "framework/AssetManager.h"
+#include "game/ObjectWorld.h"
 #include "gui/SceneWorld.h"
 #include "input/EventHandler.h"
 #include "math/Color.h"
@@ -21,9 +22,6 @@
 #include <cstdint>
 
 class Database;
-namespace game {
-class Object3D;
-}
 namespace quip {
 class Dictionary;
 }
@@ -31,9 +29,12 @@ namespace scene {
 class Graph;
 }
 
-using ObjectTable = container::HashTable<Symbol, game::Object3D *>;
+using ObjectTable = game::ObjectTable;
 
-class World : public video::Renderable, public framework::EventHandler, public GUI::SceneWorld {
+class World : public video::Renderable,
+              public framework::EventHandler,
+              public GUI::SceneWorld,
+              public game::ObjectWorld {
 public:
   static const math::Vector3 defaultSunDirection;
   static const math::Color defaultSunLight;
@@ -73,15 +74,15 @@ public:
   bool handleSceneEvent(const framework::InputEvent &event) override { return handleEvent(event); }
   CameraControllerTable &cameraControllers() override { return m_cameras; }
 
-  Database *database() const { return m_database; }
+  Database *database() const override { return m_database; }
   Symbol name() const { return m_name; }
-  const String &path() const { return m_path; }
+  const String &path() const override { return m_path; }
   // The world file load() runs, as warnings name it.
-  String fileName() const;
-  ObjectTable &objects() { return m_objects; }
-  CameraControllerTable &cameras() { return m_cameras; }
-  scene::Graph *sceneGraph() const { return m_sceneGraph; }
-  physics::Simulation &simulation() { return m_simulation; }
+  String fileName() const override;
+  ObjectTable &objects() override { return m_objects; }
+  CameraControllerTable &cameras() override { return m_cameras; }
+  scene::Graph *sceneGraph() const override { return m_sceneGraph; }
+  physics::Simulation &simulation() override { return m_simulation; }
   const math::Vector3 &sunDirection() const { return m_sunDirection; }
   void setSunDirection(const math::Vector3 &direction) { m_sunDirection = direction; }
   const math::Color &sunLight() const { return m_sunLight; }

@@ -1,4 +1,4 @@
-#include "error/Assert.h"
+#include "assert/Assert.h"
 #include "error/AssertHandler.h"
 #include "error/Report.h"
 #include "support/ChildProcess.h"

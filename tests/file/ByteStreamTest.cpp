@@ -4,7 +4,6 @@
 #include "file/FileWrapper.h"
 #include "file/Path.h"
 #include "file/ProducerSpan.h"
-#include "math/Size2i.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -64,10 +63,6 @@ TEST(BinaryPrimitives, LayoutsAndRoundTrips) {
        [](auto &b) { file::write(1.0, b); },
        {0, 0, 0, 0, 0, 0, 0xF0, 0x3F},
        readsAs(1.0)},
-      {"Size2i",
-       [](auto &b) { file::write(math::Size2i(3, -1), b); },
-       {3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
-       readsAs(math::Size2i(3, -1))},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -24,7 +24,8 @@ inline void note(const std::string &what, Symbol name) {
 
 class NotingObject : public game::Object3D {
 public:
-  NotingObject(World *world, Symbol className) : game::Object3D(world), m_class(className) {}
+  NotingObject(game::ObjectWorld *world, Symbol className)
+      : game::Object3D(world), m_class(className) {}
   ~NotingObject() override { note("delete", name()); }
 
   Symbol className() const override { return m_class; }
@@ -70,7 +71,7 @@ private:
 // Reads "height" (the answer of heightAt) and "hit" (of intersectSegment).
 class TerrainDouble : public terrain::TerrainInterface {
 public:
-  explicit TerrainDouble(World *world) : terrain::TerrainInterface(world) {}
+  explicit TerrainDouble(game::ObjectWorld *world) : terrain::TerrainInterface(world) {}
   Symbol className() const override { return SYM(L"terrain"); }
   void read(const quip::Dictionary &d) override {
     terrain::TerrainInterface::read(d);
@@ -100,16 +101,16 @@ public:
   math::Vector3 hit;
 };
 
-inline game::Object3D *makeLight(World *world, const quip::Dictionary &) {
+inline game::Object3D *makeLight(game::ObjectWorld *world, const quip::Dictionary &) {
   return new NotingObject(world, SYM(L"light"));
 }
-inline game::Object3D *makePath(World *world, const quip::Dictionary &) {
+inline game::Object3D *makePath(game::ObjectWorld *world, const quip::Dictionary &) {
   return new NotingObject(world, SYM(L"path"));
 }
-inline game::Object3D *makeWater(World *world, const quip::Dictionary &) {
+inline game::Object3D *makeWater(game::ObjectWorld *world, const quip::Dictionary &) {
   return new NotingObject(world, SYM(L"water"));
 }
-inline game::Object3D *makeTerrain(World *world, const quip::Dictionary &) {
+inline game::Object3D *makeTerrain(game::ObjectWorld *world, const quip::Dictionary &) {
   return new TerrainDouble(world);
 }
 

@@ -3,7 +3,7 @@
 
 Usage: layercheck.py [ROOT]   (ROOT defaults to the repository)
 
-Three checks, each fault printed as "file:line: ..." (exit status 1):
+The checks, each fault printed as "file:line: ..." (exit status 1):
 
 - Layers: every .h and .cpp under ROOT/source and ROOT/game/source belongs to
   a layer of the table beside this script, and includes only files of its
@@ -18,6 +18,17 @@ Three checks, each fault printed as "file:line: ..." (exit status 1):
   with its .cpp files; "LevelInput.cpp" belongs to "Level.h") must not close
   a cycle that spans two folders, nor one of more than four modules inside
   a folder.
+- Folder cycles: the includes between the folders of ROOT/source and
+  ROOT/game/source run one way: no two folders include each other, however
+  indirectly.
+- Macro includes: an include must name its file ("#include SOME_MACRO"
+  hides it from these checks).
+- Library links: each library built from the layered trees (the CMake files
+  name its folders) links only libraries of its own layer or lower ones. A
+  library's layer is the highest of its folders'; a target with no layered
+  sources (a tool, an interface) takes the highest of what it links.
+- Test layers: a file of a test or benchmark program's folders includes no
+  header above that program's layer, the highest of the libraries it links.
 
 Includes resolve as the compiler's do: a quoted one in the including file's
 own folder first, then in the include roots in order; an angle-bracket one
@@ -326,10 +337,276 @@ def check_large_cycles(found):
     return faults
 
 
+MACRO_INCLUDE = re.compile(r'^\s*#\s*include\s*([^"<\s].*?)\s*$')
+
+
+def check_macro_includes(root):
+    """An include written through a macro names no file the check can place."""
+    faults = []
+    for rel in source_files(root, LAYERED + OTHERS):
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = MACRO_INCLUDE.match(line.split("//", 1)[0])
+                if m:
+                    faults.append(f"{rel}:{number}: includes {m.group(1)}, a macro: "
+                                  "name the header itself")
+    return faults
+
+
+# The CMake files that define the project's targets, and the commands read
+# from them: libraries and programs with the folders their sources lie in,
+# and the libraries each links.
+CMAKE_TREES = ("source", "game/source", "tools", "tests", "bench")
+LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE"}
+# The test and benchmark programs: each collects the files of its folders
+# (under tests/ or bench/) and links its LIBS, the engine's builtins with
+# BINDINGS and the language's with BUILTINS.
+PROGRAM_FUNCTIONS = {"corvane_test": "tests", "corvane_bench": "bench"}
+
+
+class Target:
+    def __init__(self, name, where):
+        self.name, self.where = name, where
+        self.folders, self.links = set(), []
+        self.program = False
+
+
+def cmake_commands(root, rel):
+    """(name, [(token, line)]) of each command of a CMake file outside the
+    bodies of functions; comments dropped."""
+    with open(os.path.join(root, rel), encoding="utf-8") as f:
+        text = f.read()
+    tokens, line = [], 1
+    for raw in text.split("\n"):
+        code, quoted = [], False
+        for ch in raw:
+            if ch == '"':
+                quoted = not quoted
+            elif ch == "#" and not quoted:
+                break
+            code.append(ch)
+        for m in re.finditer(r'"[^"]*"|[()]|[^\s()"]+', "".join(code)):
+            tokens.append((m.group(0), line))
+        line += 1
+    commands, i, depth = [], 0, 0
+    while i < len(tokens):
+        name = tokens[i][0]
+        if i + 1 < len(tokens) and tokens[i + 1][0] == "(":
+            args, level, j = [], 1, i + 2
+            while j < len(tokens) and level:
+                tok = tokens[j]
+                level += tok[0] == "("
+                level -= tok[0] == ")"
+                if level and tok[0] not in "()":
+                    args.append((tok[0].strip('"'), tok[1]))
+                j += 1
+            lower = name.lower()
+            if lower in ("function", "macro"):
+                depth += 1
+            elif lower in ("endfunction", "endmacro"):
+                depth -= 1
+            elif depth == 0:
+                commands.append((lower, args))
+            i = j
+        else:
+            i += 1
+    return commands
+
+
+def keyword_lists(args, keywords):
+    """The values after each keyword of a CMake call; flags as empty lists."""
+    lists, current = {}, None
+    for token, line in args:
+        if token in keywords:
+            current = token
+            lists.setdefault(current, [])
+        elif current:
+            lists[current].append((token, line))
+    return lists
+
+
+def read_targets(root):
+    targets = {}
+    for tree in CMAKE_TREES:
+        for folder, dirs, files in os.walk(os.path.join(root, tree)):
+            dirs.sort()
+            if "CMakeLists.txt" in files:
+                rel = os.path.relpath(os.path.join(folder, "CMakeLists.txt"), root)
+                read_cmake(root, rel, targets)
+    return targets
+
+
+def read_cmake(root, rel, targets):
+    here = os.path.dirname(rel)
+    variables = {"CMAKE_CURRENT_SOURCE_DIR": here, "PROJECT_SOURCE_DIR": "."}
+
+    def expand(args):
+        out = []
+        for token, line in args:
+            m = re.fullmatch(r"\$\{(\w+)\}", token)
+            if m and isinstance(variables.get(m.group(1)), list):
+                out += [(t, line) for t, _ in variables[m.group(1)]]
+            elif m and m.group(1) in variables:
+                out.append((variables[m.group(1)], line))
+            else:
+                out.append((token, line))
+        return out
+
+    for command, args in cmake_commands(root, rel):
+        args = expand(args)
+        if not args:
+            continue
+        name, line = args[0]
+        if command == "set" and len(args) > 1:
+            variables[name] = args[1:]
+        elif command == "corvane_library":
+            target = targets.setdefault(name, Target(name, f"{rel}:{line}"))
+            lists = keyword_lists(args[1:], {"ROOT", "INCLUDE", "DIRS", "DEPS"})
+            base = lists["ROOT"][0][0] if lists.get("ROOT") else "source"
+            target.folders |= {os.path.normpath(os.path.join(base, d)) for d, _ in
+                               lists.get("DIRS", [])}
+            target.links += [(d, f"{rel}:{l}") for d, l in lists.get("DEPS", [])]
+        elif command in ("add_library", "add_executable"):
+            target = targets.setdefault(name, Target(name, f"{rel}:{line}"))
+            target.folders |= {os.path.normpath(os.path.join(here, os.path.dirname(t)))
+                               for t, _ in args[1:] if t.endswith(SUFFIXES)}
+        elif command == "target_link_libraries" and name in targets:
+            targets[name].links += [(d, f"{rel}:{l}") for d, l in args[1:]
+                                    if d not in LINK_KEYWORDS]
+        elif command in PROGRAM_FUNCTIONS:
+            target = targets.setdefault(name, Target(name, f"{rel}:{line}"))
+            target.program = True
+            lists = keyword_lists(args[1:], {"BUILTINS", "BINDINGS", "ROOT", "TIMEOUT",
+                                             "DIRS", "LIBS"})
+            base = PROGRAM_FUNCTIONS[command]
+            target.folders |= {os.path.join(base, d) for d, _ in lists.get("DIRS", [])}
+            target.links += [(d, f"{rel}:{l}") for d, l in lists.get("LIBS", [])]
+            if "BINDINGS" in lists:
+                target.links.append(("corvane_bindings", f"{rel}:{line}"))
+            if "BUILTINS" in lists:
+                target.links.append(("corvane_quipbuiltins", f"{rel}:{line}"))
+
+
+def layered(folder):
+    return folder.startswith(tuple(t + "/" for t in LAYERED))
+
+
+def folder_layer(folder, layers):
+    """The highest layer of a folder's own files (the folder's when it has none)."""
+    best = layer_of(folder, layers)
+    for entry, layer in layers.items():
+        if os.path.dirname(entry) == folder and entry.endswith(SUFFIXES):
+            best = layer if best is None else max(best, layer)
+    return best
+
+
+def target_layer(name, targets, layers, seen=()):
+    """A library's layer is the highest of its folders'; a target without
+    layered sources (a tool, a test program, an interface) takes the highest
+    layer of what it links. None when nothing places it."""
+    target = targets.get(name)
+    if target is None or name in seen:
+        return None
+    own = [folder_layer(f, layers) for f in target.folders if layered(f)]
+    if own:
+        return max((l for l in own if l is not None), default=None)
+    linked = [target_layer(d, targets, layers, seen + (name,)) for d, _ in target.links]
+    return max((l for l in linked if l is not None), default=None)
+
+
+def check_library_links(targets, layers):
+    """A library of the layered trees links only libraries of its own layer
+    or lower ones."""
+    faults = []
+    for name in sorted(targets):
+        target = targets[name]
+        if not any(layered(f) for f in target.folders):
+            continue
+        own = target_layer(name, targets, layers)
+        for dep, where in target.links:
+            if dep not in targets:
+                continue
+            theirs = target_layer(dep, targets, layers)
+            if theirs is not None and own is not None and theirs > own:
+                faults.append(f"{where}: {name} links {dep}, from a higher layer")
+    return faults
+
+
+def check_test_layers(found, targets, layers):
+    """A test or benchmark includes no header above the layer of its program:
+    the highest layer of the libraries the program links (a test folder
+    mirrors a folder of the layered trees, and its program links that
+    folder's library and what the tests need besides)."""
+    owners = {}
+    for target in targets.values():
+        if target.program:
+            for folder in target.folders:
+                owners.setdefault(folder, []).append(target.name)
+    faults = []
+    for rel, incs in found.items():
+        names = owners.get(os.path.dirname(rel))
+        # The shared headers serve programs of every layer.
+        if not names or (rel.endswith(".h") and rel.startswith(SUPPORT_PREFIX[1] + "/")):
+            continue
+        levels = [target_layer(n, targets, layers) for n in names]
+        levels = [l for l in levels if l is not None]
+        if not levels:
+            continue
+        own = min(levels)
+        for inc in incs:
+            if inc.target is None or not layered(inc.target):
+                continue
+            theirs = layer_of(inc.target, layers)
+            if theirs is not None and theirs > own:
+                faults.append(f"{inc.where()}, above the layer of "
+                              f"{' and '.join(sorted(names))}")
+    return faults
+
+
+def folder_graph(found):
+    """The includes between the folders of the layered trees, each edge with
+    the first include that makes it."""
+    edges, why = {}, {}
+    for rel in sorted(found):
+        if not rel.startswith(tuple(t + "/" for t in LAYERED)):
+            continue
+        a = os.path.dirname(rel)
+        for inc in found[rel]:
+            if inc.target is None or not inc.target.startswith(tuple(t + "/" for t in LAYERED)):
+                continue
+            b = os.path.dirname(inc.target)
+            if a != b:
+                edges.setdefault(a, set()).add(b)
+                why.setdefault((a, b), inc)
+    return edges, why
+
+
+def check_folder_cycles(found):
+    """No two folders of source/ or game/source include each other, however
+    indirectly."""
+    edges, why = folder_graph(found)
+    nodes = sorted(set(edges) | {b for bs in edges.values() for b in bs})
+    faults = []
+    for component in strongly_connected(nodes, edges):
+        if len(component) < 2:
+            continue
+        members = set(component)
+        lines = [f"{component[0]}:1: include cycle between folders {', '.join(component)}"]
+        for a in component:
+            for b in sorted(edges.get(a, ())):
+                if b in members:
+                    lines.append(f"  {why[(a, b)].where()}")
+        faults.append("\n".join(lines))
+    return faults
+
+
 def check(root, layers):
     found, namesakes = scan(root)
+    targets = read_targets(root)
     return (check_layers(layers, found) + namesakes + check_cycles(found)
-            + check_large_cycles(found))
+            + check_large_cycles(found) + check_folder_cycles(found)
+            + check_macro_includes(root) + check_library_links(targets, layers)
+            + check_test_layers(found, targets, layers))
 
 
 def main():

@@ -2,7 +2,8 @@
 """The include check on scratch trees: quiet while includes go down and every
 name has one supplier, and each fault named by file and line: an include
 going up, a name two places could supply, a cycle between folders, a cycle
-of more than four modules inside one."""
+of more than four modules inside one, an include through a macro, a library
+linking one above it, a test including a header above its program."""
 
 import os
 import subprocess
@@ -44,8 +45,11 @@ class ScratchTree(unittest.TestCase):
 class LayerCheck(ScratchTree):
     def test_an_upward_include_fails_and_is_named(self):
         self.write("source/container/Vector.h", "#pragma once\n#include <cstdint>\n")
-        self.write("source/framework/Framework.h", '#pragma once\n#include "container/Vector.h"\n')
-        self.write("game/source/engine/level/Level.cpp", '#include "framework/Framework.h"\n')
+        # Framework includes no container: Hash's include below goes up
+        # without closing a cycle between the two folders.
+        self.write("source/framework/Framework.h", "#pragma once\n#include <cstdint>\n")
+        self.write("game/source/engine/level/Level.cpp",
+                   '#include "container/Vector.h"\n#include "framework/Framework.h"\n')
         self.assertQuiet()
 
         self.write("source/container/Hash.h", '#pragma once\n\n#include "framework/Framework.h"\n')
@@ -203,6 +207,126 @@ class LargeCycles(ScratchTree):
         self.assertEqual(code, 1)
         self.assertIn("include cycle across gui, screen", out)
         self.assertNotIn("more than 4", out)
+
+
+class FolderCycles(ScratchTree):
+    def test_folders_that_include_each_other_fail(self):
+        # Layered in order, as the table has them; the cycle is what fails.
+        self.write("source/container/Vector.h", "#pragma once\n")
+        self.write("source/xstring/String.h", '#pragma once\n#include "container/Vector.h"\n')
+        self.write("source/container/List.h", "#pragma once\n")
+        self.assertQuiet()
+        self.write("source/container/List.h", '#pragma once\n#include "xstring/String.h"\n')
+        code, out = run(self.root)
+        self.assertEqual(code, 1)
+        self.assertIn("source/container:1: include cycle between folders source/container, "
+                      "source/xstring\n"
+                      "  source/container/List.h:2: includes xstring/String.h\n"
+                      "  source/xstring/String.h:2: includes container/Vector.h\n", out)
+
+
+class MacroIncludes(ScratchTree):
+    def test_an_include_through_a_macro_fails(self):
+        self.write("source/container/Vector.h", "#pragma once\n")
+        self.write("source/container/Hash.h",
+                   '#pragma once\n#define VECTOR "container/Vector.h"\n#include "container/Vector.h"\n')
+        self.assertQuiet()
+        self.write("source/container/Hash.h",
+                   '#pragma once\n#define VECTOR "container/Vector.h"\n#include VECTOR\n')
+        self.assertEqual(run(self.root), (1, "source/container/Hash.h:3: includes VECTOR, a "
+                                          "macro: name the header itself\n"))
+
+
+ENGINE_CMAKE = """\
+# The engine.
+corvane_library(corvane_base DIRS container DEPS Threads::Threads)
+corvane_library(corvane_framework DIRS framework
+  DEPS corvane_base PkgConfig::SDL1)
+corvane_library(corvane_bindings DIRS bindings DEPS corvane_framework)
+add_subdirectory(app)
+"""
+APP_CMAKE = """\
+add_executable(corvane main.cpp)
+target_link_libraries(corvane PRIVATE corvane_bindings)
+"""
+GAME_CMAKE = """\
+set(ARGS ROOT ${CMAKE_CURRENT_SOURCE_DIR} INCLUDE ${TUMBLIX_INCLUDE_DIR})
+corvane_library(tumblix_level ${ARGS} DIRS engine/level DEPS corvane_framework)
+add_library(tumblix_engine INTERFACE)
+target_link_libraries(tumblix_engine INTERFACE tumblix_level)
+corvane_library(tumblix_frontend ${ARGS} DIRS gui DEPS tumblix_engine)
+"""
+TESTS_CMAKE = """\
+function(corvane_test name)
+  target_link_libraries(${name} PRIVATE tumblix_frontend)
+endfunction()
+corvane_test(base_tests DIRS container LIBS corvane_base)
+corvane_test(game_engine_tests BINDINGS DIRS game/engine LIBS tumblix_engine)
+"""
+
+
+class Builds(ScratchTree):
+    def setUp(self):
+        super().setUp()
+        for path in ("source/container/Vector.cpp", "source/framework/Framework.cpp",
+                     "source/bindings/Bindings.cpp", "source/app/main.cpp",
+                     "game/source/engine/level/Level.cpp", "game/source/gui/Page.cpp"):
+            self.write(path, "")
+        for path in ("source/container/Vector.h", "source/framework/Framework.h",
+                     "game/source/engine/level/Level.h", "game/source/gui/Page.h"):
+            self.write(path, "#pragma once\n")
+        self.write("source/CMakeLists.txt", ENGINE_CMAKE)
+        self.write("source/app/CMakeLists.txt", APP_CMAKE)
+        self.write("game/source/CMakeLists.txt", GAME_CMAKE)
+        self.write("tests/CMakeLists.txt", TESTS_CMAKE)
+
+    def test_a_library_linking_one_of_a_higher_layer_fails(self):
+        self.assertQuiet()
+        cases = [
+            ("source/CMakeLists.txt", ENGINE_CMAKE.replace("Threads::Threads", "corvane_framework"),
+             "source/CMakeLists.txt:2: corvane_base links corvane_framework, from a higher layer\n"),
+            ("source/CMakeLists.txt", ENGINE_CMAKE.replace(
+                "  DEPS corvane_base", "  DEPS corvane_base corvane_bindings"),
+             "source/CMakeLists.txt:4: corvane_framework links corvane_bindings, "
+             "from a higher layer\n"),
+            # Through an interface library, which takes the layer of what it links.
+            ("source/CMakeLists.txt", ENGINE_CMAKE.replace(
+                "DEPS corvane_framework)", "DEPS corvane_framework tumblix_engine)"),
+             "source/CMakeLists.txt:5: corvane_bindings links tumblix_engine, "
+             "from a higher layer\n"),
+            ("source/app/CMakeLists.txt", APP_CMAKE + "target_link_libraries(corvane_base "
+             "PUBLIC tumblix_frontend)\n",
+             "source/app/CMakeLists.txt:3: corvane_base links tumblix_frontend, "
+             "from a higher layer\n"),
+        ]
+        for path, text, fault in cases:
+            with self.subTest(fault=fault):
+                with open(os.path.join(self.root, path), encoding="utf-8") as f:
+                    was = f.read()
+                self.write(path, text)
+                self.assertEqual(run(self.root), (1, fault))
+                self.write(path, was)
+        self.assertQuiet()
+
+    def test_a_test_including_a_header_above_its_program_fails(self):
+        self.write("tests/container/VectorTest.cpp", '#include "container/Vector.h"\n')
+        # The engine tests link the level, and the bindings for their main.
+        self.write("tests/game/engine/LevelTest.cpp",
+                   '#include "tumblix/engine/level/Level.h"\n#include "framework/Framework.h"\n')
+        self.write("tests/game/engine/Helper.h", '#pragma once\n#include "container/Vector.h"\n')
+        self.assertQuiet()
+
+        self.write("tests/game/engine/Helper.h",
+                   '#pragma once\n#include "container/Vector.h"\n#include "tumblix/gui/Page.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/game/engine/Helper.h:3: includes "
+                                          "tumblix/gui/Page.h, above the layer of "
+                                          "game_engine_tests\n"))
+        self.write("tests/game/engine/Helper.h", "#pragma once\n")
+        self.write("tests/container/VectorTest.cpp",
+                   '#include "container/Vector.h"\n#include "framework/Framework.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/container/VectorTest.cpp:2: includes "
+                                          "framework/Framework.h, above the layer of "
+                                          "base_tests\n"))
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@
 // extension), the line and the function, and ends the program.
 //
 // This header includes nothing, so that the containers below the text and
-// error folders can assert too; the handler itself is in AssertHandler.h.
+// error folders can assert too; the handler itself is in error/AssertHandler.h.
 
 namespace error {
 

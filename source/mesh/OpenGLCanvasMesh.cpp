@@ -1,6 +1,7 @@
 // Mesh drawing: the definition's arrays in static buffer objects, uploaded
 // on the first draw and only bound afterwards, or, when the definition asks
-// for no buffers, through the vertex renderer.
+// for no buffers, through the vertex renderer. It lives with the meshes,
+// which sit above the canvas.
 
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"

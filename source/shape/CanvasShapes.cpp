@@ -1,4 +1,5 @@
-// Shapes: strips and fans of coloured, textured 2-D vertices.
+// The canvas's drawing of shapes: strips and fans of coloured, textured 2-D
+// vertices. It lives with the shapes, which sit above the canvas.
 
 #include "shape/Shape.h"
 #include "video/Canvas.h"

@@ -1,6 +1,6 @@
-#include "mesh/BoxFaces.h"
+#include "video/BoxFaces.h"
 
-namespace mesh {
+namespace video {
 
 // clang-format off
 const Face boxFaces[6] = {
@@ -16,4 +16,4 @@ const Face wedgeBack = {0, 0, -1, false, 3, {{1, 1, -1, 1, 0}, {1, -1, -1, 1, 1}
 const Face wedgeSlope = {0, 0, 0, true, 4, {{1, 1, -1, 0, 0}, {-1, -1, -1, 0, 1}, {1, 1, 1, 1, 0}, {-1, -1, 1, 1, 1}}};
 // clang-format on
 
-} // namespace mesh
+} // namespace video

@@ -5,7 +5,7 @@
 // that a strip over them faces outward. The box builders and the canvas's
 // solid boxes share them.
 
-namespace mesh {
+namespace video {
 
 struct FaceCorner {
   float x, y, z, u, v;
@@ -28,4 +28,4 @@ extern const Face wedgeFront;
 extern const Face wedgeBack;
 extern const Face wedgeSlope;
 
-} // namespace mesh
+} // namespace video
