@@ -2,7 +2,7 @@
 // replaced for this test program (see
 // IdleFrameAllocationTest.cpp) and count while a step runs.
 
-#include "../physics/BusyWorld.h"
+#include "support/BusyWorld.h"
 
 #include "support/AllocationCount.h"
 

@@ -4,9 +4,9 @@
 // frames, clipping, a popup, an open drop-down list and a scrolled window
 // whose slider is held.
 
-#include "../gui/GuiTestSupport.h"
-#include "../gui/TestFonts.h"
-#include "../gui/TestSkeletons.h"
+#include "support/GuiTestSupport.h"
+#include "support/TestFonts.h"
+#include "support/TestSkeletons.h"
 
 #include "gui/AnimatedContainer.h"
 #include "gui/Border.h"

@@ -3,7 +3,7 @@
 // own file, the one-file form and the index; a source it cannot compile
 // leaves nothing written.
 
-#include "SkeletonTestSupport.h"
+#include "support/SkeletonTestSupport.h"
 
 #include "SkeletonCompiler.h"
 

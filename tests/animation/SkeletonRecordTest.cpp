@@ -2,7 +2,7 @@
 // gave, and a record that is cut short, nests too deeply or holds more than
 // the format allows is refused without harm.
 
-#include "SkeletonTestSupport.h"
+#include "support/SkeletonTestSupport.h"
 
 #include "animation/SkeletonEvent.h"
 #include "file/BinaryPrimitives.h"

@@ -2,7 +2,7 @@
 // "database.!", per-skeleton files read on first use, refreshing in place,
 // and files that are cut short or hold what the format cannot.
 
-#include "SkeletonTestSupport.h"
+#include "support/SkeletonTestSupport.h"
 
 #include "file/BinaryPrimitives.h"
 #include "file/TextBinary.h"

@@ -1,7 +1,7 @@
 // Skeletons and their nodes: posing, the render list, drawing and picking,
 // the skeleton channel, and skeletons that show themselves.
 
-#include "SkeletonTestSupport.h"
+#include "support/SkeletonTestSupport.h"
 
 #include "animation/SkeletonEvent.h"
 #include "animation/SkeletonEventChannel.h"

@@ -1,7 +1,7 @@
 // The mixer's real output: SDL's disk driver writes the mixed samples (16-bit
 // little-endian, left and right interleaved) to a file as fast as it can.
 
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 
 #include <SDL.h>
 

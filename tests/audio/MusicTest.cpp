@@ -1,4 +1,4 @@
-#include "AudioTestSupport.h"
+#include "support/AudioTestSupport.h"
 
 #include "audio/Music.h"
 #include "audio/MusicElement.h"

@@ -1,6 +1,5 @@
 #include "support/FrameworkTestSupport.h"
 
-#include "../texture/TextureFileBuilder.h"
 #include "billboard/Billboard2D.h"
 #include "billboard/Billboard2DManager.h"
 #include "billboard/Billboard3D.h"
@@ -11,6 +10,7 @@
 #include "framework/CorvaneDatabase.h"
 #include "quip/Token.h"
 #include "support/NullCanvas.h"
+#include "support/TextureFileBuilder.h"
 #include "video/QuadBatch.h"
 
 #include <string>

@@ -3,11 +3,11 @@
 // "framework" and current) in a fresh temporary folder: the test's script
 // manager has the language's and the engine's builtins.
 
-#include "../quip/BuiltinCases.h"
 #include "bindings/Bindings.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/WidgetRegistry.h"
+#include "support/BuiltinCases.h"
 #include "support/FrameworkTestSupport.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"

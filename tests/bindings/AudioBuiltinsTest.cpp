@@ -4,12 +4,12 @@
 
 #include "BindingTestSupport.h"
 
-#include "../audio/AudioTestSupport.h"
 #include "audio/Music.h"
 #include "audio/MusicElement.h"
 #include "audio/MusicPlayer.h"
 #include "audio/Soundscape.h"
 #include "audio/SoundscapeManager.h"
+#include "support/AudioTestSupport.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

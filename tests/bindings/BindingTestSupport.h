@@ -4,12 +4,12 @@
 // (with them too) runs the widgets' and pages' code; a 480 x 320 window and
 // two layers.
 
-#include "../quip/BuiltinCases.h"
 #include "bindings/Bindings.h"
 #include "file/Database.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/WidgetRegistry.h"
+#include "support/BuiltinCases.h"
 #include "support/FakeWindow.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"

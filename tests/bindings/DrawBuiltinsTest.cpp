@@ -2,9 +2,9 @@
 // canvas that records each primitive, the pens the scripts see afterwards,
 // and the conversions through a current game engine's view transform.
 
-#include "../quip/BuiltinCases.h"
 #include "bindings/Bindings.h"
 #include "framework/GameEngine.h"
+#include "support/BuiltinCases.h"
 #include "support/FakeWindow.h"
 #include "support/RecordingCanvas.h"
 #include "video/Canvas.h"

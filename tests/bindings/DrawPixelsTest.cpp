@@ -3,8 +3,8 @@
 // and a billboard of the data tree's "solid" texture. Needs the generated
 // texture file (tools/texpack data/textures.! data).
 
-#include "../quip/BuiltinCases.h"
 #include "bindings/Bindings.h"
+#include "support/BuiltinCases.h"
 #include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
 

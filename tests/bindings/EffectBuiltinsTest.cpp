@@ -3,7 +3,6 @@
 // what dropV's settings change, the clearing of groups, and the failures
 // that leave nothing behind.
 
-#include "../quip/BuiltinCases.h"
 #include "bindings/Bindings.h"
 #include "framework/GameEngine.h"
 #include "particle/Drop.h"
@@ -11,6 +10,7 @@
 #include "particle/ParticleSystem.h"
 #include "particle/ParticleSystemDefinition.h"
 #include "particle/ParticleSystemFactory.h"
+#include "support/BuiltinCases.h"
 #include "support/FrameworkTestSupport.h"
 #include "text/FormattedText.h"
 #include "video/RenderGroup.h"

@@ -1,5 +1,5 @@
-#include "../video/FakeTextures.h"
 #include "cloth/Cloth.h"
+#include "support/FakeTextures.h"
 #include "support/RecordingGLCanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The cloth's build, wind, step, normals, reading and writing.
 
 #include "cloth/Cloth.h"
-#include "../scene/SceneTestSupport.h"
-#include "../video/FakeTextures.h"
 #include "physics/PointConstraints.h"
+#include "support/FakeTextures.h"
 #include "support/RecordingGLCanvas.h"
+#include "support/SceneTestSupport.h"
 #include "video/Light.h"
 
 #include <cmath>

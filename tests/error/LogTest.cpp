@@ -1,9 +1,9 @@
 #include "error/Log.h"
-#include "../file/TextShape.h"
 #include "error/Clock.h"
 #include "error/Redirect.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "support/TextShape.h"
 #include "xstring/Print.h"
 
 #include <gtest/gtest.h>

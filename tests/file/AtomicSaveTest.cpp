@@ -1,8 +1,8 @@
 #include "file/AtomicSave.h"
 
-#include "SaveUnderLimit.h"
 #include "file/BufferBinary.h"
 #include "file/Localization.h"
+#include "support/SaveUnderLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

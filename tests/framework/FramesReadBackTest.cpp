@@ -2,9 +2,9 @@
 // the loading picture, a splash picture's fade, a running frame's text and
 // frame-rate meter, and the frame capture of that frame.
 
-#include "../text/TextTestSupport.h"
 #include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
+#include "support/TextTestSupport.h"
 
 #include "LoadingPicture.h"
 #include "billboard/SplashScreen.h"

@@ -1,7 +1,7 @@
 #include "framework/GameEngine.h"
-#include "../file/SaveUnderLimit.h"
 #include "framework/CorvaneDatabase.h"
 #include "quip/ScriptManager.h"
+#include "support/SaveUnderLimit.h"
 #include "support/ShellTestSupport.h"
 #include "support/TempFolder.h"
 #include "video/RenderGroup.h"

@@ -1,9 +1,9 @@
 #include "support/FrameworkTestSupport.h"
 
-#include "../file/SaveUnderLimit.h"
 #include "error/Report.h"
 #include "framework/BetaLog.h"
 #include "framework/Distributor.h"
+#include "support/SaveUnderLimit.h"
 #include "video/Window.h"
 
 #include <sys/stat.h>

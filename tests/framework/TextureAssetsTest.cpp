@@ -1,8 +1,8 @@
 #include "support/FrameworkTestSupport.h"
 
-#include "../texture/TextureFileBuilder.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/TextureAssets.h"
+#include "support/TextureFileBuilder.h"
 #include "texture/TexturePool.h"
 #include "video/TextureAccess.h"
 

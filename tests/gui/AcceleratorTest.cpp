@@ -1,7 +1,7 @@
 #include "gui/Accelerator.h"
-#include "GuiTestSupport.h"
 #include "input/Key.h"
 #include "quip/Dictionary.h"
+#include "support/GuiTestSupport.h"
 
 using framework::InputEvent;
 using GUI::Accelerator;

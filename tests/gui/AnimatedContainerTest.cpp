@@ -1,8 +1,8 @@
 // The animated container: playing forwards and backwards, showing itself for
 // a while and ignoring events meanwhile, and its saved state.
 
-#include "GuiTestSupport.h"
-#include "TestSkeletons.h"
+#include "support/GuiTestSupport.h"
+#include "support/TestSkeletons.h"
 
 #include "file/BufferBinary.h"
 #include "gui/AnimatedContainer.h"

@@ -1,4 +1,4 @@
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include "gui/Button.h"
 #include "gui/ButtonListener.h"

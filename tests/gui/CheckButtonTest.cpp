@@ -1,5 +1,5 @@
-#include "GuiTestSupport.h"
-#include "TestFonts.h"
+#include "support/GuiTestSupport.h"
+#include "support/TestFonts.h"
 
 #include "gui/Box.h"
 #include "gui/CheckButton.h"

@@ -1,7 +1,7 @@
 // The drag widget, dragged by its handle within its limits, and the variable
 // that holds one script value.
 
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include "gui/DragWidget.h"
 #include "gui/Variable.h"

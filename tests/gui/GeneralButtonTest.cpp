@@ -2,8 +2,8 @@
 // follows the state, its skeleton's clock runs while it shows, and the
 // popup's close button is one.
 
-#include "GuiTestSupport.h"
-#include "TestFonts.h"
+#include "support/GuiTestSupport.h"
+#include "support/TestFonts.h"
 
 #include "gui/GeneralButton.h"
 #include "gui/Popup.h"

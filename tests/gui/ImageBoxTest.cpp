@@ -1,4 +1,4 @@
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include "billboard/Billboard2D.h"
 #include "file/BufferBinary.h"

@@ -4,7 +4,6 @@
 
 #include "support/FrameworkTestSupport.h"
 
-#include "../text/TextTestSupport.h"
 #include "billboard/Billboard2D.h"
 #include "framework/CorvaneDatabase.h"
 #include "gui/DropWidget.h"
@@ -19,6 +18,7 @@
 #include "shape/ShapeManager.h"
 #include "support/NullCanvas.h"
 #include "support/RecordingCanvas.h"
+#include "support/TextTestSupport.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 

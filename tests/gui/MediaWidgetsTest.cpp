@@ -2,7 +2,7 @@
 // texture scrolls, ribbons that reveal themselves, particle systems and
 // drops that are never culled, and the 3-D scene's viewport and camera.
 
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include "camera/CameraController.h"
 #include "gui/DropWidget.h"

@@ -2,7 +2,7 @@
 // appear animations, the widget makers (also without their fonts), page
 // sets and the value-editing panels.
 
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
 
 #include "animation/AnimationDefinition.h"
 #include "gui/AppearAnimations.h"

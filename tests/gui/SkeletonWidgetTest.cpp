@@ -1,9 +1,9 @@
 // The skeleton widget: posed at its clock plus offset, turned, scaled and
 // tinted when drawn; hit where the drawn skeleton shows; its saved record.
 
-#include "../animation/SkeletonTestSupport.h"
-#include "../text/TextTestSupport.h"
 #include "support/FakeWindow.h"
+#include "support/SkeletonTestSupport.h"
+#include "support/TextTestSupport.h"
 
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"

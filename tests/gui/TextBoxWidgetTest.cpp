@@ -1,8 +1,8 @@
 // The text box on a page: focus by a press, characters and keys only while
 // focused, and the scripts its text box's reports run.
 
-#include "GuiTestSupport.h"
-#include "TestFonts.h"
+#include "support/GuiTestSupport.h"
+#include "support/TestFonts.h"
 
 #include "gui/TextBoxWidget.h"
 #include "input/Key.h"

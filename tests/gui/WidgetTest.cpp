@@ -1,5 +1,5 @@
-#include "GuiTestSupport.h"
-#include "TestFonts.h"
+#include "support/GuiTestSupport.h"
+#include "support/TestFonts.h"
 
 #include "file/BufferBinary.h"
 #include "gui/Accelerator.h"

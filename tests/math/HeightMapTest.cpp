@@ -1,8 +1,8 @@
 #include "math/HeightMap.h"
 
-#include "../file/SaveUnderLimit.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "support/SaveUnderLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

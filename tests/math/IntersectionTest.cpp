@@ -1,8 +1,8 @@
 #include "math/Intersection.h"
-#include "VectorExpect.h"
 #include "math/Matrix4.h"
 #include "math/Quaternion.h"
 #include "math/SphereResolve.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 

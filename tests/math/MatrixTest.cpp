@@ -1,7 +1,7 @@
-#include "VectorExpect.h"
 #include "math/Matrix4.h"
 #include "math/MatrixStack.h"
 #include "math/Quaternion.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 

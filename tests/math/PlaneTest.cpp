@@ -1,5 +1,5 @@
 #include "math/Plane.h"
-#include "VectorExpect.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 

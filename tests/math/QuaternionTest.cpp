@@ -1,6 +1,6 @@
 #include "math/Quaternion.h"
-#include "VectorExpect.h"
 #include "math/Matrix4.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 

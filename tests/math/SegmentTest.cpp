@@ -1,8 +1,8 @@
-#include "VectorExpect.h"
 #include "math/Circle.h"
 #include "math/ClosestPoint.h"
 #include "math/Plane.h"
 #include "math/Sphere.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 

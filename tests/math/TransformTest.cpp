@@ -1,9 +1,9 @@
 #include "math/Transform.h"
-#include "VectorExpect.h"
 #include "file/BufferBinary.h"
 #include "math/Quaternion.h"
 #include "math/TransformDefinition.h"
 #include "quip/Token.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "math/Vector3.h"
-#include "VectorExpect.h"
 #include "math/Random.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the lifespan, their orientation and look, and the drop factory with the
 // data tree's "drops" script.
 
-#include "../animation/SkeletonTestSupport.h"
+#include "support/SkeletonTestSupport.h"
 
 #include "framework/CorvaneDatabase.h"
 #include "particle/Drop.h"

@@ -6,7 +6,7 @@
 #include "physics/Plane.h"
 #include "physics/Simulation.h"
 
-#include "BusyWorld.h"
+#include "support/BusyWorld.h"
 
 #include <gtest/gtest.h>
 

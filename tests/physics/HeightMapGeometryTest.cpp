@@ -1,5 +1,5 @@
 #include "physics/HeightMapGeometry.h"
-#include "../math/VectorExpect.h"
+#include "support/VectorExpect.h"
 
 #include "math/HeightMap.h"
 #include "physics/Structure3D.h"

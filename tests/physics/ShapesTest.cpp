@@ -1,10 +1,10 @@
-#include "../math/VectorExpect.h"
 #include "physics/Box.h"
 #include "physics/Capsule.h"
 #include "physics/Plane.h"
 #include "physics/Sphere.h"
 #include "physics/Wedge.h"
 #include "quip/Token.h"
+#include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 

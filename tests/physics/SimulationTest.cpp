@@ -4,7 +4,7 @@
 #include "physics/Plane.h"
 #include "physics/Structure3D.h"
 
-#include "BusyWorld.h"
+#include "support/BusyWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every row of the registration table is a working builtin: called on an
 // empty stack each one does its work or reports its own error, never a
 // missing body.
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
 using namespace quiptest;
 

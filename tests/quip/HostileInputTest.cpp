@@ -3,8 +3,8 @@
 // must end with a correct result or a reported error, with no more than the
 // default C stack.
 
-#include "QuipTestSupport.h"
 #include "support/CraftedValueFiles.h"
+#include "support/QuipTestSupport.h"
 
 #include "file/BufferBinary.h"
 #include "quip/Limits.h"

@@ -3,7 +3,7 @@
 // and the same reports.
 
 #include "quip/InlineBuiltins.h"
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
 #include <cmath>
 #include <cstring>

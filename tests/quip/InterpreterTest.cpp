@@ -1,4 +1,4 @@
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
 using namespace quip;
 using quiptest::captureOutput;

@@ -1,7 +1,7 @@
 // A whole script of literal arrays and dictionaries, def, if, a tail-recursive
 // walk and the array, dictionary and list builtins, run to its end.
 
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
 #include "file/Buffer.h"
 

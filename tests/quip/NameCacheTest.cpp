@@ -1,6 +1,6 @@
 // Cached name resolutions never show a stale binding.
 
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
 using namespace quiptest;
 

@@ -4,7 +4,7 @@
 // budgeted run must give what runs of single steps give: the same counts, one
 // run after another, the same stack and the same reports.
 
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The language's command-line driver as an author runs it: its exit status
 // and what it says, on standard output and standard error.
 
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
 #include "support/ProgramUnderX.h"
 

@@ -1,7 +1,7 @@
 // Scripts that grow a value without end: each growth stops at its stated
 // limit with the language's error, and the script goes on.
 
-#include "BuiltinCases.h"
+#include "support/BuiltinCases.h"
 
 #include "quip/Limits.h"
 #include "quip/Serializer.h"

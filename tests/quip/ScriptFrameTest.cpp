@@ -1,4 +1,4 @@
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
 #include "file/Database.h"
 #include "quip/ScriptFrame.h"

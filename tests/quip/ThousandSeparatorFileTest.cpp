@@ -1,4 +1,4 @@
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
 #include "file/Localization.h"
 #include "quip/Serializer.h"

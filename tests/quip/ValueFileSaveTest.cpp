@@ -1,7 +1,7 @@
-#include "QuipTestSupport.h"
+#include "support/QuipTestSupport.h"
 
-#include "../file/SaveUnderLimit.h"
 #include "quip/Serializer.h"
+#include "support/SaveUnderLimit.h"
 #include "support/TempFolder.h"
 
 using namespace quip;

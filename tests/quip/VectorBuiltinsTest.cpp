@@ -1,4 +1,4 @@
-#include "BuiltinCases.h"
+#include "support/BuiltinCases.h"
 
 #include "math/Random.h"
 

@@ -1,6 +1,6 @@
 // Actors and the avatar controller.
 
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "framework/InputState.h"
 #include "game/Component.h"

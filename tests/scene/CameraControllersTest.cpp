@@ -1,7 +1,7 @@
 // The tracking, free and helicopter camera controllers as scene objects of
 // a world: their table of names, and how they place a camera.
 
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "camera/Camera.h"
 #include "framework/InputState.h"

@@ -1,7 +1,7 @@
 // Components drawn under a real GLES 1.1 context through a scene widget on
 // the data tree's demo world, and read back at probe pixels.
 
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "framework/CorvaneDatabase.h"
 #include "game/Component.h"

@@ -1,6 +1,6 @@
 // Components, tree objects, obstacles and the obstacle factory.
 
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "animation/Skeleton.h"
 #include "billboard/Billboard3D.h"

@@ -1,7 +1,7 @@
 // Lights, fog, clip planes, grids, paths and sky boxes: their keys read and
 // written, and what they hand the canvas.
 
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "math/Spline3D.h"
 #include "scene/ClipPlane.h"

@@ -1,4 +1,4 @@
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "input/InputEvent.h"
 #include "math/Segment.h"

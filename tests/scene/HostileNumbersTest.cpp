@@ -3,7 +3,7 @@
 // key, and the field keeps what it had. In the scripts "0 0 /" is NaN and
 // "1 0 /" an infinity.
 
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "billboard/Billboard3D.h"
 #include "math/Spline2D.h"

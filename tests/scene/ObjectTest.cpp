@@ -1,4 +1,4 @@
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "quip/Array.h"
 #include "support/NullCanvas.h"

@@ -1,7 +1,7 @@
 // Fog, grids, clip planes and the sky box of a world drawn through a scene
 // widget under a real GLES 1.1 context, read back at probe pixels.
 
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "gui/Scene.h"
 #include "gui/SceneWorld.h"

@@ -1,6 +1,6 @@
-#include "../video/FakeTextures.h"
 #include "camera/Camera.h"
 #include "scene/SkyBoxObject.h"
+#include "support/FakeTextures.h"
 #include "support/RecordingGLCanvas.h"
 #include "world/World.h"
 

@@ -1,10 +1,10 @@
 // Scene surfaces drawn under a real GLES 1.1 context and read back at probe
 // points.
 
-#include "../video/FakeTextures.h"
 #include "camera/Camera.h"
 #include "cloth/Cloth.h"
 #include "scene/SkyBoxObject.h"
+#include "support/FakeTextures.h"
 #include "support/GLFixture.h"
 #include "terrain/Grid.h"
 #include "video/Light.h"

@@ -2,12 +2,12 @@
 // however often asked, left unselected by an unlisted name, and its objects
 // described and changed by dictionaries.
 
-#include "../quip/BuiltinCases.h"
 #include "bindings/Bindings.h"
 #include "bindings/WorldAccess.h"
 #include "framework/CorvaneDatabase.h"
 #include "game/Object3D.h"
 #include "gui/SceneWorld.h"
+#include "support/BuiltinCases.h"
 #include "support/FrameworkTestSupport.h"
 #include "world/SceneObjects.h"
 #include "world/World.h"

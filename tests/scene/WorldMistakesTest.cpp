@@ -3,7 +3,7 @@
 // wrong type. Each is refused with one warning naming the world's file,
 // the object and the key, and the rest of the scene is built.
 
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "game/Component.h"
 #include "game/TreeObject.h"

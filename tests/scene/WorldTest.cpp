@@ -1,4 +1,4 @@
-#include "SceneTestSupport.h"
+#include "support/SceneTestSupport.h"
 
 #include "framework/CorvaneDatabase.h"
 #include "gui/Page.h"

@@ -3,12 +3,12 @@
 // and sand layers, its submerged part with the coastline, the sea with its
 // decal and surf, and the flowers the island scatters on dry ground.
 
-#include "../scene/SceneTestSupport.h"
-#include "../water/BlueWaves.h"
 #include "IslandMaker.h"
 #include "framework/CorvaneDatabase.h"
 #include "gui/Scene.h"
+#include "support/BlueWaves.h"
 #include "support/GLFixture.h"
+#include "support/SceneTestSupport.h"
 #include "terrain/Grid.h"
 #include "water/Waves.h"
 #include "world/SceneObjects.h"

@@ -1,7 +1,7 @@
 // Fonts read from a database's "fonts" script and its glyph files, and the
 // binary record; the faults of a glyph table entry or a font without glyphs.
 
-#include "TextTestSupport.h"
+#include "support/TextTestSupport.h"
 
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"

@@ -2,7 +2,7 @@
 // the default advance, fixed widths, reveal, scale, snapping, background
 // glyphs and per-character animation.
 
-#include "TextTestSupport.h"
+#include "support/TextTestSupport.h"
 
 #include "animation/AnimationDefinition.h"
 #include "math/Channel.h"

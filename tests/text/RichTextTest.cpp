@@ -1,7 +1,7 @@
 // Rich text: the mark-up's tree, its layout into lines, justification and
 // reveal as drawn, the parse errors, and attributes run as scripts.
 
-#include "TextTestSupport.h"
+#include "support/TextTestSupport.h"
 
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"

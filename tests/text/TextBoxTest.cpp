@@ -1,7 +1,7 @@
 // The multi-line text box: breaking into lines under its limits, the cursor
 // by line and column, typing and keys, placing the cursor and drawing.
 
-#include "TextTestSupport.h"
+#include "support/TextTestSupport.h"
 
 #include "input/Key.h"
 #include "quip/Dictionary.h"

@@ -2,7 +2,7 @@
 // record, scaling to fit, and what is drawn for shadows, backgrounds and
 // decorations; a missing font measures 0 and draws nothing.
 
-#include "TextTestSupport.h"
+#include "support/TextTestSupport.h"
 
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"

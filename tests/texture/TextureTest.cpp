@@ -1,4 +1,4 @@
-#include "TextureFileBuilder.h"
+#include "support/TextureFileBuilder.h"
 
 #include "file/Database.h"
 #include "quip/Dictionary.h"

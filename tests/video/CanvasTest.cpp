@@ -1,8 +1,8 @@
 #include "support/GLFixture.h"
 
-#include "FakeTextures.h"
 #include "math/Transform.h"
 #include "math/TransformDefinition.h"
+#include "support/FakeTextures.h"
 #include "video/AnimationState.h"
 #include "video/DisplayHost.h"
 #include "video/QuadBatch.h"

@@ -1,7 +1,7 @@
 #include "support/GLFixture.h"
 
-#include "FakeTextures.h"
 #include "math/Rectangle.h"
+#include "support/FakeTextures.h"
 #include "surface/PixelBuffer.h"
 #include "video/ClipPlaneSettings.h"
 #include "video/FogSettings.h"

@@ -1,4 +1,4 @@
-#include "FakeTextures.h"
+#include "support/FakeTextures.h"
 
 #include "file/BufferBinary.h"
 #include "file/Database.h"

@@ -3,11 +3,11 @@
 
 #include "support/GLFixture.h"
 
-#include "../texture/TextureFileBuilder.h"
 #include "TexturePacker.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/TextureAssets.h"
 #include "support/FrameworkTestSupport.h"
+#include "support/TextureFileBuilder.h"
 #include "texture/PVRTC.h"
 #include "texture/TextureAnswers.h"
 #include "texture/TextureManager.h"

@@ -1,7 +1,7 @@
-#include "../video/FakeTextures.h"
 #include "camera/Camera.h"
 #include "math/Spline2D.h"
 #include "quip/Token.h"
+#include "support/FakeTextures.h"
 #include "support/RecordingGLCanvas.h"
 #include "water/Water.h"
 #include "water/Waves.h"

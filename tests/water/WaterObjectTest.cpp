@@ -1,11 +1,11 @@
 // The water object's keys, its lists and its surf timing; the terrain's
 // decoration and surf line keys and the placement of decorations.
 
-#include "../scene/SceneTestSupport.h"
 #include "billboard/Billboard3D.h"
 #include "camera/Camera.h"
 #include "framework/CorvaneDatabase.h"
 #include "support/RecordingGLCanvas.h"
+#include "support/SceneTestSupport.h"
 #include "terrain/Grid.h"
 #include "water/Water.h"
 #include "world/SceneObjects.h"

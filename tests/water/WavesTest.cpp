@@ -4,11 +4,11 @@
 
 #include "water/Waves.h"
 
-#include "BlueWaves.h"
 #include "camera/Camera.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
+#include "support/BlueWaves.h"
 #include "support/GLFixture.h"
 
 #include <gtest/gtest.h>

@@ -49,8 +49,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*(["<])([^">]+)[">]')
 # The game's tree is included as "tumblix/...": the build links that name to
 # game/source in a folder of its own.
 GAME_PREFIX = ("tumblix", "game/source")
-# Shared test headers are included as "support/<name>.h" from their own root.
+# Shared test headers are included as "support/<name>.h" from their own root,
+# and the game's tests' shared headers as "gamesupport/<name>.h".
 SUPPORT_PREFIX = ("support", "tests/support")
+GAME_SUPPORT_PREFIX = ("gamesupport", "tests/game/support")
 # The tools built as libraries: each one's folder is an include root of
 # whatever links it (tests, benchmarks and the other tools).
 TOOL_LIBRARIES = ("texpack", "soundpack", "fontmake", "skeletonc", "levelwriter", "terraingen")
@@ -96,6 +98,8 @@ def roots_of(root, rel):
         roots.append(Root(root, GAME_PREFIX[1], GAME_PREFIX[0]))
     if top in ("tests", "bench"):
         roots.append(Root(root, SUPPORT_PREFIX[1], SUPPORT_PREFIX[0]))
+    if rel.startswith("tests/game/"):
+        roots.append(Root(root, GAME_SUPPORT_PREFIX[1], GAME_SUPPORT_PREFIX[0]))
     if top in OTHERS:
         roots += [Root(root, "tools/" + tool) for tool in TOOL_LIBRARIES]
     return roots
@@ -546,7 +550,8 @@ def check_test_layers(found, targets, layers):
     for rel, incs in found.items():
         names = owners.get(os.path.dirname(rel))
         # The shared headers serve programs of every layer.
-        if not names or (rel.endswith(".h") and rel.startswith(SUPPORT_PREFIX[1] + "/")):
+        if not names or (rel.endswith(".h") and rel.startswith(
+                (SUPPORT_PREFIX[1] + "/", GAME_SUPPORT_PREFIX[1] + "/"))):
             continue
         levels = [target_layer(n, targets, layers) for n in names]
         levels = [l for l in levels if l is not None]

@@ -96,13 +96,19 @@ class Namesakes(ScratchTree):
         self.write("source/game/Object3D.h", "#pragma once\n")
         self.write("source/gui/Widget.h", "#pragma once\n")
         self.write("tests/support/TempFolder.h", "#pragma once\n")
-        self.write("tests/game/LevelBytes.h", "#pragma once\n")
-        # From a test: the engine's folders, the shared test headers, a test
-        # header of another folder by its relative path.
-        self.write("tests/game/engine/LevelTest.cpp",
+        self.write("tests/game/support/LevelBytes.h", "#pragma once\n")
+        # From a test: the engine's folders, the shared test headers, the
+        # game's shared test headers.
+        self.write("tests/game/engine/level/LevelTest.cpp",
                    '#include "gui/Widget.h"\n#include "support/TempFolder.h"\n'
-                   '#include "../LevelBytes.h"\n#include <gtest/gtest.h>\n')
+                   '#include "gamesupport/LevelBytes.h"\n#include <gtest/gtest.h>\n')
         self.assertQuiet()
+        # The game's shared test headers are no root of the engine's tests.
+        self.write("tests/gui/PageTest.cpp", '#include "gamesupport/LevelBytes.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/gui/PageTest.cpp:1: includes "
+                                          "gamesupport/LevelBytes.h, which none of its "
+                                          "include roots supplies\n"))
+        os.remove(os.path.join(self.root, "tests/gui/PageTest.cpp"))
 
         # A folder "game" beside the test, and the engine's source/game.
         self.write("tests/game/engine/game/Stub.h", "#pragma once\n")

@@ -2,7 +2,7 @@
 // frames: its start-up in order, then the intro, or the level it was given
 // started or refused.
 
-#include "../LevelFileBytes.h"
+#include "gamesupport/LevelFileBytes.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"

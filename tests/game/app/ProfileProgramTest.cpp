@@ -3,8 +3,8 @@
 // the X server once the intro is over) plays the campaign's level, and the
 // profile is written back at the end. Needs xdotool.
 
-#include "../LevelFileBytes.h"
-#include "../scores/ProfileTestSupport.h"
+#include "gamesupport/LevelFileBytes.h"
+#include "gamesupport/ProfileTestSupport.h"
 #include "support/ProgramUnderX.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "../engine/PlayWorld.h"
+#include "gamesupport/PlayWorld.h"
 
 #include "LevelWriter.h"
 #include "Reach.h"

@@ -3,9 +3,9 @@
 // skeletons, pressed with SDL events as the program gets them (SDL's y runs
 // down, the pages' up), against the seeded score server, and read back.
 
-#include "../scores/ProfileTestSupport.h"
 #include "error/Clock.h"
 #include "file/Pdl.h"
+#include "gamesupport/ProfileTestSupport.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "support/GLFixture.h"

@@ -4,10 +4,10 @@
 // records requests, the texts, and the state a page keeps.
 
 #include "tumblix/gui/GlobalScores.h"
-#include "../scores/ProfileTestSupport.h"
 #include "error/Clock.h"
 #include "file/BufferBinary.h"
 #include "file/Pdl.h"
+#include "gamesupport/ProfileTestSupport.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "support/GLFixture.h"

@@ -3,7 +3,7 @@
 // posted, its answers reaching the profile for this run or for good. Needs
 // the generated pictures and fonts (tools/texpack, tools/fontmake).
 
-#include "../scores/ProfileTestSupport.h"
+#include "gamesupport/ProfileTestSupport.h"
 #include "support/ScoreServerProcess.h"
 
 #include "framework/CorvaneDatabase.h"

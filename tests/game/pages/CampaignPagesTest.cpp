@@ -3,8 +3,8 @@
 // lead in the middle of a campaign and after its last level, the welcome
 // page's Go!, and the reset question's two answers.
 
-#include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
+#include "gamesupport/TestPages.h"
 
 #include "gui/RadioButton.h"
 #include "tumblix/gui/GameButton.h"

@@ -3,9 +3,9 @@
 // installs it: the engine with the game's pages, profile and tester behind
 // it, and the teardown that also drops the player's profile.
 
-#include "../engine/EngineWorld.h"
-#include "../engine/FolderTumblix.h"
-#include "../engine/TumblixWorld.h"
+#include "gamesupport/EngineWorld.h"
+#include "gamesupport/FolderTumblix.h"
+#include "gamesupport/TumblixWorld.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/scores/UserProfile.h"
 

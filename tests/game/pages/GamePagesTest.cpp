@@ -2,8 +2,8 @@
 // pages over a level in play: their labels, what their buttons do, and that
 // they hold the level while shown.
 
-#include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
+#include "gamesupport/TestPages.h"
 
 #include "gui/Label.h"
 #include "gui/PageSound.h"

@@ -3,8 +3,8 @@
 // extra-ball notice and the counting after it, the pages a level end sends
 // away, and a level that is gone.
 
-#include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
+#include "gamesupport/TestPages.h"
 
 #include "gui/Image.h"
 #include "gui/Label.h"

@@ -3,12 +3,12 @@
 // the home menu's buttons and the mode each sets around its switch; the
 // fade over a resumed game.
 
-#include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
+#include "gamesupport/TestPages.h"
 
-#include "../CountedTexture.h"
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
+#include "gamesupport/CountedTexture.h"
 #include "gui/PageSound.h"
 #include "gui/SkeletonWidget.h"
 #include "screen/Screen.h"

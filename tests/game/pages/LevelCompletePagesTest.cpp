@@ -2,8 +2,8 @@
 // count, its coins, its base in either mode, its OK, and the overlay's title,
 // high score and new record; a level that is gone reads as 0.
 
-#include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
+#include "gamesupport/TestPages.h"
 
 #include "gui/Label.h"
 #include "gui/RichTextWidget.h"

@@ -2,9 +2,9 @@
 // buttons change in the profile, the application and the tester, and what
 // the tester options show for the level in play.
 
-#include "../engine/FolderTumblix.h"
-#include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
+#include "gamesupport/FolderTumblix.h"
+#include "gamesupport/TestPages.h"
 
 #include "audio/Player.h"
 #include "framework/Accelerometer.h"

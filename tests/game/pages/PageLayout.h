@@ -9,9 +9,9 @@
 // may lie on them but not across their edges, nor across a picture such a
 // backdrop holds on its ground. Boxes and the level are not measured.
 
-#include "../engine/TestPages.h"
 #include "billboard/Billboard2D.h"
 #include "container/Vector.h"
+#include "gamesupport/TestPages.h"
 #include "gui/Box.h"
 #include "gui/Button.h"
 #include "gui/GameEngineWidget.h"

@@ -4,14 +4,14 @@
 // empty, cut short or names what does not exist changes nothing and is kept
 // aside.
 
-#include "../LevelFileBytes.h"
-#include "../engine/SixBlockRoom.h"
-#include "../engine/TestPages.h"
 #include "FrontEndWorld.h"
 #include "LevelWriter.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
+#include "gamesupport/LevelFileBytes.h"
+#include "gamesupport/SixBlockRoom.h"
+#include "gamesupport/TestPages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/SkeletonWidget.h"

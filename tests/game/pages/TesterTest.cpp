@@ -2,9 +2,9 @@
 // skips of failed levels, its pace on the campaign scores page, when it hits
 // blocks, what it does with a button a page lacks, and its tilt.
 
-#include "../engine/FolderTumblix.h"
-#include "../engine/LevelTestSupport.h"
 #include "FrontEndWorld.h"
+#include "gamesupport/FolderTumblix.h"
+#include "gamesupport/LevelTestSupport.h"
 
 #include "gui/Button.h"
 #include "gui/ButtonListener.h"

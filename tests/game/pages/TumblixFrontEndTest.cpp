@@ -2,9 +2,9 @@
 // profile it loads and writes, the screens and pages it registers, the score
 // client it asks, and the level given on the command line.
 
-#include "../LevelFileBytes.h"
 #include "FrontEndWorld.h"
 #include "framework/CorvaneDatabase.h"
+#include "gamesupport/LevelFileBytes.h"
 #include "gui/PageFactory.h"
 #include "screen/ScreenRegistry.h"
 #include "support/FrameworkTestSupport.h"

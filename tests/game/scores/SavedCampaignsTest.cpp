@@ -1,7 +1,7 @@
 // The finished campaigns and their file "/savedCampaigns.bin", and what a
 // save does when a file cannot be written.
 
-#include "ProfileTestSupport.h"
+#include "gamesupport/ProfileTestSupport.h"
 
 #include <cstdio>
 #include <limits>

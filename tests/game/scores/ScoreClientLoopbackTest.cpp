@@ -2,8 +2,8 @@
 // each request through the record that owns it, the faults the server can
 // play, and stopping a request wherever it waits.
 
-#include "ProfileTestSupport.h"
 #include "error/Clock.h"
+#include "gamesupport/ProfileTestSupport.h"
 #include "support/ScoreServerProcess.h"
 #include "threads/Socket.h"
 #include "tumblix/scores/SendAndReceiveThread.h"

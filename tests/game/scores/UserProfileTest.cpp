@@ -1,6 +1,6 @@
 // The player's profile and its user file "/user.bin".
 
-#include "ProfileTestSupport.h"
+#include "gamesupport/ProfileTestSupport.h"
 #include "platform/DeviceServices.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "tumblix/screen/GameScreens.h"
-#include "../CountedTexture.h"
 #include "file/Database.h"
 #include "framework/CorvaneDatabase.h"
+#include "gamesupport/CountedTexture.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "screen/Screen.h"
