@@ -107,25 +107,14 @@ void SkeletonChannel::read(Database *database, const quip::Dictionary &d) {
 
 void SkeletonChannel::write(quip::Dictionary &d) const {
   const SkeletonKeys &k = skeletonKeys();
-  if (loop)
-    d.set(k.loop, quip::boolToken(true));
-  if (m_frames.isEmpty())
-    return;
-  quip::Array frames(m_frames.size());
-  for (uint32_t i = 0; i < m_frames.size(); ++i) {
-    const SkeletonFrame &f = *m_frames[i];
-    quip::Dictionary form;
-    if (f.time != 0.0f)
-      form.set(k.time, quip::Token(f.time));
+  writeTrack(d, k.loop, k.frames, k.time, [&k](const SkeletonFrame &f, quip::Dictionary &form) {
     if (!f.skeleton.isEmpty())
       form.set(k.skeleton, quip::Token(f.skeleton, false));
     if (f.skeletonAge != 0.0f)
       form.set(k.skeletonAge, quip::Token(f.skeletonAge));
     if (f.continueAge)
       form.set(k.continueAge, quip::boolToken(true));
-    frames[i] = quip::Token(form);
-  }
-  d.set(k.frames, quip::Token(frames, false));
+  });
 }
 
 namespace {

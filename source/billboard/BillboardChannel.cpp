@@ -80,23 +80,13 @@ uint32_t BillboardChannel::read(Database *database, const quip::Dictionary &d) {
 
 void BillboardChannel::write(quip::Dictionary &d) const {
   const BillboardKeys &k = billboardKeys();
-  if (loop)
-    d.set(k.loop, quip::boolToken(true));
-  if (m_frames.isEmpty())
-    return;
-  quip::Array frames(m_frames.size());
-  for (uint32_t i = 0; i < m_frames.size(); ++i) {
-    quip::Dictionary f;
-    if (m_frames[i]->time != 0.0f)
-      f.set(k.time, quip::Token(m_frames[i]->time));
-    if (m_frames[i]->billboard) {
+  writeTrack(d, k.loop, k.frames, k.time, [&k](const BillboardFrame &f, quip::Dictionary &form) {
+    if (f.billboard) {
       quip::Dictionary b;
-      m_frames[i]->billboard->write(b);
-      f.set(k.billboard, quip::Token(b));
+      f.billboard->write(b);
+      form.set(k.billboard, quip::Token(b));
     }
-    frames[i] = quip::Token(f);
-  }
-  d.set(k.frames, quip::Token(frames, false));
+  });
 }
 
 void BillboardChannel::writeBinary(Database *database, file::ByteReceiver &out) const {

@@ -5,6 +5,8 @@
 
 #include "container/Vector.h"
 #include "math/Scalar.h"
+#include "quip/Token.h"
+#include "xstring/Symbol.h"
 
 template <typename Frame> class FrameTrack {
 public:
@@ -32,6 +34,25 @@ protected:
     float l = length();
     if (loop && l > 0.0f)
       m_time = math::wrap(t, l);
+  }
+  // "loop" when set and, with frames, "frames": each frame a dictionary of
+  // its "time" (when not 0) and what writeFrame(frame, dictionary) adds.
+  template <typename WriteFrame>
+  void writeTrack(quip::Dictionary &d, Symbol loopKey, Symbol framesKey, Symbol timeKey,
+                  WriteFrame writeFrame) const {
+    if (loop)
+      d.set(loopKey, quip::boolToken(true));
+    if (m_frames.isEmpty())
+      return;
+    quip::Array frames(m_frames.size());
+    for (uint32_t i = 0; i < m_frames.size(); ++i) {
+      quip::Dictionary form;
+      if (m_frames[i]->time != 0.0f)
+        form.set(timeKey, quip::Token(m_frames[i]->time));
+      writeFrame(*m_frames[i], form);
+      frames[i] = quip::Token(form);
+    }
+    d.set(framesKey, quip::Token(frames, false));
   }
   void deleteFrames() {
     for (Frame *f : m_frames)
