@@ -3,7 +3,7 @@
 #include "error/Report.h"
 #include "game/Children.h"
 #include "game/ComponentFactory.h"
-#include "game/KeyWarnings.h"
+#include "quip/KeyWarnings.h"
 #include "game/Object3D.h"
 #include "math/TransformRead.h"
 #include "quip/Array.h"

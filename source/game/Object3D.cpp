@@ -2,7 +2,7 @@
 
 #include "error/Report.h"
 #include "game/Children.h"
-#include "game/KeyWarnings.h"
+#include "quip/KeyWarnings.h"
 #include "game/ObjectFactory.h"
 #include "game/ObjectWorld.h"
 #include "math/TransformRead.h"

@@ -2,7 +2,7 @@
 
 #include "game/Children.h"
 #include "game/Component.h"
-#include "game/KeyWarnings.h"
+#include "quip/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"

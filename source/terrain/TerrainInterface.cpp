@@ -1,6 +1,6 @@
 #include "terrain/TerrainInterface.h"
 
-#include "game/KeyWarnings.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
@@ -9,7 +9,7 @@ namespace terrain {
 
 void TerrainInterface::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
-  game::readNumberKey(d, SYM(L"waterLevel"), m_waterLevel, owner(L"Terrain"));
+  quip::readNumberKey(d, SYM(L"waterLevel"), m_waterLevel, owner(L"Terrain"));
 }
 
 void TerrainInterface::write(quip::Dictionary &d) const {
