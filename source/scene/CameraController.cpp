@@ -2,12 +2,12 @@
 
 #include "camera/Camera.h"
 #include "framework/InputState.h"
-#include "quip/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "input/InputEvent.h"
 #include "input/Key.h"
 #include "math/Quaternion.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Window.h"
 

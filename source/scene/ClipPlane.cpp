@@ -1,10 +1,10 @@
 #include "scene/ClipPlane.h"
 
 #include "error/Report.h"
-#include "quip/KeyWarnings.h"
 #include "math/ScriptForms.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 

@@ -1,9 +1,9 @@
 #include "scene/Fog.h"
 
-#include "quip/KeyWarnings.h"
 #include "math/ColorScript.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 

@@ -1,11 +1,11 @@
 #include "scene/Grid.h"
 
 #include "error/Report.h"
-#include "quip/KeyWarnings.h"
 #include "math/ColorScript.h"
 #include "math/ScriptForms.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"

@@ -2,11 +2,11 @@
 
 #include "error/Report.h"
 #include "file/Database.h"
-#include "quip/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "math/Spline3D.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 

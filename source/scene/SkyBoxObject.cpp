@@ -2,9 +2,9 @@
 
 #include "error/Report.h"
 #include "file/Database.h"
-#include "quip/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"

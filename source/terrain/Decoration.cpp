@@ -2,9 +2,9 @@
 
 #include "billboard/Billboard3D.h"
 #include "error/Report.h"
-#include "quip/KeyWarnings.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "terrain/Grid.h"
 #include "texture/Texture.h"

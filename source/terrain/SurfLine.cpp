@@ -2,10 +2,10 @@
 
 #include "error/Report.h"
 #include "file/Database.h"
-#include "quip/KeyWarnings.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 
 namespace terrain {

@@ -1,8 +1,8 @@
 #include "terrain/TerrainInterface.h"
 
-#include "quip/KeyWarnings.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 
 namespace terrain {

@@ -1,13 +1,13 @@
 #include "water/Water.h"
 
 #include "error/Report.h"
-#include "quip/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "math/ScriptForms.h"
 #include "math/Spline2D.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 

@@ -1,10 +1,10 @@
 #include "world/Actor.h"
 
 #include "framework/InputState.h"
-#include "quip/KeyWarnings.h"
 #include "math/Quaternion.h"
 #include "physics/Structure3D.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "scene/Graph.h"
 #include "video/Window.h"
