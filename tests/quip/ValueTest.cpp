@@ -252,7 +252,7 @@ TEST(Dictionary, LookupHelpersTakeOnlyTheirType) {
   d.set(key, Token(Symbol::intern(L"maybe"), false));
   said = quiptest::captureErrors([&] { EXPECT_TRUE(lookupBool(d, key, TYPE_SYMBOL, flag)); });
   EXPECT_TRUE(flag);
-  EXPECT_NE(said.find("centered: maybe is neither true nor false; read as true."),
+  EXPECT_NE(said.find("centered: 'maybe' is neither true nor false; read as true."),
             std::string::npos)
       << said;
   d.set(key, Token(falseSymbol(), false));
@@ -264,9 +264,8 @@ TEST(Dictionary, LookupHelpersTakeOnlyTheirType) {
 // A long name is cut in a report's line; scopes nested past the first few
 // keep the file and the innermost names.
 TEST(ReadContext, NamesAreCutAndDeepScopesKeepTheFile) {
-  String longName;
-  for (int i = 0; i < 100000; ++i)
-    longName += L"x";
+  const std::wstring ten(10u << 20, L'x');
+  String longName(ten.c_str());
   String shown = shownName(longName);
   EXPECT_EQ(shown.length(), kMaxNameShown + 3);
   EXPECT_TRUE(shown.endsWith(L"..."));
