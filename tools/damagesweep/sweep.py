@@ -101,6 +101,14 @@ def interleave(first, second):
     return [(first, second)[which][i] for _, which, i in sorted(tagged)]
 
 
+def chosen(relative, only, skip):
+    """The file is swept: no --only given, or its path holds one; and no
+    --skip text is in its path."""
+    if skip and any(text in relative for text in skip):
+        return False
+    return not only or any(text in relative for text in only)
+
+
 def game_log(folder):
     try:
         with open(os.path.join(folder, "stderr.txt"), encoding="utf-8", errors="replace") as f:
@@ -259,11 +267,7 @@ class Sweep:
                 print("FAILED %s (%s): %s" % (relative, what, reason), flush=True)
 
     def chosen(self, relative):
-        """The file is swept: no --only given, or its path holds one; and no
-        --skip text is in its path."""
-        if self.args.skip and any(text in relative for text in self.args.skip):
-            return False
-        return not self.args.only or any(text in relative for text in self.args.only)
+        return chosen(relative, self.args.only, self.args.skip)
 
     def plan(self, scenario):
         """The cases of the scenario's files: the whole-file damages first,
