@@ -45,7 +45,6 @@ import shutil
 import sys
 import tempfile
 import time
-from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -162,17 +161,21 @@ def written(case, source):
     return source[:value.start] + values.text(case.wrong.label, value, source) + source[value.end:]
 
 
-def read_lines(folder):
-    """The lines of the run's logs, each cut after its time and ticks."""
-    lines = []
+def read_logs(folder):
+    """The run's logs, each up to the length the runner scans."""
+    found = []
     for name in runner.LOGS:
         try:
             with open(os.path.join(folder, name), "rb") as f:
-                data = f.read(runner.SCAN_LIMIT)
+                found.append(f.read(runner.SCAN_LIMIT))
         except OSError:
-            continue
-        lines += data.decode("utf-8", "replace").splitlines()
-    return lines
+            pass
+    return found
+
+
+def read_lines(folder):
+    return [line for data in read_logs(folder)
+            for line in data.decode("utf-8", "replace").splitlines()]
 
 
 def normal(line):
@@ -236,14 +239,7 @@ def garbage(lines, undamaged):
 
 def long_line(folder):
     """The length of the longest log line past LONG_LINE, or 0."""
-    longest = 0
-    for name in runner.LOGS:
-        try:
-            with open(os.path.join(folder, name), "rb") as f:
-                data = f.read(runner.SCAN_LIMIT)
-        except OSError:
-            continue
-        longest = max([longest] + [len(line) for line in data.split(b"\n")])
+    longest = max([0] + [len(line) for data in read_logs(folder) for line in data.split(b"\n")])
     return longest if longest > LONG_LINE else 0
 
 
@@ -412,27 +408,12 @@ class KeySweep:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=os.path.join(ROOT, "build/sanitize"))
+    damagesweep.add_arguments(parser)
     parser.add_argument("--sample", type=int, help="run this many cases, drawn with the seed")
     parser.add_argument("--every", action="store_true",
                         help="every occurrence of a key takes every value")
-    parser.add_argument("--timeout", type=int, default=120, help="seconds a run may take")
-    parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--only", action="append",
-                        help="sweep only the files whose path holds this text (repeatable)")
-    parser.add_argument("--skip", action="append",
-                        help="leave out the files whose path holds this text (repeatable)")
     parser.add_argument("--results", help="write each case's outcome here as JSON lines")
-    parser.add_argument("--keep", action="store_true", help="keep the scratch folder")
-    args = parser.parse_args()
-    args.build = os.path.abspath(args.build)
-
-    for program in (scenarios.TUMBLIX, scenarios.CORVANE):
-        if not os.access(os.path.join(args.build, program), os.X_OK):
-            sys.exit("no program at %s: build it first" % os.path.join(args.build, program))
-    if not os.path.exists(os.path.join(ROOT, "data/ship/mediaPalm/textures.dat")):
-        sys.exit("no generated data: run the data tools first (see README.md)")
+    args = damagesweep.parse_ready(parser)
 
     cases, notes = plan(ROOT, args.every,
                         lambda relative: damagesweep.chosen(relative, args.only, args.skip))
@@ -445,16 +426,7 @@ def main():
     started = time.monotonic()
     scratch = tempfile.mkdtemp(prefix="keysweep-")
     sweep = KeySweep(args, scratch)
-    pool = ThreadPoolExecutor(max_workers=args.jobs)
-    interrupted = False
-    try:
-        sweep.run(pool, chosen)
-        pool.shutdown()
-    except KeyboardInterrupt:
-        pool.shutdown(wait=False, cancel_futures=True)
-        runner.RUNNING.stop_all()
-        interrupted = True
-        print("interrupted; the figures are of the cases finished")
+    interrupted = damagesweep.run_pool(args.jobs, lambda pool: sweep.run(pool, chosen))
     total = sweep.summary()
     if not args.keep and sweep.failed == 0 and sweep.broken == 0 and not interrupted:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -15,6 +15,7 @@ sys.dont_write_bytecode = True
 import keysweep  # noqa: E402
 import quiptext  # noqa: E402
 import scenarios  # noqa: E402
+from damagesweep_test import fake_program  # noqa: E402
 import values  # noqa: E402
 
 QUIPC = os.path.join(keysweep.ROOT, "build/sanitize/tools/quipc")
@@ -246,14 +247,6 @@ class Verdict(unittest.TestCase):
                 "Symbol::toString() const source/xstring/Symbol.h:9",
                 "Billboard::read(Database*) source/billboard/B.cpp:7",
                 "main game/source/app/main.cpp:43"])
-
-
-def fake_program(folder, body):
-    path = os.path.join(folder, "program.sh")
-    with open(path, "w") as f:
-        f.write("#!/bin/sh\n" + body + "\n")
-    os.chmod(path, 0o755)
-    return path
 
 
 class Runs(unittest.TestCase):
