@@ -13,12 +13,13 @@ bounded in time.
 A case fails on a signal, a sanitizer report, an assertion, an exit status
 other than 0 (or 1 with the engine's refused-load line), a hang past the
 time limit, a log line longer than 64 KiB, a new log line holding bytes
-that no wrong value holds (another value read as a name), or silence: no log line new to
-the case (one the undamaged run does not write) that names the key, or for
-a name the value, from the line that starts loading the file to "Finished
-load." (to the end of the run for a key inside a script's code, read when
-the code runs). A huge or negative number given to a number key is a value
-of the key's type: taken silently it is counted as "taken", not failed.
+that no wrong value holds (another value read as a name), or silence: no
+log line new to the case (one the undamaged run does not write) that names
+the key, or for a name the value, from the line that starts loading the
+file to "Finished load." (to the end of the run for a key inside a
+script's code, read when the code runs). A value the reader may take as
+one of the key's own (values.py) taken silently is counted as "taken", not
+failed.
 
 The keys of one place (the same path, each list element by its "class",
 "type" or the word that makes it) are read by one reader: a full sweep
@@ -71,13 +72,11 @@ _OWN = re.compile(r"^(?:\.\./)*((?:game/)?source/\S+|tools/\S+)$")
 
 
 class Case:
-    def __init__(self, scenario, relative, key, wrong, occurrence):
+    def __init__(self, scenario, relative, key, wrong):
         self.scenario = scenario
         self.relative = relative
         self.key = key
         self.wrong = wrong
-        # Which occurrence of its place, when the place has several.
-        self.occurrence = occurrence
 
     def label(self):
         return "%s %s = %s" % (self.relative, self.key.path, self.wrong.label)
@@ -132,8 +131,7 @@ def plan(root, every=False, chosen=lambda relative: True):
             # over the place's occurrences.
             picks = [(occurrences[i % len(occurrences)], w) for i, w in enumerate(wrongs)]
         for (scenario, relative, key), wrong in picks:
-            cases.setdefault(relative, []).append(
-                Case(scenario, relative, key, wrong, occurrences.index((scenario, relative, key))))
+            cases.setdefault(relative, []).append(Case(scenario, relative, key, wrong))
     return cases, notes
 
 
@@ -162,20 +160,25 @@ def written(case, source):
 
 
 def read_logs(folder):
-    """The run's logs, each up to the length the runner scans."""
-    found = []
+    """The run's logs by name, each up to the length the runner scans."""
+    found = {}
     for name in runner.LOGS:
         try:
             with open(os.path.join(folder, name), "rb") as f:
-                found.append(f.read(runner.SCAN_LIMIT))
+                found[name] = f.read(runner.SCAN_LIMIT)
         except OSError:
             pass
     return found
 
 
 def read_lines(folder):
-    return [line for data in read_logs(folder)
-            for line in data.decode("utf-8", "replace").splitlines()]
+    """The lines of the run's logs by name."""
+    return {name: data.decode("utf-8", "replace").splitlines()
+            for name, data in read_logs(folder).items()}
+
+
+def every_line(lines):
+    return [line for name in runner.LOGS for line in lines.get(name, [])]
 
 
 def normal(line):
@@ -183,20 +186,23 @@ def normal(line):
 
 
 def window(lines, relative, in_code):
-    """The lines from the one that starts loading the file to "Finished
-    load." (or to the end)."""
+    """The log lines that may say the key: those of stderr.txt from the one
+    that starts loading the file to "Finished load." (or to the end), and
+    every line of the other logs, which carry no time to place them by."""
+    log = lines.get("stderr.txt", [])
     start = 0
-    for i, line in enumerate(lines):
+    for i, line in enumerate(log):
         if line.endswith("loading source: " + relative):
             start = i
             break
-    end = len(lines)
+    end = len(log)
     if not in_code:
-        for i in range(start, len(lines)):
-            if lines[i].endswith("Finished load."):
+        for i in range(start, len(log)):
+            if log[i].endswith("Finished load."):
                 end = i + 1
                 break
-    return lines[start:end]
+    return log[start:end] + [line for name, found in lines.items() if name != "stderr.txt"
+                             for line in found]
 
 
 def names(line, word):
@@ -230,7 +236,7 @@ def said(lines, undamaged, case, wrong_text):
 def garbage(lines, undamaged):
     """A new log line holding a character that no wrong value holds (one
     outside printable ASCII): bytes of another value read as a name."""
-    for line in lines:
+    for line in every_line(lines):
         if any(not (" " <= c <= "~" or c == "\t") for c in line) and \
                 normal(line) not in undamaged:
             return line[:200]
@@ -239,7 +245,8 @@ def garbage(lines, undamaged):
 
 def long_line(folder):
     """The length of the longest log line past LONG_LINE, or 0."""
-    longest = max([0] + [len(line) for data in read_logs(folder) for line in data.split(b"\n")])
+    longest = max([0] + [len(line) for data in read_logs(folder).values()
+                         for line in data.split(b"\n")])
     return longest if longest > LONG_LINE else 0
 
 
@@ -323,7 +330,7 @@ class KeySweep:
         if result.reason and not (scenario.endless and result.hang == "term"):
             runner.trim_logs(folder)
             return scenario, "%s (kept in %s)" % (result.reason, folder)
-        scenario.lines = set(normal(line) for line in read_lines(folder))
+        scenario.lines = set(normal(line) for line in every_line(read_lines(folder)))
         shutil.rmtree(folder, ignore_errors=True)
         return scenario, ""
 

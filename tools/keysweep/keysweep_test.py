@@ -108,7 +108,7 @@ class WrongValues(unittest.TestCase):
         ]
         for key, label, expected in cases:
             with self.subTest(key=key, label=label):
-                case = keysweep.Case(None, "x.!", keys[key], values.Wrong(label), 0)
+                case = keysweep.Case(None, "x.!", keys[key], values.Wrong(label))
                 after, _ = found(keysweep.written(case, text))
                 value = after[key].value
                 if expected:
@@ -179,12 +179,12 @@ def key_case(text, path, label, in_code=False):
     keys, _ = found(text)
     key = keys[path]
     key.in_code = in_code
-    return keysweep.Case(None, "data/config/billboards.!", key, values.Wrong(label), 0)
+    return keysweep.Case(None, "data/config/billboards.!", key, values.Wrong(label))
 
 
 class Verdict(unittest.TestCase):
-    def said(self, new_lines, case, wrong_text, at=2):
-        lines = LOG[:at] + new_lines + LOG[at:]
+    def said(self, new_lines, case, wrong_text, at=2, stdout=()):
+        lines = {"stderr.txt": LOG[:at] + new_lines + LOG[at:], "stdout.txt": list(stdout)}
         undamaged = {keysweep.normal(line) for line in LOG}
         return keysweep.said(lines, undamaged, case, wrong_text)
 
@@ -202,6 +202,8 @@ class Verdict(unittest.TestCase):
         for name, new, at, named in cases:
             with self.subTest(name):
                 self.assertEqual(bool(self.said(new, case, '"hostile"', at)), named)
+        # Standard output carries no times: any of its new lines counts.
+        self.assertTrue(self.said([], case, '"hostile"', stdout=["size: said on stdout"]))
 
     def test_code_is_heard_to_the_end_and_a_name_by_its_value(self):
         case = key_case("(a: (size: [1 2]))", "a.size", "string", in_code=True)
@@ -214,9 +216,10 @@ class Verdict(unittest.TestCase):
 
     def test_bytes_read_as_a_name_are_found(self):
         undamaged = {keysweep.normal(line) for line in LOG + ["Caf\u00e9 (1 elapsed ticks)"]}
-        self.assertIsNone(keysweep.garbage(LOG + ["Caf\u00e9 (2 elapsed ticks)"], undamaged))
-        self.assertIn("Texture", keysweep.garbage(LOG + ["Texture \U000f0c30\u6020 not found"],
-                                                  undamaged))
+        logs = {"stderr.txt": LOG + ["Caf\u00e9 (2 elapsed ticks)"]}
+        self.assertIsNone(keysweep.garbage(logs, undamaged))
+        logs["stdout.txt"] = ["Texture \U000f0c30\u6020 not found"]
+        self.assertIn("Texture", keysweep.garbage(logs, undamaged))
 
     def test_failure_kinds(self):
         cases = [
@@ -271,7 +274,7 @@ class Runs(unittest.TestCase):
             outcomes = {}
             for index, label in enumerate(labels):
                 case = keysweep.Case(scenario, "data/x.!", keys[path], values.Wrong(
-                    label, may_take=label == "huge"), 0)
+                    label, may_take=label == "huge"))
                 outcomes[label] = sweep.one((index, case))[1]
             return outcomes
 
