@@ -17,7 +17,8 @@ that no wrong value holds (another value read as a name), or silence: no
 log line new to the case (one the undamaged run does not write) that names
 the key, or for a name the value, from the line that starts loading the
 file to "Finished load." (to the end of the run for a key inside a
-script's code, read when the code runs). A value the reader may take as
+script's code, read when the code runs; anywhere in stdout.txt, whose lines
+carry no time). A value the reader may take as
 one of the key's own (values.py) taken silently is counted as "taken", not
 failed.
 
