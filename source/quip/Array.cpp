@@ -1,6 +1,7 @@
 #include "quip/Array.h"
 #include "quip/BodyRelease.h"
 #include "quip/ProcedureCode.h"
+#include "quip/ValueMemory.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -75,6 +76,16 @@ Token *allocateElements(uint32_t n) {
   return static_cast<Token *>(block);
 }
 
+// What a body of that capacity holds, as the value memory counts it.
+int64_t bodyBytes(uint32_t capacity) {
+  return int64_t(sizeof(ArrayBody)) + int64_t(capacity) * int64_t(sizeof(Token));
+}
+
+// A block allocated after its bytes are counted; a refused one is not counted.
+Token *chargedElements(uint32_t n) {
+  return makeCharged(int64_t(n) * int64_t(sizeof(Token)), [n] { return allocateElements(n); });
+}
+
 void freeElements(Token *elements, uint32_t capacity) {
   for (uint32_t i = 0; i < capacity; ++i)
     elements[i].~Token();
@@ -89,14 +100,27 @@ void freeElements(Token *elements, uint32_t capacity) {
 
 } // namespace
 
-Array::Array(unsigned int n)
-    : m_body(new ArrayBody{n, n, allocateElements(n), 1, 0, 0, 0, &g_noProcedureCode}) {}
+Array::Array(unsigned int n) : m_body(nullptr) {
+  const int64_t bytes = bodyBytes(n);
+  chargeValueBytes(bytes);
+  Token *elements = nullptr;
+  try {
+    elements = allocateElements(n);
+    m_body = new ArrayBody{n, n, elements, 1, 0, 0, 0, &g_noProcedureCode};
+  } catch (...) {
+    if (elements)
+      freeElements(elements, n);
+    refundValueBytes(bytes);
+    throw;
+  }
+}
 
 void Array::destroy(ArrayBody *body) {
   quip::releaseBody(body, [](void *pending) {
     ArrayBody *freed = static_cast<ArrayBody *>(pending);
     freeProcedureCode(freed->code);
     freeElements(freed->elements, freed->capacity);
+    refundValueBytes(bodyBytes(freed->capacity));
     delete freed;
   });
 }
@@ -105,12 +129,13 @@ void Array::grow() { reserve(m_body->capacity ? 2 * m_body->capacity : 2); }
 
 void Array::reserve(unsigned int n) {
   ++m_body->version;
-  Token *fresh = allocateElements(n);
+  Token *fresh = chargedElements(n);
   uint32_t keep = m_body->count < n ? m_body->count : n;
   // Moving by swap leaves every reference count as it was.
   for (uint32_t i = 0; i < keep; ++i)
     fresh[i].swap(m_body->elements[i]);
   freeElements(m_body->elements, m_body->capacity);
+  refundValueBytes(int64_t(m_body->capacity) * int64_t(sizeof(Token)));
   m_body->elements = fresh;
   m_body->capacity = n;
   m_body->count = keep;

@@ -4,6 +4,7 @@
 #include "quip/DictionaryEntryPool.h"
 #include "quip/ReadContext.h"
 #include "quip/Token.h"
+#include "quip/ValueMemory.h"
 
 #include <type_traits>
 #include <utility>
@@ -13,19 +14,33 @@ namespace quip {
 uint64_t g_bindingEpoch = 1;
 
 namespace {
+int64_t tableBytes(uint32_t buckets) {
+  return int64_t(buckets) * int64_t(sizeof(DictionaryEntry *));
+}
+
 DictionaryBody *newBody() {
-  return new DictionaryBody{.buckets = new DictionaryEntry *[11](),
-                            .bucketCount = 11,
-                            .usedBuckets = 0,
-                            .threshold = 5,
-                            .references = 1,
-                            .scopes = 0,
-                            .entries = 0,
-                            .builtDepth = 0,
-                            .frozen = 0,
-                            .reciprocal = DictionaryBody::reciprocalOf(11),
-                            .recent = nullptr,
-                            .absent = nullptr};
+  const int64_t bytes = int64_t(sizeof(DictionaryBody)) + tableBytes(11);
+  chargeValueBytes(bytes);
+  DictionaryEntry **buckets = nullptr;
+  try {
+    buckets = new DictionaryEntry *[11]();
+    return new DictionaryBody{.buckets = buckets,
+                              .bucketCount = 11,
+                              .usedBuckets = 0,
+                              .threshold = 5,
+                              .references = 1,
+                              .scopes = 0,
+                              .entries = 0,
+                              .builtDepth = 0,
+                              .frozen = 0,
+                              .reciprocal = DictionaryBody::reciprocalOf(11),
+                              .recent = nullptr,
+                              .absent = nullptr};
+  } catch (...) {
+    delete[] buckets;
+    refundValueBytes(bytes);
+    throw;
+  }
 }
 } // namespace
 
@@ -63,6 +78,7 @@ void Dictionary::destroy(DictionaryBody *body) {
         entry = next;
       }
     }
+    refundValueBytes(int64_t(sizeof(DictionaryBody)) + tableBytes(freed->bucketCount));
     delete[] freed->buckets;
     delete freed;
   });
@@ -116,11 +132,12 @@ template <typename Value> bool Dictionary::store(Symbol key, Value &&value) {
     return false;
   if (m_body->scopes)
     bindingsChanged();
-  ++m_body->entries;
   uint32_t index = m_body->bucketOf(container::hash(key));
+  // Made before anything is counted: a refused entry leaves the body as it was.
+  DictionaryEntry *entry = newEntry(key, std::forward<Value>(value), m_body->buckets[index]);
+  ++m_body->entries;
   if (!m_body->buckets[index])
     ++m_body->usedBuckets;
-  DictionaryEntry *entry = newEntry(key, std::forward<Value>(value), m_body->buckets[index]);
   m_body->buckets[index] = entry;
   m_body->recent = entry;
   m_body->absent = nullptr;
@@ -140,11 +157,15 @@ void Dictionary::grow() {
   DictionaryBody *body = m_body;
   DictionaryEntry **old = body->buckets;
   uint32_t oldCount = body->bucketCount;
+  // The table follows its entries, which are charged: it is counted, never
+  // refused, so that a growth inside a growth cannot fail half done.
+  DictionaryEntry **fresh = new DictionaryEntry *[2 * oldCount]();
+  countValueBytes(tableBytes(2 * oldCount) - tableBytes(oldCount));
   body->bucketCount = 2 * oldCount;
   body->threshold = body->bucketCount / 2;
   body->reciprocal = DictionaryBody::reciprocalOf(body->bucketCount);
   body->usedBuckets = 0;
-  body->buckets = new DictionaryEntry *[body->bucketCount]();
+  body->buckets = fresh;
   for (uint32_t b = 0; b < oldCount; ++b) {
     DictionaryEntry *entry = old[b];
     while (entry) {
@@ -207,9 +228,10 @@ bool Dictionary::merge(const Dictionary &other) {
 void Dictionary::clear() {
   if (isEmpty())
     return;
+  DictionaryBody *fresh = newBody();
   if (--m_body->references == 0)
     destroy(m_body);
-  m_body = newBody();
+  m_body = fresh;
   bindingsChanged();
 }
 

@@ -6,6 +6,7 @@
 // so that misuse is still caught.
 
 #include "quip/Token.h"
+#include "quip/ValueMemory.h"
 
 #include <utility>
 
@@ -14,14 +15,17 @@ namespace quip {
 void *takeEntryMemory();
 void giveEntryMemory(void *memory);
 
+// Entries count toward what script values hold (quip/ValueMemory.h).
 template <typename Value>
 DictionaryEntry *newEntry(Symbol key, Value &&value, DictionaryEntry *next) {
-  return new (takeEntryMemory()) DictionaryEntry{key, std::forward<Value>(value), next};
+  void *memory = makeCharged(sizeof(DictionaryEntry), takeEntryMemory);
+  return new (memory) DictionaryEntry{key, std::forward<Value>(value), next};
 }
 
 inline void deleteEntry(DictionaryEntry *entry) {
   entry->~DictionaryEntry();
   giveEntryMemory(entry);
+  refundValueBytes(sizeof(DictionaryEntry));
 }
 
 } // namespace quip

@@ -1,6 +1,7 @@
 #include "quip/Interpreter.h"
 
 #include "error/Log.h"
+#include "quip/HeldValues.h"
 #include "quip/InlineBuiltins.h"
 #include "quip/Limits.h"
 
@@ -8,8 +9,10 @@
 #include "quip/ProcedureCode.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
+#include "quip/ValueMemory.h"
 #include "xstring/Print.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quip {
@@ -17,6 +20,9 @@ namespace quip {
 namespace {
 bool g_diagnostics = false;
 uint64_t g_reportedErrors = 0;
+// An interpreter and the blocks of its frame and dictionary stacks.
+constexpr int64_t kInterpreterBytes =
+    sizeof(Interpreter) + 32 * sizeof(ProcedureFrame) + 8 * sizeof(Dictionary *);
 } // namespace
 
 void setDiagnostics(bool on) { g_diagnostics = on; }
@@ -28,10 +34,22 @@ Interpreter::Interpreter(Symbol name, ScriptManager *manager)
   m_operands.reserve(128);
   m_dictionaries.reserve(8);
   m_procedures.reserve(32);
+  // A script that spawns without end makes interpreters without end: each
+  // counts toward what script values hold (last: a refused charge leaves
+  // nothing counted).
+  chargeValueBytes(kInterpreterBytes);
 }
 
 Interpreter::~Interpreter() {
+  refundValueBytes(kInterpreterBytes);
   finish();
+  // What the stack and the wait still hold goes with them, rings included.
+  HeldValues held;
+  held.add(m_operands);
+  if (m_retired.hasBody())
+    held.add(m_retired);
+  m_wait.addHeld(held);
+  held.emptyUnheld();
   for (uint32_t i = 0; i < m_dictionaries.size(); ++i)
     delete m_dictionaries[i];
 }
@@ -239,6 +257,16 @@ void Interpreter::waitForMessages(float seconds, const Dictionary &handlers) {
 }
 
 void Interpreter::finish() {
+  // What the dictionaries and frames hold goes with them, rings included
+  // (the manager's two dictionaries are its own).
+  HeldValues held;
+  for (uint32_t i = 0; i < m_dictionaries.size(); ++i)
+    if (!m_manager || (!m_dictionaries[i]->sameBody(m_manager->builtins()) &&
+                       !m_dictionaries[i]->sameBody(m_manager->globals())))
+      held.add(*m_dictionaries[i]);
+  for (uint32_t i = 0; i < m_procedures.size(); ++i)
+    held.add(m_procedures[i].procedure);
+  held.emptyUnheld();
   while (!m_dictionaries.isEmpty()) {
     Dictionary *dictionary = m_dictionaries.pop();
     dictionary->leaveScope();
@@ -340,10 +368,81 @@ inline bool Interpreter::advance() {
   return execute(token);
 }
 
+namespace {
+// Bounded runs go in slices, so that the bound is checked between them; the
+// last slice ends at the bound.
+constexpr unsigned int kSlice = 1u << 20;
+unsigned int sliceTo(uint64_t most, uint64_t steps) {
+  return most ? unsigned(std::min<uint64_t>(kSlice, most - steps)) : kSlice;
+}
+} // namespace
+
+uint64_t Interpreter::mostStepsToEnd() const { return m_manager ? m_manager->mostStepsToEnd() : 0; }
+
+void Interpreter::runUncounted() {
+  const uint64_t most = state() == ATOMIC ? mostStepsToEnd() : 0;
+  if (most == 0) {
+    runCounted(~0u, 0);
+    return;
+  }
+  // An atomic section runs to its end within a run, uncounted; one that
+  // never ends would hold the program's frame for good.
+  uint64_t steps = 0;
+  do {
+    if (steps >= most) {
+      stopForSteps(most);
+      return;
+    }
+    steps += runCounted(sliceTo(most, steps), 0);
+  } while (state() == ATOMIC);
+}
+
+String Interpreter::scriptNamed() const {
+  if (!m_name.isEmpty())
+    return String(L"Script \"") + m_name.text() + L"\"";
+  return String(L"An unnamed script of the manager \"") +
+         (m_manager ? m_manager->name().text() : L"") + L"\"";
+}
+
+void Interpreter::stopWith(const String &why) {
+  const String said = scriptNamed() + L" stopped: " + why;
+  logLine(said);
+  reportError(said);
+}
+
+void Interpreter::stopForSteps(uint64_t most) {
+  stopWith(String(L"no end within ") + String(std::to_wstring(most).c_str()) + L" steps");
+  finish();
+}
+
+void Interpreter::stopForMemory(bool budget) {
+  // What it holds goes first: the report takes a little memory, and the
+  // system may have none left.
+  for (uint32_t i = 0; i < m_operands.capacity(); ++i)
+    m_operands.get(i)->release();
+  m_operands.m_body->count = 0;
+  finish();
+  stopWith(budget ? String(L"script values would hold more than ") +
+                        String(std::to_wstring(mostValueBytes()).c_str()) + L" bytes"
+                  : String(L"out of memory: the system refused a block for its values"));
+}
+
+template <typename Run> auto Interpreter::guarded(Run &&run, decltype(run()) stopped) {
+  try {
+    ValueMemoryRun during;
+    return run();
+  } catch (const OutOfValueMemory &) {
+    stopForMemory(true);
+  } catch (const std::bad_alloc &) {
+    stopForMemory(false);
+  }
+  return stopped;
+}
+
 void Interpreter::step() {
   if (m_finished || m_wait.isWaiting())
     return;
-  advance();
+  guarded([&] { return advance(); }, true);
 }
 
 bool Interpreter::advanceOnce() { return advance(); }
@@ -617,6 +716,10 @@ unsigned int Interpreter::runCounted(unsigned int maxSteps, unsigned int count) 
 }
 
 unsigned int Interpreter::run(unsigned int maxSteps, float dt) {
+  return guarded([&] { return runSteps(maxSteps, dt); }, 1u);
+}
+
+unsigned int Interpreter::runSteps(unsigned int maxSteps, float dt) {
   // The common case first, with nothing to set up: a running interpreter
   // that spends its whole budget.
   if (maxSteps != 0 && state() == RUNNING) {
@@ -673,6 +776,12 @@ bool Interpreter::cutFrames(unsigned int &maxSteps, unsigned int &remaining) {
 }
 
 unsigned int Interpreter::runFrames(unsigned int frames, unsigned int frameSteps) {
+  unsigned int count = guarded([&] { return runFrameSteps(frames, frameSteps); }, 1u);
+  m_frameSteps = 0;
+  return count;
+}
+
+unsigned int Interpreter::runFrameSteps(unsigned int frames, unsigned int frameSteps) {
   m_frameSteps = frameSteps;
   m_frameLimit = frames * frameSteps;
   m_spawnsSeen = m_manager ? m_manager->spawnCount() : 0;
@@ -698,14 +807,15 @@ unsigned int Interpreter::runFrames(unsigned int frames, unsigned int frameSteps
       break;
     }
   }
-  m_frameSteps = 0;
   return count;
 }
 
 int Interpreter::runToCompletion() {
-  // Run in slices, so that the bound is checked between them.
-  constexpr unsigned int kSlice = 1u << 20;
-  const uint64_t most = m_manager ? m_manager->mostStepsToEnd() : 0;
+  return guarded([&] { return completeSteps(); }, int(FINISHED));
+}
+
+int Interpreter::completeSteps() {
+  const uint64_t most = mostStepsToEnd();
   uint64_t steps = 0;
   beginAtomic();
   for (;;) {
@@ -717,14 +827,10 @@ int Interpreter::runToCompletion() {
     if (now == WAITING)
       m_wait.cancel();
     if (most != 0 && steps >= most) {
-      const String said = String(L"Script \"") + m_name.text() + L"\" stopped: no end within " +
-                          String(std::to_wstring(most).c_str()) + L" steps";
-      logLine(said);
-      reportError(said);
-      finish();
+      stopForSteps(most);
       return FINISHED;
     }
-    steps += runCounted(kSlice, 0);
+    steps += runCounted(sliceTo(most, steps), 0);
   }
 }
 
@@ -744,7 +850,23 @@ void MessageWait::start(float seconds, const Dictionary &handlers) {
   m_handlers = handlers;
 }
 
+void MessageWait::addHeld(HeldValues &held) const {
+  held.add(m_handlers);
+  for (uint32_t i = 0; i < m_values.size(); ++i)
+    held.add(m_values[i]);
+}
+
+namespace {
+// A queued message counts toward what script values hold: a script posting
+// without end to one that never waits would otherwise grow its queue for
+// good.
+constexpr int64_t kQueuedBytes = sizeof(Symbol) + sizeof(Token);
+} // namespace
+
+MessageWait::~MessageWait() { refundValueBytes(kQueuedBytes * m_names.size()); }
+
 void MessageWait::post(Symbol message, const Token &value) {
+  chargeValueBytes(kQueuedBytes);
   m_names.push(message);
   m_values.push(value);
 }
@@ -773,6 +895,7 @@ void MessageWait::advance(float dt) {
     Token procedure(*handler);
     Symbol name = m_names.removeAt(i);
     Token value = m_values.removeAt(i);
+    refundValueBytes(kQueuedBytes);
     startHandler(procedure, name, value);
     return;
   }
@@ -781,6 +904,7 @@ void MessageWait::advance(float dt) {
       Token procedure(*otherwise);
       Symbol name = m_names.pop();
       Token value = m_values.pop();
+      refundValueBytes(kQueuedBytes);
       startHandler(procedure, name, value);
       return;
     }

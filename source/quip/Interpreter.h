@@ -14,6 +14,7 @@ namespace quip {
 
 class ScriptManager;
 class Interpreter;
+class HeldValues;
 
 struct ProcedureFrame {
   ProcedureFrame() : procedure(Array::NoBody()) {}
@@ -27,6 +28,9 @@ struct ProcedureFrame {
 class MessageWait {
 public:
   explicit MessageWait(Interpreter *owner) : m_interpreter(owner) {}
+  MessageWait(const MessageWait &) = delete;
+  MessageWait &operator=(const MessageWait &) = delete;
+  ~MessageWait();
 
   bool isWaiting() const { return m_waiting != 0; }
   float remaining() const { return m_remaining; }
@@ -37,6 +41,9 @@ public:
   // Moves the wait on by dt seconds: a queued message with a handler, then
   // "otherwise", then the countdown and "timeout".
   void advance(float dt);
+
+  // Names what the wait holds, for a holder letting go of it.
+  void addHeld(HeldValues &held) const;
 
   uint32_t queuedCount() const { return m_names.size(); }
   Symbol queuedName(uint32_t i) const { return m_names[i]; }
@@ -240,8 +247,29 @@ private:
   // The steps of run(), with the state of the step loop in locals; the
   // result is the count of steps spent, maxSteps when the budget is used up.
   unsigned int runCounted(unsigned int maxSteps, unsigned int count);
-  // Steps until the state changes (a budget too large to end).
-  void runUncounted() { runCounted(~0u, 0); }
+  // Steps until the state changes (a budget too large to end); an atomic
+  // section goes no further than the manager's most steps to an end.
+  void runUncounted();
+  // The manager's most steps to an end; 0 (none) without a manager.
+  uint64_t mostStepsToEnd() const;
+  // The bodies of run(), runFrames() and runToCompletion(), which call them
+  // through guarded().
+  unsigned int runSteps(unsigned int maxSteps, float dt);
+  unsigned int runFrameSteps(unsigned int frames, unsigned int frameSteps);
+  int completeSteps();
+  // Runs the steps; when what script values hold would pass their budget,
+  // or the system refuses a block, the script is stopped (stopForMemory)
+  // and the result is `stopped`.
+  template <typename Run> auto guarded(Run &&run, decltype(run()) stopped);
+  // "Script "<name>"", or the manager's name for an unnamed one.
+  String scriptNamed() const;
+  // Logs and reports "<script> stopped: <why>".
+  void stopWith(const String &why);
+  // Ends the script that took that many steps without an end.
+  void stopForSteps(uint64_t most);
+  // Ends the script whose values would pass their budget (or for which the
+  // system refused a block), letting go of what it holds.
+  void stopForMemory(bool budget);
   // In runFrames: the steps of a frame (0 in any other run), the limit of
   // the whole run, and the manager's spawn count when last looked at.
   uint32_t m_frameSteps = 0;

@@ -41,6 +41,11 @@ constexpr uint32_t kMaxStringLength = 1u << 24;
 // The programs set it on their managers; a manager has no bound by default.
 constexpr uint64_t kMostStepsToEndInAFrame = uint64_t(1) << 26;
 
+// Bytes all script values together may hold (quip/ValueMemory.h): a
+// hundred times what the data tree's scripts hold, four arrays of the
+// longest kind.
+constexpr uint64_t kMostValueBytes = uint64_t(1) << 30;
+
 // Interpreters run to completion inside one another ("spawnToCompletion").
 constexpr int kMaxSpawnDepth = 256;
 

@@ -1,6 +1,7 @@
 #include "quip/ScriptManager.h"
 
 #include "quip/Builtin.h"
+#include "quip/HeldValues.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManagerRegistry.h"
 
@@ -23,6 +24,11 @@ ScriptManager::~ScriptManager() {
     m_registry->remove(m_name, this);
   for (uint32_t i = 0; i < m_running.size(); ++i)
     delete m_running[i];
+  // What the two dictionaries hold goes with them, rings included.
+  HeldValues held;
+  held.add(m_globals);
+  held.add(m_builtins);
+  held.emptyUnheld();
 }
 
 void ScriptManager::prepare(Interpreter *interpreter) {
@@ -99,7 +105,7 @@ uint32_t ScriptManager::updateFrom(uint32_t i, unsigned int maxSteps, float dt) 
   while (i < m_running.size()) {
     Interpreter *interpreter = m_running[i];
     m_active.push(interpreter);
-    interpreter->run(maxSteps, dt);
+    m_stepsRun += interpreter->run(maxSteps, dt);
     m_active.pop();
     i = afterRun(i, interpreter);
   }
@@ -129,7 +135,7 @@ uint32_t ScriptManager::updateFrames(unsigned int frames, unsigned int maxSteps,
     return update(maxSteps, dt);
   Interpreter *interpreter = m_running[0];
   m_active.push(interpreter);
-  interpreter->runFrames(frames, maxSteps);
+  m_stepsRun += interpreter->runFrames(frames, maxSteps);
   m_active.pop();
   // The rest of the update the run ended in: scripts spawned in it run now.
   return updateFrom(afterRun(0, interpreter), maxSteps, dt);

@@ -71,6 +71,8 @@ public:
   // no bound.
   void setMostStepsToEnd(uint64_t steps) { m_mostStepsToEnd = steps; }
   uint64_t mostStepsToEnd() const { return m_mostStepsToEnd; }
+  // The steps its updates have counted so far (a run's result, summed).
+  uint64_t stepsRun() const { return m_stepsRun; }
 
   Interpreter *findRunning(Symbol name) const;
   uint32_t runningCount() const;
@@ -103,6 +105,7 @@ private:
   container::Vector<Interpreter *> m_active;
   uint32_t m_spawns = 0;
   uint64_t m_mostStepsToEnd = 0;
+  uint64_t m_stepsRun = 0;
 };
 
 } // namespace quip

@@ -1,4 +1,5 @@
 #include "quip/Token.h"
+#include "quip/ValueMemory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUIP_PLAIN_TEXTS 1
@@ -10,12 +11,47 @@
 
 namespace quip {
 
+namespace {
+int64_t blockBytes(uint32_t capacity) { return int64_t(capacity) * int64_t(sizeof(wchar_t)); }
+
+// A text counts itself and its block from when it is made to when it is
+// freed; one kept in the store for reuse stays counted, so a short string
+// made and dropped at every step costs no count either.
+SharedText *newText() {
+  return makeCharged(sizeof(SharedText), [] { return new SharedText{String(), 1}; });
+}
+
+void deleteText(SharedText *text) {
+  refundValueBytes(int64_t(sizeof(SharedText)) + blockBytes(text->charged));
+  delete text;
+}
+} // namespace
+
+void chargeTextCapacity(SharedText *text) {
+  const uint32_t capacity = text->text.capacity();
+  const int64_t change = blockBytes(capacity) - blockBytes(text->charged);
+  if (change > 0)
+    chargeValueBytes(change);
+  else
+    refundValueBytes(-change);
+  text->charged = capacity;
+}
+
+void chargeNewText(SharedText *text) {
+  try {
+    chargeTextCapacity(text);
+  } catch (...) {
+    giveSharedText(text);
+    throw;
+  }
+}
+
 #ifdef QUIP_PLAIN_TEXTS
 
 // Under the address sanitizer every text is an allocation of its own, so
 // that a use after the last reference is still caught.
-SharedText *takeSharedText() { return new SharedText{String(), 1}; }
-void giveSharedText(SharedText *text) { delete text; }
+SharedText *takeSharedText() { return newText(); }
+void giveSharedText(SharedText *text) { deleteText(text); }
 
 #else
 
@@ -41,7 +77,7 @@ thread_local bool t_keptClosed = false;
 KeptTexts::~KeptTexts() {
   t_keptClosed = true;
   while (count)
-    delete texts[--count];
+    deleteText(texts[--count]);
 }
 
 } // namespace
@@ -55,22 +91,24 @@ SharedText *takeSharedText() {
       return text;
     }
   }
-  return new SharedText{String(), 1};
+  return newText();
 }
 
 void giveSharedText(SharedText *text) {
   if (!t_keptClosed) {
     KeptTexts &kept = t_kept;
     if (kept.count < kKeptTexts) {
-      if (text->text.capacity() > kKeptCapacity)
+      if (text->text.capacity() > kKeptCapacity) {
         text->text = String();
-      else
+        chargeTextCapacity(text);
+      } else {
         text->text.resize(0);
+      }
       kept.texts[kept.count++] = text;
       return;
     }
   }
-  delete text;
+  deleteText(text);
 }
 
 #endif

@@ -73,7 +73,9 @@ void Token::copyPayload(const Token &other) {
 void Token::settleText() {
   SharedText *held = m_payload.text;
   if (m_head.stamp == kOwnText) {
+    // Changed through string(): its block may have grown since counted.
     m_head.stamp = held->text.length();
+    chargeOwn();
     return;
   }
   uint32_t length = m_head.stamp;
@@ -85,6 +87,7 @@ void Token::settleText() {
   own->text.assign(held->text.pointerAt(0), length);
   --held->references;
   m_payload.text = own;
+  chargeOwn();
 }
 
 void Token::ownText() {
@@ -96,6 +99,7 @@ void Token::ownText() {
   own->text.assign(held->text);
   --held->references;
   m_payload.text = own;
+  chargeOwn();
 }
 
 namespace {
@@ -119,6 +123,7 @@ String &Token::stringToExtend(uint32_t more) {
     held->text.reserve(room);
   }
   m_head.stamp = kOwnText;
+  chargeOwn();
   return m_payload.text->text;
 }
 
@@ -143,6 +148,7 @@ void Token::appendText(const wchar_t *characters, uint32_t count) {
       held->text.reserve(room);
       if (inside)
         characters = held->text.pointerAt(0) + offset;
+      chargeOwn();
     }
   } else if (held->text.length() != length || held->text.capacity() < need) {
     // Another holder has added characters past ours, or the block is full:
@@ -155,6 +161,7 @@ void Token::appendText(const wchar_t *characters, uint32_t count) {
     --held->references;
     m_payload.text = own;
     m_head.stamp = own->text.length();
+    chargeOwn();
     return;
   }
   // The block has room: the characters go after ours (never onto the ones

@@ -104,6 +104,8 @@ const wchar_t *typeName(int type);
 struct SharedText {
   String text;
   uint32_t references;
+  // The capacity counted in what script values hold (quip/ValueMemory.h).
+  uint32_t charged = 0;
 };
 
 // Texts come from a per-thread store, which keeps a few let-go texts with
@@ -112,6 +114,12 @@ struct SharedText {
 // text taken is empty, with one reference.
 SharedText *takeSharedText();
 void giveSharedText(SharedText *text);
+// Counts a change of the text's capacity in what script values hold; past
+// the budget this throws, the text counted as before.
+void chargeTextCapacity(SharedText *text);
+// The same for a text just taken for a token being made: past the budget it
+// is given back before the throw.
+void chargeNewText(SharedText *text);
 
 class Token {
 public:
@@ -136,6 +144,7 @@ public:
     m_payload.text = takeSharedText();
     m_payload.text->text.assign(text);
     m_head.stamp = m_payload.text->text.length();
+    chargeMade(m_payload.text);
   }
   // Takes the text's block over: a result string is made without a copy.
   explicit Token(String &&text) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
@@ -143,17 +152,22 @@ public:
     if (text.capacity())
       std::swap(m_payload.text->text, text);
     m_head.stamp = m_payload.text->text.length();
+    chargeMade(m_payload.text);
   }
   explicit Token(const wchar_t *text) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
     m_payload.text = takeSharedText();
     m_payload.text->text.assign(text ? text : L"");
     m_head.stamp = m_payload.text->text.length();
+    chargeMade(m_payload.text);
   }
-  // The first count characters of text (which need not end there).
-  Token(const wchar_t *text, uint32_t count) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
+  // The first count characters of text (which need not end there). Always
+  // inlined: the pieces of a split are made so, one at every step.
+  [[gnu::always_inline]] Token(const wchar_t *text, uint32_t count)
+      : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
     m_payload.text = takeSharedText();
     m_payload.text->text.assign(text, count);
     m_head.stamp = count;
+    chargeMade(m_payload.text);
   }
   explicit Token(Builtin function) : m_head{TYPE_BUILTIN, true, inlineOpOf(function), {}, 0} {
     m_payload.raw = 0;
@@ -473,6 +487,16 @@ private:
   static uint64_t numberBits(float number) { return std::bit_cast<uint32_t>(number); }
   void copyPayload(const Token &other);
   void releasePayload();
+  // Counts the text just made for a token (see chargeNewText).
+  [[gnu::always_inline]] static void chargeMade(SharedText *text) {
+    if (text->text.capacity() != text->charged)
+      chargeNewText(text);
+  }
+  // The same for this token's text, which it keeps whatever happens.
+  [[gnu::always_inline]] void chargeOwn() {
+    if (m_payload.text->text.capacity() != m_payload.text->charged)
+      chargeTextCapacity(m_payload.text);
+  }
   void assignSlow(const Token &other);
   // A string token's length while it holds its text alone and may have
   // changed it through string(): the text's own length, read when the token

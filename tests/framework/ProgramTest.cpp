@@ -216,7 +216,8 @@ TEST(Program, AVideoStartThatFailsEndsWithSDLsReason) {
 
 // Pages or a world that do not load end the run with the status 1, said in
 // the log, with or without --frames; a parse error is said there once,
-// naming its file.
+// naming its file. A page's script that would take script values past their
+// budget is stopped, named in the log, and the program goes on.
 TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
   struct Case {
     const char *name;
@@ -240,6 +241,20 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
        1,
        {"loading source: pages.!", "parse error: mismatched '}'\npages.! line 2\n> 2 }\n",
         "--pages: no pages loaded from pages.!; the program will end with status 1"}},
+      {"a page script that makes values without end",
+       {{"pages.!", "f: { 16777216 array f } def f"}},
+       {"--pages", "pages.!"},
+       1,
+       {"Script \"Load pages: pages.!\" stopped: script values would hold more than 1073741824 "
+        "bytes",
+        "Load pages: pages.!: the script answered no dictionary",
+        "--pages: no pages loaded from pages.!; the program will end with status 1"}},
+      {"a script a page spawns that makes values without end",
+       {{"pages.!", "{ f: { 16777216 array f } def f } spawn ( )"}},
+       {"--pages", "pages.!"},
+       0,
+       {"An unnamed script of the manager \"framework\" stopped: script values would hold more "
+        "than 1073741824 bytes"}},
       {"pages that are not there",
        {},
        {"--pages", "none.!"},

@@ -96,6 +96,32 @@ TEST_F(ScriptTest, ARunToItsEndStopsPastItsManagersMostSteps) {
   EXPECT_EQ(manager.finish(manager.spawn(code(L"6 7 *"))), Token(42.0f));
 }
 
+TEST_F(ScriptTest, AnAtomicSectionStopsPastItsManagersMostSteps) {
+  // An atomic section runs to its end within one run, uncounted: one longer
+  // than the bound is stopped there, as a run to its end is.
+  manager.setMostStepsToEnd(1u << 12);
+  manager.globals().set(Symbol::intern(L"spin"),
+                        Token(code(L"k 0 > { k: k 1 - def spin } if"), true));
+  const struct {
+    const wchar_t *text;
+    bool ends;
+  } cases[] = {
+      {L"k: 100 def beginAtomic spin endAtomic \"done\"", true},
+      {L"k: 100000 def beginAtomic spin endAtomic \"done\"", false},
+  };
+  for (const auto &c : cases) {
+    Interpreter *script = manager.spawn(Symbol::intern(L"atomic"), code(c.text));
+    quiptest::Diagnostics on;
+    const std::string said = quiptest::captureOutput([&] { script->run(20, 0); });
+    EXPECT_TRUE(script->isFinished());
+    EXPECT_EQ(script->stackSize() && *script->peek(0) == Token(L"done"), c.ends);
+    EXPECT_EQ(said.find("Script \"atomic\" stopped: no end within 4096 steps") != std::string::npos,
+              !c.ends)
+        << said;
+    manager.removeFinished();
+  }
+}
+
 // What a script and those it spawns print, run to the end a frame at a time
 // (one update per frame), or with the frames a lone script runs in one go.
 std::string framesPrinted(const std::wstring &text, bool together) {

@@ -1,0 +1,116 @@
+// Values that hold one another in a ring go with the script, or the manager,
+// that holds them last; a ring anything else still holds is kept whole.
+
+#include "support/BuiltinCases.h"
+
+#include "quip/HeldValues.h"
+#include "quip/ValueMemory.h"
+
+using namespace quiptest;
+
+namespace {
+
+class Rings : public BuiltinTest {};
+
+// An array whose first element is itself.
+quip::Array selfHolding() {
+  quip::Array ring(1);
+  ring.set(quip::Token(ring, false), 0);
+  return ring;
+}
+
+TEST_F(Rings, ARingTheScriptHeldLastGoesWithIt) {
+  const struct {
+    const char *name;
+    const wchar_t *script;
+  } cases[] = {
+      {"an array holding itself", L"s: [1] def s 0 s put"},
+      {"a dictionary holding itself", L"d: () def d me: d insert"},
+      {"an array holding a dictionary holding the array", L"a: [0] def d: (a: a) def a 0 d put"},
+      {"a ring of four", L"a: [0] def b: [a] def c: (b: b) def d: [c 1 2] def a 0 d put"},
+      {"a ring left on the stack", L"a: [0] def a 0 a put a a"},
+      {"a ring through nested containers", L"d: () def a: [d] def e: (a: a) def d e: e insert"},
+      {"a procedure of the code holding itself", L"p: { 0 } dup dup 0 swap put def"},
+      {"a ring in a message waiting", L"a: [0] def a 0 a put script: me: a sendMessage pop 1 wait"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t before = quip::valueBytesHeld();
+    run(c.script);
+    manager.haltAll();
+    manager.removeFinished();
+    EXPECT_EQ(quip::valueBytesHeld(), before);
+  }
+}
+
+TEST_F(Rings, ARingHeldElsewhereIsKeptWhole) {
+  // The script's answer, kept by its caller.
+  quip::Token answer = manager.finish(manager.spawn(
+      Symbol::intern(L"script"),
+      quip::translate(String(L"a: [0] def d: (a: a) def a 0 d put a"), String(L"t"))));
+  ASSERT_TRUE(answer.isArray());
+  const quip::Token &held = answer.array()[0];
+  ASSERT_TRUE(held.isDictionary());
+  const quip::Token *back = held.dictionary().lookup(Symbol::intern(L"a"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->isArray() && back->array().sameBody(answer.array()));
+
+  // A ring in the globals, which a script makes a ring of its own around.
+  manager.globals().set(Symbol::intern(L"ring"), quip::Token(selfHolding(), false));
+  run(L"x: [ring 0] def x 1 x put");
+  manager.removeFinished();
+  const quip::Token *ring = manager.globals().lookup(Symbol::intern(L"ring"));
+  ASSERT_NE(ring, nullptr);
+  ASSERT_TRUE(ring->isArray() && ring->array()[0].isArray());
+  EXPECT_TRUE(ring->array()[0].array().sameBody(ring->array()));
+
+  // A ring that two scripts hold outlives the first to end.
+  const int64_t before = quip::valueBytesHeld();
+  quip::Interpreter *first = manager.spawn(Symbol::intern(L"first"), quip::Array(0));
+  quip::Interpreter *second = manager.spawn(Symbol::intern(L"second"), quip::Array(0));
+  {
+    quip::Array shared = selfHolding();
+    first->push(quip::Token(shared, false));
+    second->push(quip::Token(shared, false));
+  }
+  first->finish();
+  manager.removeFinished();
+  ASSERT_EQ(manager.size(), 1u);
+  const quip::Array &kept = second->operands()[0].array();
+  ASSERT_TRUE(kept[0].isArray());
+  EXPECT_TRUE(kept[0].array().sameBody(kept));
+  second->finish();
+  manager.removeFinished();
+  EXPECT_EQ(quip::valueBytesHeld(), before);
+}
+
+// What a manager holds in its two dictionaries goes with it, rings included.
+TEST(RingsOfAManager, AManagerGoingFreesTheRingsItHolds) {
+  const int64_t before = quip::valueBytesHeld();
+  {
+    quip::ScriptManager manager(Symbol::intern(L"rings"));
+    manager.globals().set(Symbol::intern(L"ring"), quip::Token(selfHolding(), false));
+    quip::Dictionary self;
+    self.set(Symbol::intern(L"me"), quip::Token(self));
+    manager.globals().set(Symbol::intern(L"self"), quip::Token(self));
+  }
+  EXPECT_EQ(quip::valueBytesHeld(), before);
+}
+
+// Handles named but still held elsewhere are left as they are.
+TEST(RingsOfAManager, ValuesStillHeldAreLeftWhole) {
+  quip::Array flat(3);
+  flat.set(quip::Token(1.0f), 0);
+  flat.set(quip::Token(String(L"text")), 1);
+  quip::Array ring = selfHolding();
+  quip::Token named(ring, false);
+  quip::HeldValues held;
+  held.add(flat);
+  held.add(named);
+  held.emptyUnheld();
+  // Held here: nothing was emptied.
+  EXPECT_EQ(flat[1].string(), String(L"text"));
+  EXPECT_TRUE(ring[0].isArray());
+}
+
+} // namespace
