@@ -101,4 +101,142 @@ TEST(Quipc, SaysWhyItFailsAndEndsWithStatus1) {
   }
 }
 
+// A script that fails, prints or runs without end, or makes values without
+// end, ends with status 1 and bounded output, saying why on standard error.
+TEST(Quipc, AScriptWithoutEndIsStoppedWithStatus1) {
+  const std::string quipc = builtProgram("tools/quipc");
+  if (access(quipc.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << quipc;
+  const std::string outputPassed =
+      "quipc: s.!: stopped: its standard output passed 1048576 bytes\n";
+  // An odd number of items: each report lists them on standard error.
+  std::string oddItems = "f: { ( ";
+  for (int i = 0; i < 99; ++i)
+    oddItems += "1 ";
+  oddItems += ") f } def f";
+  const size_t cap = 1048576;
+  const struct {
+    const char *name;
+    std::string script;
+    const char *options;
+    // Standard output holds at most this many bytes (the cap and the end of
+    // its last line), and when `full`, at least the cap.
+    size_t outAtMost;
+    bool full;
+    std::vector<std::string> err;
+  } cases[] = {
+      {"a stack overflow reported without end",
+       "f: { 1 f } def f",
+       "",
+       cap + 1,
+       true,
+       {outputPassed}},
+      {"a string doubled past its limit and printed",
+       "s: \"ab\" def d: { s: s s concat def s println d } def d",
+       "",
+       cap + 1,
+       true,
+       {outputPassed}},
+      {"print without end", "f: { \"x\" print f } def f", "", cap + 1, true, {outputPassed}},
+      {"println without end", "f: { 1 println f } def f", "", cap + 1, true, {outputPassed}},
+      {"dump without end", "f: { 1 dump f } def f", "", cap + 1, true, {outputPassed}},
+      {"an undefined name without end",
+       "f: { nowhere f } def f",
+       "",
+       cap + 1,
+       true,
+       {outputPassed}},
+      {"standard error without end",
+       oddItems,
+       "",
+       cap + 1,
+       false,
+       {"quipc: s.!: stopped: its standard error passed 1048576 bytes\n"}},
+      {"a smaller output bound",
+       "f: { 1 println f } def f",
+       "--output 100",
+       101,
+       true,
+       {"quipc: s.!: stopped: its standard output passed 100 bytes\n"}},
+      {"a loop without end or output",
+       "f: { f } def f",
+       "--steps 1000000",
+       0,
+       false,
+       {"quipc: s.!: stopped: no end within 1000000 steps\n"}},
+      {"an atomic loop without end",
+       "beginAtomic f: { f } def f",
+       "",
+       300,
+       false,
+       {"Script \"s.!\" stopped: no end within 67108864 steps\n",
+        "quipc: s.!: the script reported 1 error\n"}},
+      {"arrays made without end",
+       "f: { 16777216 array f } def f",
+       "",
+       300,
+       false,
+       {"Script \"s.!\" stopped: script values would hold more than 1073741824 bytes\n",
+        "quipc: s.!: the script reported 1 error\n"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.write("s.!", c.script);
+    const std::string line = "'" + quipc + "' run " + c.options + " s.! >out.txt 2>err.txt";
+    EXPECT_EQ(runProgram("/bin/sh", {"-c", line}, folder.path(), "", 300), 1);
+    const std::string out = contentsOf(folder.path("out.txt"));
+    const std::string err = contentsOf(folder.path("err.txt"));
+    EXPECT_LE(out.size(), c.outAtMost);
+    if (c.full) {
+      EXPECT_GE(out.size(), c.outAtMost - 1);
+    }
+    EXPECT_LE(err.size(), cap + 1000);
+    for (const std::string &text : c.err)
+      EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err.substr(0, 2000);
+  }
+  // A bound that is no count is refused before anything runs.
+  TempFolder folder;
+  folder.write("s.!", "1 println");
+  for (const char *options : {"--steps x", "--output -1", "--steps", "--lines 5"}) {
+    SCOPED_TRACE(options);
+    const std::string line = "'" + quipc + "' run " + options + " s.! >out.txt 2>err.txt";
+    EXPECT_EQ(runProgram("/bin/sh", {"-c", line}, folder.path(), "", 120), 2);
+    EXPECT_EQ(contentsOf(folder.path("out.txt")), "");
+  }
+}
+
+// Values that hold one another in a ring are freed when the script ends:
+// under the leak checker the run ends cleanly.
+TEST(Quipc, RingsOfValuesAreFreedAtTheEnd) {
+  const std::string quipc = builtProgram("tools/quipc");
+  if (access(quipc.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << quipc;
+  const struct {
+    const char *name;
+    const char *script;
+  } cases[] = {
+      {"an array holding itself", "s: [1] def s 0 s put"},
+      {"a dictionary holding itself", "d: () def d me: d insert"},
+      {"an array holding a dictionary holding the array", "a: [0] def d: (a: a) def a 0 d put"},
+      {"a ring of four", "a: [0] def b: [a] def c: (b: b) def d: [c 1 2] def a 0 d put"},
+      {"a ring left on the stack", "a: [0] def a 0 a put a a"},
+      {"a ring in a dictionary left on the stack", "d: () def d me: d insert d"},
+      {"a procedure of the code holding itself", "p: { 0 } dup dup 0 swap put def"},
+      {"a procedure of the code holding itself, left on the stack", "{ 0 } dup dup 0 swap put"},
+      {"rings in an array left on the stack", "a: [0] def a 0 a put d: () def d d: d insert [a d]"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.write("s.!", c.script);
+    const std::string line = "'" + quipc + "' run s.! >out.txt 2>err.txt";
+    EXPECT_EQ(runProgram("/bin/sh", {"-c", line}, folder.path(), "", 120,
+                         {{"ASAN_OPTIONS", "detect_leaks=1:intercept_tls_get_addr=0"}}),
+              0);
+    const std::string err = contentsOf(folder.path("err.txt"));
+    EXPECT_EQ(err.find("LeakSanitizer"), std::string::npos) << err;
+  }
+}
+
 } // namespace
