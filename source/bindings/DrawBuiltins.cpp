@@ -34,7 +34,8 @@ enum PenKeys { PLACE = 0, COLOR = 1, LINE_WIDTH = 2 };
 
 bool penNumber(Interpreter *interpreter, int *error, const char *function,
                const quip::Dictionary &pen, Symbol key, float &out) {
-  const Token *value = pen.lookupTyped(key, quip::TYPE_NUMBER);
+  // The builtin says a missing or mistyped key in its own error.
+  const Token *value = pen.lookup(key);
   if (value && value->isNumber()) {
     if (!finiteOrReport(interpreter, error, function, key.text(), value->number()))
       return false;
@@ -54,7 +55,7 @@ bool readPen(Interpreter *interpreter, int *error, const char *function,
       !penNumber(interpreter, error, function, dictionary, SYM(L"y"), pen.y))
     return false;
   if (keys & COLOR) {
-    const Token *value = dictionary.lookupTyped(SYM(L"color"), quip::TYPE_ARRAY);
+    const Token *value = dictionary.lookup(SYM(L"color"));
     math::Color color = math::Color::white;
     if (!value || !color.fromToken(*value)) {
       quip::builtinError(interpreter, error, function,

@@ -3,13 +3,13 @@
 #include "error/Report.h"
 #include "file/Database.h"
 #include "framework/Framework.h"
-#include "game/KeyWarnings.h"
 #include "physics/Acceleration3D.h"
 #include "physics/DistanceConstraints.h"
 #include "physics/PointConstraints.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/Light.h"
@@ -43,7 +43,7 @@ Texture *namedTexture(const quip::Token &token) {
 void readRange(const quip::Dictionary &d, Symbol key, quip::Range &out, const String &owner) {
   const quip::Token *t = quip::lookupFinite(d, key, owner);
   if (t && !t->get(out))
-    game::warnKey(owner, key, L"is not two numbers: " + t->toReportString());
+    quip::warnKey(owner, key, L"is not two numbers: " + t->toReportString());
 }
 
 // Counts that a cloth of at most maxAtoms atoms can have: each a number in
@@ -114,12 +114,12 @@ void Cloth::setGravity(const math::Vector3 &gravity) {
 
 void Cloth::read(const quip::Dictionary &d, const String &owner) {
   math::Vector3 scale = m_scale;
-  if (game::readShaped(d, SYM(L"scale"), scale, owner, L"three numbers")) {
+  if (quip::readShaped(d, SYM(L"scale"), scale, owner, L"three numbers")) {
     // The spacing of the atoms: none, or a negative one, folds the cloth.
     if (scale.x > 0.0f && scale.y > 0.0f)
       m_scale = scale;
     else
-      game::warnKey(owner, SYM(L"scale"),
+      quip::warnKey(owner, SYM(L"scale"),
                     String::format(L"of %g %g %g is not above 0 across and down", double(scale.x),
                                    double(scale.y), double(scale.z)));
   }
@@ -138,14 +138,14 @@ void Cloth::read(const quip::Dictionary &d, const String &owner) {
       m_rows = uint32_t(size[1]);
     }
   }
-  game::readShaped(d, SYM(L"color"), m_color, owner, L"four numbers");
-  game::readShaped(d, SYM(L"position"), m_position, owner, L"three numbers");
-  if (const quip::Token *t = game::typedKey(d, SYM(L"texture"), quip::TYPE_SYMBOL, owner))
+  quip::readShaped(d, SYM(L"color"), m_color, owner, L"four numbers");
+  quip::readShaped(d, SYM(L"position"), m_position, owner, L"three numbers");
+  if (const quip::Token *t = quip::typedKey(d, SYM(L"texture"), quip::TYPE_SYMBOL, owner))
     m_texture = namedTexture(*t);
-  if (const quip::Token *t = game::typedKey(d, SYM(L"environmentMap"), quip::TYPE_SYMBOL, owner))
+  if (const quip::Token *t = quip::typedKey(d, SYM(L"environmentMap"), quip::TYPE_SYMBOL, owner))
     m_environmentMap = namedTexture(*t);
   math::Vector3 gravity = m_gravity;
-  if (game::readShaped(d, SYM(L"gravity"), gravity, owner, L"three numbers"))
+  if (quip::readShaped(d, SYM(L"gravity"), gravity, owner, L"three numbers"))
     setGravity(gravity);
   readRange(d, SYM(L"windForceX"), windForceX, owner);
   readRange(d, SYM(L"windForceY"), windForceY, owner);

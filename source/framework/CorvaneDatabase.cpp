@@ -4,6 +4,7 @@
 #include "file/FileStatus.h"
 #include "framework/Framework.h"
 #include "quip/FrameworkManager.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
 
@@ -85,6 +86,8 @@ void CorvaneDatabase::loadStepOf(uint32_t step) {
   }
   String source = path() + L"/config/" + what.script + L".!";
   if (file::exists(source) || file::exists(source + L".bin")) {
+    // A definition's warnings name the file it was written in.
+    quip::ReadContext reading(source);
     manager(what.kind).loadSource(source);
     loadMessage(String(L"Loaded quip: ") + source, true);
   } else {

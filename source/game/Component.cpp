@@ -3,11 +3,11 @@
 #include "error/Report.h"
 #include "game/Children.h"
 #include "game/ComponentFactory.h"
-#include "game/KeyWarnings.h"
 #include "game/Object3D.h"
 #include "math/TransformRead.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 

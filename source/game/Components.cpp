@@ -7,7 +7,6 @@
 #include "error/Report.h"
 #include "framework/CorvaneDatabase.h"
 #include "game/Component.h"
-#include "game/KeyWarnings.h"
 #include "game/Object3D.h"
 #include "game/ObjectWorld.h"
 #include "mesh/Mesh.h"
@@ -22,6 +21,7 @@
 #include "physics/Simulation.h"
 #include "physics/Sphere.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
@@ -356,11 +356,11 @@ void WorldGeometryComponent::read(Database *database, const quip::Dictionary &d)
     else if (kind == SYM(L"box"))
       m_geometry = new physics::Box(math::Vector3(), math::Vector3());
     else if (type)
-      warnKey(describe(), SYM(L"type"),
-              String(L"names no shape (\"sphere\", \"capsule\", \"plane\" or \"box\"): ") +
-                  type->toReportString());
+      quip::warnKey(describe(), SYM(L"type"),
+                    String(L"names no shape (\"sphere\", \"capsule\", \"plane\" or \"box\"): ") +
+                        type->toReportString());
     else if (!d.lookup(SYM(L"type")))
-      warnKey(describe(), SYM(L"type"), L"is missing: the component has no shape");
+      quip::warnKey(describe(), SYM(L"type"), L"is missing: the component has no shape");
   }
   if (m_geometry)
     m_geometry->readFrom(d);

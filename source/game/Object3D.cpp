@@ -2,13 +2,13 @@
 
 #include "error/Report.h"
 #include "game/Children.h"
-#include "game/KeyWarnings.h"
 #include "game/ObjectFactory.h"
 #include "game/ObjectWorld.h"
 #include "math/TransformRead.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 

@@ -2,10 +2,10 @@
 
 #include "game/Children.h"
 #include "game/Component.h"
-#include "game/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 
 namespace game {

@@ -5,9 +5,10 @@
 
 namespace math {
 
-// False, out untouched, when the key is absent or does not hold a number.
+// False, out untouched, when the key is absent or does not hold a number
+// (which is reported).
 inline bool readNumberKey(const quip::Dictionary &dict, Symbol key, float &out) {
-  const quip::Token *token = dict.lookup(key);
+  const quip::Token *token = dict.lookupTyped(key, quip::TYPE_NUMBER);
   return token && token->get(out);
 }
 

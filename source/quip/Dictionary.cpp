@@ -1,6 +1,9 @@
 #include "quip/Dictionary.h"
+#include "error/Report.h"
 #include "quip/BodyRelease.h"
 #include "quip/DictionaryEntryPool.h"
+#include "quip/ReadContext.h"
+#include "quip/Token.h"
 
 #include <type_traits>
 #include <utility>
@@ -65,7 +68,37 @@ void Dictionary::destroy(DictionaryBody *body) {
   });
 }
 
-Token *Dictionary::lookupTyped(Symbol key, Type) const { return lookup(key); }
+Token *Dictionary::lookupTyped(Symbol key, Type expected) const {
+  Token *value = lookup(key);
+  if (!value || value->type() == expected)
+    return value;
+  reportWrongType(key, *value, expected);
+  return nullptr;
+}
+
+namespace {
+String keyWhere(Symbol key) {
+  String text = ReadContext::owner();
+  if (!text.isEmpty())
+    text += L": ";
+  text += shownName(key.text());
+  return text;
+}
+} // namespace
+
+void reportWrongType(Symbol key, const Token &value, Type expected) {
+  String printed = value.toReportString();
+  String text = keyWhere(key);
+  text += L": " + printed + L".\nValue " + printed + L" is type '" + typeName(value.type()) +
+          L"', should be type '" + typeName(expected) + L"'.";
+  framework::reportWarning(__FILE__, __LINE__, __func__, text);
+}
+
+void reportNotTruth(Symbol key, const Token &value) {
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           keyWhere(key) + L": " + value.toReportString() +
+                               L" is neither true nor false; read as true.");
+}
 
 template <typename Value> bool Dictionary::store(Symbol key, Value &&value) {
   if (DictionaryEntry *entry = findEntry(key)) {

@@ -57,6 +57,15 @@ struct DictionaryBody {
   }
 };
 
+// The warning for a key whose value is of another type than its reader
+// expects: "<file>: <object>: <key>: <value>.\nValue <value> is type
+// '<type>', should be type '<expected>'.", the file and object from the
+// reading scopes open (quip/ReadContext.h).
+void reportWrongType(Symbol key, const Token &value, Type expected);
+// The warning for a truth value that is a symbol but neither "true" nor
+// "false" (read as true, as every token but "false" is).
+void reportNotTruth(Symbol key, const Token &value);
+
 class Dictionary {
 public:
   Dictionary();
@@ -75,7 +84,9 @@ public:
   // The same for a script's keyed access, remembering what it learns for
   // the next access to the same key (the name look-up keeps to lookup).
   inline Token *find(Symbol key) const;
-  // The same; a value of another type is returned all the same.
+  // The value when it is of the expected type. A value of another type is
+  // not returned: it is reported (reportWrongType) and counts as absent, so
+  // that no reader takes a number's bits for a name or a list.
   Token *lookupTyped(Symbol key, Type expected) const;
   // False only when the key is absent from a frozen or a full body.
   bool set(Symbol key, const Token &value);

@@ -47,6 +47,10 @@ constexpr int kMaxSpawnDepth = 256;
 // A value shown in a report is cut after this many characters.
 constexpr uint32_t kMaxReportLength = 1000;
 
+// A name (a file's, an object's, a key's) shown in a report is cut after
+// this many characters.
+constexpr uint32_t kMaxNameShown = 200;
+
 // Any printed form is cut after this many characters (a value that shares
 // its sub-arrays can stand for far more text than memory holds).
 constexpr uint32_t kMaxPrintedLength = 1u << 24;

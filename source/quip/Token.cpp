@@ -1,5 +1,7 @@
 #include "quip/Token.h"
 
+#include "assert/Assert.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -26,6 +28,14 @@ const wchar_t *typeName(int type) {
     return L"unknown";
   }
 }
+
+#if CORVANE_CHECK_TAGS
+void Token::tagMismatch(Type expected) const {
+  String message = String(L"a value of type '") + typeName(m_head.type) + L"' read as type '" +
+                   typeName(expected) + L"'";
+  error::assertFailed(L"token.type() == expected", __FILE__, __LINE__, __func__, message.c_str());
+}
+#endif
 
 Token::Token(Array *array, bool executable) : m_head{TYPE_ARRAY, executable, INLINE_NONE, {}, 0} {
   new (&m_payload.array) Array(std::move(*array));
@@ -93,6 +103,7 @@ constexpr uint32_t kExactText = 24;
 } // namespace
 
 String &Token::stringToExtend(uint32_t more) {
+  checkTag(TYPE_STRING);
   settleText();
   SharedText *held = m_payload.text;
   uint32_t length = held->text.length();
@@ -112,6 +123,7 @@ String &Token::stringToExtend(uint32_t more) {
 }
 
 void Token::appendText(const wchar_t *characters, uint32_t count) {
+  checkTag(TYPE_STRING);
   if (m_head.stamp == kOwnText)
     m_head.stamp = m_payload.text->text.length();
   SharedText *held = m_payload.text;
@@ -365,6 +377,10 @@ bool lookupBool(const Dictionary &dictionary, Symbol key, Type expected, bool &o
   const Token *token = dictionary.lookupTyped(key, expected);
   if (!token)
     return false;
+  // Any symbol but "false" is true; one that is neither word is most likely
+  // a slip, so it is said.
+  if (token->isSymbol() && token->symbol() != trueSymbol() && token->symbol() != falseSymbol())
+    reportNotTruth(key, *token);
   token->get(out);
   return true;
 }

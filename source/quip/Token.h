@@ -324,10 +324,17 @@ public:
     return tagAndFlag == std::bit_cast<uint16_t>(TagAndFlag{TYPE_ARRAY, true});
   }
 
-  // Payload access; the caller has tested the tag.
-  float number() const { return m_payload.number; }
+  // Payload access; the caller has tested the tag. Builds with tag checks
+  // (every build but the optimised one) end the program at a read through
+  // another type's accessor: a script's value of the wrong type would be
+  // taken for a pointer or a number.
+  float number() const {
+    checkTag(TYPE_NUMBER);
+    return m_payload.number;
+  }
   // The text to change: made the token's own first when it is shared.
   String &string() {
+    checkTag(TYPE_STRING);
     if (m_payload.text->references != 1 || m_payload.text->text.length() != m_head.stamp)
       ownText();
     // Changed through the reference, its length is the text's (see kOwnText).
@@ -338,12 +345,14 @@ public:
   // to (appendText) takes the part that is its own first, which changes
   // nothing that a script can see.
   const String &string() const {
+    checkTag(TYPE_STRING);
     if (__builtin_expect(m_payload.text->text.length() != m_head.stamp, 0))
       const_cast<Token *>(this)->settleText();
     return m_payload.text->text;
   }
   // The text's length, read without settling the text.
   uint32_t stringLength() const {
+    checkTag(TYPE_STRING);
     return m_head.stamp != kOwnText ? m_head.stamp : m_payload.text->text.length();
   }
   // The text to change, made the token's own with room for more characters
@@ -356,12 +365,30 @@ public:
   // rebound at each step is copied only when its block is full, and then
   // with room for half as much again.
   void appendText(const wchar_t *characters, uint32_t count);
-  Symbol symbol() const { return m_payload.symbol; }
-  Array &array() { return m_payload.array; }
-  const Array &array() const { return m_payload.array; }
-  Dictionary &dictionary() { return m_payload.dictionary; }
-  const Dictionary &dictionary() const { return m_payload.dictionary; }
-  Builtin builtin() const { return m_payload.builtin; }
+  Symbol symbol() const {
+    checkTag(TYPE_SYMBOL);
+    return m_payload.symbol;
+  }
+  Array &array() {
+    checkTag(TYPE_ARRAY);
+    return m_payload.array;
+  }
+  const Array &array() const {
+    checkTag(TYPE_ARRAY);
+    return m_payload.array;
+  }
+  Dictionary &dictionary() {
+    checkTag(TYPE_DICTIONARY);
+    return m_payload.dictionary;
+  }
+  const Dictionary &dictionary() const {
+    checkTag(TYPE_DICTIONARY);
+    return m_payload.dictionary;
+  }
+  Builtin builtin() const {
+    checkTag(TYPE_BUILTIN);
+    return m_payload.builtin;
+  }
   // Meaningful only for a builtin token.
   InlineOp inlineOp() const { return m_head.inlineOp; }
   // For an executable name: the op remembered under a stamp, INLINE_NONE when
@@ -423,6 +450,15 @@ public:
   String toReportString(bool sorted = false) const;
 
 private:
+#if CORVANE_CHECK_TAGS
+  void checkTag(Type expected) const {
+    if (__builtin_expect(m_head.type != expected, 0))
+      tagMismatch(expected);
+  }
+  [[noreturn]] void tagMismatch(Type expected) const;
+#else
+  void checkTag(Type) const {}
+#endif
   // Payloads copied and dropped bit for bit.
   // One bit per tag: error, number, symbol and builtin are plain.
   static constexpr uint32_t kPlainTypes =
@@ -521,8 +557,8 @@ Token boolToken(bool value);
 bool lookupBool(const Dictionary &dictionary, Symbol key, Type expected, bool &out);
 // Copies the 4-byte number payload (float bits) into out.
 bool lookupScalar(const Dictionary &dictionary, Symbol key, Type expected, uint32_t &out);
-// A symbol value into out; a value of another type leaves out, but counts as
-// present.
+// A symbol value into out; false, out untouched, when the key is absent or
+// holds another type (which is reported).
 bool lookupSymbol(const Dictionary &dictionary, Symbol key, Type expected, Symbol &out);
 
 bool isIdentifier(const String &text);

@@ -2,12 +2,12 @@
 
 #include "camera/Camera.h"
 #include "framework/InputState.h"
-#include "game/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "input/InputEvent.h"
 #include "input/Key.h"
 #include "math/Quaternion.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Window.h"
 
@@ -54,7 +54,7 @@ TrackingCameraController::TrackingCameraController(game::ObjectWorld *world)
 
 void TrackingCameraController::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
-  if (const quip::Token *target = game::typedKey(d, SYM(L"target"), quip::TYPE_SYMBOL,
+  if (const quip::Token *target = quip::typedKey(d, SYM(L"target"), quip::TYPE_SYMBOL,
                                                  owner(L"Tracking camera controller")))
     m_target = target->symbol();
 }

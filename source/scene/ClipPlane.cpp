@@ -1,10 +1,10 @@
 #include "scene/ClipPlane.h"
 
 #include "error/Report.h"
-#include "game/KeyWarnings.h"
 #include "math/ScriptForms.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -42,10 +42,10 @@ void ClipPlane::read(const quip::Dictionary &d) {
                                    value->toReportString());
   }
   float n = 0.0f;
-  if (game::readNumberKey(d, k.index, n, owner)) {
+  if (quip::readNumberKey(d, k.index, n, owner)) {
     // A negative or impossible index falls to plane 0, as the canvas does.
     if (!(n >= 0.0f && n < 2147483648.0f))
-      game::warnKey(owner, k.index,
+      quip::warnKey(owner, k.index,
                     String::format(L"of %g is no plane's index; plane 0 is used", double(n)));
     setIndex(n >= 0.0f && n < 2147483648.0f ? int(n) : 0);
   }

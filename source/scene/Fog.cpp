@@ -1,9 +1,9 @@
 #include "scene/Fog.h"
 
-#include "game/KeyWarnings.h"
 #include "math/ColorScript.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -44,10 +44,10 @@ void Fog::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
   const String owner = this->owner(L"Fog");
-  game::readShaped(d, k.color, color, owner, L"four numbers");
-  game::readNumberAbove(d, k.density, density, owner, 0.0f, true);
-  game::readNumberKey(d, k.start, start, owner);
-  game::readNumberKey(d, k.end, end, owner);
+  quip::readShaped(d, k.color, color, owner, L"four numbers");
+  quip::readNumberAbove(d, k.density, density, owner, 0.0f, true);
+  quip::readNumberKey(d, k.start, start, owner);
+  quip::readNumberKey(d, k.end, end, owner);
 }
 
 void Fog::write(quip::Dictionary &d) const {

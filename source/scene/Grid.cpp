@@ -1,11 +1,11 @@
 #include "scene/Grid.h"
 
 #include "error/Report.h"
-#include "game/KeyWarnings.h"
 #include "math/ColorScript.h"
 #include "math/ScriptForms.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
@@ -71,18 +71,18 @@ void Grid::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   const String owner = this->owner(L"Grid");
   math::Vector3 unit = m_unitSize;
-  if (game::readShaped(d, k.unitSize, unit, owner, L"three numbers")) {
+  if (quip::readShaped(d, k.unitSize, unit, owner, L"three numbers")) {
     // A unit of no size, or one turned round, draws the lines on one another.
     if (unit.x > 0.0f && unit.y > 0.0f && unit.z > 0.0f)
       m_unitSize = unit;
     else
-      game::warnKey(owner, k.unitSize,
+      quip::warnKey(owner, k.unitSize,
                     String::format(L"of %g %g %g is not above 0 in each part", double(unit.x),
                                    double(unit.y), double(unit.z)));
   }
-  game::readShaped(d, k.color, m_color, owner, L"four numbers");
+  quip::readShaped(d, k.color, m_color, owner, L"four numbers");
   float n = 0.0f;
-  if (game::readNumberKey(d, k.extents, n, owner)) {
+  if (quip::readNumberKey(d, k.extents, n, owner)) {
     // A negative count of lines draws none at all.
     if (std::fabs(n) > float(MaxExtents))
       framework::reportWarning(__FILE__, __LINE__, __func__,

@@ -1,9 +1,9 @@
 #include "scene/LightObject.h"
 
-#include "game/KeyWarnings.h"
 #include "math/ColorScript.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -47,13 +47,13 @@ void LightObject::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
   const String owner = this->owner(L"Light");
-  const quip::Token *light = game::typedKey(d, k.light, quip::TYPE_DICTIONARY, owner);
+  const quip::Token *light = quip::typedKey(d, k.light, quip::TYPE_DICTIONARY, owner);
   if (!light)
     return;
   const quip::Dictionary &colors = light->dictionary();
-  game::readShaped(colors, k.ambient, m_light.ambient, owner, L"four numbers");
-  game::readShaped(colors, k.diffuse, m_light.diffuse, owner, L"four numbers");
-  game::readShaped(colors, k.specular, m_light.specular, owner, L"four numbers");
+  quip::readShaped(colors, k.ambient, m_light.ambient, owner, L"four numbers");
+  quip::readShaped(colors, k.diffuse, m_light.diffuse, owner, L"four numbers");
+  quip::readShaped(colors, k.specular, m_light.specular, owner, L"four numbers");
 }
 
 void LightObject::write(quip::Dictionary &d) const {

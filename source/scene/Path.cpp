@@ -2,11 +2,11 @@
 
 #include "error/Report.h"
 #include "file/Database.h"
-#include "game/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "math/Spline3D.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -42,7 +42,7 @@ void Path::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
   const String path = owner(L"Path");
-  if (const quip::Token *spline = game::typedKey(d, k.spline, quip::TYPE_DICTIONARY, path)) {
+  if (const quip::Token *spline = quip::typedKey(d, k.spline, quip::TYPE_DICTIONARY, path)) {
     const String owner = path + L" spline";
     // Points that are not finite would draw the ribbon as fragments: the
     // old spline stays.
@@ -53,7 +53,7 @@ void Path::read(const quip::Dictionary &d) {
                                  path + L": no spline of the type in " + spline->toReportString());
     }
   }
-  if (const quip::Token *format = game::typedKey(d, k.format, quip::TYPE_DICTIONARY, path)) {
+  if (const quip::Token *format = quip::typedKey(d, k.format, quip::TYPE_DICTIONARY, path)) {
     Database *database = world() ? world()->database() : nullptr;
     if (!database)
       database = Database::current();

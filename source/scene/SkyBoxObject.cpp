@@ -2,9 +2,9 @@
 
 #include "error/Report.h"
 #include "file/Database.h"
-#include "game/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -31,7 +31,7 @@ void SkyBoxObject::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
   const String owner = this->owner(L"Sky box");
-  const quip::Token *box = game::typedKey(d, k.skyBox, quip::TYPE_DICTIONARY, owner);
+  const quip::Token *box = quip::typedKey(d, k.skyBox, quip::TYPE_DICTIONARY, owner);
   if (!box)
     return;
   Database *database = world() ? world()->database() : nullptr;

@@ -2,9 +2,9 @@
 
 #include "billboard/Billboard3D.h"
 #include "error/Report.h"
-#include "game/KeyWarnings.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "terrain/Grid.h"
 #include "texture/Texture.h"
@@ -42,7 +42,7 @@ Decoration::~Decoration() { delete m_billboard; }
 
 void Decoration::read(Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  const quip::Token *token = game::typedKey(d, k.billboard, quip::TYPE_DICTIONARY, owner);
+  const quip::Token *token = quip::typedKey(d, k.billboard, quip::TYPE_DICTIONARY, owner);
   if (token) {
     Billboard3D *billboard = new Billboard3D;
     billboard->read(database, token->dictionary(), owner + L" billboard");
@@ -52,8 +52,8 @@ void Decoration::read(Database *database, const quip::Dictionary &d, const Strin
     setBillboard(billboard);
   }
   float radius = cutoffRadius, spacing = step;
-  game::readNumberKey(d, k.cutoffRadius, radius, owner);
-  game::readNumberKey(d, k.step, spacing, owner);
+  quip::readNumberKey(d, k.cutoffRadius, radius, owner);
+  quip::readNumberKey(d, k.step, spacing, owner);
   if (video::decorationSteps(radius, spacing) <= video::MaxDecorationSteps) {
     cutoffRadius = radius;
     step = spacing;
@@ -65,8 +65,8 @@ void Decoration::read(Database *database, const quip::Dictionary &d, const Strin
                                double(radius), double(spacing), unsigned(video::MaxDecorationSteps),
                                double(cutoffRadius), double(step)));
   }
-  game::readNumberKey(d, k.noiseScale, noiseScale, owner);
-  game::readNumberKey(d, k.fixedHeight, fixedHeight, owner);
+  quip::readNumberKey(d, k.noiseScale, noiseScale, owner);
+  quip::readNumberKey(d, k.fixedHeight, fixedHeight, owner);
   readTruth(d, k.hasFixedHeight, hasFixedHeight);
   readTruth(d, k.takeGroundColor, takeGroundColor);
 }

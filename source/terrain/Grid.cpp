@@ -5,7 +5,6 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/Database.h"
-#include "game/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "math/Scalar.h"
 #include "math/ScriptForms.h"
@@ -14,6 +13,7 @@
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "surface/PixelBuffer.h"
 #include "texture/TextureSimple.h"
@@ -146,10 +146,10 @@ void Grid::read(const quip::Dictionary &d) {
   TerrainInterface::read(d);
   const String owner = this->owner(L"Terrain");
   math::Vector3 scale(1.0f, 1.0f, 1.0f);
-  game::readShaped(d, k.scale, scale, owner, L"three numbers");
+  quip::readShaped(d, k.scale, scale, owner, L"three numbers");
   replaceHeightMap(new HeightMap(scale));
 
-  const quip::Token *token = game::typedKey(d, k.layers, quip::TYPE_ARRAY, owner);
+  const quip::Token *token = quip::typedKey(d, k.layers, quip::TYPE_ARRAY, owner);
   if (token) {
     deleteAll(m_layers);
     const quip::Array &list = token->array();
@@ -164,7 +164,7 @@ void Grid::read(const quip::Dictionary &d) {
       m_layers.push(layer);
     }
   }
-  token = game::typedKey(d, k.decorations, quip::TYPE_ARRAY, owner);
+  token = quip::typedKey(d, k.decorations, quip::TYPE_ARRAY, owner);
   if (token) {
     deleteAll(m_decorations);
     const quip::Array &list = token->array();
@@ -181,7 +181,7 @@ void Grid::read(const quip::Dictionary &d) {
       m_decorations.push(decoration);
     }
   }
-  token = game::typedKey(d, k.surfLine, quip::TYPE_DICTIONARY, owner);
+  token = quip::typedKey(d, k.surfLine, quip::TYPE_DICTIONARY, owner);
   if (token) {
     SurfLine &surf = createSurfLine();
     surf.read(database(), token->dictionary(), owner + L": surf line");
@@ -189,7 +189,7 @@ void Grid::read(const quip::Dictionary &d) {
   readTruth(d, k.useCoastline, useCoastline);
   readTruth(d, k.filterUnderwaterLight, filterUnderwaterLightOn);
   for (int c = 0; c < 3; ++c)
-    game::readNumberKey(d, k.depth[c], underwaterLightMaxDepth[c], owner);
+    quip::readNumberKey(d, k.depth[c], underwaterLightMaxDepth[c], owner);
   readDataFile();
   m_dirty = true;
 }

@@ -3,10 +3,10 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
-#include "game/KeyWarnings.h"
 #include "math/Vector2.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "terrain/Grid.h"
 #include "video/BufferObject.h"
@@ -56,22 +56,22 @@ Layer::~Layer() {
 
 void Layer::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  const quip::Token *token = game::typedKey(d, k.name, quip::TYPE_SYMBOL, owner);
+  const quip::Token *token = quip::typedKey(d, k.name, quip::TYPE_SYMBOL, owner);
   if (token)
     name = token->symbol();
-  token = game::typedKey(d, k.renderPass, quip::TYPE_DICTIONARY, owner);
+  token = quip::typedKey(d, k.renderPass, quip::TYPE_DICTIONARY, owner);
   if (token && database)
     renderPass.read(*database, token->dictionary(), owner + L" render pass");
-  token = game::typedKey(d, k.heightGradient, quip::TYPE_DICTIONARY, owner);
+  token = quip::typedKey(d, k.heightGradient, quip::TYPE_DICTIONARY, owner);
   if (token) {
     heightGradient.clear();
     heightGradient.load(token->dictionary());
   }
-  game::readShaped(d, k.textureScale, textureScale, owner, L"two numbers");
-  game::readNumberKey(d, k.minHeight, minHeight, owner);
-  game::readNumberKey(d, k.maxHeight, maxHeight, owner);
-  game::readNumberKey(d, k.minAngle, minAngle, owner);
-  game::readNumberKey(d, k.maxAngle, maxAngle, owner);
+  quip::readShaped(d, k.textureScale, textureScale, owner, L"two numbers");
+  quip::readNumberKey(d, k.minHeight, minHeight, owner);
+  quip::readNumberKey(d, k.maxHeight, maxHeight, owner);
+  quip::readNumberKey(d, k.minAngle, minAngle, owner);
+  quip::readNumberKey(d, k.maxAngle, maxAngle, owner);
 }
 
 void Layer::write(quip::Dictionary &d) const {

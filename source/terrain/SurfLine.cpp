@@ -2,10 +2,10 @@
 
 #include "error/Report.h"
 #include "file/Database.h"
-#include "game/KeyWarnings.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 
 namespace terrain {
@@ -69,10 +69,10 @@ void SurfLoop::computeSegmentLengths() {
 
 void SurfLine::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  const quip::Token *token = game::typedKey(d, k.renderPass, quip::TYPE_DICTIONARY, owner);
+  const quip::Token *token = quip::typedKey(d, k.renderPass, quip::TYPE_DICTIONARY, owner);
   if (token && database)
     renderPass.read(*database, token->dictionary(), owner + L" render pass");
-  token = game::typedKey(d, k.loop, quip::TYPE_ARRAY, owner);
+  token = quip::typedKey(d, k.loop, quip::TYPE_ARRAY, owner);
   if (token) {
     loops.clear();
     const quip::Array &list = token->array();

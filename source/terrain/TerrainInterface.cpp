@@ -1,15 +1,15 @@
 #include "terrain/TerrainInterface.h"
 
-#include "game/KeyWarnings.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 
 namespace terrain {
 
 void TerrainInterface::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
-  game::readNumberKey(d, SYM(L"waterLevel"), m_waterLevel, owner(L"Terrain"));
+  quip::readNumberKey(d, SYM(L"waterLevel"), m_waterLevel, owner(L"Terrain"));
 }
 
 void TerrainInterface::write(quip::Dictionary &d) const {

@@ -1,13 +1,13 @@
 #include "water/Water.h"
 
 #include "error/Report.h"
-#include "game/KeyWarnings.h"
 #include "game/ObjectWorld.h"
 #include "math/ScriptForms.h"
 #include "math/Spline2D.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -46,7 +46,7 @@ const Keys &keys() {
 
 void readPass(const Database *database, const quip::Dictionary &d, video::RenderPass &pass,
               const String &owner) {
-  const quip::Token *token = game::typedKey(d, keys().renderPass, quip::TYPE_DICTIONARY, owner);
+  const quip::Token *token = quip::typedKey(d, keys().renderPass, quip::TYPE_DICTIONARY, owner);
   if (token && database)
     pass.read(*database, token->dictionary(), owner + L" render pass");
 }
@@ -68,7 +68,7 @@ void writeVector(quip::Dictionary &d, Symbol key, const math::Vector3 &v) {
 template <typename T>
 void readList(const Database *database, const quip::Dictionary &d, Symbol key,
               container::Vector<T *> &list, const String &owner, const wchar_t *label) {
-  const quip::Token *token = game::typedKey(d, key, quip::TYPE_ARRAY, owner);
+  const quip::Token *token = quip::typedKey(d, key, quip::TYPE_ARRAY, owner);
   if (!token)
     return;
   deleteAll(list);
@@ -106,9 +106,9 @@ void writeList(quip::Dictionary &d, Symbol key, const container::Vector<T *> &li
 void Decal::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   readPass(database, d, renderPass, owner);
-  game::readShaped(d, k.position, position, owner, L"three numbers");
-  game::readNumberKey(d, k.rotation, rotation, owner);
-  game::readShaped(d, k.extents, extents, owner, L"three numbers");
+  quip::readShaped(d, k.position, position, owner, L"three numbers");
+  quip::readNumberKey(d, k.rotation, rotation, owner);
+  quip::readShaped(d, k.extents, extents, owner, L"three numbers");
 }
 
 void Decal::write(quip::Dictionary &d) const {
@@ -123,14 +123,14 @@ void Decal::write(quip::Dictionary &d) const {
 void Surf::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
   readPass(database, d, renderPass, owner);
-  game::readShaped(d, k.position, position, owner, L"three numbers");
-  game::readNumberKey(d, k.rotation, rotation, owner);
-  const quip::Token *token = game::typedKey(d, k.start, quip::TYPE_DICTIONARY, owner);
+  quip::readShaped(d, k.position, position, owner, L"three numbers");
+  quip::readNumberKey(d, k.rotation, rotation, owner);
+  const quip::Token *token = quip::typedKey(d, k.start, quip::TYPE_DICTIONARY, owner);
   if (token && !quip::refuseNonFinite(token->dictionary(), k.points, owner + L" start"))
     setStart(math::createSpline2D(token->dictionary()));
-  game::readShaped(d, k.travel, travel, owner, L"two numbers");
+  quip::readShaped(d, k.travel, travel, owner, L"two numbers");
   // A cycle of no time draws no surf.
-  game::readNumberAbove(d, k.totalTime, totalTime, owner, 0.0f);
+  quip::readNumberAbove(d, k.totalTime, totalTime, owner, 0.0f);
 }
 
 void Surf::write(quip::Dictionary &d) const {
@@ -227,7 +227,7 @@ void Water::read(const quip::Dictionary &d) {
   const Database *database = world() ? world()->database() : nullptr;
   const String owner = this->owner(L"Water");
   float n = 0.0f;
-  if (game::readNumberKey(d, k.tesselation, n, owner)) {
+  if (quip::readNumberKey(d, k.tesselation, n, owner)) {
     if (n < 1.0f)
       framework::reportWarning(__FILE__, __LINE__, __func__,
                                owner + String::format(L": a \"tesselation\" of %g is below 1; "
@@ -241,7 +241,7 @@ void Water::read(const quip::Dictionary &d) {
                                                       L"%u; kept %u",
                                                       double(n), MaxTesselation, tesselation));
   }
-  const quip::Token *token = game::typedKey(d, k.renderPasses, quip::TYPE_ARRAY, owner);
+  const quip::Token *token = quip::typedKey(d, k.renderPasses, quip::TYPE_ARRAY, owner);
   if (token) {
     clearRenderPasses();
     const quip::Array &items = token->array();

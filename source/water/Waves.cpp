@@ -3,12 +3,12 @@
 #include "camera/Camera.h"
 #include "error/Report.h"
 #include "file/Database.h"
-#include "game/KeyWarnings.h"
 #include "math/Plane.h"
 #include "math/Segment.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "video/Canvas.h"
@@ -82,9 +82,9 @@ template <typename T> void deleteAll(container::Vector<T *> &list) {
 
 void Wave::read(const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  game::readNumberKey(d, k.wavelength, wavelength, owner);
-  game::readNumberKey(d, k.amplitude, amplitude, owner);
-  game::readNumberKey(d, k.speed, speed, owner);
+  quip::readNumberKey(d, k.wavelength, wavelength, owner);
+  quip::readNumberKey(d, k.amplitude, amplitude, owner);
+  quip::readNumberKey(d, k.speed, speed, owner);
   float pair[2];
   if (readNumbers(d, k.direction, pair, 2, owner))
     direction = math::Vector2(pair[0], pair[1]);
@@ -120,9 +120,9 @@ float Wave::heightAt(const math::Vector2 &p, float time) const {
 
 void Ripple::read(const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  game::readNumberKey(d, k.wavelength, wavelength, owner);
-  game::readNumberKey(d, k.amplitude, amplitude, owner);
-  game::readNumberKey(d, k.speed, speed, owner);
+  quip::readNumberKey(d, k.wavelength, wavelength, owner);
+  quip::readNumberKey(d, k.amplitude, amplitude, owner);
+  quip::readNumberKey(d, k.speed, speed, owner);
   float pair[2];
   if (readNumbers(d, k.position, pair, 2, owner))
     position = math::Vector2(pair[0], pair[1]);
@@ -171,8 +171,8 @@ void Waves::read(const Database *database, const quip::Dictionary &d) {
   token = d.lookup(k.material);
   if (token && token->isDictionary())
     material.read(token->dictionary());
-  game::readNumberKey(d, k.waterLevel, waterLevel, owner);
-  game::readNumberKey(d, k.heightScale, heightScale, owner);
+  quip::readNumberKey(d, k.waterLevel, waterLevel, owner);
+  quip::readNumberKey(d, k.heightScale, heightScale, owner);
   if (readNumbers(d, k.textureScale, size, 2, owner))
     textureScale = math::Vector2(size[0], size[1]);
   token = d.lookup(k.waves);
@@ -197,8 +197,8 @@ void Waves::read(const Database *database, const quip::Dictionary &d) {
       m_renderPasses.push(pass);
     }
   }
-  game::readNumberKey(d, k.opacityNear, opacityNear, owner);
-  game::readNumberKey(d, k.opacityFar, opacityFar, owner);
+  quip::readNumberKey(d, k.opacityNear, opacityNear, owner);
+  quip::readNumberKey(d, k.opacityFar, opacityFar, owner);
   token = d.lookup(k.fresnelTransparency);
   if (token)
     token->get(fresnelTransparency);

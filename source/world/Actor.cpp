@@ -1,10 +1,10 @@
 #include "world/Actor.h"
 
 #include "framework/InputState.h"
-#include "game/KeyWarnings.h"
 #include "math/Quaternion.h"
 #include "physics/Structure3D.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "scene/Graph.h"
 #include "video/Window.h"
@@ -115,7 +115,7 @@ void Actor::setBody(physics::Structure3D *body) {
 void Actor::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const String who = owner(L"actor");
-  const quip::Token *controller = game::typedKey(d, SYM(L"controller"), quip::TYPE_DICTIONARY, who);
+  const quip::Token *controller = quip::typedKey(d, SYM(L"controller"), quip::TYPE_DICTIONARY, who);
   if (!controller)
     return;
   const quip::Token *kind = controller->dictionary().lookup(SYM(L"class"));
@@ -124,7 +124,7 @@ void Actor::read(const quip::Dictionary &d) {
     return;
   }
   // Another class, or none, leaves the actor without a controller.
-  game::warnKey(who, SYM(L"controller"),
+  quip::warnKey(who, SYM(L"controller"),
                 (!kind ? String(L"has no \"class\"")
                  : kind->isSymbol()
                      ? String(L"has the unknown class \"") + kind->symbol().text() + L"\""

@@ -7,11 +7,11 @@
 #include "file/FileStatus.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/Framework.h"
-#include "game/KeyWarnings.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/FrameworkManager.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "scene/Graph.h"
 #include "video/SimulationDebugView.h"
@@ -77,15 +77,15 @@ void World::load() {
 
 void World::read(const quip::Dictionary &d) {
   const String owner = fileName() + L": World " + m_name.toString();
-  if (const quip::Token *scene = game::typedKey(d, SYM(L"scene"), quip::TYPE_DICTIONARY, owner)) {
+  if (const quip::Token *scene = quip::typedKey(d, SYM(L"scene"), quip::TYPE_DICTIONARY, owner)) {
     deleteGraph();
     m_simulation.clear();
     m_sceneGraph = new scene::Graph(this);
     m_sceneGraph->read(scene->dictionary());
   }
-  game::readShaped(d, SYM(L"sunDirection"), m_sunDirection, owner, L"three numbers");
-  game::readShaped(d, SYM(L"sunLight"), m_sunLight, owner, L"four numbers");
-  game::readShaped(d, SYM(L"ambientLight"), m_ambientLight, owner, L"four numbers");
+  quip::readShaped(d, SYM(L"sunDirection"), m_sunDirection, owner, L"three numbers");
+  quip::readShaped(d, SYM(L"sunLight"), m_sunLight, owner, L"four numbers");
+  quip::readShaped(d, SYM(L"ambientLight"), m_ambientLight, owner, L"four numbers");
 }
 
 void World::write(quip::Dictionary &d) const {

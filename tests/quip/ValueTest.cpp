@@ -1,9 +1,13 @@
 #include "quip/Token.h"
 
+#include "quip/ReadContext.h"
+#include "support/QuipTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -159,13 +163,131 @@ TEST(Dictionary, GrowsOnUsedBuckets) {
   EXPECT_FALSE(crowded.remove(inserted[0]));
 }
 
-TEST(Dictionary, LookupTypedReturnsOtherTypes) {
+// A value of another type is never handed to a reader that expects one
+// type: it is said, with the reading scopes that are open, and counts as
+// absent.
+TEST(Dictionary, LookupTypedRefusesAndSaysAnotherType) {
+  Symbol key = Symbol::intern(L"texture");
+  Array list(1);
+  list.set(number(1), 0);
+  Dictionary inner;
+  const struct {
+    Token value;
+    Type expected;
+    const char *said;
+  } cases[] = {
+      {number(9), TYPE_SYMBOL, "texture: 9.\nValue 9 is type 'number', should be type 'symbol'."},
+      {Token(L"hostile"), TYPE_SYMBOL, "is type 'string', should be type 'symbol'."},
+      {Token(Symbol::intern(L"red"), false), TYPE_ARRAY,
+       "is type 'symbol', should be type 'array'."},
+      {Token(list, false), TYPE_DICTIONARY, "is type 'array', should be type 'dictionary'."},
+      {Token(inner), TYPE_NUMBER, "is type 'dictionary', should be type 'number'."},
+      {Token(), TYPE_STRING, "is type 'error', should be type 'string'."},
+  };
+  String file(L"config/billboards.!"), object(L"blockRedSingle");
+  for (const auto &c : cases) {
+    Dictionary d;
+    d.set(key, c.value);
+    std::string said = quiptest::captureErrors([&] {
+      quip::ReadContext reading(file);
+      quip::ReadContext definition(object);
+      EXPECT_EQ(d.lookupTyped(key, c.expected), nullptr) << c.said;
+    });
+    EXPECT_NE(said.find("config/billboards.!: blockRedSingle: texture: "), std::string::npos)
+        << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    // The value of the right type is returned as it stands, without a word.
+    d.set(key, c.value);
+    said = quiptest::captureErrors(
+        [&] { EXPECT_EQ(d.lookupTyped(key, c.value.type()), d.lookup(key)); });
+    EXPECT_EQ(said, "");
+  }
+  // No scope open: the key leads the line; an absent key is not said.
   Dictionary d;
-  Symbol key = Symbol::intern(L"size");
   d.set(key, number(3));
-  Token *found = d.lookupTyped(key, TYPE_ARRAY);
-  ASSERT_NE(found, nullptr);
-  EXPECT_TRUE(found->isNumber());
+  std::string said = quiptest::captureErrors([&] {
+    EXPECT_EQ(d.lookupTyped(key, TYPE_ARRAY), nullptr);
+    EXPECT_EQ(d.lookupTyped(Symbol::intern(L"absent"), TYPE_ARRAY), nullptr);
+  });
+  EXPECT_NE(said.find("\ntexture: 3.\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find("absent"), std::string::npos) << said;
+}
+
+#if CORVANE_CHECK_TAGS
+// A read that skipped the tag test ends the program where it happens, so a
+// test that reaches it fails instead of taking a number's bits for a name.
+TEST(TokenDeathTest, APayloadReadAsAnotherTypeEndsTheProgram) {
+  Token five(5.0f);
+  Token text(L"hostile");
+  EXPECT_DEATH((void)five.symbol(), "a value of type 'number' read as type 'symbol'");
+  EXPECT_DEATH((void)text.symbol(), "a value of type 'string' read as type 'symbol'");
+  EXPECT_DEATH((void)five.array(), "read as type 'array'");
+  EXPECT_DEATH((void)five.dictionary(), "read as type 'dictionary'");
+  EXPECT_DEATH((void)text.number(), "a value of type 'string' read as type 'number'");
+  EXPECT_DEATH((void)five.string(), "read as type 'string'");
+}
+#endif
+
+// The optional-key readers take only their own type; a truth value that is
+// neither "true" nor "false" is read as true and said.
+TEST(Dictionary, LookupHelpersTakeOnlyTheirType) {
+  Symbol key = Symbol::intern(L"centered");
+  Dictionary d;
+  d.set(key, number(5));
+  bool flag = false;
+  Symbol name = Symbol::intern(L"kept");
+  uint32_t bits = 7;
+  std::string said = quiptest::captureErrors([&] {
+    EXPECT_FALSE(lookupBool(d, key, TYPE_SYMBOL, flag));
+    EXPECT_FALSE(lookupSymbol(d, key, TYPE_SYMBOL, name));
+    d.set(key, Token(L"x"));
+    EXPECT_FALSE(lookupScalar(d, key, TYPE_NUMBER, bits));
+  });
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(name, Symbol::intern(L"kept"));
+  EXPECT_EQ(bits, 7u);
+  EXPECT_NE(said.find("should be type 'symbol'"), std::string::npos) << said;
+  EXPECT_NE(said.find("should be type 'number'"), std::string::npos) << said;
+
+  d.set(key, Token(Symbol::intern(L"maybe"), false));
+  said = quiptest::captureErrors([&] { EXPECT_TRUE(lookupBool(d, key, TYPE_SYMBOL, flag)); });
+  EXPECT_TRUE(flag);
+  EXPECT_NE(said.find("centered: 'maybe' is neither true nor false; read as true."),
+            std::string::npos)
+      << said;
+  d.set(key, Token(falseSymbol(), false));
+  said = quiptest::captureErrors([&] { EXPECT_TRUE(lookupBool(d, key, TYPE_SYMBOL, flag)); });
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(said, "");
+}
+
+// A long name is cut in a report's line; scopes nested past the first few
+// keep the file and the innermost names.
+TEST(ReadContext, NamesAreCutAndDeepScopesKeepTheFile) {
+  const std::wstring ten(10u << 20, L'x');
+  String longName(ten.c_str());
+  String shown = shownName(longName);
+  EXPECT_EQ(shown.length(), kMaxNameShown + 3);
+  EXPECT_TRUE(shown.endsWith(L"..."));
+  EXPECT_EQ(shownName(String(L"short")), String(L"short"));
+
+  EXPECT_EQ(ReadContext::owner(), String(L""));
+  String file(L"worlds/deep.!");
+  std::vector<String> names;
+  for (int i = 0; i < 40; ++i)
+    names.push_back(String::format(L"o%d", i));
+  {
+    ReadContext reading(file);
+    std::vector<std::unique_ptr<ReadContext>> scopes;
+    for (const String &n : names)
+      scopes.push_back(std::make_unique<ReadContext>(n));
+    String owner = ReadContext::owner();
+    EXPECT_TRUE(owner.startsWith(L"worlds/deep.!: ...: ")) << quiptest::utf8(owner);
+    EXPECT_TRUE(owner.endsWith(L": o38: o39")) << quiptest::utf8(owner);
+    ReadContext named(longName);
+    EXPECT_LT(ReadContext::owner().length(), 16 * (kMaxNameShown + 5));
+  }
+  EXPECT_EQ(ReadContext::owner(), String(L""));
 }
 
 TEST(Dictionary, MergeIntoSharedBodyDoesNothing) {

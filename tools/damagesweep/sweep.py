@@ -101,6 +101,14 @@ def interleave(first, second):
     return [(first, second)[which][i] for _, which, i in sorted(tagged)]
 
 
+def chosen(relative, only, skip):
+    """The file is swept: no --only given, or its path holds one; and no
+    --skip text is in its path."""
+    if skip and any(text in relative for text in skip):
+        return False
+    return not only or any(text in relative for text in only)
+
+
 def game_log(folder):
     try:
         with open(os.path.join(folder, "stderr.txt"), encoding="utf-8", errors="replace") as f:
@@ -259,11 +267,7 @@ class Sweep:
                 print("FAILED %s (%s): %s" % (relative, what, reason), flush=True)
 
     def chosen(self, relative):
-        """The file is swept: no --only given, or its path holds one; and no
-        --skip text is in its path."""
-        if self.args.skip and any(text in relative for text in self.args.skip):
-            return False
-        return not self.args.only or any(text in relative for text in self.args.only)
+        return chosen(relative, self.args.only, self.args.skip)
 
     def plan(self, scenario):
         """The cases of the scenario's files: the whole-file damages first,
@@ -350,13 +354,10 @@ class Sweep:
         return scenario, relative, what, reason
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def add_arguments(parser):
+    """The switches both sweeps take: the build, the time limit, the jobs,
+    the seed, the files chosen and the scratch folder kept."""
     parser.add_argument("--build", default=os.path.join(ROOT, "build/sanitize"))
-    parser.add_argument("--cases", type=int, default=16, help="damaged variants per file")
-    parser.add_argument("--full", action="store_true",
-                        help="the full size: %d cases a file, a script's numbers at every key "
-                        "with every value" % FULL_CASES)
     parser.add_argument("--timeout", type=int, default=120, help="seconds a run may take")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=1)
@@ -365,32 +366,53 @@ def main():
     parser.add_argument("--skip", action="append",
                         help="leave out the files whose path holds this text (repeatable)")
     parser.add_argument("--keep", action="store_true", help="keep the scratch folder")
+
+
+def parse_ready(parser):
+    """The arguments, once the programs are built and the data generated
+    (else the sweep ends saying which is missing)."""
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
-
     for program in (scenarios.TUMBLIX, scenarios.CORVANE):
         if not os.access(os.path.join(args.build, program), os.X_OK):
             sys.exit("no program at %s: build it first" % os.path.join(args.build, program))
     if not os.path.exists(os.path.join(ROOT, "data/ship/mediaPalm/textures.dat")):
         sys.exit("no generated data: run the data tools first (see README.md)")
+    return args
+
+
+def run_pool(jobs, work):
+    """Gives work a pool of that many threads and waits for it; gives
+    whether Ctrl-C interrupted it. Cases not begun are then dropped, and
+    those running end with their program: the figures are those of the
+    cases that finished."""
+    pool = ThreadPoolExecutor(max_workers=jobs)
+    try:
+        work(pool)
+        pool.shutdown()
+        return False
+    except KeyboardInterrupt:
+        pool.shutdown(wait=False, cancel_futures=True)
+        runner.RUNNING.stop_all()
+        print("interrupted; the figures are of the cases finished")
+        return True
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    add_arguments(parser)
+    parser.add_argument("--cases", type=int, default=16, help="damaged variants per file")
+    parser.add_argument("--full", action="store_true",
+                        help="the full size: %d cases a file, a script's numbers at every key "
+                        "with every value" % FULL_CASES)
+    args = parse_ready(parser)
     quipc = os.path.join(args.build, "tools/quipc")
     quipc = quipc if os.access(quipc, os.X_OK) else None
 
     started = time.monotonic()
     scratch = tempfile.mkdtemp(prefix="damagesweep-")
     sweep = Sweep(args, scratch, quipc)
-    pool = ThreadPoolExecutor(max_workers=args.jobs)
-    interrupted = False
-    try:
-        sweep.run(pool)
-        pool.shutdown()
-    except KeyboardInterrupt:
-        # Cases not begun are dropped; those running end with their program.
-        # The figures below are those of the cases that finished.
-        pool.shutdown(wait=False, cancel_futures=True)
-        runner.RUNNING.stop_all()
-        interrupted = True
-        print("interrupted; the figures are of the cases finished")
+    interrupted = run_pool(args.jobs, sweep.run)
     counts, failed, broken = sweep.counts, sweep.failed, sweep.broken
     total = sum(c[0] for c in counts.values())
     print("%-20s %-44s %6s %6s" % ("run", "file", "cases", "failed"))

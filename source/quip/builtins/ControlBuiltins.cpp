@@ -97,12 +97,20 @@ void builtin_switch(Interpreter *interpreter, int *error) {
     return;
   if (!popArgument(interpreter, error, __func__, L"value", TYPE_SYMBOL, value))
     return;
-  const Token *found = cases.dictionary().lookupTyped(value.symbol(), TYPE_ARRAY);
+  Symbol key = value.symbol();
+  const Token *found = cases.dictionary().lookup(key);
+  if (!found) {
+    key = SYM(L"default");
+    found = cases.dictionary().lookup(key);
+  }
   if (!found)
-    found = cases.dictionary().lookupTyped(SYM(L"default"), TYPE_ARRAY);
-  // An entry that is not an array is not run.
-  if (found && found->isArray())
-    interpreter->pushProcedure(found->array());
+    return;
+  // An entry that is not an array is not run, and is said.
+  if (!found->isArray()) {
+    reportWrongType(key, *found, TYPE_ARRAY);
+    return;
+  }
+  interpreter->pushProcedure(found->array());
 }
 
 void builtin_eval(Interpreter *interpreter, int *error) {

@@ -1,0 +1,43 @@
+#include "quip/KeyWarnings.h"
+
+#include "error/Report.h"
+#include "quip/Dictionary.h"
+#include "quip/ReadContext.h"
+
+#include <limits>
+
+namespace quip {
+
+void warnKey(const String &owner, Symbol key, const String &what) {
+  // A reader that names no owner is inside the scopes of what it reads.
+  String where = owner.isEmpty() ? ReadContext::owner() : owner;
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           where + L": \"" + shownName(key.text()) + L"\" " + what + L"; not read");
+}
+
+const Token *typedKey(const Dictionary &d, Symbol key, Type type, const String &owner) {
+  const Token *token = d.lookup(key);
+  if (!token || token->type() == type)
+    return token;
+  const wchar_t *name = typeName(type);
+  const bool vowel = name[0] == L'a' || name[0] == L'e';
+  warnKey(owner, key,
+          String(vowel ? L"is not an " : L"is not a ") + name + L": " + token->toReportString());
+  return nullptr;
+}
+
+bool readNumberKey(const Dictionary &d, Symbol key, float &out, const String &owner) {
+  if (!typedKey(d, key, TYPE_NUMBER, owner))
+    return false;
+  return readNumber(d, key, out, owner);
+}
+
+bool readNumberAbove(const Dictionary &d, Symbol key, float &out, const String &owner, float low,
+                     bool lowTaken) {
+  if (!typedKey(d, key, TYPE_NUMBER, owner))
+    return false;
+  return readNumberWithin(d, key, out, owner, low, std::numeric_limits<float>::infinity(),
+                          lowTaken);
+}
+
+} // namespace quip
