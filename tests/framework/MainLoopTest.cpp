@@ -324,4 +324,10 @@ TEST(SlowFrames, ListsTheKeptFramesAndCountsTheRest) {
             std::string::npos)
       << text;
   EXPECT_EQ(frames.kept(), SlowFrames::room);
+
+  // A page named at length is named in a short line.
+  SlowFrames named;
+  shown.page = Symbol::intern(String(std::wstring(100000, L'p').c_str()));
+  named.note(shown);
+  EXPECT_LT(named.text().length(), 1000u);
 }
