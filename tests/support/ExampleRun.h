@@ -26,9 +26,10 @@ struct ExampleRun : ProgramRun {
   // run needs (relative to the data tree, made by the tool named) is missing
   // or there is no X server; run it under ASSERT_NO_FATAL_FAILURE.
   void linkData(const std::string &generated = "", const char *maker = "") {
-    if (!generated.empty())
+    if (!generated.empty()) {
       ASSERT_EQ(access((data() + "/" + generated).c_str(), R_OK), 0)
           << "made by " << maker << " (./test.sh runs it)";
+    }
     display = displayForProgram(own);
     ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
     ASSERT_EQ(symlink(data().c_str(), folder.path("data").c_str()), 0);
