@@ -129,7 +129,7 @@ void pumpEvents() {
     SDL_PumpEvents();
     int got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS);
     if (got < 0) {
-      logLine(L"Error in SDL_WaitEvent");
+      logLine(L"Error in SDL_PeepEvents");
       return;
     }
     if (got > 0) {
