@@ -7,7 +7,9 @@ cd "$(dirname "$0")"
 tools/setup/deps.sh
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Only what play needs: the game and the tools that make its data (the
+# release preset configures the benchmarks too, for timing).
+cmake --build --preset release -j "$(nproc)" --target tumblix texpack fontmake soundpack levelwriter skeletonc terraingen
 # The texture file, the loading picture, the font, the sound bank, the
 # compiled skeletons, the level files and the terrains' data files are generated, never committed. The
 # font maker packs its atlas with the textures, so it writes the texture file again after

@@ -15,6 +15,36 @@
 #include "world/World.h"
 
 #include <cmath>
+#include <cstring>
+
+const char *CorvaneApplication::unknownOption(int argc, char **argv) {
+  // Each switch, and whether it takes the argument after it.
+  static const struct {
+    const char *name;
+    bool takesValue;
+  } switches[] = {{"--verbose", false},
+                  {"--world", true},
+                  {"--pages", true},
+                  {"--shot", true},
+                  {"--frames", true}};
+  for (int i = 1; i < argc; ++i) {
+    bool known = false;
+    for (const auto &option : switches) {
+      if (strcmp(argv[i], option.name) == 0) {
+        known = true;
+        i += option.takesValue;
+        break;
+      }
+    }
+    if (!known)
+      return argv[i];
+  }
+  return nullptr;
+}
+
+const char *CorvaneApplication::usage() {
+  return "usage: corvane [--frames N] [--shot FILE] [--pages FILE] [--world NAME] [--verbose]\n";
+}
 
 void CorvaneApplication::handleArguments(const container::Vector<String> &arguments) {
   Framework::handleArguments(arguments);

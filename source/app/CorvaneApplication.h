@@ -20,6 +20,11 @@ public:
   // Reads "--frames N", "--pages FILE", "--shot FILE", "--world NAME" and
   // "--verbose", then opens the window at the device's screen size.
   void handleArguments(const container::Vector<String> &arguments) override;
+  // The first argument that is none of those switches (nor a switch's
+  // value), or null: the program says it with its usage and ends with the
+  // status 2 before it starts.
+  static const char *unknownOption(int argc, char **argv);
+  static const char *usage();
   // The null engine becomes current once the framework's steps are done,
   // the world is selected, and the frame-rate meter shows.
   void finishLoad1() override;

@@ -8,7 +8,13 @@
 #include "framework/ProgramEntry.h"
 #include "world/SceneObjects.h"
 
+#include <cstdio>
+
 int main(int argc, char **argv) {
+  if (const char *unknown = CorvaneApplication::unknownOption(argc, argv)) {
+    fprintf(stderr, "corvane: unknown option %s\n%s", unknown, CorvaneApplication::usage());
+    return 2;
+  }
   // Made here rather than during static initialisation: the libraries
   // install their hooks then, in an order no object may rely on.
   bindings::installBuiltins();

@@ -14,11 +14,13 @@
 #include "framework/CorvaneDatabase.h"
 #include "framework/Framework.h"
 #include "framework/GameEngine.h"
+#include "gui/LoadWidget.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/Widget.h"
 #include "quip/Builtin.h"
 #include "quip/Dictionary.h"
+#include "quip/ReadContext.h"
 #include "shape/ShapeManager.h"
 
 namespace bindings {
@@ -38,14 +40,14 @@ GUI::Widget *popWidget(Interpreter *interpreter, int *error, const char *functio
   GUI::Page *page = GUI::PageFactory::page(pageName.symbol());
   if (!page) {
     quip::builtinError(interpreter, error, function,
-                       String(L"no page named ") + pageName.symbol().text());
+                       String(L"no page named ") + quip::shownName(pageName.symbol().text()));
     return nullptr;
   }
   GUI::Widget *widget = page->findWidget(widgetName.symbol());
   if (!widget)
     quip::builtinError(interpreter, error, function,
-                       String(L"no widget named ") + widgetName.symbol().text() + L" in page " +
-                           pageName.symbol().text());
+                       String(L"no widget named ") + quip::shownName(widgetName.symbol().text()) +
+                           L" in page " + quip::shownName(pageName.symbol().text()));
   return widget;
 }
 
@@ -54,7 +56,7 @@ void builtin_readDict(Interpreter *interpreter, int *error) {
   if (!quip::popArgument(interpreter, error, __func__, L"dict", quip::TYPE_DICTIONARY, dict))
     return;
   if (GUI::Widget *widget = popWidget(interpreter, error, __func__))
-    widget->load(dict.dictionary());
+    GUI::loadWidget(*widget, dict.dictionary());
 }
 
 void builtin_writeDict(Interpreter *interpreter, int *error) {

@@ -6,12 +6,14 @@
 #include "bindings/BindingRows.h"
 #include "bindings/NumberArguments.h"
 #include "gui/LayoutKeywords.h"
+#include "gui/LoadWidget.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/Widget.h"
 #include "math/Vector2.h"
 #include "quip/Builtin.h"
 #include "quip/Dictionary.h"
+#include "quip/ReadContext.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
 #include "video/Window.h"
@@ -27,7 +29,8 @@ using quip::Token;
 GUI::Page *namedPage(Interpreter *interpreter, int *error, const char *function, Symbol name) {
   GUI::Page *page = GUI::PageFactory::page(name);
   if (!page)
-    quip::builtinError(interpreter, error, function, String(L"no page named ") + name.text());
+    quip::builtinError(interpreter, error, function,
+                       String(L"no page named ") + quip::shownName(name.text()));
   return page;
 }
 
@@ -104,7 +107,7 @@ void builtin_setPageState(Interpreter *interpreter, int *error) {
   const uint32_t number = GUI::keywordIndex(GUI::KeywordTable::PAGE_STATE, state.symbol());
   if (number > GUI::Page::INACTIVE) {
     quip::builtinError(interpreter, error, __func__,
-                       String(L"no page state named ") + state.symbol().text());
+                       String(L"no page state named ") + quip::shownName(state.symbol().text()));
     return;
   }
   if (GUI::Page *page = namedPage(interpreter, error, __func__, name.symbol()))
@@ -137,8 +140,8 @@ void builtin_callNativeMethod(Interpreter *interpreter, int *error) {
   GUI::Widget *widget = page->findWidget(widgetName.symbol());
   if (!widget) {
     quip::builtinError(interpreter, error, __func__,
-                       String(L"no widget named ") + widgetName.symbol().text() + L" in page " +
-                           pageName.symbol().text());
+                       String(L"no widget named ") + quip::shownName(widgetName.symbol().text()) +
+                           L" in page " + quip::shownName(pageName.symbol().text()));
     return;
   }
   widget->callNativeMethod(method.symbol());
@@ -164,7 +167,7 @@ void builtin_readDictPathed(Interpreter *interpreter, int *error) {
   if (!quip::popArgument(interpreter, error, __func__, L"path", quip::TYPE_ARRAY, path))
     return;
   if (GUI::Widget *widget = pathedWidget(interpreter, error, __func__, path.array()))
-    widget->load(dict.dictionary());
+    GUI::loadWidget(*widget, dict.dictionary());
 }
 
 // A name no layer has means the first layer; with no layer at all the call fails.
@@ -173,7 +176,8 @@ void setLayerEnabled(Interpreter *interpreter, int *error, const char *function,
   if (!quip::popArgument(interpreter, error, function, L"name", quip::TYPE_STRING, name))
     return;
   if (!video::LayerManager::exists() || video::LayerManager::instance().layerCount() == 0) {
-    quip::builtinError(interpreter, error, function, String(L"no layers yet for ") + name.string());
+    quip::builtinError(interpreter, error, function,
+                       String(L"no layers yet for ") + quip::shownName(name.string()));
     return;
   }
   // A name the full symbol table refuses is no layer's.

@@ -18,6 +18,7 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/Line.h"
+#include "gui/LoadWidget.h"
 #include "gui/MultiLine.h"
 #include "gui/Page.h"
 #include "gui/ParticleSystemWidget.h"
@@ -61,13 +62,14 @@ void pushRegistered(Interpreter *interpreter, GUI::Widget *widget) {
   interpreter->push(quip::Token(name, true));
 }
 
-void constructWidget(Interpreter *interpreter, int *error, const char *message,
+// The widget reads its keys inside a scope naming its kind and name.
+void constructWidget(Interpreter *interpreter, int *error, const char *message, const wchar_t *kind,
                      GUI::Widget *(*make)()) {
   quip::Token attrs;
   if (!quip::popArgument(interpreter, error, message, L"attrs", quip::TYPE_DICTIONARY, attrs))
     return;
   GUI::Widget *widget = make();
-  widget->load(attrs.dictionary());
+  GUI::loadWidget(*widget, attrs.dictionary(), kind);
   pushRegistered(interpreter, widget);
 }
 
@@ -94,7 +96,8 @@ GUI::Widget *newTabControl() {
 
 #define WIDGET_CONSTRUCTOR(script, message, make)                                                  \
   void builtin_##script(Interpreter *interpreter, int *error) {                                    \
-    constructWidget(interpreter, error, message, []() -> GUI::Widget * { return make; });          \
+    constructWidget(interpreter, error, message, L"" #script,                                      \
+                    []() -> GUI::Widget * { return make; });                                       \
   }
 
 WIDGET_CONSTRUCTOR(popup, "builtin_popup", new GUI::Popup)

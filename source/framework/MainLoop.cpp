@@ -51,7 +51,7 @@ float frameStep(uint32_t elapsedMilliseconds, bool fixedRate) {
 void MainLoop::pass(Framework &framework) {
   bool active = m_host.active(framework);
   uint32_t now = m_host.milliseconds();
-  const uint32_t thread = m_host.threadMilliseconds();
+  uint32_t thread = m_host.threadMilliseconds();
   if (!m_started) {
     m_previous = now;
     m_previousThread = thread;
@@ -59,26 +59,36 @@ void MainLoop::pass(Framework &framework) {
   }
   uint32_t elapsed = now - m_previous;
   m_host.pumpEvents();
-  // Noted before this frame changes what the slow one showed.
-  if (active && framework.frameStatistics() && SlowFrames::isSlow(elapsed))
-    framework.noteSlowFrame(elapsed, thread - m_previousThread);
-  m_previousThread = thread;
   if (active) {
     if (framework.fixedRate()) {
       if (elapsed < FrameMilliseconds)
         m_host.sleep(FrameMilliseconds - elapsed);
+      // The frame's time from here on holds the event pump and the sleep.
       now = m_host.milliseconds();
+      thread = m_host.threadMilliseconds();
       elapsed = now - m_previous;
     }
+    // The slow-frame list holds the frames of the histogram over the
+    // threshold, each with the time the histogram counts. A slow frame is
+    // noted before this frame changes what it showed; the one whose update
+    // ended the load (and began the statistics) after it.
+    const bool counting = framework.frameStatistics();
+    const bool slow = SlowFrames::isSlow(elapsed);
+    if (counting && slow)
+      framework.noteSlowFrame(elapsed, thread - m_previousThread);
     float dt = frameStep(elapsed, framework.fixedRate());
     framework.update(dt);
     framework.setFrameTime(dt);
     framework.render();
-    if (framework.frameStatistics())
+    if (framework.frameStatistics()) {
+      if (!counting && slow)
+        framework.noteSlowFrame(elapsed, thread - m_previousThread);
       framework.countFrame(elapsed);
+    }
   }
   // Also while inactive, so that the time spent so never reaches a step.
   m_previous = now;
+  m_previousThread = thread;
 }
 
 void MainLoop::run(Framework &framework) {
@@ -119,7 +129,7 @@ void pumpEvents() {
     SDL_PumpEvents();
     int got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS);
     if (got < 0) {
-      logLine(L"Error in SDL_WaitEvent");
+      logLine(L"Error in SDL_PeepEvents");
       return;
     }
     if (got > 0) {

@@ -1,5 +1,7 @@
 #include "framework/SlowFrames.h"
 
+#include "quip/ReadContext.h"
+
 void SlowFrames::note(const Frame &frame) {
   if (m_count < room)
     m_frames[m_count] = frame;
@@ -14,9 +16,11 @@ String SlowFrames::text() const {
       threshold, m_count);
   for (uint32_t i = 0; i < kept(); ++i) {
     const Frame &f = m_frames[i];
+    // Names as long as an author made them are cut, so a line stays a line.
+    const String screen = f.screen.isEmpty() ? String(L"-") : quip::shownName(f.screen.text());
+    const String page = f.page.isEmpty() ? String(L"-") : quip::shownName(f.page.text());
     out += String::format(L"%-6u) %u ms (%u ms), screen %S, page %S", f.number, f.milliseconds,
-                          f.threadMilliseconds, f.screen.isEmpty() ? L"-" : f.screen.text(),
-                          f.page.isEmpty() ? L"-" : f.page.text());
+                          f.threadMilliseconds, screen.c_str(), page.c_str());
     if (!f.page.isEmpty())
       out += String::format(L" (%S)", f.pageState);
     out += L'\n';

@@ -24,14 +24,27 @@ Accelerator::Accelerator(uint32_t key, uint32_t modifiers) : m_key(key), m_modif
 void Accelerator::load(const quip::Dictionary &d) {
   static const Symbol KEY = Symbol::intern(L"key");
   static const Symbol MODIFIERS = Symbol::intern(L"modifiers");
-  if (const quip::Token *value = typedValue(d, KEY, quip::TYPE_SYMBOL))
+  static const Symbol NONE = Symbol::intern(L"NONE");
+  // A key name the table does not hold gives the code 0, as the table does,
+  // and is said.
+  if (const quip::Token *value = typedValue(d, KEY, quip::TYPE_SYMBOL)) {
     m_key = uint32_t(framework::keyFromName(value->symbol()));
+    if (framework::keyName(int32_t(m_key)) != value->symbol())
+      warnValue(KEY, L"names no key: " + value->toReportString(), L"no key is taken");
+  }
   if (const quip::Token *value = typedValue(d, MODIFIERS, quip::TYPE_ARRAY)) {
     m_modifiers = 0;
     const quip::Array &names = value->array();
-    for (uint32_t i = 0; i < names.count(); ++i)
-      if (names[i].type() == quip::TYPE_SYMBOL)
-        m_modifiers |= framework::modifierFromName(names[i].symbol());
+    for (uint32_t i = 0; i < names.count(); ++i) {
+      const quip::Token &name = names[i];
+      uint32_t bits = name.isSymbol() ? uint32_t(framework::modifierFromName(name.symbol())) : 0u;
+      if (bits || (name.isSymbol() && name.symbol() == NONE))
+        m_modifiers |= bits;
+      else
+        warnValue(MODIFIERS,
+                  String::format(L"element %u is no modifier name: ", i) + name.toReportString(),
+                  L"it adds nothing");
+    }
   }
   buildText();
 }

@@ -53,11 +53,11 @@ bool Border::onPointerMove(const framework::InputEvent &event) { return m_drag.m
 
 void Border::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"size"), m_size);
-  readValue(d, SYM(L"colorLight"), m_colorLight);
-  readValue(d, SYM(L"colorMedium"), m_colorMedium);
-  readValue(d, SYM(L"colorDark"), m_colorDark);
-  readValue(d, SYM(L"width"), m_width);
+  readSize(d, SYM(L"size"), m_size);
+  readShape(d, SYM(L"colorLight"), m_colorLight);
+  readShape(d, SYM(L"colorMedium"), m_colorMedium);
+  readShape(d, SYM(L"colorDark"), m_colorDark);
+  readNumberFrom(d, SYM(L"width"), m_width, 0.0f);
   readTruth(d, SYM(L"centered"), m_centered);
   readTruth(d, SYM(L"outside"), m_outside);
   readTruth(d, SYM(L"bevel"), m_bevel);

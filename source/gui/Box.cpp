@@ -73,16 +73,22 @@ void Box::draw(video::Canvas &canvas) {
 
 namespace {
 
-// Four colours or nothing: a shorter list, or one holding something that is
-// not a colour, leaves the gradient as it was.
+// Four colours or nothing: a list of another length, or one holding
+// something that is not a colour, leaves the gradient as it was.
 bool readGradient(const quip::Dictionary &d, math::Color out[4]) {
   const quip::Token *value = typedValue(d, SYM(L"gradient"), quip::TYPE_ARRAY);
-  if (!value || value->array().count() < 4)
+  if (!value)
     return false;
+  const quip::Array &list = value->array();
   math::Color read[4];
-  for (uint32_t i = 0; i < 4; ++i)
-    if (!read[i].fromToken(value->array()[i]))
-      return false;
+  bool colors = list.count() == 4;
+  for (uint32_t i = 0; colors && i < 4; ++i)
+    colors = finiteColor(list[i], read[i]);
+  if (!colors) {
+    warnValue(SYM(L"gradient"),
+              L"is not four colours of four finite numbers each: " + value->toReportString());
+    return false;
+  }
   for (uint32_t i = 0; i < 4; ++i)
     out[i] = read[i];
   return true;
@@ -92,24 +98,24 @@ bool readGradient(const quip::Dictionary &d, math::Color out[4]) {
 
 void Box::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"size"), m_size);
+  readSize(d, SYM(L"size"), m_size);
   readTruth(d, SYM(L"centered"), m_centered);
   readTruth(d, SYM(L"consumeEvents"), m_consumeEvents);
-  if (const quip::Token *blend = typedValue(d, SYM(L"blend"), quip::TYPE_SYMBOL))
-    m_blend = video::blendFromSymbol(blend->symbol());
-  if (const quip::Token *color = d.lookup(SYM(L"color")))
-    if (m_color.fromToken(*color))
-      m_useGradient = false;
+  int blend = readBlend(d);
+  if (blend >= 0)
+    m_blend = blend;
+  if (readShape(d, SYM(L"color"), m_color))
+    m_useGradient = false;
   math::Color gradient[4];
   if (readGradient(d, gradient))
     setGradient(gradient[0], gradient[1], gradient[2], gradient[3]);
   if (const quip::Token *shadow = typedValue(d, SYM(L"dropShadow"), quip::TYPE_DICTIONARY))
     m_dropShadow.load(shadow->dictionary());
   readTruth(d, SYM(L"border"), m_border);
-  readValue(d, SYM(L"borderColorLight"), m_borderColorLight);
-  readValue(d, SYM(L"borderColorMedium"), m_borderColorMedium);
-  readValue(d, SYM(L"borderColorDark"), m_borderColorDark);
-  readValue(d, SYM(L"borderWidth"), m_borderWidth);
+  readShape(d, SYM(L"borderColorLight"), m_borderColorLight);
+  readShape(d, SYM(L"borderColorMedium"), m_borderColorMedium);
+  readShape(d, SYM(L"borderColorDark"), m_borderColorDark);
+  readNumberFrom(d, SYM(L"borderWidth"), m_borderWidth, 0.0f);
   readTruth(d, SYM(L"borderBevel"), m_borderBevel);
   readTruth(d, SYM(L"borderUp"), m_borderUp);
 }

@@ -1,5 +1,6 @@
 #include "gui/Button.h"
 #include "gui/DictionaryRead.h"
+#include "quip/ReadContext.h"
 
 namespace GUI {
 
@@ -13,11 +14,14 @@ void Button::loadButtonKeys(const quip::Dictionary &d) {
   readCode(d, SYM(L"onMouseOut"), m_onMouseOut);
   readCode(d, SYM(L"onClick"), m_onClick);
   readCode(d, SYM(L"onDown"), m_onDown);
-  readValue(d, SYM(L"onDownFirstDelay"), m_onDownFirstDelay);
-  readValue(d, SYM(L"onDownRepeatDelay"), m_onDownRepeatDelay);
-  if (const quip::Token *value = d.lookup(SYM(L"dim")))
-    setDimmed(value->toBool());
-  if (const quip::Token *value = d.lookup(SYM(L"idle")); value && value->toBool()) {
+  // A negative first delay turns repetition off.
+  readNumber(d, SYM(L"onDownFirstDelay"), m_onDownFirstDelay);
+  readNumberFrom(d, SYM(L"onDownRepeatDelay"), m_onDownRepeatDelay, 0.0f);
+  bool flag = false;
+  if (readTruth(d, SYM(L"dim"), flag))
+    setDimmed(flag);
+  flag = false;
+  if (readTruth(d, SYM(L"idle"), flag) && flag) {
     m_pressMode = RELEASED;
     setState(IDLE);
   }
@@ -27,6 +31,8 @@ void Button::loadButtonKeys(const quip::Dictionary &d) {
   readSymbol(d, SYM(L"soundDown"), m_soundDown);
   readString(d, SYM(L"tooltip"), m_tooltip);
   if (const quip::Token *value = typedValue(d, SYM(L"accelerator"), quip::TYPE_DICTIONARY)) {
+    static const String scope(L"accelerator");
+    quip::ReadContext reading(scope);
     auto *accelerator = new Accelerator;
     accelerator->load(value->dictionary());
     setAccelerator(accelerator);

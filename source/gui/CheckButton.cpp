@@ -101,14 +101,17 @@ void CheckButton::load(const quip::Dictionary &d) {
   if (Widget *named = takeNamedWidget(d, SYM(L"label"))) {
     // A widget of another kind gives no label.
     auto *label = dynamic_cast<Label *>(named);
-    if (!label)
+    if (!label) {
+      warnValue(SYM(L"label"), L"names a widget that is not a label", L"the button has none");
       delete named;
+    }
     setLabel(label);
   }
   readCode(d, SYM(L"onClickOn"), m_onClickOn);
   readCode(d, SYM(L"onClickOff"), m_onClickOff);
-  if (const quip::Token *on = d.lookup(SYM(L"on")))
-    setChecked(on->toBool());
+  bool on = false;
+  if (readTruth(d, SYM(L"on"), on))
+    setChecked(on);
 }
 
 void CheckButton::write(quip::Dictionary &d) const {

@@ -10,7 +10,7 @@ math::Rectangle ClipArea::clipRectangle() const {
 
 void ClipArea::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"area"), m_area);
+  readShape(d, SYM(L"area"), m_area);
 }
 
 void ClipArea::draw(video::Canvas &canvas) { m_viewport.push(canvas, screenClipRectangle(*this)); }

@@ -4,6 +4,7 @@
 #include "gui/Scaler.h"
 #include "gui/TextEntry.h"
 #include "gui/WidgetMakers.h"
+#include "quip/ReadContext.h"
 
 #include <algorithm>
 
@@ -37,13 +38,17 @@ TextEntry *addField(Widget *row, float width) {
   return field;
 }
 
-// The array's entry i when there is one of that type.
-const quip::Token *entry(const quip::Dictionary &d, Symbol key, int i, quip::Type type) {
-  const quip::Token *array = typedValue(d, key, quip::TYPE_ARRAY);
-  if (!array || uint32_t(i) >= array->array().count())
+// Element i of the list under key when it has one of the type; one of
+// another type is said.
+const quip::Token *entry(const quip::Token *list, Symbol key, int i, quip::Type type) {
+  if (!list || uint32_t(i) >= list->array().count())
     return nullptr;
-  const quip::Token &value = array->array()[uint32_t(i)];
-  return value.type() == type ? &value : nullptr;
+  const quip::Token &value = list->array()[uint32_t(i)];
+  if (value.type() == type)
+    return &value;
+  warnValue(key, String::format(L"element %d is not a %ls: ", i, quip::typeName(type)) +
+                     value.toReportString());
+  return nullptr;
 }
 
 } // namespace
@@ -73,19 +78,25 @@ void buildConfigureRows(ConfigurePanel &panel, const String &text, int count) {
 
 void buildConfigureWidget(ConfigurePanel &panel, const quip::Dictionary &d, int count) {
   Symbol name;
-  String tooltip, init, text;
   readSymbol(d, SYM(L"name"), name);
+  const String scope = L"configure panel " + quip::shownName(name.text());
+  quip::ReadContext reading(scope);
+  String tooltip, init, text;
   readString(d, SYM(L"tooltip"), tooltip);
   readString(d, SYM(L"init"), init);
+  const quip::Token *names = typedValue(d, SYM(L"names"), quip::TYPE_ARRAY);
+  const quip::Token *tooltips = typedValue(d, SYM(L"tooltips"), quip::TYPE_ARRAY);
+  const quip::Token *inits = typedValue(d, SYM(L"inits"), quip::TYPE_ARRAY);
   math::Vector2 position;
-  readValue(d, SYM(L"position"), position);
+  readShape(d, SYM(L"position"), position);
   readString(d, SYM(L"text"), text);
   float scale = 1.0f;
-  readValue(d, SYM(L"scale"), scale);
+  readNumber(d, SYM(L"scale"), scale);
   bool editable = true;
   readTruth(d, SYM(L"editable"), editable);
-  const quip::Token *min = typedValue(d, SYM(L"min"), quip::TYPE_NUMBER);
-  const quip::Token *max = typedValue(d, SYM(L"max"), quip::TYPE_NUMBER);
+  float min = 0.0f, max = 0.0f;
+  bool hasMin = readNumber(d, SYM(L"min"), min);
+  bool hasMax = readNumber(d, SYM(L"max"), max);
   quip::Array onEnter(0), onDown(0);
   readCode(d, SYM(L"do"), onEnter);
   readCode(d, SYM(L"onDown"), onDown);
@@ -94,22 +105,22 @@ void buildConfigureWidget(ConfigurePanel &panel, const quip::Dictionary &d, int 
   panel.container->setPosition(position);
   for (int i = 0; i < panel.count; ++i) {
     TextEntry *field = panel.fields[i];
-    const quip::Token *value = entry(d, SYM(L"names"), i, quip::TYPE_SYMBOL);
+    const quip::Token *value = entry(names, SYM(L"names"), i, quip::TYPE_SYMBOL);
     // One name names one field: the single name goes to the first.
     field->setName(value ? value->symbol() : i == 0 ? name : Symbol::emptySymbol());
-    value = entry(d, SYM(L"inits"), i, quip::TYPE_STRING);
+    value = entry(inits, SYM(L"inits"), i, quip::TYPE_STRING);
     field->setText(value ? value->string() : init);
     field->setEditable(editable);
-    value = entry(d, SYM(L"tooltips"), i, quip::TYPE_STRING);
+    value = entry(tooltips, SYM(L"tooltips"), i, quip::TYPE_STRING);
     field->setTooltip(value ? value->string() : tooltip);
     field->setOnEnter(onEnter);
 
     Scaler *scaler = panel.scalers[i];
     scaler->setScale(scale);
-    if (min)
-      scaler->setMin(min->number());
-    if (max)
-      scaler->setMax(max->number());
+    if (hasMin)
+      scaler->setMin(min);
+    if (hasMax)
+      scaler->setMax(max);
     scaler->setOnDown(onDown);
   }
 }

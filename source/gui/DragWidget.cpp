@@ -1,5 +1,6 @@
 #include "gui/DragWidget.h"
 
+#include "gui/DictionaryRead.h"
 #include "input/InputEvent.h"
 #include "quip/Token.h"
 
@@ -54,9 +55,13 @@ bool DragWidget::handleEvent(const framework::InputEvent &event) {
 void DragWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
   static const Symbol keys[] = {SYM(L"minX"), SYM(L"maxX"), SYM(L"minY"), SYM(L"maxY")};
+  // A missing key turns its limit off; a value that is no finite number is
+  // said and leaves the limit as it was.
   for (int i = 0; i < 4; ++i) {
-    const quip::Token *value = d.lookup(keys[i]);
-    m_hasLimit[i] = value && value->get(m_limits[i]);
+    if (!d.lookup(keys[i]))
+      m_hasLimit[i] = false;
+    else if (readNumber(d, keys[i], m_limits[i]))
+      m_hasLimit[i] = true;
   }
   m_handle = children().isEmpty() ? nullptr : children()[0];
 }

@@ -2,6 +2,7 @@
 
 #include "gui/DictionaryRead.h"
 #include "quip/Interpreter.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "quip/Token.h"
 
@@ -15,7 +16,9 @@ void DrawWidget::load(const quip::Dictionary &d) {
 void DrawWidget::draw(video::Canvas &) {
   if (m_onDraw.count() == 0)
     return;
-  if (quip::Interpreter *script = spawnScript(scriptName(), m_onDraw)) {
+  Symbol name = scriptName();
+  quip::ReadContext reading(m_scope);
+  if (quip::Interpreter *script = spawnScript(name, m_onDraw)) {
     // Drawing code is run for what it draws and leaves nothing: no value is
     // asked of it, which would be said as a stack underflow every frame.
     script->runToCompletion();
@@ -28,8 +31,8 @@ void DrawWidget::draw(video::Canvas &) {
 Symbol DrawWidget::scriptName() const {
   if (m_scriptName.isEmpty() || m_namedFor != name()) {
     m_namedFor = name();
-    m_scriptName =
-        Symbol::intern(name().isEmpty() ? String(L"onDraw") : name().toString() + L" onDraw");
+    m_scope = name().isEmpty() ? String(L"onDraw") : name().toString() + L" onDraw";
+    m_scriptName = Symbol::intern(m_scope);
   }
   return m_scriptName;
 }

@@ -24,6 +24,9 @@ private:
   // Made when the name is first needed, then kept: a frame makes no name.
   mutable Symbol m_scriptName;
   mutable Symbol m_namedFor;
+  // The same name as a reading scope, so that what the drawing builtins say
+  // of the values they are given names the widget.
+  mutable String m_scope;
 };
 
 } // namespace GUI

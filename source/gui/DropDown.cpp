@@ -4,6 +4,7 @@
 #include "gui/DropDownListener.h"
 #include "gui/Page.h"
 #include "input/InputEvent.h"
+#include "quip/ReadContext.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 #include "video/Canvas.h"
@@ -188,7 +189,7 @@ bool DropDown::onPointerMove(const framework::InputEvent &event) {
 
 void DropDown::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"spacing"), m_spacing);
+  readNumberFrom(d, SYM(L"spacing"), m_spacing, 0.0f);
   readString(d, SYM(L"text"), m_text);
   if (const quip::Token *items = typedValue(d, SYM(L"items"), quip::TYPE_ARRAY)) {
     const quip::Array &list = items->array();
@@ -203,10 +204,16 @@ void DropDown::load(const quip::Dictionary &d) {
         m_items.push(element.toString());
     }
   }
-  if (const quip::Token *font = typedValue(d, SYM(L"font"), quip::TYPE_SYMBOL))
-    setFont(font->symbol());
+  Symbol font;
+  if (readSymbol(d, SYM(L"font"), font)) {
+    setFont(font);
+    if (!m_font)
+      warnValue(SYM(L"font"), L"names no font: " + quip::shownName(font.text()),
+                L"its texts measure 0 and draw nothing");
+  }
   readCode(d, SYM(L"onChange"), m_onChange);
-  if (const quip::Token *expand = d.lookup(SYM(L"expand")); expand && expand->toBool())
+  bool expand = false;
+  if (readTruth(d, SYM(L"expand"), expand) && expand)
     open();
   measure();
 }

@@ -2,15 +2,18 @@
 
 #include "gui/DictionaryRead.h"
 #include "math/Rectangle.h"
+#include "quip/ReadContext.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
 
 namespace GUI {
 
 void DropShadow::load(const quip::Dictionary &d) {
+  static const String scope(L"dropShadow");
+  quip::ReadContext reading(scope);
   readTruth(d, SYM(L"enabled"), enabled);
-  readValue(d, SYM(L"position"), offset);
-  readValue(d, SYM(L"color"), color);
+  readShape(d, SYM(L"position"), offset);
+  readShape(d, SYM(L"color"), color);
 }
 
 void DropShadow::draw(video::Canvas &canvas, const math::Rectangle &rectangle) const {

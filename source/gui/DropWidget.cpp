@@ -1,11 +1,11 @@
 #include "gui/DropWidget.h"
 
-#include "error/Report.h"
 #include "file/Database.h"
 #include "gui/DictionaryRead.h"
 #include "particle/Drop.h"
 #include "particle/DropDefinition.h"
 #include "particle/DropFactory.h"
+#include "quip/ReadContext.h"
 
 namespace GUI {
 
@@ -32,15 +32,13 @@ void DropWidget::draw(video::Canvas &canvas) {
 void DropWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
   Symbol name;
-  readSymbol(d, SYM(L"drop"), name);
-  if (name.isEmpty())
+  if (!readSymbol(d, SYM(L"drop"), name) || name.isEmpty())
     return;
   Database *database = Database::current();
   DropFactory *factory = database ? DropFactory::of(*database) : nullptr;
   DropDefinition *definition = factory ? factory->find(name) : nullptr;
   if (!definition) {
-    framework::reportWarning(__FILE__, __LINE__, __func__,
-                             String(L"Drop widget: no drop ") + name.text());
+    warnValue(SYM(L"drop"), L"names no drop: " + quip::shownName(name.text()));
     return;
   }
   setDrop(definition->instantiate(math::Vector2(0.0f, 0.0f)));

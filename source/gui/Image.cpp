@@ -89,13 +89,14 @@ void Image::deserialize(file::ByteProducer &in) {
 
 void Image::load(const quip::Dictionary &d) {
   Widget::load(d);
+  // The billboard's reader names it in its warnings, inside the widget's.
   if (const quip::Token *value = typedValue(d, SYM(L"billboard"), quip::TYPE_DICTIONARY)) {
     auto *billboard = new Billboard2D;
-    billboard->read(Database::current(), value->dictionary());
+    billboard->read(Database::current(), value->dictionary(), L"billboard");
     setBillboard(billboard);
   }
   readTruth(d, SYM(L"snapTranslation"), m_snapTranslation);
-  readValue(d, SYM(L"color"), m_color);
+  readShape(d, SYM(L"color"), m_color);
 }
 
 } // namespace GUI

@@ -1,15 +1,13 @@
 #include "gui/KeptParts.h"
 
-#include "error/Log.h"
-#include "gui/Widget.h"
+#include "gui/DictionaryRead.h"
 
 namespace GUI {
 
-quip::Dictionary keptParts(const quip::Dictionary &d, const Widget &widget) {
+quip::Dictionary keptParts(const quip::Dictionary &d) {
   if (!d.lookup(SYM(L"children")))
     return d;
-  logLine(String(L"Widget ") + widget.name().text() +
-          L": \"children\" ignored, its parts are its own");
+  warnValue(SYM(L"children"), L"ignored", L"the widget's parts are its own");
   quip::Dictionary copy;
   copy.merge(d);
   copy.remove(SYM(L"children"));

@@ -8,9 +8,7 @@
 
 namespace GUI {
 
-class Widget;
-
 // The dictionary itself when it has no "children".
-quip::Dictionary keptParts(const quip::Dictionary &dictionary, const Widget &widget);
+quip::Dictionary keptParts(const quip::Dictionary &dictionary);
 
 } // namespace GUI

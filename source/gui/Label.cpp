@@ -3,6 +3,7 @@
 #include "file/Database.h"
 #include "gui/DictionaryRead.h"
 #include "gui/TextFormatRead.h"
+#include "quip/ReadContext.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
 #include "text/TextAnimation.h"
@@ -73,40 +74,67 @@ void Label::load(const quip::Dictionary &d) {
   text::TextFormat &format = m_text.format();
   readFontScaleColor(d, format);
   if (const quip::Token *layout = typedValue(d, SYM(L"layout"), quip::TYPE_DICTIONARY)) {
+    static const String scope(L"layout");
+    quip::ReadContext reading(scope);
     auto *animation = new TextAnimation;
     animation->read(layout->dictionary());
     format.setAnimation(animation);
   }
-  if (const quip::Token *background = typedValue(d, SYM(L"background"), quip::TYPE_SYMBOL)) {
+  Symbol background;
+  if (readSymbol(d, SYM(L"background"), background)) {
     FontFactory *fonts = FontFactory::current();
-    format.setBackground(fonts ? fonts->font(background->symbol()) : nullptr);
+    Font *font = fonts ? fonts->font(background) : nullptr;
+    if (!font)
+      warnValue(SYM(L"background"), L"names no font: " + quip::shownName(background.text()),
+                L"no background is drawn");
+    format.setBackground(font);
   }
-  readValue(d, SYM(L"backgroundPosition"), format.backgroundPosition);
-  readValue(d, SYM(L"backgroundColor"), format.backgroundColor);
+  readShape(d, SYM(L"backgroundPosition"), format.backgroundPosition);
+  readShape(d, SYM(L"backgroundColor"), format.backgroundColor);
   readTruth(d, SYM(L"renderText"), format.renderText);
-  if (const quip::Token *text = typedValue(d, SYM(L"text"), quip::TYPE_STRING))
-    m_text.setText(text->string());
-  readValue(d, SYM(L"alignment"), format.alignment);
-  readValue(d, SYM(L"underline"), format.underline);
-  readValue(d, SYM(L"underlineColor"), format.underlineColor);
-  readValue(d, SYM(L"strikeout"), format.strikeout);
+  String text;
+  if (readString(d, SYM(L"text"), text))
+    m_text.setText(text);
+  readShape(d, SYM(L"alignment"), format.alignment);
+  readNumber(d, SYM(L"underline"), format.underline);
+  readShape(d, SYM(L"underlineColor"), format.underlineColor);
+  readNumber(d, SYM(L"strikeout"), format.strikeout);
   readTruth(d, SYM(L"snapToPixel"), format.snapToPixel);
-  if (const quip::Token *blend = typedValue(d, SYM(L"blend"), quip::TYPE_SYMBOL))
-    format.setBlend(video::blendFromSymbol(blend->symbol()));
-  if (const quip::Token *style = typedValue(d, SYM(L"textureStyle"), quip::TYPE_SYMBOL))
-    format.textureStyle = video::textureStyleFromSymbol(style->symbol());
+  int blend = readBlend(d);
+  if (blend >= 0)
+    format.setBlend(blend);
+  if (const quip::Token *style = typedValue(d, SYM(L"textureStyle"), quip::TYPE_SYMBOL)) {
+    if (video::textureStyleSymbol(video::textureStyleFromSymbol(style->symbol())) ==
+        style->symbol())
+      format.textureStyle = video::textureStyleFromSymbol(style->symbol());
+    else
+      warnValue(SYM(L"textureStyle"),
+                L"is none of normal, constantColorOverlay, primaryColorOverlay, addColor, "
+                L"subtractColor: " +
+                    style->toReportString());
+  }
   readTruth(d, SYM(L"dropShadow"), format.dropShadow);
-  readValue(d, SYM(L"dropShadowColor"), format.dropShadowColor);
-  readValue(d, SYM(L"dropShadowPosition"), format.dropShadowPosition);
+  readShape(d, SYM(L"dropShadowColor"), format.dropShadowColor);
+  readShape(d, SYM(L"dropShadowPosition"), format.dropShadowPosition);
   if (const quip::Token *action = typedValue(d, SYM(L"action"), quip::TYPE_DICTIONARY)) {
+    static const String scope(L"action");
+    quip::ReadContext reading(scope);
     const quip::Dictionary &call = action->dictionary();
     Symbol method;
     readSymbol(call, SYM(L"method"), method);
     // Without a time the animation keeps its own.
     TextAnimation *animation = format.animation();
     float time = animation ? animation->animationTime : 0.0f;
-    readValue(call, SYM(L"animationTime"), time);
-    layoutAnimationAction(method, time);
+    readNumber(call, SYM(L"animationTime"), time);
+    if (method.isEmpty())
+      return;
+    if (!layoutAnimationAction(method, time))
+      warnValue(SYM(L"method"), L"is none of setLayoutAnimationTime, startLayoutAnimation, "
+                                L"restartLayoutAnimation, stopLayoutAnimation: " +
+                                    quip::shownName(method.text()));
+    else if (!animation)
+      warnValue(SYM(L"method"), L"calls on a layout animation the label does not have",
+                L"nothing is done");
   }
 }
 

@@ -18,10 +18,10 @@ math::Rectangle Line::localRectangle() const {
 
 void Line::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"start"), m_start);
-  readValue(d, SYM(L"end"), m_end);
-  readValue(d, SYM(L"color"), m_color);
-  readValue(d, SYM(L"width"), m_width);
+  readShape(d, SYM(L"start"), m_start);
+  readShape(d, SYM(L"end"), m_end);
+  readShape(d, SYM(L"color"), m_color);
+  readNumberFrom(d, SYM(L"width"), m_width, 0.0f);
 }
 
 void Line::draw(video::Canvas &canvas) {

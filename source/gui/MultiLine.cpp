@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwctype>
 
 namespace GUI {
@@ -27,11 +28,13 @@ MultiLine::MultiLine()
   addChild(m_slider);
 }
 
-// A line step of 0 would divide by zero: such a list shows no line.
+// A line step of 0 would divide by zero: such a list shows no line. A window
+// many lines high (a tiny step) counts as many as a count can hold.
 uint32_t MultiLine::visibleCount() const {
   if (m_contents.isEmpty() || m_itemOffset == 0.0f)
     return 0;
-  return uint32_t(std::trunc(std::abs(m_windowSize.y / m_itemOffset)));
+  double lines = std::trunc(std::abs(double(m_windowSize.y) / double(m_itemOffset)));
+  return lines < double(UINT32_MAX) ? uint32_t(lines) : UINT32_MAX;
 }
 
 uint32_t MultiLine::scrollable() const {

@@ -1,38 +1,48 @@
 #include "gui/DictionaryRead.h"
 #include "gui/MultiLine.h"
 
+#include <cstdint>
+
 namespace GUI {
 
 void MultiLine::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"itemOffset"), m_itemOffset);
+  readNumber(d, SYM(L"itemOffset"), m_itemOffset);
   readCode(d, SYM(L"onSelect"), m_onSelect);
   readCode(d, SYM(L"onDeselect"), m_onDeselect);
   readCode(d, SYM(L"onDoubleClick"), m_onDoubleClick);
+  // Any element is a line: a value that is no text shows its printed form.
   if (const quip::Token *contents = typedValue(d, SYM(L"contents"), quip::TYPE_ARRAY))
     setContents(contents->array());
-  if (const quip::Token *percent = typedValue(d, SYM(L"percent"), quip::TYPE_NUMBER))
-    setPercent(percent->number());
-  if (const quip::Token *size = d.lookup(SYM(L"windowSize"))) {
-    math::Vector2 value = m_windowSize;
-    size->get(value);
-    setWindowSize(value);
-  }
-  if (const quip::Token *text = typedValue(d, SYM(L"selection"), quip::TYPE_STRING))
-    selectByPrefix(text->string());
-  if (const quip::Token *index = typedValue(d, SYM(L"selectionIndex"), quip::TYPE_NUMBER)) {
-    select(int(index->number()));
+  float percent = 0.0f;
+  if (readClamped(d, SYM(L"percent"), percent, 0.0f, 1.0f))
+    setPercent(percent);
+  math::Vector2 size = m_windowSize;
+  if (readSize(d, SYM(L"windowSize"), size))
+    setWindowSize(size);
+  String text;
+  if (readString(d, SYM(L"selection"), text))
+    selectByPrefix(text);
+  // -1, as written back, selects nothing.
+  int index = -1;
+  if (readInteger(d, SYM(L"selectionIndex"), index, -1, INT32_MAX)) {
+    select(index);
     scrollToSelection();
   }
   readTruth(d, SYM(L"selectable"), m_selectable);
-  Symbol align;
-  readSymbol(d, SYM(L"align"), align);
-  if (align == SYM(L"left"))
+  switch (readWord(d, SYM(L"align"), {SYM(L"left"), SYM(L"right"), SYM(L"center")})) {
+  case 0:
     m_align = LEFT;
-  else if (align == SYM(L"right"))
+    break;
+  case 1:
     m_align = RIGHT;
-  else if (align == SYM(L"center"))
+    break;
+  case 2:
     m_align = CENTER;
+    break;
+  default:
+    break;
+  }
   refreshSlider();
 }
 

@@ -4,6 +4,7 @@
 #include "gui/Layout.h"
 #include "gui/PageSound.h"
 #include "quip/Interpreter.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
@@ -116,7 +117,8 @@ void Page::onEnter() {
 Widget *Page::findWidget(Symbol name) {
   Widget *found = Widget::findWidget(name);
   if (!found)
-    logLine(String(L"Page: ") + this->name().text() + L", Widget: " + name.text());
+    logLine(String(L"Page: ") + quip::shownName(this->name().text()) + L", Widget: " +
+            quip::shownName(name.text()));
   return found;
 }
 

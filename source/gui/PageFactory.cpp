@@ -2,12 +2,15 @@
 
 #include "assert/Assert.h"
 #include "error/Log.h"
+#include "error/Report.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
+#include "gui/DictionaryRead.h"
 #include "gui/Layout.h"
 #include "gui/Page.h"
 #include "gui/WidgetRegistry.h"
 #include "quip/Interpreter.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
 #include "video/Layer.h"
@@ -16,20 +19,6 @@
 namespace GUI {
 
 namespace {
-
-String g_loadingName;
-
-// Names the pages being loaded for the life of one load.
-class LoadingName {
-public:
-  explicit LoadingName(const String &name) : m_outer(g_loadingName) { g_loadingName = name; }
-  ~LoadingName() { g_loadingName = m_outer; }
-  LoadingName(const LoadingName &) = delete;
-  LoadingName &operator=(const LoadingName &) = delete;
-
-private:
-  String m_outer;
-};
 
 PageFactory *theFactory = nullptr;
 
@@ -101,32 +90,43 @@ void PageFactory::addPage(Page *page) {
 }
 
 bool PageFactory::loadPages(const String &name, const quip::Token &code) {
+  // Every widget the script builds reads its keys inside this scope, so
+  // that each warning names the pages' file.
+  quip::ReadContext reading(name);
   Database *database = Database::current();
   quip::ScriptManager *manager =
       database ? database->scriptManagers().find(SYM(L"framework")) : nullptr;
   if (!manager) {
-    logLine(String(L"Load pages: ") + name + L": no framework script manager");
+    logLine(String(L"Load pages: ") + quip::shownName(name) + L": no framework script manager");
     return false;
   }
-  LoadingName loading(name);
   quip::Token answer =
       manager->finish(manager->spawn(Symbol::intern(String(L"Load pages: ") + name), code));
   if (!answer.isDictionary()) {
-    logLine(String(L"Load pages: ") + name + L": the script answered no dictionary");
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             String(L"Load pages: ") + quip::shownName(name) +
+                                 L": the script answered no dictionary of pages but " +
+                                 answer.toReportString());
     return false;
   }
   WidgetRegistry *registry = WidgetRegistry::instance();
-  answer.dictionary().forEach([&](Symbol, const quip::Token &value) {
-    Symbol registered;
-    if (!value.get(registered))
+  answer.dictionary().forEach([&](Symbol key, const quip::Token &value) {
+    // Each value names a page the script built; anything else is said.
+    if (!value.isSymbol()) {
+      warnValue(key, L"is not the name of a page the script built: " + value.toReportString());
       return;
-    Widget *widget = registry->take(registered);
-    if (!widget)
+    }
+    Widget *widget = registry->take(value.symbol());
+    if (!widget) {
+      warnValue(key, L"names no widget the script built: " + value.toReportString());
       return;
-    if (Page *page = dynamic_cast<Page *>(widget))
+    }
+    if (Page *page = dynamic_cast<Page *>(widget)) {
       addPage(page);
-    else
-      delete widget;
+      return;
+    }
+    warnValue(key, L"names a widget that is not a page: " + value.toReportString());
+    delete widget;
   });
   rebuildNames();
   for (uint32_t i = 0; i < m_pageNames.size(); ++i)
@@ -134,8 +134,6 @@ bool PageFactory::loadPages(const String &name, const quip::Token &code) {
       page->setState(int(page->state()));
   return true;
 }
-
-const String &PageFactory::loadingName() { return g_loadingName; }
 
 bool PageFactory::reloadPages(const quip::Array &oldNames, const String &name,
                               const quip::Token &code) {
@@ -148,7 +146,8 @@ void PageFactory::trashPage(Page *page) {
   page->finish();
   m_trash.push(page);
   CORVANE_ASSERT_TEXT_MSG(m_pages.remove(page->name()), L"m_page.remove( page->name() )",
-                          String(L"Failed to remove page from table: ") + page->name().text());
+                          String(L"Failed to remove page from table: ") +
+                              quip::shownName(page->name().text()));
   for (uint32_t i = 0; i < m_pageNames.size(); ++i) {
     if (m_pageNames[i] != page->name())
       continue;
@@ -159,10 +158,21 @@ void PageFactory::trashPage(Page *page) {
   }
 }
 
+bool pageNameAt(const quip::Array &names, uint32_t i, const wchar_t *caller, Symbol &name) {
+  if (names[i].isSymbol()) {
+    name = names[i].symbol();
+    return true;
+  }
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           String(caller) + String::format(L": element %u is no page name: ", i) +
+                               names[i].toReportString() + L"; skipped");
+  return false;
+}
+
 void PageFactory::trashPages(const quip::Array &names) {
   for (uint32_t i = 0; i < names.count(); ++i) {
     Symbol name;
-    if (!names[i].get(name))
+    if (!pageNameAt(names, i, L"trashPages", name))
       continue;
     if (Page *page = lookup(name))
       trashPage(page);
@@ -243,13 +253,13 @@ Widget *PageFactory::widgetPathed(const quip::Array &path, String *failure) cons
   Symbol step = path[0].symbol();
   Widget *found = lookup(step);
   if (!found)
-    return fail(String(L"widgetPathed found no page named ") + step.text());
+    return fail(String(L"widgetPathed found no page named ") + quip::shownName(step.text()));
   for (uint32_t i = 1; i < path.count(); ++i) {
     Symbol name = path[i].symbol();
     Widget *next = found->findWidget(name);
     if (!next)
-      return fail(String(L"widgetPathed failed to find ") + name.text() + L" under " +
-                  found->name().text());
+      return fail(String(L"widgetPathed failed to find ") + quip::shownName(name.text()) +
+                  L" under " + quip::shownName(found->name().text()));
     found = next;
   }
   return found;
@@ -265,7 +275,7 @@ bool PageFactory::readPageState(file::ByteProducer &in) {
   file::read(name, in);
   Page *page = lookup(name);
   if (!page) {
-    logLine(String(L"readPageState: no page named ") + name.text());
+    logLine(String(L"readPageState: no page named ") + quip::shownName(name.text()));
     return false;
   }
   page->deserialize(in);

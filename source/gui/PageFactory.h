@@ -48,9 +48,6 @@ public:
   // state their dictionaries gave them. False, loading nothing, when the
   // script answers anything else.
   bool loadPages(const String &name, const quip::Token &code);
-  // The name of the pages loadPages is running, as the widgets it builds
-  // name it in their warnings; empty outside a load.
-  static const String &loadingName();
   bool reloadPages(const quip::Array &oldNames, const String &name, const quip::Token &code);
   void trashPage(Page *page);
   // Names no page bears are skipped.
@@ -108,5 +105,9 @@ private:
   container::Vector<Page *> m_trash;
   container::Vector<PageGroup *> m_groups;
 };
+
+// The page name at index i of a list a script gave the caller; false, said,
+// for an element that is not a symbol.
+bool pageNameAt(const quip::Array &names, uint32_t i, const wchar_t *caller, Symbol &name);
 
 } // namespace GUI

@@ -4,42 +4,83 @@
 #include "gui/LayoutKeywords.h"
 #include "gui/Page.h"
 #include "quip/Interpreter.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
+#include "video/Layer.h"
+#include "video/LayerManager.h"
 
 namespace GUI {
 
+namespace {
+
+// A layer the layer manager does not hold would put the page on the first
+// one. Layers are made before pages load; without any (a test's widgets)
+// there is nothing to check against.
+bool isLayer(Symbol name) {
+  if (!video::LayerManager::exists())
+    return true;
+  video::LayerManager &layers = video::LayerManager::instance();
+  if (layers.layerCount() == 0)
+    return true;
+  for (uint32_t i = 0; i < layers.layerCount(); ++i)
+    if (layers.getLayerAt(i).name() == name)
+      return true;
+  return false;
+}
+
+// The widget of the page that the key names; none, said, for a name no
+// widget bears (the widget search alone would say it without the key).
+Widget *pageWidget(Page &page, Symbol key, const quip::Token &name) {
+  Widget *found = page.Widget::findWidget(name.symbol());
+  if (!found)
+    warnValue(key, L"names no widget of the page: " + name.toReportString(), L"none is set");
+  return found;
+}
+
+void readTransition(const quip::Dictionary &record, PageTransition &t) {
+  readCode(record, SYM(L"code"), t.code);
+  // A negative duration is a state that does not end by itself.
+  readNumber(record, SYM(L"duration"), t.duration);
+  readSymbol(record, SYM(L"sound"), t.sound);
+}
+
+} // namespace
+
 void Page::load(const quip::Dictionary &d) {
   Widget::load(d);
-  if (const quip::Token *layer = typedValue(d, SYM(L"layer"), quip::TYPE_SYMBOL))
-    m_layerName = layer->symbol();
-  if (const quip::Token *modal = d.lookup(SYM(L"modal")))
-    m_modal = modal->toBool();
-  if (const quip::Token *dropDown = d.lookup(SYM(L"dropDown")))
-    m_dropDown = dropDown->toBool();
+  if (const quip::Token *layer = typedValue(d, SYM(L"layer"), quip::TYPE_SYMBOL)) {
+    if (isLayer(layer->symbol()))
+      m_layerName = layer->symbol();
+    else
+      warnValue(SYM(L"layer"), L"names no layer: " + layer->toReportString());
+  }
+  readTruth(d, SYM(L"modal"), m_modal);
+  readTruth(d, SYM(L"dropDown"), m_dropDown);
+  // A name no widget of the page bears sets none, and is said.
   if (const quip::Token *name = typedValue(d, SYM(L"default"), quip::TYPE_SYMBOL))
-    m_defaultWidget = findWidget(name->symbol());
+    m_defaultWidget = pageWidget(*this, SYM(L"default"), *name);
   if (const quip::Token *name = typedValue(d, SYM(L"keyboardFocus"), quip::TYPE_SYMBOL))
-    setKeyboardFocus(findWidget(name->symbol()));
+    setKeyboardFocus(pageWidget(*this, SYM(L"keyboardFocus"), *name));
   if (const quip::Token *states = typedValue(d, SYM(L"states"), quip::TYPE_DICTIONARY)) {
+    static const String statesScope(L"states");
+    quip::ReadContext reading(statesScope);
     for (uint32_t s = 0; s < 4; ++s) {
-      const quip::Token *entry = typedValue(
-          states->dictionary(), keywordName(KeywordTable::PAGE_STATE, s), quip::TYPE_DICTIONARY);
-      if (!entry)
-        continue;
-      const quip::Dictionary &record = entry->dictionary();
-      PageTransition &t = m_transitions[s];
-      if (const quip::Token *code = typedValue(record, SYM(L"code"), quip::TYPE_ARRAY))
-        t.code = code->array();
-      if (const quip::Token *duration = typedValue(record, SYM(L"duration"), quip::TYPE_NUMBER))
-        t.duration = duration->number();
-      if (const quip::Token *sound = typedValue(record, SYM(L"sound"), quip::TYPE_SYMBOL))
-        t.sound = sound->symbol();
+      Symbol stateName = keywordName(KeywordTable::PAGE_STATE, s);
+      if (const quip::Token *entry =
+              typedValue(states->dictionary(), stateName, quip::TYPE_DICTIONARY)) {
+        const String scope = stateName.toString();
+        quip::ReadContext inState(scope);
+        readTransition(entry->dictionary(), m_transitions[s]);
+      }
     }
   }
   if (const quip::Token *state = typedValue(d, SYM(L"state"), quip::TYPE_SYMBOL)) {
     uint32_t s = keywordIndex(KeywordTable::PAGE_STATE, state->symbol());
     if (s < 4)
       m_state = s;
+    else
+      warnValue(SYM(L"state"),
+                L"is none of enter, active, exit, inactive: " + state->toReportString());
   }
 }
 
@@ -66,16 +107,17 @@ void Page::deserialize(file::ByteProducer &in) {
 bool Page::callMethod(Symbol widgetName, const quip::Array &arguments) {
   Widget *widget = findWidget(widgetName);
   if (!widget) {
-    framework::reportError(String(L"callMethod: no widget ") + widgetName.text() + L" in page " +
-                           name().text());
+    framework::reportError(String(L"callMethod: no widget ") + quip::shownName(widgetName.text()) +
+                           L" in page " + quip::shownName(name().text()));
     return false;
   }
   quip::Dictionary written;
   widget->write(written);
-  const quip::Token *value = typedValue(written, SYM(L"value"), quip::TYPE_ARRAY);
-  if (!value) {
-    framework::reportError(String(L"callMethod: widget ") + widgetName.text() + L" in page " +
-                           name().text() + L" has no code in \"value\"");
+  const quip::Token *value = written.lookup(SYM(L"value"));
+  if (!value || !value->isArray()) {
+    framework::reportError(String(L"callMethod: widget ") + quip::shownName(widgetName.text()) +
+                           L" in page " + quip::shownName(name().text()) +
+                           L" has no code in \"value\"");
     return false;
   }
   quip::Interpreter *script = widget->spawnScript(SYM(L"page_method"), value->array());

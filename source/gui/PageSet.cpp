@@ -71,10 +71,12 @@ bool PageSet::load(const String &name, const quip::Token &code) {
 
 void exitPages(const quip::Array &names) {
   PageFactory *factory = PageFactory::instance();
-  for (uint32_t i = 0; i < names.count(); ++i)
-    if (names[i].isSymbol())
-      if (Page *page = factory->lookup(names[i].symbol()))
+  for (uint32_t i = 0; i < names.count(); ++i) {
+    Symbol name;
+    if (pageNameAt(names, i, L"exitPages", name))
+      if (Page *page = factory->lookup(name))
         page->exit();
+  }
 }
 
 void trashPages(const quip::Array &names) { PageFactory::instance()->trashPages(names); }

@@ -58,7 +58,7 @@ void ParticleSystemWidget::load(const quip::Dictionary &d) {
                 : nullptr);
   }
   readTruth(d, SYM(L"animate"), m_animate);
-  readValue(d, SYM(L"scale"), m_scale);
+  readShape(d, SYM(L"scale"), m_scale);
 }
 
 } // namespace GUI

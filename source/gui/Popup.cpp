@@ -11,6 +11,7 @@
 #include "gui/TitleBar.h"
 #include "input/Key.h"
 #include "math/Color.h"
+#include "quip/ReadContext.h"
 #include "video/Window.h"
 
 #include <algorithm>
@@ -114,19 +115,22 @@ void Popup::clicked(Button *) {
 
 void Popup::load(const quip::Dictionary &d) {
   Widget::load(d);
-  if (m_titleLabel)
-    if (const quip::Token *title = typedValue(d, SYM(L"title"), quip::TYPE_STRING))
-      m_titleLabel->setText(title->string());
-  if (m_closeButton)
-    if (const quip::Token *showX = d.lookup(SYM(L"showX")))
-      m_closeButton->setVisible(showX->toBool());
+  String title;
+  if (m_titleLabel && readString(d, SYM(L"title"), title))
+    m_titleLabel->setText(title);
+  bool showX = false;
+  if (m_closeButton && readTruth(d, SYM(L"showX"), showX))
+    m_closeButton->setVisible(showX);
   Widget *const parts[] = {m_background, m_body, m_bodyContainer, m_bottomBar};
   static const Symbol keys[] = {SYM(L"background"), SYM(L"body"), SYM(L"bodyContainer"),
                                 SYM(L"bottomBar")};
   for (int i = 0; i < 4; ++i)
     if (parts[i])
-      if (const quip::Token *part = typedValue(d, keys[i], quip::TYPE_DICTIONARY))
+      if (const quip::Token *part = typedValue(d, keys[i], quip::TYPE_DICTIONARY)) {
+        const String scope = keys[i].toString();
+        quip::ReadContext reading(scope);
         parts[i]->load(part->dictionary());
+      }
 }
 
 } // namespace GUI

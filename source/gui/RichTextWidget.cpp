@@ -3,6 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "gui/DictionaryRead.h"
+#include "quip/ReadContext.h"
 #include "text/Font.h"
 #include "video/Canvas.h"
 
@@ -18,17 +19,6 @@ enum Flags : int {
   VALIGN_BOTTOM = 16,
   VALIGN_CENTER = 32
 };
-
-// The index of a keyword of three; -1 for any other.
-int keywordOf(Symbol keyword, Symbol first, Symbol second, Symbol third) {
-  if (keyword == first)
-    return 0;
-  if (keyword == second)
-    return 1;
-  if (keyword == third)
-    return 2;
-  return -1;
-}
 
 } // namespace
 
@@ -88,29 +78,38 @@ void RichTextWidget::deserialize(file::ByteProducer &in) {
 void RichTextWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
   if (const quip::Token *format = typedValue(d, SYM(L"format"), quip::TYPE_DICTIONARY)) {
+    static const String scope(L"format");
+    quip::ReadContext reading(scope);
     m_richText.format().read(Database::current(), format->dictionary());
     m_richText.relayout();
   }
-  if (const quip::Token *text = typedValue(d, SYM(L"text"), quip::TYPE_STRING))
-    m_richText.setText(text->string());
-  if (const quip::Token *width = typedValue(d, SYM(L"width"), quip::TYPE_NUMBER))
-    m_richText.setWidth(width->number());
-  if (const quip::Token *padding = typedValue(d, SYM(L"verticalPadding"), quip::TYPE_NUMBER))
-    m_richText.setLineSpacing(padding->number());
-  if (const quip::Token *align = typedValue(d, SYM(L"align"), quip::TYPE_SYMBOL)) {
-    int a = keywordOf(align->symbol(), SYM(L"left"), SYM(L"right"), SYM(L"center"));
-    if (a >= 0)
-      m_align = a;
+  String text;
+  if (readString(d, SYM(L"text"), text))
+    m_richText.setText(text);
+  float number = 0.0f;
+  if (readNumberFrom(d, SYM(L"width"), number, 0.0f))
+    m_richText.setWidth(number);
+  if (readNumber(d, SYM(L"verticalPadding"), number))
+    m_richText.setLineSpacing(number);
+  int align = readWord(d, SYM(L"align"), {SYM(L"left"), SYM(L"right"), SYM(L"center")});
+  if (align >= 0)
+    m_align = align;
+  int valign = readWord(d, SYM(L"valign"), {SYM(L"top"), SYM(L"bottom"), SYM(L"center")});
+  if (valign >= 0)
+    m_valign = valign;
+  // A symbol outside the justifications justifies left, and is said.
+  if (const quip::Token *justify = typedValue(d, SYM(L"justify"), quip::TYPE_SYMBOL)) {
+    Symbol word = justify->symbol();
+    if (word != SYM(L"left") && word != SYM(L"center") && word != SYM(L"right"))
+      warnValue(SYM(L"justify"), L"is none of left, center, right: " + justify->toReportString(),
+                L"justified left");
+    m_richText.setJustification(word);
   }
-  if (const quip::Token *valign = typedValue(d, SYM(L"valign"), quip::TYPE_SYMBOL)) {
-    int a = keywordOf(valign->symbol(), SYM(L"top"), SYM(L"bottom"), SYM(L"center"));
-    if (a >= 0)
-      m_valign = a;
-  }
-  if (const quip::Token *justify = typedValue(d, SYM(L"justify"), quip::TYPE_SYMBOL))
-    m_richText.setJustification(justify->symbol());
-  if (const quip::Token *reveal = typedValue(d, SYM(L"reveal"), quip::TYPE_DICTIONARY))
+  if (const quip::Token *reveal = typedValue(d, SYM(L"reveal"), quip::TYPE_DICTIONARY)) {
+    static const String scope(L"reveal");
+    quip::ReadContext reading(scope);
     m_richText.setReveal(text::RichText::readReveal(reveal->dictionary()));
+  }
 }
 
 void RichTextWidget::write(quip::Dictionary &d) const {

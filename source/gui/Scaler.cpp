@@ -15,7 +15,7 @@ bool Scaler::readTarget(float &number) const {
   quip::Dictionary form;
   m_target->write(form);
   const quip::Token *editable = form.lookup(SYM(L"editable"));
-  if (editable && !editable->toBool())
+  if (editable && editable->isSymbol() && editable->symbol() == quip::falseSymbol())
     return false;
   String text;
   readString(form, SYM(L"text"), text);
@@ -77,11 +77,11 @@ bool Scaler::onPointerDown(const framework::InputEvent &event) {
 
 void Scaler::load(const quip::Dictionary &d) {
   PushButton::load(d);
-  readValue(d, SYM(L"scale"), m_scale);
+  readNumber(d, SYM(L"scale"), m_scale);
   float bound = 0;
-  if (const quip::Token *min = d.lookup(SYM(L"min")); min && min->get(bound))
+  if (readNumber(d, SYM(L"min"), bound))
     setMin(bound);
-  if (const quip::Token *max = d.lookup(SYM(L"max")); max && max->get(bound))
+  if (readNumber(d, SYM(L"max"), bound))
     setMax(bound);
   readCode(d, SYM(L"onMove"), m_onMove);
 }

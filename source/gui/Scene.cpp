@@ -3,11 +3,10 @@
 #include "error/Report.h"
 #include "file/Database.h"
 #include "gui/DatabaseKey.h"
+#include "gui/DictionaryRead.h"
 #include "gui/Page.h"
-#include "gui/PageFactory.h"
 #include "gui/SceneWorld.h"
 #include "input/InputEvent.h"
-#include "quip/DictionaryRead.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
 
@@ -83,35 +82,20 @@ bool Scene::handleEvent(const framework::InputEvent &event) {
 
 void Scene::load(const quip::Dictionary &d) {
   Widget::load(d);
-  if (typedValue(d, SYM(L"database"), quip::TYPE_SYMBOL))
+  if (d.lookup(SYM(L"database")))
     m_database = databaseOf(d);
-  const String &file = PageFactory::loadingName();
-  const String owner = (file.isEmpty() ? String() : file + L": ") + L"Scene widget" +
-                       (name().isEmpty() ? L"" : L" ") + name().text();
-  if (const quip::Token *value = quip::lookupFinite(d, SYM(L"viewport"), owner)) {
-    math::Rectangle viewport;
-    if (!viewport.fromToken(*value))
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner +
-                                   L": \"viewport\" is not four numbers (x, y, width, "
-                                   L"height): " +
-                                   value->toReportString() + L"; not read");
+  math::Rectangle viewport;
+  if (readShape(d, SYM(L"viewport"), viewport)) {
     // A viewport of no size, or turned inside out, draws nothing.
-    else if (viewport.width > 0.0f && viewport.height > 0.0f)
+    if (viewport.width > 0.0f && viewport.height > 0.0f)
       m_viewport = viewport;
     else
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + String::format(L": a \"viewport\" %g by %g is not above 0 "
-                                                      L"by 0; not read",
-                                                      double(viewport.width),
-                                                      double(viewport.height)));
+      warnValue(SYM(L"viewport"), String::format(L"of %g by %g is not above 0 by 0",
+                                                 double(viewport.width), double(viewport.height)));
   }
+  // The camera's reader names it in its warnings, inside the widget's.
   if (const quip::Token *camera = typedValue(d, SYM(L"camera"), quip::TYPE_DICTIONARY))
-    m_camera.read(camera->dictionary(), owner + L" camera");
-  else if (const quip::Token *other = d.lookup(SYM(L"camera")))
-    framework::reportWarning(__FILE__, __LINE__, __func__,
-                             owner + L": \"camera\" is not a dictionary: " +
-                                 other->toReportString() + L"; not read");
+    m_camera.read(camera->dictionary(), L"camera");
 }
 
 } // namespace GUI

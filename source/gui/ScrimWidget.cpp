@@ -19,11 +19,11 @@ void ScrimWidget::setCutout(Symbol texture, math::Vector2 position, math::Vector
 
 void ScrimWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"color"), m_color);
+  readShape(d, SYM(L"color"), m_color);
   readSymbol(d, SYM(L"cutoutTexture"), m_cutoutTexture);
-  readValue(d, SYM(L"cutoutPosition"), m_cutoutPosition);
-  readValue(d, SYM(L"cutoutSize"), m_cutoutSize);
-  readValue(d, SYM(L"cutoutColor"), m_cutoutColor);
+  readShape(d, SYM(L"cutoutPosition"), m_cutoutPosition);
+  readSize(d, SYM(L"cutoutSize"), m_cutoutSize);
+  readShape(d, SYM(L"cutoutColor"), m_cutoutColor);
 }
 
 // In screen coordinates, wherever the widget stands.

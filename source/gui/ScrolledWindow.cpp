@@ -35,13 +35,22 @@ float movedPercent(float percent, float move, float content, float view) {
   return range > 0 ? unit(percent + move / range) : percent;
 }
 
-int alignFromSymbol(Symbol name) {
+// Any other symbol centres, and is said.
+void readAlign(const quip::Dictionary &d, Symbol key, int &field) {
+  const quip::Token *value = typedValue(d, key, quip::TYPE_SYMBOL);
+  if (!value)
+    return;
   static const Symbol names[] = {SYM(L"left"),   SYM(L"right"),  SYM(L"top"),
                                  SYM(L"bottom"), SYM(L"center"), SYM(L"none")};
-  for (int i = 0; i < 6; ++i)
-    if (names[i] == name)
-      return i;
-  return ScrolledWindow::CENTER;
+  for (int i = 0; i < 6; ++i) {
+    if (names[i] == value->symbol()) {
+      field = i;
+      return;
+    }
+  }
+  warnValue(key, L"is none of left, right, top, bottom, center, none: " + value->toReportString(),
+            L"centred");
+  field = ScrolledWindow::CENTER;
 }
 
 } // namespace
@@ -278,30 +287,25 @@ void ScrolledWindow::drawAfterChildren(video::Canvas &canvas) {
 }
 
 void ScrolledWindow::load(const quip::Dictionary &d) {
-  Widget::load(keptParts(d, *this));
-  readValue(d, SYM(L"size"), m_size);
+  Widget::load(keptParts(d));
+  readSize(d, SYM(L"size"), m_size);
   if (const quip::Token *names = typedValue(d, SYM(L"contents"), quip::TYPE_ARRAY)) {
     m_contents->destroyChildren();
     const quip::Array &list = names->array();
-    for (uint32_t i = 0; i < list.count(); ++i) {
-      Symbol name;
-      if (list[i].get(name))
-        if (Widget *widget = WidgetRegistry::instance()->take(name))
-          addToContents(widget);
-    }
+    for (uint32_t i = 0; i < list.count(); ++i)
+      if (Widget *widget = takeListedWidget(list[i], SYM(L"contents"), i))
+        addToContents(widget);
     setScroll(math::Vector2(), true, true);
   }
   math::Vector2 p;
-  if (const quip::Token *percent = d.lookup(SYM(L"percent")); percent && percent->get(p))
+  if (readShape(d, SYM(L"percent"), p))
     setScroll(p, true, false);
-  readValue(d, SYM(L"color"), m_color);
-  readValue(d, SYM(L"borderColor"), m_borderColor);
+  readShape(d, SYM(L"color"), m_color);
+  readShape(d, SYM(L"borderColor"), m_borderColor);
   readTruth(d, SYM(L"enableSliderH"), m_enableSliderH);
   readTruth(d, SYM(L"enableSliderV"), m_enableSliderV);
-  if (const quip::Token *h = typedValue(d, SYM(L"alignH"), quip::TYPE_SYMBOL))
-    m_alignH = alignFromSymbol(h->symbol());
-  if (const quip::Token *v = typedValue(d, SYM(L"alignV"), quip::TYPE_SYMBOL))
-    m_alignV = alignFromSymbol(v->symbol());
+  readAlign(d, SYM(L"alignH"), m_alignH);
+  readAlign(d, SYM(L"alignV"), m_alignV);
   readTruth(d, SYM(L"useScissor"), m_useScissor);
   decideSliders();
   placeSliders();

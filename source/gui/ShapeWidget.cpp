@@ -49,9 +49,9 @@ void ShapeWidget::load(const quip::Dictionary &d) {
     shape::ShapeManager *shapes = database ? shape::ShapeManager::of(*database) : nullptr;
     setShape(shapes ? shapes->instantiate(name->symbol()) : nullptr);
   }
-  readValue(d, SYM(L"color"), m_color);
-  readValue(d, SYM(L"scale"), m_scale);
-  readValue(d, SYM(L"scrollTexture"), m_scrollTexture);
+  readShape(d, SYM(L"color"), m_color);
+  readShape(d, SYM(L"scale"), m_scale);
+  readShape(d, SYM(L"scrollTexture"), m_scrollTexture);
 }
 
 } // namespace GUI

@@ -10,6 +10,7 @@
 #include "math/ColorBinary.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
+#include "quip/ReadContext.h"
 #include "video/Canvas.h"
 
 #include <cmath>
@@ -157,15 +158,16 @@ void SkeletonWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
   readSymbol(d, SYM(L"skeleton"), m_skeleton);
   readTruth(d, SYM(L"animate"), m_animate);
-  readValue(d, SYM(L"animationTime"), m_animationTime);
-  readValue(d, SYM(L"animationOffset"), m_animationOffset);
-  readValue(d, SYM(L"scale"), m_scale);
-  readValue(d, SYM(L"rotation"), m_rotation);
-  readValue(d, SYM(L"color"), m_color);
+  readNumber(d, SYM(L"animationTime"), m_animationTime);
+  readNumber(d, SYM(L"animationOffset"), m_animationOffset);
+  readShape(d, SYM(L"scale"), m_scale);
+  readNumber(d, SYM(L"rotation"), m_rotation);
+  readShape(d, SYM(L"color"), m_color);
   if (const quip::Token *action = typedValue(d, SYM(L"action"), quip::TYPE_DICTIONARY)) {
-    Symbol method;
-    readSymbol(action->dictionary(), SYM(L"method"), method);
-    if (method == SYM(L"selectRandomAnimationTime") && hasSkeleton())
+    static const String scope(L"action");
+    quip::ReadContext reading(scope);
+    if (readWord(action->dictionary(), SYM(L"method"), {SYM(L"selectRandomAnimationTime")}) == 0 &&
+        hasSkeleton())
       selectRandomAnimationTime();
   }
 }

@@ -162,24 +162,22 @@ bool Slider::onPointerMove(const framework::InputEvent &event) {
 }
 
 void Slider::load(const quip::Dictionary &d) {
-  Widget::load(keptParts(d, *this));
+  Widget::load(keptParts(d));
   readCode(d, SYM(L"onMove"), m_onMove);
-  if (const quip::Token *alignment = typedValue(d, SYM(L"alignment"), quip::TYPE_SYMBOL)) {
-    Symbol name = alignment->symbol();
-    if (name == SYM(L"horizontal") || name == SYM(L"vertical")) {
-      m_alignment = name == SYM(L"vertical") ? VERTICAL : HORIZONTAL;
-      setArrowDirections();
-    }
+  int alignment = readWord(d, SYM(L"alignment"), {SYM(L"horizontal"), SYM(L"vertical")});
+  if (alignment >= 0) {
+    m_alignment = alignment == 1 ? VERTICAL : HORIZONTAL;
+    setArrowDirections();
   }
-  if (const quip::Token *show = d.lookup(SYM(L"showArrows")))
-    setShowArrows(show->toBool());
-  readValue(d, SYM(L"extent"), m_extent);
+  bool show = false;
+  if (readTruth(d, SYM(L"showArrows"), show))
+    setShowArrows(show);
+  readNumberFrom(d, SYM(L"extent"), m_extent, 0.0f);
   float percent = 0, visible = 0;
-  const quip::Token *p = d.lookup(SYM(L"percent"));
-  bool hasPercent = p && p->get(percent);
+  bool hasPercent = readClamped(d, SYM(L"percent"), percent, 0.0f, 1.0f);
   if (hasPercent)
     setPercent(percent);
-  if (const quip::Token *v = d.lookup(SYM(L"percentVisible")); v && v->get(visible)) {
+  if (readNumber(d, SYM(L"percentVisible"), visible, 0.0f, 1.0f)) {
     setPercentVisible(visible);
     // Placed before the handle had room to travel, the percent read 0.
     if (hasPercent)

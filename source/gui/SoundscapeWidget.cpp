@@ -12,7 +12,10 @@ void SoundscapeWidget::update(float dt) {
 
 void SoundscapeWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readSymbol(d, SYM(L"name"), m_name);
+  // The same key as the widget's name, whose reader has said a value that
+  // is no symbol.
+  if (const quip::Token *name = d.lookup(SYM(L"name")); name && name->isSymbol())
+    m_name = name->symbol();
 }
 
 } // namespace GUI

@@ -6,7 +6,7 @@ namespace GUI {
 
 void Spacer::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"size"), m_size);
+  readSize(d, SYM(L"size"), m_size);
   readTruth(d, SYM(L"centered"), m_centered);
 }
 

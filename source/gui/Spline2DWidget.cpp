@@ -1,9 +1,9 @@
 #include "gui/Spline2DWidget.h"
 
-#include "error/Report.h"
 #include "file/Database.h"
 #include "gui/DictionaryRead.h"
 #include "math/Spline2D.h"
+#include "quip/ReadContext.h"
 #include "video/Canvas.h"
 
 #include <algorithm>
@@ -54,38 +54,54 @@ math::Rectangle Spline2DWidget::localRectangle() const {
 // Both numbers of "beginReveal" are required: without them the action is
 // reported and nothing changes.
 void Spline2DWidget::runAction(const quip::Dictionary &action) {
-  Symbol method;
-  readSymbol(action, SYM(L"method"), method);
-  if (method == SYM(L"beginReveal")) {
-    const quip::Token *speed = typedValue(action, SYM(L"revealSpeed"), quip::TYPE_NUMBER);
-    const quip::Token *buffer = typedValue(action, SYM(L"revealBuffer"), quip::TYPE_NUMBER);
-    if (!speed || !buffer) {
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               L"beginReveal needs the numbers revealSpeed and revealBuffer");
+  static const String scope(L"action");
+  quip::ReadContext reading(scope);
+  switch (readWord(action, SYM(L"method"), {SYM(L"beginReveal"), SYM(L"removeEffect")})) {
+  case 0: {
+    float speed = 0.0f, buffer = 0.0f;
+    bool hasSpeed = readNumber(action, SYM(L"revealSpeed"), speed);
+    bool hasBuffer = readNumber(action, SYM(L"revealBuffer"), buffer);
+    if (!hasSpeed || !hasBuffer) {
+      warnValue(SYM(L"method"), L"beginReveal needs the numbers revealSpeed and revealBuffer",
+                L"nothing is done");
       return;
     }
-    beginReveal(speed->number(), buffer->number());
-  } else if (method == SYM(L"removeEffect")) {
+    beginReveal(speed, buffer);
+    break;
+  }
+  case 1:
     removeEffect();
+    break;
+  default:
+    break;
   }
 }
 
 void Spline2DWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
-  if (const quip::Token *spline = typedValue(d, SYM(L"spline"), quip::TYPE_DICTIONARY))
+  if (const quip::Token *spline = typedValue(d, SYM(L"spline"), quip::TYPE_DICTIONARY)) {
+    static const String scope(L"spline");
+    quip::ReadContext reading(scope);
     setSpline(math::createSpline2D(spline->dictionary()));
+  }
   if (const quip::Token *format = typedValue(d, SYM(L"format"), quip::TYPE_DICTIONARY)) {
+    static const String scope(L"format");
+    quip::ReadContext reading(scope);
     if (Database *database = Database::current())
       m_format.read(*database, format->dictionary());
   }
-  Symbol effect;
-  readSymbol(d, SYM(L"effect"), effect);
-  if (effect == SYM(L"none"))
+  switch (readWord(d, SYM(L"effect"), {SYM(L"none"), SYM(L"reveal")})) {
+  case 0:
     m_effect = NONE;
-  else if (effect == SYM(L"reveal"))
+    break;
+  case 1:
     m_effect = REVEAL;
-  readValue(d, SYM(L"revealSpeed"), m_revealSpeed);
-  readValue(d, SYM(L"revealBuffer"), m_revealBuffer);
+    break;
+  default:
+    break;
+  }
+  readNumber(d, SYM(L"revealSpeed"), m_revealSpeed);
+  readNumber(d, SYM(L"revealBuffer"), m_revealBuffer);
   if (const quip::Token *action = typedValue(d, SYM(L"action"), quip::TYPE_DICTIONARY))
     runAction(action->dictionary());
 }

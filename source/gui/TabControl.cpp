@@ -1,6 +1,5 @@
 #include "gui/TabControl.h"
 
-#include "error/Report.h"
 #include "gui/DictionaryRead.h"
 #include "gui/LayoutKeywords.h"
 #include "gui/TabDivider.h"
@@ -67,23 +66,14 @@ void TabControl::selectFirstVisible() {
 // widget.
 void TabControl::loadViews(const quip::Array &names) {
   m_panel->destroyChildren();
-  WidgetRegistry *registry = WidgetRegistry::instance();
-  for (uint32_t i = 0; i < names.count(); ++i) {
-    Symbol name;
-    Widget *view = names[i].get(name) ? registry->take(name) : nullptr;
-    if (view) {
+  for (uint32_t i = 0; i < names.count(); ++i)
+    if (Widget *view = takeListedWidget(names[i], SYM(L"views"), i))
       m_panel->addChild(view);
-      continue;
-    }
-    framework::reportWarning(__FILE__, __LINE__, __func__,
-                             String(L"Tab control ") + this->name().text() +
-                                 L": no widget for view " + names[i].toString() + L", skipped");
-  }
 }
 
 void TabControl::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"tabSize"), m_tabSize);
+  readSize(d, SYM(L"tabSize"), m_tabSize);
   if (const quip::Token *tabs = typedValue(d, SYM(L"tabs"), quip::TYPE_ARRAY); tabs && m_labelBox) {
     m_labelBox->loadLabels(tabs->array());
     m_hasSelection = false;

@@ -1,8 +1,10 @@
 #include "gui/TabLabelBox.h"
 
+#include "gui/DictionaryRead.h"
 #include "gui/TabControl.h"
 #include "gui/TabLabel.h"
 #include "input/InputEvent.h"
+#include "quip/ReadContext.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
 
@@ -23,10 +25,22 @@ TabLabel *TabLabelBox::createLabel(const quip::Dictionary &dictionary) {
   return label;
 }
 
+// An element that is no dictionary is said and gives a label of the
+// defaults, so that the labels stay one for each view.
 void TabLabelBox::loadLabels(const quip::Array &tabs) {
   deleteLabels();
-  for (uint32_t i = 0; i < tabs.count(); ++i)
-    m_labels.push(createLabel(tabs[i].isDictionary() ? tabs[i].dictionary() : quip::Dictionary()));
+  for (uint32_t i = 0; i < tabs.count(); ++i) {
+    if (!tabs[i].isDictionary()) {
+      warnValue(SYM(L"tabs"),
+                String::format(L"element %u is not a dictionary: ", i) + tabs[i].toReportString(),
+                L"the tab has no text");
+      m_labels.push(createLabel(quip::Dictionary()));
+      continue;
+    }
+    const String scope = String::format(L"tab %u", i);
+    quip::ReadContext reading(scope);
+    m_labels.push(createLabel(tabs[i].dictionary()));
+  }
 }
 
 math::Vector2 TabLabelBox::tabSize() const {

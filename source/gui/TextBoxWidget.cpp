@@ -3,6 +3,7 @@
 #include "gui/DictionaryRead.h"
 #include "gui/Page.h"
 #include "input/InputEvent.h"
+#include "quip/ReadContext.h"
 
 namespace GUI {
 
@@ -48,13 +49,18 @@ bool TextBoxWidget::onKeyPress(const framework::InputEvent &event) {
 
 void TextBoxWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
-  if (const quip::Token *box = typedValue(d, SYM(L"textBox"), quip::TYPE_DICTIONARY))
+  if (const quip::Token *box = typedValue(d, SYM(L"textBox"), quip::TYPE_DICTIONARY)) {
+    static const String scope(L"textBox");
+    quip::ReadContext reading(scope);
     m_textBox.load(box->dictionary());
+  }
   readCode(d, SYM(L"onChange"), m_onChange);
   readCode(d, SYM(L"onEnter"), m_onEnter);
-  if (const quip::Token *changed = d.lookup(SYM(L"changed")); changed && changed->toBool())
+  bool flag = false;
+  if (readTruth(d, SYM(L"changed"), flag) && flag)
     m_textBox.notifyChanged();
-  if (const quip::Token *entered = d.lookup(SYM(L"entered")); entered && entered->toBool())
+  flag = false;
+  if (readTruth(d, SYM(L"entered"), flag) && flag)
     m_textBox.notifyEntered();
 }
 

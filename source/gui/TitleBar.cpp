@@ -16,7 +16,7 @@ bool TitleBar::onPointerMove(const framework::InputEvent &event) {
 
 void TitleBar::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readValue(d, SYM(L"size"), m_size);
+  readSize(d, SYM(L"size"), m_size);
 }
 
 } // namespace GUI

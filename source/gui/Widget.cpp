@@ -10,6 +10,7 @@
 #include "math/Bounds2D.h"
 #include "quip/FrameworkManager.h"
 #include "quip/Interpreter.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptFrame.h"
 #include "quip/ScriptManager.h"
 #include "video/Canvas.h"
@@ -53,8 +54,8 @@ void Widget::removeChild(Widget *child) {
     delete child;
     return;
   }
-  logLine(String(L"Child '") + child->name().text() + L"' not found in widget: '" + m_name.text() +
-          L"'");
+  logLine(String(L"Child '") + quip::shownName(child->name().text()) + L"' not found in widget: '" +
+          quip::shownName(m_name.text()) + L"'");
 }
 
 void Widget::destroyChildren() {
@@ -389,7 +390,8 @@ bool Widget::callNativeMethod(Symbol method) {
     applyLayout(*this);
     return true;
   }
-  framework::reportError(String(L"Widget native method not handled: ") + method.text());
+  framework::reportError(String(L"Widget native method not handled: ") +
+                         quip::shownName(method.text()));
   return false;
 }
 

@@ -1,45 +1,92 @@
 #include "animation/AnimationDefinition.h"
-#include "error/Log.h"
+#include "error/Report.h"
 #include "file/BinaryPrimitives.h"
 #include "gui/DictionaryRead.h"
 #include "gui/LayoutKeywords.h"
+#include "gui/LoadWidget.h"
 #include "gui/Page.h"
 #include "gui/Widget.h"
 #include "gui/WidgetRegistry.h"
 #include "math/Bounds2D.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptFrame.h"
 
 namespace GUI {
 
 namespace {
 
-// Each of the four page states that the dictionary under key names.
+// Each of the four page states that the dictionary under key names, read
+// inside a scope naming the key and the state.
 template <typename F> void forEachState(const quip::Dictionary &d, Symbol key, F &&f) {
   const quip::Token *states = typedValue(d, key, quip::TYPE_DICTIONARY);
   if (!states)
     return;
-  for (uint32_t state = 0; state < 4; ++state)
+  const String keyName = key.toString();
+  quip::ReadContext reading(keyName);
+  for (uint32_t state = 0; state < 4; ++state) {
+    Symbol stateName = keywordName(KeywordTable::PAGE_STATE, state);
     if (const quip::Token *entry =
-            typedValue(states->dictionary(), keywordName(KeywordTable::PAGE_STATE, state),
-                       quip::TYPE_DICTIONARY))
+            typedValue(states->dictionary(), stateName, quip::TYPE_DICTIONARY)) {
+      const String name = stateName.toString();
+      quip::ReadContext inState(name);
       f(int(state), entry->dictionary());
+    }
+  }
 }
 
-void readKeyword(const quip::Dictionary &d, Symbol key, KeywordTable table, uint32_t &field) {
+// A keyword outside its table is kept as the table's out-of-range value,
+// which places as the first keyword would: said, with what it does.
+void readKeyword(const quip::Dictionary &d, Symbol key, KeywordTable table, uint32_t &field,
+                 const wchar_t *outcome) {
   const quip::Token *value = typedValue(d, key, quip::TYPE_SYMBOL);
-  if (value)
-    field = keywordIndex(table, value->symbol());
+  if (!value)
+    return;
+  field = keywordIndex(table, value->symbol());
+  if (field < keywordCount(table))
+    return;
+  String words;
+  for (uint32_t i = 0; i < keywordCount(table); ++i) {
+    if (i)
+      words += L", ";
+    words += keywordName(table, i).text();
+  }
+  warnValue(key, L"is none of " + words + L": " + value->toReportString(), outcome);
 }
 
 } // namespace
 
+String widgetScopeName(const Widget &widget, const quip::Dictionary &d, const wchar_t *kind) {
+  // The name the keys give, else the one the widget has: the scope is open
+  // while the name is read.
+  const quip::Token *named = d.lookup(SYM(L"name"));
+  Symbol name = named && named->isSymbol() ? named->symbol() : widget.name();
+  String text;
+  const Page *page = widget.hasPage() ? widget.page() : nullptr;
+  if (page && page != &widget && !page->name().isEmpty())
+    text = quip::shownName(page->name().text()) + L": ";
+  if (kind)
+    text += kind;
+  if (!name.isEmpty()) {
+    if (kind)
+      text += L' ';
+    text += quip::shownName(name.text());
+  } else if (!kind) {
+    text += L"widget";
+  }
+  return text;
+}
+
+void loadWidget(Widget &widget, const quip::Dictionary &d, const wchar_t *kind) {
+  const String name = widgetScopeName(widget, d, kind);
+  quip::ReadContext reading(name);
+  widget.load(d);
+}
+
 void Widget::load(const quip::Dictionary &d) {
   if (m_children.isEmpty())
     createDefaultChildren();
-  if (const quip::Token *name = typedValue(d, SYM(L"name"), quip::TYPE_SYMBOL))
-    m_name = name->symbol();
-  if (const quip::Token *position = d.lookup(SYM(L"position")))
-    m_position.fromToken(*position);
+  readSymbol(d, SYM(L"name"), m_name);
+  readShape(d, SYM(L"position"), m_position);
   readTruth(d, SYM(L"visible"), m_visible);
   readTruth(d, SYM(L"keyboardFocusable"), m_keyboardFocusable);
   if (const quip::Token *children = typedValue(d, SYM(L"children"), quip::TYPE_ARRAY))
@@ -56,18 +103,23 @@ void Widget::load(const quip::Dictionary &d) {
     track->read(entry);
     setScriptTrack(state, track);
   });
-  if (const quip::Token *bounds = typedValue(d, SYM(L"bounds"), quip::TYPE_DICTIONARY))
+  if (const quip::Token *bounds = typedValue(d, SYM(L"bounds"), quip::TYPE_DICTIONARY)) {
+    static const String scope(L"bounds");
+    quip::ReadContext reading(scope);
     setHitArea(math::createBounds2D(bounds->dictionary()));
-  readKeyword(d, SYM(L"hAlign"), KeywordTable::H_ALIGN, m_hAlign);
-  readKeyword(d, SYM(L"vAlign"), KeywordTable::V_ALIGN, m_vAlign);
-  readKeyword(d, SYM(L"hLayout"), KeywordTable::H_LAYOUT, m_hLayout);
-  readKeyword(d, SYM(L"vLayout"), KeywordTable::V_LAYOUT, m_vLayout);
+  }
+  const wchar_t *asFixed = L"the widget keeps its place, as \"fixed\" would";
+  const wchar_t *asNone = L"its children keep their places";
+  readKeyword(d, SYM(L"hAlign"), KeywordTable::H_ALIGN, m_hAlign, asFixed);
+  readKeyword(d, SYM(L"vAlign"), KeywordTable::V_ALIGN, m_vAlign, asFixed);
+  readKeyword(d, SYM(L"hLayout"), KeywordTable::H_LAYOUT, m_hLayout, asNone);
+  readKeyword(d, SYM(L"vLayout"), KeywordTable::V_LAYOUT, m_vLayout, asNone);
   readTruth(d, SYM(L"hExpand"), m_hExpand);
   readTruth(d, SYM(L"vExpand"), m_vExpand);
-  readValue(d, SYM(L"hSpacing"), m_hSpacing);
-  readValue(d, SYM(L"vSpacing"), m_vSpacing);
-  readValue(d, SYM(L"hMargin"), m_hMargin);
-  readValue(d, SYM(L"vMargin"), m_vMargin);
+  readNumber(d, SYM(L"hSpacing"), m_hSpacing);
+  readNumber(d, SYM(L"vSpacing"), m_vSpacing);
+  readNumberFrom(d, SYM(L"hMargin"), m_hMargin, 0.0f);
+  readNumberFrom(d, SYM(L"vMargin"), m_vMargin, 0.0f);
 }
 
 void Widget::loadChildren(const quip::Array &names) {
@@ -77,19 +129,25 @@ void Widget::loadChildren(const quip::Array &names) {
   }
   WidgetRegistry *registry = WidgetRegistry::instance();
   for (uint32_t i = 0; i < names.count(); ++i) {
-    Symbol name;
-    Widget *child = names[i].get(name) ? registry->take(name) : nullptr;
+    const quip::Token &entry = names[i];
+    Widget *child = entry.isSymbol() ? registry->take(entry.symbol()) : nullptr;
     if (child) {
       addChild(child);
       continue;
     }
-    String report(L"Widget ");
-    report += m_name.text();
+    String report = quip::ReadContext::owner();
+    if (!report.isEmpty())
+      report += L": ";
+    report += L"Widget ";
+    report += quip::shownName(m_name.text());
     report += L" in page ";
     if (hasPage())
-      report += page()->name().text();
+      report += quip::shownName(page()->name().text());
     report += L" failed to load child ";
     report += String::toString(i);
+    report += L": \"children\" holds ";
+    report += entry.toReportString();
+    report += L", no widget built for it";
     report += L'\n';
     for (uint32_t k = 0; k < m_children.size(); ++k) {
       quip::Dictionary written;
@@ -97,10 +155,10 @@ void Widget::loadChildren(const quip::Array &names) {
       report += L"Child ";
       report += String::toString(k);
       report += L") ";
-      report += quip::Token(written).toString();
+      report += quip::Token(written).toReportString();
       report += L'\n';
     }
-    logLine(report);
+    framework::reportWarning(__FILE__, __LINE__, __func__, report);
   }
 }
 

@@ -61,7 +61,21 @@ void WidgetRegistry::emptyRetiredWidgets() {
 
 Widget *takeNamedWidget(const quip::Dictionary &d, Symbol key) {
   const quip::Token *name = typedValue(d, key, quip::TYPE_SYMBOL);
-  return name ? WidgetRegistry::instance()->take(name->symbol()) : nullptr;
+  if (!name)
+    return nullptr;
+  Widget *widget = WidgetRegistry::instance()->take(name->symbol());
+  if (!widget)
+    warnValue(key, L"names no widget built for it: " + name->toReportString());
+  return widget;
+}
+
+Widget *takeListedWidget(const quip::Token &element, Symbol key, uint32_t index) {
+  Widget *widget =
+      element.isSymbol() ? WidgetRegistry::instance()->take(element.symbol()) : nullptr;
+  if (!widget)
+    warnValue(key, String::format(L"element %u names no widget built for it: ", index) +
+                       element.toReportString());
+  return widget;
 }
 
 } // namespace GUI

@@ -10,7 +10,8 @@
 
 namespace quip {
 class Dictionary;
-}
+class Token;
+} // namespace quip
 
 namespace GUI {
 
@@ -55,7 +56,10 @@ private:
 };
 
 // The registered widget that a symbol key names, taken out of the registry;
-// null when the key is absent, not a symbol or names none.
+// null when the key is absent, or (said) not a symbol or names none.
 Widget *takeNamedWidget(const quip::Dictionary &dictionary, Symbol key);
+// The same for an element of a list of them under key; null, said with the
+// element's index, for one that is not a symbol or names no widget.
+Widget *takeListedWidget(const quip::Token &element, Symbol key, uint32_t index);
 
 } // namespace GUI

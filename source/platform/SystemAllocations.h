@@ -18,7 +18,9 @@ public:
   SystemAllocations() { __lsan_disable(); }
   ~SystemAllocations() { __lsan_enable(); }
 #else
-  SystemAllocations() = default;
+  // Provided, not defaulted: a guard whose construction is its whole use
+  // is no unused variable to the compiler.
+  SystemAllocations() {}
 #endif
   SystemAllocations(const SystemAllocations &) = delete;
   SystemAllocations &operator=(const SystemAllocations &) = delete;

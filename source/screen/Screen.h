@@ -37,7 +37,8 @@ public:
   // Runs the named procedure to its end at once, on the screens' script
   // manager, with a dictionary sharing the argument's body on its stack (so
   // the caller sees what it changes). Nothing, and no message, when the
-  // screen keeps no procedure under the name.
+  // screen keeps no procedure under the name; a value there that is no
+  // procedure is said.
   void callScript(Symbol method, const quip::Dictionary &argument);
 
   Symbol name() const { return m_name; }
@@ -48,6 +49,8 @@ public:
   const quip::Dictionary &scripts() const { return m_scripts; }
 
 protected:
+  const quip::Token *procedure(Symbol scriptName) const;
+
   Symbol m_name;
   container::HashTable<Symbol, bool> m_openPages;
   container::HashTable<Symbol, bool> m_allowedPages;

@@ -2,6 +2,7 @@
 
 #include "error/Log.h"
 #include "quip/Interpreter.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "screen/Screen.h"
 
@@ -51,17 +52,19 @@ void ScreenRegistry::addScreen(Screen *screen) {
 
 Screen *ScreenRegistry::createScreen(const quip::Dictionary &dictionary) {
   Symbol name;
-  if (const quip::Token *token = dictionary.lookup(SYM(L"name")))
-    if (token->isSymbol())
-      name = token->symbol();
+  if (const quip::Token *token = dictionary.lookupTyped(SYM(L"name"), quip::TYPE_SYMBOL))
+    name = token->symbol();
+  // The screen's keys are read inside a scope naming it.
+  const String scope = L"screen " + quip::shownName(name.text());
+  quip::ReadContext reading(scope);
   Factory *factory = m_factories.lookup(name);
   if (!factory || !*factory) {
-    logLine(String(L"No screen factory named ") + name.text());
+    logLine(String(L"No screen factory named ") + quip::shownName(name.text()));
     return nullptr;
   }
   Screen *screen = (*factory)(dictionary);
   if (!screen) {
-    logLine(String(L"Screen factory ") + name.text() + L" made no screen");
+    logLine(String(L"Screen factory ") + quip::shownName(name.text()) + L" made no screen");
     return nullptr;
   }
   addScreen(screen);
@@ -80,9 +83,13 @@ void ScreenRegistry::loadScreens(const quip::Array &code) {
   // The values are copied out before the interpreter goes.
   container::Vector<quip::Dictionary> screens;
   const quip::Array &values = interpreter->operands();
-  for (uint32_t i = 0; i < values.count(); ++i)
+  for (uint32_t i = 0; i < values.count(); ++i) {
     if (values[i].isDictionary())
       screens.push(values[i].dictionary());
+    else
+      logLine(String::format(L"Screens: value %u is no screen dictionary: ", i) +
+              values[i].toReportString() + L"; skipped");
+  }
   scripts.finish(interpreter);
   for (uint32_t i = 0; i < screens.size(); ++i)
     createScreen(screens[i]);
@@ -99,8 +106,8 @@ bool ScreenRegistry::switchScreen(Symbol name) {
     return false;
   Screen *next = m_screens.get(name);
   if (!next) {
-    logLine(String(L"No screen named ") + name.text() + L"; staying on " +
-            currentScreenName().text());
+    logLine(String(L"No screen named ") + quip::shownName(name.text()) + L"; staying on " +
+            quip::shownName(currentScreenName().text()));
     return false;
   }
   Symbol previous = Symbol::emptySymbol();

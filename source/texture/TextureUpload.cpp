@@ -49,6 +49,51 @@ void generateMipmaps(bool on) {
   glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, on ? GL_TRUE : GL_FALSE);
 }
 
+// The next smaller level: each side halved, one that is already 1 staying
+// 1, each pixel the mean of the two or four it covers. A level of even
+// sides in 8-bit channels is averaged by bytes; the thin last levels of a
+// non-square chain, few pixels in any format, one pixel at a time.
+void halve(const PixelBuffer &from, PixelBuffer &to) {
+  const uint32_t w = from.width(), h = from.height();
+  to.create(w > 1 ? w / 2 : 1, h > 1 ? h / 2 : 1, from.format());
+  if (w > 1 && h > 1 && w % 2 == 0 && h % 2 == 0 &&
+      PixelBuffer::bytesPerPixel(from.format()) >= 3) {
+    from.downsample(math::Vector2i(0, 0), math::Vector2i(int(w), int(h)), to, math::Vector2i(0, 0));
+    return;
+  }
+  const uint32_t dx = w > 1 ? 2 : 1, dy = h > 1 ? 2 : 1;
+  for (uint32_t y = 0; y < to.height(); ++y)
+    for (uint32_t x = 0; x < to.width(); ++x) {
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (uint32_t j = 0; j < dy; ++j)
+        for (uint32_t i = 0; i < dx; ++i) {
+          uint8_t c[4];
+          from.getPixel(x * dx + i, y * dy + j, c[0], c[1], c[2], c[3]);
+          for (int k = 0; k < 4; ++k)
+            sum[k] += c[k];
+        }
+      const uint32_t n = dx * dy;
+      to.setPixel(x, y, uint8_t((sum[0] + n / 2) / n), uint8_t((sum[1] + n / 2) / n),
+                  uint8_t((sum[2] + n / 2) / n), uint8_t((sum[3] + n / 2) / n));
+    }
+}
+
+// The levels after the given one down to 1 x 1, each halved from the one
+// before, so that the chain is complete without the driver's generation.
+bool uploadHalvings(int level, const PixelBuffer &top) {
+  PixelBuffer halvings[2];
+  const PixelBuffer *from = &top;
+  while (from->width() > 1 || from->height() > 1) {
+    ++level;
+    PixelBuffer &to = halvings[level % 2];
+    halve(*from, to);
+    if (!uploadLevel(level, to.width(), to.height(), to.format(), to.data()))
+      return false;
+    from = &to;
+  }
+  return true;
+}
+
 // The image as level 0 and, when mip-mapped, its halvings down to 1 x 1.
 // Those of a square power-of-two image of 8-bit channels are averaged
 // here: the driver makes them by a blit through a shader that it compiles
@@ -62,18 +107,7 @@ bool uploadImage(const PixelBuffer &image, bool mipmap) {
     generateMipmaps(!ownLevels);
   if (!uploadLevel(0, image.width(), image.height(), image.format(), image.data()))
     return false;
-  PixelBuffer halvings[2];
-  const PixelBuffer *from = &image;
-  for (int level = 1; ownLevels && from->width() > 1; ++level) {
-    PixelBuffer &to = halvings[level % 2];
-    to.create(from->width() / 2, from->height() / 2, from->format());
-    from->downsample(math::Vector2i(0, 0), math::Vector2i(int(from->width()), int(from->height())),
-                     to, math::Vector2i(0, 0));
-    if (!uploadLevel(level, to.width(), to.height(), to.format(), to.data()))
-      return false;
-    from = &to;
-  }
-  return true;
+  return !ownLevels || uploadHalvings(0, image);
 }
 
 } // namespace
@@ -205,7 +239,16 @@ bool TextureSimple::uploadULV() {
     if (!uploadLevel(int(level), header.width >> level, header.height >> level, header.format,
                      ULVLoader::levelData(header, image, level)))
       return false;
-  return true;
+  if (!mipmap || levels == 1)
+    return true;
+  // A non-square image's stored levels stop where its shorter side reaches
+  // 1; without the rest down to 1 x 1 the texture is incomplete and draws
+  // as if it had none. They are halved here from the last stored one.
+  const uint32_t last = levels - 1;
+  PixelBuffer smallest;
+  smallest.create(header.width >> last, header.height >> last, header.format);
+  std::memcpy(smallest.data(), ULVLoader::levelData(header, image, last), smallest.byteSize());
+  return uploadHalvings(int(last), smallest);
 }
 
 bool TextureSimple::uploadPVR() {

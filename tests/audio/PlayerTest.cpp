@@ -98,11 +98,9 @@ TEST_F(PlayerTest, LoopingSoundStaysUntilStopped) {
   uint32_t once = player().playSound(*database, chime, effects);
   ASSERT_NE(looping, 0u);
   ASSERT_NE(once, 0u);
-  // The dummy driver plays in real time: the 0.3 s sound ends, the loop not.
-  SDL_Delay(600);
-  player().update();
+  // The 0.3 s sound ends; the loop of the same length goes on past it.
+  EXPECT_TRUE(testing_support::updateUntil([&] { return !player().hasSound(once); }));
   EXPECT_TRUE(player().hasSound(looping));
-  EXPECT_FALSE(player().hasSound(once));
   EXPECT_FALSE(player().stopSound(once));
   EXPECT_FALSE(player().setSoundPan(once, 0.0f));
   EXPECT_TRUE(player().setSoundPan(looping, -1.0f));

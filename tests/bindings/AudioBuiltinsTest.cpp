@@ -128,8 +128,7 @@ TEST_F(AudioBuiltins, PlaysStartAtOnceAndQueuesOncePerFrame) {
   // three plays of a short sound the two loops still play after its end.
   run(L"stopAllSound blip: () playV blip: (loop: true:) playV blip: loop");
   EXPECT_EQ(player().soundCount(), 3u);
-  SDL_Delay(400);
-  player().update();
+  EXPECT_TRUE(testing_support::updateUntil([&] { return player().soundCount() < 3u; }));
   EXPECT_EQ(player().soundCount(), 2u);
 
   // Settings of another type keep their defaults.

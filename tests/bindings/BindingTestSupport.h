@@ -11,6 +11,7 @@
 #include "gui/WidgetRegistry.h"
 #include "support/BuiltinCases.h"
 #include "support/FakeWindow.h"
+#include "support/PageStage.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
 #include "video/Window.h"
@@ -19,37 +20,18 @@ namespace bindingtest {
 
 inline int g_counted = 0;
 
-class BindingTest : public quiptest::BuiltinTest {
+class BindingTest : public quiptest::BuiltinTest, public testing_support::PageStage {
 protected:
-  BindingTest() {
-    database = new Database(Symbol::intern(L"bindingTest"), String(L"."));
-    Database::registerDatabase(database);
-    previous = Database::currentName();
-    Database::setCurrent(database->name());
-    scripts = new quip::ScriptManager(database->scriptManagers(), Symbol::intern(L"framework"));
+  BindingTest() : PageStage(L"bindingTest", new testing_support::FakeWindow(480, 320)) {
     bindings::registerFrameworkBuiltins(scripts->builtins(), false);
     bindings::registerFrameworkBuiltins(manager.builtins(), false);
     // "count": one more run of the code that calls it.
     quip::registerBuiltin(scripts->builtins(), L"count",
                           [](quip::Interpreter *, int *) { ++g_counted; });
     g_counted = 0;
-    window = new testing_support::FakeWindow(480, 320);
-    video::Window::setInstance(window);
     video::LayerManager::instance().addLayer(new video::Layer(Symbol::intern(L"gui")));
     video::LayerManager::instance().addLayer(new video::Layer(Symbol::intern(L"top")));
   }
-  ~BindingTest() override {
-    GUI::PageFactory::destroyInstance();
-    GUI::WidgetRegistry::destroyInstance();
-    video::LayerManager::destroyInstance();
-    video::Window::setInstance(nullptr);
-    delete window;
-    delete scripts;
-    Database::setCurrent(previous);
-    Database::unregisterDatabase(database);
-    delete database;
-  }
-
   // The registered widget that the script's top value names.
   GUI::Widget *built(const wchar_t *text) {
     quip::Interpreter *interpreter = start(text);
@@ -72,11 +54,6 @@ protected:
   video::Layer &layerAt(unsigned int index) {
     return video::LayerManager::instance().getLayerAt(index);
   }
-
-  Database *database = nullptr;
-  Symbol previous;
-  quip::ScriptManager *scripts = nullptr;
-  video::Window *window = nullptr;
 };
 
 } // namespace bindingtest

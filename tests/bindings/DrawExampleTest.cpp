@@ -2,10 +2,7 @@
 // photographed: its draw area's rectangles, outline, polyline and billboard,
 // and the drop and particle system that its active code starts.
 
-#include "support/ProgramUnderX.h"
-#include "support/TempFolder.h"
-#include "surface/PNGLoader.h"
-#include "surface/PixelBuffer.h"
+#include "support/ExampleRun.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +11,6 @@
 using namespace testing_support;
 
 namespace {
-
-const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
 
 // The shot's pixel at a point of the page (y up from the bottom).
 void pixelAt(const PixelBuffer &frame, int x, int y, int &r, int &g, int &b) {
@@ -48,27 +43,16 @@ int greenAround(const PixelBuffer &frame, int cx, int cy, int radius) {
 }
 
 TEST(DrawExample, TheProgramShowsTheDrawingAndTheEffects) {
-  std::string program = builtProgram("source/app/corvane");
-  if (access(program.c_str(), X_OK) != 0)
-    GTEST_SKIP() << "the program is not built: " << program;
-  ASSERT_EQ(access((g_data + "/ship/mediaPalm/textures.dat").c_str(), R_OK), 0)
-      << "made by tools/texpack (./test.sh runs it)";
-  std::unique_ptr<PrivateDisplay> own;
-  std::string display = displayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
-
-  TempFolder folder;
-  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
-  int status = runProgram(
-      program, {"--frames", "20", "--pages", g_data + "/examples/draw.!", "--shot", "shot.png"},
-      folder.path(), display, 180);
-  std::string log = contentsOf(folder.path("stderr.txt"));
-  ASSERT_EQ(status, 0) << log;
+  ExampleRun run;
+  if (!run.built())
+    GTEST_SKIP() << "the program is not built: " << run.program;
+  ASSERT_NO_FATAL_FAILURE(run.linkData("ship/mediaPalm/textures.dat", "tools/texpack"));
+  PixelBuffer frame;
+  ASSERT_NO_FATAL_FAILURE(run.shoot(
+      {"--frames", "20", "--pages", ExampleRun::data() + "/examples/draw.!"}, "shot.png", frame));
+  std::string log = run.log();
   EXPECT_EQ(log.find("builtin_"), std::string::npos) << log;
   EXPECT_EQ(log.find("--pages: no pages"), std::string::npos) << log;
-
-  PixelBuffer frame;
-  ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path("shot.png").c_str()), frame));
   ASSERT_EQ(frame.width(), 320u);
   ASSERT_EQ(frame.height(), 480u);
   // The two filled rectangles.

@@ -6,11 +6,8 @@
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "quip/ScriptFile.h"
-#include "support/ProgramUnderX.h"
+#include "support/ExampleRun.h"
 #include "support/ShellTestSupport.h"
-#include "support/TempFolder.h"
-#include "surface/PNGLoader.h"
-#include "surface/PixelBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,36 +17,22 @@ using namespace testing_support;
 
 namespace {
 
-const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
-const std::string g_page = g_data + "/examples/page.!";
+const std::string g_page = ExampleRun::data() + "/examples/page.!";
 
 bool near(const PixelBuffer &frame, uint32_t x, uint32_t y, int r, int g, int b) {
-  uint8_t pr, pg, pb, pa;
-  frame.getPixel(x, y, pr, pg, pb, pa);
-  return std::abs(pr - r) <= 3 && std::abs(pg - g) <= 3 && std::abs(pb - b) <= 3;
+  return nearColour(frame, x, y, r, g, b, 3);
 }
 
 TEST(ExamplePage, TheProgramShowsItAndWritesTheShot) {
-  std::string program = builtProgram("source/app/corvane");
-  if (access(program.c_str(), X_OK) != 0)
-    GTEST_SKIP() << "the program is not built: " << program;
-  ASSERT_EQ(access((g_data + "/config/fonts.!").c_str(), R_OK), 0)
-      << "made by tools/fontmake (./test.sh runs it)";
-  std::unique_ptr<PrivateDisplay> own;
-  std::string display = displayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
-
-  TempFolder folder;
-  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
-  int status = runProgram(program, {"--frames", "20", "--pages", g_page, "--shot", "shot.png"},
-                          folder.path(), display, 180);
-  std::string log = contentsOf(folder.path("stderr.txt"));
-  ASSERT_EQ(status, 0) << log;
+  ExampleRun run;
+  if (!run.built())
+    GTEST_SKIP() << "the program is not built: " << run.program;
+  ASSERT_NO_FATAL_FAILURE(run.linkData("config/fonts.!", "tools/fontmake"));
+  PixelBuffer frame;
+  ASSERT_NO_FATAL_FAILURE(run.shoot({"--frames", "20", "--pages", g_page}, "shot.png", frame));
+  std::string log = run.log();
   EXPECT_EQ(log.find("--pages: no pages"), std::string::npos) << log;
   EXPECT_NE(log.find("Frame shot: 320x480 written to shot.png"), std::string::npos) << log;
-
-  PixelBuffer frame;
-  ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path("shot.png").c_str()), frame));
   ASSERT_EQ(frame.width(), 320u);
   ASSERT_EQ(frame.height(), 480u);
   // The box, the image's solid texture and the button's face.
@@ -67,22 +50,16 @@ TEST(ExamplePage, TheProgramShowsItAndWritesTheShot) {
 // The page's active code plays a generated tone and its exit, a second
 // later, ends the program; SDL's disk driver keeps what was heard.
 TEST(ExamplePage, TheTonePagePlaysAndThenQuits) {
-  std::string program = builtProgram("source/app/corvane");
-  if (access(program.c_str(), X_OK) != 0)
-    GTEST_SKIP() << "the program is not built: " << program;
-  ASSERT_EQ(access((g_data + "/ship/mediaPalm/sounds.dat").c_str(), R_OK), 0)
-      << "made by tools/soundpack (./test.sh runs it)";
-  std::unique_ptr<PrivateDisplay> own;
-  std::string display = displayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
-
-  TempFolder folder;
-  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
-  std::string output = folder.path("heard.raw");
-  int status = runProgram(program, {"--frames", "600", "--pages", g_data + "/examples/tone.!"},
-                          folder.path(), display, 180,
+  ExampleRun run;
+  if (!run.built())
+    GTEST_SKIP() << "the program is not built: " << run.program;
+  ASSERT_NO_FATAL_FAILURE(run.linkData("ship/mediaPalm/sounds.dat", "tools/soundpack"));
+  std::string output = run.folder.path("heard.raw");
+  int status = runProgram(run.program,
+                          {"--frames", "600", "--pages", ExampleRun::data() + "/examples/tone.!"},
+                          run.folder.path(), run.display, 180,
                           {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}});
-  std::string log = contentsOf(folder.path("stderr.txt"));
+  std::string log = run.log();
   ASSERT_EQ(status, 0) << log;
   EXPECT_NE(log.find("Opened audio mixer"), std::string::npos) << log;
   // It ended by itself after about a second, long before its frame limit.

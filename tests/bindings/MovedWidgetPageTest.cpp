@@ -2,50 +2,30 @@
 // readDict: shown by the engine's program under X and photographed, the box
 // is where the code put it and no longer where the page placed it.
 
-#include "support/ProgramUnderX.h"
-#include "support/TempFolder.h"
-#include "surface/PNGLoader.h"
-#include "surface/PixelBuffer.h"
+#include "support/ExampleRun.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <unistd.h>
 
 using namespace testing_support;
 
 namespace {
 
-const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
-
 bool near(const PixelBuffer &frame, uint32_t x, uint32_t y, int r, int g, int b) {
-  uint8_t pr, pg, pb, pa;
-  frame.getPixel(x, y, pr, pg, pb, pa);
-  return std::abs(pr - r) <= 3 && std::abs(pg - g) <= 3 && std::abs(pb - b) <= 3;
+  return nearColour(frame, x, y, r, g, b, 3);
 }
 
 TEST(MovedWidgetPage, TheShotShowsTheBoxWhereTheActiveCodeMovedIt) {
-  std::string program = builtProgram("source/app/corvane");
-  if (access(program.c_str(), X_OK) != 0)
-    GTEST_SKIP() << "the program is not built: " << program;
-  std::unique_ptr<PrivateDisplay> own;
-  std::string display = displayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
-
-  TempFolder folder;
-  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
-  int status = runProgram(
-      program,
-      {"--frames", "10", "--pages", g_data + "/examples/movedWidget.!", "--shot", "moved.png"},
-      folder.path(), display, 180);
-  std::string log = contentsOf(folder.path("stderr.txt"));
-  ASSERT_EQ(status, 0) << log;
+  ExampleRun run;
+  if (!run.built())
+    GTEST_SKIP() << "the program is not built: " << run.program;
+  ASSERT_NO_FATAL_FAILURE(run.linkData());
+  PixelBuffer frame;
+  ASSERT_NO_FATAL_FAILURE(
+      run.shoot({"--frames", "10", "--pages", ExampleRun::data() + "/examples/movedWidget.!"},
+                "moved.png", frame));
+  std::string log = run.log();
   EXPECT_EQ(log.find("--pages: no pages"), std::string::npos) << log;
   EXPECT_EQ(log.find("builtin_"), std::string::npos) << log;
-
-  PixelBuffer frame;
-  ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path("moved.png").c_str()), frame));
   ASSERT_EQ(frame.width(), 320u);
   ASSERT_EQ(frame.height(), 480u);
   // Rows count down from the top: the box now covers 200..280 across and

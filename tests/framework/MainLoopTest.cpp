@@ -7,6 +7,9 @@
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace testing_support;
 
 TEST(FrameStep, ElapsedTimeIsCappedAndNeverZero) {
@@ -185,44 +188,112 @@ GUI::Page *addPage(const wchar_t *name) {
   return page;
 }
 
+// Passes of the loop through the framework's load, each taking the
+// milliseconds given, until it runs.
+void loadThrough(TestFramework &framework, framework::MainLoop &loop, FakeLoopHost &host,
+                 uint32_t milliseconds) {
+  framework.mask = 0;
+  testing::internal::CaptureStderr();
+  framework.setState(FRAMEWORK_LOADING);
+  for (int i = 0; i < 40 && framework.state() != FRAMEWORK_RUNNING; ++i) {
+    host.now += milliseconds;
+    loop.pass(framework);
+  }
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(framework.state(), FRAMEWORK_RUNNING);
+}
+
+// The slow frames the histogram holds, slowest first.
+std::vector<uint32_t> slowInHistogram(const FrameRateHistogram &histogram) {
+  std::vector<uint32_t> slow;
+  for (uint32_t ticks = 5000; ticks > SlowFrames::threshold; --ticks)
+    slow.insert(slow.end(), histogram.count(ticks), ticks);
+  return slow;
+}
+
 } // namespace
 
 // A frame over 100 ms is listed with the page whose state changed last, as
-// the frame left it; one of 100 ms is not, nor are the frames of the load.
+// the frame left it; one of 100 ms is not, nor are the frames of the load
+// but the last, whose update begins the statistics: the histogram counts it.
 TEST_F(FrameworkTest, ASlowFrameIsListedWithThePageItCameWith) {
-  framework->mask = 0;
   FakeLoopHost host;
   framework::MainLoop loop(host);
-  testing::internal::CaptureStderr();
-  framework->setState(FRAMEWORK_LOADING);
-  for (int i = 0; i < 40 && framework->state() != FRAMEWORK_RUNNING; ++i) {
-    host.now += 500;
-    loop.pass(*framework);
-  }
-  testing::internal::GetCapturedStderr();
-  ASSERT_EQ(framework->state(), FRAMEWORK_RUNNING);
+  loadThrough(*framework, loop, host, 500);
+  ASSERT_EQ(framework->slowFrames().count(), 1u);
+  EXPECT_EQ(framework->slowFrames().frame(0).milliseconds, 500u);
+  EXPECT_EQ(framework->histogram().count(500), 1u);
   loop.pass(*framework);
-  EXPECT_EQ(framework->slowFrames().count(), 0u);
+  EXPECT_EQ(framework->slowFrames().count(), 1u);
 
   GUI::Page *calm = addPage(L"calm");
   calm->enter();
   calm->update(1.0f);
   host.now += 100;
   loop.pass(*framework);
-  EXPECT_EQ(framework->slowFrames().count(), 0u);
+  EXPECT_EQ(framework->slowFrames().count(), 1u);
 
   addPage(L"fresh")->enter();
   host.now += 101;
   host.threadNow += 40;
   const uint32_t number = framework->frameCount();
   loop.pass(*framework);
-  ASSERT_EQ(framework->slowFrames().count(), 1u);
-  const SlowFrames::Frame &slow = framework->slowFrames().frame(0);
+  ASSERT_EQ(framework->slowFrames().count(), 2u);
+  const SlowFrames::Frame &slow = framework->slowFrames().frame(1);
   EXPECT_EQ(slow.number, number);
   EXPECT_EQ(slow.milliseconds, 101u);
   EXPECT_EQ(slow.threadMilliseconds, 40u);
   EXPECT_EQ(slow.page, SYM(L"fresh"));
   EXPECT_EQ(framework->histogram().count(101), 1u);
+}
+
+// The time the event pump takes is in the frame the histogram counts it in,
+// and so in the slow-frame list: both take one time, with the fixed rate and
+// without, and the processor time of a listed frame is of the same span.
+TEST_F(FrameworkTest, TheSlowFrameListHoldsTheHistogramsSlowFrames) {
+  // A pump that takes its milliseconds, busy (processor time) or waiting.
+  struct SlowPump : FakeLoopHost {
+    uint32_t busy = 0, waiting = 0;
+    void pumpEvents() override {
+      ++pumps;
+      now += busy + waiting;
+      threadNow += busy;
+    }
+  } host;
+  struct Pass {
+    uint32_t before, busy, waiting;
+  };
+  // Before the pump and in it: with the fixed rate, 40 + 80 is slow only
+  // with the pump, 10 + 50 + 45 only with the pump and the sleep to 30 ms.
+  const Pass passes[] = {{40, 80, 0}, {10, 50, 45}, {120, 0, 0}, {20, 10, 0},
+                         {101, 0, 0}, {5, 0, 0},    {60, 0, 41}, {0, 0, 0}};
+  framework::MainLoop loop(host);
+  loadThrough(*framework, loop, host, 20);
+  ASSERT_EQ(framework->slowFrames().count(), 0u);
+  for (bool fixedRate : {true, false}) {
+    framework->setFixedRate(fixedRate);
+    for (const Pass &p : passes) {
+      host.now += p.before;
+      host.threadNow += p.before;
+      host.busy = p.busy;
+      host.waiting = p.waiting;
+      loop.pass(*framework);
+    }
+  }
+  const SlowFrames &slow = framework->slowFrames();
+  std::vector<uint32_t> listed;
+  for (uint32_t i = 0; i < slow.kept(); ++i)
+    listed.push_back(slow.frame(i).milliseconds);
+  // With the fixed rate 120, 125, 120, 101, 101; on the clock the pump's
+  // time goes to the next frame: 215 and 111.
+  EXPECT_EQ(listed, (std::vector<uint32_t>{120, 125, 120, 101, 101, 215, 111}));
+  std::sort(listed.rbegin(), listed.rend());
+  EXPECT_EQ(listed, slowInHistogram(framework->histogram()));
+  // 40 + 80, all of it the main thread's own; 10 + 50 + 45 + the sleep of
+  // 20, 60 of it.
+  ASSERT_GE(slow.kept(), 2u);
+  EXPECT_EQ(slow.frame(0).threadMilliseconds, 120u);
+  EXPECT_EQ(slow.frame(1).threadMilliseconds, 60u);
 }
 
 TEST(SlowFrames, ListsTheKeptFramesAndCountsTheRest) {
@@ -253,4 +324,10 @@ TEST(SlowFrames, ListsTheKeptFramesAndCountsTheRest) {
             std::string::npos)
       << text;
   EXPECT_EQ(frames.kept(), SlowFrames::room);
+
+  // A page named at length is named in a short line.
+  SlowFrames named;
+  shown.page = Symbol::intern(String(std::wstring(100000, L'p').c_str()));
+  named.note(shown);
+  EXPECT_LT(named.text().length(), 1000u);
 }

@@ -133,6 +133,33 @@ TEST(Program, EndsWithinSecondsOfAStopSignal) {
   }
 }
 
+// A mistyped switch is said with the usage before anything starts, and the
+// program ends with the status 2.
+TEST(Program, AnUnknownOptionIsSaidWithTheUsage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char *unknown;
+  };
+  const Case cases[] = {
+      {{"--frames", "5", "--wrold", "demo"}, "--wrold"},
+      // A switch's value is not taken for a switch.
+      {{"--world", "--frames", "5", "x"}, "5"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.unknown);
+    Corvane run;
+    if (!run.built())
+      GTEST_SKIP() << "the program is not built: " << run.program;
+    run.folder.write("data/config/.keep", "");
+    EXPECT_EQ(runWithoutDisplay(run.program, c.arguments, run.folder.path(), 180), 2);
+    EXPECT_EQ(contentsOf(run.folder.path("said.txt")),
+              std::string("corvane: unknown option ") + c.unknown + "\n" +
+                  "usage: corvane [--frames N] [--shot FILE] [--pages FILE] [--world NAME] "
+                  "[--verbose]\n");
+    EXPECT_FALSE(run.folder.exists("stderr.txt"));
+  }
+}
+
 TEST(Program, AShotThatCannotBeWrittenFailsTheRun) {
   struct Case {
     const char *name;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/time.h>
 #include <unistd.h>
 
 using testing_support::runInChild;
@@ -35,9 +36,16 @@ TEST(StopSignals, ASignalIsNotedAndTheLoopThatComesBackEndsNormally) {
       raise(signal);
       if (framework::stopSignal() != signal)
         _exit(3);
-      // The loop came back in time: the deadline passes without a word.
+      // The signal armed the deadline; the loop came back in time and
+      // disarmed it: no timer is left to end the program.
+      itimerval left{};
+      getitimer(ITIMER_REAL, &left);
+      if (left.it_value.tv_sec == 0 && left.it_value.tv_usec == 0)
+        _exit(4);
       framework::disarmStopDeadline();
-      usleep(1500000);
+      getitimer(ITIMER_REAL, &left);
+      if (left.it_value.tv_sec != 0 || left.it_value.tv_usec != 0)
+        _exit(5);
       _exit(0);
     });
     EXPECT_EQ(child.exitStatus, 0) << child.err;

@@ -3,6 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
+#include "quip/ReadContext.h"
 
 #include <vector>
 
@@ -214,16 +215,16 @@ TEST_F(PageFactoryTest, ModalShownOnlyWhileEnteringOrActive) {
 
 } // namespace
 
-// The widgets a load builds can name the pages' file in their warnings: the
-// name is there while the script runs, and gone after.
+// The widgets a load builds name the pages' file in their warnings: the
+// reading scope names it while the script runs, and is gone after.
 TEST_F(PageFactoryTest, TheLoadingNameIsThePagesWhileTheirScriptRuns) {
   static std::string seen;
   seen.clear();
   quip::registerBuiltin(scripts->builtins(), L"noteLoading", [](quip::Interpreter *, int *) {
-    seen = narrow(PageFactory::loadingName());
+    seen = narrow(quip::ReadContext::owner());
   });
   EXPECT_TRUE(
       factory()->loadPages(String(L"pages/scene.!"), quip::Token(code(L"noteLoading ( )"), true)));
   EXPECT_EQ(seen, "pages/scene.!");
-  EXPECT_TRUE(PageFactory::loadingName().isEmpty());
+  EXPECT_TRUE(quip::ReadContext::owner().isEmpty());
 }

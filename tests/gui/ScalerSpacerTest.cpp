@@ -155,7 +155,7 @@ TEST_F(ScalerTest, KeysAfterThePushButtonsAndScaleWritten) {
   quip::Dictionary written;
   scaler.write(written);
   float scale = 0;
-  GUI::readValue(written, SYM(L"scale"), scale);
+  GUI::readNumber(written, SYM(L"scale"), scale);
   EXPECT_EQ(scale, 3.0f);
 }
 

@@ -194,7 +194,7 @@ TEST_F(SliderTest, KeysSetTheFieldsAndTheWrittenPercent) {
   quip::Dictionary written;
   slider->write(written);
   float percent = 0;
-  GUI::readValue(written, SYM(L"percent"), percent);
+  GUI::readNumber(written, SYM(L"percent"), percent);
   EXPECT_FLOAT_EQ(percent, 0.5f);
   delete slider;
 }

@@ -2,29 +2,22 @@
 // page: it loads the world list and the world, draws 30 frames and writes
 // the last one. The kinds of scene objects add their probes of the shot.
 
-#include "support/ProgramUnderX.h"
-#include "support/TempFolder.h"
-#include "surface/PNGLoader.h"
-#include "surface/PixelBuffer.h"
+#include "support/ExampleRun.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
-#include <memory>
-#include <unistd.h>
 
 using namespace testing_support;
 
 namespace {
 
 bool near(const PixelBuffer &frame, uint32_t x, uint32_t y, int r, int g, int b) {
-  uint8_t pr, pg, pb, pa;
-  frame.getPixel(x, y, pr, pg, pb, pa);
-  return std::abs(pr - r) <= 6 && std::abs(pg - g) <= 6 && std::abs(pb - b) <= 6;
+  return nearColour(frame, x, y, r, g, b, 6);
 }
 
-const std::string g_data = std::string(CORVANE_SOURCE_DIR) + "/data";
+const std::string g_scenePage = ExampleRun::data() + "/examples/scene.!";
 
 // The flag's orange, in its own shade or lit up to yellow.
 bool orange(const PixelBuffer &frame, uint32_t x, uint32_t y) {
@@ -46,23 +39,14 @@ int orangeInFlagCorner(const PixelBuffer &frame) {
 }
 
 TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
-  std::string program = builtProgram("source/app/corvane");
-  if (access(program.c_str(), X_OK) != 0)
-    GTEST_SKIP() << "the program is not built: " << program;
-  ASSERT_EQ(access((g_data + "/config/fonts.!").c_str(), R_OK), 0)
-      << "made by tools/fontmake (./test.sh runs it)";
-  std::unique_ptr<PrivateDisplay> own;
-  std::string display = displayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
-
-  TempFolder folder;
-  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
-  int status = runProgram(program,
-                          {"--world", "demo", "--pages", g_data + "/examples/scene.!", "--frames",
-                           "30", "--shot", "world.png"},
-                          folder.path(), display, 180);
-  std::string log = contentsOf(folder.path("stderr.txt"));
-  ASSERT_EQ(status, 0) << log;
+  ExampleRun run;
+  if (!run.built())
+    GTEST_SKIP() << "the program is not built: " << run.program;
+  ASSERT_NO_FATAL_FAILURE(run.linkData("config/fonts.!", "tools/fontmake"));
+  PixelBuffer frame;
+  ASSERT_NO_FATAL_FAILURE(
+      run.shoot({"--world", "demo", "--pages", g_scenePage, "--frames", "30"}, "world.png", frame));
+  std::string log = run.log();
   EXPECT_NE(log.find("Executed world file"), std::string::npos) << log;
   EXPECT_NE(log.find("worlds/demo/world.!"), std::string::npos) << log;
   // No warning but the sound device's, which a machine may lack.
@@ -72,9 +56,6 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   EXPECT_EQ(log.find("--world: no world"), std::string::npos) << log;
   EXPECT_EQ(log.find("--pages: no pages"), std::string::npos) << log;
   EXPECT_NE(log.find("Frame shot: 320x480 written to world.png"), std::string::npos) << log;
-
-  PixelBuffer frame;
-  ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path("world.png").c_str()), frame));
   EXPECT_EQ(frame.width(), 320u);
   EXPECT_EQ(frame.height(), 480u);
 
@@ -156,33 +137,25 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
 namespace {
 
 TEST(DemoWorld, TheFlagBlowsBetweenThirtyAndSixtyFrames) {
-  std::string program = builtProgram("source/app/corvane");
-  if (access(program.c_str(), X_OK) != 0)
-    GTEST_SKIP() << "the program is not built: " << program;
-  std::unique_ptr<PrivateDisplay> own;
-  std::string display = displayForProgram(own);
-  ASSERT_FALSE(display.empty()) << "no X server: set DISPLAY or install Xvfb";
-  TempFolder folder;
-  ASSERT_EQ(symlink(g_data.c_str(), folder.path("data").c_str()), 0);
+  ExampleRun run;
+  if (!run.built())
+    GTEST_SKIP() << "the program is not built: " << run.program;
+  ASSERT_NO_FATAL_FAILURE(run.linkData());
   PixelBuffer frames[2];
   const char *counts[2] = {"30", "60"};
-  for (int run = 0; run < 2; ++run) {
-    std::string shot = std::string("flag") + counts[run] + ".png";
-    int status = runProgram(program,
-                            {"--world", "demo", "--pages", g_data + "/examples/scene.!", "--frames",
-                             counts[run], "--shot", shot},
-                            folder.path(), display, 180);
-    ASSERT_EQ(status, 0) << contentsOf(folder.path("stderr.txt"));
-    ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(folder.path(shot).c_str()), frames[run]));
-    EXPECT_GT(orangeInFlagCorner(frames[run]), 200) << counts[run];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NO_FATAL_FAILURE(
+        run.shoot({"--world", "demo", "--pages", g_scenePage, "--frames", counts[i]},
+                  std::string("flag") + counts[i] + ".png", frames[i]));
+    EXPECT_GT(orangeInFlagCorner(frames[i]), 200) << counts[i];
   }
   // Moved or shaded otherwise.
   int differing = 0;
   for (uint32_t y = g_flagTop; y < g_flagBottom; ++y)
     for (uint32_t x = g_flagLeft; x < g_flagRight; ++x) {
       uint8_t p[2][4];
-      for (int run = 0; run < 2; ++run)
-        frames[run].getPixel(x, y, p[run][0], p[run][1], p[run][2], p[run][3]);
+      for (int i = 0; i < 2; ++i)
+        frames[i].getPixel(x, y, p[i][0], p[i][1], p[i][2], p[i][3]);
       bool same = true;
       for (int c = 0; c < 3; ++c)
         same = same && std::abs(p[0][c] - p[1][c]) <= 12;

@@ -182,3 +182,40 @@ TEST(Screens, LoadReadsPagesAndScripts) {
   EXPECT_FALSE(screens.hasScreen(SYM(L"home")));
   EXPECT_EQ(screens.currentScreen(), nullptr);
 }
+
+// A screen's keys and the values its script leaves are read by their type:
+// each wrong one is said, naming the screen and the key, and skipped; the
+// rest of the screen is built.
+TEST(Screens, WrongValuesAreSaidAndSkipped) {
+  Scene scene(0, false);
+  Registry registry;
+  ScreenRegistry &screens = *registry;
+  quip::Array code = quip::translate(
+      String(L"(name: home: openPages: [menu: 5] allowPages: \"popup\" scripts: 7) 42 "
+             L"(name: game: scripts: (hello: 5)) (name: 9)"),
+      String(L"<screens>"));
+  ASSERT_GT(code.count(), 0u);
+  StderrCapture log;
+  screens.loadScreens(code);
+  quip::Dictionary argument;
+  Screen *game = screens.getScreen(SYM(L"game"));
+  ASSERT_TRUE(game);
+  game->callScript(SYM(L"hello"), argument);
+  std::string text = log.finish();
+
+  Screen *home = screens.getScreen(SYM(L"home"));
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(home->opensPage(SYM(L"menu")));
+  EXPECT_TRUE(home->scripts().isEmpty());
+  EXPECT_EQ(countOf(text, "screen home: \"openPages\" element 1 is no page name: 5; not read"), 1u)
+      << text;
+  EXPECT_EQ(countOf(text, "screen home: allowPages: \"popup\".\nValue \"popup\" is type 'string', "
+                          "should be type 'array'."),
+            1u)
+      << text;
+  EXPECT_EQ(countOf(text, "screen home: scripts: 7."), 1u) << text;
+  EXPECT_EQ(countOf(text, "Screens: value 1 is no screen dictionary: 42; skipped"), 1u) << text;
+  EXPECT_EQ(countOf(text, "Screen game: script hello is not a procedure: 5"), 1u) << text;
+  EXPECT_EQ(countOf(text, "name: 9.\nValue 9 is type 'number', should be type 'symbol'."), 1u)
+      << text;
+}

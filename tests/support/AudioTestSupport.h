@@ -10,11 +10,28 @@
 #include "framework/SoundAssets.h"
 #include "support/TempFolder.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace testing_support {
+
+// Updates the audio player until the condition holds, or until ten seconds
+// have passed: the dummy driver plays in real time, and a busy machine's
+// mixer only takes longer. Whether it held.
+template <typename Condition> bool updateUntil(Condition condition) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    audio::Player::instance().update();
+    if (condition())
+      return true;
+    if (std::chrono::steady_clock::now() >= limit)
+      return false;
+    SDL_Delay(2);
+  }
+}
 
 inline soundpack::BankEntry toneEntry(const wchar_t *name, float seconds, uint16_t channels = 1) {
   soundpack::SoundRecipe recipe;

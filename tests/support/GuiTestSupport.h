@@ -15,6 +15,7 @@
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
+#include "support/PageStage.h"
 #include "support/ShellTestSupport.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
@@ -107,33 +108,15 @@ inline framework::InputEvent key(int32_t code, uint32_t modifiers = 0,
   return e;
 }
 
-class GuiTest : public testing::Test {
+class GuiTest : public testing::Test, public testing_support::PageStage {
 protected:
-  GuiTest() {
-    database = new Database(Symbol::intern(L"guiTest"), String(L"."));
-    Database::registerDatabase(database);
-    previous = Database::currentName();
-    Database::setCurrent(database->name());
-    scripts = new quip::ScriptManager(database->scriptManagers(), Symbol::intern(L"framework"));
+  GuiTest() : PageStage(L"guiTest", new shelltest::FakeWindow(320, 480)) {
     quip::registerBuiltin(scripts->builtins(), L"note", [](quip::Interpreter *i, int *) {
       quip::Token t = i->pop();
       note(t.isString() ? narrow(t.string()) : narrow(t.toString()));
     });
-    window = new shelltest::FakeWindow(320, 480);
-    video::Window::setInstance(window);
     video::LayerManager::instance().addLayer(new video::Layer(Symbol::intern(L"gui")));
     g_log.clear();
-  }
-  ~GuiTest() override {
-    GUI::PageFactory::destroyInstance();
-    GUI::WidgetRegistry::destroyInstance();
-    video::LayerManager::destroyInstance();
-    video::Window::setInstance(nullptr);
-    delete window;
-    delete scripts;
-    Database::setCurrent(previous);
-    Database::unregisterDatabase(database);
-    delete database;
   }
 
   // The dictionary a script literal gives.
@@ -154,11 +137,6 @@ protected:
   }
 
   video::Layer &layer() { return video::LayerManager::instance().getLayer(Symbol::intern(L"gui")); }
-
-  Database *database;
-  Symbol previous;
-  quip::ScriptManager *scripts;
-  video::Window *window;
 };
 
 } // namespace guitest

@@ -187,6 +187,18 @@ bool clickUntil(const std::string &display, int x, int top, Done done, int tries
   return done();
 }
 
+// In a forked child: becomes the program with the arguments.
+[[noreturn]] inline void execProgram(const std::string &program,
+                                     const std::vector<std::string> &arguments) {
+  std::vector<char *> argv;
+  argv.push_back(const_cast<char *>(program.c_str()));
+  for (const std::string &argument : arguments)
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
 // Starts the program with the arguments in the folder on the display; its
 // process id, or -1. The environment's pairs are set last (a sound driver,
 // for one).
@@ -207,13 +219,7 @@ startProgram(const std::string &program, const std::vector<std::string> &argumen
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     for (const auto &variable : environment)
       setenv(variable.first.c_str(), variable.second.c_str(), 1);
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(program.c_str()));
-    for (const std::string &argument : arguments)
-      argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    execProgram(program, arguments);
   }
   return pid;
 }
@@ -224,6 +230,24 @@ inline int runProgram(const std::string &program, const std::vector<std::string>
                       const std::string &folder, const std::string &display, int seconds,
                       const std::vector<std::pair<std::string, std::string>> &environment = {}) {
   pid_t pid = startProgram(program, arguments, folder, display, environment);
+  return pid > 0 ? waitFor(pid, seconds) : -1;
+}
+
+// Runs the program with no X server to be had and its standard error in
+// the folder's "said.txt", for what it says before it starts: its exit
+// status as runProgram gives it.
+inline int runWithoutDisplay(const std::string &program, const std::vector<std::string> &arguments,
+                             const std::string &folder, int seconds) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0 || !freopen("said.txt", "w", stderr))
+      _exit(126);
+    setenv("DISPLAY", "", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "none", 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    execProgram(program, arguments);
+  }
   return pid > 0 ? waitFor(pid, seconds) : -1;
 }
 

@@ -227,28 +227,29 @@ struct MipmapLevels : testing::Test {
     image.fillRect(math::Vector2i(8, 0), math::Vector2i(8, 16), 0, 0, 255, 255);
     return image;
   }
-  // The texture drawn over the pixel (x, 0); whether the driver was left to
-  // make its smaller levels.
-  bool drawOnePixel(Texture *texture, int x) {
+  // The texture drawn over w x h pixels at (x, y); whether the driver was
+  // left to make its smaller levels.
+  bool draw(Texture *texture, int x, int y, int w, int h) {
     video::RenderState &state = canvas->renderState();
     state.setTexture(texture, 0);
     canvas->setColor(math::Color::white);
     video::VertexRenderer &vr = canvas->vertexRenderer();
     vr.begin(video::FORMAT_COLORED, video::PRIMITIVE_TRIANGLE_STRIP);
     vr.texCoord(0, 0);
-    vr.vertex(float(x), 0, 0);
+    vr.vertex(float(x), float(y), 0);
     vr.texCoord(1, 0);
-    vr.vertex(float(x + 1), 0, 0);
+    vr.vertex(float(x + w), float(y), 0);
     vr.texCoord(0, 1);
-    vr.vertex(float(x), 1, 0);
+    vr.vertex(float(x), float(y + h), 0);
     vr.texCoord(1, 1);
-    vr.vertex(float(x + 1), 1, 0);
+    vr.vertex(float(x + w), float(y + h), 0);
     vr.end();
     canvas->flush();
     GLint generated = -1;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, &generated);
     return generated == GL_TRUE;
   }
+  bool drawOnePixel(Texture *texture, int x) { return draw(texture, x, 0, 1, 1); }
 };
 
 } // namespace
@@ -294,4 +295,67 @@ TEST_F(MipmapLevels, TheDriverMakesOnlyTheLevelsNoOneElseDoes) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   for (int i = 0; i < 5; ++i)
     gltest::expectRgb(4 * i, 0, 128, 0, 128, 10);
+}
+
+// A non-square image's stored levels stop where its shorter side reaches 1
+// (16 x 4: 16 x 4, 8 x 2, 4 x 1); the levels after them are made down to
+// 1 x 1, or the texture is incomplete and draws white. Each image is red in
+// the first half of its longer side and blue in the second, so its own
+// size shows both and its 1 x 1 level their mean.
+TEST_F(MipmapLevels, AStoredChainThatStopsBeforeOneByOneIsCompleted) {
+  struct Case {
+    const wchar_t *name;
+    uint32_t width, height;
+    int format;
+    bool driverMakesLevels;
+  } cases[] = {
+      {L"wide565", 64, 16, PixelBuffer::RGB565, false},
+      {L"tall565", 16, 64, PixelBuffer::RGB565, false},
+      {L"wide4444", 64, 16, PixelBuffer::RGBA4444, false},
+      {L"wide888", 64, 16, PixelBuffer::RGB888, false},
+      {L"tall8888", 16, 64, PixelBuffer::RGBA8888, false},
+      {L"wide555", 32, 8, PixelBuffer::RGB555, false},
+      // Two pixels thin: one stored level past the first, five made.
+      {L"thinWide", 64, 2, PixelBuffer::RGB565, false},
+      {L"thinTall", 2, 64, PixelBuffer::RGB888, false},
+      // One pixel thin: one stored level, the rest the driver's.
+      {L"lineWide", 64, 1, PixelBuffer::RGB565, true},
+      {L"lineTall", 1, 64, PixelBuffer::RGB565, true},
+  };
+  texturetest::TextureFileBuilder file;
+  for (const Case &c : cases) {
+    const bool wide = c.width >= c.height;
+    PixelBuffer image = texturetest::solid(c.width, c.height, PixelBuffer::RGB888, 255, 0, 0);
+    if (wide)
+      image.fillRect(math::Vector2i(int(c.width / 2), 0),
+                     math::Vector2i(int(c.width / 2), int(c.height)), 0, 0, 255, 255);
+    else
+      image.fillRect(math::Vector2i(0, int(c.height / 2)),
+                     math::Vector2i(int(c.width), int(c.height / 2)), 0, 0, 255, 255);
+    file.simple(c.name, TEXTURE_ULV, c.width, texturetest::ulv(image, c.format, true)).mipmap =
+        true;
+  }
+  folder.write("t.dat", file.bytes());
+  ASSERT_TRUE(manager.loadMonolith(String::fromUtf8(folder.path("t.dat").c_str())));
+  const int count = int(sizeof cases / sizeof cases[0]);
+  for (int i = 0; i < count; ++i) {
+    const Case &c = cases[i];
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    Texture *texture = manager.find(Symbol::intern(c.name));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(drawOnePixel(texture, 4 * i), c.driverMakesLevels);
+    EXPECT_TRUE(texture->currentFrame()->uploaded());
+    // At its own size, in a cell of 80 x 80 above the row of single pixels.
+    const int x = 80 * (i % 4), y = 20 + 80 * (i / 4);
+    draw(texture, x, y, int(c.width), int(c.height));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    gltest::expectRgb(4 * i, 0, 128, 0, 128, 12);
+    // A quarter in along the longer side red, three quarters in blue.
+    const bool wide = c.width >= c.height;
+    const int along = int(wide ? c.width : c.height) / 4;
+    const int firstX = wide ? x + along : x, firstY = wide ? y : y + along;
+    const int secondX = wide ? x + 3 * along : x, secondY = wide ? y : y + 3 * along;
+    gltest::expectRgb(firstX, firstY, 255, 0, 0, 8);
+    gltest::expectRgb(secondX, secondY, 0, 0, 255, 8);
+  }
 }

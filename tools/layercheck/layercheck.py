@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Checks the include structure of the source trees; fails on any fault.
 
-Usage: layercheck.py [ROOT]   (ROOT defaults to the repository)
+Usage: layercheck.py [--large-cycles-in TREE]... [ROOT]
+  ROOT defaults to the repository; each --large-cycles-in adds a tree to
+  those held to the limit of modules in a cycle (LARGE_CYCLE_TREES).
 
 The checks, each fault printed as "file:line: ..." (exit status 1):
 
@@ -16,8 +18,8 @@ The checks, each fault printed as "file:line: ..." (exit status 1):
   too. Also checked in ROOT/tests, ROOT/bench and ROOT/tools.
 - Cycles: the includes between the modules of ROOT/game/source (a header
   with its .cpp files; "LevelInput.cpp" belongs to "Level.h") must not close
-  a cycle that spans two folders, nor one of more than four modules inside
-  a folder.
+  a cycle that spans two folders; nor, in the trees of LARGE_CYCLE_TREES,
+  one of more than four modules inside a folder.
 - Folder cycles: the includes between the folders of ROOT/source and
   ROOT/game/source run one way: no two folders include each other, however
   indirectly.
@@ -27,8 +29,18 @@ The checks, each fault printed as "file:line: ..." (exit status 1):
   name its folders) links only libraries of its own layer or lower ones. A
   library's layer is the highest of its folders'; a target with no layered
   sources (a tool, an interface) takes the highest of what it links.
-- Test layers: a file of a test or benchmark program's folders includes no
-  header above that program's layer, the highest of the libraries it links.
+- Test layers: each test and benchmark program declares its layer (LAYER,
+  a path of the layer table) and links no library above it; a file of its
+  folders includes no header above it. The files the programs share (the
+  support headers, the mains) have their layers in testlayers.txt beside
+  this script and include nothing above them.
+- Files as the build sees them: a source file of another suffix than .h
+  and .cpp is refused; an included file is read whatever its suffix; where
+  a build folder holds a compile database (build/<preset>/
+  compile_commands.json), each file it compiles is read, and an include
+  root the build gives a file that the check does not know is a fault.
+  link_libraries(), link properties and generator expressions in links are
+  refused: the check could not tell what they link.
 
 Includes resolve as the compiler's do: a quoted one in the including file's
 own folder first, then in the include roots in order; an angle-bracket one
@@ -36,8 +48,10 @@ in the roots only. An angle-bracket one that no project place supplies is
 a system header.
 """
 
+import json
 import os
 import re
+import shlex
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -58,8 +72,18 @@ GAME_SUPPORT_PREFIX = ("gamesupport", "tests/game/support")
 TOOL_LIBRARIES = ("texpack", "soundpack", "fontmake", "skeletonc", "levelwriter", "terraingen")
 # The game tree whose modules the cycle check reads.
 CYCLE_TREE = "game/source"
+# The trees whose folders are held to LARGEST_CYCLE modules in a cycle; add
+# "source" once the engine's folders are cut to it.
+LARGE_CYCLE_TREES = ("game/source",)
 # The most modules an include cycle inside one folder may join.
 LARGEST_CYCLE = 4
+# Suffixes of sources the build's globs and this check would pass over.
+OTHER_SOURCE_SUFFIXES = (".hpp", ".hh", ".hxx", ".h++", ".inc", ".inl", ".ipp", ".tcc", ".cc",
+                         ".cxx", ".c++", ".c", ".cp")
+# The folders of files that the test and benchmark programs share: their
+# layers are in testlayers.txt. The mains are .cpp files; of the support
+# folders, the headers (a .cpp there is a test of its folder's program).
+SHARED_TEST_FOLDERS = ("tests/support", "tests/game/support", "tests/main", "bench/main")
 
 
 class Root:
@@ -169,10 +193,16 @@ class Include:
         return f"{self.rel}:{self.line}: includes {self.name}"
 
 
-def scan(root):
-    """Every include of every checked file, resolved; and the namesake faults."""
+def scan(root, compiled=()):
+    """Every include of every checked file, resolved; and the namesake
+    faults. The files are those of the trees, those the build compiles, and
+    every project file one of them includes, whatever its suffix."""
     found, faults = {}, []
-    for rel in source_files(root, LAYERED + OTHERS):
+    pending = list(source_files(root, LAYERED + OTHERS)) + sorted(compiled)
+    while pending:
+        rel = pending.pop(0)
+        if rel in found:
+            continue
         found[rel] = []
         for line, quoted, name in includes(root, rel):
             searched = places(root, rel, quoted)
@@ -187,7 +217,98 @@ def scan(root):
                 faults.append(f"{rel}:{line}: includes {name}, which "
                               + " and ".join(str(p) for p in suppliers) + " could both supply")
             found[rel].append(Include(rel, line, name, target))
+            if target is not None and target not in found:
+                pending.append(target)
     return found, faults
+
+
+def check_suffixes(root):
+    """A source of another suffix is neither collected by the build's globs
+    nor read by these checks unless something includes it."""
+    faults = []
+    for tree in LAYERED + OTHERS:
+        for folder, dirs, files in os.walk(os.path.join(root, tree)):
+            dirs.sort()
+            for name in sorted(files):
+                suffix = os.path.splitext(name)[1]
+                if suffix.lower() in OTHER_SOURCE_SUFFIXES:
+                    rel = os.path.relpath(os.path.join(folder, name), root)
+                    faults.append(f"{rel}:1: a {suffix} file: the project's sources are "
+                                  ".h and .cpp")
+    return faults
+
+
+def compile_databases(root):
+    """(file, [include folder]) of each entry of the build folders' compile
+    databases, absolute paths; none without a build."""
+    entries = []
+    build = os.path.join(root, "build")
+    if not os.path.isdir(build):
+        return entries
+    for preset in sorted(os.listdir(build)):
+        path = os.path.join(build, preset, "compile_commands.json")
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            for entry in json.load(f):
+                words = entry.get("arguments") or shlex.split(entry.get("command", ""))
+                here = entry.get("directory", root)
+                folders, i = [], 0
+                while i < len(words):
+                    word = words[i]
+                    for flag in ("-I", "-isystem", "-iquote"):
+                        if word == flag and i + 1 < len(words):
+                            folders.append(words[i + 1])
+                            i += 1
+                        elif word.startswith(flag) and word != flag:
+                            folders.append(word[len(flag):])
+                    i += 1
+                entries.append((os.path.join(here, entry["file"]),
+                                [os.path.normpath(os.path.join(here, f)) for f in folders]))
+    return entries
+
+
+def build_roots(root, folder):
+    """The project places an include folder of the build stands for: the
+    folder itself when it is one of the repository's, each link it holds
+    into the repository when it is one of the build's; none for a system
+    folder."""
+    rel = os.path.relpath(os.path.realpath(folder), os.path.realpath(root))
+    if rel.startswith(".."):
+        return []
+    if rel.split(os.sep, 1)[0] != "build":
+        return [Root(root, rel)]
+    found = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else ():
+        link = os.path.join(folder, name)
+        if os.path.islink(link):
+            target = os.path.relpath(os.path.realpath(link), os.path.realpath(root))
+            if not target.startswith(".."):
+                found.append(Root(root, target, name))
+    return found
+
+
+def read_compiled(root):
+    """The repository files the build compiles, and the faults of its
+    include folders: one the check's own roots for that file lack, or a
+    file compiled from outside the checked trees."""
+    compiled, faults = set(), []
+    for path, folders in compile_databases(root):
+        rel = os.path.relpath(os.path.realpath(path), os.path.realpath(root))
+        if rel.startswith("..") or rel in compiled:
+            continue
+        compiled.add(rel)
+        if not rel.startswith(tuple(t + "/" for t in LAYERED + OTHERS)):
+            faults.append(f"{rel}:1: compiled by the build, outside the trees the check reads")
+            continue
+        known = {r.key() for r in roots_of(root, rel)}
+        for folder in folders:
+            for place in build_roots(root, folder):
+                if place.key() not in known:
+                    faults.append(f"{rel}:1: the build searches {place} for its includes, "
+                                  "which the check does not")
+                    known.add(place.key())
+    return compiled, faults
 
 
 def check_layers(layers, found):
@@ -271,11 +392,11 @@ def strongly_connected(nodes, edges):
     return components
 
 
-def module_graph(found):
-    """The modules of the cycle tree and the includes between them: each
-    file's module, the modules each module includes, and an include that
-    makes each such edge."""
-    prefix = CYCLE_TREE + "/"
+def module_graph(found, tree=CYCLE_TREE):
+    """The modules of a tree and the includes between them: each file's
+    module, the modules each module includes, and an include that makes
+    each such edge."""
+    prefix = tree + "/"
     files = [rel for rel in found if rel.startswith(prefix)]
     headers = {}
     for rel in files:
@@ -317,37 +438,38 @@ def check_cycles(found):
     return faults
 
 
-def check_large_cycles(found):
-    """A cycle of more than LARGEST_CYCLE modules inside one folder: each of
-    them reaches every other's header, so a change to any of those headers
-    rebuilds them all. Named at the module that the most of the others
-    include, where such a cycle is usually cut."""
-    prefix = CYCLE_TREE + "/"
-    module, edges, _ = module_graph(found)
-    inside = {a: {b for b in bs if os.path.dirname(a) == os.path.dirname(b)}
-              for a, bs in edges.items()}
+def check_large_cycles(found, trees=LARGE_CYCLE_TREES):
+    """A cycle of more than LARGEST_CYCLE modules inside one folder of the
+    trees: each of them reaches every other's header, so a change to any of
+    those headers rebuilds them all. Named at the module that the most of
+    the others include, where such a cycle is usually cut."""
     faults = []
-    for component in strongly_connected(sorted(set(module.values())), inside):
-        if len(component) <= LARGEST_CYCLE:
-            continue
-        includers = {m: sum(1 for a in component if m in inside.get(a, ())) for m in component}
-        hub = min(component, key=lambda m: (-includers[m], m))
-        names = ", ".join(os.path.basename(m)[:-2] if m.endswith(".h") else os.path.basename(m)
-                          for m in component)
-        folder = os.path.dirname(component[0])[len(prefix):]
-        faults.append(f"{hub}:1: include cycle of {len(component)} modules in {folder} "
-                      f"(more than {LARGEST_CYCLE}), {includers[hub]} of them including "
-                      f"{os.path.basename(hub)}: {names}")
+    for tree in trees:
+        prefix = tree + "/"
+        module, edges, _ = module_graph(found, tree)
+        inside = {a: {b for b in bs if os.path.dirname(a) == os.path.dirname(b)}
+                  for a, bs in edges.items()}
+        for component in strongly_connected(sorted(set(module.values())), inside):
+            if len(component) <= LARGEST_CYCLE:
+                continue
+            includers = {m: sum(1 for a in component if m in inside.get(a, ())) for m in component}
+            hub = min(component, key=lambda m: (-includers[m], m))
+            names = ", ".join(os.path.basename(m)[:-2] if m.endswith(".h") else os.path.basename(m)
+                              for m in component)
+            folder = os.path.dirname(component[0])[len(prefix):]
+            faults.append(f"{hub}:1: include cycle of {len(component)} modules in {folder} "
+                          f"(more than {LARGEST_CYCLE}), {includers[hub]} of them including "
+                          f"{os.path.basename(hub)}: {names}")
     return faults
 
 
 MACRO_INCLUDE = re.compile(r'^\s*#\s*include\s*([^"<\s].*?)\s*$')
 
 
-def check_macro_includes(root):
+def check_macro_includes(root, files):
     """An include written through a macro names no file the check can place."""
     faults = []
-    for rel in source_files(root, LAYERED + OTHERS):
+    for rel in sorted(files):
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 m = MACRO_INCLUDE.match(line.split("//", 1)[0])
@@ -360,12 +482,19 @@ def check_macro_includes(root):
 # The CMake files that define the project's targets, and the commands read
 # from them: libraries and programs with the folders their sources lie in,
 # and the libraries each links.
-CMAKE_TREES = ("source", "game/source", "tools", "tests", "bench")
+CMAKE_TREES = ("source", "game/source", "tools", "tests", "bench", "cmake")
 LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE"}
 # The test and benchmark programs: each collects the files of its folders
 # (under tests/ or bench/) and links its LIBS, the engine's builtins with
-# BINDINGS and the language's with BUILTINS.
+# BINDINGS and the language's with BUILTINS. LAYER is its layer, a path of
+# the layer table.
 PROGRAM_FUNCTIONS = {"corvane_test": "tests", "corvane_bench": "bench"}
+PROGRAM_KEYWORDS = {"BUILTINS", "BINDINGS", "ROOT", "TIMEOUT", "LAYER", "DIRS", "LIBS"}
+# Ways of linking the check cannot follow: every later target, or a target's
+# link property set directly.
+HIDDEN_LINKS = {"link_libraries": "links every target defined after it",
+                "set_property": "sets a link property", "set_target_properties":
+                "sets a link property"}
 
 
 class Target:
@@ -373,11 +502,51 @@ class Target:
         self.name, self.where = name, where
         self.folders, self.links = set(), []
         self.program = False
+        # A program's declared layer: (path of the table, where), or None.
+        self.layer = None
 
 
-def cmake_commands(root, rel):
+def cmake_files(root):
+    """The repository's own CMake files: the top one, and those of the trees."""
+    found = ["CMakeLists.txt"] if os.path.isfile(os.path.join(root, "CMakeLists.txt")) else []
+    for tree in CMAKE_TREES:
+        for folder, dirs, files in os.walk(os.path.join(root, tree)):
+            dirs.sort()
+            for name in sorted(files):
+                if name == "CMakeLists.txt" or name.endswith(".cmake"):
+                    found.append(os.path.relpath(os.path.join(folder, name), root))
+    return found
+
+
+def check_hidden_links(root):
+    """link_libraries(), a link property set directly, and a generator
+    expression where a target links: each refused, in function bodies too."""
+    faults = []
+    for rel in cmake_files(root):
+        for command, args in cmake_commands(root, rel, bodies=True):
+            if not args:
+                continue
+            line = args[0][1]
+            words = [t for t, _ in args]
+            if command == "link_libraries" or (
+                    command in HIDDEN_LINKS and any("LINK_LIBRARIES" in w for w in words)):
+                faults.append(f"{rel}:{line}: {command}() {HIDDEN_LINKS[command]}, which the "
+                              "check cannot follow: name the links with target_link_libraries")
+            links = args[1:] if command == "target_link_libraries" else []
+            if command == "corvane_library":
+                links = keyword_lists(args[1:], {"ROOT", "INCLUDE", "DIRS", "DEPS"}).get("DEPS", [])
+            elif command in PROGRAM_FUNCTIONS:
+                links = keyword_lists(args[1:], PROGRAM_KEYWORDS).get("LIBS", [])
+            for token, where in links:
+                if "$<" in token:
+                    faults.append(f"{rel}:{where}: links {token}, a generator expression the "
+                                  "check cannot follow: name the library")
+    return faults
+
+
+def cmake_commands(root, rel, bodies=False):
     """(name, [(token, line)]) of each command of a CMake file outside the
-    bodies of functions; comments dropped."""
+    bodies of functions (inside them too with bodies); comments dropped."""
     with open(os.path.join(root, rel), encoding="utf-8") as f:
         text = f.read()
     tokens, line = [], 1
@@ -409,7 +578,7 @@ def cmake_commands(root, rel):
                 depth += 1
             elif lower in ("endfunction", "endmacro"):
                 depth -= 1
-            elif depth == 0:
+            elif depth == 0 or bodies:
                 commands.append((lower, args))
             i = j
         else:
@@ -430,17 +599,18 @@ def keyword_lists(args, keywords):
 
 
 def read_targets(root):
-    targets = {}
-    for tree in CMAKE_TREES:
-        for folder, dirs, files in os.walk(os.path.join(root, tree)):
-            dirs.sort()
-            if "CMakeLists.txt" in files:
-                rel = os.path.relpath(os.path.join(folder, "CMakeLists.txt"), root)
-                read_cmake(root, rel, targets)
+    """The targets of the CMake files; the links of a target made in a file
+    read before its definition count too."""
+    targets, later = {}, []
+    for rel in cmake_files(root):
+        read_cmake(root, rel, targets, later)
+    for name, links in later:
+        if name in targets:
+            targets[name].links += links
     return targets
 
 
-def read_cmake(root, rel, targets):
+def read_cmake(root, rel, targets, later):
     here = os.path.dirname(rel)
     variables = {"CMAKE_CURRENT_SOURCE_DIR": here, "PROJECT_SOURCE_DIR": "."}
 
@@ -474,14 +644,15 @@ def read_cmake(root, rel, targets):
             target = targets.setdefault(name, Target(name, f"{rel}:{line}"))
             target.folders |= {os.path.normpath(os.path.join(here, os.path.dirname(t)))
                                for t, _ in args[1:] if t.endswith(SUFFIXES)}
-        elif command == "target_link_libraries" and name in targets:
-            targets[name].links += [(d, f"{rel}:{l}") for d, l in args[1:]
-                                    if d not in LINK_KEYWORDS]
+        elif command == "target_link_libraries":
+            later.append((name, [(d, f"{rel}:{l}") for d, l in args[1:]
+                                 if d not in LINK_KEYWORDS]))
         elif command in PROGRAM_FUNCTIONS:
             target = targets.setdefault(name, Target(name, f"{rel}:{line}"))
             target.program = True
-            lists = keyword_lists(args[1:], {"BUILTINS", "BINDINGS", "ROOT", "TIMEOUT",
-                                             "DIRS", "LIBS"})
+            lists = keyword_lists(args[1:], PROGRAM_KEYWORDS)
+            if lists.get("LAYER"):
+                target.layer = (lists["LAYER"][0][0], f"{rel}:{lists['LAYER'][0][1]}")
             base = PROGRAM_FUNCTIONS[command]
             target.folders |= {os.path.join(base, d) for d, _ in lists.get("DIRS", [])}
             target.links += [(d, f"{rel}:{l}") for d, l in lists.get("LIBS", [])]
@@ -511,6 +682,8 @@ def target_layer(name, targets, layers, seen=()):
     target = targets.get(name)
     if target is None or name in seen:
         return None
+    if target.program and target.layer:
+        return layer_of(target.layer[0], layers)
     own = [folder_layer(f, layers) for f in target.folders if layered(f)]
     if own:
         return max((l for l in own if l is not None), default=None)
@@ -536,11 +709,87 @@ def check_library_links(targets, layers):
     return faults
 
 
-def check_test_layers(found, targets, layers):
-    """A test or benchmark includes no header above the layer of its program:
-    the highest layer of the libraries the program links (a test folder
-    mirrors a folder of the layered trees, and its program links that
-    folder's library and what the tests need besides)."""
+def read_shared_table(path, layers):
+    """The shared test files and the path of the layer table each takes;
+    and the faults of the table itself."""
+    shared, faults = {}, []
+    if not os.path.isfile(path):
+        return shared, faults
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.split("#", 1)[0]
+            if not line.strip():
+                continue
+            entry, _, files = line.partition(":")
+            entry = entry.strip().rstrip("/")
+            if layer_of(entry, layers) is None:
+                faults.append(f"{os.path.basename(path)}:{number}: {entry} is in no layer")
+                continue
+            for name in files.split():
+                shared[name] = entry
+    return shared, faults
+
+
+def shared_file(rel):
+    """A file that programs of more than one folder share: a support header
+    or a main."""
+    folder = os.path.dirname(rel)
+    if folder in ("tests/main", "bench/main"):
+        return True
+    return folder in SHARED_TEST_FOLDERS and rel.endswith(".h")
+
+
+def file_layer(rel, layers, shared):
+    """The layer of a file of the layered trees or of a shared test file;
+    None for any other."""
+    if rel in shared:
+        return layer_of(shared[rel], layers)
+    return layer_of(rel, layers) if layered(rel) else None
+
+
+def check_shared_layers(found, layers, shared):
+    """Each shared test file has its layer, and includes nothing above it."""
+    faults = []
+    for rel in sorted(found):
+        if not shared_file(rel):
+            continue
+        if rel not in shared:
+            faults.append(f"{rel}:1: shared by the test programs, and not in testlayers.txt")
+            continue
+        own = file_layer(rel, layers, shared)
+        for inc in found[rel]:
+            theirs = None if inc.target is None else file_layer(inc.target, layers, shared)
+            if theirs is not None and theirs > own:
+                faults.append(f"{inc.where()}, above its layer {shared[rel]}")
+    return faults
+
+
+def check_program_layers(targets, layers):
+    """Each test and benchmark program declares its layer and links no
+    library above it: linking one cannot raise what its tests may include."""
+    faults = []
+    for name in sorted(targets):
+        target = targets[name]
+        if not target.program:
+            continue
+        if target.layer is None:
+            faults.append(f"{target.where}: {name} declares no LAYER")
+            continue
+        entry, where = target.layer
+        own = layer_of(entry, layers)
+        if own is None:
+            faults.append(f"{where}: {name} declares the layer {entry}, which is in no layer")
+            continue
+        for dep, at in target.links:
+            theirs = target_layer(dep, targets, layers)
+            if theirs is not None and theirs > own:
+                faults.append(f"{at}: {name} links {dep}, above its declared layer {entry}")
+    return faults
+
+
+def check_test_layers(found, targets, layers, shared):
+    """A test or benchmark includes no header above the declared layer of
+    its program."""
     owners = {}
     for target in targets.values():
         if target.program:
@@ -549,19 +798,16 @@ def check_test_layers(found, targets, layers):
     faults = []
     for rel, incs in found.items():
         names = owners.get(os.path.dirname(rel))
-        # The shared headers serve programs of every layer.
-        if not names or (rel.endswith(".h") and rel.startswith(
-                (SUPPORT_PREFIX[1] + "/", GAME_SUPPORT_PREFIX[1] + "/"))):
+        # The shared files have layers of their own.
+        if not names or shared_file(rel):
             continue
-        levels = [target_layer(n, targets, layers) for n in names]
+        levels = [layer_of(targets[n].layer[0], layers) for n in names if targets[n].layer]
         levels = [l for l in levels if l is not None]
         if not levels:
             continue
         own = min(levels)
         for inc in incs:
-            if inc.target is None or not layered(inc.target):
-                continue
-            theirs = layer_of(inc.target, layers)
+            theirs = None if inc.target is None else file_layer(inc.target, layers, shared)
             if theirs is not None and theirs > own:
                 faults.append(f"{inc.where()}, above the layer of "
                               f"{' and '.join(sorted(names))}")
@@ -605,18 +851,31 @@ def check_folder_cycles(found):
     return faults
 
 
-def check(root, layers):
-    found, namesakes = scan(root)
+def check(root, layers, shared_table=os.path.join(HERE, "testlayers.txt"),
+          large_cycle_trees=LARGE_CYCLE_TREES):
+    shared, faults = read_shared_table(shared_table, layers)
+    compiled, build_faults = read_compiled(root)
+    found, namesakes = scan(root, compiled)
     targets = read_targets(root)
-    return (check_layers(layers, found) + namesakes + check_cycles(found)
-            + check_large_cycles(found) + check_folder_cycles(found)
-            + check_macro_includes(root) + check_library_links(targets, layers)
-            + check_test_layers(found, targets, layers))
+    return (faults + check_layers(layers, found) + namesakes + check_cycles(found)
+            + check_large_cycles(found, large_cycle_trees) + check_folder_cycles(found)
+            + check_macro_includes(root, found) + check_suffixes(root) + build_faults
+            + check_hidden_links(root) + check_library_links(targets, layers)
+            + check_program_layers(targets, layers) + check_shared_layers(found, layers, shared)
+            + check_test_layers(found, targets, layers, shared))
 
 
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", ".."))
-    faults = check(root, read_table(os.path.join(HERE, "layers.txt")))
+    args, trees = sys.argv[1:], list(LARGE_CYCLE_TREES)
+    while args and args[0] == "--large-cycles-in" and len(args) > 1:
+        trees.append(args[1].rstrip("/"))
+        args = args[2:]
+    if len(args) > 1 or (args and args[0].startswith("-")):
+        print(__doc__.split("\n\n", 1)[1].split("\n\n", 1)[0], file=sys.stderr)
+        return 2
+    root = os.path.abspath(args[0] if args else os.path.join(HERE, "..", ".."))
+    faults = check(root, read_table(os.path.join(HERE, "layers.txt")),
+                   large_cycle_trees=tuple(dict.fromkeys(trees)))
     for fault in faults:
         print(fault)
     if faults:

@@ -3,8 +3,11 @@
 name has one supplier, and each fault named by file and line: an include
 going up, a name two places could supply, a cycle between folders, a cycle
 of more than four modules inside one, an include through a macro, a library
-linking one above it, a test including a header above its program."""
+linking one above it, a test including a header above its program, a
+program linking above its declared layer, a shared test file including
+above its layer, a file or a link the build sees and the check would not."""
 
+import json
 import os
 import subprocess
 import sys
@@ -21,8 +24,8 @@ def write(root, path, text):
         f.write(text)
 
 
-def run(root):
-    done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+def run(root, *options):
+    done = subprocess.run([sys.executable, CHECK, *options, root], capture_output=True, text=True)
     return done.returncode, done.stdout
 
 
@@ -96,17 +99,17 @@ class Namesakes(ScratchTree):
         self.write("source/game/Object3D.h", "#pragma once\n")
         self.write("source/gui/Widget.h", "#pragma once\n")
         self.write("tests/support/TempFolder.h", "#pragma once\n")
-        self.write("tests/game/support/LevelBytes.h", "#pragma once\n")
+        self.write("tests/game/support/LevelFileBytes.h", "#pragma once\n")
         # From a test: the engine's folders, the shared test headers, the
         # game's shared test headers.
         self.write("tests/game/engine/level/LevelTest.cpp",
                    '#include "gui/Widget.h"\n#include "support/TempFolder.h"\n'
-                   '#include "gamesupport/LevelBytes.h"\n#include <gtest/gtest.h>\n')
+                   '#include "gamesupport/LevelFileBytes.h"\n#include <gtest/gtest.h>\n')
         self.assertQuiet()
         # The game's shared test headers are no root of the engine's tests.
-        self.write("tests/gui/PageTest.cpp", '#include "gamesupport/LevelBytes.h"\n')
+        self.write("tests/gui/PageTest.cpp", '#include "gamesupport/LevelFileBytes.h"\n')
         self.assertEqual(run(self.root), (1, "tests/gui/PageTest.cpp:1: includes "
-                                          "gamesupport/LevelBytes.h, which none of its "
+                                          "gamesupport/LevelFileBytes.h, which none of its "
                                           "include roots supplies\n"))
         os.remove(os.path.join(self.root, "tests/gui/PageTest.cpp"))
 
@@ -215,6 +218,24 @@ class LargeCycles(ScratchTree):
         self.assertNotIn("more than 4", out)
 
 
+    def test_the_limit_holds_in_the_trees_it_is_given(self):
+        # Five modules in a cycle in a folder of the engine: passed over
+        # until the engine's tree is held to the limit.
+        names = ["A", "B", "C", "D"]
+        self.write("source/particle/Hub.h", "#pragma once\n")
+        self.write("source/particle/Hub.cpp", '#include "Hub.h"\n'
+                   + "".join(f'#include "{n}.h"\n' for n in names))
+        for name in names:
+            self.write(f"source/particle/{name}.h", "#pragma once\n")
+            self.write(f"source/particle/{name}.cpp", f'#include "{name}.h"\n#include "Hub.h"\n')
+        self.assertQuiet()
+        self.assertEqual(run(self.root, "--large-cycles-in", "source"),
+                         (1, "source/particle/Hub.h:1: include cycle of 5 modules in particle "
+                          "(more than 4), 4 of them including Hub.h: A, B, C, D, Hub\n"))
+        self.write("source/particle/D.cpp", '#include "D.h"\n')
+        self.assertEqual(run(self.root, "--large-cycles-in", "source"), (0, ""))
+
+
 class FolderCycles(ScratchTree):
     def test_folders_that_include_each_other_fail(self):
         # Layered in order, as the table has them; the cycle is what fails.
@@ -266,12 +287,15 @@ TESTS_CMAKE = """\
 function(corvane_test name)
   target_link_libraries(${name} PRIVATE tumblix_frontend)
 endfunction()
-corvane_test(base_tests DIRS container LIBS corvane_base)
-corvane_test(game_engine_tests BINDINGS DIRS game/engine LIBS tumblix_engine)
+corvane_test(base_tests LAYER source/threads DIRS container LIBS corvane_base)
+corvane_test(game_engine_tests LAYER game/source/engine/application BINDINGS DIRS game/engine
+  LIBS tumblix_engine)
 """
 
 
-class Builds(ScratchTree):
+class BuildTree(ScratchTree):
+    """A scratch tree with the engine's, the game's and the tests' CMake files."""
+
     def setUp(self):
         super().setUp()
         for path in ("source/container/Vector.cpp", "source/framework/Framework.cpp",
@@ -286,6 +310,8 @@ class Builds(ScratchTree):
         self.write("game/source/CMakeLists.txt", GAME_CMAKE)
         self.write("tests/CMakeLists.txt", TESTS_CMAKE)
 
+
+class Builds(BuildTree):
     def test_a_library_linking_one_of_a_higher_layer_fails(self):
         self.assertQuiet()
         cases = [
@@ -333,6 +359,140 @@ class Builds(ScratchTree):
         self.assertEqual(run(self.root), (1, "tests/container/VectorTest.cpp:2: includes "
                                           "framework/Framework.h, above the layer of "
                                           "base_tests\n"))
+
+
+class ProgramLayers(BuildTree):
+    def test_a_program_links_nothing_above_its_declared_layer(self):
+        self.write("tests/game/engine/LevelTest.cpp", '#include "tumblix/engine/level/Level.h"\n')
+        self.assertQuiet()
+        # Linking the front end raises nothing: the link and the include
+        # it would allow both fail.
+        self.write("tests/CMakeLists.txt", TESTS_CMAKE.replace(
+            "  LIBS tumblix_engine)", "  LIBS tumblix_engine tumblix_frontend)"))
+        self.write("tests/game/engine/LevelTest.cpp", '#include "tumblix/engine/level/Level.h"\n'
+                   '#include "tumblix/gui/Page.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/CMakeLists.txt:6: game_engine_tests links "
+                                          "tumblix_frontend, above its declared layer "
+                                          "game/source/engine/application\n"
+                                          "tests/game/engine/LevelTest.cpp:2: includes "
+                                          "tumblix/gui/Page.h, above the layer of "
+                                          "game_engine_tests\n"))
+
+    def test_a_program_declares_its_layer(self):
+        self.write("tests/CMakeLists.txt", TESTS_CMAKE.replace(" LAYER source/threads", ""))
+        self.assertEqual(run(self.root), (1, "tests/CMakeLists.txt:4: base_tests declares "
+                                          "no LAYER\n"))
+        self.write("tests/CMakeLists.txt", TESTS_CMAKE.replace("source/threads", "source/nowhere"))
+        self.assertEqual(run(self.root), (1, "tests/CMakeLists.txt:4: base_tests declares the "
+                                          "layer source/nowhere, which is in no layer\n"))
+
+
+class SharedTestFiles(BuildTree):
+    def test_a_shared_file_includes_nothing_above_its_layer(self):
+        # The core's test double of its front end sits at the layer of the
+        # core's view of it (testlayers.txt).
+        self.write("tests/game/support/CoreFrontEnd.h",
+                   '#pragma once\n#include "framework/Framework.h"\n')
+        self.write("tests/main/BindingsMain.cpp", '#include "framework/Framework.h"\n')
+        self.assertQuiet()
+        self.write("tests/game/support/CoreFrontEnd.h",
+                   '#pragma once\n#include "tumblix/gui/Page.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/game/support/CoreFrontEnd.h:2: includes "
+                                          "tumblix/gui/Page.h, above its layer "
+                                          "game/source/engine/host\n"))
+
+    def test_a_program_includes_no_shared_file_above_its_layer(self):
+        self.write("tests/support/TempFolder.h", "#pragma once\n")
+        self.write("tests/support/GLFixture.h", "#pragma once\n")
+        self.write("tests/container/VectorTest.cpp", '#include "support/TempFolder.h"\n')
+        self.assertQuiet()
+        self.write("tests/container/VectorTest.cpp", '#include "support/GLFixture.h"\n')
+        self.assertEqual(run(self.root), (1, "tests/container/VectorTest.cpp:1: includes "
+                                          "support/GLFixture.h, above the layer of base_tests\n"))
+
+    def test_a_shared_file_without_a_layer_fails(self):
+        self.write("tests/support/Unlisted.h", "#pragma once\n")
+        self.assertEqual(run(self.root), (1, "tests/support/Unlisted.h:1: shared by the test "
+                                          "programs, and not in testlayers.txt\n"))
+
+
+class FilesAsBuilt(BuildTree):
+    def test_another_suffix_is_refused_and_an_included_one_read(self):
+        self.write("game/source/engine/level/LevelParts.inc", '#include "tumblix/gui/Page.h"\n')
+        self.assertEqual(run(self.root), (1, "game/source/engine/level/LevelParts.inc:1: a .inc "
+                                          "file: the project's sources are .h and .cpp\n"))
+        self.write("game/source/engine/level/Level.cpp", '#include "LevelParts.inc"\n')
+        code, out = run(self.root)
+        self.assertEqual(code, 1)
+        self.assertIn("game/source/engine/level/LevelParts.inc:1: includes tumblix/gui/Page.h, "
+                      "from a higher layer\n", out)
+
+    def compile(self, path, *folders):
+        build = os.path.join(self.root, "build", "sanitize")
+        os.makedirs(os.path.join(build, "include"), exist_ok=True)
+        link = os.path.join(build, "include", "tumblix")
+        if not os.path.islink(link):
+            os.symlink(os.path.join(self.root, "game", "source"), link)
+        flags = " ".join(f"-I{os.path.join(self.root, f)}" for f in folders)
+        self.write("build/sanitize/compile_commands.json", json.dumps([{
+            "directory": build, "file": os.path.join(self.root, path),
+            "command": f"/usr/bin/c++ {flags} -I/usr/include/SDL -c {path}"}]))
+
+    def test_the_compile_database_gives_the_files_and_their_roots(self):
+        self.compile("game/source/engine/level/Level.cpp", "source", "build/sanitize/include")
+        self.assertQuiet()
+        # A root the build gives that the check would not search.
+        self.compile("game/source/engine/level/Level.cpp", "source", "build/sanitize/include",
+                     "game/source")
+        self.assertEqual(run(self.root), (1, "game/source/engine/level/Level.cpp:1: the build "
+                                          "searches game/source/ for its includes, which the "
+                                          "check does not\n"))
+        # A file compiled from outside the trees is read, and refused.
+        self.write("generated/Table.cpp", '#include "container/Vector.h"\n')
+        self.compile("generated/Table.cpp", "source")
+        self.assertEqual(run(self.root), (1, "generated/Table.cpp:1: compiled by the build, "
+                                          "outside the trees the check reads\n"))
+
+    def test_links_the_check_cannot_follow_are_refused(self):
+        self.assertQuiet()
+        cases = [
+            ("source/app/CMakeLists.txt", APP_CMAKE + "link_libraries(tumblix_frontend)\n",
+             "source/app/CMakeLists.txt:3: link_libraries() links every target defined after "
+             "it, which the check cannot follow: name the links with target_link_libraries\n"),
+            ("CMakeLists.txt", "link_libraries(tumblix_frontend)\n",
+             "CMakeLists.txt:1: link_libraries() links every target defined after it, which the "
+             "check cannot follow: name the links with target_link_libraries\n"),
+            ("source/app/CMakeLists.txt", APP_CMAKE.replace(
+                "corvane_bindings", "$<BUILD_INTERFACE:corvane_bindings>"),
+             "source/app/CMakeLists.txt:2: links $<BUILD_INTERFACE:corvane_bindings>, a "
+             "generator expression the check cannot follow: name the library\n"),
+            # In a function's body too.
+            ("tests/CMakeLists.txt", TESTS_CMAKE.replace(
+                "PRIVATE tumblix_frontend", "PRIVATE $<$<CONFIG:Debug>:tumblix_frontend>"),
+             "tests/CMakeLists.txt:2: links $<$<CONFIG:Debug>:tumblix_frontend>, a generator "
+             "expression the check cannot follow: name the library\n"),
+            ("source/app/CMakeLists.txt", APP_CMAKE + "set_property(TARGET corvane APPEND "
+             "PROPERTY LINK_LIBRARIES tumblix_frontend)\n",
+             "source/app/CMakeLists.txt:3: set_property() sets a link property, which the "
+             "check cannot follow: name the links with target_link_libraries\n"),
+            # A link read before the library's definition counts too.
+            ("CMakeLists.txt", "target_link_libraries(corvane_base PUBLIC tumblix_frontend)\n",
+             "CMakeLists.txt:1: corvane_base links tumblix_frontend, from a higher layer\n"),
+        ]
+        for path, text, fault in cases:
+            with self.subTest(fault=fault):
+                full = os.path.join(self.root, path)
+                was = None
+                if os.path.exists(full):
+                    with open(full, encoding="utf-8") as f:
+                        was = f.read()
+                self.write(path, text)
+                self.assertEqual(run(self.root), (1, fault))
+                if was is None:
+                    os.remove(full)
+                else:
+                    self.write(path, was)
+        self.assertQuiet()
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
+#include "quip/SteppedRun.h"
 #include "quip/builtins/BuiltinTable.h"
 
 #include <cstddef>
@@ -65,22 +66,6 @@ quip::ScriptManager *makeManager(const char *name) {
   return manager;
 }
 
-unsigned int runBySteps(quip::Interpreter *interpreter, unsigned int maxSteps) {
-  unsigned int count = 0;
-  for (;;) {
-    quip::Interpreter::State state = interpreter->state();
-    if (state == quip::Interpreter::RUNNING) {
-      interpreter->step();
-      if (++count == maxSteps)
-        return maxSteps;
-    } else if (state == quip::Interpreter::ATOMIC) {
-      interpreter->step();
-    } else {
-      return count + 1;
-    }
-  }
-}
-
 String printedStack(quip::Interpreter *interpreter) {
   String out;
   quip::Array &operands = interpreter->operands();
@@ -123,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   quip::Interpreter *stepped = steppedManager->spawn(sameCode);
   for (unsigned int spent = 0; spent < 4000; spent += budget) {
     unsigned int a = budgeted->run(budget, 0);
-    unsigned int b = runBySteps(stepped, budget);
+    unsigned int b = quip::runBySteps(stepped, budget);
     if (a != b || budgeted->state() != stepped->state())
       __builtin_trap();
     if (budgeted->state() >= quip::Interpreter::WAITING)

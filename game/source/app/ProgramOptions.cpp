@@ -54,8 +54,12 @@ ProgramOptions ProgramOptions::read(int argc, char **argv) {
     }
     bool frames = strcmp(argv[i], "--frames") == 0;
     bool level = strcmp(argv[i], "--level") == 0;
-    if (!frames && !level)
-      continue;
+    if (!frames && !level) {
+      // A mistyped switch would otherwise start a run other than the one
+      // asked for; the first such argument ends the reading.
+      options.unknown = argv[i];
+      break;
+    }
     const char *number = i + 1 < argc ? argv[i + 1] : nullptr;
     uint32_t value = 0;
     if (!readCount(number, value) || (frames && value == 0)) {
@@ -71,4 +75,9 @@ ProgramOptions ProgramOptions::read(int argc, char **argv) {
     }
   }
   return options;
+}
+
+const char *ProgramOptions::usage() {
+  return "usage: tumblix [--level N] [--frames N] [--shot FILE] [--debug-view]\n"
+         "               [--score-server HOST:PORT] [--tester] [--verbose]\n";
 }

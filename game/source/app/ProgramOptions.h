@@ -23,8 +23,12 @@ struct ProgramOptions {
   std::string scoreServer;
   bool tester = false;
   bool verbose = false;
+  // The first argument that is none of the switches above (nor a switch's
+  // value), where the reading stopped; empty when there is none.
+  std::string unknown;
 
-  // Unknown arguments are left to the application; a switch without a
-  // number is reported on standard error and ignored.
+  // A switch without a number is reported on standard error and ignored.
   static ProgramOptions read(int argc, char **argv);
+  // The switches, for the message of an unknown one.
+  static const char *usage();
 };

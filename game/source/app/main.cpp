@@ -18,6 +18,11 @@
 
 int main(int argc, char **argv) {
   ProgramOptions options = ProgramOptions::read(argc, argv);
+  if (!options.unknown.empty()) {
+    fprintf(stderr, "tumblix: unknown option %s\n%s", options.unknown.c_str(),
+            ProgramOptions::usage());
+    return 2;
+  }
   PlayView::setGeometryDebug(options.debugView);
   quip::setDiagnostics(options.verbose);
   if (!options.scoreServer.empty() && !Server::setServer(options.scoreServer.c_str()))

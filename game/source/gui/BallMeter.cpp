@@ -5,7 +5,9 @@
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "gui/DictionaryRead.h"
 #include "quip/Dictionary.h"
+#include "quip/ReadContext.h"
 #include "tumblix/engine/level/PlayView.h"
 #include "tumblix/gui/LevelInPlay.h"
 #include "video/Canvas.h"
@@ -121,16 +123,21 @@ math::Rectangle BallMeter::localRectangle() const {
 void BallMeter::load(const quip::Dictionary &dictionary) {
   Widget::load(dictionary);
   const Names &n = names();
-  if (const quip::Token *mode = dictionary.lookup(n.mode); mode && mode->isSymbol()) {
+  // Any other symbol is the mode that shows no balls, and is said.
+  if (const quip::Token *mode = typedValue(dictionary, n.mode, quip::TYPE_SYMBOL)) {
     const Symbol s = mode->symbol();
     m_mode = s == n.ballIntro    ? BALL_INTRO
              : s == n.staticMode ? STATIC
              : s == n.earnBall   ? EARN_BALL
                                  : NONE;
+    if (m_mode == NONE)
+      warnValue(n.mode, L"is none of ballIntro, static, earnBall: " + mode->toReportString(),
+                L"no balls are shown");
   }
-  if (const quip::Token *action = dictionary.lookup(n.action); action && action->isDictionary()) {
-    const quip::Token *method = action->dictionary().lookup(n.method);
-    if (method && method->isSymbol() && method->symbol() == n.refresh)
+  if (const quip::Token *action = typedValue(dictionary, n.action, quip::TYPE_DICTIONARY)) {
+    static const String scope(L"action");
+    quip::ReadContext reading(scope);
+    if (readWord(action->dictionary(), n.method, {n.refresh}) == 0)
       resetTimer();
   }
 }

@@ -143,10 +143,10 @@ public:
   void addSavedCampaign(SavedCampaignData *record) { m_savedCampaigns.push(record); }
   // Deletes every record, leaving the list unmarked.
   void clearSavedCampaigns();
-  bool campaignInProgress() const { return m_campaignInProgress; }
+  bool campaignInProgress() const override { return m_campaignInProgress; }
   void setCampaignInProgress(bool inProgress) { m_campaignInProgress = inProgress; }
   // Where the campaign in progress goes on.
-  uint32_t campaignLevel() const { return m_campaignLevel; }
+  uint32_t campaignLevel() const override { return m_campaignLevel; }
   void setCampaignLevel(uint32_t level) { m_campaignLevel = level; }
   bool soundEnabled() const { return m_soundEnabled; }
   void setSoundEnabled(bool enabled) { m_soundEnabled = enabled; }

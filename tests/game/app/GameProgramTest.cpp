@@ -6,6 +6,7 @@
 #include "support/ProgramRun.h"
 #include "support/ProgramUnderX.h"
 #include "support/TempFolder.h"
+#include "tumblix/app/ProgramOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,23 @@ TEST(GameProgram, EndsWithItsSavesWithinSecondsOfAStopSignal) {
     EXPECT_TRUE(game.folder.exists("user.bin"));
     EXPECT_TRUE(game.folder.exists("snapshot.bin"));
   }
+}
+
+// A mistyped switch is said with the usage before anything starts, and the
+// program ends with the status 2.
+TEST(GameProgram, AnUnknownOptionIsSaidWithTheUsage) {
+  Game game;
+  if (!game.built())
+    GTEST_SKIP() << "the program is not built: " << game.program;
+  game.folder.write("data/config/.keep", "");
+  EXPECT_EQ(
+      runWithoutDisplay(game.program, {"--frames", "5", "--levle", "3"}, game.folder.path(), 180),
+      2);
+  EXPECT_EQ(contentsOf(game.folder.path("said.txt")),
+            std::string("tumblix: unknown option --levle\n") + ProgramOptions::usage());
+  // Nothing started: no log, no profile.
+  EXPECT_FALSE(game.folder.exists("stderr.txt"));
+  EXPECT_FALSE(game.folder.exists("user.bin"));
 }
 
 TEST(GameProgram, AShotThatCannotBeWrittenFailsTheRun) {

@@ -23,7 +23,7 @@ ProgramOptions read(std::vector<std::string> arguments, std::string *errors = nu
 
 } // namespace
 
-TEST(ProgramOptions, ReadsItsTwoSwitchesAndLeavesTheRest) {
+TEST(ProgramOptions, ReadsItsTwoNumberedSwitches) {
   struct Case {
     std::vector<std::string> arguments;
     uint32_t frames;
@@ -36,7 +36,6 @@ TEST(ProgramOptions, ReadsItsTwoSwitchesAndLeavesTheRest) {
       {{"--frames", "90"}, 90, false, 0, false},
       {{"--level", "0"}, 0, true, 0, false},
       {{"--level", "12", "--frames", "5"}, 5, true, 12, false},
-      {{"--other", "--frames", "7", "x"}, 7, false, 0, false},
       // Past the catalogue is the screen's to refuse.
       {{"--level", "70"}, 0, true, 70, false},
       {{"--frames"}, 0, false, 0, true},
@@ -58,6 +57,31 @@ TEST(ProgramOptions, ReadsItsTwoSwitchesAndLeavesTheRest) {
     EXPECT_EQ(options.levelGiven, c.levelGiven);
     EXPECT_EQ(options.level, c.level);
     EXPECT_EQ(!errors.empty(), c.complains) << errors;
+  }
+}
+
+// The reading stops at the first argument that is no switch nor a switch's
+// value; the program says it and ends before it starts.
+TEST(ProgramOptions, AnUnknownArgumentIsNamed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char *unknown;
+    uint32_t frames;
+  };
+  const Case cases[] = {
+      {{"--level", "3", "--frames", "7"}, "", 7},
+      {{"--levle", "3"}, "--levle", 0},
+      {{"--frames", "7", "x"}, "x", 7},
+      {{"--frames", "7", "-f", "--frames", "8"}, "-f", 7},
+      // A switch's missing value is not taken from the next argument.
+      {{"--shot", "--levle"}, "--levle", 0},
+      {{"--frames", "--level", "2"}, "", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.unknown);
+    ProgramOptions options = read(c.arguments);
+    EXPECT_EQ(options.unknown, c.unknown);
+    EXPECT_EQ(options.frames, c.frames);
   }
 }
 

@@ -7,10 +7,12 @@
 #include "billboard/Billboard2DManager.h"
 #include "file/BufferBinary.h"
 #include "framework/CorvaneDatabase.h"
+#include "gui/LoadWidget.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "input/InputEvent.h"
 #include "quip/Dictionary.h"
+#include "quip/ReadContext.h"
 #include "support/FrameworkTestSupport.h"
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/CheatKey.h"
@@ -169,6 +171,59 @@ TEST_F(GameWidgets, TheBallMeterReadsItsKeysAndKeepsItsState) {
   meter.load(action);
   EXPECT_FLOAT_EQ(meter.timer(), 0.0f);
   expectRect(meter.localRectangle(), -100, -20, 100, 40);
+}
+
+// A mode or an action of the wrong type, or a name that is none of the
+// meter's, is said once, naming the pages' file, the meter and the key.
+TEST_F(GameWidgets, TheBallMeterSaysAWrongModeOrActionAndKeepsItsState) {
+  auto method = [](quip::Token value) {
+    quip::Dictionary action;
+    action.set(SYM(L"method"), value);
+    return quip::Token(action);
+  };
+  quip::Array list(1);
+  list.set(quip::Token(SYM(L"refresh"), false), 0);
+  struct Case {
+    const wchar_t *key;
+    quip::Token value;
+    uint32_t mode;
+    const char *said;
+  };
+  const Case cases[] = {
+      {L"mode", quip::Token(5.0f), GUI::BallMeter::EARN_BALL,
+       "pages/game.!: ballMeter meter: mode: 5.\nValue 5 is type 'number', should be type "
+       "'symbol'."},
+      {L"mode", quip::Token(L"static"), GUI::BallMeter::EARN_BALL, "is type 'string'"},
+      {L"mode", quip::Token(SYM(L"other"), false), GUI::BallMeter::NONE,
+       "pages/game.!: ballMeter meter: \"mode\" is none of ballIntro, static, earnBall: 'other'; "
+       "no "
+       "balls are shown"},
+      {L"action", quip::Token(list, false), GUI::BallMeter::EARN_BALL,
+       "should be type 'dictionary'"},
+      {L"action", method(quip::Token(5.0f)), GUI::BallMeter::EARN_BALL,
+       "pages/game.!: ballMeter meter: action: method: 5."},
+      {L"action", method(quip::Token(SYM(L"other"), false)), GUI::BallMeter::EARN_BALL,
+       "pages/game.!: ballMeter meter: action: \"method\" is none of refresh: 'other'; not read"},
+  };
+  const String file(L"pages/game.!");
+  for (const Case &c : cases) {
+    GUI::BallMeter meter;
+    meter.setName(SYM(L"meter"));
+    meter.setMode(GUI::BallMeter::EARN_BALL);
+    meter.update(0.75f);
+    quip::Dictionary keys;
+    keys.set(Symbol::intern(c.key), c.value);
+    testing::internal::CaptureStderr();
+    {
+      quip::ReadContext reading(file);
+      GUI::loadWidget(meter, keys, L"ballMeter");
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(meter.mode(), c.mode) << said;
+    EXPECT_FLOAT_EQ(meter.timer(), 0.75f);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(said.find("WARNING"), said.rfind("WARNING")) << said;
+  }
 }
 
 TEST_F(GameWidgets, TheGravityMeterTurnsAndStretchesItsArrow) {

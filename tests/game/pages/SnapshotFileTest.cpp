@@ -532,11 +532,13 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
     std::string what;
     std::string bytes;
     std::string reason;
+    // What the refusal names after the level file, when it is the grid.
+    std::string differs = "";
   };
   // A grid too small for its blocks drops none: the level's state is refused
   // at the first block outside it. One that holds them all is not its
-  // level's.
-  const std::string gridReason = "its block grid of ";
+  // level's, and the refusal names the field that differs.
+  const std::string gridReason = "its block grid is not its level's in ";
   const std::string recordsReason = "the level's state is cut short or damaged";
   int32_t lastColumn = 0, lastRow = 0;
   for (int32_t c = 0; c < columns; ++c)
@@ -546,13 +548,26 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
         lastRow = std::max(lastRow, r);
       }
   std::vector<Case> cases;
+  const std::string fileSize =
+      " cells where the file has " + std::to_string(columns) + " x " + std::to_string(rows);
   for (int32_t c : {0, 1, columns - 1, columns + 1})
-    cases.push_back({"columns " + std::to_string(c), with(at, c, 4),
-                     c > lastColumn ? gridReason : recordsReason});
+    cases.push_back(
+        {"columns " + std::to_string(c), with(at, c, 4),
+         c > lastColumn ? gridReason : recordsReason,
+         c > lastColumn ? ": " + std::to_string(c) + " x " + std::to_string(rows) + fileSize : ""});
   for (int32_t r : {0, 1, rows - 1, rows + 1})
-    cases.push_back({"rows " + std::to_string(r), with(at + 4, r, 4),
-                     r > lastRow ? gridReason : recordsReason});
-  cases.push_back({"origin moved", with(at + 8, grid.origin().x + 1, 4), gridReason});
+    cases.push_back(
+        {"rows " + std::to_string(r), with(at + 4, r, 4), r > lastRow ? gridReason : recordsReason,
+         r > lastRow ? ": " + std::to_string(columns) + " x " + std::to_string(r) + fileSize : ""});
+  const std::string origin =
+      std::to_string(grid.origin().x) + ", " + std::to_string(grid.origin().y) + ")";
+  cases.push_back({"origin moved", with(at + 8, grid.origin().x + 1, 4), gridReason,
+                   ": its first cell at (" + std::to_string(grid.origin().x + 1) + ", " +
+                       std::to_string(grid.origin().y) + ") where the file has (" + origin});
+  // The grid's last field alone: its kept value.
+  cases.push_back({"kept value", with(at + 16, int64_t(grid.extra()) + 7, 4), gridReason,
+                   ": the kept value " + std::to_string(grid.extra() + 7) + " where the file has " +
+                       std::to_string(grid.extra()) + "."});
   cases.push_back({"a block past the last column",
                    with(firstRecord + 1, grid.origin().x + columns, 2),
                    "the level's state is cut short or damaged"});
@@ -574,6 +589,7 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
     EXPECT_FALSE(app->readSnapshot());
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("Snapshot refused: " + c.reason), std::string::npos) << said;
+    EXPECT_NE(said.find(c.differs), std::string::npos) << said;
     EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
     EXPECT_FALSE(folder.exists("snapshot.bin"));
     EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
@@ -588,4 +604,107 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
   testing::internal::GetCapturedStderr();
   ASSERT_NE(Engine::instance()->level(), nullptr);
   EXPECT_EQ(Engine::instance()->level()->blockGrid().blockCount(), blocks);
+}
+
+// The snapshot's level is the level file it matches; where that level is
+// played or its result shown, the player's profile must be at the same
+// level (the pause card and Restart would name and play two levels), and a
+// campaign must be the profile's campaign in progress, going on at that
+// level (at the next once it is complete). A pair that disagrees is refused
+// and the file kept aside; left under a menu, the level is one the player
+// walked away from, which no way back to play resumes.
+TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
+  // The second level is the room; the first the room a column wider, so
+  // that only the second's file matches the snapshot.
+  levelwriter::LevelPlan wider = gametest::roomWithSixBlocks();
+  wider.rooms[0].area.left -= 1;
+  file::BufferBinary widerBytes;
+  std::string error;
+  ASSERT_TRUE(levelwriter::levelFile(wider, widerBytes, error)) << error;
+  folder.write("engineConfig/level00_0.bin", gametest::bytesOf(widerBytes));
+  folder.write("engineConfig/level00_1.bin", levelBytes());
+  saveProfile();
+  startUp();
+  UserProfile &profile = UserProfile::instance();
+  profile.selectLevel(1);
+  ASSERT_NE(play(), nullptr);
+  const std::string valid = snapshotBytes();
+  ASSERT_EQ(valid.substr(4, 6), std::string("\x01game\0", 6));
+
+  // After the version and "game": the engine's state, its time, its mode.
+  auto on = [&](const char *screen, uint8_t state, uint8_t mode) {
+    std::string bytes = valid;
+    bytes[10] = char(state);
+    bytes[15] = char(mode);
+    return bytes.replace(4, 6, std::string("\x01") + screen + std::string(1, '\0'));
+  };
+  struct Case {
+    const char *what;
+    uint32_t current;
+    bool inCampaign;
+    uint32_t campaignAt;
+    std::string bytes;
+    const char *reason; // null: taken
+  };
+  const uint8_t playing = Engine::PLAYING, complete = Engine::COMPLETE;
+  const uint8_t single = Engine::SINGLE_LEVEL, campaign = Engine::CAMPAIGN;
+  const char *otherLevel = "its level is level 2, where the player's profile is at level 1";
+  const char *noCampaign = "it plays a campaign, where the player's profile has none in progress";
+  const Case cases[] = {
+      {"the same level", 1, false, 0, valid, nullptr},
+      {"another level", 0, false, 0, valid, otherLevel},
+      {"another level, complete", 0, false, 0, on("levelComplete", complete, single), otherLevel},
+      {"another level, campaign scores", 0, true, 1, on("campaignScores", complete, campaign),
+       otherLevel},
+      {"another level under a menu", 0, false, 0, on("home", playing, single), nullptr},
+      {"another level at the campaign's end", 0, false, 0,
+       on("campaignComplete", complete, campaign), nullptr},
+      {"a campaign the profile has not", 1, false, 1, on("game", playing, campaign), noCampaign},
+      {"a campaign going on elsewhere", 1, true, 5, on("game", playing, campaign),
+       "its campaign goes on at level 2, where the player's profile's goes on at level 6"},
+      {"the campaign's level", 1, true, 1, on("game", playing, campaign), nullptr},
+      {"a complete level, the campaign not on", 1, true, 1, on("levelComplete", complete, campaign),
+       "its campaign goes on at level 3, where the player's profile's goes on at level 2"},
+      {"a complete level, the campaign on", 1, true, 2, on("levelComplete", complete, campaign),
+       nullptr},
+      {"a single level in a campaign", 1, true, 7, on("game", playing, single), nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    profile.selectLevel(c.current);
+    profile.setCampaignInProgress(c.inCampaign);
+    profile.setCampaignLevel(c.campaignAt);
+    Level *before = Engine::instance()->level();
+    folder.write("snapshot.bin", c.bytes);
+    testing::internal::CaptureStderr();
+    const bool taken = app->readSnapshot();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!c.reason) {
+      EXPECT_TRUE(taken) << said;
+      EXPECT_NE(Engine::instance()->level(), before);
+      EXPECT_TRUE(folder.exists("snapshot.bin"));
+      continue;
+    }
+    EXPECT_FALSE(taken);
+    EXPECT_NE(said.find(std::string("Snapshot refused: ") + c.reason +
+                        ". It is kept as "
+                        "snapshot.bin.damaged."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    EXPECT_EQ(Engine::instance()->level(), before);
+    EXPECT_EQ(profile.currentLevel(), c.current);
+  }
+
+  // The pair that agrees resumes paused; Restart plays the snapshot's level.
+  profile.selectLevel(1);
+  folder.write("snapshot.bin", valid);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(app->readSnapshot());
+  EXPECT_TRUE(shown(L"pause"));
+  Engine::instance()->levelRestart();
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(gametest::utf8(Engine::instance()->levelFilePath()).find("level00_1.bin"),
+            std::string::npos);
 }

@@ -46,7 +46,12 @@ public:
     if (completed <= level)
       completed = level + 1;
   }
-  void beginCampaign() override { campaignInProgress = true; }
+  void beginCampaign() override {
+    inCampaign = true;
+    campaignAt = current;
+  }
+  bool campaignInProgress() const override { return inCampaign; }
+  uint32_t campaignLevel() const override { return campaignAt; }
   uint32_t levelScore(uint32_t level) const override {
     auto found = scores.find(level);
     return found == scores.end() ? 0 : found->second;
@@ -64,7 +69,8 @@ public:
   std::map<uint32_t, uint32_t> scores;
   uint32_t campaign = 0;
   uint32_t campaignLastLevel = 0;
-  bool campaignInProgress = false;
+  bool inCampaign = false;
+  uint32_t campaignAt = 0;
   int saves = 0;
 };
 

@@ -88,6 +88,8 @@ public:
     uint32_t mode = NO_MODE;
     bool newRecord = false;
     Level *level = nullptr;
+    // The catalogue's index of the level file the level is of.
+    uint32_t levelIndex = 0;
     // Why the fields were refused, for the log.
     String refusal;
   };
@@ -98,6 +100,11 @@ public:
   // read or is of no level file the game has (the refusal says which); the
   // engine is not touched either way.
   bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot);
+  // False when the level read is played or its result shown on the screen
+  // and the player's profile does not agree: another current level, or a
+  // campaign the profile has not in progress or continues elsewhere (the
+  // refusal says which).
+  static bool agreesWithProfile(const Snapshot &snapshot, Symbol screen, String &why);
   // Takes the fields, empties the render group and replaces the level by the
   // one read, which starts; the level file is read again at the next start.
   void applySnapshot(Snapshot &snapshot);
@@ -131,8 +138,8 @@ private:
   // Whether a level read from a saved game is one of the game's level
   // files: the same texture names, block grid size, origin and kept value,
   // level word and count of floor areas as one of them (the current
-  // level's is tried first). Why not, when it is not.
-  bool fromALevelFile(const Level &level, String &why);
+  // level's is tried first), and which. Why not, when it is not.
+  bool fromALevelFile(const Level &level, uint32_t &index, String &why);
 
   String m_levelFilePath;
   uint32_t m_state = IDLE;

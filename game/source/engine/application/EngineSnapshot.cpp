@@ -13,6 +13,9 @@
 #include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/Flag.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // State, state time, mode, new record, level present.
@@ -37,9 +40,22 @@ struct Outline {
     return size == o.size && origin.x == o.origin.x && origin.y == o.origin.y && extra == o.extra;
   }
   bool sameShape(const Outline &o) const { return sameGrid(o) && floorAreas == o.floorAreas; }
-  String gridText() const {
-    return String::format(L"%d x %d cells at (%d, %d)", size.width, size.height, origin.x,
-                          origin.y);
+  // Each field of the grid's head that differs from the file's, this
+  // outline's value first.
+  String gridDifference(const Outline &file) const {
+    String text;
+    auto add = [&text](const String &part) {
+      text += text.isEmpty() ? part : String(L", ") + part;
+    };
+    if (!(size == file.size))
+      add(String::format(L"%d x %d cells where the file has %d x %d", size.width, size.height,
+                         file.size.width, file.size.height));
+    if (origin.x != file.origin.x || origin.y != file.origin.y)
+      add(String::format(L"its first cell at (%d, %d) where the file has (%d, %d)", origin.x,
+                         origin.y, file.origin.x, file.origin.y));
+    if (extra != file.extra)
+      add(String::format(L"the kept value %u where the file has %u", extra, file.extra));
+    return text;
   }
 };
 
@@ -95,7 +111,7 @@ bool readOutline(file::ByteProducer &in, Outline &o) {
 
 } // namespace
 
-bool Engine::fromALevelFile(const Level &level, String &why) {
+bool Engine::fromALevelFile(const Level &level, uint32_t &index, String &why) {
   const Outline saved = outlineOf(level);
   LevelCatalogue &catalogue = LevelCatalogue::instance();
   const uint32_t count = catalogue.levelCount();
@@ -105,14 +121,16 @@ bool Engine::fromALevelFile(const Level &level, String &why) {
   String sameLevelPath;
   Outline sameLevel;
   for (uint32_t n = 0; n < count; ++n) {
-    const uint32_t index = (current + n) % count;
-    const String path = configDirectory() + L"/" + catalogue.levelName(index) + L".bin";
+    const uint32_t levelIndex = (current + n) % count;
+    const String path = configDirectory() + L"/" + catalogue.levelName(levelIndex) + L".bin";
     file::BufferBinary bytes;
     Outline outline;
     if (!bytes.open(path) || !readOutline(bytes, outline) || !outline.sameLevel(saved))
       continue;
-    if (outline.sameShape(saved))
+    if (outline.sameShape(saved)) {
+      index = levelIndex;
       return true;
+    }
     if (sameLevelPath.isEmpty()) {
       sameLevelPath = path;
       sameLevel = outline;
@@ -123,8 +141,8 @@ bool Engine::fromALevelFile(const Level &level, String &why) {
           saved.interior.text() + L"\", level word " + String::toString(saved.word) +
           L") is none of the game's level files";
   } else if (!saved.sameGrid(sameLevel)) {
-    why = String(L"its block grid of ") + saved.gridText() + L" is not its level's, " +
-          sameLevel.gridText() + L" in " + sameLevelPath;
+    why = String(L"its block grid is not its level's in ") + sameLevelPath + L": " +
+          saved.gridDifference(sameLevel);
   } else {
     why = String::format(L"it holds %u floor areas where its level has %u in ", saved.floorAreas,
                          sameLevel.floorAreas) +
@@ -183,10 +201,47 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
     return false;
   }
   String why;
-  if (!fromALevelFile(*snapshot.level, why)) {
+  if (!fromALevelFile(*snapshot.level, snapshot.levelIndex, why)) {
     delete snapshot.level;
     snapshot.level = nullptr;
     snapshot.refusal = why;
+    return false;
+  }
+  return true;
+}
+
+bool Engine::agreesWithProfile(const Snapshot &snapshot, Symbol screen, String &why) {
+  // Only where the level is played or its result shown does it matter:
+  // there the profile's level is the one restarted, named and scored. Left
+  // for a menu, it may have been passed over for another level or a new
+  // campaign, and no way back to play resumes it.
+  static const Symbol shownOn[] = {SYM(L"game"), SYM(L"levelComplete"), SYM(L"campaignScores")};
+  if (!snapshot.level ||
+      std::find(std::begin(shownOn), std::end(shownOn), screen) == std::end(shownOn))
+    return true;
+  GameProfile *profile = FrontEnd::currentProfile();
+  if (!profile)
+    return true;
+  const uint32_t level = snapshot.levelIndex, current = profile->currentLevel();
+  if (level != current) {
+    why = String::format(L"its level is level %u, where the player's profile is at level %u",
+                         level + 1, current + 1);
+    return false;
+  }
+  if (snapshot.mode != CAMPAIGN)
+    return true;
+  if (!profile->campaignInProgress()) {
+    why = L"it plays a campaign, where the player's profile has none in progress";
+    return false;
+  }
+  // Once the level is complete the campaign goes on at the next one.
+  const uint32_t count = LevelCatalogue::instance().levelCount();
+  const uint32_t campaignLevel =
+      snapshot.state == COMPLETE && level + 1 < count ? level + 1 : level;
+  if (profile->campaignLevel() != campaignLevel) {
+    why = String::format(L"its campaign goes on at level %u, where the player's profile's goes "
+                         L"on at level %u",
+                         campaignLevel + 1, profile->campaignLevel() + 1);
     return false;
   }
   return true;

@@ -74,6 +74,8 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     why = snapshot.refusal.isEmpty() ? String(L"the game's state does not read") : snapshot.refusal;
     return false;
   }
+  if (!Engine::agreesWithProfile(snapshot, screenName, why))
+    return false;
   if (!bounded::readCount(in, pageRecordBytes, pageCount)) {
     why = L"the count of pages is cut short or runs past the file";
     return false;

@@ -35,6 +35,9 @@ public:
   virtual void completeLevel(uint32_t level) = 0;
   // The campaign is in progress at the current level.
   virtual void beginCampaign() = 0;
+  virtual bool campaignInProgress() const = 0;
+  // The level at which the campaign in progress goes on.
+  virtual uint32_t campaignLevel() const = 0;
 
   // The player's stored score of a level of the catalogue; a new score must
   // be posted again.

@@ -203,7 +203,7 @@ TEST_F(EngineTest, StartingReadsTheProfilesLevelAndBeginsIt) {
   EXPECT_EQ(engine->state(), uint32_t(Engine::PLAYING));
   EXPECT_EQ(engine->stateTime(), 0.0f);
   // Outside the campaign no campaign begins.
-  EXPECT_FALSE(profile().campaignInProgress);
+  EXPECT_FALSE(profile().campaignInProgress());
 }
 
 TEST_F(EngineTest, LeavingEndsTheLevelAndTheInGamePagesOverIt) {
