@@ -232,6 +232,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   bool truth = false;
   // The value a name is bound to, for the records of names.
   const Token *held = nullptr;
+  // The key of a field looked up in held.
+  const Token *heldKey = nullptr;
   CodeExit result;
 
 #define BODY() (m_top->procedure.m_body)
@@ -992,24 +994,12 @@ bind : {
   NEXT();
 }
 
-valueField : {
+valueField:
   k = 3;
-  // "d key: lookup": the value (a number along a chain), or the literal
-  // empty symbol; the dictionary's handle never goes on the stack.
-  const Token &dictionary = *step->slot;
-  if (QUIP_UNLIKELY(!dictionary.isDictionary() || stack.n == stack.body->capacity))
-    goto first;
-  const Token *value = dictionary.dictionary().find(step->fieldKey->symbol());
-  if (value && value->isPlainNumber())
-    NUMBER_ON(value->number(), 0);
-  if (value) {
-    stack.at(stack.n).assignOther(*value);
-  } else {
-    freshSlot(stack).setPlainSymbol(Symbol::emptySymbol(), false);
-  }
-  stack.setCount(stack.n + 1);
-  NEXT();
-}
+  // "d key: lookup", the key a literal one.
+  held = step->slot;
+  heldKey = step->fieldKey;
+  goto heldField;
 
 valueChain : {
   k = 1;
@@ -1152,12 +1142,15 @@ valueValueHasKey : {
   TRUTH_ON_TESTING(dictionary.dictionary().find(key.symbol()) != nullptr, 0, false, true);
 }
 
-valueValueLookup : {
+valueValueLookup:
   k = 3;
+  held = step->slot;
+  heldKey = step->second;
+heldField : {
   // "d k lookup": the value (a number along a chain), or the literal empty
   // symbol; the dictionary's handle never goes on the stack.
-  const Token &dictionary = *step->slot;
-  const Token &key = *step->second;
+  const Token &dictionary = *held;
+  const Token &key = *heldKey;
   if (QUIP_UNLIKELY(!dictionary.isDictionary() || !key.isSymbol() ||
                     stack.n == stack.body->capacity))
     goto first;
