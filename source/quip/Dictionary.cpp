@@ -116,21 +116,22 @@ void reportNotTruth(Symbol key, const Token &value) {
                                L" is neither true nor false; read as true.");
 }
 
-template <typename Value> bool Dictionary::store(Symbol key, Value &&value) {
+template <typename Value>
+DictionaryEntry *Dictionary::store(Symbol key, Value &&value, bool followed, bool *added) {
   if (DictionaryEntry *entry = findEntry(key)) {
     // Interpreters remember which builtin a name runs: replacing one in
     // place must make them look again.
-    if (m_body->scopes && (entry->value.isBuiltin() || value.isBuiltin()))
+    if (!followed && m_body->scopes && (entry->value.isBuiltin() || value.isBuiltin()))
       bindingsChanged();
     if constexpr (std::is_same_v<Value, Token>)
       entry->value.swap(value);
     else
       entry->value = value;
-    return true;
+    return entry;
   }
   if (m_body->frozen || m_body->entries >= kMaxDictionaryKeys)
-    return false;
-  if (m_body->scopes)
+    return nullptr;
+  if (!followed && m_body->scopes)
     bindingsChanged();
   uint32_t index = m_body->bucketOf(container::hash(key));
   // Made before anything is counted: a refused entry leaves the body as it was.
@@ -143,12 +144,20 @@ template <typename Value> bool Dictionary::store(Symbol key, Value &&value) {
   m_body->absent = nullptr;
   if (m_body->usedBuckets > m_body->threshold)
     grow();
-  return true;
+  if (added)
+    *added = true;
+  return entry;
 }
 
-bool Dictionary::set(Symbol key, const Token &value) { return store(key, value); }
+bool Dictionary::set(Symbol key, const Token &value) { return store(key, value) != nullptr; }
 
-bool Dictionary::set(Symbol key, Token &&value) { return store(key, std::move(value)); }
+bool Dictionary::set(Symbol key, Token &&value) { return store(key, std::move(value)) != nullptr; }
+
+Token *Dictionary::setFollowed(Symbol key, Token &&value, bool &added) {
+  added = false;
+  DictionaryEntry *entry = store(key, std::move(value), true, &added);
+  return entry ? &entry->value : nullptr;
+}
 
 // Doubles the buckets and re-inserts every entry as a new key would be (at the
 // head of its chain), old buckets in order and each chain from its head; a

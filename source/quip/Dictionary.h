@@ -92,6 +92,10 @@ public:
   bool set(Symbol key, const Token &value);
   // The same, taking the value over (a string's text is not copied).
   bool set(Symbol key, Token &&value);
+  // set() for a body on one interpreter's dictionary stack alone, whose
+  // bindings that interpreter follows itself: no epoch moves. The stored
+  // value's place, or null when the key was refused; added tells a new key.
+  Token *setFollowed(Symbol key, Token &&value, bool &added);
   bool remove(Symbol key);
   bool isEmpty() const { return m_body->usedBuckets == 0; }
   // Every key as an executable symbol, in bucket order (newest first in a bucket).
@@ -125,7 +129,8 @@ public:
 
 private:
   inline DictionaryEntry *findEntry(Symbol key) const;
-  template <typename Value> bool store(Symbol key, Value &&value);
+  template <typename Value>
+  DictionaryEntry *store(Symbol key, Value &&value, bool followed = false, bool *added = nullptr);
   static void destroy(DictionaryBody *body);
   void grow();
 

@@ -35,9 +35,12 @@ Interpreter::Interpreter(Symbol name, ScriptManager *manager)
   m_dictionaries.reserve(8);
   m_procedures.reserve(32);
   // A script that spawns without end makes interpreters without end: each
-  // counts toward what script values hold (last: a refused charge leaves
-  // nothing counted).
+  // counts toward what script values hold (before the name table, which a
+  // refused charge would otherwise leave behind).
   chargeValueBytes(kInterpreterBytes);
+  m_names = new NameEntry[64]();
+  m_nameMask = 63;
+  m_nameShift = 32 - 6;
 }
 
 Interpreter::~Interpreter() {
@@ -52,6 +55,9 @@ Interpreter::~Interpreter() {
   held.emptyUnheld();
   for (uint32_t i = 0; i < m_dictionaries.size(); ++i)
     delete m_dictionaries[i];
+  for (uint32_t i = 0; i < m_localBlocks.size(); ++i)
+    delete[] m_localBlocks[i];
+  delete[] m_names;
 }
 
 Database *Interpreter::database() const {
@@ -81,7 +87,7 @@ Dictionary *Interpreter::dictionaryAt(uint32_t depth) {
     reportError(L"dictionary stack index out of bounds");
     return nullptr;
   }
-  return m_dictionaries[m_dictionaries.size() - 1 - depth];
+  return madeDictionary(m_dictionaries.size() - 1 - depth);
 }
 
 Dictionary *Interpreter::topDictionary() {
@@ -89,44 +95,7 @@ Dictionary *Interpreter::topDictionary() {
     reportError(L"dictionary stack underflow");
     return nullptr;
   }
-  return m_dictionaries.last();
-}
-
-bool Interpreter::popDictionary(Dictionary *out) {
-  if (m_dictionaries.size() == 2) {
-    reportError(L"attempt to expose protected dictionary");
-    return false;
-  }
-  if (m_dictionaries.isEmpty()) {
-    reportError(L"dictionary stack underflow");
-    return false;
-  }
-  Dictionary *top = m_dictionaries.pop();
-  top->leaveScope();
-  bindingsChanged();
-  if (out)
-    *out = *top;
-  delete top;
-  return true;
-}
-
-Token *Interpreter::resolveUncached(Symbol name, CachedName &cached) {
-  for (uint32_t i = m_dictionaries.size(); i-- > 0;) {
-    Token *value = m_dictionaries[i]->lookup(name);
-    if (value) {
-      static_assert(alignof(Token) >= 2);
-      cached.name = name.identity();
-      cached.value = reinterpret_cast<uintptr_t>(value) | (i + 1 == m_dictionaries.size() ? 1 : 0);
-      return value;
-    }
-  }
-  return nullptr;
-}
-
-void Interpreter::forgetNames() {
-  for (CachedName &cached : m_nameCache)
-    cached = CachedName{nullptr, 0};
-  m_nameCacheEpoch = g_bindingEpoch;
+  return madeDictionary(m_dictionaries.size() - 1);
 }
 
 void Interpreter::undefinedLookup(Symbol name) {
@@ -260,19 +229,27 @@ void Interpreter::finish() {
   // What the dictionaries and frames hold goes with them, rings included
   // (the manager's two dictionaries are its own).
   HeldValues held;
+  // A local scope that no script asked for as a dictionary has none.
   for (uint32_t i = 0; i < m_dictionaries.size(); ++i)
-    if (!m_manager || (!m_dictionaries[i]->sameBody(m_manager->builtins()) &&
-                       !m_dictionaries[i]->sameBody(m_manager->globals())))
+    if (m_dictionaries[i] &&
+        (!m_manager || (!m_dictionaries[i]->sameBody(m_manager->builtins()) &&
+                        !m_dictionaries[i]->sameBody(m_manager->globals()))))
       held.add(*m_dictionaries[i]);
   for (uint32_t i = 0; i < m_procedures.size(); ++i)
     held.add(m_procedures[i].procedure);
   held.emptyUnheld();
   while (!m_dictionaries.isEmpty()) {
-    Dictionary *dictionary = m_dictionaries.pop();
-    dictionary->leaveScope();
-    delete dictionary;
+    if (Dictionary *dictionary = m_dictionaries.pop()) {
+      dictionary->leaveScope();
+      delete dictionary;
+    }
   }
-  bindingsChanged();
+  m_firstLocal.clear();
+  dropLocals(0);
+  // Nothing is bound any more, and nothing kept may be used.
+  m_base = 0;
+  rebuildNames();
+  renewStamp();
   while (!m_procedures.isEmpty()) {
     Array released(std::move(m_procedures.last().procedure));
     dropTopFrame();
@@ -460,10 +437,7 @@ namespace {
 uint32_t g_lastStamp = 0;
 } // namespace
 
-void Interpreter::renewStamp() {
-  m_stampEpoch = g_bindingEpoch;
-  m_stamp = g_lastStamp == UINT32_MAX ? 0 : ++g_lastStamp;
-}
+void Interpreter::renewStamp() { m_stamp = g_lastStamp == UINT32_MAX ? 0 : ++g_lastStamp; }
 
 // The steps of a running (or atomic) interpreter: advance() and execute()
 // with the running frame's position, the operand count and the budget in
@@ -485,22 +459,17 @@ unsigned int Interpreter::runCounted(unsigned int maxSteps, unsigned int count) 
   unsigned int remaining = maxSteps - count;
   const State entered = state();
   // Nothing in the loop but a builtin call can change what a name is bound
-  // to: the stamp and the name cache are brought to the epoch here and after
-  // each call.
-  if (m_stampEpoch != g_bindingEpoch)
-    renewStamp();
+  // to: the name table and the stamp are brought to the epoch here and
+  // after each call (which may also have renewed the stamp).
+  if (m_epoch != g_bindingEpoch)
+    syncBindings();
   uint32_t stamp = m_stamp;
-  if (m_nameCacheEpoch != g_bindingEpoch)
-    forgetNames();
   inlined::Operands stack(this);
   // After a builtin call: the bindings and the stack may have changed.
   auto lookAgain = [&] {
-    if (m_stampEpoch != g_bindingEpoch) {
-      renewStamp();
-      stamp = m_stamp;
-    }
-    if (m_nameCacheEpoch != g_bindingEpoch)
-      forgetNames();
+    if (m_epoch != g_bindingEpoch)
+      syncBindings();
+    stamp = m_stamp;
     stack = inlined::Operands(this);
   };
   for (;;) {
@@ -569,21 +538,27 @@ unsigned int Interpreter::runCounted(unsigned int maxSteps, unsigned int count) 
         } else if (op != INLINE_NONE && inlined::run(op, this, stack)) {
           goto next;
         }
-        value = resolveCached(token.symbol());
-        if (!value) {
+        NameEntry *entry = boundSynced(token.symbol());
+        if (!entry) {
           if (!last)
             savePosition(pc);
           undefinedName(token.symbol());
           goto leave;
         }
+        value = entry->slot;
         if (value->type() == TYPE_ARRAY && value->isExecutable()) {
           if (!last)
             savePosition(pc);
           pushProcedure(value->array());
           goto reload;
         }
-        if (value->type() == TYPE_BUILTIN && value->inlineOp() != INLINE_NONE && stamp != 0)
+        // A builtin's op is remembered in the name's token when its binding
+        // may be kept (it is then watched).
+        if (value->type() == TYPE_BUILTIN && value->inlineOp() != INLINE_NONE && stamp != 0 &&
+            mayKeep(*entry)) {
+          entry->kept = stamp;
           token.rememberOp(value->inlineOp(), stamp);
+        }
       } else if (token.type() == TYPE_ERROR) {
         reportError(L"error token encountered in source stream");
         goto next;

@@ -116,21 +116,52 @@ public:
   Array &operands() { return m_operands; }
 
   // Dictionary stack (index 0 of the accessors is the top).
-  void pushDictionary(const Dictionary &dictionary) {
-    m_dictionaries.push(new Dictionary(dictionary));
-    m_dictionaries.last()->enterScope();
-    bindingsChanged();
+  void pushDictionary(const Dictionary &dictionary);
+  // Pushes a new empty dictionary ("begin"): a scope of locals, made a
+  // dictionary only when asked for.
+  [[gnu::always_inline]] void beginScope() {
+    // An empty scope hides nothing: no name's binding changes. Its level
+    // must be above the base, so the base is settled first.
+    if (m_epoch != g_bindingEpoch)
+      syncBindings();
+    m_dictionaries.push(nullptr);
+    m_firstLocal.push(m_localCount);
   }
   // Handles on the stack may be stored through, never moved to another body.
+  // (A dictionary "begin" pushed is made when first asked for here.)
   Dictionary *dictionaryAt(uint32_t depth);
   Dictionary *topDictionary();
-  // The same without a report: null when the stack is empty.
-  Dictionary *topDictionaryIfAny() const {
-    return m_dictionaries.isEmpty() ? nullptr : m_dictionaries.last();
-  }
   // Refuses to expose the manager's two shared dictionaries.
   bool popDictionary(Dictionary *out = nullptr);
+  // "end" where nothing refuses it (more than two dictionaries on the
+  // stack): the top goes.
+  void endScope();
   uint32_t dictionaryDepth() const { return m_dictionaries.size(); }
+  // "def": stores under the name in the first dictionary from the top that
+  // takes it (one holding the name, or one not frozen). False when a full
+  // dictionary refused a new key.
+  bool define(Symbol name, Token &&value);
+  // The same into the top dictionary alone ("defDictArgs").
+  bool defineInTop(Symbol name, Token &&value);
+  // "def" where the top is a scope of "begin" not made a dictionary, in its
+  // common case: the value goes over the name's local there, or is taken as
+  // a new local (and may renew the stamp, see keptBinding). False, nothing
+  // done, for any other case (the whole "def" decides).
+  [[gnu::always_inline]] bool defineLocal(Symbol name, Token &value) {
+    uint32_t top = m_dictionaries.size() - 1;
+    if (top == UINT32_MAX || m_dictionaries[top] || m_epoch != g_bindingEpoch)
+      return false;
+    NameEntry *entry = m_names + namePlace(name.identity());
+    if (entry->name != name.identity())
+      entry = findName(name);
+    if (!entry || !entry->slot || entry->level != top)
+      return defineNew(entry, name, value);
+    // Where builtins come or go, the whole "def" tells remembered ones.
+    if (entry->slot->isBuiltin() || value.isBuiltin())
+      return false;
+    entry->slot->takeFrom(value);
+    return true;
+  }
   // The value of a name, searched from the top dictionary down; null when
   // undefined (reported as "undefined symbol: " + name when asked).
   [[gnu::always_inline]] Token *lookup(Symbol name, bool reportUndefined = false) {
@@ -142,13 +173,37 @@ public:
   // The entry of the top dictionary that a name is bound in, or null when
   // the top dictionary does not hold it.
   [[gnu::always_inline]] Token *lookupInTop(Symbol name) {
-    if (!resolve(name))
-      return nullptr;
-    uintptr_t offset = uintptr_t(name.identity()) & ((kNameCacheSize - 1) * sizeof(CachedName));
-    uintptr_t value =
-        reinterpret_cast<CachedName *>(reinterpret_cast<char *>(m_nameCache) + offset)->value;
-    return value & 1 ? slotOf(value) : nullptr;
+    if (m_epoch != g_bindingEpoch)
+      syncBindings();
+    uint32_t top = m_dictionaries.size() - 1;
+    NameEntry *entry;
+    if (top >= m_base && top != UINT32_MAX) {
+      // A dictionary the script pushed: the table holds all its bindings,
+      // and the base need not be looked at.
+      entry = m_names + namePlace(name.identity());
+      if (entry->name != name.identity())
+        entry = findName(name);
+    } else {
+      entry = boundSynced(name);
+    }
+    return entry && entry->slot && entry->level == top ? entry->slot : nullptr;
   }
+  // For compiled records and remembered builtins, which keep what a name is
+  // bound to while this interpreter's stamp holds: the value's place when
+  // it may be kept (the name is then watched: any change of its binding
+  // renews the stamp), else null. Names bound in dictionaries pushed while
+  // the script runs (its local ones) and names rebound while kept are
+  // looked up at every use instead. The InTop form asks for a binding in
+  // the top dictionary, kept only while no dictionary is pushed above the
+  // ones the script started with (see atBase).
+  Token *keptBinding(Symbol name);
+  Token *keptBindingInTop(Symbol name);
+  // lookup() or lookupInTop(), saying whether the place may be kept as
+  // keptBinding() would.
+  Token *bindingFor(Symbol name, bool inTop, bool &keep);
+  // Whether the stack holds just the dictionaries the script started with:
+  // a binding kept in the top dictionary is still the top's.
+  bool atBase() const { return m_dictionaries.size() == m_base; }
   // Executes a name as a procedure's executable symbol is executed.
   void executeName(Symbol name);
 
@@ -281,13 +336,14 @@ private:
   // the builtin's included; true when the cut run ends now.
   [[gnu::noinline]] bool cutFrames(unsigned int &maxSteps, unsigned int &remaining);
   bool spawnedSince() const;
-  // After a builtin run by the compiled loop: whether it may go on itself.
-  inline bool goesOnAfterCall(State entered) const;
-  // A fresh stamp for the current binding epoch: unique to this interpreter
-  // and that epoch, it marks the builtins executable names remember.
+  // After a builtin run by the compiled loop: whether it may go on itself
+  // under the stamp it runs with.
+  inline bool goesOnAfterCall(State entered, uint32_t stamp) const;
+  // A fresh stamp: unique to this interpreter and the bindings its records
+  // and remembered builtins keep, it marks them; renewed when any of those
+  // bindings changes.
   [[gnu::noinline]] void renewStamp();
   uint32_t m_stamp = 0;
-  uint64_t m_stampEpoch = 0;
   // run() from a count of steps already spent.
   [[gnu::noinline]] unsigned int runOn(unsigned int maxSteps, unsigned int count);
   // One step of a running or atomic interpreter (step() without its checks).
@@ -378,43 +434,143 @@ private:
   Symbol m_name;
   ScriptManager *m_manager;
   Array m_operands;
+  // Bottom first; null for a dictionary pushed by "begin" that is not made
+  // yet: its keys and values are locals (below) until something asks for
+  // the dictionary itself, so that a procedure's local names cost no
+  // dictionary body, bucket or entry.
   container::Vector<Dictionary *> m_dictionaries;
-  // Recent name resolutions: the value slot where a name was found, all
-  // valid while the binding epoch they were made in holds, and forgotten
-  // together when it changes. A slot is a dictionary entry, which stays put
-  // until its key is removed or its body freed (a body is freed only after
-  // it has left the stack; both change the epoch); a
-  // store into an existing entry changes the slot's value in place.
-  // The slot's address has its low bit set when the name was found in the
-  // top dictionary ("def" stores over such a slot without a search); a push
-  // or pop of a dictionary changes the epoch.
-  struct CachedName {
-    const void *name;
-    uintptr_t value;
+  struct Local {
+    Symbol name;
+    Token value;
   };
-  static Token *slotOf(uintptr_t value) { return reinterpret_cast<Token *>(value & ~uintptr_t(1)); }
-  static constexpr uint32_t kNameCacheSize = 64;
-  CachedName m_nameCache[kNameCacheSize] = {};
-  uint64_t m_nameCacheEpoch = 0;
+  // The locals of every such scope on the stack, in the order defined, in
+  // blocks that never move (the name table points into them).
+  static constexpr uint32_t kLocalsPerBlock = 256;
+  container::Vector<Local *> m_localBlocks;
+  uint32_t m_localCount = 0;
+  // For each stack index, m_localCount when it was pushed: the locals of a
+  // scope run from its own to the next index's (the count, for the top).
+  // Only the top scope takes new ones; one below is made a dictionary first.
+  container::Vector<uint32_t> m_firstLocal;
+  Local &localAt(uint32_t i) { return m_localBlocks[i / kLocalsPerBlock][i % kLocalsPerBlock]; }
+  uint32_t localsEnd(uint32_t level) const {
+    return level + 1 < m_firstLocal.size() ? m_firstLocal[level + 1] : m_localCount;
+  }
+  // A new local of the top scope.
+  Token *addLocal(Symbol name, Token &&value);
+  // Lets go of the locals from index first on.
+  void dropLocals(uint32_t first);
+  // The dictionary at a stack index, made from its locals when it is a
+  // scope of "begin" (the name table then points into it).
+  Dictionary *madeDictionary(uint32_t level);
+  // Where names resolve, by name (shallow binding): an open-addressed table
+  // whose entry for a name holds the place of the value it resolves to and
+  // the stack index of the dictionary holding it. For the dictionaries above
+  // m_base (those pushed while the script runs) it is kept whole and exact,
+  // each entry with the bindings it hides, so a dictionary pushed or popped
+  // and a key defined there change only their own names' entries, and no
+  // look-up ever walks the stack. Names bound only in the base dictionaries
+  // (the manager's, the script's own) are found there when first asked and
+  // remembered until the epoch moves. The whole table is rebuilt when the
+  // epoch moves: a dictionary on some stack changed behind the interpreter's
+  // back.
+  struct NameEntry {
+    // The symbol's identity; null for an empty place.
+    const void *name;
+    // Where the name resolves; null when not yet found in the base.
+    Token *slot;
+    // The stack index of the dictionary holding slot.
+    uint32_t level;
+    // The binding this one hides, in m_hidden (kNoBinding: none above the
+    // base).
+    uint32_t hidden;
+    // The stamp under which a record or a remembered builtin keeps this
+    // binding.
+    uint32_t kept;
+    // Set when the binding changed while kept: the name is never kept again.
+    uint32_t rebound;
+  };
+  static_assert(sizeof(NameEntry) == 32);
+  struct HiddenBinding {
+    Token *slot;
+    uint32_t level;
+    uint32_t next;
+  };
+  static constexpr uint32_t kNoBinding = UINT32_MAX;
+  static constexpr uint32_t kNoBase = UINT32_MAX;
+  NameEntry *m_names = nullptr;
+  uint32_t m_nameMask = 0;
+  // 32 less the bits of the table's size (see namePlace).
+  uint32_t m_nameShift = 0;
+  // The first place to look for a name: its identity (16-byte aligned, so
+  // the bits above those) hashed by multiplication, whose top bits mix all
+  // of them.
+  [[gnu::always_inline]] uint32_t namePlace(const void *identity) const {
+    return (uint32_t(uintptr_t(identity) >> 4) * 0x9E3779B1u) >> m_nameShift;
+  }
+  uint32_t m_nameCount = 0;
+  container::Vector<HiddenBinding> m_hidden;
+  uint32_t m_freeHidden = kNoBinding;
+  // Dictionaries below this stack index are the base (set when names are
+  // first resolved: the dictionaries the script started with).
+  uint32_t m_base = kNoBase;
+  // The epoch the table and the stamp were made at.
+  uint64_t m_epoch = 0;
   [[gnu::always_inline]] Token *resolve(Symbol name) {
-    if (m_nameCacheEpoch != g_bindingEpoch)
-      forgetNames();
-    return resolveCached(name);
+    NameEntry *entry = bound(name);
+    return entry ? entry->slot : nullptr;
   }
-  // resolve() where the epoch is known to be the cache's.
-  [[gnu::always_inline]] Token *resolveCached(Symbol name) {
-    // Symbols are allocated 16-byte aligned: the bits above those pick the
-    // entry, already scaled to its size.
-    static_assert(sizeof(CachedName) == 16);
-    uintptr_t offset = uintptr_t(name.identity()) & ((kNameCacheSize - 1) * sizeof(CachedName));
-    CachedName &cached =
-        *reinterpret_cast<CachedName *>(reinterpret_cast<char *>(m_nameCache) + offset);
-    if (cached.name == name.identity())
-      return slotOf(cached.value);
-    return resolveUncached(name, cached);
+  // The entry of a bound name (its slot set), or null when the name is
+  // bound nowhere.
+  [[gnu::always_inline]] NameEntry *bound(Symbol name) {
+    if (m_epoch != g_bindingEpoch)
+      syncBindings();
+    return boundSynced(name);
   }
-  [[gnu::noinline]] void forgetNames();
-  [[gnu::noinline]] Token *resolveUncached(Symbol name, CachedName &cached);
+  // bound() where the epoch is known to be the table's.
+  [[gnu::always_inline]] NameEntry *boundSynced(Symbol name) {
+    NameEntry *entry = m_names + namePlace(name.identity());
+    if (__builtin_expect(entry->name == name.identity() && entry->slot != nullptr, 1))
+      return entry;
+    return boundSlowly(name);
+  }
+  [[gnu::always_inline]] Token *resolveSynced(Symbol name) {
+    NameEntry *entry = boundSynced(name);
+    return entry ? entry->slot : nullptr;
+  }
+  [[gnu::noinline]] NameEntry *boundSlowly(Symbol name);
+  // The entry of a name, or null.
+  NameEntry *findName(Symbol name);
+  // The entry of a name, made (empty) when missing.
+  NameEntry &nameEntry(Symbol name);
+  void growNames();
+  // Brings the table and the stamp to the epoch, rebuilding the table.
+  [[gnu::noinline]] void syncBindings();
+  // Empties the table and enters every binding above the base again.
+  void rebuildNames();
+  // A binding above the base, made where no dictionary above it holds the
+  // name.
+  void bindName(Symbol name, Token *slot, uint32_t level);
+  // The binding at level, the top, goes; the one it hid comes back.
+  void unbindName(Symbol name, uint32_t level);
+  // A kept binding changed: records and remembered builtins look again.
+  void bindingMoved(NameEntry &entry);
+  bool mayKeep(NameEntry &entry) const { return entry.level < m_base && !entry.rebound; }
+  // define() into the dictionary at a stack index: false when refused.
+  bool defineAt(uint32_t level, Symbol name, Token &&value, bool &stored);
+  // Takes the top dictionary off the stack, its names' bindings with it;
+  // the handle goes to the caller (null for a scope of locals).
+  Dictionary *removeTop();
+  // defineLocal() of a name the top scope lacks, whose entry (if any) the
+  // caller has found.
+  [[gnu::noinline]] bool defineNew(NameEntry *entry, Symbol name, Token &value);
+  // bindName() of a binding that hides the one the entry holds.
+  void hideBinding(NameEntry &entry, Token *slot, uint32_t level);
+  // The scope of locals on top goes, with its names' bindings.
+  void removeLocals(uint32_t first, uint32_t level);
+  // The place of a binding at a stack index moved (a scope made a
+  // dictionary).
+  void rebindName(Symbol name, uint32_t level, Token *slot);
   container::Vector<ProcedureFrame> m_procedures;
   // The top frame, or null when the procedure stack is empty (each step
   // starts from it).

@@ -11,12 +11,12 @@ namespace quip {
 namespace {
 
 // The builtin a token runs when executed: its own, or the one its name is
-// bound to; null for anything else.
+// bound to where that binding may be kept; null for anything else.
 const Token *builtinOf(Interpreter *interpreter, const Token &token) {
   if (token.isBuiltin())
     return &token;
   if (token.isSymbol() && token.isExecutable()) {
-    const Token *value = interpreter->lookup(token.symbol());
+    const Token *value = interpreter->keptBinding(token.symbol());
     if (value && value->isBuiltin())
       return value;
   }
@@ -31,11 +31,18 @@ InlineOp opAt(Interpreter *interpreter, const Token *tokens, uint32_t i, uint32_
 }
 
 // The entry of an executable name bound to a value that is not a builtin;
-// null for anything else.
-Token *boundValue(Interpreter *interpreter, const Token *tokens, uint32_t i, uint32_t n) {
+// null for anything else. When that binding may not be kept, looked is set
+// (the record looks its names up as it runs).
+Token *boundValue(Interpreter *interpreter, const Token *tokens, uint32_t i, uint32_t n,
+                  bool &looked) {
   if (i >= n || !tokens[i].isSymbol() || !tokens[i].isExecutable())
     return nullptr;
-  Token *value = interpreter->lookup(tokens[i].symbol());
+  Token *value = interpreter->keptBinding(tokens[i].symbol());
+  if (!value) {
+    value = interpreter->lookup(tokens[i].symbol());
+    if (value)
+      looked = true;
+  }
   return value && !value->isBuiltin() ? value : nullptr;
 }
 
@@ -270,9 +277,9 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
         InlineOp op = opAt(interpreter, tokens, p + 2, n);
         Token *slot = nullptr;
         if (op == INLINE_PLUS_EQUALS || op == INLINE_MINUS_EQUALS)
-          slot = interpreter->lookup(token.symbol());
+          slot = interpreter->keptBinding(token.symbol());
         else if (op == INLINE_DEF)
-          slot = interpreter->lookupInTop(token.symbol());
+          slot = interpreter->keptBindingInTop(token.symbol());
         if (slot) {
           step.op = CODE_ASSIGN_LITERAL;
           step.first = CODE_PUSH_PLAIN;
@@ -281,31 +288,55 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
           step.number = tokens[p + 1].number();
           step.slot = slot;
         }
+      } else if (opAt(interpreter, tokens, p + 1, n) == INLINE_SWAP &&
+                 opAt(interpreter, tokens, p + 2, n) == INLINE_DEF) {
+        step.op = CODE_BIND;
+        step.first = CODE_PUSH_PLAIN;
+        step.steps = 3;
+        step.inlineOp = INLINE_DEF;
+        step.definedName = nullptr;
+        step.slot = nullptr;
       }
       return step;
     }
-    Token *value = interpreter->lookup(token.symbol());
-    if (!value)
+    // A name whose binding is kept runs by its place, found now; any other
+    // (a local, or one not bound yet) is looked up as it runs, and so are
+    // the names of a record it starts.
+    Token *kept = interpreter->keptBinding(token.symbol());
+    Token *value = kept ? kept : interpreter->lookup(token.symbol());
+    if (value && value->isBuiltin()) {
+      if (kept)
+        return builtinStep(step, *value);
+      step.op = CODE_NAME;
+      step.nameToken = &token;
       return step;
-    if (value->isBuiltin())
-      return builtinStep(step, *value);
-    step.op = value->isProcedure() ? CODE_CALL_PROCEDURE : CODE_VALUE;
-    step.slot = value;
+    }
+    if (kept) {
+      step.op = value->isProcedure() ? CODE_CALL_PROCEDURE : CODE_VALUE;
+      step.slot = value;
+    } else {
+      step.op = CODE_NAME;
+      step.nameToken = &token;
+      if (!value)
+        return step;
+    }
+    // Whether the second name of a record of two is looked up as it runs.
+    bool looked = false;
     InlineOp bumpOp;
     if (uint8_t steps = bumpSteps(interpreter, tokens, p, n, bumpOp);
-        steps && boundValue(interpreter, tokens, p + 1, n)) {
+        steps && boundValue(interpreter, tokens, p + 1, n, looked)) {
       step.op = CODE_BUMP;
       step.first = CODE_VALUE;
       step.steps = steps;
       step.inlineOp = bumpOp;
-      step.second = boundValue(interpreter, tokens, p + 1, n);
+      step.second = boundValue(interpreter, tokens, p + 1, n, looked);
     } else if (InlineOp op = opAt(interpreter, tokens, p + 1, n);
-               op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE) {
+               (looked = false, op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE)) {
       step.op = valueOpRecord(op);
       step.first = CODE_VALUE;
       step.steps = 2;
       step.inlineOp = op;
-    } else if (Token *second = boundValue(interpreter, tokens, p + 1, n);
+    } else if (Token *second = boundValue(interpreter, tokens, p + 1, n, looked);
                second && (op = opAt(interpreter, tokens, p + 2, n)) != INLINE_NONE &&
                valueValueRecord(op) != CODE_TOKEN) {
       step.op = valueValueRecord(op);
@@ -327,6 +358,18 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
             step.op = CODE_VALUE_LITERAL_OP;
         }
       }
+    } else if (p + 2 < n && tokens[p + 1].isSymbol() && !tokens[p + 1].isExecutable() &&
+               opAt(interpreter, tokens, p + 2, n) == INLINE_LOOKUP) {
+      step.op = CODE_VALUE_FIELD;
+      step.first = CODE_VALUE;
+      step.steps = 3;
+      step.inlineOp = INLINE_LOOKUP;
+      step.fieldKey = &tokens[p + 1];
+    }
+    if (step.first == CODE_VALUE && (!kept || (namesOf(step.op) == 2 && looked))) {
+      // The names are looked up as the record runs (see CODE_NAMES).
+      step.first = step.op;
+      step.op = CODE_NAMES;
     }
     return step;
   }

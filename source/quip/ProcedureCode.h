@@ -1,8 +1,9 @@
 #pragma once
 // The compiled form of a procedure: one step record per token, made for one
-// interpreter and binding epoch (its stamp) and one version of the body. Names
-// are resolved once, to the builtin or the dictionary entry they are bound
-// to, and the common runs of tokens ("i 1 +=", "n 1 -", "{...} if") are taken
+// interpreter and the bindings it keeps (its stamp) and one version of the
+// body. Names whose bindings may be kept are resolved once, to the builtin or
+// the dictionary entry they are bound to (the others are looked up as they
+// run), and the common runs of tokens ("i 1 +=", "n 1 -", "{...} if") are taken
 // as one record that counts as all their steps. A token-by-token loop spends
 // most of its time finding out what each token is; the compiled form knows.
 //
@@ -127,6 +128,22 @@ enum CodeOp : uint8_t {
   // "+" (inlineOp). The stored number changes in place; n is read from the
   // body (the record's last three tokens).
   CODE_BUMP,
+  // A name whose binding is not kept (bound where bindings come and go, such
+  // as a procedure's local dictionary, or not bound yet): looked up when it
+  // runs, then run as CODE_VALUE runs its value. nameToken is its token.
+  CODE_NAME,
+  // A record of the kinds above that start with a name (first, in place of
+  // the first token's kind), whose names are looked up as it runs: their
+  // places are written into the record (slot, and second for two names),
+  // and the record of kind first runs. It falls back on its tokens run one
+  // at a time.
+  CODE_NAMES,
+  // "name: swap def" (3 steps): the value on top stored under the name.
+  CODE_BIND,
+  // A name bound to a dictionary, a literal key and "lookup" (3 steps):
+  // the value is pushed (a number going on along a chain); fieldKey is the
+  // key's token.
+  CODE_VALUE_FIELD,
   CODE_OP_COUNT
 };
 
@@ -159,6 +176,7 @@ struct CodeStep {
     const void *definedName;
     // The entry of the second of two names.
     Token *second;
+    const Token *fieldKey;
     // A push of a number or a literal symbol: the token's two words.
     uint64_t pushedHead;
     // "if" and "ifelse": the body run when the condition holds.
@@ -169,6 +187,7 @@ struct CodeStep {
   };
   union {
     Token *slot;
+    const Token *nameToken;
     Builtin builtin;
     uint64_t pushedPayload;
     // The body run when it does not ("if": null).
@@ -181,6 +200,23 @@ struct CodeStep {
   };
 };
 static_assert(sizeof(CodeStep) == 32);
+
+// How many names a record of a kind that starts with a name takes its
+// values from (slot, and second for two).
+inline int namesOf(CodeOp op) {
+  switch (op) {
+#define QUIP_CODE_OPS(name, function) case CODE_VALUE_VALUE_##name:
+    QUIP_BINARY_OPS(QUIP_CODE_OPS)
+#undef QUIP_CODE_OPS
+  case CODE_VALUE_VALUE_AT:
+  case CODE_VALUE_VALUE_HAS_KEY:
+  case CODE_VALUE_VALUE_LOOKUP:
+  case CODE_BUMP:
+    return 2;
+  default:
+    return 1;
+  }
+}
 // A body's form is read from the record entering it, where it is remembered,
 // rather than from the body: one load less between a call and the callee's
 // first record, on which every step after it waits. It is used only while it

@@ -38,19 +38,25 @@ namespace {
 }
 
 // The entry a "def" (inTop), "+=" or "-=" record stores into under a name:
-// the one it remembers for that name, or the one found, then remembered;
-// null when the name is not bound there. An entry stays put while the
-// bindings hold, and records live no longer than that (their stamp).
+// the one it remembers for that name, or the one found, then remembered when
+// its binding may be kept; null when the name is not bound there. A kept
+// binding holds while the records' stamp does; one in the top dictionary
+// is still the top's while no dictionary is pushed above the base.
 [[gnu::always_inline]] inline Token *storedEntry(Interpreter *interpreter, const CodeStep &step,
                                                  Symbol name, bool inTop) {
+  // A dictionary pushed while the script runs is the top: nothing there is
+  // kept.
+  if (inTop && !interpreter->atBase())
+    return interpreter->lookupInTop(name);
   if (__builtin_expect(step.definedName == name.identity(), 1)) {
     // Never null: only an entry found is remembered.
     if (!step.slot)
       __builtin_unreachable();
     return step.slot;
   }
-  Token *entry = inTop ? interpreter->lookupInTop(name) : interpreter->lookup(name);
-  if (entry) {
+  bool keep;
+  Token *entry = interpreter->bindingFor(name, inTop, keep);
+  if (keep) {
     CodeStep &record = const_cast<CodeStep &>(step);
     record.definedName = name.identity();
     record.slot = entry;
@@ -74,9 +80,9 @@ namespace {
 // After a builtin: the loop goes on by itself unless its caller has
 // something to do (the state changed, the bindings moved, or a script was
 // spawned while frames are being cut).
-[[gnu::always_inline]] inline bool Interpreter::goesOnAfterCall(State entered) const {
-  return state() == entered && m_stampEpoch == g_bindingEpoch &&
-         m_nameCacheEpoch == g_bindingEpoch &&
+[[gnu::always_inline]] inline bool Interpreter::goesOnAfterCall(State entered,
+                                                                uint32_t stamp) const {
+  return state() == entered && m_epoch == g_bindingEpoch && m_stamp == stamp &&
          !(m_frameSteps && entered == RUNNING && m_manager &&
            m_manager->spawnCount() != m_spawnsSeen);
 }
@@ -121,7 +127,11 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&valueValueHasKey,
                                                      &&valueValueLookup,
                                                      &&stringConcat,
-                                                     &&bump};
+                                                     &&bump,
+                                                     &&name,
+                                                     &&names1,
+                                                     &&bind,
+                                                     &&valueField};
 #undef QUIP_CODE_LABELS
   // Where a number computed and not yet on the stack goes on, by the op of
   // the record after it (see NUMBER_ON).
@@ -151,6 +161,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&chainValueModulus, &&numberEnd,
       &&numberEnd,         &&chainSwapPutIndex,
       &&numberEnd,         &&numberEnd,
+      &&numberEnd,         &&numberEnd,
+      &&numberEnd,         &&numberEnd,
       &&numberEnd,         &&numberEnd};
   static_assert(sizeof(kChain) / sizeof(kChain[0]) == CODE_OP_COUNT);
 #undef QUIP_CHAIN_LABELS
@@ -164,6 +176,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&underInlineOther, &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
+      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
@@ -217,6 +230,10 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   float under = 0.0f;
   // A truth computed and not yet on the stack (see TRUTH_ON).
   bool truth = false;
+  // The value a name is bound to, for the records of names.
+  const Token *held = nullptr;
+  // The key of a field looked up in held.
+  const Token *heldKey = nullptr;
   CodeExit result;
 
 #define BODY() (m_top->procedure.m_body)
@@ -260,7 +277,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
 #define AFTER_CALL()                                                                               \
   do {                                                                                             \
     stack = inlined::Operands(this);                                                               \
-    if (remaining != 0 && goesOnAfterCall(entered))                                                \
+    if (remaining != 0 && goesOnAfterCall(entered, stamp))                                         \
       goto enter;                                                                                  \
     LEAVE(remaining == 0 ? CODE_EXIT_BUDGET : CODE_EXIT_LEAVE);                                    \
   } while (0)
@@ -276,6 +293,24 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       goto frameDone;                                                                              \
     m_top->position = POSITION();                                                                  \
     LEAVE(remaining == 0 ? CODE_EXIT_BUDGET : CODE_EXIT_RELOAD);                                   \
+  } while (0)
+
+// A record that may have changed where names are bound (a name defined, a
+// dictionary popped): when that renewed the stamp, this body's records, and
+// any other's made under the old stamp, no longer hold, and the loop leaves
+// (the caller looks again, and takes the new stamp).
+#define NEXT_UNLESS_RESTAMPED()                                                                    \
+  do {                                                                                             \
+    if (__builtin_expect(m_stamp == stamp, 1))                                                     \
+      NEXT();                                                                                      \
+    remaining = base - AFTER();                                                                    \
+    if (LAST()) {                                                                                  \
+      dropDoneFrame();                                                                             \
+    } else {                                                                                       \
+      TAKE_BRANCH();                                                                               \
+      m_top->position = AFTER();                                                                   \
+    }                                                                                              \
+    LEAVE(remaining == 0 ? CODE_EXIT_BUDGET : CODE_EXIT_LEAVE);                                    \
   } while (0)
 
 // The procedure body next is entered (see callBody), from a record whose
@@ -497,6 +532,13 @@ start:
           (code->steps()[i + 1].op != CODE_INLINE ||
            code->steps()[i + 1].inlineOp == INLINE_MODULUS))
         record.handler = &&valueChain;
+      if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
+        record.handler = &&names2;
+      if (record.op == CODE_NAME && i < code->count &&
+          kChain[code->steps()[i + 1].op] != &&numberEnd &&
+          (code->steps()[i + 1].op != CODE_INLINE ||
+           code->steps()[i + 1].inlineOp == INLINE_MODULUS))
+        record.handler = &&nameChain;
       // A call in last position (a loop's tail call) knows it.
       if (record.op == CODE_CALL_PROCEDURE && code->steps()[i + 1].op == CODE_END)
         record.handler = &&callProcedureLast;
@@ -533,6 +575,12 @@ start:
           break;
         case INLINE_HAS_KEY:
           record.handler = &&inlineHasKey;
+          break;
+        case INLINE_BEGIN:
+          record.handler = &&inlineBegin;
+          break;
+        case INLINE_END:
+          record.handler = &&inlineEnd;
           break;
         default:
           break;
@@ -778,16 +826,35 @@ inlinePop:
   goto call;
 inlineDef : {
   k = 1;
-  // "def" of a name the top dictionary holds; the other cases are the token
-  // loop's.
+  // "def" into a scope of locals, or of a name the top dictionary holds
+  // where that is a base one; the other cases are the token loop's.
   if (QUIP_UNLIKELY(stack.n < 2 || !stack.fromTop(1).isSymbol()))
     goto single;
+  if (!atBase()) {
+    if (QUIP_UNLIKELY(!defineLocal(stack.fromTop(1).symbol(), stack.fromTop(0))))
+      goto single;
+    stack.setCount(stack.n - 2);
+    NEXT_UNLESS_RESTAMPED();
+  }
   Token *stored = storedEntry(this, *step, stack.fromTop(1).symbol(), true);
   if (QUIP_UNLIKELY(!inlined::storeOver(stored, stack.fromTop(0))))
     goto single;
   stack.setCount(stack.n - 2);
   NEXT();
 }
+
+inlineBegin:
+  k = 1;
+  beginScope();
+  NEXT();
+
+inlineEnd:
+  k = 1;
+  // The builtin reports a stack it may not pop.
+  if (QUIP_UNLIKELY(m_dictionaries.size() <= 2))
+    goto call;
+  endScope();
+  NEXT_UNLESS_RESTAMPED();
 
 // "+=" or "-=" of a computed amount, remembering the entry as "def" does.
 #define QUIP_INLINE_UPDATE(label, sign)                                                            \
@@ -834,11 +901,13 @@ call : {
 }
 
   // Names bound to values.
-value : {
+value:
   k = 1;
+  held = step->slot;
+heldValue : {
   // Tested in order of use, rather than through a table: a jump through a
   // table at every name predicts badly.
-  Token &bound = *step->slot;
+  const Token &bound = *held;
   Type type = bound.type();
   if (type == TYPE_NUMBER || type == TYPE_SYMBOL) {
     if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
@@ -860,7 +929,7 @@ value : {
     stack.setCount(stack.n + 1);
     NEXT();
   }
-  // A builtin was bound when compiled to a value, so not under this stamp:
+  // A builtin: a name bound to one when compiled would have its record, so
   // the token loop decides.
   if (QUIP_UNLIKELY(type == TYPE_BUILTIN))
     goto single;
@@ -868,6 +937,69 @@ value : {
   stack = inlined::Operands(this);
   NEXT();
 }
+
+name:
+  // A name looked up as it runs (an undefined one runs by the token loop,
+  // which reports it).
+  k = 1;
+  held = resolve(step->nameToken->symbol());
+  if (QUIP_UNLIKELY(!held))
+    goto single;
+  goto heldValue;
+
+nameChain : {
+  // The same, its number going along a chain.
+  k = 1;
+  held = resolve(step->nameToken->symbol());
+  if (QUIP_UNLIKELY(!held))
+    goto single;
+  if (QUIP_UNLIKELY(!held->isNumber() || stack.n == stack.body->capacity))
+    goto heldValue;
+  NUMBER_ON(held->number(), 0);
+}
+
+names2 : {
+  // A record whose names are looked up as it runs: their places go into the
+  // record, which then runs as the record of its kind (first) does; a name
+  // bound nowhere runs by the token loop, which reports it.
+  held = resolve(RUNNING()->elements[POSITION() + 1].symbol());
+  if (QUIP_UNLIKELY(!held))
+    goto single;
+  const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);
+}
+names1 : {
+  held = resolve(RUNNING()->elements[POSITION()].symbol());
+  if (QUIP_UNLIKELY(!held))
+    goto single;
+  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
+  goto *kLabels[step->first];
+}
+
+bind : {
+  // "name: swap def": the value on top is stored under the name, as "def"
+  // would (its other cases run token by token).
+  k = 3;
+  if (QUIP_UNLIKELY(stack.n == 0))
+    goto first;
+  Symbol bound = RUNNING()->elements[POSITION()].symbol();
+  if (!atBase()) {
+    if (QUIP_UNLIKELY(!defineLocal(bound, stack.fromTop(0))))
+      goto first;
+    stack.setCount(stack.n - 1);
+    NEXT_UNLESS_RESTAMPED();
+  }
+  if (QUIP_UNLIKELY(!inlined::storeOver(storedEntry(this, *step, bound, true), stack.fromTop(0))))
+    goto first;
+  stack.setCount(stack.n - 1);
+  NEXT();
+}
+
+valueField:
+  k = 3;
+  // "d key: lookup", the key a literal one.
+  held = step->slot;
+  heldKey = step->fieldKey;
+  goto heldField;
 
 valueChain : {
   k = 1;
@@ -1010,12 +1142,15 @@ valueValueHasKey : {
   TRUTH_ON_TESTING(dictionary.dictionary().find(key.symbol()) != nullptr, 0, false, true);
 }
 
-valueValueLookup : {
+valueValueLookup:
   k = 3;
+  held = step->slot;
+  heldKey = step->second;
+heldField : {
   // "d k lookup": the value (a number along a chain), or the literal empty
   // symbol; the dictionary's handle never goes on the stack.
-  const Token &dictionary = *step->slot;
-  const Token &key = *step->second;
+  const Token &dictionary = *held;
+  const Token &key = *heldKey;
   if (QUIP_UNLIKELY(!dictionary.isDictionary() || !key.isSymbol() ||
                     stack.n == stack.body->capacity))
     goto first;
@@ -1199,11 +1334,12 @@ valueLiteralModulus : {
 #undef QUIP_VALUE_LITERAL_EQUALITY
 
 assignLiteral : {
-  // "name: 0 def": the entry is known ("+=" and "-=" have code of their own,
-  // chosen when the records are threaded).
+  // "name: 0 def": the entry is known, in the top dictionary while that is
+  // a base one ("+=" and "-=" have code of their own, chosen when the
+  // records are threaded).
   k = 3;
   Token &stored = *step->slot;
-  if (QUIP_UNLIKELY(stored.isBuiltin()))
+  if (QUIP_UNLIKELY(stored.isBuiltin() || !atBase()))
     goto first;
   stored.release();
   stored.setPlainNumber(step->number);
@@ -1432,7 +1568,7 @@ single:
     stack = inlined::Operands(this);
     if (--remaining == 0)
       LEAVE(CODE_EXIT_BUDGET);
-    if (!changed || goesOnAfterCall(entered))
+    if (!changed || goesOnAfterCall(entered, stamp))
       goto enter;
     LEAVE(CODE_EXIT_LEAVE);
   }
@@ -1451,6 +1587,7 @@ leave:
 #undef LEAVE
 #undef AFTER_CALL
 #undef NEXT_UNLESS_CHANGED
+#undef NEXT_UNLESS_RESTAMPED
 #undef BRANCH_ON
 #undef CHAIN
 #undef ENTER_NEXT

@@ -81,6 +81,8 @@ enum InlineOp : uint8_t {
   INLINE_TO_STRING,
   INLINE_HAS_KEY,
   INLINE_REMOVE_KEY,
+  INLINE_BEGIN,
+  INLINE_END,
   INLINE_COUNT
 };
 InlineOp inlineOpOf(Builtin function);

@@ -382,9 +382,10 @@ void builtin_defDictArgs(Interpreter *in, int *error) {
     return;
   if (!popDictionary(in, error, function, L"dict", dict))
     return;
-  Dictionary *target = in->topDictionary();
-  if (!target)
+  if (in->dictionaryDepth() == 0) {
+    in->topDictionary(); // reports the underflow
     return;
+  }
   const Array &list = names.array();
   for (uint32_t i = 0; i < list.count(); ++i) {
     const Token &element = list[i];
@@ -403,7 +404,7 @@ void builtin_defDictArgs(Interpreter *in, int *error) {
       builtinError(in, error, function, message);
       return;
     }
-    if (!target->set(element.symbol(), *value) && target->isFull()) {
+    if (!in->defineInTop(element.symbol(), Token(*value))) {
       dictionaryFull(in, error, function);
       return;
     }

@@ -204,6 +204,8 @@ void registerInlineBuiltins() {
   setInlineBuiltin(INLINE_DIVIDE_EQUALS, builtin_divideEquals);
   setInlineBuiltin(INLINE_INDEX, builtin_index);
   setInlineBuiltin(INLINE_PUT_INDEX, builtin_putIndex);
+  setInlineBuiltin(INLINE_BEGIN, builtin_begin);
+  setInlineBuiltin(INLINE_END, builtin_end);
   setInlineBuiltin(INLINE_DEF, builtin_def);
   setInlineBuiltin(INLINE_AT, builtin_at);
   setInlineBuiltin(INLINE_PUT, builtin_put);

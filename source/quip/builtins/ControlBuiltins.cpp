@@ -133,7 +133,7 @@ void builtin_return(Interpreter *interpreter, int *error) {
   interpreter->popProcedure();
 }
 
-void builtin_begin(Interpreter *interpreter, int *) { interpreter->pushDictionary(Dictionary()); }
+void builtin_begin(Interpreter *interpreter, int *) { interpreter->beginScope(); }
 
 void builtin_end(Interpreter *interpreter, int *error) {
   if (interpreter->dictionaryDepth() == 0) {
@@ -151,15 +151,8 @@ void builtin_def(Interpreter *interpreter, int *error) {
     return;
   // The first dictionary from the top that accepts the store keeps it; a
   // frozen dictionary without the name passes it down, a full one fails.
-  for (uint32_t depth = 0; depth < interpreter->dictionaryDepth(); ++depth) {
-    Dictionary *dictionary = interpreter->dictionaryAt(depth);
-    if (dictionary->set(name.symbol(), std::move(value)))
-      return;
-    if (dictionary->isFull()) {
-      dictionaryFull(interpreter, error, __func__);
-      return;
-    }
-  }
+  if (!interpreter->define(name.symbol(), std::move(value)))
+    dictionaryFull(interpreter, error, __func__);
 }
 
 void builtin_load(Interpreter *interpreter, int *error) {

@@ -1,0 +1,435 @@
+// Name look-up through the dictionary stack, by a table kept by name
+// (see Interpreter::NameEntry), and the changes of the stack that it
+// follows: dictionaries pushed and popped, keys defined.
+
+#include "quip/Interpreter.h"
+
+#include <bit>
+#include <cstring>
+
+namespace quip {
+
+Interpreter::NameEntry *Interpreter::findName(Symbol name) {
+  const void *identity = name.identity();
+  uint32_t i = namePlace(identity);
+  for (;;) {
+    NameEntry &entry = m_names[i];
+    if (entry.name == identity)
+      return &entry;
+    if (!entry.name)
+      return nullptr;
+    i = (i + 1) & m_nameMask;
+  }
+}
+
+Interpreter::NameEntry &Interpreter::nameEntry(Symbol name) {
+  if (NameEntry *entry = findName(name))
+    return *entry;
+  // At most a quarter full: most names are found at their first place,
+  // which is the only one the inline look-up tries.
+  if (4 * (m_nameCount + 1) > m_nameMask + 1)
+    growNames();
+  const void *identity = name.identity();
+  uint32_t i = namePlace(identity);
+  while (m_names[i].name)
+    i = (i + 1) & m_nameMask;
+  ++m_nameCount;
+  m_names[i] = NameEntry{identity, nullptr, 0, kNoBinding, 0, 0};
+  return m_names[i];
+}
+
+void Interpreter::growNames() {
+  // Entries that say nothing (no binding, never rebound) are left behind;
+  // the table doubles only when what is left still fills a quarter of it.
+  uint32_t live = 0;
+  for (uint32_t i = 0; i <= m_nameMask; ++i)
+    if (m_names[i].name && (m_names[i].slot || m_names[i].rebound))
+      ++live;
+  uint32_t size = m_nameMask + 1;
+  if (4 * (live + 1) > size)
+    size *= 2;
+  NameEntry *old = m_names;
+  uint32_t oldSize = m_nameMask + 1;
+  m_names = new NameEntry[size]();
+  m_nameMask = size - 1;
+  m_nameShift = 32 - uint32_t(std::countr_zero(size));
+  m_nameCount = 0;
+  for (uint32_t j = 0; j < oldSize; ++j) {
+    const NameEntry &entry = old[j];
+    if (!entry.name || (!entry.slot && !entry.rebound))
+      continue;
+    uint32_t i = namePlace(entry.name);
+    while (m_names[i].name)
+      i = (i + 1) & m_nameMask;
+    m_names[i] = entry;
+    ++m_nameCount;
+  }
+  delete[] old;
+}
+
+Interpreter::NameEntry *Interpreter::boundSlowly(Symbol name) {
+  NameEntry *entry = findName(name);
+  if (entry && entry->slot)
+    return entry;
+  // Bound nowhere above the base: the base dictionaries, from the top down.
+  for (uint32_t level = m_base; level-- > 0;) {
+    if (Token *value = m_dictionaries[level]->lookup(name)) {
+      NameEntry &found = nameEntry(name);
+      found.slot = value;
+      found.level = level;
+      found.hidden = kNoBinding;
+      return &found;
+    }
+  }
+  return nullptr;
+}
+
+void Interpreter::syncBindings() {
+  if (m_base == kNoBase)
+    m_base = m_dictionaries.size();
+  rebuildNames();
+  m_epoch = g_bindingEpoch;
+  renewStamp();
+}
+
+void Interpreter::rebuildNames() {
+  std::memset(static_cast<void *>(m_names), 0, sizeof(NameEntry) * (m_nameMask + 1));
+  m_nameCount = 0;
+  m_hidden.clear();
+  m_freeHidden = kNoBinding;
+  if (m_base > m_dictionaries.size())
+    m_base = m_dictionaries.size();
+  for (uint32_t level = m_base; level < m_dictionaries.size(); ++level) {
+    if (Dictionary *dictionary = m_dictionaries[level]) {
+      dictionary->forEach([&](Symbol key, Token &value) { bindName(key, &value, level); });
+      continue;
+    }
+    for (uint32_t i = m_firstLocal[level]; i < localsEnd(level); ++i)
+      bindName(localAt(i).name, &localAt(i).value, level);
+  }
+}
+
+void Interpreter::bindName(Symbol name, Token *slot, uint32_t level) {
+  NameEntry &entry = nameEntry(name);
+  if (!entry.slot || entry.level < m_base) {
+    // Nothing above the base to hide (a base binding is found again when
+    // needed).
+    bindingMoved(entry);
+    entry.slot = slot;
+    entry.level = level;
+    entry.hidden = kNoBinding;
+    return;
+  }
+  hideBinding(entry, slot, level);
+}
+
+void Interpreter::hideBinding(NameEntry &entry, Token *slot, uint32_t level) {
+  uint32_t node = m_freeHidden;
+  if (node != kNoBinding) {
+    m_freeHidden = m_hidden[node].next;
+  } else {
+    node = m_hidden.size();
+    m_hidden.push(HiddenBinding{});
+  }
+  if (level > entry.level) {
+    bindingMoved(entry);
+    m_hidden[node] = HiddenBinding{entry.slot, entry.level, entry.hidden};
+    entry.slot = slot;
+    entry.level = level;
+    entry.hidden = node;
+    return;
+  }
+  // Below the binding that is seen (the stack is walked bottom up only when
+  // the table is rebuilt, so this is a dictionary pushed twice or filled
+  // behind others): its place in the chain, which stays ordered by level.
+  uint32_t *link = &entry.hidden;
+  while (*link != kNoBinding && m_hidden[*link].level > level)
+    link = &m_hidden[*link].next;
+  m_hidden[node] = HiddenBinding{slot, level, *link};
+  *link = node;
+}
+
+void Interpreter::unbindName(Symbol name, uint32_t level) {
+  NameEntry *entry = findName(name);
+  if (!entry || !entry->slot || entry->level < m_base)
+    return;
+  if (entry->level == level) {
+    bindingMoved(*entry);
+    uint32_t node = entry->hidden;
+    if (node == kNoBinding) {
+      entry->slot = nullptr;
+      return;
+    }
+    entry->slot = m_hidden[node].slot;
+    entry->level = m_hidden[node].level;
+    entry->hidden = m_hidden[node].next;
+    m_hidden[node].next = m_freeHidden;
+    m_freeHidden = node;
+    return;
+  }
+  for (uint32_t *link = &entry->hidden; *link != kNoBinding; link = &m_hidden[*link].next) {
+    uint32_t node = *link;
+    if (m_hidden[node].level == level) {
+      *link = m_hidden[node].next;
+      m_hidden[node].next = m_freeHidden;
+      m_freeHidden = node;
+      return;
+    }
+  }
+}
+
+void Interpreter::bindingMoved(NameEntry &entry) {
+  if (entry.kept == m_stamp && m_stamp != 0) {
+    // Records keep the old binding: they are made again, without keeping
+    // this name, which has shown that its binding moves.
+    entry.rebound = 1;
+    renewStamp();
+  }
+}
+
+Token *Interpreter::keptBinding(Symbol name) {
+  NameEntry *entry = bound(name);
+  if (!entry || !mayKeep(*entry))
+    return nullptr;
+  entry->kept = m_stamp;
+  return entry->slot;
+}
+
+Token *Interpreter::keptBindingInTop(Symbol name) {
+  NameEntry *entry = bound(name);
+  // Kept in the top only while the top is a base dictionary (atBase()).
+  if (!entry || entry->level + 1 != m_dictionaries.size() || !mayKeep(*entry))
+    return nullptr;
+  entry->kept = m_stamp;
+  return entry->slot;
+}
+
+Token *Interpreter::bindingFor(Symbol name, bool inTop, bool &keep) {
+  keep = false;
+  if (inTop && m_dictionaries.size() > m_base)
+    // Not a base dictionary: never kept.
+    return lookupInTop(name);
+  NameEntry *entry = bound(name);
+  if (!entry || (inTop && entry->level + 1 != m_dictionaries.size()))
+    return nullptr;
+  if (mayKeep(*entry)) {
+    entry->kept = m_stamp;
+    keep = true;
+  }
+  return entry->slot;
+}
+
+bool Interpreter::defineAt(uint32_t level, Symbol name, Token &&value, bool &stored) {
+  Dictionary *dictionary = m_dictionaries[level];
+  if (!dictionary && level + 1 == m_dictionaries.size()) {
+    // The top scope of locals: the name's binding there is the one seen,
+    // if it has one (a scope above the base is in the table whole).
+    NameEntry *entry = findName(name);
+    if (entry && entry->slot && entry->level == level) {
+      entry->slot->swap(value);
+      // A builtin came or went (value holds the old one): remembered
+      // builtins look again.
+      if (entry->slot->isBuiltin() || value.isBuiltin())
+        bindingMoved(*entry);
+      stored = true;
+      return true;
+    }
+    stored = m_localCount - m_firstLocal[level] < kMaxDictionaryKeys;
+    if (stored)
+      bindName(name, addLocal(name, std::move(value)), level);
+    return stored;
+  }
+  if (!dictionary)
+    dictionary = madeDictionary(level);
+  if (level >= m_base && dictionary->body()->scopes == 1) {
+    // On this stack alone: the table follows the store itself, and no other
+    // interpreter's look-ups are disturbed.
+    bool added;
+    Token *slot = dictionary->setFollowed(name, std::move(value), added);
+    stored = slot != nullptr;
+    if (!stored)
+      return !dictionary->isFull();
+    if (added) {
+      bindName(name, slot, level);
+    } else if (slot->isBuiltin() || value.isBuiltin()) {
+      if (NameEntry *entry = findName(name))
+        bindingMoved(*entry);
+    }
+    return true;
+  }
+  stored = dictionary->set(name, std::move(value));
+  return stored || !dictionary->isFull();
+}
+
+bool Interpreter::define(Symbol name, Token &&value) {
+  if (m_epoch != g_bindingEpoch)
+    syncBindings();
+  for (uint32_t level = m_dictionaries.size(); level-- > 0;) {
+    bool stored;
+    if (!defineAt(level, name, std::move(value), stored))
+      return false;
+    if (stored)
+      return true;
+  }
+  return true;
+}
+
+bool Interpreter::defineInTop(Symbol name, Token &&value) {
+  if (m_dictionaries.isEmpty())
+    return true;
+  if (m_epoch != g_bindingEpoch)
+    syncBindings();
+  bool stored;
+  return defineAt(m_dictionaries.size() - 1, name, std::move(value), stored);
+}
+
+bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
+  // A new local, unless the scope is full.
+  uint32_t level = m_dictionaries.size() - 1;
+  if (m_localCount - m_firstLocal[level] >= kMaxDictionaryKeys)
+    return false;
+  Token *slot = addLocal(name, std::move(value));
+  if (!entry)
+    entry = &nameEntry(name);
+  if (entry->slot && entry->level >= m_base) {
+    hideBinding(*entry, slot, level);
+    return true;
+  }
+  bindingMoved(*entry);
+  entry->slot = slot;
+  entry->level = level;
+  entry->hidden = kNoBinding;
+  return true;
+}
+
+Token *Interpreter::addLocal(Symbol name, Token &&value) {
+  if (m_localCount == m_localBlocks.size() * kLocalsPerBlock)
+    m_localBlocks.push(new Local[kLocalsPerBlock]);
+  Local &local = localAt(m_localCount++);
+  local.name = name;
+  local.value.swap(value);
+  return &local.value;
+}
+
+void Interpreter::removeLocals(uint32_t first, uint32_t level) {
+  while (m_localCount > first) {
+    Local &local = localAt(m_localCount - 1);
+    // The binding of each is the one seen (the scope was the top).
+    NameEntry *entry = m_names + namePlace(local.name.identity());
+    if (entry->name != local.name.identity())
+      entry = findName(local.name);
+    if (entry && entry->slot && entry->level == level) {
+      bindingMoved(*entry);
+      uint32_t node = entry->hidden;
+      if (node == kNoBinding) {
+        entry->slot = nullptr;
+      } else {
+        entry->slot = m_hidden[node].slot;
+        entry->level = m_hidden[node].level;
+        entry->hidden = m_hidden[node].next;
+        m_hidden[node].next = m_freeHidden;
+        m_freeHidden = node;
+      }
+    }
+    local.value.release();
+    --m_localCount;
+  }
+}
+
+void Interpreter::dropLocals(uint32_t first) {
+  // Each value goes before the count drops below it, so what letting go of
+  // one runs never meets a local already gone.
+  while (m_localCount > first)
+    localAt(m_localCount - 1).value.release(), --m_localCount;
+}
+
+Dictionary *Interpreter::madeDictionary(uint32_t level) {
+  if (Dictionary *made = m_dictionaries[level])
+    return made;
+  if (m_epoch != g_bindingEpoch)
+    syncBindings();
+  // The locals move into a new dictionary, as they were defined; their
+  // places there replace theirs in the table. (Their own places stay
+  // empty until the scope goes.)
+  Dictionary *made = new Dictionary();
+  for (uint32_t i = m_firstLocal[level]; i < localsEnd(level); ++i) {
+    Local &local = localAt(i);
+    bool added;
+    rebindName(local.name, level, made->setFollowed(local.name, std::move(local.value), added));
+  }
+  made->enterScope();
+  m_dictionaries[level] = made;
+  return made;
+}
+
+void Interpreter::rebindName(Symbol name, uint32_t level, Token *slot) {
+  NameEntry *entry = findName(name);
+  if (!entry || !entry->slot)
+    return;
+  if (entry->level == level) {
+    entry->slot = slot;
+    return;
+  }
+  for (uint32_t node = entry->hidden; node != kNoBinding; node = m_hidden[node].next)
+    if (m_hidden[node].level == level)
+      m_hidden[node].slot = slot;
+}
+
+void Interpreter::pushDictionary(const Dictionary &dictionary) {
+  Dictionary *handle = new Dictionary(dictionary);
+  handle->enterScope();
+  m_dictionaries.push(handle);
+  m_firstLocal.push(m_localCount);
+  // Its names hide those below. (Before the first look-up, or with the
+  // epoch moved, the table is made afresh at the next one anyway.)
+  if (m_base != kNoBase && m_epoch == g_bindingEpoch && !handle->isEmpty()) {
+    uint32_t level = m_dictionaries.size() - 1;
+    handle->forEach([&](Symbol key, Token &value) { bindName(key, &value, level); });
+  }
+}
+
+Dictionary *Interpreter::removeTop() {
+  if (m_epoch != g_bindingEpoch)
+    syncBindings();
+  uint32_t level = m_dictionaries.size() - 1;
+  Dictionary *top = m_dictionaries.pop();
+  uint32_t first = m_firstLocal.pop();
+  if (!top) {
+    removeLocals(first, level);
+    return nullptr;
+  }
+  top->leaveScope();
+  if (level < m_base) {
+    // Into the base: the base's bindings found so far may be this one's.
+    m_base = level;
+    rebuildNames();
+    renewStamp();
+  } else if (!top->isEmpty()) {
+    top->forEach([&](Symbol key, Token &) { unbindName(key, level); });
+  }
+  // The places of a scope made a dictionary, emptied then.
+  dropLocals(first);
+  return top;
+}
+
+bool Interpreter::popDictionary(Dictionary *out) {
+  if (m_dictionaries.size() == 2) {
+    reportError(L"attempt to expose protected dictionary");
+    return false;
+  }
+  if (m_dictionaries.isEmpty()) {
+    reportError(L"dictionary stack underflow");
+    return false;
+  }
+  if (out)
+    madeDictionary(m_dictionaries.size() - 1);
+  Dictionary *top = removeTop();
+  if (out)
+    *out = *top;
+  delete top;
+  return true;
+}
+
+void Interpreter::endScope() { delete removeTop(); }
+
+} // namespace quip

@@ -1,0 +1,125 @@
+// Name look-up follows the dictionary stack exactly at any depth of it: a
+// local hides what is below it until its "end", a store into a dictionary
+// below the top and a builtin rebound are seen at once, each level of a
+// recursion keeps its own locals, in procedures run token by token and in the
+// compiled ones alike (each body below runs several times, so it is compiled).
+
+#include "support/QuipTestSupport.h"
+
+#include <string>
+
+using namespace quip;
+using quiptest::ScriptTest;
+
+namespace {
+
+class NameLookup : public ScriptTest, public testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    manager.globals().set(Symbol::intern(L"x"), Token(1.0f));
+    // Freezes the top dictionary: "def" of a name it lacks goes below it.
+    registerBuiltin(manager.builtins(), L"freezeTop",
+                    [](Interpreter *in, int *) { in->topDictionary()->freeze(); });
+    // name value -> ; stores into the dictionary just below the top, from
+    // outside the script (as the host may).
+    registerBuiltin(manager.builtins(), L"storeBelow", [](Interpreter *in, int *) {
+      Token value = in->pop();
+      Token name = in->pop();
+      in->dictionaryAt(1)->set(name.symbol(), value);
+    });
+  }
+
+  // Runs body three times, each time with as many dictionaries pushed above
+  // the script's own as the test's depth: a procedure recursing that deep,
+  // each level with a local of its own. Gives the final stack.
+  std::string atDepth(const std::wstring &definitions, const std::wstring &body) {
+    std::wstring text = definitions + L" body: { " + body +
+                        L" } def "
+                        L"down: { begin level: swap def level 0 > { level 1 - down } { body } "
+                        L"ifelse end } def ";
+    for (int run = 0; run < 3; ++run)
+      text += std::to_wstring(GetParam()) + L" down ";
+    return eval(text.c_str());
+  }
+
+  static std::string thrice(const std::string &once) { return once + " " + once + " " + once; }
+};
+
+TEST_P(NameLookup, LocalHidesUntilItsEnd) {
+  // p sees whatever x is where it runs; q is run (and compiled) first while
+  // x is the global one.
+  EXPECT_EQ(atDepth(L"p: { x } def q: { x x + } def q q q pop pop pop",
+                    L"x p q begin x: 2 def x p q begin x p q end x: 3 def x p end x p q"),
+            thrice("1 1 2 2 2 4 2 2 4 3 3 1 1 2"));
+  // The same name local at every level of a recursion: each level sees its
+  // own, also after a deeper one has gone.
+  EXPECT_EQ(atDepth(L"sum: { begin n: swap def n 0 == { 0 } { n 1 - sum n + } ifelse end } def",
+                    L"40 sum level"),
+            thrice("820 0"));
+  // A callee sees its caller's local, then its own hides it, until its end.
+  EXPECT_EQ(atDepth(L"inner: { v begin v: 9 def v end v } def "
+                    L"outer: { begin v: 7 def inner end } def",
+                    L"outer"),
+            thrice("7 9 7"));
+}
+
+TEST_P(NameLookup, StoresBelowTheTopAreSeenAtOnce) {
+  // "def" into the dictionary below a frozen top: the new local hides the
+  // global at once, and outlives the top's "end".
+  EXPECT_EQ(atDepth(L"p: { x } def", L"begin freezeTop x x: 5 def x p end x p"),
+            thrice("1 5 5 5 5"));
+  // A store from outside into the dictionary below the top, then one over
+  // it by the script.
+  EXPECT_EQ(atDepth(L"p: { x } def", L"begin x: 2 def x p x: 4 storeBelow x p end x p x: 1 +="),
+            thrice("2 2 2 2 4 4"));
+}
+
+TEST_P(NameLookup, ReboundBuiltinsAreSeenAtOnce) {
+  // "+" rebound in a local dictionary, then in place in the same one, and
+  // the builtin back at its "end"; p is compiled with the builtin first.
+  EXPECT_EQ(atDepth(L"p: { 3 4 + } def p p p pop pop pop",
+                    L"1 2 + p begin +: { pop pop 42 } def 1 2 + p +: -: load def 1 2 + p end 1 2 + "
+                    L"p"),
+            thrice("3 7 42 42 -1 -1 3 7"));
+  // A name rebound from a builtin to a number and back.
+  EXPECT_EQ(atDepth(L"p: { 5 2 min } def", L"p begin min: 8 def p min: max: load def p end p"),
+            thrice("2 5 2 8 5 2"));
+}
+
+TEST_P(NameLookup, DefinitionsGoToWhateverIsTheTop) {
+  // r and s are compiled while the script's own dictionary is the top and
+  // holds y; run deeper, they define y in the top there, and the script's
+  // own y is left as it was.
+  EXPECT_EQ(atDepth(L"y: 5 def r: { y: 6 def } def s: { y: 2 5 + def } def r r r s s s y: 5 def",
+                    L"y r y s y begin r y end y"),
+            thrice("5 6 7 6 7"));
+}
+
+TEST_P(NameLookup, BudgetedRunsMatchSingleSteps) {
+  // Locals defined, read, rebound and dropped at every level, run in
+  // budgeted runs and in single steps: the two stacks agree.
+  std::wstring text = L"f: { begin n: swap def n 0 > { n 1 - f n + x: n def x } { 0 } ifelse "
+                      L"end } def ";
+  for (int run = 0; run < 4; ++run)
+    text += std::to_wstring(GetParam() + run) + L" f ";
+  Array code = translate(String(text.c_str()), String(L"test"));
+  Interpreter *stepped = manager.spawn(code);
+  while (!stepped->isFinished())
+    quiptest::runBySteps(stepped, 7);
+  for (unsigned int budget : {1u, 7u, 20u, 1000u}) {
+    Interpreter *run = manager.spawn(translate(String(text.c_str()), String(L"test")));
+    while (!run->isFinished())
+      run->run(budget, 0);
+    EXPECT_EQ(stack(run), stack(stepped)) << "budget " << budget;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, NameLookup, testing::Values(0, 1, 3, 40, 300));
+
+TEST_F(ScriptTest, EndIntoTheScriptsOwnDictionary) {
+  // The script's own dictionary popped: its names go, the globals' show.
+  manager.globals().set(Symbol::intern(L"x"), Token(7.0f));
+  EXPECT_EQ(eval(L"p: { x } def x: 1 def x p p end x"), "1 1 1 7");
+}
+
+} // namespace
