@@ -86,8 +86,8 @@ Object3D::~Object3D() {
   deleteChildren(m_children);
 }
 
-// The world's entry of the name, when it finds this object: another of the
-// same name, read later, keeps its own.
+// The world's entry of the name, when it still finds this object: another of
+// the same name, read later, keeps its own.
 void Object3D::forgetName() {
   if (!m_world || m_name.isEmpty())
     return;
@@ -165,12 +165,14 @@ void Object3D::initialize() { callChildren(m_children, &Object3D::initialize); }
 void Object3D::attach() { callChildren(m_children, &Object3D::attach); }
 
 void Object3D::detach() {
-  forgetName();
+  if (!m_name.isEmpty())
+    m_world->objects().remove(m_name);
   callChildren(m_children, &Object3D::detach);
 }
 
 void Object3D::setName(Symbol name) {
-  forgetName();
+  if (!m_name.isEmpty())
+    m_world->objects().remove(m_name);
   m_name = name;
   if (!m_name.isEmpty())
     m_world->objects().put(m_name, this);
