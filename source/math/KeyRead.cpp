@@ -3,6 +3,7 @@
 #include "error/Report.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/DictionaryRead.h"
 #include "quip/ReadContext.h"
 
 #include <cmath>
@@ -51,33 +52,18 @@ void warnRead(const String &what) {
   framework::reportWarning(__FILE__, __LINE__, __func__, where() + what);
 }
 
+// The tag is tested first, so that a value of another type is said as the
+// typed look-up says it; the number itself is read as the dictionary
+// readers read it, under the reading scopes open.
 bool readKey(const quip::Dictionary &d, Symbol key, float &out) {
-  const quip::Token *t = d.lookupTyped(key, quip::TYPE_NUMBER);
-  if (!t)
-    return false;
-  if (!std::isfinite(t->number())) {
-    warnKeyRead(key, L"holds a number that is not finite");
-    return false;
-  }
-  out = t->number();
-  return true;
+  return d.lookupTyped(key, quip::TYPE_NUMBER) &&
+         quip::readNumber(d, key, out, quip::ReadContext::owner());
 }
 
 bool readKeyWithin(const quip::Dictionary &d, Symbol key, float &out, float low, float high,
                    bool lowTaken) {
-  float n = 0.0f;
-  if (!readKey(d, key, n))
-    return false;
-  if ((n > low || (lowTaken && n == low)) && n < high) {
-    out = n;
-    return true;
-  }
-  String bound = !std::isinf(high) ? String::format(L"between %g and %g", double(low), double(high))
-                 : lowTaken        ? String::format(L"%g or above", double(low))
-                                   : String::format(L"above %g", double(low));
-  warnRead(String(L"a \"") + quip::shownName(key.text()) +
-           String::format(L"\" of %g is not ", double(n)) + bound + L"; not read");
-  return false;
+  return d.lookupTyped(key, quip::TYPE_NUMBER) &&
+         quip::readNumberWithin(d, key, out, quip::ReadContext::owner(), low, high, lowTaken);
 }
 
 bool readKey(const quip::Dictionary &d, Symbol key, int &out) {

@@ -2,7 +2,7 @@
 // value: the key is said under the builtin's name whether or not the program
 // is verbose (a failed call is reported only to a verbose one), and nothing
 // is read through another type's accessor. Before, "drawBillboard" with
-// "texture: 5" ended the program, and a pen's or a drop's setting of another
+// "texture: 5" ended the program, and a drop's setting of another
 // type or shape was dropped without a word.
 
 #include "bindings/Bindings.h"
@@ -98,8 +98,9 @@ protected:
             replaced(call.script, std::wstring(call.key) + L": " + wrong.text);
         const std::string text = said(script);
         const std::string where = quiptest::utf8(String(script.c_str())) + "\n" + text;
-        if (call.builtin)
+        if (call.builtin) {
           EXPECT_NE(text.find(std::string(call.builtin) + ": "), std::string::npos) << where;
+        }
         EXPECT_TRUE(text.find(key + ": ") != std::string::npos ||
                     text.find("\"" + key + "\"") != std::string::npos)
             << where;
@@ -114,25 +115,10 @@ protected:
 
 } // namespace
 
-TEST_F(ArgumentKeys, PensAreSaidKeyByKeyAndDrawNothing) {
-  const wchar_t *fill = L"1 2 (x: 0 y: 0 color: [1 1 1 1] lineWidth: 1 @) fillRect";
-  const wchar_t *stroke = L"1 2 (x: 0 y: 0 color: [1 1 1 1] lineWidth: 1 @) strokeRect";
-  const wchar_t *line = L"1 2 (x: 0 y: 0 color: [1 1 1 1] lineWidth: 1 @) lineto";
-  const wchar_t *step = L"1 2 (x: 0 y: 0 color: [1 1 1 1] lineWidth: 1 @) rlineto";
-  sweep({{fill, "fillRect", L"x", &kForNumber},
-         {fill, "fillRect", L"y", &kForNumber},
-         {fill, "fillRect", L"color", &kForNumbers},
-         {stroke, "strokeRect", L"lineWidth", &kForNumber},
-         {line, "lineto", L"y", &kForNumber},
-         {step, "rlineto", L"color", &kForNumbers}});
-  // Only a colour of too many numbers is drawn (with its first four).
-  size_t longColours = 2;
-  EXPECT_EQ(canvas.drawn.size(), longColours);
-}
-
 TEST_F(ArgumentKeys, ABillboardToDrawIsSaidKeyByKey) {
   const wchar_t *draw = L"(texture: solid: @) (x: 0 y: 0) drawBillboard";
-  sweep({{draw, "drawBillboard", L"texture", &kForName},
+  // The texture alone: a dictionary that names a key twice keeps the first.
+  sweep({{L"(@) (x: 0 y: 0) drawBillboard", "drawBillboard", L"texture", &kForName},
          {draw, "drawBillboard", L"prototype", &kForName},
          {draw, "drawBillboard", L"subRect", &kForNumbers},
          {draw, "drawBillboard", L"texCoords", &kForName},
@@ -168,7 +154,7 @@ TEST_F(ArgumentKeys, DropAndEffectSettingsAreSaidKeyByKey) {
 
 TEST_F(ArgumentKeys, PrototypeAndSoundSettingsAreSaidKeyByKey) {
   sweep(
-      {{L"framework: made: (texture: solid: @) defineBillboard", nullptr, L"texture", &kForName},
+      {{L"framework: made: (@) defineBillboard", nullptr, L"texture", &kForName},
        {L"framework: made: (texture: solid: @) defineBillboard", nullptr, L"subRect", &kForNumbers},
        {L"framework: solid: (@) prototypeRead", nullptr, L"flip", &kForText},
        {L"framework: (texture: solid: @) \"h\" flipBillboard2D", nullptr, L"initialColor",

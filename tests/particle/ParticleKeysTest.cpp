@@ -91,25 +91,34 @@ TEST(ParticleKeys, SpoutAndMoverKeysTakeOnlyTheirTypes) {
     emitter.read(nullptr, outer);
     return binaryOf(emitter);
   };
-  for (const wchar_t *spout : {L"(type: box: extents: [1 2 3] centered: false)",
-                               L"(type: circle: radiusMin: 1 radiusMax: 2 scale: [1 2])",
-                               L"(type: sphere: radiusMin: 1 radiusMax: 2 scale: [1 2 3])"})
-    sweepKeys(dictionary(spout),
-              {{L"type", CHOICE},
-               {L"extents", NUMBERS3},
-               {L"centered", TRUTH},
-               {L"radiusMin", NUMBER},
-               {L"radiusMax", NUMBER}},
-              [&](const quip::Dictionary &d) { return emitterWith(L"spout", d); });
-  for (const wchar_t *mover : {L"(type: linear: drag: 0.5 acceleration: [0 1 0])",
-                               L"(type: angular: rotation: 3 expansion: 2 acceleration: [1 0 0])"})
-    sweepKeys(dictionary(mover),
-              {{L"type", CHOICE},
-               {L"drag", NUMBER},
-               {L"rotation", NUMBER},
-               {L"expansion", NUMBER},
-               {L"acceleration", NUMBERS3}},
-              [&](const quip::Dictionary &d) { return emitterWith(L"mover", d); });
+  // Each kind's own keys: a key of another kind is not read by it.
+  struct Reader {
+    const wchar_t *part;
+    const wchar_t *text;
+    std::vector<KeyCase> keys;
+  };
+  const std::vector<Reader> kinds = {
+      {L"spout",
+       L"(type: box: extents: [1 2 3] centered: false:)",
+       {{L"type", CHOICE}, {L"extents", NUMBERS3}, {L"centered", TRUTH}}},
+      {L"spout",
+       L"(type: circle: radiusMin: 1 radiusMax: 2 scale: [1 2])",
+       {{L"type", CHOICE}, {L"radiusMin", NUMBER}, {L"radiusMax", NUMBER}}},
+      {L"spout",
+       L"(type: sphere: radiusMin: 1 radiusMax: 2 scale: [1 2 3])",
+       {{L"type", CHOICE}, {L"radiusMin", NUMBER}, {L"radiusMax", NUMBER}}},
+      {L"mover",
+       L"(type: linear: drag: 0.5 acceleration: [0 1 0])",
+       {{L"type", CHOICE}, {L"drag", NUMBER}, {L"acceleration", NUMBERS3}}},
+      {L"mover",
+       L"(type: angular: rotation: 3 expansion: 2 acceleration: [1 0 0])",
+       {{L"type", CHOICE},
+        {L"rotation", NUMBER},
+        {L"expansion", NUMBER},
+        {L"acceleration", NUMBERS3}}}};
+  for (const Reader &kind : kinds)
+    sweepKeys(dictionary(kind.text), kind.keys,
+              [&](const quip::Dictionary &d) { return emitterWith(kind.part, d); });
   // Without a type: said, and nothing made.
   std::string said = quiptest::captureErrors([] {
     EXPECT_EQ(createSpout(dictionary(L"(radiusMin: 1)")), nullptr);
