@@ -152,6 +152,21 @@ bool splitSystemFont(container::Vector<fontmake::MadeFont> &madeFonts,
   return false;
 }
 
+// A font's atlas packed as a texture of its own, and the font filed under
+// its name with it.
+void fileFont(const wchar_t *name, const String &texture, fontmake::FontAtlas &atlas,
+              texpack::MadeTexture &packed, container::Vector<const texpack::MadeTexture *> &made,
+              container::Vector<fontmake::MadeFont> &madeFonts) {
+  packed.name = texture;
+  packed.pixels.copy(atlas.pixels);
+  made.push(&packed);
+  fontmake::MadeFont font;
+  font.name = Symbol::intern(name);
+  font.texture = Symbol::intern(texture);
+  font.atlas = &atlas;
+  madeFonts.push(font);
+}
+
 // Halos drawn under a font's texts as their background font: "fontMediumGlow",
 // a soft white light round each letter of "fontMedium", under the options
 // page's switches, whose blue lies too near the sky's to stand out by
@@ -183,14 +198,8 @@ void addHalos(container::Vector<fontmake::MadeFont> &madeFonts, fontmake::FontAt
         continue;
       fontmake::haloFont(*madeFonts[i].atlas, halos[h].full, halos[h].fade, halos[h].colour,
                          atlases[h]);
-      textures[h].name = String(madeFonts[i].texture.text()) + halos[h].suffix;
-      textures[h].pixels.copy(atlases[h].pixels);
-      made.push(&textures[h]);
-      fontmake::MadeFont font;
-      font.name = Symbol::intern(halos[h].name);
-      font.texture = Symbol::intern(textures[h].name);
-      font.atlas = &atlases[h];
-      madeFonts.push(font);
+      fileFont(halos[h].name, String(madeFonts[i].texture.text()) + halos[h].suffix, atlases[h],
+               textures[h], made, madeFonts);
     }
 }
 
@@ -218,14 +227,7 @@ int main(int argc, char **argv) {
       return 1;
     }
     atlases[i].tight = fonts[i].tight;
-    textures[i].name = fonts[i].texture;
-    textures[i].pixels.copy(atlases[i].pixels);
-    made.push(&textures[i]);
-    fontmake::MadeFont font;
-    font.name = Symbol::intern(fonts[i].name);
-    font.texture = Symbol::intern(fonts[i].texture);
-    font.atlas = &atlases[i];
-    madeFonts.push(font);
+    fileFont(fonts[i].name, String(fonts[i].texture), atlases[i], textures[i], made, madeFonts);
   }
   texpack::MadeTexture systemWhite;
   if (splitSystemFont(madeFonts, textures.get(), systemWhite))
