@@ -1,17 +1,12 @@
-// The level's coins by cell, and how they are drawn: idle coins on screen
-// in one batch, moving ones by themselves.
+// How the level's coins are drawn: idle coins on screen in one batch, moving
+// ones by themselves.
 
 #include "tumblix/engine/level/Level.h"
-#include "tumblix/engine/objects/CellLookup.h"
 #include "tumblix/engine/scoring/Coin.h"
-
-Coin *Level::takeCoin(const math::Vector2i &cell) { return celllookup::take(m_coins, cell); }
-
-bool Level::hasCoin(const math::Vector2i &cell) const { return celllookup::has(m_coins, cell); }
 
 void Level::renderCoins(video::Canvas &canvas) {
   const math::Vector2i &low = m_visibleCellLow, &high = m_visibleCellHigh;
-  for (Coin *coin : m_coins) {
+  for (Coin *coin : m_objects.all<Coin>()) {
     if (coin->state() != Coin::IDLE) {
       coin->render(canvas);
       continue;

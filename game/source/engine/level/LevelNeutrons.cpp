@@ -16,7 +16,7 @@ constexpr float neutronRadius = 0.5f;
 } // namespace
 
 void Level::neutronHits() {
-  for (Neutron *neutron : m_neutrons) {
+  for (Neutron *neutron : m_objects.all<Neutron>()) {
     if (neutron->isDead())
       continue;
     const math::Vector3 at = neutron->getPosition();
@@ -39,7 +39,7 @@ void Level::neutronHits() {
 
 void Level::renderNeutrons(video::Canvas &canvas) {
   const float t = Framework::exists() ? Framework::instance()->totalTime() : 0.0f;
-  for (const Neutron *neutron : m_neutrons) {
+  for (const Neutron *neutron : m_objects.all<Neutron>()) {
     if (neutron->isDead())
       continue;
     const math::Vector2 &at = neutron->position();

@@ -54,12 +54,12 @@ void Level::renderBackground(video::Canvas &canvas) {
 
 // Floor meshes, gates, then every floor area's walls.
 void Level::renderFloors(video::Canvas &canvas) {
-  for (FloorArea *area : m_floorAreas)
+  for (FloorArea *area : m_objects.all<FloorArea>())
     area->renderFloor(canvas);
-  for (Gate *gate : m_gates)
+  for (Gate *gate : m_objects.all<Gate>())
     if (isVisible(gate->bounds()))
       gate->render(canvas);
-  for (FloorArea *area : m_floorAreas)
+  for (FloorArea *area : m_objects.all<FloorArea>())
     area->renderWalls(canvas);
 }
 
@@ -89,18 +89,18 @@ void Level::renderObjects(video::Canvas &canvas) {
   renderCoins(canvas);
   renderNeutrons(canvas);
   renderTarBalls(canvas);
-  for (Explosion *explosion : m_explosions)
+  for (Explosion *explosion : m_objects.all<Explosion>())
     explosion->render(canvas);
-  for (BlockLightning *bolt : m_blockLightnings)
+  for (BlockLightning *bolt : m_objects.all<BlockLightning>())
     bolt->render(canvas);
   renderScoreDrops(canvas);
-  for (GroupScoreDrop *drop : m_groupScoreDrops)
+  for (GroupScoreDrop *drop : m_objects.all<GroupScoreDrop>())
     drop->render(canvas);
   renderTubes(canvas, Tube::RIBBON);
   renderTubes(canvas, Tube::ENTRANCE);
   renderTubes(canvas, Tube::EXIT);
   m_ball->render(canvas);
-  for (Secret *secret : m_secrets)
+  for (Secret *secret : m_objects.all<Secret>())
     if (isVisible(secret->bounds()))
       secret->render(canvas);
   renderFires(canvas);
@@ -114,7 +114,7 @@ void Level::renderObjects(video::Canvas &canvas) {
 }
 
 void Level::renderTubes(video::Canvas &canvas, uint32_t layer) {
-  if (m_tubes.isEmpty())
+  if (m_objects.all<Tube>().isEmpty())
     return;
   // The ribbon's texture runs along the tube with the play time.
   if (layer == Tube::RIBBON) {
@@ -123,7 +123,7 @@ void Level::renderTubes(video::Canvas &canvas, uint32_t layer) {
     canvas.translate(0.0f, -m_playTime);
     canvas.setMatrixMode(video::Canvas::MODEL);
   }
-  for (Tube *tube : m_tubes)
+  for (Tube *tube : m_objects.all<Tube>())
     if (isVisible(tube->viewBox()))
       tube->renderLayer(canvas, layer);
   if (layer == Tube::RIBBON) {
@@ -134,7 +134,7 @@ void Level::renderTubes(video::Canvas &canvas, uint32_t layer) {
 }
 
 void Level::renderScoreDrops(video::Canvas &canvas) {
-  for (const ScoreDrop *drop : m_scoreDrops) {
+  for (const ScoreDrop *drop : m_objects.all<ScoreDrop>()) {
     if (!isVisible(drop->bounds()))
       continue;
     const math::Vector3 &at = drop->position;
@@ -145,7 +145,7 @@ void Level::renderScoreDrops(video::Canvas &canvas) {
 }
 
 void Level::renderLava(video::Canvas &canvas) {
-  if (m_lavas.isEmpty())
+  if (m_objects.all<Lava>().isEmpty())
     return;
   for (uint32_t layer = 0; layer < Lava::layerCount; ++layer) {
     // The lower texture drifts with the tilt.
@@ -155,7 +155,7 @@ void Level::renderLava(video::Canvas &canvas) {
       canvas.translate(-Lava::drift().x, Lava::drift().y);
       canvas.setMatrixMode(video::Canvas::MODEL);
     }
-    for (Lava *lava : m_lavas) {
+    for (Lava *lava : m_objects.all<Lava>()) {
       const math::Rectangle &r = lava->bounds();
       const math::Vector3 half(0.5f * r.width, 0.5f * r.height, 0.0f);
       if (isVisible(math::Box3D(lava->getPosition(), half)))
@@ -172,7 +172,7 @@ void Level::renderLava(video::Canvas &canvas) {
 // The gates' barriers stand upright: this pass stores 3-D positions.
 void Level::renderGates(video::Canvas &canvas) {
   canvas.pushVertexDimensionOverride(false);
-  for (Gate *gate : m_gates)
+  for (Gate *gate : m_objects.all<Gate>())
     if (isVisible(gate->bounds()))
       gate->renderBarrier(canvas);
   canvas.popVertexDimensionOverride();
@@ -197,10 +197,10 @@ void Level::renderBlockGeometries(video::Canvas &canvas) {
 
 void Level::renderObjectGeometries(video::Canvas &canvas) {
   m_ball->renderGeometry(canvas);
-  for (const Fire *fire : m_fires)
+  for (const Fire *fire : m_objects.all<Fire>())
     if (isVisible(fire->bounds()))
       fire->renderGeometry(canvas);
-  for (const MoneyBug *bug : m_moneyBugs)
+  for (const MoneyBug *bug : m_objects.all<MoneyBug>())
     if (isVisible(bug->bounds()))
       bug->geometry().renderGeometry(canvas);
   renderWormGeometries(canvas);

@@ -63,14 +63,14 @@ void Level::renderBlockField(video::Canvas &canvas) {
 void Level::renderChunks(video::Canvas &canvas) {
   // Room for every chunk, seen or not, so that the batch grows only with the
   // list.
-  m_batches.sparkle().reserve(m_chunksNormal.size());
-  for (const ChunkNormal *chunk : m_chunksNormal)
+  m_batches.sparkle().reserve(m_objects.all<ChunkNormal>().size());
+  for (const ChunkNormal *chunk : m_objects.all<ChunkNormal>())
     if (isVisible(chunk->bounds())) {
       const math::Vector3 at = chunk->getPosition();
       m_batches.sparkle().add(math::Vector2(at.x, at.y), chunk->color(), chunk->scale());
     }
   m_batches.sparkle().draw(canvas, m_spriteSize);
-  for (const ChunkExplosion *chunk : m_chunksExplosion) {
+  for (const ChunkExplosion *chunk : m_objects.all<ChunkExplosion>()) {
     const uint32_t batch = LevelBatches::blockIndex(chunk->kind(), chunk->blockColor());
     if (batch == LevelBatches::none || !isVisible(chunk->bounds()))
       continue;

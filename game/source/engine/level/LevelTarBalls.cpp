@@ -1,11 +1,10 @@
-// The level's tar balls: by cell, shaken off the ball, and drawn as their
+// The level's tar balls: shaken off the ball, and drawn as their
 // dots and eyes in four batches around each tar's own drawing.
 
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/SpriteBatch.h"
-#include "tumblix/engine/objects/CellLookup.h"
 
 #include <cmath>
 
@@ -16,33 +15,21 @@ constexpr float tarReach = 6.0f;
 
 } // namespace
 
-TarBall *Level::takeTarBall(const math::Vector2i &cell) {
-  return celllookup::take(m_tarBalls, cell);
-}
-
-bool Level::hasTarBall(const math::Vector2i &cell) const {
-  return celllookup::has(m_tarBalls, cell);
-}
-
-TarBall *Level::findTarBall(const math::Vector2i &cell) const {
-  return celllookup::find(m_tarBalls, cell);
-}
-
 void Level::shakeOffTarBalls() {
   uint32_t i = 0;
-  while (i < m_tarBalls.size()) {
-    TarBall *tar = m_tarBalls[i];
+  while (i < m_objects.all<TarBall>().size()) {
+    TarBall *tar = m_objects.all<TarBall>()[i];
     if (tar->state() != TarBall::STUCK) {
       ++i;
       continue;
     }
     tar->shakeOff();
-    delete m_tarBalls.removeAt(i);
+    m_objects.remove<TarBall>(i);
   }
 }
 
 void Level::updateStuckTarBalls(float dt) {
-  for (TarBall *tar : m_tarBalls)
+  for (TarBall *tar : m_objects.all<TarBall>())
     if (tar->state() == TarBall::STUCK)
       tar->update(dt);
 }
@@ -57,7 +44,7 @@ void Level::renderTarBalls(video::Canvas &canvas) {
   const math::Vector3 half(tarReach, tarReach, 0.0f);
   SpriteBatch &blobs = m_batches.tar(0), &cores = m_batches.tar(1), &eyes = m_batches.tar(2),
               &pupils = m_batches.tar(3);
-  for (const TarBall *tar : m_tarBalls) {
+  for (const TarBall *tar : m_objects.all<TarBall>()) {
     if (tar->isDead() || !isVisible(math::Box3D(tar->getPosition(), half)))
       continue;
     const physics::Structure3D &chain = tar->structure();
@@ -77,7 +64,7 @@ void Level::renderTarBalls(video::Canvas &canvas) {
     }
   }
   blobs.draw(canvas, m_spriteSize);
-  for (TarBall *tar : m_tarBalls)
+  for (TarBall *tar : m_objects.all<TarBall>())
     if (!tar->isDead() && isVisible(math::Box3D(tar->getPosition(), half)))
       tar->render(canvas);
   cores.draw(canvas, m_spriteSize * 0.7f);

@@ -17,7 +17,7 @@ constexpr float segmentReach = 3.0f;
 void Level::renderWorms(video::Canvas &canvas) {
   const math::Vector3 segmentHalf(segmentReach, segmentReach, 0.0f);
   const math::Color glow(1.0f, 1.0f, 1.0f, 0.25f + 0.25f * std::sin(6.0f * m_playTime));
-  for (const Worm *worm : m_worms)
+  for (const Worm *worm : m_objects.all<Worm>())
     for (uint32_t i = 0; i < worm->segmentCount(); ++i) {
       const Worm::Segment &segment = worm->segment(i);
       if (segment.exploded || !isVisible(math::Box3D(segment.position(), segmentHalf)))
@@ -32,19 +32,14 @@ void Level::renderWorms(video::Canvas &canvas) {
   m_batches.worm(1).draw(canvas, pulse);
   m_batches.worm(2).draw(canvas, pulse);
   const math::Vector3 wormHalf(wormReach, wormReach, 0.0f);
-  for (Worm *worm : m_worms)
+  for (Worm *worm : m_objects.all<Worm>())
     if (isVisible(math::Box3D(worm->head().transform.translation, wormHalf)))
       worm->render(canvas);
 }
 
-Worm *Level::addWorm(Worm *worm) {
-  m_worms.append(worm);
-  return worm;
-}
-
 void Level::renderWormGeometries(video::Canvas &canvas) {
   const math::Vector3 wormHalf(wormReach, wormReach, 0.0f);
-  for (const Worm *worm : m_worms)
+  for (const Worm *worm : m_objects.all<Worm>())
     if (isVisible(math::Box3D(worm->head().transform.translation, wormHalf)))
       worm->renderGeometry(canvas);
 }
