@@ -194,6 +194,9 @@ public:
   const math::Vector3 &visibleMax() const { return m_visibleMax; }
   const math::Vector2i &visibleCellLow() const { return m_visibleCellLow; }
   const math::Vector2i &visibleCellHigh() const { return m_visibleCellHigh; }
+  // The visible cell range widened by one cell on the low side, clipped to
+  // the grid; false when no cell of the grid is in it.
+  bool drawnCells(math::Vector2i &low, math::Vector2i &high) const;
   // The on-screen radius in pixels of a sprite-sized sphere under the camera.
   void refreshSpriteSize();
   // The larger window side sees 60 degrees, the other in proportion.
@@ -337,9 +340,6 @@ protected:
   // Whether every floor area, its walls drawn whole, lies strictly inside
   // the visible rectangle less the score bar's strip.
   bool floorFitsView() const;
-  // The visible cell range widened by one cell on the low side, clipped to
-  // the grid; false when no cell of the grid is in it.
-  bool drawnCells(math::Vector2i &low, math::Vector2i &high) const;
   bool readFile(file::ByteProducer &in);
   bool readFloorAreas(file::ByteProducer &in);
   bool readSections(file::ByteProducer &in);
@@ -353,39 +353,6 @@ protected:
   bool readGroupScoreDrops(file::ByteProducer &in);
   bool readGroupCounts(file::ByteProducer &in);
   void refreshTextureScales();
-
-  // ---- The passes' parts, each kind laying out its own drawing.
-  // Pass 3: the visible pools, layer by layer.
-  void renderLava(video::Canvas &canvas);
-  // Pass 4: the blocks in their batches (the others singly), their
-  // overlays and the ice; the visible doors' beams, then their covers; the
-  // visible switches.
-  void renderBlockField(video::Canvas &canvas);
-  void renderDoors(video::Canvas &canvas);
-  void renderSwitches(video::Canvas &canvas);
-  // Pass 5: chomps in three layers (all glow, then body and eye of those in
-  // the visible cells); idle coins of the visible cells in one batch, the
-  // others by themselves; the live neutrons in one batch, fading; the tar
-  // balls' glowing blobs, each tar's own drawing, then the cores, eyes and
-  // pupils; one layer of every visible tube; the visible fires; the visible
-  // bugs' blades and bodies; the live worm segments in their batches, then
-  // the visible heads; the sparkles of normal chunks, then the explosion
-  // chunks as blocks.
-  void renderChomps(video::Canvas &canvas);
-  void renderCoins(video::Canvas &canvas);
-  void renderNeutrons(video::Canvas &canvas);
-  void renderTarBalls(video::Canvas &canvas);
-  void renderScoreDrops(video::Canvas &canvas);
-  void renderTubes(video::Canvas &canvas, uint32_t layer);
-  void renderFires(video::Canvas &canvas);
-  void renderMoneyBugs(video::Canvas &canvas);
-  void renderWorms(video::Canvas &canvas);
-  void renderChunks(video::Canvas &canvas);
-  // The debug view: the outlines of the blocks, then of the ball, fires,
-  // money bugs and worms in sight.
-  void renderBlockGeometries(video::Canvas &canvas);
-  void renderObjectGeometries(video::Canvas &canvas);
-  void renderWormGeometries(video::Canvas &canvas);
 
   // ---- Play and scoring state.
   int32_t m_state = NOT_BEGUN;

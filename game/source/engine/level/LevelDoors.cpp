@@ -2,6 +2,7 @@
 // and their drawing in the blocks' pass.
 
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelDrawing.h"
 #include "tumblix/engine/passages/Door.h"
 #include "tumblix/engine/passages/Switch.h"
 
@@ -10,20 +11,20 @@ void Level::toggleDoors() {
     door->toggle();
 }
 
-void Level::renderDoors(video::Canvas &canvas) {
-  for (Door *door : m_objects.all<Door>())
-    if (isVisible(door->bounds()))
+void leveldrawing::doors(Level &level, video::Canvas &canvas) {
+  for (Door *door : level.objects().all<Door>())
+    if (level.isVisible(door->bounds()))
       door->renderBeam(canvas);
-  for (Door *door : m_objects.all<Door>())
-    if (isVisible(door->bounds()))
+  for (Door *door : level.objects().all<Door>())
+    if (level.isVisible(door->bounds()))
       door->renderCovers(canvas);
 }
 
-void Level::renderSwitches(video::Canvas &canvas) {
-  for (Switch *pad : m_objects.all<Switch>()) {
+void leveldrawing::switches(Level &level, video::Canvas &canvas) {
+  for (Switch *pad : level.objects().all<Switch>()) {
     const math::Vector3 at = pad->getPosition();
     const math::Vector3 reach(Switch::radius, Switch::radius, 0.0f);
-    if (isVisible(math::Box3D(at, reach)))
+    if (level.isVisible(math::Box3D(at, reach)))
       pad->render(canvas);
   }
 }

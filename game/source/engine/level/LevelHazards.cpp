@@ -6,6 +6,7 @@
 #include "tumblix/engine/hazards/MoneyBug.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelDrawing.h"
 #include "tumblix/engine/objects/CellLookup.h"
 #include "tumblix/engine/passages/Gate.h"
 #include "tumblix/engine/passages/Switch.h"
@@ -23,27 +24,27 @@ bool Level::cellIsFree(const math::Vector2i &cell) const {
   return true;
 }
 
-void Level::renderChomps(video::Canvas &canvas) {
-  for (Chomp *chomp : m_objects.all<Chomp>())
+void leveldrawing::chomps(Level &level, video::Canvas &canvas) {
+  for (Chomp *chomp : level.objects().all<Chomp>())
     chomp->renderLayer(canvas, 0);
-  const math::Vector2i &low = m_visibleCellLow, &high = m_visibleCellHigh;
+  const math::Vector2i &low = level.visibleCellLow(), &high = level.visibleCellHigh();
   for (uint32_t layer = 1; layer < Chomp::layerCount; ++layer)
-    for (Chomp *chomp : m_objects.all<Chomp>()) {
+    for (Chomp *chomp : level.objects().all<Chomp>()) {
       const math::Vector2i &cell = chomp->cell();
       if (cell.x >= low.x && cell.x <= high.x && cell.y >= low.y && cell.y <= high.y)
         chomp->renderLayer(canvas, layer);
     }
 }
 
-void Level::renderFires(video::Canvas &canvas) {
-  for (Fire *fire : m_objects.all<Fire>())
-    if (isVisible(fire->bounds()))
+void leveldrawing::fires(Level &level, video::Canvas &canvas) {
+  for (Fire *fire : level.objects().all<Fire>())
+    if (level.isVisible(fire->bounds()))
       fire->render(canvas);
 }
 
-void Level::renderMoneyBugs(video::Canvas &canvas) {
+void leveldrawing::moneyBugs(Level &level, video::Canvas &canvas) {
   for (uint32_t layer = 0; layer < MoneyBug::layerCount; ++layer)
-    for (MoneyBug *bug : m_objects.all<MoneyBug>())
-      if (isVisible(bug->bounds()))
+    for (MoneyBug *bug : level.objects().all<MoneyBug>())
+      if (level.isVisible(bug->bounds()))
         bug->renderLayer(canvas, layer);
 }

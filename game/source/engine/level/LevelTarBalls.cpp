@@ -4,6 +4,7 @@
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelDrawing.h"
 #include "tumblix/engine/media/SpriteBatch.h"
 
 #include <cmath>
@@ -34,25 +35,25 @@ void Level::updateStuckTarBalls(float dt) {
       tar->update(dt);
 }
 
-void Level::renderTarBalls(video::Canvas &canvas) {
-  const bool powered = m_ball->power() != Ball::NO_POWER;
+void leveldrawing::tarBalls(Level &level, video::Canvas &canvas) {
+  const bool powered = level.ball().power() != Ball::NO_POWER;
   math::Color tint = math::Color::red;
   if (powered)
-    tint = hasBonusCharge() ? colorValue(m_bonusColor) : math::Color::white;
+    tint = level.hasBonusCharge() ? colorValue(level.bonusColor()) : math::Color::white;
   tint.a = 0.5f;
   const math::Color core = powered ? math::Color::white : math::Color::black;
   const math::Vector3 half(tarReach, tarReach, 0.0f);
-  SpriteBatch &blobs = m_batches.tar(0), &cores = m_batches.tar(1), &eyes = m_batches.tar(2),
-              &pupils = m_batches.tar(3);
-  for (const TarBall *tar : m_objects.all<TarBall>()) {
-    if (tar->isDead() || !isVisible(math::Box3D(tar->getPosition(), half)))
+  SpriteBatch &blobs = level.batches().tar(0), &cores = level.batches().tar(1),
+              &eyes = level.batches().tar(2), &pupils = level.batches().tar(3);
+  for (const TarBall *tar : level.objects().all<TarBall>()) {
+    if (tar->isDead() || !level.isVisible(math::Box3D(tar->getPosition(), half)))
       continue;
     const physics::Structure3D &chain = tar->structure();
     for (uint32_t k = chain.getAtomCount(); k-- > 0;) {
       const math::Vector3 &at = chain.getAtom(k).position;
       const math::Vector2 flat(at.x, at.y);
       const float i = float(k + 1);
-      blobs.add(flat, tint, 1.5f + 0.1f * std::sin(4.0f * (totalTime() + 0.2f * i)));
+      blobs.add(flat, tint, 1.5f + 0.1f * std::sin(4.0f * (level.totalTime() + 0.2f * i)));
       if (k != 0) {
         cores.add(flat, core);
         continue;
@@ -63,11 +64,11 @@ void Level::renderTarBalls(video::Canvas &canvas) {
       pupils.add(math::Vector2(eye.x, eye.y), math::Color::black);
     }
   }
-  blobs.draw(canvas, m_spriteSize);
-  for (TarBall *tar : m_objects.all<TarBall>())
-    if (!tar->isDead() && isVisible(math::Box3D(tar->getPosition(), half)))
+  blobs.draw(canvas, level.spriteSize());
+  for (TarBall *tar : level.objects().all<TarBall>())
+    if (!tar->isDead() && level.isVisible(math::Box3D(tar->getPosition(), half)))
       tar->render(canvas);
-  cores.draw(canvas, m_spriteSize * 0.7f);
-  eyes.draw(canvas, m_spriteSize * 0.7f);
-  pupils.draw(canvas, m_spriteSize * 0.25f);
+  cores.draw(canvas, level.spriteSize() * 0.7f);
+  eyes.draw(canvas, level.spriteSize() * 0.7f);
+  pupils.draw(canvas, level.spriteSize() * 0.25f);
 }
