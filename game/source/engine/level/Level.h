@@ -147,6 +147,7 @@ public:
   // Nothing when the level is in that state already; else the state time
   // restarts and the new state's entry actions run.
   void setState(int32_t state);
+  float stateTime() const { return m_stateTime; }
   bool isComplete() const override { return m_state == COMPLETE; }
   bool isFailed() const override { return m_state == FAILED; }
   uint32_t blocksBroken() const { return m_blocksBroken; }
@@ -204,6 +205,9 @@ public:
   bool fitsOnScreen() const { return m_fitsOnScreen; }
   // Keeps the ball inside the margins of the window.
   void trackCamera();
+  void moveCamera(const math::Vector3 &from, const math::Vector3 &to, float duration, bool moveXY);
+  void stepCameraMove(float dt);
+  const CameraMove &cameraMove() const { return m_cameraMove; }
   // Cell (c, r) is centred on (3c, 3r, 0); the lattice point (x, y) of the
   // floor outlines is the lower-left corner of cell (x, y).
   static math::Vector3 cellCentre(const math::Vector2i &cell) {
@@ -333,10 +337,8 @@ protected:
   // its own.
   void updateGroupScoreDrops(float dt);
   void collideBlocks(physics::Structure3D &structure);
-  void moveCamera(const math::Vector3 &from, const math::Vector3 &to, float duration, bool moveXY);
   // Back over 1 s: home when the floor fits on screen, else to the height.
   void cameraBack();
-  void stepCameraMove(float dt);
   // Whether every floor area, its walls drawn whole, lies strictly inside
   // the visible rectangle less the score bar's strip.
   bool floorFitsView() const;

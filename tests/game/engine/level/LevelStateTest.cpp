@@ -356,7 +356,7 @@ TEST_F(LevelStateTest, TwoGroupDropsOfOneGroupAreRefused) {
     auto *drop = new GroupScoreDrop(*played);
     drop->setGroup(9);
     drop->setPoints(points);
-    played->objects().all<GroupScoreDrop>().append(drop);
+    played->objects().add(drop);
   }
   restored = new TestLevel(engine);
   testing::internal::CaptureStderr();
