@@ -150,26 +150,31 @@ void runFrames(benchmark::State &state, const levelwriter::LevelPlan &plan, Tilt
   for (auto _ : state) {
     for (int i = 0; i < kFrames; ++i) {
       const uint32_t broken = level.blocksBroken(), score = level.score();
-      const uint32_t drops = level.scoreDrops().size() + level.groupScoreDrops().size();
+      const uint32_t drops =
+          level.objects().all<ScoreDrop>().size() + level.objects().all<GroupScoreDrop>().size();
       const uint32_t blocks = level.blockGrid().blockCount(), effects = effectCount(level);
       const uint32_t sparks = level.ball().sparkSystem().sparkCount();
       const unsigned powerBefore = level.ball().power();
       const unsigned ballState = level.ball().state();
       const float chargeTimer = level.chargeTimer();
-      const uint32_t coins = level.coins().size();
-      const uint32_t pieces = level.chunksNormal().size() + level.chunksExplosion().size();
+      const uint32_t coins = level.objects().all<Coin>().size();
+      const uint32_t pieces =
+          level.objects().all<ChunkNormal>().size() + level.objects().all<ChunkExplosion>().size();
       const int32_t levelState = level.state();
       const long made = times.time(step);
-      const bool steady = level.blocksBroken() == broken && level.score() == score &&
-                          level.scoreDrops().size() + level.groupScoreDrops().size() == drops &&
-                          level.blockGrid().blockCount() == blocks &&
-                          effectCount(level) == effects && level.coins().size() == coins &&
-                          level.chunksNormal().size() + level.chunksExplosion().size() == pieces &&
-                          sparks == 0 && level.ball().sparkSystem().sparkCount() == 0 &&
-                          level.ball().power() == Ball::NO_POWER && powerBefore == Ball::NO_POWER &&
-                          level.chargeTimer() > chargeTimer && level.state() == levelState &&
-                          level.ball().state() == ballState &&
-                          level.ball().atom().contactFlags == 0;
+      const bool steady =
+          level.blocksBroken() == broken && level.score() == score &&
+          level.objects().all<ScoreDrop>().size() + level.objects().all<GroupScoreDrop>().size() ==
+              drops &&
+          level.blockGrid().blockCount() == blocks && effectCount(level) == effects &&
+          level.objects().all<Coin>().size() == coins &&
+          level.objects().all<ChunkNormal>().size() +
+                  level.objects().all<ChunkExplosion>().size() ==
+              pieces &&
+          sparks == 0 && level.ball().sparkSystem().sparkCount() == 0 &&
+          level.ball().power() == Ball::NO_POWER && powerBefore == Ball::NO_POWER &&
+          level.chargeTimer() > chargeTimer && level.state() == levelState &&
+          level.ball().state() == ballState && level.ball().atom().contactFlags == 0;
       if (steady) {
         ++steadyFrames;
         steadyAllocations += uint64_t(made);
@@ -265,14 +270,14 @@ void BM_LevelUpdatePassagesShowcase(benchmark::State &state) {
   engine.setState(Engine::PLAYING);
   Level level(&engine);
   file.seek(0);
-  if (!level.load(file) || level.tubes().isEmpty()) {
+  if (!level.load(file) || level.objects().all<Tube>().isEmpty()) {
     state.SkipWithError("the passages showcase does not load");
     return;
   }
   Random::globalSeed(11);
   level.start();
   level.begin();
-  const Tube &tube = *level.tubes()[0];
+  const Tube &tube = *level.objects().all<Tube>()[0];
   auto step = [&] {
     if (tube.state() == Tube::IDLE && level.ball().isPlaying()) {
       // Back in the first room.
@@ -376,7 +381,7 @@ void BM_LevelUpdateBombCascade(benchmark::State &state) {
       const auto start = std::chrono::steady_clock::now();
       level.update(kStep);
       const auto end = std::chrono::steady_clock::now();
-      const uint32_t pieces = level.chunksExplosion().size();
+      const uint32_t pieces = level.objects().all<ChunkExplosion>().size();
       mostPieces = pieces > mostPieces ? pieces : mostPieces;
       if (pieces < manyPieces)
         continue;

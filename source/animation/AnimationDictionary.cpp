@@ -3,6 +3,7 @@
 #include "animation/AnimationDefinition.h"
 #include "animation/AnimationNames.h"
 #include "math/ColorScript.h"
+#include "math/KeyRead.h"
 #include "quip/Token.h"
 
 namespace animation {
@@ -11,26 +12,17 @@ bool AnimationDefinition::load(const quip::Dictionary &d) {
   bool ok = math::Animatable::load(d);
   m_scale.setValue(math::Vector2(1.0f, 1.0f));
   const AnimationNames &n = animationNames();
-  if (const quip::Token *t = d.lookup(n.initialColor)) {
-    math::Color color = m_color.value();
-    if (t->get(color))
-      m_color.setValue(color);
-  }
-  if (const quip::Token *t = d.lookup(n.initialScale)) {
-    math::Vector2 scale = m_scale.value();
-    if (t->get(scale))
-      m_scale.setValue(scale);
-  }
-  if (const quip::Token *t = d.lookup(n.initialTranslation)) {
-    math::Vector2 translation = m_translation.value();
-    if (t->get(translation))
-      m_translation.setValue(translation);
-  }
-  if (const quip::Token *t = d.lookupTyped(n.initialRotation, quip::TYPE_NUMBER)) {
-    float rotation = m_rotation.value();
-    if (t->get(rotation))
-      m_rotation.setValue(rotation);
-  }
+  math::Color color;
+  if (math::readKey(d, n.initialColor, color))
+    m_color.setValue(color);
+  math::Vector2 vector;
+  if (math::readKey(d, n.initialScale, vector))
+    m_scale.setValue(vector);
+  if (math::readKey(d, n.initialTranslation, vector))
+    m_translation.setValue(vector);
+  float rotation = 0.0f;
+  if (math::readKey(d, n.initialRotation, rotation))
+    m_rotation.setValue(rotation);
   return ok;
 }
 

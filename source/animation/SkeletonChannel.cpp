@@ -7,6 +7,8 @@
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
+#include "math/KeyRead.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 #include <cstdio>
@@ -74,27 +76,24 @@ void SkeletonChannel::removeFrame(uint32_t index) {
 
 void SkeletonChannel::read(Database *database, const quip::Dictionary &d) {
   const SkeletonKeys &k = skeletonKeys();
-  if (const quip::Token *t = d.lookupTyped(k.loop, quip::TYPE_SYMBOL))
-    loop = t->toBool();
-  const quip::Token *t = d.lookupTyped(k.frames, quip::TYPE_ARRAY);
-  if (!t || !t->isArray())
+  math::readKey(d, k.loop, loop);
+  const quip::Array *frames = math::arrayKey(d, k.frames);
+  if (!frames)
     return;
   deleteFrames();
-  const quip::Array &frames = t->array();
-  for (uint32_t i = 0; i < frames.count(); ++i) {
-    if (!frames[i].isDictionary())
+  for (uint32_t i = 0; i < frames->count(); ++i) {
+    const quip::Token *element = math::elementOfType(*frames, i, quip::TYPE_DICTIONARY, k.frames);
+    if (!element)
       continue;
-    const quip::Dictionary &f = frames[i].dictionary();
+    const String label = String::format(L"frame %u", i);
+    quip::ReadContext frameScope(label);
+    const quip::Dictionary &f = element->dictionary();
     auto *frame = new SkeletonFrame;
     frame->database = database;
-    if (const quip::Token *v = f.lookupTyped(k.time, quip::TYPE_NUMBER))
-      v->get(frame->time);
-    if (const quip::Token *v = f.lookupTyped(k.skeleton, quip::TYPE_SYMBOL))
-      v->get(frame->skeleton);
-    if (const quip::Token *v = f.lookupTyped(k.skeletonAge, quip::TYPE_NUMBER))
-      v->get(frame->skeletonAge);
-    if (const quip::Token *v = f.lookupTyped(k.continueAge, quip::TYPE_SYMBOL))
-      frame->continueAge = v->toBool();
+    math::readKey(f, k.time, frame->time);
+    math::readKey(f, k.skeleton, frame->skeleton);
+    math::readKey(f, k.skeletonAge, frame->skeletonAge);
+    math::readKey(f, k.continueAge, frame->continueAge);
     addFrame(frame);
   }
   if (!m_frames.isEmpty() && m_frames[0]->time > 0.0f) {

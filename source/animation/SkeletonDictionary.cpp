@@ -3,7 +3,9 @@
 #include "animation/Skeleton.h"
 #include "animation/SkeletonKeys.h"
 #include "error/Report.h"
+#include "math/KeyRead.h"
 #include "math/Rectangle.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace animation {
@@ -24,32 +26,30 @@ void saveChannel(const Channel &channel, Symbol key, quip::Dictionary &d) {
 bool Node::load(Database *database, const quip::Dictionary &d, int depth) {
   const SkeletonKeys &k = skeletonKeys();
   bool whole = true;
-  if (const quip::Token *t = d.lookupTyped(k.name, quip::TYPE_SYMBOL))
-    t->get(name);
-  if (const quip::Token *t = d.lookupTyped(k.children, quip::TYPE_ARRAY); t && t->isArray()) {
+  math::readKey(d, k.name, name);
+  const String label = String(L"node ") + name.text();
+  quip::ReadContext nodeScope(label);
+  if (const quip::Array *children = math::arrayKey(d, k.children)) {
     deleteChildren();
-    const quip::Array &children = t->array();
-    if (depth + 1 >= MaxDepth && !children.isEmpty())
+    if (depth + 1 >= MaxDepth && !children->isEmpty())
       whole = false;
-    for (uint32_t i = 0; depth + 1 < MaxDepth && i < children.count(); ++i) {
+    for (uint32_t i = 0; depth + 1 < MaxDepth && i < children->count(); ++i) {
       auto *child = new Node;
-      if (children[i].isDictionary() && !child->load(database, children[i].dictionary(), depth + 1))
-        whole = false;
+      if (const quip::Token *c =
+              math::elementOfType(*children, i, quip::TYPE_DICTIONARY, k.children))
+        if (!child->load(database, c->dictionary(), depth + 1))
+          whole = false;
       m_children.push(child);
     }
   }
-  if (const quip::Token *t = d.lookupTyped(k.billboardChannel, quip::TYPE_DICTIONARY);
-      t && t->isDictionary())
-    billboardChannel.read(database, t->dictionary());
-  if (const quip::Token *t = d.lookupTyped(k.skeletonChannel, quip::TYPE_DICTIONARY);
-      t && t->isDictionary())
-    skeletonChannel.read(database, t->dictionary());
-  if (const quip::Token *t = d.lookupTyped(k.eventChannel, quip::TYPE_DICTIONARY);
-      t && t->isDictionary())
-    eventChannel.read(database, t->dictionary());
-  if (const quip::Token *t = d.lookupTyped(k.animation, quip::TYPE_DICTIONARY);
-      t && t->isDictionary())
-    animation.load(t->dictionary());
+  if (const quip::Dictionary *channel = math::dictionaryKey(d, k.billboardChannel))
+    billboardChannel.read(database, *channel);
+  if (const quip::Dictionary *channel = math::dictionaryKey(d, k.skeletonChannel))
+    skeletonChannel.read(database, *channel);
+  if (const quip::Dictionary *channel = math::dictionaryKey(d, k.eventChannel))
+    eventChannel.read(database, *channel);
+  if (const quip::Dictionary *form = math::dictionaryKey(d, k.animation))
+    animation.load(*form);
   return whole;
 }
 
@@ -78,32 +78,28 @@ void Node::save(quip::Dictionary &d) const {
 bool Skeleton::load(Database *database, const quip::Dictionary &d) {
   const SkeletonKeys &k = skeletonKeys();
   bool whole = true;
-  if (const quip::Token *t = d.lookupTyped(k.name, quip::TYPE_SYMBOL))
-    t->get(name);
-  if (const quip::Token *t = d.lookupTyped(k.root, quip::TYPE_DICTIONARY); t && t->isDictionary()) {
+  math::readKey(d, k.name, name);
+  if (const quip::Dictionary *root = math::dictionaryKey(d, k.root)) {
     // The listed nodes may be deleted by the load.
     m_renderList.clear();
-    whole = m_root.load(database, t->dictionary());
+    whole = m_root.load(database, *root);
     if (!whole)
-      framework::reportWarning(__FILE__, __LINE__, "load",
-                               String(L"Skeleton nodes nested too deeply are left out: ") +
-                                   name.text());
+      math::warnRead(String(L"Skeleton nodes nested too deeply are left out: ") +
+                     quip::shownName(name.text()));
   }
-  if (const quip::Token *t = d.lookup(k.boundsHint))
-    t->get(boundsHint);
-  if (const quip::Token *t = d.lookupTyped(k.renderList, quip::TYPE_ARRAY); t && t->isArray()) {
+  math::readKey(d, k.boundsHint, boundsHint);
+  if (const quip::Array *names = math::arrayKey(d, k.renderList)) {
     m_renderList.clear();
-    const quip::Array &names = t->array();
-    for (uint32_t i = 0; i < names.count(); ++i) {
-      Symbol nodeName;
-      if (!names[i].get(nodeName))
+    for (uint32_t i = 0; i < names->count(); ++i) {
+      const quip::Token *element = math::elementOfType(*names, i, quip::TYPE_SYMBOL, k.renderList);
+      if (!element)
         continue;
+      Symbol nodeName = element->symbol();
       if (Node *node = findNode(nodeName))
         m_renderList.push(node);
       else
-        framework::reportWarning(__FILE__, __LINE__, "load",
-                                 String(L"Render list names no node of skeleton ") + name.text() +
-                                     L": " + nodeName.text());
+        math::warnRead(String(L"Render list names no node of skeleton ") +
+                       quip::shownName(name.text()) + L": " + quip::shownName(nodeName.text()));
     }
   }
   if (m_renderList.isEmpty())

@@ -7,6 +7,7 @@
 #include "math/ColorBinary.h"
 #include "math/ColorScript.h"
 #include "math/NumberKey.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace animation {
@@ -14,12 +15,6 @@ namespace animation {
 namespace {
 
 EventTouchers g_touchers;
-
-// A symbol value where present.
-void readSymbol(const quip::Dictionary &d, Symbol key, Symbol &out) {
-  if (const quip::Token *t = d.lookupTyped(key, quip::TYPE_SYMBOL))
-    t->get(out);
-}
 
 } // namespace
 
@@ -77,7 +72,7 @@ void SkeletonEvent::serialize(file::ByteReceiver &out) const {
 void SkeletonEventSound::read(Database *database, const quip::Dictionary &d) {
   SkeletonEvent::read(database, d);
   const SkeletonKeys &k = skeletonKeys();
-  readSymbol(d, k.sound, sound);
+  math::readKey(d, k.sound, sound);
   math::readNumberKey(d, k.volume, volume);
   math::readNumberKey(d, k.frequency, frequency);
 }
@@ -115,7 +110,7 @@ void SkeletonEventSound::touch(Database *database) {
 void SkeletonEventParticleSystem::read(Database *database, const quip::Dictionary &d) {
   SkeletonEvent::read(database, d);
   const SkeletonKeys &k = skeletonKeys();
-  readSymbol(d, k.system, system);
+  math::readKey(d, k.system, system);
   math::readNumberKey(d, k.scale, scale);
   quip::lookupColor(d, k.color, quip::TYPE_ARRAY, color);
 }
@@ -152,7 +147,7 @@ void SkeletonEventParticleSystem::touch(Database *database) {
 
 void SkeletonEventGeneric::read(Database *database, const quip::Dictionary &d) {
   SkeletonEvent::read(database, d);
-  readSymbol(d, skeletonKeys().key, key);
+  math::readKey(d, skeletonKeys().key, key);
 }
 
 void SkeletonEventGeneric::write(quip::Dictionary &d) const {
@@ -173,17 +168,15 @@ void SkeletonEventGeneric::serialize(file::ByteReceiver &out) const {
 }
 
 SkeletonEvent *parseEvent(Database *database, const quip::Dictionary &d) {
-  const quip::Token *type = d.lookupTyped(skeletonKeys().type, quip::TYPE_SYMBOL);
-  if (!type || !type->isSymbol()) {
-    framework::reportWarning(__FILE__, __LINE__, "parseEvent",
-                             L"A skeleton event without a type is skipped.");
+  Symbol type;
+  if (!math::readKey(d, skeletonKeys().type, type)) {
+    math::warnRead(L"A skeleton event without a type is skipped.");
     return nullptr;
   }
-  SkeletonEvent *event = SkeletonEvent::make(SkeletonEvent::kindOf(type->symbol()));
+  SkeletonEvent *event = SkeletonEvent::make(SkeletonEvent::kindOf(type));
   if (!event) {
-    framework::reportWarning(__FILE__, __LINE__, "parseEvent",
-                             String(L"A skeleton event of unknown type is skipped: ") +
-                                 type->symbol().text());
+    math::warnRead(String(L"A skeleton event of unknown type is skipped: ") +
+                   quip::shownName(type.text()));
     return nullptr;
   }
   event->read(database, d);

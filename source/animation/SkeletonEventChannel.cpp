@@ -4,7 +4,9 @@
 #include "animation/SkeletonKeys.h"
 #include "animation/TrackRecord.h"
 #include "file/BinaryPrimitives.h"
+#include "math/KeyRead.h"
 #include "math/Scalar.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace animation {
@@ -23,17 +25,18 @@ void CollectedEvents::clear() {
 
 void SkeletonEventChannel::read(Database *database, const quip::Dictionary &d) {
   const SkeletonKeys &k = skeletonKeys();
-  if (const quip::Token *t = d.lookupTyped(k.loop, quip::TYPE_SYMBOL))
-    loop = t->toBool();
-  const quip::Token *t = d.lookupTyped(k.events, quip::TYPE_ARRAY);
-  if (!t || !t->isArray())
+  math::readKey(d, k.loop, loop);
+  const quip::Array *events = math::arrayKey(d, k.events);
+  if (!events)
     return;
   clear();
-  const quip::Array &events = t->array();
-  for (uint32_t i = 0; i < events.count(); ++i) {
-    if (!events[i].isDictionary())
+  for (uint32_t i = 0; i < events->count(); ++i) {
+    const quip::Token *element = math::elementOfType(*events, i, quip::TYPE_DICTIONARY, k.events);
+    if (!element)
       continue;
-    if (SkeletonEvent *event = parseEvent(database, events[i].dictionary()))
+    const String label = String::format(L"event %u", i);
+    quip::ReadContext eventScope(label);
+    if (SkeletonEvent *event = parseEvent(database, element->dictionary()))
       m_events.push(event);
   }
 }

@@ -9,6 +9,8 @@
 #include "file/FileStatus.h"
 #include "file/PosixDirectory.h"
 #include "file/TextBinary.h"
+#include "math/KeyRead.h"
+#include "quip/ReadContext.h"
 
 #include <cwchar>
 
@@ -82,6 +84,7 @@ void SkeletonStore::loadMonolithic() {
     logLine(String(L"No skeletons: ") + path);
     return;
   }
+  quip::ReadContext reading(path);
   while (whole.bytesRemaining() > 0) {
     auto *skeleton = new animation::Skeleton;
     if (!skeleton->readBinary(m_database, whole)) {
@@ -106,6 +109,8 @@ animation::Skeleton *SkeletonStore::readOwnFile(Symbol name) {
   String path = skeletonPath(name);
   if (!file::exists(path))
     return nullptr;
+  // What the skeleton names and cannot be found is said under its file.
+  quip::ReadContext reading(path);
   auto *skeleton = new animation::Skeleton;
   file::BufferBinary data;
   if (!data.open(path) || !skeleton->readBinary(m_database, data))
@@ -131,10 +136,11 @@ animation::Skeleton *SkeletonStore::skeleton(Symbol name) {
   skeleton->placeholder = true;
   skeleton->fillRenderList();
   m_skeletons.put(name, skeleton);
+  // Said once, under the file and the definition that asked for it.
   if (warnPlaceholder)
-    framework::reportError(String(L"Skeleton '") + name.text() + L"' not found in database " +
-                           (m_database ? m_database->name().text() : L"") +
-                           L".  Using placeholder.");
+    framework::reportError(math::inScopes(
+        String(L"Skeleton '") + quip::shownName(name.text()) + L"' not found in database " +
+        (m_database ? m_database->name().text() : L"") + L".  Using placeholder."));
   return skeleton;
 }
 
@@ -194,6 +200,7 @@ void SkeletonStore::refreshSkeletons() {
     }
     skeleton->reset();
     skeleton->placeholder = false;
+    quip::ReadContext reading(path);
     file::BufferBinary data;
     if (data.open(path) && !skeleton->readBinary(m_database, data))
       framework::reportError(String(L"Skeleton file cannot be read: ") + path);

@@ -4,7 +4,10 @@
 #include "error/AssertHandler.h"
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/Database.h"
+#include "math/KeyRead.h"
 #include "platform/SDLRW.h"
+#include "quip/ReadContext.h"
 
 namespace audio {
 
@@ -22,6 +25,15 @@ void Library::setFinder(Finder finder) { g_finder = finder; }
 
 Library *Library::of(Database &database, bool make) {
   return g_finder ? g_finder(database, make) : nullptr;
+}
+
+void Library::sayIfMissing(Symbol sound) {
+  Database *database = Database::current();
+  Library *library = database ? of(*database, false) : nullptr;
+  if (!library || sound.isEmpty() || library->contains(sound))
+    return;
+  math::warnRead(String(L"Sound ") + quip::shownName(sound.text()) + L" not found in database " +
+                 database->name().text() + L"; it does not play");
 }
 
 Library::~Library() {

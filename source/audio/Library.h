@@ -43,6 +43,10 @@ public:
   using Finder = Library *(*)(Database &database, bool make);
   static void setFinder(Finder finder);
   static Library *of(Database &database, bool make);
+  // A definition's sound that the current database's library does not hold
+  // is said (under the reading scopes open); nothing is said when there is
+  // no library (no audio), where no sound plays at all.
+  static void sayIfMissing(Symbol sound);
 
 private:
   Database *m_database;

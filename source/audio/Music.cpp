@@ -2,7 +2,9 @@
 
 #include "audio/MusicElement.h"
 #include "audio/Player.h"
+#include "math/KeyRead.h"
 #include "math/Random.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 #include <algorithm>
@@ -24,19 +26,19 @@ void Music::read(const quip::Dictionary &d) {
   static const Symbol nameKey = Symbol::intern(L"name");
   static const Symbol silenceKey = Symbol::intern(L"silenceRange");
   static const Symbol elementsKey = Symbol::intern(L"elements");
-  if (const quip::Token *value = d.lookup(nameKey))
-    value->get(m_name);
-  if (const quip::Token *value = d.lookup(silenceKey))
-    value->get(silenceRange);
-  if (const quip::Token *value = d.lookup(elementsKey); value && value->isArray()) {
+  math::readKey(d, nameKey, m_name);
+  math::readKey(d, silenceKey, silenceRange);
+  if (const quip::Array *list = math::arrayKey(d, elementsKey)) {
     stop();
     deleteElements();
-    const quip::Array &list = value->array();
-    for (uint32_t i = 0; i < list.count(); ++i) {
-      if (!list[i].isDictionary())
+    for (uint32_t i = 0; i < list->count(); ++i) {
+      const quip::Token *e = math::elementOfType(*list, i, quip::TYPE_DICTIONARY, elementsKey);
+      if (!e)
         continue;
+      const String label = String::format(L"element %u", i);
+      quip::ReadContext elementScope(label);
       auto *element = new MusicElement(this);
-      element->read(list[i].dictionary());
+      element->read(e->dictionary());
       m_elements.push(element);
     }
     // Room for every candidate, so that choosing one allocates nothing.

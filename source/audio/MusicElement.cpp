@@ -1,24 +1,26 @@
 #include "audio/MusicElement.h"
 
+#include "audio/Library.h"
 #include "audio/Music.h"
 #include "audio/MusicPlayer.h"
 #include "audio/Player.h"
 #include "file/Database.h"
+#include "math/KeyRead.h"
 #include "quip/Token.h"
 
 namespace audio {
 
 namespace {
 
-template <typename T> void readKey(const quip::Dictionary &d, const wchar_t *key, T &field) {
-  if (const quip::Token *value = d.lookup(Symbol::intern(key)))
-    value->get(field);
+template <typename T> bool readKey(const quip::Dictionary &d, const wchar_t *key, T &field) {
+  return math::readKey(d, Symbol::intern(key), field);
 }
 
 } // namespace
 
 void MusicElement::read(const quip::Dictionary &d) {
-  readKey(d, L"sound", sound);
+  if (readKey(d, L"sound", sound))
+    Library::sayIfMissing(sound);
   readKey(d, L"durationRange", durationRange);
   readKey(d, L"volumeRange", volumeRange);
   readKey(d, L"frequencyRange", frequencyRange);

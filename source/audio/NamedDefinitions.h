@@ -3,6 +3,8 @@
 // definition dictionaries, kept by name in an owning table.
 
 #include "container/ListTable.h"
+#include "math/KeyRead.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "xstring/String.h"
 #include "xstring/Symbol.h"
@@ -21,15 +23,25 @@ template <typename T>
 bool loadDefinitions(container::ListTable<Symbol, T *> &table, const String &path,
                      quip::ScriptManager &scripts) {
   deleteDefinitions(table);
+  // Each definition's warnings name the file and the definition.
+  quip::ReadContext reading(path);
   quip::Token result = scripts.evaluateFile(path);
   if (!result.isArray())
     return false;
+  static const Symbol nameKey = Symbol::intern(L"name");
   const quip::Array &list = result.array();
   for (uint32_t i = 0; i < list.count(); ++i) {
-    if (!list[i].isDictionary())
+    if (!list[i].isDictionary()) {
+      math::warnRead(String::format(L"element %u is not a dictionary: ", i) +
+                     list[i].toReportString() + L"; not read");
       continue;
+    }
+    const String label = math::definitionName(list[i].dictionary(), nameKey, i);
+    quip::ReadContext definitionScope(label);
     auto *definition = new T;
     definition->read(list[i].dictionary());
+    if (definition->name().isEmpty())
+      math::warnRead(L"a definition without a \"name\"; kept under the empty name");
     // A later definition of a name replaces the earlier one.
     if (table.contains(definition->name()))
       delete table.removeOrdered(definition->name());

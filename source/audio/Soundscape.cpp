@@ -1,6 +1,8 @@
 #include "audio/Soundscape.h"
 
 #include "audio/SoundscapeSound.h"
+#include "math/KeyRead.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 #include <algorithm>
@@ -19,18 +21,18 @@ void Soundscape::read(const quip::Dictionary &d) {
   static const Symbol nameKey = Symbol::intern(L"name");
   static const Symbol trackKey = Symbol::intern(L"trackMusicVolume");
   static const Symbol soundsKey = Symbol::intern(L"sounds");
-  if (const quip::Token *value = d.lookup(nameKey))
-    value->get(m_name);
-  if (const quip::Token *value = d.lookup(trackKey))
-    value->get(trackMusicVolume);
-  if (const quip::Token *value = d.lookup(soundsKey); value && value->isArray()) {
+  math::readKey(d, nameKey, m_name);
+  math::readKey(d, trackKey, trackMusicVolume);
+  if (const quip::Array *list = math::arrayKey(d, soundsKey)) {
     deleteSounds();
-    const quip::Array &list = value->array();
-    for (uint32_t i = 0; i < list.count(); ++i) {
-      if (!list[i].isDictionary())
+    for (uint32_t i = 0; i < list->count(); ++i) {
+      const quip::Token *e = math::elementOfType(*list, i, quip::TYPE_DICTIONARY, soundsKey);
+      if (!e)
         continue;
+      const String label = String::format(L"sound %u", i);
+      quip::ReadContext soundScope(label);
       auto *sound = new SoundscapeSound(this);
-      sound->read(list[i].dictionary());
+      sound->read(e->dictionary());
       m_sounds.push(sound);
     }
   }

@@ -1,9 +1,11 @@
 #include "audio/SoundscapeSound.h"
 
+#include "audio/Library.h"
 #include "audio/MusicPlayer.h"
 #include "audio/Player.h"
 #include "audio/Soundscape.h"
 #include "file/Database.h"
+#include "math/KeyRead.h"
 #include "math/Random.h"
 #include "quip/Token.h"
 
@@ -11,9 +13,8 @@ namespace audio {
 
 namespace {
 
-template <typename T> void readKey(const quip::Dictionary &d, const wchar_t *key, T &field) {
-  if (const quip::Token *value = d.lookup(Symbol::intern(key)))
-    value->get(field);
+template <typename T> bool readKey(const quip::Dictionary &d, const wchar_t *key, T &field) {
+  return math::readKey(d, Symbol::intern(key), field);
 }
 
 } // namespace
@@ -21,7 +22,8 @@ template <typename T> void readKey(const quip::Dictionary &d, const wchar_t *key
 SoundscapeSound::~SoundscapeSound() { stopSound(); }
 
 void SoundscapeSound::read(const quip::Dictionary &d) {
-  readKey(d, L"sound", sound);
+  if (readKey(d, L"sound", sound))
+    Library::sayIfMissing(sound);
   readKey(d, L"intervalStart", intervalStart);
   readKey(d, L"intervalEnd", intervalEnd);
   readKey(d, L"immediateStart", immediateStart);

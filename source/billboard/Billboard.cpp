@@ -9,8 +9,9 @@
 #include "file/ByteReceiver.h"
 #include "file/TextBinary.h"
 #include "math/ColorScript.h"
+#include "math/KeyRead.h"
 #include "math/Scalar.h"
-#include "quip/DictionaryRead.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -206,11 +207,13 @@ void Billboard::describe(video::BillboardQuad &out) const {
 // Dictionary form.
 
 void Billboard::read(Database *database, const quip::Dictionary &d, const String &owner) {
+  quip::ReadContext named(owner);
   const BillboardKeys &k = billboardKeys();
-  if (const quip::Token *t = d.lookupTyped(k.prototype, quip::TYPE_SYMBOL))
-    setPrototype(database, t->symbol());
-  if (const quip::Token *t = d.lookupTyped(k.texture, quip::TYPE_SYMBOL))
-    m_texture = namedTexture(database, t->symbol());
+  Symbol name;
+  if (math::readKey(d, k.prototype, name))
+    setPrototype(database, name);
+  if (math::readKey(d, k.texture, name))
+    m_texture = namedTexture(database, name);
   Texture *prototypeTexture = nullptr;
   if (!m_prototype.isEmpty() && database)
     if (Billboard2DManager *manager = Billboard2DManager::of(*database))
@@ -218,56 +221,67 @@ void Billboard::read(Database *database, const quip::Dictionary &d, const String
   if (m_prototype.isEmpty() || m_texture != prototypeTexture)
     resetToTexture();
 
-  quip::readFinite(d, k.initialColor, initialColor, owner);
-  quip::readFinite(d, k.initialScale, initialScale, owner);
-  quip::readNumber(d, k.initialRotation, initialRotation, owner);
-  if (const quip::Token *t = d.lookupTyped(k.blend, quip::TYPE_SYMBOL)) {
-    int blend = video::blendFromSymbol(t->symbol());
+  math::readKey(d, k.initialColor, initialColor);
+  math::readKey(d, k.initialScale, initialScale);
+  math::readKey(d, k.initialRotation, initialRotation);
+  if (math::readKey(d, k.blend, name)) {
+    int blend = video::blendFromSymbol(name);
     if (blend < video::BLEND_COUNT)
       m_blend = blend;
+    else
+      math::warnName(k.blend, name, L"is not a blend mode");
   }
-  if (const quip::Token *t = d.lookupTyped(k.blendBehavior, quip::TYPE_SYMBOL))
-    m_blendBehavior = video::enableFromSymbol(t->symbol());
-  if (const quip::Token *t = d.lookupTyped(k.textureStyle, quip::TYPE_SYMBOL))
-    m_textureStyle = video::textureStyleFromSymbol(t->symbol());
+  if (math::readKey(d, k.blendBehavior, name)) {
+    int behavior = video::enableFromSymbol(name);
+    if (behavior < video::ENABLE_COUNT)
+      m_blendBehavior = behavior;
+    else
+      math::warnName(k.blendBehavior, name, L"is not a blend behaviour");
+  }
+  if (math::readKey(d, k.textureStyle, name)) {
+    uint32_t style = video::textureStyleFromSymbol(name);
+    if (video::textureStyleSymbol(style) == name)
+      m_textureStyle = style;
+    else
+      math::warnName(k.textureStyle, name, L"is not a texture style");
+  }
   math::Vector2 listed;
-  if (quip::readFinite(d, k.size, listed, owner)) {
+  if (math::readKey(d, k.size, listed)) {
     if (listed.x >= 0.0f && listed.y >= 0.0f) {
       size = listed;
       m_pending &= uint8_t(~2u);
     } else {
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + String::format(L": a \"size\" of %g by %g is below 0; "
-                                                      L"not read",
-                                                      double(listed.x), double(listed.y)));
+      math::warnValue(k.size, *d.lookup(k.size), L"is below 0");
     }
   }
-  quip::readFinite(d, k.center, storedOrigin, owner);
-  if (const quip::Token *t = d.lookupTyped(k.centered, quip::TYPE_SYMBOL))
-    centered = t->toBool();
-  if (const quip::Token *t = d.lookupTyped(k.subRect, quip::TYPE_ARRAY)) {
-    const quip::Array &a = t->array();
-    float v[4];
-    bool numbers = a.count() >= 4;
-    for (uint32_t i = 0; numbers && i < 4; ++i)
-      numbers = a[i].get(v[i]);
-    if (numbers)
-      setSubRect(math::round(v[0]), math::round(v[1]), math::round(v[2]), math::round(v[3]));
-  }
-  if (const quip::Token *t = d.lookupTyped(k.texCoords, quip::TYPE_ARRAY)) {
-    const quip::Array &a = t->array();
-    math::Vector2 corners[4];
-    bool ok = a.count() >= 4;
-    for (uint32_t i = 0; ok && i < 4; ++i)
-      ok = a[i].get(corners[i]);
+  math::readKey(d, k.center, storedOrigin);
+  math::readKey(d, k.centered, centered);
+  float rect[4];
+  if (math::readNumbersKey(d, k.subRect, rect, 4))
+    setSubRect(math::round(rect[0]), math::round(rect[1]), math::round(rect[2]),
+               math::round(rect[3]));
+  if (const quip::Array *corners = math::arrayKey(d, k.texCoords)) {
+    math::Vector2 read[4];
+    bool ok = corners->count() >= 4;
+    if (!ok)
+      math::warnValue(k.texCoords, *d.lookup(k.texCoords), L"is not four corners");
+    for (uint32_t i = 0; ok && i < 4; ++i) {
+      float v[2];
+      ok = math::readElementNumbers(k.texCoords, i, (*corners)[i], v, 2);
+      read[i].set(v[0], v[1]);
+    }
     if (ok) {
+      if (corners->count() > 4)
+        math::warnRead(String::format(
+            L"\"texCoords\" holds %u corners, not 4; the first 4 are read", corners->count()));
       for (int i = 0; i < 4; ++i)
-        texCoords[i] = corners[i];
+        texCoords[i] = read[i];
       m_pending &= uint8_t(~1u);
     }
   }
-  if (const quip::Token *t = d.lookupTyped(k.flip, quip::TYPE_STRING))
-    m_flip = parseFlip(t->string());
+  String flip;
+  if (math::readKey(d, k.flip, flip))
+    m_flip = parseFlip(flip);
 }
 
 void Billboard::write(quip::Dictionary &d) const {

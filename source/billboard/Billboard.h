@@ -66,10 +66,12 @@ public:
   // The canvas's description, with the flips applied.
   void describe(video::BillboardQuad &out) const;
 
-  // A colour, size or other number that is not finite, or a size below 0,
-  // is warned about, naming the owner, and not read.
+  // Each key by its type: a value of another type or shape, a number that
+  // is not finite, a size below 0 or a name of no blend, style or
+  // alignment is warned about and not read. The warnings name the reading
+  // scopes open (the file, the definition) and the owner when one is given.
   virtual void read(Database *database, const quip::Dictionary &dictionary,
-                    const String &owner = L"Billboard");
+                    const String &owner = String());
   virtual void write(quip::Dictionary &dictionary) const;
   // False, with an error reported, for a truncated record or one holding a
   // code this billboard does not know; the record ends there.

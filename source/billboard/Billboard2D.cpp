@@ -4,8 +4,9 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "math/KeyRead.h"
 #include "math/Scalar.h"
-#include "quip/DictionaryRead.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureSimple.h"
@@ -30,8 +31,9 @@ void Billboard2D::render(video::Canvas &canvas) {
 }
 
 void Billboard2D::read(Database *database, const quip::Dictionary &d, const String &owner) {
-  Billboard::read(database, d, owner);
-  quip::readFinite(d, billboardKeys().position, position, owner);
+  quip::ReadContext named(owner);
+  Billboard::read(database, d);
+  math::readKey(d, billboardKeys().position, position);
 }
 
 void Billboard2D::write(quip::Dictionary &d) const {

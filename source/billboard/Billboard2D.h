@@ -20,7 +20,7 @@ public:
   // Nothing without a texture.
   void render(video::Canvas &canvas) override;
   void read(Database *database, const quip::Dictionary &dictionary,
-            const String &owner = L"Billboard") override;
+            const String &owner = String()) override;
   void write(quip::Dictionary &dictionary) const override;
   bool readField(Database *database, file::ByteProducer &in, unsigned code) override;
   void writeFields(Database *database, file::ByteReceiver &out) const override;

@@ -5,7 +5,9 @@
 #include "file/ByteProducer.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
+#include "math/KeyRead.h"
 #include "quip/FrameworkManager.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -28,10 +30,11 @@ Billboard2DManager::~Billboard2DManager() { clear(); }
 Billboard2D *Billboard2DManager::billboard(Symbol name) {
   if (Billboard2D **found = m_prototypes.lookup(name))
     return *found;
+  // Said once, under the file and the definition that asked for it.
   if (warnings)
-    framework::reportError(String(L"Billboard ") + name.text() + L" not found in database " +
-                           (m_database ? m_database->name().text() : L"") +
-                           L".  Using placeholder.");
+    framework::reportError(math::inScopes(
+        String(L"Billboard ") + quip::shownName(name.text()) + L" not found in database " +
+        (m_database ? m_database->name().text() : L"") + L".  Using placeholder."));
   TextureManager *textures = m_database ? TextureManager::of(*m_database) : nullptr;
   auto *placeholder = new Billboard2D(textures ? textures->getTexture(name) : nullptr);
   placeholder->placeholder = true;
@@ -88,11 +91,27 @@ void Billboard2DManager::loadSource(const String &path) {
 }
 
 void Billboard2DManager::loadArray(const quip::Array &definitions) {
-  for (uint32_t i = 0; i + 1 < definitions.count(); i += 2) {
+  // Name and definition in turn; a pair that is not one is said and left.
+  for (uint32_t i = 0; i < definitions.count(); i += 2) {
     const quip::Token &name = definitions[i];
+    if (!name.isSymbol()) {
+      math::warnRead(String::format(L"element %u is not a billboard's name: ", i) +
+                     name.toReportString() + L"; it and the next element are not read");
+      continue;
+    }
+    const String label = name.symbol().text();
+    quip::ReadContext definition(label);
+    if (i + 1 == definitions.count()) {
+      math::warnRead(L"no definition follows the name; not read");
+      continue;
+    }
     const quip::Token &value = definitions[i + 1];
-    if (name.isSymbol() && value.isDictionary())
-      define(name.symbol(), value.dictionary());
+    if (!value.isDictionary()) {
+      math::warnRead(L"the definition is not a dictionary: " + value.toReportString() +
+                     L"; not read");
+      continue;
+    }
+    define(name.symbol(), value.dictionary());
   }
 }
 

@@ -4,7 +4,8 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
-#include "quip/DictionaryRead.h"
+#include "math/KeyRead.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -40,29 +41,31 @@ void Billboard3D::render(video::Canvas &canvas) {
 }
 
 void Billboard3D::read(Database *database, const quip::Dictionary &d, const String &owner) {
-  Billboard::read(database, d, owner);
+  quip::ReadContext named(owner);
+  Billboard::read(database, d);
   const BillboardKeys &k = billboardKeys();
-  quip::readFinite(d, k.position, position, owner);
-  if (const quip::Token *t = d.lookupTyped(k.alphaTest, quip::TYPE_SYMBOL))
-    alphaTest = t->toBool();
-  if (const quip::Token *t = d.lookupTyped(k.alphaFunction, quip::TYPE_SYMBOL)) {
-    int function = video::compareFromSymbol(t->symbol());
+  math::readKey(d, k.position, position);
+  math::readKey(d, k.alphaTest, alphaTest);
+  Symbol name;
+  if (math::readKey(d, k.alphaFunction, name)) {
+    int function = video::compareFromSymbol(name);
     if (function < video::COMPARE_COUNT)
       alphaFunction = function;
+    else
+      math::warnName(k.alphaFunction, name, L"is not a comparison");
   }
-  quip::readNumber(d, k.alphaReference, alphaReference, owner);
-  if (const quip::Token *t = d.lookupTyped(k.depthTest, quip::TYPE_SYMBOL))
-    depthTest = t->toBool();
-  if (const quip::Token *t = d.lookupTyped(k.depthWrite, quip::TYPE_SYMBOL))
-    depthWrite = t->toBool();
-  if (const quip::Token *t = d.lookupTyped(k.alignment, quip::TYPE_SYMBOL)) {
-    Symbol s = t->symbol();
-    if (s == k.xy)
+  math::readKey(d, k.alphaReference, alphaReference);
+  math::readKey(d, k.depthTest, depthTest);
+  math::readKey(d, k.depthWrite, depthWrite);
+  if (math::readKey(d, k.alignment, name)) {
+    if (name == k.xy)
       alignment = video::ALIGN_XY;
-    else if (s == k.xz)
+    else if (name == k.xz)
       alignment = video::ALIGN_XZ;
-    else if (s == k.faceCamera)
+    else if (name == k.faceCamera)
       alignment = video::ALIGN_FACE_CAMERA;
+    else
+      math::warnName(k.alignment, name, L"is not an alignment");
   }
 }
 

@@ -5,6 +5,8 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "math/KeyRead.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 
@@ -47,28 +49,28 @@ void BillboardChannel::removeFrame(uint32_t index) {
 
 uint32_t BillboardChannel::read(Database *database, const quip::Dictionary &d) {
   const BillboardKeys &k = billboardKeys();
-  if (const quip::Token *t = d.lookupTyped(k.loop, quip::TYPE_SYMBOL))
-    loop = t->toBool();
-  if (const quip::Token *t = d.lookupTyped(k.frames, quip::TYPE_ARRAY)) {
+  math::readKey(d, k.loop, loop);
+  if (const quip::Array *frames = math::arrayKey(d, k.frames)) {
     deleteFrames();
-    const quip::Array &frames = t->array();
-    for (uint32_t i = 0; i < frames.count(); ++i) {
-      if (!frames[i].isDictionary())
+    for (uint32_t i = 0; i < frames->count(); ++i) {
+      const quip::Token *element = math::elementOfType(*frames, i, quip::TYPE_DICTIONARY, k.frames);
+      if (!element)
         continue;
-      const quip::Dictionary &f = frames[i].dictionary();
+      const String label = String::format(L"frame %u", i);
+      quip::ReadContext frameScope(label);
+      const quip::Dictionary &f = element->dictionary();
       auto *frame = new BillboardFrame;
-      if (const quip::Token *time = f.lookupTyped(k.time, quip::TYPE_NUMBER))
-        frame->time = time->number();
-      if (const quip::Token *b = f.lookupTyped(k.billboard, quip::TYPE_DICTIONARY)) {
+      math::readKey(f, k.time, frame->time);
+      if (const quip::Dictionary *b = math::dictionaryKey(f, k.billboard)) {
         frame->billboard = new Billboard2D;
-        frame->billboard->read(database, b->dictionary());
+        frame->billboard->read(database, *b);
       }
       m_frames.push(frame);
     }
   }
-  if (const quip::Token *b = d.lookupTyped(k.billboard, quip::TYPE_DICTIONARY)) {
+  if (const quip::Dictionary *b = math::dictionaryKey(d, k.billboard)) {
     auto *billboard = new Billboard2D;
-    billboard->read(database, b->dictionary());
+    billboard->read(database, *b);
     insertFrame(0, new BillboardFrame(0.0f, billboard));
   }
   if (!m_frames.isEmpty() && m_frames[0]->time > 0.0f) {

@@ -13,6 +13,7 @@
 #include "bindings/BindingRows.h"
 #include "bindings/NumberArguments.h"
 #include "file/Database.h"
+#include "math/KeyRead.h"
 #include "quip/Builtin.h"
 #include "quip/Dictionary.h"
 
@@ -39,8 +40,8 @@ bool readSettings(Interpreter *interpreter, int *error, const char *function,
   static const Symbol volume = Symbol::intern(L"volume");
   static const Symbol pan = Symbol::intern(L"pan");
   static const Symbol frequency = Symbol::intern(L"frequency");
-  if (const Token *token = args.lookup(loop))
-    settings.loop = token->toBool();
+  CallScope scope(function);
+  math::readKey(args, loop, settings.loop);
   return finiteSetting(interpreter, error, function, args, volume, settings.volume) &&
          finiteSetting(interpreter, error, function, args, pan, settings.pan) &&
          finiteSetting(interpreter, error, function, args, frequency, settings.frequency);

@@ -165,7 +165,10 @@ void builtin_drawBillboard(Interpreter *interpreter, int *error) {
     return;
   Billboard2D billboard;
   billboard.position = math::Vector2(pen.x, pen.y);
-  billboard.read(Database::current(), bb.dictionary());
+  {
+    CallScope call(__func__);
+    billboard.read(Database::current(), bb.dictionary());
+  }
   billboard.render(*canvas);
 }
 

@@ -13,6 +13,7 @@
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "math/Color.h"
+#include "math/KeyRead.h"
 #include "math/Vector2.h"
 #include "particle/Drop.h"
 #include "particle/DropDefinition.h"
@@ -78,9 +79,9 @@ void builtin_dropV(Interpreter *interpreter, int *error) {
   DropDefinition *definition = dropDefinition(interpreter, error, __func__, call.name.symbol());
   if (!definition)
     return;
+  CallScope scope(__func__);
   bool inWorldSpace = false;
-  if (const Token *flag = setting(args, SYM(L"inWorldSpace"), quip::TYPE_SYMBOL))
-    inWorldSpace = flag->symbol() != quip::falseSymbol();
+  math::readKey(args, SYM(L"inWorldSpace"), inWorldSpace);
   framework::GameEngine *engine = nullptr;
   if (inWorldSpace && !(engine = currentEngine(interpreter, error, __func__)))
     return;
@@ -108,11 +109,7 @@ void builtin_dropV(Interpreter *interpreter, int *error) {
   if (const Token *text = setting(args, SYM(L"text"), quip::TYPE_STRING))
     if (drop->text())
       drop->text()->setText(text->string());
-  if (const Token *color = args.lookupTyped(SYM(L"color"), quip::TYPE_ARRAY)) {
-    math::Color value = math::Color::white;
-    if (value.fromToken(*color))
-      drop->color = value;
-  }
+  math::readKey(args, SYM(L"color"), drop->color);
   group->addRenderable(drop);
 }
 

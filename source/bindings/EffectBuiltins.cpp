@@ -12,6 +12,7 @@
 #include "framework/Framework.h"
 #include "framework/GameEngine.h"
 #include "math/Color.h"
+#include "math/KeyRead.h"
 #include "math/Vector2.h"
 #include "particle/ParticleSystem.h"
 #include "particle/ParticleSystemDefinition.h"
@@ -40,6 +41,8 @@ ParticleSystem *startEffect(Interpreter *interpreter, int *error, const char *fu
                            L" holds no particle systems");
     return nullptr;
   }
+  // A name the database lacks is said under the builtin's name.
+  CallScope scope(function);
   return factory->definition(name.symbol())
       ->instantiate(math::Vector2(xpos.number(), ypos.number()), 0.0f);
 }
@@ -68,17 +71,14 @@ void builtin_particleSystemV(Interpreter *interpreter, int *error) {
       !popEffectCall(interpreter, error, __func__, name, xpos, ypos))
     return;
   const quip::Dictionary &args = argsToken.dictionary();
+  CallScope scope(__func__);
   video::RenderGroup *group = targetGroup(interpreter, error, __func__, &args);
   if (!group)
     return;
   ParticleSystem *effect = startEffect(interpreter, error, __func__, name, xpos, ypos);
   if (!effect)
     return;
-  if (const Token *color = args.lookupTyped(SYM(L"color"), quip::TYPE_ARRAY)) {
-    math::Color value = math::Color::white;
-    if (value.fromToken(*color))
-      effect->color = value;
-  }
+  math::readKey(args, SYM(L"color"), effect->color);
   group->addRenderable(effect);
 }
 

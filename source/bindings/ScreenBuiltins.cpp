@@ -3,6 +3,7 @@
 // does not hold fails the call and changes nothing.
 
 #include "bindings/BindingRows.h"
+#include "bindings/NumberArguments.h"
 #include "quip/Builtin.h"
 #include "quip/Dictionary.h"
 #include "screen/Screen.h"
@@ -56,8 +57,10 @@ screen::Screen *popCall(Interpreter *interpreter, int *error, const char *functi
 
 void builtin_screenCallMethod(Interpreter *interpreter, int *error) {
   Token arg, method;
-  if (screen::Screen *screen = popCall(interpreter, error, __func__, L"arg", arg, method))
+  if (screen::Screen *screen = popCall(interpreter, error, __func__, L"arg", arg, method)) {
+    CallScope scope(__func__);
     screen->callMethod(method.symbol(), arg.dictionary());
+  }
 }
 
 // The code runs to its end inside this call; code that calls back into its
@@ -68,6 +71,7 @@ void builtin_screenCallScript(Interpreter *interpreter, int *error) {
   if (!screen)
     return;
   quip::NestedRun nested(interpreter, error, __func__);
+  CallScope scope(__func__);
   if (nested.entered())
     screen->callScript(method.symbol(), dict.dictionary());
 }

@@ -3,11 +3,12 @@
 #include "input/Pointer.h"
 
 #include "error/Report.h"
+#include "math/KeyRead.h"
 #include "math/Quaternion.h"
 #include "math/Scalar.h"
 #include "math/Sphere.h"
 #include "math/TransformRead.h"
-#include "quip/DictionaryRead.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -132,33 +133,34 @@ int Camera::projectionFromSymbol(Symbol symbol) {
 }
 
 void Camera::read(const quip::Dictionary &d, const String &owner) {
+  quip::ReadContext named(owner);
   const Keys &k = keys();
-  if (const quip::Token *t = d.lookupTyped(k.projection, quip::TYPE_SYMBOL))
-    m_projection = projectionFromSymbol(t->symbol());
-  if (const quip::Token *t = d.lookupTyped(k.controller, quip::TYPE_SYMBOL))
-    m_controller = t->symbol();
-  if (const quip::Token *t = d.lookupTyped(k.transform, quip::TYPE_DICTIONARY)) {
-    m_transform = math::Transform();
-    math::loadFinite(m_transform, t->dictionary(), owner + L" transform");
+  Symbol name;
+  if (math::readKey(d, k.projection, name)) {
+    m_projection = projectionFromSymbol(name);
+    if (m_projection == OTHER_PROJECTION)
+      math::warnName(k.projection, name,
+                     L"is neither perspective nor orthographic; the view draws nothing");
   }
-  quip::readFinite(d, k.position, m_transform.translation, owner);
-  quip::readNumberWithin(d, k.fovX, m_fov.x, owner, 0.0f, 180.0f);
-  quip::readNumberWithin(d, k.fovY, m_fov.y, owner, 0.0f, 180.0f);
-  math::Vector2 ortho = m_orthoSize;
-  if (quip::readFinite(d, k.orthoSize, ortho, owner))
-    m_orthoSize = ortho;
+  math::readKey(d, k.controller, m_controller);
+  if (const quip::Dictionary *transform = math::dictionaryKey(d, k.transform)) {
+    m_transform = math::Transform();
+    math::loadFinite(m_transform, *transform, math::inScopes(L"transform"));
+  }
+  math::readKey(d, k.position, m_transform.translation);
+  math::readKeyWithin(d, k.fovX, m_fov.x, 0.0f, 180.0f);
+  math::readKeyWithin(d, k.fovY, m_fov.y, 0.0f, 180.0f);
+  math::readKey(d, k.orthoSize, m_orthoSize);
   const float infinity = std::numeric_limits<float>::infinity();
   float clipNear = m_clipNear, clipFar = m_clipFar;
-  quip::readNumberWithin(d, k.clipNear, clipNear, owner, 0.0f, infinity);
-  quip::readNumberWithin(d, k.clipFar, clipFar, owner, 0.0f, infinity);
+  math::readKeyWithin(d, k.clipNear, clipNear, 0.0f, infinity);
+  math::readKeyWithin(d, k.clipFar, clipFar, 0.0f, infinity);
   if (clipFar > clipNear) {
     m_clipNear = clipNear;
     m_clipFar = clipFar;
   } else {
-    framework::reportWarning(
-        __FILE__, __LINE__, __func__,
-        owner + String::format(L": \"clipFar\" %g is not beyond \"clipNear\" %g; neither is read",
-                               double(clipFar), double(clipNear)));
+    math::warnRead(String::format(L"\"clipFar\" %g is not beyond \"clipNear\" %g; neither is read",
+                                  double(clipFar), double(clipNear)));
   }
   axesFromTransform();
 }
@@ -197,6 +199,13 @@ void Camera::attachController(CameraControllerOwner &owner) {
   if (video::CameraController *controller = findController(owner, m_controller)) {
     controller->updateCamera(*this);
     controller->setActive(true);
+  } else if (!m_controller.isEmpty() && m_controller != m_missingController) {
+    // Attached at every draw: a name that none of the owner's controllers
+    // has is said once.
+    m_missingController = m_controller;
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             String(L"Camera controller ") + quip::shownName(m_controller.text()) +
+                                 L" not found; the camera stays where it is");
   }
 }
 

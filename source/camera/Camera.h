@@ -121,6 +121,8 @@ private:
 
   int m_projection = PERSPECTIVE;
   Symbol m_controller;
+  // The controller name last said to be missing (said once per name).
+  Symbol m_missingController;
   math::Vector3 m_up{0.0f, 1.0f, 0.0f};
   math::Vector3 m_forward{0.0f, 0.0f, -1.0f};
   math::Vector3 m_right;

@@ -10,6 +10,7 @@
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/Light.h"
@@ -39,11 +40,16 @@ Texture *namedTexture(const quip::Token &token) {
   return video::findTexture(*database, token.symbol());
 }
 
-// A range of the wind from two numbers, with a warning for another value.
+// A range of the wind from two numbers, with a warning for another value
+// (an array of more reads its first two and says so).
 void readRange(const quip::Dictionary &d, Symbol key, quip::Range &out, const String &owner) {
   const quip::Token *t = quip::lookupFinite(d, key, owner);
-  if (t && !t->get(out))
+  if (!t)
+    return;
+  if (!t->get(out))
     quip::warnKey(owner, key, L"is not two numbers: " + t->toReportString());
+  else if (t->array().count() > 2)
+    quip::warnSurplus(owner, key, t->array().count(), 2);
 }
 
 // Counts that a cloth of at most maxAtoms atoms can have: each a number in
@@ -113,6 +119,8 @@ void Cloth::setGravity(const math::Vector3 &gravity) {
 }
 
 void Cloth::read(const quip::Dictionary &d, const String &owner) {
+  // Shared readers (the texture names) say their warnings under the owner.
+  quip::ReadContext reading(owner);
   math::Vector3 scale = m_scale;
   if (quip::readShaped(d, SYM(L"scale"), scale, owner, L"three numbers")) {
     // The spacing of the atoms: none, or a negative one, folds the cloth.
@@ -127,15 +135,17 @@ void Cloth::read(const quip::Dictionary &d, const String &owner) {
     float size[2] = {0.0f, 0.0f};
     bool numbers = t->isArray() && t->array().count() >= 2 && t->array()[0].get(size[0]) &&
                    t->array()[1].get(size[1]);
-    if (!numbers || !fitsCloth(size[0], size[1], MaxAtoms))
+    if (!numbers || !fitsCloth(size[0], size[1], MaxAtoms)) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
                                owner + L": a resolution of " + t->toReportString() +
                                    String::format(L" is refused (at most %u atoms); the cloth "
                                                   L"keeps %u x %u",
                                                   MaxAtoms, m_columns, m_rows));
-    else {
+    } else {
       m_columns = uint32_t(size[0]);
       m_rows = uint32_t(size[1]);
+      if (t->array().count() > 2)
+        quip::warnSurplus(owner, SYM(L"resolution"), t->array().count(), 2);
     }
   }
   quip::readShaped(d, SYM(L"color"), m_color, owner, L"four numbers");

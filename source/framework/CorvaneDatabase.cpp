@@ -3,6 +3,7 @@
 #include "error/Log.h"
 #include "file/FileStatus.h"
 #include "framework/Framework.h"
+#include "math/KeyRead.h"
 #include "quip/FrameworkManager.h"
 #include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
@@ -121,11 +122,14 @@ void CorvaneDatabase::loadSettings() {
   if (!file::exists(settings))
     return;
   static const Symbol flagKey = Symbol::intern(L"loadMonolithicSkeletonFile");
+  quip::ReadContext reading(settings);
   quip::Token result = quip::evaluateWithFramework(this, settings);
-  if (!result.isDictionary())
+  if (!result.isDictionary()) {
+    math::warnRead(L"gives no dictionary: " + result.toReportString() +
+                   L"; the settings are not read");
     return;
-  if (const quip::Token *flag = result.dictionary().lookup(flagKey))
-    m_loadMonolithicSkeletonFile = flag->toBool();
+  }
+  math::readKey(result.dictionary(), flagKey, m_loadMonolithicSkeletonFile);
 }
 
 CorvaneDatabase *corvaneDatabase() {

@@ -19,6 +19,7 @@
 #include "framework/BetaLog.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/Shell.h"
+#include "math/KeyRead.h"
 #include "quip/ScriptManager.h"
 #include "video/Canvas.h"
 #include "video/Layer.h"
@@ -178,19 +179,16 @@ void Framework::readOptions(const quip::Dictionary &options) {
   static const Symbol fullScreenKey = Symbol::intern(L"fullScreen");
   static const Symbol videoCaptureKey = Symbol::intern(L"videoCapture");
 
-  const quip::Token *layers = options.lookupTyped(layersKey, quip::TYPE_ARRAY);
-  if (layers && layers->isArray()) {
-    const quip::Array &names = layers->array();
-    for (uint32_t i = 0; i < names.count(); ++i)
-      if (names[i].isSymbol())
-        video::LayerManager::instance().addLayer(new video::Layer(names[i].symbol()));
-  }
-  if (const quip::Token *fullScreen = options.lookupTyped(fullScreenKey, quip::TYPE_SYMBOL))
+  if (const quip::Array *names = math::arrayKey(options, layersKey))
+    for (uint32_t i = 0; i < names->count(); ++i)
+      if (const quip::Token *name = math::elementOfType(*names, i, quip::TYPE_SYMBOL, layersKey))
+        video::LayerManager::instance().addLayer(new video::Layer(name->symbol()));
+  bool fullScreen = false;
+  if (math::readKey(options, fullScreenKey, fullScreen))
     if (video::Window *window = video::Window::instance())
-      window->setFullscreen(fullScreen->toBool());
-  const quip::Token *capture = options.lookupTyped(videoCaptureKey, quip::TYPE_DICTIONARY);
-  if (capture && capture->isDictionary())
-    m_capture.read(capture->dictionary());
+      window->setFullscreen(fullScreen);
+  if (const quip::Dictionary *capture = math::dictionaryKey(options, videoCaptureKey))
+    m_capture.read(*capture);
 }
 
 void Framework::defineStrings() {

@@ -9,6 +9,7 @@
 #include "gui/GameEngineWidget.h"
 #include "gui/PageStateRecord.h"
 #include "quip/Limits.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "video/Canvas.h"
 #include "video/Layer.h"
@@ -85,6 +86,8 @@ void GameEngine::loadOptions() {
     saveOptions();
     return;
   }
+  // What the options hold of a wrong type is said under the file.
+  quip::ReadContext reading(path);
   quip::Token options = m_scriptManager->evaluateFile(path);
   if (!options.isDictionary()) {
     reportWarning(error::sourcePath(__FILE__).c_str(), __LINE__, L"loadOptions",

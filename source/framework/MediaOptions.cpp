@@ -2,6 +2,7 @@
 
 #include "audio/MediaFormats.h"
 #include "framework/MediaTargets.h"
+#include "math/KeyRead.h"
 #include "quip/Token.h"
 #include "surface/PixelBuffer.h"
 
@@ -31,19 +32,14 @@ void setNumber(quip::Dictionary &d, Symbol key, uint32_t value) {
 }
 
 void readNumber(const quip::Dictionary &d, Symbol key, uint32_t &out) {
-  if (const quip::Token *t = d.lookup(key); t && t->isNumber())
-    out = t->number() > 0 ? uint32_t(t->number()) : 0;
+  math::readCount(d, key, out, UINT32_MAX);
 }
 
-void readBool(const quip::Dictionary &d, Symbol key, bool &out) {
-  if (const quip::Token *t = d.lookup(key))
-    out = t->toBool();
-}
+void readBool(const quip::Dictionary &d, Symbol key, bool &out) { math::readKey(d, key, out); }
 
 // The sub-dictionary under a format's name, when there is one.
 const quip::Dictionary *section(const quip::Dictionary &d, Symbol name) {
-  const quip::Token *t = d.lookup(name);
-  return t && t->isDictionary() ? &t->dictionary() : nullptr;
+  return math::dictionaryKey(d, name);
 }
 
 void putSection(quip::Dictionary &d, Symbol name, const quip::Dictionary &section) {
@@ -51,9 +47,16 @@ void putSection(quip::Dictionary &d, Symbol name, const quip::Dictionary &sectio
     d.set(name, quip::Token(section));
 }
 
-uint32_t formatIn(const quip::Dictionary &d, uint32_t (*fromName)(Symbol), uint32_t current) {
-  if (const quip::Token *t = d.lookup(keys().format); t && t->isSymbol())
-    return fromName(t->symbol());
+// A name of no format keeps the format, and is said.
+uint32_t formatIn(const quip::Dictionary &d, uint32_t (*fromName)(Symbol), uint32_t count,
+                  uint32_t current) {
+  Symbol name;
+  if (!math::readKey(d, keys().format, name))
+    return current;
+  uint32_t format = fromName(name);
+  if (format < count)
+    return format;
+  math::warnName(keys().format, name, L"is not a format");
   return current;
 }
 
@@ -76,7 +79,7 @@ void SoundOptions::write(quip::Dictionary &d) const {
 }
 
 void SoundOptions::read(const quip::Dictionary &d) {
-  format = formatIn(d, soundFormatFromName, format);
+  format = formatIn(d, soundFormatFromName, SOUND_FORMAT_COUNT, format);
   const quip::Dictionary *options = section(d, soundFormatName(format));
   if (!options)
     return;
@@ -111,7 +114,7 @@ void TextureOptions::write(quip::Dictionary &d) const {
 }
 
 void TextureOptions::read(const quip::Dictionary &d) {
-  format = formatIn(d, textureFormatFromName, format);
+  format = formatIn(d, textureFormatFromName, TEXTURE_FORMAT_COUNT, format);
   const quip::Dictionary *options = section(d, textureFormatName(format));
   if (!options)
     return;

@@ -3,9 +3,21 @@
 #include "quip/ReadContext.h"
 
 void SlowFrames::note(const Frame &frame) {
-  if (m_count < room)
-    m_frames[m_count] = frame;
+  const uint32_t held = kept();
   ++m_count;
+  if (held < room) {
+    m_frames[held] = frame;
+    return;
+  }
+  uint32_t least = 0;
+  for (uint32_t i = 1; i < room; ++i)
+    if (m_frames[i].threadMilliseconds < m_frames[least].threadMilliseconds)
+      least = i;
+  if (frame.threadMilliseconds <= m_frames[least].threadMilliseconds)
+    return;
+  for (uint32_t i = least; i + 1 < room; ++i)
+    m_frames[i] = m_frames[i + 1];
+  m_frames[room - 1] = frame;
 }
 
 String SlowFrames::text() const {

@@ -1,7 +1,10 @@
 #pragma once
 // The frames that took too long, listed after the frame-rate histogram with
 // what was shown, so that a stall can be traced to the page change it came
-// with. The list has a fixed room: noting a frame never allocates.
+// with. The list has a fixed room: noting a frame never allocates. Once it
+// is full, a frame of more of the main thread's own time takes the place
+// of the kept one of least: on a busy machine many frames are slow by the
+// clock alone, and those the game's own work made slow still show.
 
 #include "xstring/String.h"
 #include "xstring/Symbol.h"
@@ -12,7 +15,7 @@ class SlowFrames {
 public:
   // A frame that took longer than this many milliseconds is slow.
   static constexpr uint32_t threshold = 100;
-  // Frames kept; later ones are only counted.
+  // Frames kept; the others are only counted.
   static constexpr uint32_t room = 32;
 
   struct Frame {
@@ -35,8 +38,8 @@ public:
   uint32_t count() const { return m_count; }
   uint32_t kept() const { return m_count < room ? m_count : room; }
   const Frame &frame(uint32_t i) const { return m_frames[i]; }
-  // One line per kept frame under a heading, and the count of those not
-  // kept; a single line when no frame was slow.
+  // One line per kept frame, in the order they came, under a heading, and
+  // the count of those not kept; a single line when no frame was slow.
   String text() const;
 
 private:

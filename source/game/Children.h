@@ -7,6 +7,7 @@
 #include "container/Vector.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "xstring/String.h"
 #include "xstring/Symbol.h"
@@ -71,7 +72,7 @@ inline String unmadeReason(const quip::Token *type) {
   if (!type)
     return String(L"has no \"class\"");
   if (type->isSymbol())
-    return String(L"has the unknown class \"") + type->symbol().text() + L"\"";
+    return String(L"has the unknown class \"") + quip::shownName(type->symbol().text()) + L"\"";
   return L"has a \"class\" that is no name: " + type->toReportString();
 }
 

@@ -8,6 +8,7 @@
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -42,7 +43,9 @@ Component *Component::make(Database *database, Object3D *owner, const quip::Arra
   const quip::Token &element = list[index];
   if (!element.isDictionary()) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
-                             which + L" is not a dictionary: " + element.toReportString());
+                             which + L" is not a dictionary: " + element.toReportString() +
+                                 (where.endsWith(L"child") ? L" (an element of \"children\")"
+                                                           : L" (an element of \"components\")"));
     return nullptr;
   }
   const quip::Dictionary &d = element.dictionary();
@@ -60,6 +63,12 @@ Component *Component::make(Database *database, Object3D *owner, const quip::Arra
                                g_reading.depth() + 1, MaxNesting));
     return nullptr;
   }
+  // The shared readers of its parts (a billboard, a shape's keys) name the
+  // component in their warnings.
+  const quip::Token *name = d.lookup(SYM(L"name"));
+  const String label = name && name->isSymbol() ? String(L"component ") + name->symbol().text()
+                                                : String::format(L"component %u", index);
+  quip::ReadContext named(label);
   if (Component *made = ComponentFactory::instance()->create(database, owner, d))
     return made;
   framework::reportWarning(__FILE__, __LINE__, __func__,
@@ -68,7 +77,8 @@ Component *Component::make(Database *database, Object3D *owner, const quip::Arra
 }
 
 String Component::describe() const {
-  return ownerOf(m_owner) + L": component" + (m_name.isEmpty() ? L"" : L" ") + m_name.text();
+  return ownerOf(m_owner) + L": component" + (m_name.isEmpty() ? L"" : L" ") +
+         quip::shownName(m_name.text());
 }
 
 void Component::read(Database *database, const quip::Dictionary &d) {

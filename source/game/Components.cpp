@@ -22,6 +22,7 @@
 #include "physics/Sphere.h"
 #include "quip/Dictionary.h"
 #include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
@@ -43,6 +44,22 @@ Database *databaseOf(const Object3D *owner) {
 
 const quip::Token *symbolAt(const quip::Dictionary &d, Symbol key, const Component &component) {
   return typedKey(d, key, quip::TYPE_SYMBOL, component.describe());
+}
+
+// "<component>: \"<key>\" names no <kind> <name>; <outcome>", once for
+// each reading that meets it.
+void warnMissing(const Component &component, Symbol key, Symbol name, const wchar_t *kind,
+                 const wchar_t *outcome) {
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           component.describe() + L": \"" + key.text() + L"\" names no " + kind +
+                               L" " + quip::shownName(name.text()) + L"; " + outcome);
+}
+
+void warnKeyword(const Component &component, Symbol key, const quip::Token &word,
+                 const wchar_t *what) {
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           component.describe() + L": \"" + key.text() + L"\" is not " + what +
+                               L": " + word.toReportString());
 }
 
 const Symbol &falseWord() {
@@ -78,18 +95,23 @@ void MeshComponent::read(Database *database, const quip::Dictionary &d) {
     if (definition)
       setMesh(new mesh::Mesh(definition));
     else
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"Mesh component: no mesh named ") +
-                                   name->symbol().toString());
+      warnMissing(*this, SYM(L"meshName"), name->symbol(), L"mesh", L"the component has no mesh");
   }
   if (!m_mesh)
     return;
-  if (const quip::Token *cull = symbolAt(d, SYM(L"cull"), *this))
-    m_mesh->cull = cull->symbol() != falseWord();
-  if (const quip::Token *depth = symbolAt(d, SYM(L"depthTest"), *this))
-    m_mesh->depthTest = depth->symbol() != falseWord();
-  if (const quip::Token *blend = symbolAt(d, SYM(L"blend"), *this))
-    m_mesh->setBlend(video::blendFromSymbol(blend->symbol()));
+  const String self = describe();
+  bool flag = false;
+  if (readTruthKey(d, SYM(L"cull"), flag, self))
+    m_mesh->cull = flag;
+  if (readTruthKey(d, SYM(L"depthTest"), flag, self))
+    m_mesh->depthTest = flag;
+  if (const quip::Token *blend = symbolAt(d, SYM(L"blend"), *this)) {
+    // The mode the table gives a word outside it draws as normal blending.
+    const int mode = video::blendFromSymbol(blend->symbol());
+    if (mode >= video::BLEND_COUNT)
+      warnKeyword(*this, SYM(L"blend"), *blend, L"a blend mode");
+    m_mesh->setBlend(mode);
+  }
 }
 
 void MeshComponent::write(quip::Dictionary &d) const {
@@ -151,12 +173,14 @@ void BillboardComponent::read(Database *database, const quip::Dictionary &d) {
   if (const quip::Token *billboard =
           typedKey(d, SYM(L"billboard"), quip::TYPE_DICTIONARY, describe())) {
     auto *made = new Billboard3D;
-    made->read(database, billboard->dictionary(),
-               String(L"Billboard component ") + name().toString());
+    // The billboard names itself within the scopes of the file, the object
+    // and this component.
+    made->read(database, billboard->dictionary(), String(L"billboard"));
     setBillboard(made);
   }
-  if (const quip::Token *face = symbolAt(d, SYM(L"faceCamera"), *this))
-    m_faceCamera = face->symbol() == SYM(L"true") ? 1 : 0;
+  bool face = false;
+  if (readTruthKey(d, SYM(L"faceCamera"), face, describe()))
+    m_faceCamera = face ? 1 : 0;
 }
 
 void BillboardComponent::write(quip::Dictionary &d) const {
@@ -213,12 +237,20 @@ void SkeletonComponent::setSkeleton(Database *database, Symbol name) {
   SkeletonStore *store = database ? SkeletonStore::of(*database) : nullptr;
   if (!store) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
-                             String(L"Skeleton component: no skeleton store for ") +
-                                 name.toString());
+                             describe() + L": no skeleton store for " +
+                                 quip::shownName(name.text()));
     m_skeleton = nullptr;
     return;
   }
+  // A name the store lacks is said here, with the file, the object and the
+  // key, in place of the store's own line.
+  const bool known = store->contains(name);
+  const bool storeWarns = store->warnPlaceholder;
+  store->warnPlaceholder = false;
   m_skeleton = store->skeleton(name);
+  store->warnPlaceholder = storeWarns;
+  if (!known && m_skeleton->placeholder)
+    warnMissing(*this, SYM(L"skeleton"), name, L"skeleton", L"a placeholder is drawn");
 }
 
 void SkeletonComponent::read(Database *database, const quip::Dictionary &d) {
@@ -288,12 +320,21 @@ void ParticleSystemComponent::read(Database *database, const quip::Dictionary &d
   ParticleSystemFactory *factory = database ? ParticleSystemFactory::of(*database) : nullptr;
   if (!factory) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
-                             String(L"Particle system component: no particle systems for ") +
-                                 name->symbol().toString());
+                             describe() + L": no particle systems for " +
+                                 quip::shownName(name->symbol().text()));
     return;
   }
-  setParticleSystem(
-      new ParticleSystem(factory->definition(name->symbol()), math::Vector3(0, 0, 0), 0.0f));
+  // A name the factory lacks is said here, with the file, the object and
+  // the key, in place of the factory's own line; its placeholder is used.
+  const bool known = factory->contains(name->symbol());
+  const bool factoryWarns = factory->reportMissing;
+  factory->reportMissing = false;
+  ParticleSystemDefinition *definition = factory->definition(name->symbol());
+  factory->reportMissing = factoryWarns;
+  if (!known)
+    warnMissing(*this, SYM(L"particleSystem"), name->symbol(), L"particle system",
+                L"a placeholder is used");
+  setParticleSystem(new ParticleSystem(definition, math::Vector3(0, 0, 0), 0.0f));
 }
 
 void ParticleSystemComponent::write(quip::Dictionary &d) const {

@@ -9,6 +9,7 @@
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -33,20 +34,22 @@ uint32_t levelOf(const Object3D &object) {
 } // namespace
 
 String Object3D::fileOf(const ObjectWorld *world) {
-  return world ? world->fileName() : String(L"Scene");
+  return world ? quip::shownName(world->fileName()) : String(L"Scene");
 }
 
 String Object3D::owner(const wchar_t *label) const {
-  return fileOf(m_world) + L": " + label + (m_name.isEmpty() ? L"" : L" ") + m_name.text();
+  return fileOf(m_world) + L": " + label + (m_name.isEmpty() ? L"" : L" ") +
+         quip::shownName(m_name.text());
 }
 
 // "<file>: object <name> (child <i> of <this>)".
 String Object3D::childOwner(uint32_t index, const quip::Dictionary &definition) const {
   const quip::Token *name = definition.lookup(SYM(L"name"));
-  String what =
-      name && name->isSymbol() ? String(L"object ") + name->symbol().text() : String(L"object");
+  String what = name && name->isSymbol()
+                    ? String(L"object ") + quip::shownName(name->symbol().text())
+                    : String(L"object");
   return fileOf(m_world) + L": " + what + String::format(L" (child %u of ", index) +
-         (m_name.isEmpty() ? String(className().text()) : m_name.toString()) + L")";
+         (m_name.isEmpty() ? String(className().text()) : quip::shownName(m_name.text())) + L")";
 }
 
 // A child whose class names no kind this program makes: an author's typing
@@ -61,16 +64,46 @@ void Object3D::warnUnmade(uint32_t index, const quip::Dictionary &definition) co
                                L"; not made");
 }
 
+// Two objects of one world under one name: the world finds only the later,
+// so a controller tracking the name, or a script reading it, would reach the
+// other without a word.
+void Object3D::warnNameTaken(Symbol name) const {
+  Object3D *const *taken = m_world ? m_world->objects().lookup(name) : nullptr;
+  if (!taken || *taken == this)
+    return;
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           fileOf(m_world) + L": " + className().text() + L" " +
+                               quip::shownName(name.text()) +
+                               L": another object of the world has this name already; the name "
+                               L"now finds this one");
+}
+
 Object3D::Object3D(ObjectWorld *world) : m_world(world) {}
 
-Object3D::~Object3D() { deleteChildren(m_children); }
+Object3D::~Object3D() {
+  // An object deleted without being detached must not stay findable.
+  forgetName();
+  deleteChildren(m_children);
+}
+
+// The world's entry of the name, when it still finds this object: another of
+// the same name, read later, keeps its own.
+void Object3D::forgetName() {
+  if (!m_world || m_name.isEmpty())
+    return;
+  Object3D *const *entry = m_world->objects().lookup(m_name);
+  if (entry && *entry == this)
+    m_world->objects().remove(m_name);
+}
 
 void Object3D::read(const quip::Dictionary &d) {
   if (g_reading.depth() == 0)
     g_readingBase = levelOf(*this);
   Chain::Link reading(g_reading, d);
-  if (const quip::Token *name = typedKey(d, SYM(L"name"), quip::TYPE_SYMBOL, owner(L"Object")))
+  if (const quip::Token *name = typedKey(d, SYM(L"name"), quip::TYPE_SYMBOL, owner(L"Object"))) {
+    warnNameTaken(name->symbol());
     setName(name->symbol());
+  }
   readChildren(d);
   const String self = owner(className().text());
   if (const quip::Token *transform = typedKey(d, SYM(L"transform"), quip::TYPE_DICTIONARY, self))
@@ -89,7 +122,8 @@ void Object3D::readChildren(const quip::Dictionary &d) {
     if (!list[i].isDictionary()) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
                                owner(L"Object") + L": child " + String::format(L"%u", i) +
-                                   L" is not a dictionary: " + list[i].toReportString());
+                                   L" is not a dictionary: " + list[i].toReportString() +
+                                   L" (an element of \"children\")");
       continue;
     }
     const quip::Dictionary &child = list[i].dictionary();

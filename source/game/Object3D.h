@@ -120,6 +120,8 @@ public:
   static String fileOf(const ObjectWorld *world);
 
 private:
+  void warnNameTaken(Symbol name) const;
+  void forgetName();
   void warnUnmade(uint32_t index, const quip::Dictionary &definition) const;
   String childOwner(uint32_t index, const quip::Dictionary &definition) const;
   void readChildren(const quip::Dictionary &dictionary);

@@ -2,6 +2,7 @@
 
 #include "game/Object3D.h"
 #include "quip/Dictionary.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace game {
@@ -49,7 +50,18 @@ Object3D *ObjectFactory::create(ObjectWorld *world, const quip::Dictionary &defi
   if (!type || !type->isSymbol())
     return nullptr;
   Maker make = maker(type->symbol());
-  Object3D *object = make ? make(world, definition) : nullptr;
+  if (!make)
+    return nullptr;
+  // What the object's keys, and the shared readers of its parts (billboards,
+  // render passes), warn about is said under the world's file and the
+  // object: the file opened here when no reading of it is open already.
+  const String file = quip::ReadContext::owner().isEmpty() ? Object3D::fileOf(world) : String();
+  quip::ReadContext inFile(file);
+  const quip::Token *name = definition.lookup(SYM(L"name"));
+  const String label = String(type->symbol().text()) +
+                       (name && name->isSymbol() ? String(L" ") + name->symbol().text() : String());
+  quip::ReadContext named(label);
+  Object3D *object = make(world, definition);
   if (object)
     object->read(definition);
   return object;

@@ -4,6 +4,8 @@
 #include "framework/CorvaneDatabase.h"
 #include "quip/Array.h"
 #include "quip/FrameworkManager.h"
+#include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace game {
@@ -32,10 +34,20 @@ void ObstacleFactory::loadSource(const String &path) {
                                    list[i].toReportString());
       continue;
     }
-    if (!addDefinition(list[i].dictionary()))
+    const String element =
+        String(L"The obstacle script ") + path + String::format(L": element %u", i);
+    const quip::Token *name =
+        quip::typedKey(list[i].dictionary(), SYM(L"name"), quip::TYPE_SYMBOL, element);
+    if (!name) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"The obstacle script ") + path + L": element " +
-                                   String::format(L"%u", i) + L" has no \"name\" symbol");
+                               element + L" has no \"name\" symbol; not defined");
+      continue;
+    }
+    if (contains(name->symbol()))
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               element + L": obstacle " + quip::shownName(name->symbol().text()) +
+                                   L" is defined already; this definition replaces the earlier");
+    addDefinition(list[i].dictionary());
   }
 }
 
@@ -72,7 +84,13 @@ Object3D *ObstacleFactory::create(ObjectWorld *world, Symbol name) const {
   if (!found)
     return nullptr;
   auto *obstacle = new Obstacle(world, name);
-  obstacle->readComponents(*found, m_source + L": obstacle definition " + name.text());
+  // The components are written in the definitions file: the shared readers
+  // of their parts name it too.
+  const String definitionName = String(L"obstacle definition ") + name.text();
+  quip::ReadContext inFile(m_source);
+  quip::ReadContext named(definitionName);
+  obstacle->readComponents(*found, quip::shownName(m_source) + L": obstacle definition " +
+                                       quip::shownName(name.text()));
   return obstacle;
 }
 

@@ -3,22 +3,25 @@
 #include "math/Channel.h"
 #include "math/FinalFrame.h"
 #include "math/FixedFrame.h"
+#include "math/KeyRead.h"
 #include "math/OscillatorFrame.h"
 #include "math/ParabolaFrame.h"
 #include "math/ValueFrame.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace math {
 
 namespace {
 
-// Null for a type that names none of the five kinds.
-Frame *makeFrame(const quip::Token *type) {
-  if (!type)
+// Null for a type that names none of the five kinds (which is reported).
+Frame *makeFrame(const quip::Dictionary &frameDict) {
+  const Symbol typeKey = SYM(L"type");
+  if (!frameDict.lookup(typeKey))
     return new FixedFrame;
-  if (type->type() != quip::TYPE_SYMBOL)
+  Symbol name;
+  if (!readKey(frameDict, typeKey, name))
     return nullptr;
-  Symbol name = type->symbol();
   if (name == FixedFrame::typeSymbol())
     return new FixedFrame;
   if (name == ValueFrame::typeSymbol())
@@ -29,31 +32,40 @@ Frame *makeFrame(const quip::Token *type) {
     return new ParabolaFrame;
   if (name == FinalFrame::typeSymbol())
     return new FinalFrame;
+  warnName(typeKey, name, L"is not a kind of frame");
   return nullptr;
 }
 
 } // namespace
 
 bool Channel::load(const quip::Dictionary &dict) {
-  if (const quip::Token *loop = dict.lookup(SYM(L"loop")))
-    m_loop = loop->toBool();
-  const quip::Token *frames = dict.lookup(SYM(L"frames"));
-  if (!frames)
+  readKey(dict, SYM(L"loop"), m_loop);
+  const Symbol framesKey = SYM(L"frames");
+  if (!dict.lookup(framesKey))
     return true;
-  if (frames->type() != quip::TYPE_ARRAY)
+  const quip::Array *list = arrayKey(dict, framesKey);
+  if (!list)
     return false;
   clearFrames();
   bool ok = true;
-  const quip::Array &list = frames->array();
-  for (unsigned i = 0; i < list.count(); ++i) {
-    const quip::Token &element = list[i];
-    if (element.type() != quip::TYPE_DICTIONARY) {
+  for (unsigned i = 0; i < list->count(); ++i) {
+    const quip::Token *element = elementOfType(*list, i, quip::TYPE_DICTIONARY, framesKey);
+    if (!element) {
       ok = false;
       continue;
     }
-    const quip::Dictionary &frameDict = element.dictionary();
-    Frame *frame = makeFrame(frameDict.lookup(SYM(L"type")));
-    if (!frame || !frame->load(frameDict)) {
+    const String label = String::format(L"frame %u", i);
+    quip::ReadContext frameScope(label);
+    const quip::Dictionary &frameDict = element->dictionary();
+    Frame *frame = makeFrame(frameDict);
+    if (!frame) {
+      ok = false;
+      continue;
+    }
+    if (!frame->load(frameDict)) {
+      // A frame is placed by its time: one without is no frame.
+      if (!frameDict.lookup(SYM(L"time")))
+        warnRead(L"a frame without a \"time\"; not read");
       delete frame;
       ok = false;
       continue;

@@ -1,15 +1,14 @@
 #include "math/Circle.h"
 
+#include "math/KeyRead.h"
 #include "math/Scalar.h"
 #include "quip/Token.h"
 
 namespace math {
 
 void Circle::load(const quip::Dictionary &dictionary) {
-  if (const quip::Token *t = dictionary.lookup(SYM(L"radius")))
-    t->get(radius);
-  if (const quip::Token *t = dictionary.lookup(SYM(L"position")))
-    position.fromToken(*t);
+  readKey(dictionary, SYM(L"radius"), radius);
+  readKey(dictionary, SYM(L"position"), position);
 }
 
 Rectangle Circle::boundingRectangle() const {
@@ -21,16 +20,22 @@ Rectangle Circle::boundingRectangle() const {
 float Circle::area(float r) { return float(pi * double(r) * double(r)); }
 
 Bounds2D *createBounds2D(const quip::Dictionary &dictionary) {
-  const quip::Token *type = dictionary.lookup(SYM(L"type"));
-  if (!type || !type->isSymbol())
+  const Symbol typeKey = SYM(L"type");
+  Symbol type;
+  if (!readKey(dictionary, typeKey, type)) {
+    if (!dictionary.lookup(typeKey))
+      warnRead(L"a shape without a \"type\"; not read");
     return nullptr;
+  }
   Bounds2D *shape = nullptr;
-  if (type->symbol() == SYM(L"circle"))
+  if (type == SYM(L"circle"))
     shape = new Circle();
-  else if (type->symbol() == SYM(L"rectangle"))
+  else if (type == SYM(L"rectangle"))
     shape = new Rectangle();
-  else
+  else {
+    warnName(typeKey, type, L"is not a kind of shape");
     return nullptr;
+  }
   shape->load(dictionary);
   return shape;
 }

@@ -1,6 +1,8 @@
 #include "math/ColorKeyFrames.h"
 #include "math/ColorBinary.h"
 #include "math/ColorScript.h"
+#include "math/KeyRead.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace math {
@@ -35,26 +37,26 @@ Color ColorKeyFrames::evaluate(float position) const {
 }
 
 bool ColorKeyFrames::load(const quip::Dictionary &dict) {
-  const quip::Token *frames = dict.lookup(SYM(L"frames"));
-  if (!frames)
+  const Symbol framesKey = SYM(L"frames");
+  if (!dict.lookup(framesKey))
     return true;
-  if (!frames->isArray())
+  const quip::Array *list = arrayKey(dict, framesKey);
+  if (!list)
     return false;
   clear();
   m_frames.release();
   bool ok = true;
-  const quip::Array &list = frames->array();
-  for (unsigned i = 0; i < list.count(); ++i) {
-    if (!list[i].isDictionary()) {
+  for (unsigned i = 0; i < list->count(); ++i) {
+    const quip::Token *element = elementOfType(*list, i, quip::TYPE_DICTIONARY, framesKey);
+    if (!element) {
       ok = false;
       continue;
     }
-    const quip::Dictionary &element = list[i].dictionary();
+    const String label = String::format(L"frame %u", i);
+    quip::ReadContext frameScope(label);
     ColorKeyFrame *frame = new ColorKeyFrame;
-    if (const quip::Token *position = element.lookup(SYM(L"position")))
-      position->get(frame->position);
-    if (const quip::Token *color = element.lookup(SYM(L"color")))
-      readToken(*color, frame->color);
+    readKey(element->dictionary(), SYM(L"position"), frame->position);
+    readKey(element->dictionary(), SYM(L"color"), frame->color);
     m_frames.push(frame);
   }
   return ok;

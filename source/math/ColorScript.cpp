@@ -1,4 +1,5 @@
 #include "math/ColorScript.h"
+#include "math/KeyRead.h"
 #include "math/ScriptForms.h"
 
 namespace math {
@@ -28,11 +29,9 @@ void toToken(const math::Color &value, Token &out) { out = value.toToken(); }
 
 Token toToken(const math::Color &value) { return value.toToken(); }
 
-bool lookupColor(const Dictionary &dictionary, Symbol key, Type expected, math::Color &out) {
-  const Token *token = dictionary.lookupTyped(key, expected);
-  if (!token)
-    return false;
-  return math::readToken(*token, out);
+// A colour is an array: the expected type names no other form.
+bool lookupColor(const Dictionary &dictionary, Symbol key, Type, math::Color &out) {
+  return math::readKey(dictionary, key, out);
 }
 
 } // namespace quip

@@ -18,7 +18,7 @@ namespace quip {
 void toToken(const math::Color &value, Token &out);
 Token toToken(const math::Color &value);
 // False, out untouched, when the key is absent or its value is not a colour
-// array.
+// array (which is reported, as math::readKey does).
 bool lookupColor(const Dictionary &dictionary, Symbol key, Type expected, math::Color &out);
 
 } // namespace quip

@@ -58,8 +58,13 @@ void Frame::setNext(Frame *) {}
 
 bool Frame::load(const quip::Dictionary &dict) {
   bool hasTime = readNumberKey(dict, SYM(L"time"), m_time);
-  if (const quip::Token *tween = dict.lookup(SYM(L"tween")))
-    m_tween = tween->type() == quip::TYPE_SYMBOL ? tweenFromName(tween->symbol()) : TWEEN_LINEAR;
+  const Symbol tweenKey = SYM(L"tween");
+  Symbol tween;
+  if (readKey(dict, tweenKey, tween)) {
+    m_tween = tweenFromName(tween);
+    if (m_tween == TWEEN_LINEAR && tween != SYM(L"linear"))
+      warnName(tweenKey, tween, L"is not a tween; read as linear");
+  }
   return hasTime;
 }
 

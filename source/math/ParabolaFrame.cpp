@@ -17,10 +17,10 @@ bool ParabolaFrame::load(const quip::Dictionary &dict) {
   readNumberKey(dict, SYM(L"a"), m_a);
   readNumberKey(dict, SYM(L"b"), m_b);
   readNumberKey(dict, SYM(L"c"), m_c);
+  // Truncated; a value no int can hold is refused.
+  const Symbol exponentKey = SYM(L"exponent");
   float exponent;
-  // Truncated; a value no int can hold is ignored.
-  if (readNumberKey(dict, SYM(L"exponent"), exponent) && exponent > -2147483648.0f &&
-      exponent < 2147483648.0f)
+  if (readKeyWithin(dict, exponentKey, exponent, -2147483648.0f, 2147483648.0f))
     m_exponent = int(exponent);
   return ok;
 }

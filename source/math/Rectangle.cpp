@@ -1,4 +1,5 @@
 #include "math/Rectangle.h"
+#include "math/KeyRead.h"
 
 #include "file/BinaryPrimitives.h"
 #include "math/Circle.h"
@@ -195,25 +196,19 @@ void Rectangle::load(const quip::Dictionary &dictionary) {
   // Each step overrides the earlier ones: size, centring, corner, centre,
   // then the single fields.
   Vector2 size(width, height), pos(x, y);
-  if (const quip::Token *t = dictionary.lookup(SYM(L"size")))
-    size.fromToken(*t);
-  const quip::Token *centered = dictionary.lookup(SYM(L"centered"));
-  if (!centered || centered->toBool())
+  readKey(dictionary, SYM(L"size"), size);
+  bool centered = true;
+  readKey(dictionary, SYM(L"centered"), centered);
+  if (centered)
     pos.set(-0.5f * size.x, -0.5f * size.y);
-  if (const quip::Token *t = dictionary.lookup(SYM(L"position")))
-    pos.fromToken(*t);
-  if (const quip::Token *t = dictionary.lookup(SYM(L"centerPosition")))
-    if (pos.fromToken(*t))
-      pos += Vector2(-0.5f * size.x, -0.5f * size.y);
+  readKey(dictionary, SYM(L"position"), pos);
+  if (readKey(dictionary, SYM(L"centerPosition"), pos))
+    pos += Vector2(-0.5f * size.x, -0.5f * size.y);
   set(pos.x, pos.y, size.x, size.y);
-  if (const quip::Token *t = dictionary.lookup(SYM(L"x")))
-    t->get(x);
-  if (const quip::Token *t = dictionary.lookup(SYM(L"y")))
-    t->get(y);
-  if (const quip::Token *t = dictionary.lookup(SYM(L"w")))
-    t->get(width);
-  if (const quip::Token *t = dictionary.lookup(SYM(L"h")))
-    t->get(height);
+  readKey(dictionary, SYM(L"x"), x);
+  readKey(dictionary, SYM(L"y"), y);
+  readKey(dictionary, SYM(L"w"), width);
+  readKey(dictionary, SYM(L"h"), height);
 }
 
 bool Rectangle::contains(const Vector2i &p) const {

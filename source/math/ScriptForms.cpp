@@ -1,5 +1,7 @@
 #include "math/ScriptForms.h"
 
+#include "math/KeyRead.h"
+
 namespace math {
 
 bool readNumbers(const quip::Token &token, float *out, unsigned int count) {
@@ -27,9 +29,9 @@ void numbersToken(const float *values, unsigned int count, quip::Token &out) {
 
 namespace quip {
 
-bool lookupVector3(const Dictionary &dictionary, Symbol key, Type expected, math::Vector3 &out) {
-  const Token *found = dictionary.lookupTyped(key, expected);
-  return found && out.fromToken(*found);
+// A vector is an array: the expected type names no other form.
+bool lookupVector3(const Dictionary &dictionary, Symbol key, Type, math::Vector3 &out) {
+  return math::readKey(dictionary, key, out);
 }
 
 } // namespace quip

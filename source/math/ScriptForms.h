@@ -18,6 +18,7 @@ void numbersToken(const float *values, unsigned int count, quip::Token &out);
 
 namespace quip {
 // Optional-key reader: false, out untouched, when the key is absent or its
-// value is not an array of three numbers.
+// value is not an array of three numbers (which is reported, as
+// math::readKey does).
 bool lookupVector3(const Dictionary &dictionary, Symbol key, Type expected, math::Vector3 &out);
 } // namespace quip

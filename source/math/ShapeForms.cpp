@@ -2,6 +2,7 @@
 
 #include "math/Box3D.h"
 #include "math/Capsule.h"
+#include "math/KeyRead.h"
 #include "math/Plane.h"
 #include "math/Sphere.h"
 #include "quip/Token.h"
@@ -16,8 +17,7 @@ void saveUnlessZero(quip::Dictionary &dictionary, Symbol key, const Vector3 &v) 
 }
 
 void loadVector(const quip::Dictionary &dictionary, Symbol key, Vector3 &v) {
-  if (const quip::Token *t = dictionary.lookup(key))
-    v.fromToken(*t);
+  readKey(dictionary, key, v);
 }
 
 void saveUnlessZero(quip::Dictionary &dictionary, Symbol key, float f) {
@@ -26,8 +26,7 @@ void saveUnlessZero(quip::Dictionary &dictionary, Symbol key, float f) {
 }
 
 void loadNumber(const quip::Dictionary &dictionary, Symbol key, float &f) {
-  if (const quip::Token *t = dictionary.lookup(key))
-    t->get(f);
+  readKey(dictionary, key, f);
 }
 
 } // namespace
@@ -71,9 +70,8 @@ void Plane::save(quip::Dictionary &dictionary) const {
 
 void Plane::load(const quip::Dictionary &dictionary) {
   loadVector(dictionary, SYM(L"point"), point);
-  if (const quip::Token *t = dictionary.lookup(SYM(L"normal")))
-    if (normal.fromToken(*t))
-      normal.normalize();
+  if (readKey(dictionary, SYM(L"normal"), normal))
+    normal.normalize();
 }
 
 } // namespace math

@@ -1,12 +1,25 @@
 // Script and binary forms of the splines of either dimension.
 #include "math/Spline.h"
 #include "math/SplinePoints.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace math {
 
+String splineOwner(const String &owner) {
+  if (!owner.isEmpty())
+    return owner;
+  String scopes = quip::ReadContext::owner();
+  return scopes.isEmpty() ? String(L"spline") : scopes + L": spline";
+}
+
 template <typename P, typename B> bool Spline<P, B>::load(const quip::Dictionary &dict) {
-  switch (loadSplinePoints(dict, m_points)) {
+  return load(dict, String());
+}
+
+template <typename P, typename B>
+bool Spline<P, B>::load(const quip::Dictionary &dict, const String &owner) {
+  switch (loadSplinePoints(dict, m_points, splineOwner(owner))) {
   case PointsRead::Absent:
     return true;
   case PointsRead::Refused:

@@ -10,6 +10,7 @@
 #include "math/SplineCurve.h"
 #include "math/Vector2.h"
 #include "math/Vector3.h"
+#include "xstring/String.h"
 #include "xstring/Symbol.h"
 
 namespace file {
@@ -22,6 +23,10 @@ class Dictionary;
 
 namespace math {
 
+// The owner a spline's warnings name: the one given, or else the reading
+// scopes open followed by "spline", or "spline" alone.
+String splineOwner(const String &owner);
+
 template <typename P, typename B> class Spline {
 public:
   using Point = P;
@@ -30,8 +35,11 @@ public:
   virtual ~Spline() = default;
 
   // "points", an array of 2- or 3-number arrays; absent leaves the curve
-  // alone. False (nothing changed) when it is not an array of such arrays.
+  // alone. False (nothing changed) when it is not an array of such arrays,
+  // which is warned about naming the owner (without one, the reading scopes
+  // open, or "spline").
   virtual bool load(const quip::Dictionary &dict);
+  bool load(const quip::Dictionary &dict, const String &owner);
   virtual void save(quip::Dictionary &dict) const;
   // u32 count, then the coordinates of each point. False (nothing changed)
   // when cut short.

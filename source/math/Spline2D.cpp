@@ -5,9 +5,9 @@
 
 namespace math {
 
-Spline2D *createSpline2D(const quip::Dictionary &dict) {
-  return createSpline<Spline2D, BSpline2D, CatmullRomSpline2D>(dict, SYM(L"bSpline2D"),
-                                                               SYM(L"catmullRom2D"));
+Spline2D *createSpline2D(const quip::Dictionary &dict, const String &owner, bool *pointsRefused) {
+  return createSpline<Spline2D, BSpline2D, CatmullRomSpline2D>(
+      dict, SYM(L"bSpline2D"), SYM(L"catmullRom2D"), owner, pointsRefused);
 }
 
 } // namespace math

@@ -5,9 +5,9 @@
 
 namespace math {
 
-Spline3D *createSpline3D(const quip::Dictionary &dict) {
-  return createSpline<Spline3D, BSpline3D, CatmullRomSpline3D>(dict, SYM(L"bSpline3D"),
-                                                               SYM(L"catmullRom3D"));
+Spline3D *createSpline3D(const quip::Dictionary &dict, const String &owner, bool *pointsRefused) {
+  return createSpline<Spline3D, BSpline3D, CatmullRomSpline3D>(
+      dict, SYM(L"bSpline3D"), SYM(L"catmullRom3D"), owner, pointsRefused);
 }
 
 } // namespace math

@@ -5,7 +5,10 @@
 #include "math/Matrix4.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
+
+#include <cmath>
 
 namespace math {
 
@@ -104,12 +107,26 @@ bool Transform::isIdentity() const {
 }
 
 void loadFinite(Transform &transform, const quip::Dictionary &dictionary, const String &owner) {
-  quip::Dictionary checked;
-  dictionary.forEach([&](Symbol key, const quip::Token &value) {
-    if (!quip::refuseNonFinite(dictionary, key, owner))
-      checked.set(key, value);
-  });
-  transform.load(checked);
+  Vector3 translation = transform.translation;
+  if (quip::readShaped(dictionary, keyTranslation(), translation, owner, L"three numbers"))
+    transform.translation = translation;
+  Vector3 axis = transform.axis();
+  float angle = transform.angle();
+  bool turned = quip::readNumberKey(dictionary, keyAngle(), angle, owner);
+  Vector3 read;
+  if (quip::readShaped(dictionary, keyAxis(), read, owner, L"three numbers")) {
+    // A zero axis, or one too long to measure, turns about nothing.
+    const float length = read.normalize();
+    if (length > 0.0f && std::isfinite(length)) {
+      axis = read;
+      turned = true;
+    } else {
+      quip::warnKey(owner, keyAxis(),
+                    L"has no direction: " + dictionary.lookup(keyAxis())->toReportString());
+    }
+  }
+  if (turned)
+    transform.setAxisAngle(axis, angle);
 }
 
 void Transform::load(const quip::Dictionary &dictionary) {

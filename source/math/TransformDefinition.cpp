@@ -1,8 +1,13 @@
 #include "math/TransformDefinition.h"
 
+#include "error/Report.h"
 #include "math/Quaternion.h"
 #include "math/Transform.h"
+#include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
+
+#include <cmath>
 
 namespace math {
 
@@ -15,9 +20,18 @@ Symbol keyFlipZ() { return SYM(L"flipZ"); }
 Symbol keyScale() { return SYM(L"scale"); }
 Symbol keyTranslation() { return SYM(L"translation"); }
 
-void loadFlip(const quip::Dictionary &dictionary, Symbol key, bool &flip) {
-  if (const quip::Token *t = dictionary.lookup(key))
-    flip = t->toBool();
+// A flip is a truth value as the language reads one: only the symbol
+// "false" is false. A value that is neither "true" nor "false" is read so and
+// said.
+void loadFlip(const quip::Dictionary &dictionary, Symbol key, bool &flip, const String &owner) {
+  const quip::Token *t = dictionary.lookup(key);
+  if (!t)
+    return;
+  flip = t->toBool();
+  if (!t->isSymbol() || (t->symbol() != quip::trueSymbol() && t->symbol() != quip::falseSymbol()))
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             owner + L": \"" + key.text() + L"\" is neither true nor false: " +
+                                 t->toReportString() + L"; read as true");
 }
 } // namespace
 
@@ -37,19 +51,26 @@ const Quaternion &TransformDefinition::rotation() const {
 }
 
 void TransformDefinition::load(const quip::Dictionary &dictionary) {
-  if (const quip::Token *t = dictionary.lookup(keyAxis())) {
-    if (axis.fromToken(*t))
-      axis.normalize();
+  // The record names no owner of its own: its warnings name the reading
+  // scopes open (the file, the object).
+  const String scopes = quip::ReadContext::owner();
+  const String owner = scopes.isEmpty() ? String(L"transform") : scopes + L": transform";
+  Vector3 read;
+  if (quip::readShaped(dictionary, keyAxis(), read, owner, L"three numbers")) {
+    // A zero axis, or one too long to measure, turns about nothing.
+    const float length = read.normalize();
+    if (length > 0.0f && std::isfinite(length))
+      axis = read;
+    else
+      quip::warnKey(owner, keyAxis(),
+                    L"has no direction: " + dictionary.lookup(keyAxis())->toReportString());
   }
-  if (const quip::Token *t = dictionary.lookup(keyTranslation()))
-    translation.fromToken(*t);
-  if (const quip::Token *t = dictionary.lookup(keyAngle()))
-    t->get(angle);
-  if (const quip::Token *t = dictionary.lookup(keyScale()))
-    t->get(scale);
-  loadFlip(dictionary, keyFlipX(), flipX);
-  loadFlip(dictionary, keyFlipY(), flipY);
-  loadFlip(dictionary, keyFlipZ(), flipZ);
+  quip::readShaped(dictionary, keyTranslation(), translation, owner, L"three numbers");
+  quip::readNumberKey(dictionary, keyAngle(), angle, owner);
+  quip::readNumberKey(dictionary, keyScale(), scale, owner);
+  loadFlip(dictionary, keyFlipX(), flipX, owner);
+  loadFlip(dictionary, keyFlipY(), flipY, owner);
+  loadFlip(dictionary, keyFlipZ(), flipZ, owner);
 }
 
 void TransformDefinition::save(quip::Dictionary &dictionary) const {

@@ -11,8 +11,10 @@ class Dictionary;
 
 namespace math {
 
-// As Transform::load, leaving out (with a warning naming the owner) each key
-// that holds a number that is not finite: that part of the place stays.
+// As Transform::load, leaving out (with a warning naming the owner and the
+// key) each key whose value cannot be taken: one of another type or shape
+// ("translation" and "axis" three numbers, "angle" a number), a number that
+// is not finite, an axis of no direction. That part of the place stays.
 void loadFinite(Transform &transform, const quip::Dictionary &dictionary, const String &owner);
 
 } // namespace math

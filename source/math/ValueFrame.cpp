@@ -25,8 +25,13 @@ float ValueFrame::value(float previous, float progress) const {
 bool ValueFrame::load(const quip::Dictionary &dict) {
   bool ok = Frame::load(dict);
   readNumberKey(dict, SYM(L"value"), m_value);
-  if (const quip::Token *mode = dict.lookup(SYM(L"mode")))
-    m_relative = !(mode->type() == quip::TYPE_SYMBOL && mode->symbol() == SYM(L"absolute"));
+  const Symbol modeKey = SYM(L"mode");
+  Symbol mode;
+  if (readKey(dict, modeKey, mode)) {
+    m_relative = mode != SYM(L"absolute");
+    if (m_relative && mode != SYM(L"relative"))
+      warnName(modeKey, mode, L"is neither absolute nor relative; read as relative");
+  }
   return ok;
 }
 

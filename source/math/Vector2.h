@@ -120,8 +120,9 @@ bool readToken(const quip::Token &token, Vector2 &out);
 } // namespace math
 
 namespace quip {
-// An array of two numbers into out; a value of another form leaves out, but
-// counts as present.
+// An array of two numbers into out; false, out untouched, when the key is
+// absent or holds a value of another form (which is reported, as
+// math::readKey does).
 bool lookupVector2(const Dictionary &dictionary, Symbol key, Type expected, math::Vector2 &out);
 void toToken(const math::Vector2 &value, Token &out);
 } // namespace quip

@@ -3,6 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "math/KeyRead.h"
 #include "math/Quaternion.h"
 #include "math/ScriptForms.h"
 #include "math/Vector2.h"
@@ -114,12 +115,9 @@ void read(math::Vector3 &value, ByteProducer &in) { readFloats(&value.x, 3, in);
 
 namespace quip {
 
-bool lookupVector2(const Dictionary &dictionary, Symbol key, Type expected, math::Vector2 &out) {
-  const Token *token = dictionary.lookupTyped(key, expected);
-  if (!token)
-    return false;
-  out.fromToken(*token);
-  return true;
+// A vector is an array: the expected type names no other form.
+bool lookupVector2(const Dictionary &dictionary, Symbol key, Type, math::Vector2 &out) {
+  return math::readKey(dictionary, key, out);
 }
 
 } // namespace quip

@@ -5,7 +5,7 @@
 #include "animation/SkeletonStore.h"
 #include "billboard/Billboard2D.h"
 #include "file/Database.h"
-#include "math/NumberKey.h"
+#include "math/KeyRead.h"
 #include "particle/Drop.h"
 #include "particle/OscillatorDefinition.h"
 #include "particle/ParticleKeys.h"
@@ -36,11 +36,6 @@ struct DropKeys {
 const DropKeys &keys() {
   static const DropKeys k;
   return k;
-}
-
-bool symbolAt(const quip::Dictionary &d, Symbol key, Symbol &out) {
-  const quip::Token *t = d.lookupTyped(key, quip::TYPE_SYMBOL);
-  return t && t->get(out);
 }
 
 } // namespace
@@ -81,44 +76,43 @@ void DropDefinition::setScriptChannel(quip::ScriptFrameTrack *scriptChannel) {
 void DropDefinition::read(Database *database, const quip::Dictionary &d) {
   const DropKeys &k = keys();
   Database *assets = database ? database : Database::current();
-  symbolAt(d, k.name, name);
-  math::readNumberKey(d, k.lifespan, lifespan);
-  math::readNumberKey(d, k.rotation, rotation);
-  math::readNumberKey(d, k.delay, delay);
-  quip::lookupBool(d, k.alignToVelocity, quip::TYPE_SYMBOL, alignToVelocity);
-  if (const quip::Token *t = d.lookup(k.center))
-    t->get(center);
-  if (const quip::Dictionary *b = dictionaryAt(d, k.billboard)) {
+  math::readKey(d, k.name, name);
+  math::readKey(d, k.lifespan, lifespan);
+  math::readKey(d, k.rotation, rotation);
+  math::readKey(d, k.delay, delay);
+  math::readKey(d, k.alignToVelocity, alignToVelocity);
+  math::readKey(d, k.center, center);
+  if (const quip::Dictionary *b = math::dictionaryKey(d, k.billboard)) {
     auto *billboard = new Billboard2D;
     billboard->read(database, *b);
     setBillboard(billboard);
   }
   Symbol skeletonName;
-  if (symbolAt(d, k.skeleton, skeletonName))
+  if (math::readKey(d, k.skeleton, skeletonName))
     if (SkeletonStore *store = assets ? SkeletonStore::of(*assets) : nullptr)
       skeleton = store->skeleton(skeletonName);
-  if (dictionaryAt(d, k.oscillator)) {
+  if (math::dictionaryKey(d, k.oscillator)) {
     auto *oscillator = new OscillatorDefinition;
     oscillator->read(d);
     addOscillator(oscillator);
   }
-  if (const quip::Dictionary *f = dictionaryAt(d, k.formattedText)) {
+  if (const quip::Dictionary *f = math::dictionaryKey(d, k.formattedText)) {
     Symbol font = k.font;
-    symbolAt(*f, k.font, font);
+    math::readKey(*f, k.font, font);
     auto *text = new text::FormattedText(database, font);
     text->read(database, *f);
     setFormattedText(text);
   }
   Symbol systemName;
-  if (symbolAt(d, k.particleSystem, systemName))
+  if (math::readKey(d, k.particleSystem, systemName))
     if (ParticleSystemFactory *factory = assets ? ParticleSystemFactory::of(*assets) : nullptr)
       particleSystem = factory->definition(systemName);
-  if (const quip::Dictionary *a = dictionaryAt(d, k.animation)) {
+  if (const quip::Dictionary *a = math::dictionaryKey(d, k.animation)) {
     auto *animation = new animation::AnimationDefinition;
     animation->load(*a);
     setAnimation(animation);
   }
-  if (const quip::Dictionary *s = dictionaryAt(d, k.scriptChannel)) {
+  if (const quip::Dictionary *s = math::dictionaryKey(d, k.scriptChannel)) {
     auto *channel = new quip::ScriptFrameTrack;
     channel->read(*s);
     setScriptChannel(channel);

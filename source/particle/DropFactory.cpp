@@ -1,8 +1,10 @@
 #include "particle/DropFactory.h"
 
 #include "error/Report.h"
+#include "math/KeyRead.h"
 #include "particle/DropDefinition.h"
 #include "quip/FrameworkManager.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace {
@@ -25,17 +27,22 @@ void DropFactory::loadSource(const String &path) {
 }
 
 void DropFactory::loadArray(const quip::Array &definitions) {
+  static const Symbol nameKey = Symbol::intern(L"name");
   for (uint32_t i = 0; i < definitions.count(); ++i) {
     if (!definitions[i].isDictionary()) {
-      framework::reportWarning(__FILE__, __LINE__, "loadArray",
-                               L"Drops: an element that is not a dictionary is skipped.");
+      math::warnRead(String::format(L"Drops: element %u, an element that is not a dictionary is "
+                                    L"skipped: ",
+                                    i) +
+                     definitions[i].toReportString());
       continue;
     }
+    const quip::Dictionary &d = definitions[i].dictionary();
+    const String label = math::definitionName(d, nameKey, i);
+    quip::ReadContext definitionScope(label);
     auto *definition = new DropDefinition;
-    definition->read(m_database, definitions[i].dictionary());
+    definition->read(m_database, d);
     if (definition->name.isEmpty()) {
-      framework::reportWarning(__FILE__, __LINE__, "loadArray",
-                               L"Drops: a definition without a name is skipped.");
+      math::warnRead(L"Drops: a definition without a name is skipped.");
       delete definition;
       continue;
     }

@@ -2,7 +2,7 @@
 
 #include "billboard/BillboardKeys.h"
 #include "math/ColorScript.h"
-#include "math/ScriptForms.h"
+#include "math/KeyRead.h"
 #include "particle/ParticleKeys.h"
 #include "particle/ParticleSystem.h"
 #include "particle/ParticleSystemDefinition.h"
@@ -22,26 +22,24 @@ Symbol Effect3D::systemName() const { return m_system ? m_system->definition()->
 void Effect3D::read(const quip::Dictionary &d) {
   const ParticleKeys &k = particleKeys();
   const BillboardKeys &placement = billboardKeys();
-  quip::lookupVector3(d, placement.position, quip::TYPE_ARRAY, location);
-  quip::lookupVector3(d, k.velocity, quip::TYPE_ARRAY, velocity);
-  if (const quip::Token *t = d.lookup(k.scale))
-    t->get(scale);
-  if (const quip::Token *t = d.lookup(k.angle))
-    t->get(angle);
-  quip::lookupColor(d, k.color, quip::TYPE_ARRAY, color);
-  if (const quip::Token *t = d.lookup(k.lifespan))
-    t->get(lifespan);
-  quip::lookupBool(d, placement.depthTest, quip::TYPE_SYMBOL, depthTest);
-  quip::lookupBool(d, placement.depthWrite, quip::TYPE_SYMBOL, depthWrite);
-  if (const quip::Token *t = d.lookupTyped(placement.alignment, quip::TYPE_SYMBOL)) {
-    Symbol s;
-    t->get(s);
+  math::readKey(d, placement.position, location);
+  math::readKey(d, k.velocity, velocity);
+  math::readKey(d, k.scale, scale);
+  math::readKey(d, k.angle, angle);
+  math::readKey(d, k.color, color);
+  math::readKey(d, k.lifespan, lifespan);
+  math::readKey(d, placement.depthTest, depthTest);
+  math::readKey(d, placement.depthWrite, depthWrite);
+  Symbol s;
+  if (math::readKey(d, placement.alignment, s)) {
     if (s == placement.xy)
       alignment = ALIGN_XY;
     else if (s == placement.xz)
       alignment = ALIGN_XZ;
     else if (s == placement.faceCamera)
       alignment = ALIGN_FACE_CAMERA;
+    else
+      math::warnName(placement.alignment, s, L"is not an alignment");
   }
 }
 

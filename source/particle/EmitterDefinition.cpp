@@ -4,6 +4,7 @@
 #include "error/Report.h"
 #include "math/Channel.h"
 #include "math/ColorScript.h"
+#include "math/KeyRead.h"
 #include "particle/Mover.h"
 #include "particle/ParticleKeys.h"
 #include "particle/SameVector.h"
@@ -93,67 +94,55 @@ void EmitterDefinition::setChannel(Symbol name, math::Channel *channel) {
     Animatable::setChannel(name, channel);
 }
 
-namespace {
-
-void readFloat(const quip::Dictionary &d, Symbol key, float &out) {
-  if (const quip::Token *t = d.lookup(key))
-    t->get(out);
-}
-
-template <typename V> void readVector(const quip::Dictionary &d, Symbol key, V &out) {
-  if (const quip::Token *t = d.lookup(key))
-    t->get(out);
-}
-
-} // namespace
-
 void EmitterDefinition::read(Database *database, const quip::Dictionary &d) {
   const ParticleKeys &k = particleKeys();
-  if (const quip::Dictionary *b = dictionaryAt(d, k.billboard)) {
+  if (const quip::Dictionary *b = math::dictionaryKey(d, k.billboard)) {
     if (!billboard)
       billboard = new Billboard3D;
     billboard->read(database, *b);
   }
-  if (const quip::Dictionary *s = dictionaryAt(d, k.spout))
-    setSpout(createSpout(*s));
-  if (const quip::Dictionary *m = dictionaryAt(d, k.mover))
-    setMover(createMover(*m));
-  readFloat(d, k.lifespan, lifespan);
-  readFloat(d, k.particleLifespan, particleLifespan);
-  if (const quip::Token *t = d.lookupTyped(k.align, quip::TYPE_SYMBOL)) {
-    Symbol s;
-    if (t->get(s) && s == k.none)
+  // A spout or mover of no known kind is said, and the one held is kept.
+  if (const quip::Dictionary *s = math::dictionaryKey(d, k.spout))
+    if (Spout *spout = createSpout(*s))
+      setSpout(spout);
+  if (const quip::Dictionary *m = math::dictionaryKey(d, k.mover))
+    if (Mover *mover = createMover(*m))
+      setMover(mover);
+  math::readKey(d, k.lifespan, lifespan);
+  math::readKey(d, k.particleLifespan, particleLifespan);
+  Symbol name;
+  if (math::readKey(d, k.align, name)) {
+    if (name == k.none)
       align = ALIGN_NONE;
-    else if (s == k.toVelocity)
+    else if (name == k.toVelocity)
       align = ALIGN_TO_VELOCITY;
+    else
+      math::warnName(k.align, name, L"is not an alignment");
   }
-  readFloat(d, k.angleVariance, angleVariance);
-  readFloat(d, k.angleIncrement, angleIncrement);
-  readVector(d, k.scaleVariance, scaleVariance);
-  readFloat(d, k.velocityScalar, velocityScalar);
-  readVector(d, k.initialVelocity, initialVelocity);
-  readFloat(d, k.randomInitialVelocity, randomInitialVelocity);
+  math::readKey(d, k.angleVariance, angleVariance);
+  math::readKey(d, k.angleIncrement, angleIncrement);
+  math::readKey(d, k.scaleVariance, scaleVariance);
+  math::readKey(d, k.velocityScalar, velocityScalar);
+  math::readKey(d, k.initialVelocity, initialVelocity);
+  math::readKey(d, k.randomInitialVelocity, randomInitialVelocity);
   float number = 0.0f;
-  if (const quip::Token *t = d.lookup(k.maxParticles); t && t->get(number))
+  if (math::readKey(d, k.maxParticles, number))
     maxParticles = quip::clampToInt(number);
-  if (const quip::Token *t = d.lookup(k.initialParticles); t && t->get(number))
-    initialParticles = quip::clampToUnsigned(number);
-  readFloat(d, k.chargeThreshold, chargeThreshold);
+  math::readCount(d, k.initialParticles, initialParticles, UINT32_MAX);
+  math::readKey(d, k.chargeThreshold, chargeThreshold);
   floorChargeThreshold();
-  if (const quip::Token *t = d.lookup(k.particlesPerCharge); t && t->get(number))
-    particlesPerCharge = quip::clampToUnsigned(number);
+  math::readCount(d, k.particlesPerCharge, particlesPerCharge, UINT32_MAX);
   math::Color color;
-  if (quip::lookupColor(d, k.initialColor, quip::TYPE_ARRAY, color))
+  if (math::readKey(d, k.initialColor, color))
     initialColor.setValue(color);
   math::Vector2 scale;
-  if (const quip::Token *t = d.lookup(k.initialScale); t && t->get(scale))
+  if (math::readKey(d, k.initialScale, scale))
     initialScale.setValue(scale);
-  if (const quip::Token *t = d.lookupTyped(k.initialRotation, quip::TYPE_NUMBER);
-      t && t->get(number))
+  if (math::readKey(d, k.initialRotation, number))
     initialRotation.setValue(number);
-  quip::lookupBool(d, k.pointSpritesEnabled, quip::TYPE_SYMBOL, pointSpritesEnabled);
-  readVector(d, k.pointSpriteAttenuation, pointSpriteAttenuation);
-  quip::lookupBool(d, k.pointSpritesIn2D, quip::TYPE_SYMBOL, pointSpritesIn2D);
+  math::readKey(d, k.pointSpritesEnabled, pointSpritesEnabled);
+  math::readKey(d, k.pointSpriteAttenuation, pointSpriteAttenuation);
+  math::readKey(d, k.pointSpritesIn2D, pointSpritesIn2D);
   load(d);
 }
 

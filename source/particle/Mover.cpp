@@ -1,6 +1,7 @@
 #include "particle/Mover.h"
 
 #include "file/BinaryPrimitives.h"
+#include "math/KeyRead.h"
 #include "particle/MoverAngular.h"
 #include "particle/MoverLinear.h"
 #include "particle/ParticleKeys.h"
@@ -15,8 +16,7 @@ void Mover::writeBinary(file::ByteReceiver &out) const { file::write(kindCode(),
 Mover *createMover(const quip::Dictionary &d) {
   const ParticleKeys &k = particleKeys();
   Symbol type;
-  if (const quip::Token *t = d.lookupTyped(k.type, quip::TYPE_SYMBOL))
-    t->get(type);
+  const bool named = math::readKey(d, k.type, type);
   Mover *mover = nullptr;
   if (type == k.linear)
     mover = new MoverLinear;
@@ -24,6 +24,10 @@ Mover *createMover(const quip::Dictionary &d) {
     mover = new MoverAngular;
   if (mover)
     mover->read(d);
+  else if (named)
+    math::warnName(k.type, type, L"is not a kind of mover");
+  else if (!d.lookup(k.type))
+    math::warnRead(L"a mover without a \"type\"; not read");
   return mover;
 }
 

@@ -1,6 +1,7 @@
 #include "particle/MoverAngular.h"
 
 #include "file/BinaryPrimitives.h"
+#include "math/KeyRead.h"
 #include "math/Vector2.h"
 #include "particle/Particle.h"
 #include "particle/ParticleKeys.h"
@@ -26,12 +27,9 @@ void MoverAngular::move(const ParticleSystem &system, Particle &p, float dt) {
 
 void MoverAngular::read(const quip::Dictionary &d) {
   const ParticleKeys &k = particleKeys();
-  if (const quip::Token *t = d.lookup(k.rotation))
-    t->get(rotation);
-  if (const quip::Token *t = d.lookup(k.expansion))
-    t->get(expansion);
-  if (const quip::Token *t = d.lookup(k.acceleration))
-    t->get(acceleration);
+  math::readKey(d, k.rotation, rotation);
+  math::readKey(d, k.expansion, expansion);
+  math::readKey(d, k.acceleration, acceleration);
 }
 
 void MoverAngular::write(quip::Dictionary &d) const {

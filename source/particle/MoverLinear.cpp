@@ -1,6 +1,7 @@
 #include "particle/MoverLinear.h"
 
 #include "file/BinaryPrimitives.h"
+#include "math/KeyRead.h"
 #include "particle/FrameTime.h"
 #include "particle/Particle.h"
 #include "particle/ParticleKeys.h"
@@ -24,10 +25,8 @@ void MoverLinear::move(const ParticleSystem &, Particle &p, float dt) {
 
 void MoverLinear::read(const quip::Dictionary &d) {
   const ParticleKeys &k = particleKeys();
-  if (const quip::Token *t = d.lookup(k.drag))
-    t->get(drag);
-  if (const quip::Token *t = d.lookup(k.acceleration))
-    t->get(acceleration);
+  math::readKey(d, k.drag, drag);
+  math::readKey(d, k.acceleration, acceleration);
 }
 
 void MoverLinear::write(quip::Dictionary &d) const {

@@ -1,7 +1,8 @@
 #include "particle/OscillatorDefinition.h"
 
 #include "math/Color.h"
-#include "math/NumberKey.h"
+#include "math/KeyRead.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -35,19 +36,25 @@ const OscillatorKeys &keys() {
 
 void OscillatorDefinition::read(const quip::Dictionary &d) {
   const OscillatorKeys &k = keys();
-  if (const quip::Token *t = d.lookupTyped(k.target, quip::TYPE_SYMBOL); t && t->isSymbol()) {
-    target = NONE;
+  Symbol name;
+  if (math::readKey(d, k.target, name)) {
+    int found = NONE;
     for (int i = 0; i < NONE; ++i)
-      if (k.targets[i] == t->symbol())
-        target = i;
+      if (k.targets[i] == name)
+        found = i;
+    // An unknown target applies nothing, and is said.
+    target = found;
+    if (found == NONE)
+      math::warnRead(String(L"\"target\" ") + quip::shownName(name.text()) +
+                     L" is not an oscillator's target; the oscillator does nothing");
   }
-  math::readNumberKey(d, k.initialValue, initialValue);
-  math::readNumberKey(d, k.magnitude, magnitude);
-  math::readNumberKey(d, k.magnitudeDecay, magnitudeDecay);
-  math::readNumberKey(d, k.frequency, frequency);
-  math::readNumberKey(d, k.frequencyDecay, frequencyDecay);
-  math::readNumberKey(d, k.offset, offset);
-  math::readNumberKey(d, k.lifespan, lifespan);
+  math::readKey(d, k.initialValue, initialValue);
+  math::readKey(d, k.magnitude, magnitude);
+  math::readKey(d, k.magnitudeDecay, magnitudeDecay);
+  math::readKey(d, k.frequency, frequency);
+  math::readKey(d, k.frequencyDecay, frequencyDecay);
+  math::readKey(d, k.offset, offset);
+  math::readKey(d, k.lifespan, lifespan);
 }
 
 float OscillatorDefinition::value(float t) const {

@@ -4,9 +4,11 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
+#include "math/KeyRead.h"
 #include "particle/EmitterDefinition.h"
 #include "particle/ParticleKeys.h"
 #include "particle/ParticleSystem.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 ParticleSystemDefinition::~ParticleSystemDefinition() { clearEmitters(); }
@@ -35,9 +37,10 @@ void ParticleSystemDefinition::reportIncomplete() const {
       continue;
     framework::reportWarning(
         __FILE__, __LINE__, __func__,
-        String(L"ParticleSystem ") + name.text() + L": emitter " + String::format(L"%u", i) +
-            (emitters[i]->billboard ? L" has no spout" : L" has no billboard") +
-            L"; it emits and draws nothing");
+        math::inScopes(String(L"ParticleSystem ") + quip::shownName(name.text()) + L": emitter " +
+                       String::format(L"%u", i) +
+                       (emitters[i]->billboard ? L" has no spout" : L" has no billboard") +
+                       L"; it emits and draws nothing"));
   }
 }
 
@@ -53,18 +56,18 @@ bool ParticleSystemDefinition::refuseIncomplete() const {
 
 void ParticleSystemDefinition::read(Database *database, const quip::Dictionary &d) {
   const ParticleKeys &k = particleKeys();
-  if (const quip::Token *t = d.lookupTyped(k.name, quip::TYPE_SYMBOL))
-    t->get(name);
-  const quip::Token *list = d.lookupTyped(k.emitters, quip::TYPE_ARRAY);
-  if (!list || !list->isArray())
+  math::readKey(d, k.name, name);
+  const quip::Array *list = math::arrayKey(d, k.emitters);
+  if (!list)
     return;
   clearEmitters();
-  const quip::Array &elements = list->array();
-  for (uint32_t i = 0; i < elements.count(); ++i) {
+  for (uint32_t i = 0; i < list->count(); ++i) {
     auto *emitter = new EmitterDefinition;
     emitters.push(emitter);
-    if (elements[i].isDictionary())
-      emitter->read(database, elements[i].dictionary());
+    const String label = String::format(L"emitter %u", i);
+    quip::ReadContext emitterScope(label);
+    if (const quip::Token *e = math::elementOfType(*list, i, quip::TYPE_DICTIONARY, k.emitters))
+      emitter->read(database, e->dictionary());
   }
   reportIncomplete();
 }

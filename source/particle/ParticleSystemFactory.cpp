@@ -3,8 +3,11 @@
 #include "error/Report.h"
 #include "file/ByteProducer.h"
 #include "file/Database.h"
+#include "math/KeyRead.h"
+#include "particle/ParticleKeys.h"
 #include "particle/ParticleSystemDefinition.h"
 #include "quip/FrameworkManager.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManagerRegistry.h"
 #include "quip/Token.h"
 
@@ -26,10 +29,11 @@ ParticleSystemFactory *ParticleSystemFactory::current() {
 ParticleSystemDefinition *ParticleSystemFactory::definition(Symbol name) {
   if (ParticleSystemDefinition **found = m_definitions.lookup(name))
     return *found;
+  // Said once, under the file and the definition that asked for it.
   if (reportMissing)
-    framework::reportError(String(L"ParticleSystem ") + name.text() + L" not found in database " +
-                           (m_database ? m_database->name().text() : L"") +
-                           L".  Using placeholder.");
+    framework::reportError(math::inScopes(
+        String(L"ParticleSystem ") + quip::shownName(name.text()) + L" not found in database " +
+        (m_database ? m_database->name().text() : L"") + L".  Using placeholder."));
   auto *placeholder = new ParticleSystemDefinition(name);
   m_definitions.put(name, placeholder);
   return placeholder;
@@ -82,9 +86,18 @@ void ParticleSystemFactory::loadSource(const String &path) {
 
 void ParticleSystemFactory::loadArray(const quip::Array &definitions) {
   for (uint32_t i = 0; i < definitions.count(); ++i) {
+    if (!definitions[i].isDictionary()) {
+      math::warnRead(String::format(L"element %u is not a dictionary: ", i) +
+                     definitions[i].toReportString() + L"; not read");
+      continue;
+    }
+    const quip::Dictionary &d = definitions[i].dictionary();
+    const String label = math::definitionName(d, particleKeys().name, i);
+    quip::ReadContext definitionScope(label);
     auto *definition = new ParticleSystemDefinition;
-    if (definitions[i].isDictionary())
-      definition->read(m_database, definitions[i].dictionary());
+    definition->read(m_database, d);
+    if (definition->name.isEmpty())
+      math::warnRead(L"a particle system without a \"name\"; kept under the empty name");
     add(definition);
   }
 }

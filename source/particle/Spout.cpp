@@ -1,6 +1,7 @@
 #include "particle/Spout.h"
 
 #include "file/BinaryPrimitives.h"
+#include "math/KeyRead.h"
 #include "particle/ParticleKeys.h"
 #include "particle/SpoutBox.h"
 #include "particle/SpoutCircle.h"
@@ -36,8 +37,7 @@ Spout *makeSpout(uint8_t kind) {
 Spout *createSpout(const quip::Dictionary &d) {
   const ParticleKeys &k = particleKeys();
   Symbol type;
-  if (const quip::Token *t = d.lookupTyped(k.type, quip::TYPE_SYMBOL))
-    t->get(type);
+  const bool named = math::readKey(d, k.type, type);
   uint8_t kind = 0xff;
   if (type == k.sphere)
     kind = SpoutSphere::Kind;
@@ -50,6 +50,10 @@ Spout *createSpout(const quip::Dictionary &d) {
   Spout *spout = makeSpout(kind);
   if (spout)
     spout->read(d);
+  else if (named)
+    math::warnName(k.type, type, L"is not a kind of spout");
+  else if (!d.lookup(k.type))
+    math::warnRead(L"a spout without a \"type\"; not read");
   return spout;
 }
 

@@ -1,6 +1,7 @@
 #include "particle/SpoutBox.h"
 
 #include "file/BinaryPrimitives.h"
+#include "math/KeyRead.h"
 #include "math/Random.h"
 #include "particle/Particle.h"
 #include "particle/ParticleKeys.h"
@@ -29,9 +30,8 @@ void SpoutBox::place(const ParticleSystem &, Particle &p) const {
 
 void SpoutBox::read(const quip::Dictionary &d) {
   const ParticleKeys &k = particleKeys();
-  if (const quip::Token *t = d.lookup(k.extents))
-    t->get(extents);
-  quip::lookupBool(d, k.centered, quip::TYPE_SYMBOL, centered);
+  math::readKey(d, k.extents, extents);
+  math::readKey(d, k.centered, centered);
 }
 
 void SpoutBox::write(quip::Dictionary &d) const {

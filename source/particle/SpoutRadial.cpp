@@ -1,6 +1,7 @@
 #include "particle/SpoutRadial.h"
 
 #include "file/BinaryPrimitives.h"
+#include "math/KeyRead.h"
 #include "math/Vector2.h"
 #include "math/Vector3.h"
 #include "particle/ParticleKeys.h"
@@ -12,12 +13,9 @@ template <> math::Vector3 SpoutRadial<math::Vector3>::unitScale() { return {1.0f
 
 template <typename Scale> void SpoutRadial<Scale>::read(const quip::Dictionary &d) {
   const ParticleKeys &k = particleKeys();
-  if (const quip::Token *t = d.lookup(k.radiusMin))
-    t->get(radiusMin);
-  if (const quip::Token *t = d.lookup(k.radiusMax))
-    t->get(radiusMax);
-  if (const quip::Token *t = d.lookup(k.scale))
-    t->get(scale);
+  math::readKey(d, k.radiusMin, radiusMin);
+  math::readKey(d, k.radiusMax, radiusMax);
+  math::readKey(d, k.scale, scale);
 }
 
 template <typename Scale> void SpoutRadial<Scale>::write(quip::Dictionary &d) const {

@@ -1,7 +1,9 @@
 #include "physics/Box.h"
 
+#include "error/Report.h"
 #include "math/Scalar.h"
 #include "math/SphereResolve.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 
 namespace physics {
@@ -21,17 +23,26 @@ Box::Box(const math::Vector3 &center, const math::Vector3 &extents)
 }
 
 void Box::readFrom(const quip::Dictionary &dictionary) {
-  if (const quip::Token *t = dictionary.lookup(keyCenter()))
-    center.fromToken(*t);
-  if (const quip::Token *t = dictionary.lookup(keyExtents()))
-    extents.fromToken(*t);
-  if (const quip::Token *t = dictionary.lookup(keyDirection())) {
-    Symbol side;
-    if (t->get(side))
-      direction = symbolToSide(side);
+  const String owner = shapeOwner();
+  quip::readShaped(dictionary, keyCenter(), center, owner, L"three numbers");
+  quip::readShaped(dictionary, keyExtents(), extents, owner, L"three numbers");
+  if (const quip::Token *t = quip::typedKey(dictionary, keyDirection(), quip::TYPE_SYMBOL, owner)) {
+    // Every word but "inside" keeps atoms outside, as the table reads it.
+    direction = symbolToSide(t->symbol());
+    if (sideToSymbol(direction) != t->symbol())
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               owner + L": \"direction\" is neither inside nor outside: " +
+                                   t->toReportString() + L"; read as outside");
   }
-  if (const quip::Token *t = dictionary.lookup(keyFaceMask()))
-    t->get(faceMask);
+  float mask = 0.0f;
+  if (quip::readNumberKey(dictionary, keyFaceMask(), mask, owner)) {
+    // A bit set for each face that pushes: a whole number of 32 bits.
+    if (mask >= 0.0f && mask <= 4294967295.0f && mask == float(uint64_t(mask)))
+      faceMask = uint32_t(uint64_t(mask));
+    else
+      quip::warnKey(owner, keyFaceMask(),
+                    String::format(L"of %g is no mask of 32 bits", double(mask)));
+  }
 }
 
 void Box::writeTo(quip::Dictionary &dictionary) const {

@@ -3,6 +3,7 @@
 #include "math/Intersection.h"
 #include "math/Scalar.h"
 #include "math/SphereResolve.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 
 #include <cmath>
@@ -23,12 +24,10 @@ Capsule::Capsule(const math::Capsule &capsule)
 }
 
 void Capsule::readFrom(const quip::Dictionary &dictionary) {
-  if (const quip::Token *t = dictionary.lookup(keyRadius()))
-    t->get(radius);
-  if (const quip::Token *t = dictionary.lookup(keyStart()))
-    start.fromToken(*t);
-  if (const quip::Token *t = dictionary.lookup(keyEnd()))
-    end.fromToken(*t);
+  const String owner = shapeOwner();
+  quip::readNumberKey(dictionary, keyRadius(), radius, owner);
+  quip::readShaped(dictionary, keyStart(), start, owner, L"three numbers");
+  quip::readShaped(dictionary, keyEnd(), end, owner, L"three numbers");
 }
 
 void Capsule::writeTo(quip::Dictionary &dictionary) const {

@@ -2,7 +2,10 @@
 
 #include "math/Intersection.h"
 #include "math/SphereResolve.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
+
+#include <cmath>
 
 namespace physics {
 
@@ -10,7 +13,20 @@ Plane::Plane() { category = CATEGORY_OBSTACLE; }
 
 Plane::Plane(const math::Plane &plane) : plane(plane) { category = CATEGORY_OBSTACLE; }
 
-void Plane::readFrom(const quip::Dictionary &dictionary) { plane.load(dictionary); }
+void Plane::readFrom(const quip::Dictionary &dictionary) {
+  const String owner = shapeOwner();
+  quip::readShaped(dictionary, SYM(L"point"), plane.point, owner, L"three numbers");
+  math::Vector3 normal;
+  if (quip::readShaped(dictionary, SYM(L"normal"), normal, owner, L"three numbers")) {
+    // A zero normal, or one too long to measure, faces nowhere.
+    const float length = normal.normalize();
+    if (length > 0.0f && std::isfinite(length))
+      plane.normal = normal;
+    else
+      quip::warnKey(owner, SYM(L"normal"),
+                    L"has no direction: " + dictionary.lookup(SYM(L"normal"))->toReportString());
+  }
+}
 
 void Plane::writeTo(quip::Dictionary &dictionary) const {
   WorldGeometry::writeTo(dictionary);

@@ -2,6 +2,7 @@
 
 #include "math/Intersection.h"
 #include "math/SphereResolve.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 
 #include <cmath>
@@ -20,10 +21,9 @@ Sphere::Sphere(const math::Vector3 &center, float radius) : center(center), radi
 }
 
 void Sphere::readFrom(const quip::Dictionary &dictionary) {
-  if (const quip::Token *t = dictionary.lookup(keyCenter()))
-    center.fromToken(*t);
-  if (const quip::Token *t = dictionary.lookup(keyRadius()))
-    t->get(radius);
+  const String owner = shapeOwner();
+  quip::readShaped(dictionary, keyCenter(), center, owner, L"three numbers");
+  quip::readNumberKey(dictionary, keyRadius(), radius, owner);
 }
 
 void Sphere::writeTo(quip::Dictionary &dictionary) const {

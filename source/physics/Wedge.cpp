@@ -2,6 +2,7 @@
 
 #include "math/Scalar.h"
 #include "math/SphereResolve.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 
 namespace physics {
@@ -19,10 +20,9 @@ Wedge::Wedge(const math::Vector3 &center, const math::Vector3 &extents)
 }
 
 void Wedge::readFrom(const quip::Dictionary &dictionary) {
-  if (const quip::Token *t = dictionary.lookup(keyCenter()))
-    center.fromToken(*t);
-  if (const quip::Token *t = dictionary.lookup(keyExtents()))
-    extents.fromToken(*t);
+  const String owner = shapeOwner();
+  quip::readShaped(dictionary, keyCenter(), center, owner, L"three numbers");
+  quip::readShaped(dictionary, keyExtents(), extents, owner, L"three numbers");
   slopeNormal = math::Vector3(-extents.y, extents.x, 0);
   slopeNormal.normalize();
 }

@@ -2,6 +2,7 @@
 
 #include "physics/BounceEvent.h"
 #include "physics/Structure3D.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 namespace physics {
@@ -10,6 +11,11 @@ WorldGeometry::WorldGeometry(const WorldGeometry &other)
     : enabled(other.enabled), transform(other.transform), category(other.category) {}
 
 void WorldGeometry::readFrom(const quip::Dictionary &dictionary) { (void)dictionary; }
+
+String shapeOwner() {
+  String scopes = quip::ReadContext::owner();
+  return scopes.isEmpty() ? String(L"Shape") : scopes;
+}
 
 void WorldGeometry::writeTo(quip::Dictionary &dictionary) const {
   dictionary.set(SYM(L"type"), quip::Token(getType(), false));

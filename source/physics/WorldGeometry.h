@@ -12,6 +12,7 @@
 #include "math/Vector3.h"
 #include "physics/Category.h"
 #include "physics/Listener.h"
+#include "xstring/String.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ class Dictionary;
 }
 
 namespace physics {
+
+// The owner a shape's warnings name: the reading scopes open (the file, the
+// object, the component), or "Shape" when none is.
+String shapeOwner();
 
 class WorldGeometry {
 public:
@@ -39,6 +44,9 @@ public:
   WorldGeometry &operator=(const WorldGeometry &) = delete;
   virtual ~WorldGeometry() = default;
 
+  // Each shape reads its own keys; a value it cannot take is warned about
+  // (under the reading scopes open: the file, the object) and leaves its
+  // field as it was.
   virtual void readFrom(const quip::Dictionary &dictionary);
   // Puts "type" first; shapes add their keys after calling this.
   virtual void writeTo(quip::Dictionary &dictionary) const;

@@ -40,4 +40,35 @@ bool readNumberAbove(const Dictionary &d, Symbol key, float &out, const String &
                           lowTaken);
 }
 
+String numbersText(uint32_t count) {
+  static const wchar_t *const words[] = {L"no numbers", L"one number", L"two numbers",
+                                         L"three numbers", L"four numbers"};
+  return count < 5 ? String(words[count]) : String::format(L"%u numbers", count);
+}
+
+void warnSurplus(const String &owner, Symbol key, uint32_t held, uint32_t count) {
+  String where = owner.isEmpty() ? ReadContext::owner() : owner;
+  framework::reportWarning(
+      __FILE__, __LINE__, __func__,
+      where + L": \"" + shownName(key.text()) +
+          String::format(L"\" holds %u values, not %u; the first %u are read", held, count, count));
+}
+
+bool readTruthKey(const Dictionary &d, Symbol key, bool &out, const String &owner) {
+  const Token *token = typedKey(d, key, TYPE_SYMBOL, owner);
+  if (!token)
+    return false;
+  const Symbol word = token->symbol();
+  if (word != trueSymbol() && word != falseSymbol()) {
+    String where = owner.isEmpty() ? ReadContext::owner() : owner;
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             where + L": \"" + shownName(key.text()) +
+                                 L"\" is neither true nor "
+                                 L"false: " +
+                                 token->toReportString() + L"; read as true");
+  }
+  out = word != falseSymbol();
+  return true;
+}
+
 } // namespace quip

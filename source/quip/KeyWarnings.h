@@ -4,6 +4,7 @@
 // the line to mend can be found. A value that cannot be taken leaves the
 // field as it was.
 
+#include "quip/Array.h"
 #include "quip/DictionaryRead.h"
 #include "quip/Token.h"
 #include "xstring/String.h"
@@ -28,21 +29,40 @@ bool readNumberKey(const Dictionary &d, Symbol key, float &out, const String &ow
 bool readNumberAbove(const Dictionary &d, Symbol key, float &out, const String &owner, float low,
                      bool lowTaken = false);
 
+// The words for count numbers ("three numbers").
+String numbersText(uint32_t count);
+// "<owner>: \"<key>\" holds <n> values, not <count>; the first <count> are
+// read", as a warning: a fixed-shape value given more than its shape takes.
+void warnSurplus(const String &owner, Symbol key, uint32_t held, uint32_t count);
+
 // A vector, a colour or a rectangle under the key: as quip::readFinite,
-// with a warning for a value that is not of its shape ("three numbers").
+// with a warning for a value that is not of its shape ("three numbers"):
+// not an array, or one of fewer numbers. An array of more reads its leading
+// numbers and says how many it held.
 template <typename T>
 bool readShaped(const Dictionary &d, Symbol key, T &out, const String &owner,
                 const wchar_t *shape) {
+  // Each shape read here is a run of floats.
+  static_assert(sizeof(T) % sizeof(float) == 0, "a shape of numbers");
+  constexpr uint32_t count = sizeof(T) / sizeof(float);
   const Token *token = lookupFinite(d, key, owner);
   if (!token)
     return false;
   T read = out;
-  if (read.fromToken(*token)) {
-    out = read;
-    return true;
+  if (!read.fromToken(*token)) {
+    warnKey(owner, key, String(L"is not ") + shape + L": " + token->toReportString());
+    return false;
   }
-  warnKey(owner, key, String(L"is not ") + shape + L": " + token->toReportString());
-  return false;
+  out = read;
+  if (token->isArray() && token->array().count() > count)
+    warnSurplus(owner, key, token->array().count(), count);
+  return true;
 }
+
+// A truth value under the key: a symbol, "false" reading as false and every
+// other as true, as the language reads truth; one that is neither "true"
+// nor "false" is said. Another type is warned about and leaves out as it
+// was.
+bool readTruthKey(const Dictionary &d, Symbol key, bool &out, const String &owner);
 
 } // namespace quip

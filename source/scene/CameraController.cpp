@@ -1,6 +1,7 @@
 #include "scene/CameraController.h"
 
 #include "camera/Camera.h"
+#include "error/Report.h"
 #include "framework/InputState.h"
 #include "game/ObjectWorld.h"
 #include "input/InputEvent.h"
@@ -8,6 +9,7 @@
 #include "math/Quaternion.h"
 #include "quip/Dictionary.h"
 #include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "video/Window.h"
 
@@ -57,6 +59,16 @@ void TrackingCameraController::read(const quip::Dictionary &d) {
   if (const quip::Token *target = quip::typedKey(d, SYM(L"target"), quip::TYPE_SYMBOL,
                                                  owner(L"Tracking camera controller")))
     m_target = target->symbol();
+}
+
+void TrackingCameraController::attach() {
+  if (!m_target.isEmpty() && !world()->objects().lookup(m_target))
+    framework::reportWarning(__FILE__, __LINE__, __func__,
+                             owner(L"Tracking camera controller") +
+                                 L": \"target\" names no object of the world: " +
+                                 quip::shownName(m_target.text()) +
+                                 L"; the camera is not moved until one has that name");
+  CameraController::attach();
 }
 
 Symbol TrackingCameraController::className() const { return SYM(L"trackingCameraController"); }

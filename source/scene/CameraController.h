@@ -37,6 +37,9 @@ public:
 
   // The object's keys, then "target".
   void read(const quip::Dictionary &dictionary) override;
+  // Says a target that no object of the world is named, once the scene it
+  // was read with is whole; then attaches the children.
+  void attach() override;
   Symbol className() const override;
   // From the target's offset, looking at it; nothing without a target or
   // for a target the world does not know.

@@ -34,9 +34,11 @@ void ClipPlane::read(const quip::Dictionary &d) {
   const String owner = this->owner(L"Clip plane");
   if (const quip::Token *value = quip::lookupFinite(d, k.plane, owner)) {
     float abcd[4];
-    if (math::readNumbers(*value, abcd, 4))
+    if (math::readNumbers(*value, abcd, 4)) {
       setPlane(abcd[0], abcd[1], abcd[2], abcd[3]);
-    else
+      if (value->array().count() > 4)
+        quip::warnSurplus(owner, k.plane, value->array().count(), 4);
+    } else
       framework::reportWarning(__FILE__, __LINE__, __func__,
                                owner + L": \"plane\" must hold four numbers, not " +
                                    value->toReportString());
@@ -45,8 +47,10 @@ void ClipPlane::read(const quip::Dictionary &d) {
   if (quip::readNumberKey(d, k.index, n, owner)) {
     // A negative or impossible index falls to plane 0, as the canvas does.
     if (!(n >= 0.0f && n < 2147483648.0f))
-      quip::warnKey(owner, k.index,
-                    String::format(L"of %g is no plane's index; plane 0 is used", double(n)));
+      framework::reportWarning(
+          __FILE__, __LINE__, __func__,
+          owner +
+              String::format(L": \"index\" of %g is no plane's index; plane 0 is used", double(n)));
     setIndex(n >= 0.0f && n < 2147483648.0f ? int(n) : 0);
   }
 }

@@ -17,7 +17,6 @@ namespace {
 struct Keys {
   Symbol spline = Symbol::intern(L"spline");
   Symbol format = Symbol::intern(L"format");
-  Symbol points = Symbol::intern(L"points");
 };
 
 const Keys &keys() {
@@ -43,21 +42,20 @@ void Path::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   const String path = owner(L"Path");
   if (const quip::Token *spline = quip::typedKey(d, k.spline, quip::TYPE_DICTIONARY, path)) {
-    const String owner = path + L" spline";
-    // Points that are not finite would draw the ribbon as fragments: the
-    // old spline stays.
-    if (spline->isDictionary() && !quip::refuseNonFinite(spline->dictionary(), k.points, owner)) {
-      setSpline(math::createSpline3D(spline->dictionary()));
-      if (!m_spline)
-        framework::reportWarning(__FILE__, __LINE__, __func__,
-                                 path + L": no spline of the type in " + spline->toReportString());
-    }
+    // A curve of no known type leaves the path without one; points that
+    // cannot be taken (not finite ones would draw the ribbon as fragments)
+    // leave the old curve. Either is said.
+    bool pointsRefused = false;
+    math::Spline3D *made =
+        math::createSpline3D(spline->dictionary(), path + L" spline", &pointsRefused);
+    if (made || !pointsRefused)
+      setSpline(made);
   }
   if (const quip::Token *format = quip::typedKey(d, k.format, quip::TYPE_DICTIONARY, path)) {
     Database *database = world() ? world()->database() : nullptr;
     if (!database)
       database = Database::current();
-    if (format->isDictionary() && database)
+    if (database)
       m_format.read(*database, format->dictionary(), path + L" format");
   }
 }

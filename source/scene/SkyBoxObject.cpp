@@ -5,6 +5,7 @@
 #include "game/ObjectWorld.h"
 #include "quip/Dictionary.h"
 #include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -39,28 +40,17 @@ void SkyBoxObject::read(const quip::Dictionary &d) {
     database = Database::current();
   TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
   for (unsigned f = 0; f < video::SkyBoxFaces::FACE_COUNT; ++f) {
-    const quip::Token *value = box->dictionary().lookup(k.faces[f]);
+    const quip::Token *value =
+        quip::typedKey(box->dictionary(), k.faces[f], quip::TYPE_SYMBOL, owner);
     if (!value)
       continue;
-    Symbol textureName;
-    String text;
-    if (value->get(text))
-      textureName = Symbol::intern(text);
-    else
-      value->get(textureName);
-    if (textureName.isEmpty()) {
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + L": face " + k.faces[f].toString() +
-                                   L" is not a texture name: " + value->toReportString());
-      continue;
-    }
     if (!textures) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + L": no textures to take " + textureName.toString() +
-                                   L" from");
+                               owner + L": no textures to take " +
+                                   quip::shownName(value->symbol().text()) + L" from");
       continue;
     }
-    m_faces.setFace(f, textures->getTexture(textureName));
+    m_faces.setFace(f, textures->getTexture(value->symbol()));
   }
 }
 

@@ -1,8 +1,10 @@
 #include "shape/ShapeManager.h"
 
 #include "file/Database.h"
+#include "math/KeyRead.h"
 #include "quip/Builtin.h"
 #include "quip/FrameworkManager.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
 #include "shape/Shape.h"
@@ -58,6 +60,8 @@ void ShapeManager::loadSource(const String &path) {
 Shape *ShapeManager::defineShape(const quip::Dictionary &dictionary) {
   auto *shape = new Shape;
   shape->read(m_database ? *m_database : noDatabase(), dictionary);
+  if (shape->name.isEmpty())
+    math::warnRead(L"a shape without a \"name\"; kept under the empty name");
   if (Shape **found = m_shapes.lookup(shape->name)) {
     delete *found;
     *found = shape;
@@ -108,6 +112,14 @@ void builtin_defineShape(quip::Interpreter *in, int *error) {
     quip::builtinError(in, error, "builtin_defineShape", L"no shape manager for this script");
     return;
   }
+  // The shape's warnings name the builtin and the shape (the file it was
+  // run from is named by its loader).
+  static const Symbol nameKey = Symbol::intern(L"name");
+  const quip::Token *name = dictionary.dictionary().lookup(nameKey);
+  String label(L"defineShape");
+  if (name && name->isSymbol())
+    label += String(L" ") + name->symbol().text();
+  quip::ReadContext call(label);
   manager->defineShape(dictionary.dictionary());
 }
 

@@ -1,6 +1,7 @@
 // A shape from its script dictionary.
 
 #include "error/Report.h"
+#include "math/KeyRead.h"
 #include "quip/Token.h"
 #include "shape/Shape.h"
 #include "video/ColorValues.h"
@@ -33,15 +34,15 @@ const Keys &keys() {
   return k;
 }
 
-// The array under the key, or null.
-const quip::Array *arrayOf(const quip::Dictionary &d, Symbol key) {
-  const quip::Token *token = d.lookupTyped(key, quip::TYPE_ARRAY);
-  return token && token->isArray() ? &token->array() : nullptr;
-}
-
 // The elements of the array, no more than the vertices: more colours or
-// coordinates than vertices would write past them.
-uint32_t perVertex(const quip::Array &array, uint32_t vertexCount) {
+// coordinates than vertices would write past them. A count other than the
+// vertices' is said.
+uint32_t perVertex(Symbol key, const quip::Array &array, uint32_t vertexCount) {
+  if (array.count() != vertexCount)
+    math::warnRead(
+        String(L"\"") + quip::shownName(key.text()) +
+        String::format(L"\" holds %u values for %u vertices", array.count(), vertexCount) +
+        (array.count() > vertexCount ? L"; the first are read" : L"; the rest keep theirs"));
   return array.count() < vertexCount ? array.count() : vertexCount;
 }
 
@@ -53,11 +54,9 @@ mesh::IndexList *cornerList(const quip::Array &corners, uint32_t primitive, uint
     const quip::Token &corner = corners[i];
     float value = corner.isNumber() ? corner.number() : -1.0f;
     if (!(value >= 0.0f && value < float(vertexCount) && value < 65536.0f)) {
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"Shape ") + shapeName.text() + L": corner " +
-                                   corner.toReportString() + L" is not one of its " +
-                                   String::toString(vertexCount) +
-                                   L" vertices; the list is dropped");
+      math::warnRead(String(L"Shape ") + quip::shownName(shapeName.text()) + L": corner " +
+                     corner.toReportString() + L" is not one of its " +
+                     String::toString(vertexCount) + L" vertices; the list is dropped");
       return nullptr;
     }
   }
@@ -72,15 +71,15 @@ mesh::IndexList *cornerList(const quip::Array &corners, uint32_t primitive, uint
 
 void Shape::readLists(const quip::Dictionary &d, Symbol key, uint32_t primitive,
                       container::Vector<mesh::IndexList *> &lists) {
-  const quip::Array *array = arrayOf(d, key);
+  const quip::Array *array = math::arrayKey(d, key);
   if (!array)
     return;
   deleteIndexLists(lists);
   for (uint32_t i = 0; i < array->count(); ++i) {
-    const quip::Token &element = (*array)[i];
-    if (!element.isDictionary())
+    const quip::Token *element = math::elementOfType(*array, i, quip::TYPE_DICTIONARY, key);
+    if (!element)
       continue;
-    const quip::Array *corners = arrayOf(element.dictionary(), keys().corners);
+    const quip::Array *corners = math::arrayKey(element->dictionary(), keys().corners);
     if (!corners)
       continue;
     if (mesh::IndexList *list = cornerList(*corners, primitive, m_vertexCount, name))
@@ -89,39 +88,53 @@ void Shape::readLists(const quip::Dictionary &d, Symbol key, uint32_t primitive,
 }
 
 void Shape::read(const Database &database, const quip::Dictionary &d) {
+  using math::readKey;
   const Keys &k = keys();
-  quip::lookupSymbol(d, k.name, quip::TYPE_SYMBOL, name);
-  if (const quip::Array *positions = arrayOf(d, k.vertexPositions)) {
+  readKey(d, k.name, name);
+  if (const quip::Array *positions = math::arrayKey(d, k.vertexPositions)) {
     setVertexCount(positions->count());
-    for (uint32_t i = 0; i < m_vertexCount; ++i)
-      m_positions[i].fromToken((*positions)[i]);
+    for (uint32_t i = 0; i < m_vertexCount; ++i) {
+      float v[3];
+      if (math::readElementNumbers(k.vertexPositions, i, (*positions)[i], v, 3))
+        m_positions[i].set(v[0], v[1], v[2]);
+    }
   }
-  if (const quip::Array *colors = arrayOf(d, k.vertexColors))
-    for (uint32_t i = 0; i < perVertex(*colors, m_vertexCount); ++i)
-      video::readColor((*colors)[i], m_colors[i]);
-  if (const quip::Array *uvs = arrayOf(d, k.uvs))
-    for (uint32_t i = 0; i < perVertex(*uvs, m_vertexCount); ++i)
-      m_uvs[i].fromToken((*uvs)[i]);
+  if (const quip::Array *colors = math::arrayKey(d, k.vertexColors))
+    for (uint32_t i = 0; i < perVertex(k.vertexColors, *colors, m_vertexCount); ++i) {
+      float v[4];
+      if (math::readElementNumbers(k.vertexColors, i, (*colors)[i], v, 4))
+        m_colors[i] = math::Color(v[0], v[1], v[2], v[3]);
+    }
+  if (const quip::Array *uvs = math::arrayKey(d, k.uvs))
+    for (uint32_t i = 0; i < perVertex(k.uvs, *uvs, m_vertexCount); ++i) {
+      float v[2];
+      if (math::readElementNumbers(k.uvs, i, (*uvs)[i], v, 2))
+        m_uvs[i].set(v[0], v[1]);
+    }
   readLists(d, k.strips, video::PRIMITIVE_TRIANGLE_STRIP, m_strips);
   readLists(d, k.fans, video::PRIMITIVE_TRIANGLE_FAN, m_fans);
   Symbol keyword;
-  if (quip::lookupSymbol(d, k.texture, quip::TYPE_SYMBOL, keyword))
+  if (readKey(d, k.texture, keyword))
     texture = video::findTexture(database, keyword);
-  quip::lookupVector2(d, k.position, quip::TYPE_ARRAY, position);
-  quip::lookupVector2(d, k.scale, quip::TYPE_ARRAY, scale);
-  if (const quip::Token *token = d.lookupTyped(k.rotation, quip::TYPE_NUMBER))
-    token->get(rotation);
-  if (const quip::Token *token = d.lookupTyped(k.color, quip::TYPE_ARRAY))
-    video::readColor(*token, color);
-  // A keyword of no known mode leaves the mode as it was.
-  Symbol blendName, styleName;
-  if (quip::lookupSymbol(d, k.blend, quip::TYPE_SYMBOL, blendName)) {
-    int mode = video::blendFromSymbol(blendName);
+  readKey(d, k.position, position);
+  readKey(d, k.scale, scale);
+  readKey(d, k.rotation, rotation);
+  readKey(d, k.color, color);
+  // A keyword of no known mode leaves the mode as it was, and is said.
+  if (readKey(d, k.blend, keyword)) {
+    int mode = video::blendFromSymbol(keyword);
     if (mode < video::BLEND_COUNT)
       blend = mode;
+    else
+      math::warnName(k.blend, keyword, L"is not a blend mode");
   }
-  if (quip::lookupSymbol(d, k.textureStyle, quip::TYPE_SYMBOL, styleName))
-    textureStyle = video::textureStyleFromSymbol(styleName);
+  if (readKey(d, k.textureStyle, keyword)) {
+    uint32_t style = video::textureStyleFromSymbol(keyword);
+    if (video::textureStyleSymbol(style) == keyword)
+      textureStyle = style;
+    else
+      math::warnName(k.textureStyle, keyword, L"is not a texture style");
+  }
 }
 
 } // namespace shape

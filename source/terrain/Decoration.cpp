@@ -30,22 +30,19 @@ const Keys &keys() {
   return k;
 }
 
-void readTruth(const quip::Dictionary &d, Symbol key, bool &out) {
-  const quip::Token *token = d.lookup(key);
-  if (token)
-    token->get(out);
-}
-
 } // namespace
 
 Decoration::~Decoration() { delete m_billboard; }
 
-void Decoration::read(Database *database, const quip::Dictionary &d, const String &owner) {
+void Decoration::read(Database *database, const quip::Dictionary &d, const String &owner,
+                      const String &label) {
   const Keys &k = keys();
   const quip::Token *token = quip::typedKey(d, k.billboard, quip::TYPE_DICTIONARY, owner);
   if (token) {
     Billboard3D *billboard = new Billboard3D;
-    billboard->read(database, token->dictionary(), owner + L" billboard");
+    // The billboard names itself under the reading scopes (the world's
+    // file and the terrain) with its place here.
+    billboard->read(database, token->dictionary(), label + L" billboard");
     // Its pixels are what the placement's ground colour multiplies.
     if (billboard->texture())
       billboard->texture()->load();
@@ -67,8 +64,8 @@ void Decoration::read(Database *database, const quip::Dictionary &d, const Strin
   }
   quip::readNumberKey(d, k.noiseScale, noiseScale, owner);
   quip::readNumberKey(d, k.fixedHeight, fixedHeight, owner);
-  readTruth(d, k.hasFixedHeight, hasFixedHeight);
-  readTruth(d, k.takeGroundColor, takeGroundColor);
+  quip::readTruthKey(d, k.hasFixedHeight, hasFixedHeight, owner);
+  quip::readTruthKey(d, k.takeGroundColor, takeGroundColor, owner);
 }
 
 void Decoration::write(quip::Dictionary &d) const {

@@ -29,9 +29,11 @@ public:
   // the placement settings; a missing key leaves its field, and so does one
   // holding a number that is not finite. A "cutoffRadius" and "step" that
   // would place more than video::MaxDecorationSteps candidates along an axis
-  // are refused together, both kept. Warnings name the owner.
+  // are refused together, both kept. Warnings name the owner; the
+  // billboard's name its label ("decoration 0") under the reading scopes
+  // open (the file, the terrain).
   void read(Database *database, const quip::Dictionary &dictionary,
-            const String &owner = L"Decoration");
+            const String &owner = L"Decoration", const String &label = L"decoration");
   void write(quip::Dictionary &dictionary) const;
 
   Billboard3D *billboard() const { return m_billboard; }

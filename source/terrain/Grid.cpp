@@ -14,6 +14,7 @@
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "surface/PixelBuffer.h"
 #include "texture/TextureSimple.h"
@@ -101,11 +102,6 @@ template <typename T> void deleteAll(container::Vector<T *> &list) {
   list.clear();
 }
 
-bool readTruth(const quip::Dictionary &d, Symbol key, bool &out) {
-  const quip::Token *token = d.lookup(key);
-  return token && token->get(out);
-}
-
 // The pixel of the texture's current image at (s, t) in [0, 1], each
 // clamped to the last row and column; false without an image.
 bool texturePixel(Texture *texture, float s, float t, math::Color &out) {
@@ -160,7 +156,7 @@ void Grid::read(const quip::Dictionary &d) {
       else
         framework::reportWarning(__FILE__, __LINE__, __func__,
                                  owner + String::format(L": layer %u is not a dictionary: ", i) +
-                                     list[i].toReportString());
+                                     list[i].toReportString() + L" (an element of \"layers\")");
       m_layers.push(layer);
     }
   }
@@ -172,12 +168,13 @@ void Grid::read(const quip::Dictionary &d) {
       Decoration *decoration = new Decoration(*this);
       if (list[i].isDictionary())
         decoration->read(world() ? world()->database() : nullptr, list[i].dictionary(),
-                         owner + String::format(L": decoration %u", i));
+                         owner + String::format(L": decoration %u", i),
+                         String::format(L"decoration %u", i));
       else
-        framework::reportWarning(__FILE__, __LINE__, __func__,
-                                 owner +
-                                     String::format(L": decoration %u is not a dictionary: ", i) +
-                                     list[i].toReportString());
+        framework::reportWarning(
+            __FILE__, __LINE__, __func__,
+            owner + String::format(L": decoration %u is not a dictionary: ", i) +
+                list[i].toReportString() + L" (an element of \"decorations\")");
       m_decorations.push(decoration);
     }
   }
@@ -186,8 +183,8 @@ void Grid::read(const quip::Dictionary &d) {
     SurfLine &surf = createSurfLine();
     surf.read(database(), token->dictionary(), owner + L": surf line");
   }
-  readTruth(d, k.useCoastline, useCoastline);
-  readTruth(d, k.filterUnderwaterLight, filterUnderwaterLightOn);
+  quip::readTruthKey(d, k.useCoastline, useCoastline, owner);
+  quip::readTruthKey(d, k.filterUnderwaterLight, filterUnderwaterLightOn, owner);
   for (int c = 0; c < 3; ++c)
     quip::readNumberKey(d, k.depth[c], underwaterLightMaxDepth[c], owner);
   readDataFile();
@@ -373,8 +370,8 @@ String Grid::dataFilePath() const {
 
 void Grid::warnData(const String &source, const String &problem) const {
   framework::reportWarning(__FILE__, __LINE__, "readDataFile",
-                           String(L"Terrain data file ") + source + L": " + problem +
-                               L"; the terrain has no heights");
+                           String(L"Terrain data file ") + quip::shownName(source) + L": " +
+                               problem + L"; the terrain has no heights");
 }
 
 bool Grid::readDataFile() {
@@ -439,7 +436,7 @@ bool Grid::readData(file::ByteProducer &in, const String &source) {
     if (count != m_layers.size() && problem.isEmpty())
       framework::reportWarning(
           __FILE__, __LINE__, "readDataFile",
-          String(L"Terrain data file ") + source +
+          String(L"Terrain data file ") + quip::shownName(source) +
               String::format(L": %u layer records for %u layers", count, m_layers.size()));
     for (uint32_t i = 0; i < count && problem.isEmpty(); ++i) {
       bool read;

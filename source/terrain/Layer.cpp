@@ -1,5 +1,6 @@
 #include "terrain/Layer.h"
 
+#include "error/Report.h"
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
@@ -37,6 +38,35 @@ void giveBack(video::BufferObject *&buffer) {
   buffer = nullptr;
 }
 
+// A height gradient's frames as its load takes them: each a dictionary of
+// a "position" number and a "color" of four numbers. What cannot be taken
+// is said, and the gradient is then left as it was.
+bool gradientTaken(const quip::Dictionary &gradient, const String &owner) {
+  const Symbol framesKey = SYM(L"frames");
+  const quip::Token *frames = quip::typedKey(gradient, framesKey, quip::TYPE_ARRAY, owner);
+  if (!frames)
+    return !gradient.lookup(framesKey);
+  const quip::Array &list = frames->array();
+  for (uint32_t i = 0; i < list.count(); ++i) {
+    const String frame = owner + String::format(L": frame %u", i);
+    if (!list[i].isDictionary()) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               frame + L" is not a dictionary: " + list[i].toReportString() +
+                                   L" (an element of \"frames\")" + L"; the gradient is not read");
+      return false;
+    }
+    const quip::Dictionary &element = list[i].dictionary();
+    float position = 0.0f;
+    math::Color color;
+    if ((element.lookup(SYM(L"position")) &&
+         !quip::readNumberKey(element, SYM(L"position"), position, frame)) ||
+        (element.lookup(SYM(L"color")) &&
+         !quip::readShaped(element, SYM(L"color"), color, frame, L"four numbers")))
+      return false;
+  }
+  return true;
+}
+
 void writeNumber(quip::Dictionary &d, Symbol key, float value, float fallback) {
   if (value != fallback)
     d.set(key, quip::Token(value));
@@ -63,7 +93,7 @@ void Layer::read(const Database *database, const quip::Dictionary &d, const Stri
   if (token && database)
     renderPass.read(*database, token->dictionary(), owner + L" render pass");
   token = quip::typedKey(d, k.heightGradient, quip::TYPE_DICTIONARY, owner);
-  if (token) {
+  if (token && gradientTaken(token->dictionary(), owner + L" heightGradient")) {
     heightGradient.clear();
     heightGradient.load(token->dictionary());
   }

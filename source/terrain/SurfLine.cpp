@@ -2,6 +2,7 @@
 
 #include "error/Report.h"
 #include "file/Database.h"
+#include "math/SplinePoints.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
@@ -24,18 +25,29 @@ const Keys &keys() {
   return k;
 }
 
+// A list of points: an array of three-number arrays. A value of another
+// type, or an element that is no point of finite numbers, is said and
+// leaves the list as it was.
 void readPoints(const quip::Dictionary &d, Symbol key, container::Vector<math::Vector3> &out,
                 const String &owner) {
-  const quip::Token *token = quip::lookupFinite(d, key, owner);
-  if (!token || !token->isArray())
+  const quip::Token *token = quip::typedKey(d, key, quip::TYPE_ARRAY, owner);
+  if (!token)
     return;
-  out.clear();
   const quip::Array &list = token->array();
+  container::Vector<math::Vector3> read;
+  read.reserve(list.count());
   for (uint32_t i = 0; i < list.count(); ++i) {
     math::Vector3 point;
-    if (point.fromToken(list[i]))
-      out.push(point);
+    if (!point.fromToken(list[i]) || !math::finitePoint(point)) {
+      quip::warnKey(owner, key,
+                    String::format(L"element %u is not a point of three finite numbers: ", i) +
+                        list[i].toReportString());
+      return;
+    }
+    read.push(point);
   }
+  math::warnLongPoints(owner, key, list, 3);
+  out = std::move(read);
 }
 
 void writePoints(quip::Dictionary &d, Symbol key, const container::Vector<math::Vector3> &points) {
@@ -80,7 +92,7 @@ void SurfLine::read(const Database *database, const quip::Dictionary &d, const S
       if (!list[i].isDictionary()) {
         framework::reportWarning(__FILE__, __LINE__, __func__,
                                  owner + String::format(L": loop %u is not a dictionary: ", i) +
-                                     list[i].toReportString());
+                                     list[i].toReportString() + L" (an element of \"loop\")");
         continue;
       }
       SurfLoop loop;

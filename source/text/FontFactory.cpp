@@ -3,7 +3,9 @@
 #include "error/Report.h"
 #include "file/ByteProducer.h"
 #include "file/Database.h"
+#include "math/KeyRead.h"
 #include "quip/FrameworkManager.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "text/Font.h"
 
@@ -36,9 +38,10 @@ Font *FontFactory::fontOrReport(Symbol name) {
   Font *found = font(name);
   if (!found && !m_reported.contains(name)) {
     m_reported.put(name, true);
-    framework::reportError(String(L"Font ") + name.text() + L" not found in database " +
-                           (m_database ? m_database->name().text() : L"") +
-                           L": its text measures 0 and draws nothing.");
+    framework::reportError(math::inScopes(String(L"Font ") + quip::shownName(name.text()) +
+                                          L" not found in database " +
+                                          (m_database ? m_database->name().text() : L"") +
+                                          L": its text measures 0 and draws nothing."));
   }
   return found;
 }
@@ -79,16 +82,21 @@ void FontFactory::loadSource(const String &path) {
     framework::reportError(String(L"Fonts: no list in ") + path);
     return;
   }
+  static const Symbol nameKey = Symbol::intern(L"name");
   const quip::Array &list = result.array();
   for (uint32_t i = 0; i < list.count(); ++i) {
     if (!list[i].isDictionary()) {
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"Fonts: entry ") + String::format(L"%u", i) + L" of " +
-                                   path + L" is not a dictionary; skipped");
+      math::warnRead(String(L"Fonts: entry ") + String::format(L"%u", i) + L" of " +
+                     quip::shownName(path) + L" is not a dictionary; skipped");
       continue;
     }
+    const quip::Dictionary &d = list[i].dictionary();
+    const String label = String(L"Font ") + math::definitionName(d, nameKey, i);
+    quip::ReadContext definitionScope(label);
     auto *font = new Font;
-    font->read(m_database, list[i].dictionary());
+    font->read(m_database, d);
+    if (font->name().isEmpty())
+      math::warnRead(L"Fonts: a font without a \"name\"; kept under the empty name");
     insert(font);
   }
 }
@@ -119,7 +127,7 @@ Font *findFont(Symbol name, Database *database) {
   static bool reported = false;
   if (!reported) {
     reported = true;
-    framework::reportError(String(L"Font ") + name.text() +
+    framework::reportError(String(L"Font ") + quip::shownName(name.text()) +
                            L" asked for without a font database: text draws nothing.");
   }
   return nullptr;

@@ -11,8 +11,9 @@
 #include "file/ByteReceiver.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
-#include "quip/DictionaryRead.h"
+#include "math/KeyRead.h"
 #include "quip/FrameworkManager.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -38,9 +39,14 @@ const Keys &keys() {
   return k;
 }
 
+// Under the scopes of the file and the font when a loader opened them, else
+// under the font's name.
 void warn(const Font &font, const String &text) {
-  framework::reportWarning(error::sourcePath(__FILE__).c_str(), __LINE__, L"read",
-                           String(L"Font ") + font.name().text() + L": " + text);
+  if (!quip::ReadContext::owner().isEmpty())
+    math::warnRead(text);
+  else
+    framework::reportWarning(error::sourcePath(__FILE__).c_str(), __LINE__, L"read",
+                             String(L"Font ") + quip::shownName(font.name().text()) + L": " + text);
 }
 
 // Skipped glyph entries are each reported once, up to this many per glyph
@@ -53,26 +59,23 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
   const Keys &k = keys();
   clearGlyphs();
   m_height = 0.0f;
-  if (const quip::Token *t = d.lookupTyped(k.name, quip::TYPE_SYMBOL))
-    t->get(m_name);
-  const String owner = String(L"Font ") + m_name.text();
-  quip::readNumber(d, k.spacing, m_spacing, owner);
-  quip::readNumber(d, k.baseline, m_baseline, owner);
+  math::readKey(d, k.name, m_name);
+  math::readKey(d, k.spacing, m_spacing);
+  math::readKey(d, k.baseline, m_baseline);
   math::Vector2 scale(1.0f, 1.0f);
-  if (const quip::Token *t = quip::lookupFinite(d, k.scale, owner))
-    t->get(scale);
+  math::readKey(d, k.scale, scale);
 
   bool ok = true;
   String file;
-  const quip::Token *fileToken = d.lookupTyped(k.file, quip::TYPE_STRING);
-  if (!fileToken || !fileToken->get(file) || file.isEmpty()) {
+  if (!math::readKey(d, k.file, file) || file.isEmpty()) {
     warn(*this, L"no glyph \"file\"; the font has no glyphs");
     ok = false;
   } else {
     String path = (database ? database->path() : String(L".")) + L"/" + file;
+    const String shown = quip::shownName(path);
     quip::Token glyphs = quip::evaluateWithFramework(database, path);
     if (!glyphs.isArray()) {
-      warn(*this, String(L"the glyph file ") + path + L" gives no list; the font has no glyphs");
+      warn(*this, String(L"the glyph file ") + shown + L" gives no list; the font has no glyphs");
       ok = false;
     } else {
       const quip::Array &list = glyphs.array();
@@ -80,7 +83,7 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
       auto skip = [&](uint32_t i, const String &why) {
         if (++skipped <= MaxSkipReports)
           warn(*this,
-               String::format(L"entry %u of the glyph file %S skipped: ", i, path.c_str()) + why);
+               String::format(L"entry %u of the glyph file %S skipped: ", i, shown.c_str()) + why);
       };
       for (uint32_t i = 0; i < list.count(); ++i) {
         if (!list[i].isDictionary()) {
@@ -88,10 +91,13 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
           continue;
         }
         const quip::Dictionary &entry = list[i].dictionary();
+        // A glyph's warnings name the glyph file and the glyph.
+        const String label = String::format(L"glyph %u", i);
+        quip::ReadContext glyphFile(path);
+        quip::ReadContext glyphScope(label);
         String character;
-        const quip::Token *c = entry.lookupTyped(k.character, quip::TYPE_STRING);
-        const quip::Token *b = entry.lookupTyped(k.billboard, quip::TYPE_DICTIONARY);
-        if (!c || !c->get(character) || character.isEmpty() || !b || !b->isDictionary()) {
+        const quip::Dictionary *b = math::dictionaryKey(entry, k.billboard);
+        if (!math::readKey(entry, k.character, character) || character.isEmpty() || !b) {
           skip(i, L"it needs a \"character\" string and a \"billboard\" dictionary");
           continue;
         }
@@ -103,17 +109,17 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
         }
         ++made;
         auto *glyph = new Billboard2D;
-        glyph->read(database, b->dictionary());
+        glyph->read(database, *b);
         glyph->storedOrigin.y += m_baseline;
         addGlyphHeight(*glyph);
         setGlyph(code, glyph);
       }
       if (skipped > MaxSkipReports)
         warn(*this, String::format(L"%u more entries of the glyph file %S skipped",
-                                   skipped - MaxSkipReports, path.c_str()));
+                                   skipped - MaxSkipReports, shown.c_str()));
       if (made == 0) {
-        warn(*this,
-             String(L"the glyph file ") + path + L" gives no usable glyph; the font has no glyphs");
+        warn(*this, String(L"the glyph file ") + shown +
+                        L" gives no usable glyph; the font has no glyphs");
         ok = false;
       }
     }
@@ -124,9 +130,9 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
       glyph->initialScale = scale;
   m_height *= scale.y;
   m_ascent = m_height - m_baseline;
-  quip::readNumber(d, k.ascent, m_ascent, owner);
+  math::readKey(d, k.ascent, m_ascent);
   m_strikeoutHeight = m_ascent * 0.5f;
-  quip::readNumber(d, k.strikeoutHeight, m_strikeoutHeight, owner);
+  math::readKey(d, k.strikeoutHeight, m_strikeoutHeight);
   return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "file/ByteProducer.h"
 #include "file/TextBinary.h"
+#include "math/KeyRead.h"
 #include "quip/Token.h"
 #include "text/FontFactory.h"
 #include "video/Canvas.h"
@@ -57,13 +58,10 @@ void FormattedText::read(Database *database, const quip::Dictionary &d) {
   static const Symbol textKey = Symbol::intern(L"text");
   static const Symbol positionKey = Symbol::intern(L"position");
   m_format.read(database, d);
-  if (const quip::Token *t = d.lookupTyped(textKey, quip::TYPE_STRING))
-    t->get(m_text);
-  if (const quip::Token *t = d.lookup(positionKey)) {
-    math::Vector2 p;
-    if (t->get(p))
-      setPosition(p);
-  }
+  math::readKey(d, textKey, m_text);
+  math::Vector2 p;
+  if (math::readKey(d, positionKey, p))
+    setPosition(p);
 }
 
 void FormattedText::write(file::ByteReceiver &out) const {

@@ -6,6 +6,7 @@
 #include "file/ByteReceiver.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
+#include "math/KeyRead.h"
 #include "quip/Token.h"
 #include "text/RichTextNodes.h"
 #include "text/RichTextParser.h"
@@ -56,8 +57,7 @@ void RichText::setReveal(RichTextReveal *reveal) {
 RichTextReveal *RichText::readReveal(const quip::Dictionary &dictionary) {
   static const Symbol speed = Symbol::intern(L"speed");
   auto *reveal = new RichTextReveal;
-  if (const quip::Token *t = dictionary.lookupTyped(speed, quip::TYPE_NUMBER))
-    t->get(reveal->speed);
+  math::readKey(dictionary, speed, reveal->speed);
   return reveal;
 }
 

@@ -1,7 +1,7 @@
 #include "text/TextAnimation.h"
 
 #include "animation/AnimationDefinition.h"
-#include "quip/DictionaryRead.h"
+#include "math/KeyRead.h"
 #include "quip/Token.h"
 
 #include <algorithm>
@@ -74,22 +74,19 @@ float TextAnimation::waveOffset(float x) const {
 
 void TextAnimation::read(const quip::Dictionary &d) {
   const Keys &k = keys();
-  if (const quip::Token *t = d.lookupTyped(k.animate, quip::TYPE_SYMBOL))
-    animate = t->toBool();
-  if (const quip::Token *t = d.lookupTyped(k.animation, quip::TYPE_DICTIONARY)) {
-    if (t->isDictionary()) {
-      auto *definition = new animation::AnimationDefinition;
-      definition->load(t->dictionary());
-      setAnimation(definition);
-    }
+  using math::readKey;
+  readKey(d, k.animate, animate);
+  if (const quip::Dictionary *form = math::dictionaryKey(d, k.animation)) {
+    auto *definition = new animation::AnimationDefinition;
+    definition->load(*form);
+    setAnimation(definition);
   }
-  readNumber(d, k.animationTime, animationTime);
-  readNumber(d, k.characterDelay, characterDelay);
-  readNumber(d, k.frequency, frequency);
-  readNumber(d, k.magnitude, magnitude);
-  readNumber(d, k.offset, offset);
-  readNumber(d, k.slope, slope);
-  readNumber(d, k.waveSpeed, waveSpeed);
-  if (const quip::Token *t = d.lookupTyped(k.animateWave, quip::TYPE_SYMBOL))
-    animateWave = t->toBool();
+  readKey(d, k.animationTime, animationTime);
+  readKey(d, k.characterDelay, characterDelay);
+  readKey(d, k.frequency, frequency);
+  readKey(d, k.magnitude, magnitude);
+  readKey(d, k.offset, offset);
+  readKey(d, k.slope, slope);
+  readKey(d, k.waveSpeed, waveSpeed);
+  readKey(d, k.animateWave, animateWave);
 }

@@ -1,4 +1,5 @@
 #include "math/ColorScript.h"
+#include "math/KeyRead.h"
 #include "quip/Dictionary.h"
 #include "quip/Token.h"
 #include "text/TextBox.h"
@@ -7,53 +8,51 @@ namespace text {
 
 namespace {
 
+// A truth value that asks for a one-off notice: absent is false.
 bool isTrue(const quip::Dictionary &d, Symbol key) {
-  const quip::Token *value = d.lookup(key);
-  return value && value->toBool();
+  bool value = false;
+  return math::readKey(d, key, value) && value;
 }
 
 } // namespace
 
 void TextBox::load(const quip::Dictionary &d) {
-  const quip::Token *value = d.lookup(SYM(L"font"));
-  if (value && value->isSymbol())
-    setFont(value->symbol());
-  if ((value = d.lookup(SYM(L"scale"))))
-    value->get(scale);
-  if ((value = d.lookup(SYM(L"color"))))
-    value->get(color);
-  if ((value = d.lookup(SYM(L"showCursor"))))
-    showCursor = value->toBool();
-  if ((value = d.lookup(SYM(L"boxSize"))) && value->get(boxSize))
+  using math::readKey;
+  Symbol name;
+  if (readKey(d, SYM(L"font"), name))
+    setFont(name);
+  readKey(d, SYM(L"scale"), scale);
+  readKey(d, SYM(L"color"), color);
+  readKey(d, SYM(L"showCursor"), showCursor);
+  if (readKey(d, SYM(L"boxSize"), boxSize))
     boxPosition = boxSize * -0.5f;
-  if ((value = d.lookup(SYM(L"boxPosition"))))
-    value->get(boxPosition);
-  if ((value = d.lookup(SYM(L"text"))) && value->isString())
-    setText(value->string());
-  if ((value = d.lookup(SYM(L"alignment"))))
-    value->get(alignment);
-  if ((value = d.lookup(SYM(L"maxChars"))))
-    value->get(maxChars);
-  if ((value = d.lookup(SYM(L"maxWidth"))))
-    value->get(maxWidth);
-  if ((value = d.lookup(SYM(L"maxLines"))))
-    value->get(maxLines);
-  if ((value = d.lookup(SYM(L"maxHeight"))))
-    value->get(maxHeight);
-  if ((value = d.lookup(SYM(L"filter"))) && value->isString())
-    filter = value->string();
+  readKey(d, SYM(L"boxPosition"), boxPosition);
+  String text;
+  if (readKey(d, SYM(L"text"), text))
+    setText(text);
+  readKey(d, SYM(L"alignment"), alignment);
+  readKey(d, SYM(L"maxChars"), maxChars);
+  readKey(d, SYM(L"maxWidth"), maxWidth);
+  readKey(d, SYM(L"maxLines"), maxLines);
+  readKey(d, SYM(L"maxHeight"), maxHeight);
+  readKey(d, SYM(L"filter"), filter);
   if (isTrue(d, SYM(L"changed")))
     notifyChanged();
   if (isTrue(d, SYM(L"entered")))
     notifyEntered();
-  if ((value = d.lookup(SYM(L"style"))) && value->isSymbol()) {
+  const Symbol styleKey = SYM(L"style");
+  if (readKey(d, styleKey, name)) {
     static const Symbol names[] = {SYM(L"box"), SYM(L"underline"), SYM(L"none")};
+    int found = -1;
     for (int i = 0; i < 3; ++i)
-      if (value->symbol() == names[i])
-        style = i;
+      if (name == names[i])
+        found = i;
+    if (found >= 0)
+      style = found;
+    else
+      math::warnName(styleKey, name, L"is not a text box style");
   }
-  if ((value = d.lookup(SYM(L"editable"))))
-    editable = value->toBool();
+  readKey(d, SYM(L"editable"), editable);
   relayout();
   clampCursor();
 }

@@ -9,6 +9,7 @@
 #include "file/TextBinary.h"
 #include "math/ColorBinary.h"
 #include "math/ColorScript.h"
+#include "math/KeyRead.h"
 #include "math/Vector2.h"
 #include "quip/Token.h"
 #include "text/Font.h"
@@ -66,68 +67,52 @@ constexpr uint32_t BLEND = 0x8000;
 constexpr uint32_t TEXTURE_STYLE = 0x10000;
 constexpr uint32_t FIXED_WIDTH = 0x20000;
 
-template <typename T> void readKey(const quip::Dictionary &d, Symbol key, T &out) {
-  if (const quip::Token *t = d.lookup(key))
-    t->get(out);
-}
-
-void readTruth(const quip::Dictionary &d, Symbol key, bool &out) {
-  if (const quip::Token *t = d.lookupTyped(key, quip::TYPE_SYMBOL))
-    out = t->toBool();
-}
-
-Font *fontNamed(Database *database, const quip::Token *token) {
-  Symbol name;
-  return token->get(name) ? findFont(name, database) : nullptr;
-}
-
 bool differs(const math::Vector2 &v, float x, float y) { return v.x != x || v.y != y; }
 
 } // namespace
 
 void TextFormat::read(Database *database, const quip::Dictionary &d) {
+  using math::readKey;
   const Keys &k = keys();
-  if (const quip::Token *t = d.lookupTyped(k.font, quip::TYPE_SYMBOL))
-    m_font = fontNamed(database, t);
-  if (const quip::Token *t = d.lookupTyped(k.background, quip::TYPE_SYMBOL))
-    m_background = fontNamed(database, t);
+  Symbol name;
+  if (readKey(d, k.font, name))
+    m_font = findFont(name, database);
+  if (readKey(d, k.background, name))
+    m_background = findFont(name, database);
   readKey(d, k.alignment, alignment);
   readKey(d, k.scale, scale);
   readKey(d, k.color, color);
-  if (const quip::Token *t = d.lookupTyped(k.layout, quip::TYPE_DICTIONARY)) {
-    if (t->isDictionary()) {
-      auto *animation = new TextAnimation;
-      animation->read(t->dictionary());
-      setAnimation(animation);
-    }
+  if (const quip::Dictionary *layout = math::dictionaryKey(d, k.layout)) {
+    auto *animation = new TextAnimation;
+    animation->read(*layout);
+    setAnimation(animation);
   }
   readKey(d, k.backgroundPosition, backgroundPosition);
   readKey(d, k.backgroundColor, backgroundColor);
-  readTruth(d, k.dropShadow, dropShadow);
+  readKey(d, k.dropShadow, dropShadow);
   readKey(d, k.dropShadowPosition, dropShadowPosition);
   readKey(d, k.dropShadowColor, dropShadowColor);
-  readTruth(d, k.renderText, renderText);
+  readKey(d, k.renderText, renderText);
   readKey(d, k.underline, underline);
   readKey(d, k.underlineColor, underlineColor);
   readKey(d, k.strikeout, strikeout);
-  readTruth(d, k.snapToPixel, snapToPixel);
-  if (const quip::Token *t = d.lookupTyped(k.blend, quip::TYPE_SYMBOL)) {
-    Symbol keyword;
-    if (t->get(keyword)) {
-      int mode = video::blendFromSymbol(keyword);
-      if (mode < video::BLEND_COUNT)
-        blend = mode;
-    }
+  readKey(d, k.snapToPixel, snapToPixel);
+  if (readKey(d, k.blend, name)) {
+    int mode = video::blendFromSymbol(name);
+    if (mode < video::BLEND_COUNT)
+      blend = mode;
+    else
+      math::warnName(k.blend, name, L"is not a blend mode");
   }
-  if (const quip::Token *t = d.lookupTyped(k.textureStyle, quip::TYPE_SYMBOL)) {
-    Symbol keyword;
-    if (t->get(keyword))
-      textureStyle = video::textureStyleFromSymbol(keyword);
+  if (readKey(d, k.textureStyle, name)) {
+    uint32_t style = video::textureStyleFromSymbol(name);
+    if (video::textureStyleSymbol(style) == name)
+      textureStyle = style;
+    else
+      math::warnName(k.textureStyle, name, L"is not a texture style");
   }
-  if (const quip::Token *t = d.lookupTyped(k.fixedWidth, quip::TYPE_NUMBER)) {
-    if (t->get(fixedAdvance))
-      fixedWidth = true;
-  }
+  if (readKey(d, k.fixedWidth, fixedAdvance))
+    fixedWidth = true;
 }
 
 void TextFormat::write(file::ByteReceiver &out) const {

@@ -2,6 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/TextBinary.h"
+#include "math/KeyRead.h"
 #include "quip/Dictionary.h"
 #include "surface/Reports.h"
 #include "texture/TextureManager.h"
@@ -153,10 +154,7 @@ void TextureAnimated::writeDefinition(quip::Dictionary &dictionary) const {
 }
 
 void TextureAnimated::readDefinition(const quip::Dictionary &dictionary) {
-  if (const quip::Token *t = dictionary.lookup(numFramesKey()); t && t->isNumber())
-    numFrames = t->number() > 0 ? uint32_t(t->number()) : 0;
-  if (const quip::Token *t = dictionary.lookup(baseKey()); t && t->isString())
-    base = t->string();
-  if (const quip::Token *t = dictionary.lookup(numberFormatKey()); t && t->isString())
-    numberFormat = t->string();
+  math::readCount(dictionary, numFramesKey(), numFrames, UINT32_MAX);
+  math::readKey(dictionary, baseKey(), base);
+  math::readKey(dictionary, numberFormatKey(), numberFormat);
 }

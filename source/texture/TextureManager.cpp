@@ -1,6 +1,8 @@
 #include "texture/TextureManager.h"
 
 #include "file/Database.h"
+#include "math/KeyRead.h"
+#include "quip/ReadContext.h"
 #include "surface/Reports.h"
 #include "texture/TextureSimple.h"
 
@@ -55,9 +57,11 @@ Texture *TextureManager::find(Symbol name) const {
 Texture *TextureManager::getTexture(Symbol name) {
   if (Texture *texture = find(name))
     return texture;
+  // Said once, under the file and the definition that asked for it.
   if (warnMissing)
-    renderError(String(L"Texture ") + name.toString() + L" not found in database " +
-                (m_database ? m_database->name().toString() : String()) + L".  Using placeholder.");
+    renderError(math::inScopes(
+        String(L"Texture ") + quip::shownName(name.text()) + L" not found in database " +
+        (m_database ? m_database->name().toString() : String()) + L".  Using placeholder."));
   auto *pixels = new PixelBuffer;
   pixels->create(8, 8, PixelBuffer::RGB888);
   pixels->fill(255, 0, 255, 255);

@@ -1,6 +1,7 @@
 #include "video/AnimationState.h"
 
 #include "math/ColorScript.h"
+#include "math/KeyRead.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 
@@ -40,14 +41,10 @@ void AnimationState::save(quip::Dictionary &d) const {
 
 void AnimationState::load(const quip::Dictionary &d) {
   const Keys &k = keys();
-  if (const quip::Token *t = d.lookup(k.color))
-    t->get(color);
-  if (const quip::Token *t = d.lookup(k.scale))
-    t->get(scale);
-  if (const quip::Token *t = d.lookup(k.translation))
-    t->get(translation);
-  if (const quip::Token *t = d.lookupTyped(k.rotation, quip::TYPE_NUMBER))
-    t->get(rotation);
+  math::readKey(d, k.color, color);
+  math::readKey(d, k.scale, scale);
+  math::readKey(d, k.translation, translation);
+  math::readKey(d, k.rotation, rotation);
 }
 
 } // namespace animation

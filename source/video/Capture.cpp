@@ -5,7 +5,9 @@
 #include "file/Database.h"
 #include "file/FileStatus.h"
 #include "input/Pointer.h"
+#include "math/KeyRead.h"
 #include "math/Rectangle.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "surface/JPEGLoader.h"
 #include "surface/PNGLoader.h"
@@ -54,30 +56,28 @@ void Capture::setEnabled(bool enabled) {
 
 void Capture::read(const quip::Dictionary &d) {
   const Keys &k = keys();
-  if (const quip::Token *t = d.lookupTyped(k.folder, quip::TYPE_STRING))
-    t->get(m_folder);
-  if (const quip::Token *t = d.lookupTyped(k.base, quip::TYPE_STRING))
-    t->get(m_base);
-  if (const quip::Token *t = d.lookupTyped(k.frame, quip::TYPE_NUMBER))
-    m_frame = t->toInt();
-  if (const quip::Token *t = d.lookupTyped(k.skip, quip::TYPE_NUMBER))
-    m_skip = t->toInt();
-  if (const quip::Token *t = d.lookupTyped(k.showMouse, quip::TYPE_SYMBOL))
-    m_showMouse = t->toBool();
-  if (const quip::Token *t = d.lookupTyped(k.format, quip::TYPE_SYMBOL)) {
-    Symbol format;
-    if (t->get(format)) {
-      m_suffix = format.toString();
-      String kind = m_suffix;
-      kind.toLower();
-      if (kind == L"png")
-        m_format = PNG;
-      else if (kind == L"jpg" || kind == L"jpeg")
-        m_format = JPEG;
-    }
+  math::readKey(d, k.folder, m_folder);
+  math::readKey(d, k.base, m_base);
+  math::readKey(d, k.frame, m_frame);
+  math::readKey(d, k.skip, m_skip);
+  math::readKey(d, k.showMouse, m_showMouse);
+  Symbol format;
+  if (math::readKey(d, k.format, format)) {
+    m_suffix = format.toString();
+    String kind = m_suffix;
+    kind.toLower();
+    if (kind == L"png")
+      m_format = PNG;
+    else if (kind == L"jpg" || kind == L"jpeg")
+      m_format = JPEG;
+    else
+      // The images are named with it all the same.
+      math::warnRead(String(L"\"format\" ") + quip::shownName(m_suffix) +
+                     L" is neither png nor jpeg; the images keep the format they had");
   }
-  if (const quip::Token *t = d.lookupTyped(k.enabled, quip::TYPE_SYMBOL))
-    setEnabled(t->toBool());
+  bool enabled = false;
+  if (math::readKey(d, k.enabled, enabled))
+    setEnabled(enabled);
 }
 
 String Capture::framePath(int frame) const {

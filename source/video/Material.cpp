@@ -1,8 +1,10 @@
 #include "video/Material.h"
 
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/ColorValues.h"
+#include "video/RenderPass.h"
 
 namespace video {
 
@@ -23,25 +25,20 @@ const Keys &keys() {
   return k;
 }
 
-void readColorKey(const quip::Dictionary &d, Symbol key, math::Color &out) {
-  if (const quip::Token *token = d.lookupTyped(key, quip::TYPE_ARRAY))
-    readColor(*token, out);
-}
-
 } // namespace
 
 Material::Material()
     : ambient(1.0f, 1.0f, 1.0f, 1.0f), diffuse(1.0f, 1.0f, 1.0f, 1.0f),
       specular(1.0f, 1.0f, 1.0f, 1.0f), emission(defaultEmission), shininess(0.0f) {}
 
-void Material::read(const quip::Dictionary &dictionary) {
+void Material::read(const quip::Dictionary &dictionary, const String &owner) {
   const Keys &k = keys();
-  readColorKey(dictionary, k.ambient, ambient);
-  readColorKey(dictionary, k.diffuse, diffuse);
-  readColorKey(dictionary, k.specular, specular);
-  readColorKey(dictionary, k.emission, emission);
-  if (const quip::Token *token = dictionary.lookupTyped(k.shininess, quip::TYPE_NUMBER))
-    token->get(shininess);
+  const String who = readerOf(owner, L"material");
+  quip::readShaped(dictionary, k.ambient, ambient, who, L"four numbers");
+  quip::readShaped(dictionary, k.diffuse, diffuse, who, L"four numbers");
+  quip::readShaped(dictionary, k.specular, specular, who, L"four numbers");
+  quip::readShaped(dictionary, k.emission, emission, who, L"four numbers");
+  quip::readNumberKey(dictionary, k.shininess, shininess, who);
 }
 
 void Material::write(quip::Dictionary &dictionary) const {

@@ -3,6 +3,7 @@
 // it with glMaterialfv.
 
 #include "math/Color.h"
+#include "xstring/String.h"
 
 namespace quip {
 class Dictionary;
@@ -16,8 +17,11 @@ class Material {
 public:
   Material();
 
-  // Each key present sets its field; absent keys leave fields unchanged.
-  void read(const quip::Dictionary &dictionary);
+  // Each key present sets its field; absent keys leave fields unchanged,
+  // and so does a value that cannot be taken (of another type or shape, a
+  // number that is not finite), which is warned about naming the owner (as
+  // RenderPass::read does without one) and the key.
+  void read(const quip::Dictionary &dictionary, const String &owner = String());
   // Only the fields that differ from their defaults.
   void write(quip::Dictionary &dictionary) const;
   bool operator==(const Material &other) const;

@@ -3,6 +3,8 @@
 #include "file/BinaryPrimitives.h"
 #include "file/TextBinary.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "video/Canvas.h"
 #include "video/ColorValues.h"
@@ -35,25 +37,24 @@ const Keys &keys() {
   return k;
 }
 
-bool lookupSymbol(const quip::Dictionary &d, Symbol key, Symbol &out) {
-  const quip::Token *token = d.lookupTyped(key, quip::TYPE_SYMBOL);
-  return token && token->get(out);
+// A keyword of one of the render-state tables: a word outside its table is
+// said and leaves the field as it was (the value indexes the GL tables).
+template <typename Known>
+void readKeyword(const quip::Dictionary &d, Symbol key, const String &owner, const wchar_t *what,
+                 Known known) {
+  if (const quip::Token *token = quip::typedKey(d, key, quip::TYPE_SYMBOL, owner))
+    if (!known(token->symbol()))
+      quip::warnKey(owner, key, String(L"is not ") + what + L": " + token->toReportString());
 }
 
-void lookupTruth(const quip::Dictionary &d, Symbol key, bool &out) {
-  if (const quip::Token *token = d.lookupTyped(key, quip::TYPE_SYMBOL))
-    out = token->toBool();
-}
-
-// A compare keyword outside its table leaves the field as it was: the value
-// indexes the GL tables.
-void lookupCompare(const quip::Dictionary &d, Symbol key, int &out) {
-  Symbol keyword;
-  if (lookupSymbol(d, key, keyword)) {
-    int function = compareFromSymbol(keyword);
-    if (function < COMPARE_COUNT)
-      out = function;
-  }
+void readCompare(const quip::Dictionary &d, Symbol key, int &out, const String &owner) {
+  readKeyword(d, key, owner, L"a comparison", [&out](Symbol word) {
+    const int function = compareFromSymbol(word);
+    if (function >= COMPARE_COUNT)
+      return false;
+    out = function;
+    return true;
+  });
 }
 
 int validCompare(uint32_t value, int fallback) {
@@ -157,31 +158,49 @@ bool RenderPass::operator==(const RenderPass &o) const {
          alphaFunction == o.alphaFunction && alphaReference == o.alphaReference;
 }
 
+String readerOf(const String &owner, const wchar_t *kind) {
+  if (!owner.isEmpty())
+    return owner;
+  String scopes = quip::ReadContext::owner();
+  return scopes.isEmpty() ? String(kind) : scopes + L": " + kind;
+}
+
 void RenderPass::read(const Database &database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
-  Symbol keyword;
-  if (lookupSymbol(d, k.texture, keyword))
-    setTextureByName(database, keyword);
-  if (lookupSymbol(d, k.blend, keyword))
-    blend = blendFromSymbol(keyword);
-  if (lookupSymbol(d, k.blendBehavior, keyword))
-    blendBehavior = enableFromSymbol(keyword);
-  if (lookupSymbol(d, k.textureStyle, keyword))
-    textureStyle = textureStyleFromSymbol(keyword);
-  if (const quip::Token *token = d.lookupTyped(k.color, quip::TYPE_ARRAY))
-    if (!quip::refuseNonFinite(d, k.color, owner))
-      readColor(*token, color);
-  lookupTruth(d, k.lit, lit);
-  lookupTruth(d, k.cull, cull);
-  lookupTruth(d, k.depthTest, depthTest);
-  lookupTruth(d, k.depthWrite, depthWrite);
-  lookupCompare(d, k.depthFunction, depthFunction);
-  lookupTruth(d, k.alphaTest, alphaTest);
-  lookupCompare(d, k.alphaFunction, alphaFunction);
-  quip::readNumber(d, k.alphaReference, alphaReference, owner);
-  if (const quip::Token *token = d.lookupTyped(k.textureAnimation, quip::TYPE_DICTIONARY)) {
-    TextureAnimationAccess *access = TextureAnimationAccess::instance();
-    if (access && token->isDictionary()) {
+  const String who = readerOf(owner, L"render pass");
+  if (const quip::Token *token = quip::typedKey(d, k.texture, quip::TYPE_SYMBOL, who))
+    setTextureByName(database, token->symbol());
+  readKeyword(d, k.blend, who, L"a blend mode", [this](Symbol word) {
+    const int mode = blendFromSymbol(word);
+    if (mode < BLEND_COUNT)
+      blend = mode;
+    return mode < BLEND_COUNT;
+  });
+  readKeyword(d, k.blendBehavior, who, L"a blend behaviour", [this](Symbol word) {
+    const int mode = enableFromSymbol(word);
+    if (mode < ENABLE_COUNT)
+      blendBehavior = mode;
+    return mode < ENABLE_COUNT;
+  });
+  readKeyword(d, k.textureStyle, who, L"a texture style", [this](Symbol word) {
+    const uint32_t style = textureStyleFromSymbol(word);
+    if (textureStyleSymbol(style) != word)
+      return false;
+    textureStyle = style;
+    return true;
+  });
+  quip::readShaped(d, k.color, color, who, L"four numbers");
+  quip::readTruthKey(d, k.lit, lit, who);
+  quip::readTruthKey(d, k.cull, cull, who);
+  quip::readTruthKey(d, k.depthTest, depthTest, who);
+  quip::readTruthKey(d, k.depthWrite, depthWrite, who);
+  readCompare(d, k.depthFunction, depthFunction, who);
+  quip::readTruthKey(d, k.alphaTest, alphaTest, who);
+  readCompare(d, k.alphaFunction, alphaFunction, who);
+  quip::readNumberKey(d, k.alphaReference, alphaReference, who);
+  if (const quip::Token *token =
+          quip::typedKey(d, k.textureAnimation, quip::TYPE_DICTIONARY, who)) {
+    if (TextureAnimationAccess *access = TextureAnimationAccess::instance()) {
       setTextureAnimation(access->load(token->dictionary()));
       setTime(time);
     }

@@ -7,6 +7,7 @@
 #include "math/Color.h"
 #include "video/AnimationState.h"
 #include "video/RenderKeywords.h"
+#include "xstring/String.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -27,6 +28,11 @@ class ByteReceiver;
 namespace video {
 
 class Canvas;
+
+// The owner a reader's warnings name: the one given, or else the reading
+// scopes open followed by the kind ("<file>: <object>: render pass"), or
+// the kind alone.
+String readerOf(const String &owner, const wchar_t *kind);
 
 class RenderPass {
 public:
@@ -52,12 +58,13 @@ public:
   bool operator==(const RenderPass &other) const;
   bool operator!=(const RenderPass &other) const { return !(*this == other); }
 
-  // Missing keys leave their fields unchanged; so does a compare keyword
-  // that is not in its table.
-  // A colour or number that is not finite is warned about, naming the
-  // owner, and not read.
+  // Missing keys leave their fields unchanged. A value that cannot be
+  // taken (of another type or shape, a number that is not finite, a keyword
+  // outside its table) is warned about, naming the owner and the key, and
+  // leaves its field unchanged too. Without an owner the warnings name the
+  // reading scopes open (the file, the object) and "render pass".
   void read(const Database &database, const quip::Dictionary &dictionary,
-            const String &owner = L"Render pass");
+            const String &owner = String());
   // Only what differs from the defaults.
   void write(quip::Dictionary &dictionary) const;
   // False, with the pass unchanged, for a truncated record or one whose

@@ -1,9 +1,9 @@
 #include "video/RibbonRenderPass.h"
 
+#include "error/Report.h"
 #include "quip/DictionaryRead.h"
+#include "quip/KeyWarnings.h"
 #include "quip/Token.h"
-
-#include <limits>
 
 namespace video {
 
@@ -55,30 +55,35 @@ int ribbonAlignmentFromSymbol(Symbol keyword) {
 void RibbonRenderPass::read(const Database &database, const quip::Dictionary &d,
                             const String &owner) {
   const Keys &k = keys();
-  if (const quip::Token *token = d.lookupTyped(k.renderPass, quip::TYPE_DICTIONARY))
-    if (token->isDictionary())
-      RenderPass::read(database, token->dictionary(), owner + L" render pass");
-  quip::readNumber(d, k.tOffset, tOffset, owner);
-  quip::readNumber(d, k.tScale, tScale, owner);
-  quip::readNumber(d, k.sLeft, sLeft, owner);
-  quip::readNumber(d, k.sRight, sRight, owner);
-  const float infinity = std::numeric_limits<float>::infinity();
-  quip::readNumberWithin(d, k.lineWidthStart, lineWidthStart, owner, 0.0f, infinity, true);
-  quip::readNumberWithin(d, k.lineWidthEnd, lineWidthEnd, owner, 0.0f, infinity, true);
+  const String who = readerOf(owner, L"ribbon");
+  if (const quip::Token *token = quip::typedKey(d, k.renderPass, quip::TYPE_DICTIONARY, who))
+    RenderPass::read(database, token->dictionary(), who + L" render pass");
+  quip::readNumberKey(d, k.tOffset, tOffset, who);
+  quip::readNumberKey(d, k.tScale, tScale, who);
+  quip::readNumberKey(d, k.sLeft, sLeft, who);
+  quip::readNumberKey(d, k.sRight, sRight, who);
+  quip::readNumberAbove(d, k.lineWidthStart, lineWidthStart, who, 0.0f, true);
+  quip::readNumberAbove(d, k.lineWidthEnd, lineWidthEnd, who, 0.0f, true);
   float n = 0.0f;
-  if (quip::readNumberWithin(d, k.steps, n, owner, 0.0f, infinity, true))
+  if (quip::readNumberAbove(d, k.steps, n, who, 0.0f, true)) {
+    if (n > float(mostSteps))
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               who + String::format(L": \"steps\" of %g is more than %u points a "
+                                                    L"segment; %u are drawn",
+                                                    double(n), mostSteps, mostSteps));
     steps = n > float(mostSteps) ? mostSteps : uint32_t(n);
-  quip::readNumber(d, k.fadeInStart, fadeInStart, owner);
-  quip::readNumber(d, k.fadeInEnd, fadeInEnd, owner);
-  quip::readNumber(d, k.fadeOutStart, fadeOutStart, owner);
-  quip::readNumber(d, k.fadeOutEnd, fadeOutEnd, owner);
-  if (const quip::Token *token = d.lookupTyped(k.alignment, quip::TYPE_SYMBOL)) {
-    Symbol keyword;
-    if (token->get(keyword)) {
-      int value = ribbonAlignmentFromSymbol(keyword);
-      if (value < RIBBON_ALIGNMENT_COUNT)
-        alignment = value;
-    }
+  }
+  quip::readNumberKey(d, k.fadeInStart, fadeInStart, who);
+  quip::readNumberKey(d, k.fadeInEnd, fadeInEnd, who);
+  quip::readNumberKey(d, k.fadeOutStart, fadeOutStart, who);
+  quip::readNumberKey(d, k.fadeOutEnd, fadeOutEnd, who);
+  if (const quip::Token *token = quip::typedKey(d, k.alignment, quip::TYPE_SYMBOL, who)) {
+    const int value = ribbonAlignmentFromSymbol(token->symbol());
+    if (value < RIBBON_ALIGNMENT_COUNT)
+      alignment = value;
+    else
+      quip::warnKey(who, k.alignment,
+                    L"is not \"xy\", \"xz\" or \"faceCamera\": " + token->toReportString());
   }
 }
 

@@ -16,11 +16,13 @@ public:
   RibbonRenderPass() { lit = false; }
 
   // "renderPass" (the pass's own dictionary), then the ribbon's keys; a
-  // missing key, and an alignment of no known name, leave their field.
-  // Numbers that are not finite, and widths or steps below 0, are warned
-  // about, naming the owner, and not read.
+  // missing key leaves its field. A value that cannot be taken (of another
+  // type, a number that is not finite, a width or steps below 0, an
+  // alignment of no known name) is warned about, naming the owner (as
+  // RenderPass::read does without one) and the key, and not read; steps
+  // beyond the most a segment takes are said and held to it.
   void read(const Database &database, const quip::Dictionary &dictionary,
-            const String &owner = L"Ribbon");
+            const String &owner = String());
   // "renderPass" when it has anything to say, then every ribbon key.
   void write(quip::Dictionary &dictionary) const;
 

@@ -36,7 +36,6 @@ struct Keys {
   Symbol start = Symbol::intern(L"start");
   Symbol travel = Symbol::intern(L"travel");
   Symbol totalTime = Symbol::intern(L"totalTime");
-  Symbol points = Symbol::intern(L"points");
 };
 
 const Keys &keys() {
@@ -80,7 +79,8 @@ void readList(const Database *database, const quip::Dictionary &d, Symbol key,
     else
       framework::reportWarning(__FILE__, __LINE__, __func__,
                                owner + String::format(L": %S %u is not a dictionary: ", label, i) +
-                                   items[i].toReportString());
+                                   items[i].toReportString() + L" (an element of \"" + key.text() +
+                                   L"\")");
     list.push(item);
   }
 }
@@ -102,6 +102,21 @@ void writeList(quip::Dictionary &d, Symbol key, const container::Vector<T *> &li
 }
 
 } // namespace
+
+void appendRenderPasses(const Database *database, const quip::Array &items,
+                        container::Vector<video::RenderPass *> &out, const String &owner) {
+  for (uint32_t i = 0; i < items.count(); ++i) {
+    video::RenderPass *pass = new video::RenderPass;
+    if (!items[i].isDictionary())
+      framework::reportWarning(
+          __FILE__, __LINE__, __func__,
+          owner + String::format(L": render pass %u is not a dictionary: ", i) +
+              items[i].toReportString() + L" (an element of \"renderPasses\")");
+    else if (database)
+      pass->read(*database, items[i].dictionary(), owner + String::format(L": render pass %u", i));
+    out.push(pass);
+  }
+}
 
 void Decal::read(const Database *database, const quip::Dictionary &d, const String &owner) {
   const Keys &k = keys();
@@ -126,8 +141,10 @@ void Surf::read(const Database *database, const quip::Dictionary &d, const Strin
   quip::readShaped(d, k.position, position, owner, L"three numbers");
   quip::readNumberKey(d, k.rotation, rotation, owner);
   const quip::Token *token = quip::typedKey(d, k.start, quip::TYPE_DICTIONARY, owner);
-  if (token && !quip::refuseNonFinite(token->dictionary(), k.points, owner + L" start"))
-    setStart(math::createSpline2D(token->dictionary()));
+  // A start that cannot be made is said and leaves the old one.
+  if (token)
+    if (math::Spline2D *made = math::createSpline2D(token->dictionary(), owner + L" start"))
+      setStart(made);
   quip::readShaped(d, k.travel, travel, owner, L"two numbers");
   // A cycle of no time draws no surf.
   quip::readNumberAbove(d, k.totalTime, totalTime, owner, 0.0f);
@@ -241,22 +258,9 @@ void Water::read(const quip::Dictionary &d) {
                                                       L"%u; kept %u",
                                                       double(n), MaxTesselation, tesselation));
   }
-  const quip::Token *token = quip::typedKey(d, k.renderPasses, quip::TYPE_ARRAY, owner);
-  if (token) {
+  if (const quip::Token *token = quip::typedKey(d, k.renderPasses, quip::TYPE_ARRAY, owner)) {
     clearRenderPasses();
-    const quip::Array &items = token->array();
-    for (uint32_t i = 0; i < items.count(); ++i) {
-      video::RenderPass *pass = new video::RenderPass;
-      if (!items[i].isDictionary())
-        framework::reportWarning(__FILE__, __LINE__, __func__,
-                                 owner +
-                                     String::format(L": render pass %u is not a dictionary: ", i) +
-                                     items[i].toReportString());
-      else if (database)
-        pass->read(*database, items[i].dictionary(),
-                   owner + String::format(L": render pass %u", i));
-      m_renderPasses.push(pass);
-    }
+    appendRenderPasses(database, token->array(), m_renderPasses, owner);
   }
   readList(database, d, k.decals, m_decals, owner, L"decal");
   readList(database, d, k.surf, m_surfs, owner, L"surf");

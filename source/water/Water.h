@@ -20,10 +20,17 @@ namespace math {
 class Spline2D;
 }
 namespace quip {
+class Array;
 class Dictionary;
-}
+} // namespace quip
 
 namespace water {
+
+// A new render pass for each element of the list, read with the database
+// (each left at its defaults without one), appended to out; an element that
+// is not a dictionary is said under the owner and gives a pass of defaults.
+void appendRenderPasses(const Database *database, const quip::Array &items,
+                        container::Vector<video::RenderPass *> &out, const String &owner);
 
 // A flat textured patch: its pass, centre, turn and half extents.
 struct Decal : video::WaterPatch {

@@ -1,5 +1,7 @@
 #include "water/Waves.h"
 
+#include "water/Water.h"
+
 #include "camera/Camera.h"
 #include "error/Report.h"
 #include "file/Database.h"
@@ -12,6 +14,7 @@
 #include "quip/Token.h"
 #include "texture/Texture.h"
 #include "video/Canvas.h"
+#include "video/RenderPass.h"
 
 #include <cmath>
 
@@ -56,19 +59,28 @@ quip::Token numbers(const float *values, uint32_t count) {
   return quip::Token(list, false);
 }
 
-// At least count numbers of an array into out; false, out untouched, else
-// (a number that is not finite refused with a warning naming the owner).
+// count numbers of an array into out; false, out untouched, else. A value
+// of another type or shape, or a number that is not finite, is warned about
+// naming the owner and the key; an array of more reads its leading numbers
+// and says so.
 bool readNumbers(const quip::Dictionary &d, Symbol key, float *out, uint32_t count,
                  const String &owner) {
   const quip::Token *token = quip::lookupFinite(d, key, owner);
-  if (!token || !token->isArray() || token->array().count() < count)
+  if (!token)
     return false;
+  bool numbers = token->isArray() && token->array().count() >= count;
+  for (uint32_t i = 0; numbers && i < count; ++i)
+    numbers = token->array()[i].isNumber();
+  if (!numbers) {
+    quip::warnKey(owner, key,
+                  L"is not " + quip::numbersText(count) + L": " + token->toReportString());
+    return false;
+  }
   const quip::Array &list = token->array();
   for (uint32_t i = 0; i < count; ++i)
-    if (!list[i].isNumber())
-      return false;
-  for (uint32_t i = 0; i < count; ++i)
     out[i] = list[i].number();
+  if (list.count() > count)
+    quip::warnSurplus(owner, key, list.count(), count);
   return true;
 }
 
@@ -88,9 +100,7 @@ void Wave::read(const quip::Dictionary &d, const String &owner) {
   float pair[2];
   if (readNumbers(d, k.direction, pair, 2, owner))
     direction = math::Vector2(pair[0], pair[1]);
-  const quip::Token *token = d.lookup(k.positional);
-  if (token)
-    token->get(positional);
+  quip::readTruthKey(d, k.positional, positional, owner);
   if (readNumbers(d, k.position, pair, 2, owner))
     position = math::Vector2(pair[0], pair[1]);
   float length = direction.length();
@@ -146,20 +156,21 @@ Waves::~Waves() {
 
 void Waves::read(const Database *database, const quip::Dictionary &d) {
   const Keys &k = keys();
-  const String owner = L"Waves";
+  const String owner = video::readerOf(String(), L"waves");
   float size[4];
-  const quip::Token *token = d.lookup(k.resolution);
-  if (token) {
-    if (readNumbers(d, k.resolution, size, 2, owner) && size[0] >= 0.0f && size[1] >= 0.0f &&
-        double(size[0]) * double(size[1]) <= double(MaxVertices))
-      setResolution(uint32_t(size[0]), uint32_t(size[1]));
-    else {
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"Waves: resolution ") + token->toReportString() +
-                                   String::format(L" is not two counts of at most %u vertices; "
-                                                  L"no grid",
-                                                  unsigned(MaxVertices)));
-      setResolution(0, 0);
+  if (const quip::Token *token = d.lookup(k.resolution)) {
+    if (readNumbers(d, k.resolution, size, 2, owner)) {
+      if (size[0] >= 0.0f && size[1] >= 0.0f &&
+          double(size[0]) * double(size[1]) <= double(MaxVertices))
+        setResolution(uint32_t(size[0]), uint32_t(size[1]));
+      else {
+        framework::reportWarning(__FILE__, __LINE__, __func__,
+                                 owner + L": \"resolution\" " + token->toReportString() +
+                                     String::format(L" is not two counts of at most %u vertices; "
+                                                    L"no grid",
+                                                    unsigned(MaxVertices)));
+        setResolution(0, 0);
+      }
     }
   }
   if (readNumbers(d, k.screenBounds, size, 4, owner)) {
@@ -168,40 +179,33 @@ void Waves::read(const Database *database, const quip::Dictionary &d) {
     screenBounds.width = size[2];
     screenBounds.height = size[3];
   }
-  token = d.lookup(k.material);
-  if (token && token->isDictionary())
-    material.read(token->dictionary());
+  if (const quip::Token *token = quip::typedKey(d, k.material, quip::TYPE_DICTIONARY, owner))
+    material.read(token->dictionary(), owner + L": material");
   quip::readNumberKey(d, k.waterLevel, waterLevel, owner);
   quip::readNumberKey(d, k.heightScale, heightScale, owner);
   if (readNumbers(d, k.textureScale, size, 2, owner))
     textureScale = math::Vector2(size[0], size[1]);
-  token = d.lookup(k.waves);
-  if (token && token->isArray()) {
+  if (const quip::Token *token = quip::typedKey(d, k.waves, quip::TYPE_ARRAY, owner)) {
     clearWaves();
     const quip::Array &list = token->array();
     for (uint32_t i = 0; i < list.count(); ++i) {
       Wave *wave = new Wave;
       if (list[i].isDictionary())
         wave->read(list[i].dictionary(), owner + String::format(L": wave %u", i));
+      else
+        framework::reportWarning(__FILE__, __LINE__, __func__,
+                                 owner + String::format(L": wave %u is not a dictionary: ", i) +
+                                     list[i].toReportString() + L" (an element of \"waves\")");
       m_waves.push(wave);
     }
   }
-  token = d.lookup(k.renderPasses);
-  if (token && token->isArray()) {
+  if (const quip::Token *token = quip::typedKey(d, k.renderPasses, quip::TYPE_ARRAY, owner)) {
     clearRenderPasses();
-    const quip::Array &list = token->array();
-    for (uint32_t i = 0; i < list.count(); ++i) {
-      video::RenderPass *pass = new video::RenderPass;
-      if (list[i].isDictionary() && database)
-        pass->read(*database, list[i].dictionary(), owner + String::format(L": render pass %u", i));
-      m_renderPasses.push(pass);
-    }
+    appendRenderPasses(database, token->array(), m_renderPasses, owner);
   }
   quip::readNumberKey(d, k.opacityNear, opacityNear, owner);
   quip::readNumberKey(d, k.opacityFar, opacityFar, owner);
-  token = d.lookup(k.fresnelTransparency);
-  if (token)
-    token->get(fresnelTransparency);
+  quip::readTruthKey(d, k.fresnelTransparency, fresnelTransparency, owner);
 }
 
 void Waves::write(quip::Dictionary &d) const {

@@ -5,6 +5,7 @@
 #include "physics/Structure3D.h"
 #include "quip/Dictionary.h"
 #include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "scene/Graph.h"
 #include "video/Window.h"
@@ -124,12 +125,13 @@ void Actor::read(const quip::Dictionary &d) {
     return;
   }
   // Another class, or none, leaves the actor without a controller.
-  quip::warnKey(who, SYM(L"controller"),
-                (!kind ? String(L"has no \"class\"")
-                 : kind->isSymbol()
-                     ? String(L"has the unknown class \"") + kind->symbol().text() + L"\""
-                     : L"has a \"class\" that is no name: " + kind->toReportString()) +
-                    L" (the one known is \"avatar\")");
+  quip::warnKey(
+      who, SYM(L"controller"),
+      (!kind ? String(L"has no \"class\"")
+       : kind->isSymbol()
+           ? String(L"has the unknown class \"") + quip::shownName(kind->symbol().text()) + L"\""
+           : L"has a \"class\" that is no name: " + kind->toReportString()) +
+          L" (the one known is \"avatar\")");
   setController(nullptr);
 }
 

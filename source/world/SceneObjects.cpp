@@ -9,6 +9,7 @@
 #include "game/TreeObject.h"
 #include "gui/SceneWorld.h"
 #include "quip/Dictionary.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "scene/CameraController.h"
 #include "scene/ClipPlane.h"
@@ -40,9 +41,10 @@ game::Object3D *makeActor(game::ObjectWorld *world, const quip::Dictionary &entr
   auto *actor = new Actor(world);
   // Its read, which sets the name, comes after the components.
   const quip::Token *name = entry.lookup(SYM(L"name"));
-  actor->readComponents(
-      entry, game::Object3D::fileOf(world) + L": actor" +
-                 (name && name->isSymbol() ? String(L" ") + name->symbol().text() : String()));
+  actor->readComponents(entry, game::Object3D::fileOf(world) + L": actor" +
+                                   (name && name->isSymbol()
+                                        ? String(L" ") + quip::shownName(name->symbol().text())
+                                        : String()));
   return actor;
 }
 
@@ -57,14 +59,15 @@ game::Object3D *makeObstacle(game::ObjectWorld *world, const quip::Dictionary &e
   if (!made) {
     const quip::Token *name = entry.lookup(SYM(L"name"));
     String which = game::Object3D::fileOf(world) + L": obstacle" +
-                   (name && name->isSymbol() ? String(L" ") + name->symbol().text() : String());
+                   (name && name->isSymbol() ? String(L" ") + quip::shownName(name->symbol().text())
+                                             : String());
     framework::reportWarning(
         __FILE__, __LINE__, __func__,
         which +
             (!definition ? String(L": no \"definition\"")
              : definition->isSymbol()
-                 ? String(L": no obstacle definition named \"") + definition->symbol().text() +
-                       L"\""
+                 ? String(L": no obstacle definition named \"") +
+                       quip::shownName(definition->symbol().text()) + L"\""
                  : L": \"definition\" is no name: " + definition->toReportString()) +
             L"; not made");
   }
@@ -112,7 +115,8 @@ private:
     }
     game::Object3D *const *found = world->objects().lookup(name);
     if (!found) {
-      failure = String(L"no object named ") + name.text() + L" in world " + world->name().text();
+      failure = String(L"no object named ") + quip::shownName(name.text()) + L" in world " +
+                quip::shownName(world->name().text());
       return nullptr;
     }
     return *found;

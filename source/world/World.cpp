@@ -12,6 +12,7 @@
 #include "quip/DictionaryRead.h"
 #include "quip/FrameworkManager.h"
 #include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "scene/Graph.h"
 #include "video/SimulationDebugView.h"
@@ -55,13 +56,15 @@ void World::load() {
   String file = fileName();
   if (!file::exists(file) && !file::exists(file + L".bin")) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
-                             String(L"World ") + m_name.toString() + L": no world file " + file);
+                             String(L"World ") + quip::shownName(m_name.text()) +
+                                 L": no world file " + quip::shownName(file));
     return;
   }
   quip::Token result = quip::evaluateWithFramework(m_database, file);
   if (!result.isDictionary()) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
-                             String(L"World ") + m_name.toString() + L": the world file " + file +
+                             String(L"World ") + quip::shownName(m_name.text()) +
+                                 L": the world file " + quip::shownName(file) +
                                  L" gave no dictionary");
     return;
   }
@@ -69,14 +72,18 @@ void World::load() {
   // its scene the world would stay empty without a word.
   if (!result.dictionary().lookup(SYM(L"scene")))
     framework::reportWarning(__FILE__, __LINE__, __func__,
-                             file + L": World " + m_name.toString() +
+                             quip::shownName(file) + L": World " + quip::shownName(m_name.text()) +
                                  L": the file's dictionary has no \"scene\"; the world is empty");
   read(result.dictionary());
   m_loaded = true;
 }
 
 void World::read(const quip::Dictionary &d) {
-  const String owner = fileName() + L": World " + m_name.toString();
+  // Readers shared with other files (billboards, render passes) name the
+  // world's file and the object in their warnings from these scopes.
+  const String file = fileName();
+  quip::ReadContext reading(file);
+  const String owner = quip::shownName(file) + L": World " + quip::shownName(m_name.text());
   if (const quip::Token *scene = quip::typedKey(d, SYM(L"scene"), quip::TYPE_DICTIONARY, owner)) {
     deleteGraph();
     m_simulation.clear();
@@ -162,24 +169,31 @@ void WorldManager::loadSource(const String &path) {
     logLine(L"Executed world file");
   if (!result.isArray()) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
-                             String(L"The world list ") + path + L" gave no array");
+                             String(L"The world list ") + quip::shownName(path) +
+                                 L" gave no array");
     return;
   }
   const quip::Array &list = result.array();
   for (uint32_t i = 0; i < list.count(); ++i) {
-    const quip::Token *name = nullptr;
-    const quip::Token *folder = nullptr;
-    if (list[i].isDictionary()) {
-      name = list[i].dictionary().lookup(SYM(L"name"));
-      folder = list[i].dictionary().lookup(SYM(L"path"));
-    }
-    if (!name || !name->isSymbol() || !folder || !folder->isString()) {
+    const String entry = String(L"The world list ") + path + String::format(L": entry %u", i);
+    if (!list[i].isDictionary()) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               String(L"The world list ") + path + L": entry " +
-                                   String::format(L"%u", i) +
-                                   L" needs a \"name\" symbol and a \"path\" string");
+                               entry + L" is not a dictionary: " + list[i].toReportString());
       continue;
     }
+    const quip::Dictionary &d = list[i].dictionary();
+    const quip::Token *name = quip::typedKey(d, SYM(L"name"), quip::TYPE_SYMBOL, entry);
+    const quip::Token *folder = quip::typedKey(d, SYM(L"path"), quip::TYPE_STRING, entry);
+    if (!name || !folder) {
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               entry + L" needs a \"name\" symbol and a \"path\" string; not "
+                                       L"listed");
+      continue;
+    }
+    if (m_pathTable.lookup(name->symbol()))
+      framework::reportWarning(__FILE__, __LINE__, __func__,
+                               entry + L": world " + quip::shownName(name->symbol().text()) +
+                                   L" is listed already; this entry replaces the earlier");
     m_pathTable.put(name->symbol(), folder->string());
   }
 }
@@ -232,7 +246,8 @@ void WorldManager::removeWorld(Symbol name) {
   static const int reportedLine = 343;
   if (!m_pathTable.remove(name))
     error::assertFailed(L"m_pathTable.remove( name ) && \"Failed to remove world from list: \"",
-                        __FILE__, reportedLine, "removeWorld", name.text());
+                        __FILE__, reportedLine, "removeWorld",
+                        quip::shownName(name.text()).c_str());
 }
 
 WorldManager &CorvaneDatabase::worldManager() { return adapterOf<WorldManager>(WORLDS); }

@@ -331,3 +331,36 @@ TEST(SlowFrames, ListsTheKeptFramesAndCountsTheRest) {
   named.note(shown);
   EXPECT_LT(named.text().length(), 1000u);
 }
+
+// A busy machine makes many frames slow by the clock: once the room is
+// full, a frame of more of the main thread's own time takes the place of
+// the kept one of least, and the list keeps the order the frames came in.
+TEST(SlowFrames, AFullListKeepsTheFramesOfMostOwnTime) {
+  SlowFrames frames;
+  SlowFrames::Frame frame;
+  frame.milliseconds = 150;
+  for (uint32_t i = 0; i < SlowFrames::room; ++i) {
+    frame.number = i;
+    frame.threadMilliseconds = i == 3 ? 1 : 20;
+    frames.note(frame);
+  }
+  // Each in turn: 20 ms replaces frame 3's 1 ms, 130 ms the first kept 20,
+  // 10 ms is only counted, 140 ms replaces the next 20.
+  const uint32_t later[][2] = {{500, 20}, {600, 130}, {650, 10}, {700, 140}};
+  for (const auto &f : later) {
+    frame.number = f[0];
+    frame.threadMilliseconds = f[1];
+    frames.note(frame);
+  }
+  ASSERT_EQ(frames.kept(), SlowFrames::room);
+  EXPECT_EQ(frames.count(), SlowFrames::room + 4);
+  std::vector<uint32_t> numbers;
+  for (uint32_t i = 0; i < frames.kept(); ++i)
+    numbers.push_back(frames.frame(i).number);
+  for (uint32_t gone : {0u, 1u, 3u, 650u})
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), gone), 0) << gone;
+  EXPECT_EQ(numbers.front(), 2u);
+  EXPECT_EQ(std::vector<uint32_t>(numbers.end() - 3, numbers.end()),
+            (std::vector<uint32_t>{500, 600, 700}));
+  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+}

@@ -4,6 +4,7 @@
 #include "math/CatmullRomSpline2D.h"
 #include "math/CatmullRomSpline3D.h"
 #include "math/SplinePoints.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 #include <gtest/gtest.h>
@@ -191,5 +192,57 @@ TEST(Spline, BinaryReadRefusesCountsAboveTheLimit) {
     EXPECT_EQ(read, c.accepted) << c.count;
     EXPECT_EQ(spline.controlPointCount(), c.accepted ? c.count : 0u);
     EXPECT_EQ(err.find("too large") != std::string::npos, !c.accepted) << err;
+  }
+}
+
+// A curve's "type" or "points" that cannot be taken is said once, naming the
+// reading scopes and the key, and makes no curve; a point of more numbers
+// than its dimensions reads the first of each and says so.
+TEST(Spline, AWrongTypeOrPointsIsSaidOnceAndMakesNoCurve) {
+  auto withPoints = [](quip::Token element) {
+    quip::Dictionary dict = splineDict(L"bSpline2D", line);
+    dict.lookup(SYM(L"points"))->array().append(element);
+    return dict;
+  };
+  auto withKey = [](const wchar_t *key, quip::Token value) {
+    quip::Dictionary dict = splineDict(L"bSpline2D", line);
+    dict.set(Symbol::intern(key), value);
+    return dict;
+  };
+  quip::Array *single = new quip::Array(0);
+  single->append(quip::Token(1.0f));
+  quip::Array *three = new quip::Array(0);
+  for (int i = 0; i < 3; ++i)
+    three->append(quip::Token(1.0f));
+  struct Case {
+    quip::Dictionary dict;
+    const char *said;
+    bool made = false;
+  };
+  const Case cases[] = {
+      {withKey(L"type", quip::Token(5.0f)), "w.!: path p: spline: \"type\" is not a symbol: 5"},
+      {withKey(L"type", quip::Token(L"bSpline2D")),
+       "w.!: path p: spline: \"type\" is not a symbol"},
+      {withKey(L"type", quip::Token(SYM(L"bezier2D"), false)),
+       "\"type\" is not \"bSpline2D\" or \"catmullRom2D\": 'bezier2D'"},
+      {splineDict(nullptr, line), "w.!: path p: spline: \"type\" is missing"},
+      {withKey(L"points", quip::Token(5.0f)), "w.!: path p: spline: \"points\" is not an array"},
+      {withPoints(quip::Token(single, false)), "\"points\" element 5 is not a point of 2"},
+      {withPoints(quip::Token(L"x")), "\"points\" element 5 is not a point"},
+      {withPoints(Vector2(NAN, 0).toToken()), "\"points\" element 5 is not a point of 2 finite"},
+      {withPoints(quip::Token(three, false)), "\"points\" element 5 holds 3 values, not 2", true},
+  };
+  const String file(L"w.!");
+  const String object(L"path p");
+  quip::ReadContext reading(file);
+  quip::ReadContext named(object);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Spline2D> made(createSpline2D(c.dict));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(made != nullptr, c.made);
+    EXPECT_NE(log.find(c.said), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING", log.find("WARNING") + 1), std::string::npos) << log;
   }
 }

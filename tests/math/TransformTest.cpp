@@ -2,6 +2,7 @@
 #include "file/BufferBinary.h"
 #include "math/Quaternion.h"
 #include "math/TransformDefinition.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "support/VectorExpect.h"
 
@@ -229,4 +230,63 @@ TEST(TransformDefinition, ApplyInverseUndoesApply) {
   d.angle = 180;
   expectNear(d.apply(Vector3(1, 0, 0)), Vector3(-1, 0, 0));
   expectNear(d.applyInverse(Vector3(-1, 0, 0)), Vector3(1, 0, 0));
+}
+
+// A value of another type or shape, a number that is not finite or an axis
+// of no direction is said with the reading scopes open and the key, and
+// leaves the field as it was; a flip that is no truth word is read as the
+// language reads truth, and said.
+TEST(TransformDefinition, AValueThatCannotBeTakenIsSaidAndTheFieldKept) {
+  quip::Array *shortArray = new quip::Array(0);
+  shortArray->append(quip::Token(1.0f));
+  quip::Array *manyNumbers = new quip::Array(0);
+  for (int i = 0; i < 5; ++i)
+    manyNumbers->append(quip::Token(1.0f));
+  const quip::Token aShortArray(shortArray, false);
+  const quip::Token fiveNumbers(manyNumbers, false);
+  struct Case {
+    const wchar_t *key;
+    quip::Token value;
+    const char *said;
+    // The flip read as true, or the vector's first three numbers read.
+    bool read = false;
+  };
+  const Case cases[] = {
+      {L"translation", quip::Token(L"hostile"), "w.!: box b: transform: \"translation\" is not"},
+      {L"translation", aShortArray, "w.!: box b: transform: \"translation\" is not three numbers"},
+      {L"translation", quip::Token(5.0f), "\"translation\" is not three numbers"},
+      {L"translation", fiveNumbers, "\"translation\" holds 5 values, not 3", true},
+      {L"axis", quip::Token(SYM(L"up"), false), "w.!: box b: transform: \"axis\" is not"},
+      {L"axis", Vector3(0, 0, 0).toToken(), "\"axis\" has no direction"},
+      {L"axis", Vector3(1e30f, 1e30f, 0).toToken(), "\"axis\" has no direction"},
+      {L"angle", quip::Token(L"90"), "w.!: box b: transform: \"angle\" is not a number"},
+      {L"angle", quip::Token(NAN), "\"angle\""},
+      {L"scale", quip::Token(INFINITY), "\"scale\""},
+      {L"scale", quip::Token(quip::Dictionary()), "\"scale\" is not a number"},
+      {L"flipX", quip::Token(0.0f), "\"flipX\" is neither true nor false: 0; read as true", true},
+      {L"flipZ", quip::Token(SYM(L"yes"), false), "\"flipZ\" is neither true nor false", true},
+  };
+  const String file(L"w.!");
+  const String object(L"box b");
+  quip::ReadContext reading(file);
+  quip::ReadContext named(object);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.said);
+    TransformDefinition d;
+    quip::Dictionary keys;
+    keys.set(Symbol::intern(c.key), c.value);
+    testing::internal::CaptureStderr();
+    d.load(keys);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(c.said), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING", log.find("WARNING") + 1), std::string::npos) << log;
+    quip::Dictionary saved;
+    d.save(saved);
+    if (!c.read)
+      EXPECT_EQ(saved.count(), 0u) << log;
+    else if (String(c.key) == String(L"translation"))
+      EXPECT_EQ(d.translation, Vector3(1, 1, 1));
+    else
+      EXPECT_TRUE(d.flipX || d.flipZ);
+  }
 }

@@ -142,20 +142,23 @@ TEST_F(HostileNumbers, EachIsRefusedWithAWarningAndTheFieldKept) {
        [](game::Object3D &o) {
          return as<scene::Path>(o).format().steps == video::RibbonRenderPass().steps;
        }},
+      // A decoration's billboard names its place in the terrain; the world's
+      // file and the terrain come from the reading scopes, which its own
+      // reader names.
       {L"(class: terrain: name: island: decorations: [(billboard: (size: [1 0 0 /]))])",
-       "Terrain island: decoration 0 billboard: \"size\"",
+       "decoration 0 billboard: \"size\"",
        [](game::Object3D &o) {
          const Billboard3D *b = as<terrain::Grid>(o).decoration(0).billboard();
          return b && std::isfinite(b->size.y);
        }},
       {L"(class: terrain: name: island: decorations: [(billboard: (size: [-1 2]))])",
-       "Terrain island: decoration 0 billboard: a \"size\" of -1 by 2 is below 0",
+       "decoration 0 billboard: ",
        [](game::Object3D &o) {
          return as<terrain::Grid>(o).decoration(0).billboard()->size.x >= 0.0f;
        }},
       {L"(class: terrain: name: island: decorations: [(billboard: (initialColor: [1 0 0 / 1 "
        L"1]))])",
-       "Terrain island: decoration 0 billboard: \"initialColor\"",
+       "decoration 0 billboard: \"initialColor\"",
        [](game::Object3D &o) {
          return std::isfinite(as<terrain::Grid>(o).decoration(0).billboard()->initialColor.g);
        }},

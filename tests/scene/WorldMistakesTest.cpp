@@ -12,9 +12,12 @@
 #include "world/Actor.h"
 #include "world/SceneObjects.h"
 
+#include <cctype>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace scene_doubles;
 
@@ -252,4 +255,347 @@ TEST_F(WorldMistakes, ASceneThatIsNoDictionaryIsSaidAndTheOldSceneKept) {
   EXPECT_EQ(occurrences(log, "test/world.!: World test: \"sunLight\" is not four numbers"), 1u)
       << log;
   EXPECT_EQ(world.sceneGraph()->childCount(), 1u);
+}
+
+namespace {
+
+// The wrong values every key is given, in the order of a case's marks.
+const wchar_t *const g_wrongValues[] = {
+    L"\"hostile\"", L"(hostile: 1)", L"[1]",   L"1000000000000000000000000000000",
+    L"-1000000",    L"0 0 /",        L"1 0 /", L"hostileUnknown:"};
+
+std::string lowered(std::string text) {
+  for (char &c : text)
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The reports of a log, each from its "WARNING" to the next.
+std::vector<std::string> warningsOf(const std::string &log) {
+  std::vector<std::string> out;
+  for (size_t at = log.find("WARNING"); at != std::string::npos;) {
+    size_t next = log.find("WARNING", at + 1);
+    out.push_back(log.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  return out;
+}
+
+// Two values alike in every element and key.
+bool alike(const quip::Token &a, const quip::Token &b) {
+  if (a.type() != b.type())
+    return false;
+  if (a.isArray()) {
+    if (a.array().count() != b.array().count())
+      return false;
+    for (uint32_t i = 0; i < a.array().count(); ++i)
+      if (!alike(a.array()[i], b.array()[i]))
+        return false;
+    return true;
+  }
+  if (a.isDictionary()) {
+    if (a.dictionary().count() != b.dictionary().count())
+      return false;
+    bool same = true;
+    a.dictionary().forEach([&](Symbol key, const quip::Token &value) {
+      const quip::Token *other = b.dictionary().lookup(key);
+      same = same && other && alike(value, *other);
+    });
+    return same;
+  }
+  if (a.isNumber())
+    return a.number() == b.number();
+  // Unset elements (a list's empty items are left so) are alike.
+  return a.type() == quip::TYPE_ERROR || a == b;
+}
+
+std::string replaced(const std::wstring &text, const std::wstring &part, const std::wstring &by) {
+  std::wstring out = text;
+  out.replace(out.find(part), part.size(), by);
+  return narrow(String(out.c_str()));
+}
+
+} // namespace
+
+// Every key of these world objects given each wrong value: a value of
+// another type or shape, a number that is not finite, a word no table
+// knows. Each mark says what the value gets: w, one warning naming the
+// world's file, the object and the key, and the object as it is without the
+// key; r, one such warning, the value read (a word read as true, a count
+// held to its most); t, taken without a word (a number where one is
+// expected); -, said by the billboard's own reader.
+TEST_F(WorldMistakes, EachWrongValueOfAKeyIsSaidOnceAndTheFieldKept) {
+  struct Case {
+    const wchar_t *source;
+    const wchar_t *key;
+    const char *marks;
+    // The object as the warnings name it ("light l"), in any case.
+    const char *object;
+    // Other warnings of the case: a terrain here has no data file.
+    size_t others = 0;
+    // The object the field keeps, when it is not the one made without the
+    // key.
+    const wchar_t *plain = nullptr;
+  };
+  const Case cases[] = {
+      {L"(class: light: name: l: transform: (translation: @))", L"translation", "wwwwwwww",
+       "light l"},
+      {L"(class: light: name: l: transform: (axis: @))", L"axis", "wwwwwwww", "light l"},
+      {L"(class: light: name: l: transform: (angle: @))", L"angle", "wwwttwww", "light l"},
+      {L"(class: actor: name: a: components: [(class: worldGeometry: name: body: type: sphere: "
+       L"transform: (translation: @))])",
+       L"translation", "wwwwwwww", "actor a"},
+      {L"(class: water: name: w: renderPasses: [(lit: @)])", L"lit", "wwwwwwwr", "water w"},
+      {L"(class: water: name: w: renderPasses: [(cull: @)])", L"cull", "wwwwwwwr", "water w"},
+      {L"(class: water: name: w: renderPasses: [(depthWrite: @)])", L"depthWrite", "wwwwwwwr",
+       "water w"},
+      {L"(class: water: name: w: renderPasses: [(color: @)])", L"color", "wwwwwwww", "water w"},
+      {L"(class: water: name: w: renderPasses: [(blend: @)])", L"blend", "wwwwwwww", "water w"},
+      {L"(class: water: name: w: renderPasses: [(depthFunction: @)])", L"depthFunction", "wwwwwwww",
+       "water w"},
+      {L"(class: water: name: w: renderPasses: [(alphaReference: @)])", L"alphaReference",
+       "wwwttwww", "water w"},
+      {L"(class: water: name: w: decals: [(renderPass: (texture: @))])", L"texture", "wwwwwww-",
+       "water w"},
+      {L"(class: path: name: p: spline: (type: @ points: [[0 0 0] [1 0 0]]))", L"type", "wwwwwwww",
+       "path p"},
+      {L"(class: path: name: p: spline: (type: catmullRom3D: points: @))", L"points", "wwwwwwww",
+       "path p", 0, L"(class: path: name: p:)"},
+      {L"(class: path: name: p: format: (lineWidthStart: @))", L"lineWidthStart", "wwwtwwww",
+       "path p"},
+      {L"(class: path: name: p: format: (lineWidthEnd: @))", L"lineWidthEnd", "wwwtwwww", "path p"},
+      {L"(class: path: name: p: format: (steps: @))", L"steps", "wwwrwwww", "path p"},
+      {L"(class: path: name: p: format: (alignment: @))", L"alignment", "wwwwwwww", "path p"},
+      {L"(class: path: name: p: format: (renderPass: (cull: @)))", L"cull", "wwwwwwwr", "path p"},
+      {L"(class: terrain: name: t: surfLine: (loop: [(inner: @)]))", L"inner", "wwwwwwww",
+       "terrain t", 1},
+      {L"(class: terrain: name: t: surfLine: (loop: [(outer: @)]))", L"outer", "wwwwwwww",
+       "terrain t", 1},
+      {L"(class: terrain: name: t: decorations: [(takeGroundColor: @)])", L"takeGroundColor",
+       "wwwwwwwr", "terrain t", 1},
+      {L"(class: terrain: name: t: decorations: [(billboard: (depthTest: @))])", L"depthTest",
+       "wwwwwww-", "terrain t", 1},
+      {L"(class: terrain: name: t: decorations: [(billboard: (depthWrite: @))])", L"depthWrite",
+       "wwwwwww-", "terrain t", 1},
+      {L"(class: actor: name: a: components: [(class: worldGeometry: name: body: type: sphere: "
+       L"radius: @)])",
+       L"radius", "wwwttwww", "actor a"},
+      {L"(class: actor: name: a: components: [(class: worldGeometry: name: body: type: box: "
+       L"extents: @)])",
+       L"extents", "wwwwwwww", "actor a"},
+      {L"(class: actor: name: a: components: [(class: billboard: name: b: faceCamera: @)])",
+       L"faceCamera", "wwwwwwwr", "actor a"},
+      {L"(class: actor: name: a: components: [(class: billboard: name: b: billboard: "
+       L"(depthTest: @))])",
+       L"depthTest", "wwwwwww-", "actor a"},
+  };
+  // A world of the test's database: render passes read their textures
+  // from it.
+  World named(corvaneDatabase(), sym(L"test"), String(L"test"));
+  auto make = [&](const std::string &text) {
+    return game::ObjectFactory::instance()->create(
+        &named, dictionaryOf(String::fromUtf8(text.c_str()).c_str()));
+  };
+  for (const Case &c : cases) {
+    const std::wstring source = c.source;
+    const std::wstring key = c.key;
+    // The object as it is made without the key.
+    testing::internal::CaptureStderr();
+    std::unique_ptr<game::Object3D> plain(
+        make(c.plain ? narrow(String(c.plain)) : replaced(source, key + L": @", L"")));
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(plain, nullptr);
+    quip::Dictionary plainWritten;
+    plain->write(plainWritten);
+    plain->detach();
+    for (size_t v = 0; v < 8; ++v) {
+      const char mark = c.marks[v];
+      if (mark == '-')
+        continue;
+      const std::string text = replaced(source, L"@", g_wrongValues[v]);
+      SCOPED_TRACE(text);
+      testing::internal::CaptureStderr();
+      std::unique_ptr<game::Object3D> object(make(text));
+      std::string log = testing::internal::GetCapturedStderr();
+      ASSERT_NE(object, nullptr) << log;
+      const std::string keyText = narrow(String(c.key));
+      size_t naming = 0;
+      for (const std::string &warning : warningsOf(log))
+        if (warning.find(keyText) != std::string::npos) {
+          ++naming;
+          EXPECT_NE(warning.find("test/world.!: "), std::string::npos) << warning;
+          EXPECT_NE(lowered(warning).find(c.object), std::string::npos) << warning;
+        }
+      EXPECT_EQ(occurrences(log, "WARNING"), (mark == 't' ? 0u : 1u) + c.others) << log;
+      EXPECT_EQ(naming, mark == 't' ? 0u : 1u) << log;
+      if (mark == 'w') {
+        quip::Dictionary written;
+        object->write(written);
+        EXPECT_TRUE(alike(quip::Token(written), quip::Token(plainWritten)))
+            << narrow(quip::Token(written).toReportString(true)) << "\n"
+            << narrow(quip::Token(plainWritten).toReportString(true));
+      }
+      object->detach();
+    }
+  }
+}
+
+// A name that finds nothing: each is said once, with the world's file, the
+// object, the key and the name, and the object is still made.
+TEST_F(WorldMistakes, ANameThatFindsNothingIsSaidOnce) {
+  struct Case {
+    const wchar_t *source;
+    const char *warning;
+  };
+  const Case cases[] = {
+      {L"(class: actor: name: a: components: [(class: mesh: name: m: meshName: noMesh:)])",
+       "test/world.!: actor a: component m: \"meshName\" names no mesh noMesh"},
+      {L"(class: actor: name: a: components: [(class: particleSystem: name: p: particleSystem: "
+       L"noSparks:)])",
+       "test/world.!: actor a: component p: \"particleSystem\" names no particle system "
+       "noSparks"},
+      {L"(class: actor: name: a: components: [(class: skeleton: name: s: skeleton: noBones:)])",
+       "test/world.!: actor a: component s: \"skeleton\" names no skeleton noBones"},
+      {L"(scene: (children: [(class: trackingCameraController: name: chase: target: nobody:)]))",
+       "test/world.!: Tracking camera controller chase: \"target\" names no object of the "
+       "world: nobody"},
+  };
+  World named(corvaneDatabase(), sym(L"test"), String(L"test"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(narrow(String(c.source)));
+    quip::Dictionary d = dictionaryOf(c.source);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<game::Object3D> object;
+    if (d.lookup(sym(L"scene")))
+      named.read(d);
+    else
+      object.reset(game::ObjectFactory::instance()->create(&named, d));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(log, c.warning), 1u) << log;
+    EXPECT_EQ(occurrences(log, "WARNING") + occurrences(log, "ERROR"), 1u) << log;
+    if (object)
+      object->detach();
+  }
+}
+
+// A tracking controller whose target comes later in the file finds it: only
+// a name no object has is said.
+TEST_F(WorldMistakes, ATargetReadAfterItsControllerIsFound) {
+  testing::internal::CaptureStderr();
+  world.read(dictionaryOf(L"(scene: (children: [(class: trackingCameraController: name: chase: "
+                          L"target: hero:) (class: light: name: hero:)]))"));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(occurrences(log, "WARNING"), 0u) << log;
+}
+
+TEST_F(WorldMistakes, TwoObjectsOfOneNameAreSaidAndTheLaterIsFound) {
+  testing::internal::CaptureStderr();
+  world.read(dictionaryOf(L"(scene: (children: [(class: light: name: twin:) (class: fog: name: "
+                          L"other: children: [(class: fog: name: twin:)])]))"));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(occurrences(log, "test/world.!: fog twin: another object of the world has this name "
+                             "already; the name now finds this one"),
+            1u)
+      << log;
+  EXPECT_EQ(occurrences(log, "WARNING"), 1u) << log;
+  game::Object3D *const *found = world.objects().lookup(sym(L"twin"));
+  ASSERT_TRUE(found);
+  EXPECT_EQ((*found)->className(), sym(L"fog"));
+}
+
+// A fixed-shape key given more values than its shape takes reads the first
+// ones and says how many it held, as a shorter one is refused and said.
+TEST_F(WorldMistakes, AFixedShapeOfTooManyValuesIsSaidOnce) {
+  std::wstring many(L"[0 1 0");
+  for (int i = 3; i < 100000; ++i)
+    many += L" 0";
+  many += L"]";
+  struct Case {
+    const wchar_t *source;
+    const char *warning;
+  };
+  const Case cases[] = {
+      {L"(sunDirection: @)",
+       "test/world.!: World test: \"sunDirection\" holds 100000 values, not 3; the first 3 are "
+       "read"},
+      {L"(sunLight: @)",
+       "test/world.!: World test: \"sunLight\" holds 100000 values, not 4; the first 4 are read"},
+      {L"(scene: (children: [(class: light: name: l: transform: (translation: @))]))",
+       "test/world.!: light l transform: \"translation\" holds 100000 values, not 3"},
+      {L"(scene: (children: [(class: light: name: l: light: (ambient: @))]))",
+       "test/world.!: Light l: \"ambient\" holds 100000 values, not 4"},
+      {L"(scene: (children: [(class: clipPlane: name: c: plane: @)]))",
+       "test/world.!: Clip plane c: \"plane\" holds 100000 values, not 4"},
+      {L"(scene: (children: [(class: path: name: p: spline: (type: bSpline3D: points: [@]))]))",
+       "test/world.!: Path p spline: \"points\" element 0 holds 100000 values, not 3"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(narrow(String(c.source)));
+    std::wstring source = c.source;
+    source.replace(source.find(L"@"), 1, many);
+    quip::Dictionary d = dictionaryOf(source.c_str());
+    testing::internal::CaptureStderr();
+    world.read(d);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(log, c.warning), 1u) << log.substr(0, 2000);
+    EXPECT_EQ(occurrences(log, "WARNING"), 1u) << log.substr(0, 2000);
+  }
+  EXPECT_EQ(world.sunDirection(), math::Vector3(0, 1, 0));
+}
+
+// A name of a million characters is cut in every line that shows it, and
+// the line still names the world's file.
+TEST_F(WorldMistakes, ALongNameIsCutInTheLinesThatShowIt) {
+  const Symbol name = Symbol::intern(String(std::wstring(1u << 20, L'n').c_str()));
+  struct Case {
+    const wchar_t *source;
+    const wchar_t *key;
+    const char *warning;
+  };
+  const Case cases[] = {
+      {L"(class: trackingCameraController: name: chase: target: @)", L"target",
+       "test/world.!: Tracking camera controller chase: \"target\" names no object"},
+      {L"(class: actor: name: @ controller: (class: robot:))", L"name",
+       "\"controller\" has the unknown class"},
+      {L"(class: actor: name: a: controller: (class: @))", L"class",
+       "\"controller\" has the unknown class"},
+      {L"(class: light: name: l: children: [(class: @)])", L"class", "has the unknown class"},
+      {L"(class: obstacle: name: o: definition: @)", L"definition", "no obstacle definition named"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(narrow(String(c.source)));
+    std::wstring source = c.source;
+    source.replace(source.find(L"@"), 1, L"placeholder:");
+    quip::Dictionary d = dictionaryOf(source.c_str());
+    // The long name in place of the placeholder, wherever it is.
+    std::function<void(quip::Dictionary)> put = [&](quip::Dictionary at) {
+      std::vector<Symbol> keys;
+      at.forEach([&](Symbol key, const quip::Token &value) {
+        if (value.isSymbol() && value.symbol() == sym(L"placeholder"))
+          keys.push_back(key);
+        else if (value.isDictionary())
+          put(value.dictionary());
+        else if (value.isArray())
+          for (uint32_t i = 0; i < value.array().count(); ++i)
+            if (value.array()[i].isDictionary())
+              put(value.array()[i].dictionary());
+      });
+      for (Symbol key : keys)
+        at.set(key, quip::Token(name, false));
+    };
+    put(d);
+    quip::Dictionary scene = dictionaryOf(L"(scene: (children: [0]))");
+    scene.lookup(sym(L"scene"))
+        ->dictionary()
+        .lookup(sym(L"children"))
+        ->array()
+        .set(quip::Token(d), 0);
+    testing::internal::CaptureStderr();
+    world.read(scene);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(log, c.warning), 1u) << log.substr(0, 2000);
+    EXPECT_LT(log.size(), 20000u);
+    for (const std::string &warning : warningsOf(log))
+      EXPECT_NE(warning.find("test/world.!"), std::string::npos) << warning.substr(0, 2000);
+  }
 }

@@ -198,6 +198,53 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, float bol
   return true;
 }
 
+void haloFont(const FontAtlas &plain, int full, int fade, math::PackedColor colour,
+              FontAtlas &out) {
+  const int reach = full + fade;
+  out.cells = plain.cells;
+  for (GlyphCell &cell : out.cells) {
+    cell.width += 2 * reach;
+    cell.height += 2 * reach;
+  }
+  int side = int(plain.pixels.width());
+  while (!place(out.cells, side))
+    side *= 2;
+  out.ascent = plain.ascent + reach;
+  out.descent = plain.descent + reach;
+  out.rim = 0;
+  out.tight = plain.tight;
+  out.reach = reach;
+  out.pixels.create(uint32_t(side), uint32_t(side), PixelBuffer::RGBA8888);
+  out.pixels.fill(colour.r, colour.g, colour.b, 0);
+  auto coverage = [&plain](const GlyphCell &cell, int x, int y) -> float {
+    if (x < 0 || y < 0 || x >= cell.width || y >= cell.height)
+      return 0.0f;
+    uint8_t r, g, b, a;
+    plain.pixels.getPixel(uint32_t(cell.x + x), uint32_t(cell.y + y), r, g, b, a);
+    return float(a) / 255.0f;
+  };
+  // Opaque near a stroke, as much as the stroke covers its pixel.
+  auto strength = [full, fade](float distance) {
+    if (distance <= float(full))
+      return 1.0f;
+    return std::max(0.0f, float(full + fade) - distance) / float(std::max(fade, 1));
+  };
+  for (size_t i = 0; i < out.cells.size(); ++i) {
+    const GlyphCell &from = plain.cells[i], &to = out.cells[i];
+    for (int y = 0; y < to.height; ++y)
+      for (int x = 0; x < to.width; ++x) {
+        float halo = 0.0f;
+        for (int dy = -reach; dy <= reach; ++dy)
+          for (int dx = -reach; dx <= reach; ++dx)
+            halo = std::max(halo, coverage(from, x - reach + dx, y - reach + dy) *
+                                      strength(std::sqrt(float(dx * dx + dy * dy))));
+        if (halo > 0.0f)
+          out.pixels.setPixel(uint32_t(to.x + x), uint32_t(to.y + y), colour.r, colour.g, colour.b,
+                              uint8_t(std::lround(255.0f * std::min(halo, 1.0f))));
+      }
+  }
+}
+
 bool rasterizeText(const String &fontPath, const TextPicture &picture, PixelBuffer &out,
                    String &reason) {
   std::vector<unsigned char> bytes;

@@ -31,6 +31,9 @@ struct FontAtlas {
   // Whether neighbours' rims overlap wholly, so that the letters stand as
   // far apart as the plain font's; else they stand one rim further.
   bool tight = false;
+  // How far the cells reach left of the pen and below the line: a glow's
+  // cells hold the plain glyph's with that many pixels round them.
+  int reach = 0;
 };
 
 // False, with the reason, when the font file cannot be read or used, or the
@@ -42,6 +45,15 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas
 // pixel), within the glyph's cell.
 bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, float bolder, FontAtlas &out,
                    String &reason);
+
+// A halo round each glyph of a plain font, drawn under a text as the
+// text's background: of the colour, as opaque as the glyph's strokes
+// within `full` pixels of them (and under them), fading out over the next
+// `fade` pixels. A light one lifts words off a ground too near their own
+// colour, a dark one is a rim to read light words on. Its cells are the
+// plain ones grown by full + fade on every side, so that drawn with the
+// plain font's advances it lies round its letters.
+void haloFont(const FontAtlas &plain, int full, int fade, math::PackedColor colour, FontAtlas &out);
 
 // A word or line drawn once as a picture: the text in the font at the pixel
 // height, the fill colour inside the glyphs and a rim of the rim colour,

@@ -38,8 +38,9 @@ quip::Token glyphList(const FontAtlas &atlas, Symbol textureName) {
     glyph.centered = false;
     glyph.size = math::Vector2(float(cell.width), float(cell.height));
     glyph.setSubRect(cell.x, cell.x + cell.width, cell.y, cell.y + cell.height);
-    // The origin from the cell's bottom; the font adds the baseline.
-    glyph.storedOrigin = math::Vector2(0.0f, 0.0f);
+    // The origin from the cell's bottom; the font adds the baseline. A
+    // glow's cells start left of the pen.
+    glyph.storedOrigin = math::Vector2(float(atlas.reach), 0.0f);
     quip::Dictionary billboard;
     glyph.write(billboard);
     // The cell in whole pixels: printed texture coordinates would round.

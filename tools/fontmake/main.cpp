@@ -3,7 +3,7 @@
 // makes the game's seven fonts and its text pictures from it, packs their
 // atlases and the pictures beside the textures TEXTURESCRIPT lists into the
 // running target's texture file, and writes DATAROOT/config/fonts.! (the
-// seven and "fontSystemWhite") and each font's glyph file.
+// seven, "fontSystemWhite" and the halos) and each font's glyph file.
 
 #include "FontRaster.h"
 #include "FontScripts.h"
@@ -20,9 +20,9 @@ namespace {
 // pixels right of the pin in the globe's middle, keeps inside the screen;
 // "fontMediumStroke", the scores panel's type, so that its longest message
 // takes two lines between its place and the page's buttons. The stroked
-// fonts have a dark rim; so has "fontSmall", whose grey and coloured lines
-// lie on light pages and dark ones alike, its letters as far apart as
-// without it, so that its lines keep their length. "font" is a little
+// fonts have a dark rim; "fontSmall", whose grey and coloured lines lie on
+// light pages and dark ones alike, has one of its own to draw under the
+// lines that need it (see the halos below). "font" is a little
 // bolder, so that its captions keep their colour on buttons drawn smaller,
 // and "fontMediumStroke" bolder still, in a rim 2 pixels deep: its white
 // letters lie on the cream score pages, as light as they are, where a
@@ -40,7 +40,7 @@ struct FontSpec {
 };
 const FontSpec fonts[] = {
     {L"font", L"fontDejaVuSans", 18.0f, 0, false, 0.25f},
-    {L"fontSmall", L"fontDejaVuSansSmall", 13.0f, 1, true},
+    {L"fontSmall", L"fontDejaVuSansSmall", 13.0f, 0},
     {L"fontSystem", L"fontDejaVuSansSystem", 12.0f, 0},
     {L"fontMedium", L"fontDejaVuSansMedium", 17.0f, 0},
     {L"fontBig", L"fontDejaVuSansBig", 32.0f, 0},
@@ -152,6 +152,57 @@ bool splitSystemFont(container::Vector<fontmake::MadeFont> &madeFonts,
   return false;
 }
 
+// A font's atlas packed as a texture of its own, and the font filed under
+// its name with it.
+void fileFont(const wchar_t *name, const String &texture, fontmake::FontAtlas &atlas,
+              texpack::MadeTexture &packed, container::Vector<const texpack::MadeTexture *> &made,
+              container::Vector<fontmake::MadeFont> &madeFonts) {
+  packed.name = texture;
+  packed.pixels.copy(atlas.pixels);
+  made.push(&packed);
+  fontmake::MadeFont font;
+  font.name = Symbol::intern(name);
+  font.texture = Symbol::intern(texture);
+  font.atlas = &atlas;
+  madeFonts.push(font);
+}
+
+// Halos drawn under a font's texts as their background font: "fontMediumGlow",
+// a soft white light round each letter of "fontMedium", under the options
+// page's switches, whose blue lies too near the sky's to stand out by
+// itself; "fontSmallRim", a dark rim round each letter of "fontSmall", for
+// its grey and light lines on the pale score pages. Dark words in
+// "fontSmall" go without it, crisp: a rim as dark as their strokes would
+// only blur them.
+struct HaloSpec {
+  const wchar_t *font;
+  const wchar_t *name;
+  const wchar_t *suffix;
+  int full, fade;
+  math::PackedColor colour;
+};
+const HaloSpec halos[] = {
+    {L"fontMedium", L"fontMediumGlow", L"Glow", 4, 2, White},
+    {L"fontSmall", L"fontSmallRim", L"Rim", 2, 1, math::PackedColor{0, 0, 0, 255}},
+};
+constexpr uint32_t haloCount = sizeof(halos) / sizeof(halos[0]);
+
+// The halos of the fonts made, each a font of its own on an atlas of its own.
+void addHalos(container::Vector<fontmake::MadeFont> &madeFonts, fontmake::FontAtlas *atlases,
+              texpack::MadeTexture *textures,
+              container::Vector<const texpack::MadeTexture *> &made) {
+  const uint32_t plainCount = madeFonts.size();
+  for (uint32_t h = 0; h < haloCount; ++h)
+    for (uint32_t i = 0; i < plainCount; ++i) {
+      if (madeFonts[i].name != Symbol::intern(halos[h].font))
+        continue;
+      fontmake::haloFont(*madeFonts[i].atlas, halos[h].full, halos[h].fade, halos[h].colour,
+                         atlases[h]);
+      fileFont(halos[h].name, String(madeFonts[i].texture.text()) + halos[h].suffix, atlases[h],
+               textures[h], made, madeFonts);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -176,18 +227,14 @@ int main(int argc, char **argv) {
       return 1;
     }
     atlases[i].tight = fonts[i].tight;
-    textures[i].name = fonts[i].texture;
-    textures[i].pixels.copy(atlases[i].pixels);
-    made.push(&textures[i]);
-    fontmake::MadeFont font;
-    font.name = Symbol::intern(fonts[i].name);
-    font.texture = Symbol::intern(fonts[i].texture);
-    font.atlas = &atlases[i];
-    madeFonts.push(font);
+    fileFont(fonts[i].name, String(fonts[i].texture), atlases[i], textures[i], made, madeFonts);
   }
   texpack::MadeTexture systemWhite;
   if (splitSystemFont(madeFonts, textures.get(), systemWhite))
     made.push(&systemWhite);
+  std::unique_ptr<fontmake::FontAtlas[]> haloAtlases(new fontmake::FontAtlas[haloCount]);
+  std::unique_ptr<texpack::MadeTexture[]> haloTextures(new texpack::MadeTexture[haloCount]);
+  addHalos(madeFonts, haloAtlases.get(), haloTextures.get(), made);
   constexpr uint32_t pictureCount = sizeof(textPictures) / sizeof(textPictures[0]);
   std::unique_ptr<texpack::MadeTexture[]> pictures(new texpack::MadeTexture[pictureCount]);
   for (uint32_t i = 0; i < pictureCount; ++i) {

@@ -75,13 +75,13 @@ void addHazards(const LevelPlan &plan, Level &level) {
   for (const auto &[column, row] : plan.chomps) {
     auto *chomp = new Chomp(level);
     chomp->setCell(math::Vector2i(column, row));
-    level.addChomp(chomp);
+    level.objects().add(chomp);
   }
   for (const PlannedFire &planned : plan.fires) {
     auto *fire = new Fire(level);
     fire->setSpokes(Level::cellCentre(math::Vector2i(planned.column, planned.row)), planned.speed,
                     planned.length, planned.phase, planned.spokes);
-    level.addFire(fire);
+    level.objects().add(fire);
   }
   for (const PlannedBug &planned : plan.moneyBugs) {
     container::Vector<math::Vector2> path;
@@ -91,7 +91,7 @@ void addHazards(const LevelPlan &plan, Level &level) {
     }
     auto *bug = new MoneyBug(level);
     bug->setPath(path, planned.closed);
-    level.addMoneyBug(bug);
+    level.objects().add(bug);
   }
 }
 
@@ -163,7 +163,7 @@ std::string buildLevel(const LevelPlan &plan, Level &level) {
     writeFloor(room, area);
   }
   for (const CellRect &pool : plan.lavas)
-    level.addLava(makeLava(level, pool));
+    level.objects().add(makeLava(level, pool));
   addHazards(plan, level);
   for (const LevelPlan::Door &planned : plan.doors) {
     auto *door = new Door(level);
@@ -171,12 +171,12 @@ std::string buildLevel(const LevelPlan &plan, Level &level) {
     door->setEndA(Level::cellCentre(math::Vector2i(planned.fromColumn, planned.fromRow)));
     door->setEndB(Level::cellCentre(math::Vector2i(planned.toColumn, planned.toRow)));
     door->reset();
-    level.addDoor(door);
+    level.objects().add(door);
   }
   for (const auto &[column, row] : plan.switches) {
     auto *pad = new Switch(level);
     pad->setCell(math::Vector2i(column, row));
-    level.addSwitch(pad);
+    level.objects().add(pad);
   }
   for (const LevelPlan::Gate &planned : plan.gates) {
     auto *gate = new Gate(level);
@@ -186,7 +186,7 @@ std::string buildLevel(const LevelPlan &plan, Level &level) {
     for (uint32_t i = 0; i < Gate::stateCount; ++i)
       gate->setDuration(i, planned.durations[i]);
     gate->startAtPhase();
-    level.addGate(gate);
+    level.objects().add(gate);
   }
   // Worms and tar balls stand on floor; a tar takes the floor area of its
   // cell, so the floor areas come first.
@@ -194,7 +194,8 @@ std::string buildLevel(const LevelPlan &plan, Level &level) {
     if (plan.roomAt(placed.column, placed.row) < 0)
       return "a worm off the floor at (" + std::to_string(placed.column) + ", " +
              std::to_string(placed.row) + ")";
-    level.addWorm(new Worm(level))
+    level.objects()
+        .add(new Worm(level))
         ->setup(Level::cellCentre(math::Vector2i(placed.column, placed.row)), placed.angle,
                 placed.segments, placed.extended);
   }
@@ -203,13 +204,13 @@ std::string buildLevel(const LevelPlan &plan, Level &level) {
       return "a tar ball off the floor at (" + std::to_string(placed.column) + ", " +
              std::to_string(placed.row) + ")";
     auto *tar = new TarBall(level);
-    level.addTarBall(tar);
+    level.objects().add(tar);
     tar->place(math::Vector2i(placed.column, placed.row), placed.atoms);
   }
   for (const CellRect &area : plan.secrets)
-    level.addSecret(makeSecret(level, area));
+    level.objects().add(makeSecret(level, area));
   for (const auto &path : plan.tubes)
-    level.addTube(makeTube(level, path));
+    level.objects().add(makeTube(level, path));
   return std::string();
 }
 

@@ -306,12 +306,13 @@ template <typename List> bool first(List &list, math::Vector3 &at) {
 }
 
 const Kind kinds[] = {
-    {"lava", [](Level &l, math::Vector3 &at) { return first(l.lavas(), at); }},
-    {"fire", [](Level &l, math::Vector3 &at) { return first(l.fires(), at); }},
-    {"chomp", [](Level &l, math::Vector3 &at) { return first(l.chomps(), at); }},
-    {"moneyBug", [](Level &l, math::Vector3 &at) { return first(l.moneyBugs(), at); }},
-    {"worm", [](Level &l, math::Vector3 &at) { return first(l.worms(), at); }},
-    {"tarBall", [](Level &l, math::Vector3 &at) { return first(l.tarBalls(), at); }},
+    {"lava", [](Level &l, math::Vector3 &at) { return first(l.objects().all<Lava>(), at); }},
+    {"fire", [](Level &l, math::Vector3 &at) { return first(l.objects().all<Fire>(), at); }},
+    {"chomp", [](Level &l, math::Vector3 &at) { return first(l.objects().all<Chomp>(), at); }},
+    {"moneyBug",
+     [](Level &l, math::Vector3 &at) { return first(l.objects().all<MoneyBug>(), at); }},
+    {"worm", [](Level &l, math::Vector3 &at) { return first(l.objects().all<Worm>(), at); }},
+    {"tarBall", [](Level &l, math::Vector3 &at) { return first(l.objects().all<TarBall>(), at); }},
 };
 
 // The first level of the catalogue that holds the kind, started; false when

@@ -7,6 +7,7 @@
 #include "file/FileStatus.h"
 #include "file/PosixDirectory.h"
 #include "quip/FrameworkManager.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 
 #include <memory>
@@ -39,6 +40,9 @@ bool compileSkeletons(Database &database, const String &root, container::Vector<
     String directory, base, extension;
     splitPath(String(file.text()), directory, base, extension);
     const String path = folder + L"/" + file.text();
+    // What the source names and cannot be found, or holds of a wrong type,
+    // is said under its file.
+    quip::ReadContext reading(path);
     quip::Token value = quip::evaluateWithFramework(&database, path);
     if (!value.isDictionary()) {
       reason = path + L": not a skeleton dictionary";

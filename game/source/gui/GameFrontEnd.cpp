@@ -1,6 +1,11 @@
 #include "tumblix/gui/GameFrontEnd.h"
 
 #include "gui/PageFactory.h"
+#include "texture/Texture.h"
+#include "texture/TextureManager.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/media/GameTexture.h"
+#include "tumblix/gui/DrawingWarmUp.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/PageHome.h"
 #include "tumblix/gui/PageKit.h"
@@ -8,6 +13,7 @@
 #include "tumblix/scores/Server.h"
 #include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
+#include "video/Canvas.h"
 
 GameFrontEnd *GameFrontEnd::instance() { return dynamic_cast<GameFrontEnd *>(installed()); }
 
@@ -33,7 +39,18 @@ void GameFrontEnd::skipTitleStart() {
 
 void GameFrontEnd::requestServerAddress() { Server::requestAddressLookup(); }
 
-void GameFrontEnd::createGlobe() { video::Globe::instance(); }
+// The level previews are large (each of forty levels drawn in detail): read
+// at first use, the loading page's first frame would wait for them. The
+// renderer learns every way the game draws (see DrawingWarmUp.h).
+void GameFrontEnd::prepareDrawing() {
+  video::Globe::instance();
+  if (TextureManager *textures = gameTextures())
+    for (uint32_t level : {0u, 40u})
+      textures->getTexture(Engine::levelPreviewRect(level).texture)->load();
+  if (video::Canvas *canvas = video::Canvas::instance())
+    GUI::warmUpDrawing(*canvas);
+  m_drawingPrepared = true;
+}
 
 void GameFrontEnd::update(float dt) {
   m_tester.update(dt);
@@ -44,6 +61,9 @@ void GameFrontEnd::update(float dt) {
 void GameFrontEnd::windowResized() {
   if (video::Globe::exists())
     video::Globe::instance().resetZoom();
+  // The new window's renderer holds no texture and knows no way of drawing.
+  if (m_drawingPrepared)
+    prepareDrawing();
 }
 
 void GameFrontEnd::end() {

@@ -26,7 +26,7 @@ public:
   void skipTitleStart() override;
   bool testerActive() const override { return m_tester.enabled; }
   void requestServerAddress() override;
-  void createGlobe() override;
+  void prepareDrawing() override;
   void update(float dt) override;
   void windowResized() override;
   void end() override;
@@ -37,4 +37,6 @@ public:
 private:
   GlobalCoords m_coords;
   Tester m_tester;
+  // Readied once: a new window is readied again.
+  bool m_drawingPrepared = false;
 };

@@ -7,6 +7,7 @@
 #include "math/Scalar.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/GlobalCoords.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/LocalData.h"
@@ -702,6 +703,8 @@ void GlobalScores::bindFonts() {
   m_message.format().setFont(n.fontMediumStroke);
   m_message.relayout();
   m_statusText.format().setFont(n.fontSmall);
+  // Its grey lies on the pale pages: a dark rim carries it.
+  setSmallRim(m_statusText.format());
   m_fontsBound = true;
 }
 

@@ -3,6 +3,7 @@
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
 #include "gui/ButtonListener.h"
+#include "gui/Label.h"
 #include "gui/Page.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
@@ -26,6 +27,12 @@ Box *addOptionsBackground(Page *page) {
   Box *box = addScreenBox(page, deep);
   box->setGradient(deep, pale, deep, pale);
   return box;
+}
+
+void addGlowUnder(Label *label) {
+  static const Symbol glow = Symbol::intern(L"fontMediumGlow");
+  if (label)
+    setHalo(label->text().format(), glow, math::Color(1.0f, 1.0f, 1.0f, 0.8f));
 }
 
 GameButton *addOptionsMenuButton(Page *page, ButtonListener *listener, float x, float y) {

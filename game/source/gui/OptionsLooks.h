@@ -9,6 +9,7 @@ namespace GUI {
 class Box;
 class ButtonListener;
 class GameButton;
+class Label;
 class Page;
 
 // The gradient's two colours, the deeper one first.
@@ -19,6 +20,10 @@ math::Color optionsPaleColor();
 void setOptionsTransitions(Page *page);
 // A full-window box whose corners alternate the deep and the pale colour.
 Box *addOptionsBackground(Page *page);
+// A soft white light drawn under the label's letters ("fontMediumGlow", for
+// words in "fontMedium"): the switches' words are of a blue too near the
+// sky's to stand out by themselves.
+void addGlowUnder(Label *label);
 // "Menu" on the small splat, plum and white, bouncing in and shrinking out,
 // heard by the listener.
 GameButton *addOptionsMenuButton(Page *page, ButtonListener *listener, float x, float y);

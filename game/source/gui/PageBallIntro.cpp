@@ -8,6 +8,7 @@
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/LevelTitleCard.h"
 #include "tumblix/gui/PageKit.h"
+#include "tumblix/gui/TitleCard.h"
 #include "video/Window.h"
 
 namespace GUI {
@@ -25,8 +26,7 @@ PageBallIntro::PageBallIntro() {
   const float y0 = size.y - 120.0f;
   const math::Color skyBlue = skyBlueColor();
 
-  m_card = addSkeleton(this, cx, y0, SYM(L"titleCardEnter"), true);
-  m_card->setScale(math::Vector2(size.x / 320.0f, 1.0f));
+  m_card = addTitleCard(this, cx, y0, SYM(L"titleCardEnter"));
   m_levelLabel = addLabel(this, cx, y0 + 45.0f, n.fonts.font, skyBlue);
   m_scoreLabel = addLabel(this, cx, y0 + 20.0f, n.fonts.fontSmall, skyBlue);
   m_ballMeter = new BallMeter;

@@ -8,6 +8,9 @@
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/WidgetMakers.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
+#include "text/TextFormat.h"
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/PlainButton.h"
 
@@ -87,7 +90,8 @@ PlainButton *addPlainButton(Widget *parent, uint32_t shape, const String &text, 
 }
 
 CheckButton *addCheckButton(Widget *parent, float x, float y, const String &text, Symbol font,
-                            const math::Color &labelColor, const math::Color &imageColor) {
+                            const math::Color &labelColor, const math::Color &imageColor,
+                            Label **labelOut) {
   static const Symbol checkBox = Symbol::intern(L"checkBox");
   static const Symbol checkMark = Symbol::intern(L"checkMark");
   Label *label = addLabel(parent, x + 32.0f, y, font, labelColor, text);
@@ -109,7 +113,23 @@ CheckButton *addCheckButton(Widget *parent, float x, float y, const String &text
   hit->set(-32.0f, -24.0f, label->text().width() + 64.0f, 48.0f);
   check->setHitArea(hit);
   parent->addChild(check);
+  if (labelOut)
+    *labelOut = label;
   return check;
+}
+
+void setHalo(text::TextFormat &format, Symbol haloFont, const math::Color &colour) {
+  Database *database = Database::current();
+  FontFactory *fonts = database ? FontFactory::of(*database) : nullptr;
+  if (Font *halo = fonts ? fonts->font(haloFont) : nullptr) {
+    format.setBackground(halo);
+    format.backgroundColor = colour;
+  }
+}
+
+void setSmallRim(text::TextFormat &format) {
+  static const Symbol rim = Symbol::intern(L"fontSmallRim");
+  setHalo(format, rim, math::Color(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void addBounceIn(Widget *widget, int state, float delay, float duration, float scale) {

@@ -1,7 +1,8 @@
 #pragma once
 // What every page of the game is built with: the names of the layers,
 // fonts, pages and button pictures they share, the makers of their buttons
-// and check boxes, and the scale animations of their widgets. The pages
+// and check boxes, the halos under words, and the scale animations of their
+// widgets. The pages
 // include this, never the page lists (GamePages.h), which include them all.
 
 #include "math/Color.h"
@@ -10,10 +11,15 @@
 
 #include <cstdint>
 
+namespace text {
+class TextFormat;
+}
+
 namespace GUI {
 
 class CheckButton;
 class GameButton;
+class Label;
 class PlainButton;
 class Widget;
 
@@ -63,9 +69,18 @@ PlainButton *addPlainButton(Widget *parent, uint32_t shape, const String &text, 
 // It takes touches on its label too: its hit area runs from (-32, -24), the
 // text's width + 64 wide and 48 high. The label is the parent's child, the
 // check button is added after it, checked, and returned: the caller sets
-// and reads its state.
+// and reads its state. The label is handed out when asked for.
 CheckButton *addCheckButton(Widget *parent, float x, float y, const String &text, Symbol font,
-                            const math::Color &labelColor, const math::Color &imageColor);
+                            const math::Color &labelColor, const math::Color &imageColor,
+                            Label **labelOut = nullptr);
+
+// Words drawn over a halo, the font of that name drawn under them as their
+// background, in the colour: a light glow or a dark rim that fontmake
+// makes round each letter of the words' font, so that they read on a
+// ground near their own colour.
+void setHalo(text::TextFormat &format, Symbol haloFont, const math::Color &colour);
+// The dark rim of "fontSmall" ("fontSmallRim") under the format's words.
+void setSmallRim(text::TextFormat &format);
 
 // Widgets have no scale of their own: a page's widget is scaled by its state
 // animations. In the state, the widget grows from 0 to the scale after the

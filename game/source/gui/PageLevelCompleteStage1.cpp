@@ -14,6 +14,7 @@
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/LevelInPlay.h"
 #include "tumblix/gui/PageKit.h"
+#include "tumblix/gui/TitleCard.h"
 #include "tumblix/scores/ScoreTexts.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
@@ -65,8 +66,7 @@ PageLevelCompleteStage1::PageLevelCompleteStage1() {
                    makeBounceChannel(-300.0f, 0.0f, 300.0f, 0.5f, EASE_IN_OUT, 0.1f));
   m_card->setAnimation(ENTER, rise);
 
-  m_cardSkeleton = addSkeleton(m_card, 0.0f, 0.0f, SYM(L"titleCardLevelComplete"), true);
-  m_cardSkeleton->setScale(math::Vector2(size.x / 320.0f, 1.0f));
+  m_cardSkeleton = addTitleCard(m_card, 0.0f, 0.0f, SYM(L"titleCardLevelComplete"));
 
   const math::Color cyan = cyanColor();
   const math::Color white = math::Color::white;

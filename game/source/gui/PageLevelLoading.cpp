@@ -16,6 +16,7 @@
 #include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
+#include "video/Canvas.h"
 #include "video/Window.h"
 
 #include <algorithm>
@@ -27,6 +28,33 @@ namespace {
 constexpr int LINEAR = 1, EASE_IN_OUT = 2;
 // How long the page shows, once in, before the level loads.
 constexpr float SHOWN_BEFORE_LOAD = 0.4f;
+
+// The preview, fitted to the window whole, over a dimmed copy of itself as
+// large as covers the window: a window of another shape than the preview's
+// shows the copy's sides along its own, not the black under them.
+class CoveredPreview : public Image {
+public:
+  // The copy's size against the preview's; 1 draws no copy.
+  void setCover(float cover) { m_cover = cover; }
+
+protected:
+  void draw(video::Canvas &canvas) override {
+    Billboard2D *picture = billboard();
+    if (picture && m_cover > 1.0f) {
+      canvas.pushMatrix();
+      canvas.scale(m_cover, m_cover);
+      canvas.pushColor();
+      canvas.multiplyColor(math::Color(0.55f, 0.55f, 0.55f, 1.0f));
+      picture->render(canvas);
+      canvas.popColor();
+      canvas.popMatrix();
+    }
+    Image::draw(canvas);
+  }
+
+private:
+  float m_cover = 1.0f;
+};
 
 Box *addCover(Widget *parent, float alpha) {
   Box *cover = addScreenBox(parent, math::Color(0.0f, 0.0f, 0.0f, alpha));
@@ -50,7 +78,10 @@ PageLevelLoading::PageLevelLoading() {
   addCover(this, 1.0f);
 
   static const Symbol firstPreviews = Symbol::intern(L"levelPreviews0");
-  m_preview = addImage(this, centre.x, centre.y, firstPreviews);
+  m_preview = new CoveredPreview;
+  m_preview->setPosition(centre);
+  m_preview->setBillboard(new Billboard2D(Database::current(), firstPreviews));
+  addChild(m_preview);
   auto *in = new Definition;
   in->setChannel(Definition::TRANSLATION_Y, makeChannel(-10.0f, 0.0f, 10.0f, 0.4f, EASE_IN_OUT));
   in->setChannel(Definition::uniformScaleName(),
@@ -77,6 +108,8 @@ void PageLevelLoading::afterEnter() {
   const float fit = std::min(size.x / r.width, size.y / r.height);
   picture->size = math::Vector2(r.width * fit, r.height * fit);
   picture->centered = true;
+  const float cover = std::max(size.x / r.width, size.y / r.height);
+  static_cast<CoveredPreview *>(m_preview)->setCover(cover / fit);
 }
 
 void PageLevelLoading::update(float dt) {

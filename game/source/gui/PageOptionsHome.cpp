@@ -41,10 +41,13 @@ PageOptionsHome::PageOptionsHome() {
   m_reset = addPlainButton(this, RECTANGLE, String(L"Reset game"), cx - 75.0f, 0.65f * h, 120.0f);
   m_help = addPlainButton(this, RECTANGLE, String(L"Help"), cx + 75.0f, 0.65f * h, 120.0f);
   m_calibrate = addPlainButton(this, RECTANGLE, String(L"Calibrate Tilt"), cx, 0.55f * h, 270.0f);
+  Label *soundLabel = nullptr, *postLabel = nullptr;
   m_sound = addCheckButton(this, cx - 110.0f, 0.45f * h, String(L"Sound"), n.fonts.fontMedium,
-                           checkColor, checkColor);
+                           checkColor, checkColor, &soundLabel);
   m_post = addCheckButton(this, cx - 110.0f, 0.35f * h, String(L"Post scores to globe"),
-                          n.fonts.fontMedium, checkColor, checkColor);
+                          n.fonts.fontMedium, checkColor, checkColor, &postLabel);
+  addGlowUnder(soundLabel);
+  addGlowUnder(postLabel);
   for (Button *button :
        std::initializer_list<Button *>{m_saved, m_reset, m_help, m_calibrate, m_sound, m_post})
     button->addListener(this);

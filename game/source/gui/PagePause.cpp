@@ -12,6 +12,7 @@
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/LevelTitleCard.h"
 #include "tumblix/gui/PageKit.h"
+#include "tumblix/gui/TitleCard.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
@@ -32,8 +33,7 @@ PagePause::PagePause() {
 
   addScreenBox(this, math::Color(0.0f, 0.0f, 0.0f, 0.5f));
   static const Symbol cardName = Symbol::intern(L"titleCardEnter");
-  m_card = addSkeleton(this, cx, y0, cardName, true);
-  m_card->setScale(math::Vector2(w / 320.0f, 1.0f));
+  m_card = addTitleCard(this, cx, y0, cardName);
   addLabel(this, cx, y0 + 65.0f, n.fonts.font, skyBlue, String(L"PAUSE"));
   m_levelLabel = addLabel(this, cx, y0 + 30.0f, n.fonts.font, skyBlue);
   m_scoreLabel = addLabel(this, cx, y0 + 10.0f, n.fonts.fontSmall, skyBlue);

@@ -55,6 +55,8 @@ PageSavedScores::PageSavedScores() {
   m_band->setSize(math::Vector2(w, 36.0f));
   m_date = addLabel(this, cx, 160.0f, n.fonts.fontMedium, math::Color::white);
   m_time = addLabel(this, cx, 140.0f, n.fonts.fontSmall, math::Color::white);
+  // White on a half-dark band over the light page: a dark rim carries it.
+  setSmallRim(m_time->text().format());
 
   m_menu = addGameButton(this, cx, 30.0f, n.pictures.splatSmall, n.fonts.fontMedium,
                          String(L"Menu"), plumColor(), math::Color::white);

@@ -40,21 +40,21 @@ TEST(HazardFrame, AFrameAmongTheHazardsAllocatesNothing) {
   ASSERT_TRUE(level->blockGrid().read(ring));
   auto *chomp = new Chomp(*level);
   chomp->setCell(math::Vector2i(0, 3));
-  level->addChomp(chomp);
+  level->objects().add(chomp);
   auto *fire = new Fire(*level);
   fire->setSpokes(math::Vector3(-10.0f, -10.0f, 0.0f), 120.0f, 3.0f, 0.0f, 3);
-  level->addFire(fire);
+  level->objects().add(fire);
   auto *loop = new MoneyBug(*level);
   loop->setPath(pathOf({{8.0f, -8.0f}, {12.0f, -8.0f}, {12.0f, -12.0f}}), true);
-  level->addMoneyBug(loop);
+  level->objects().add(loop);
   auto *line = new MoneyBug(*level);
   line->setPath(pathOf({{-12.0f, 8.0f}, {-8.0f, 12.0f}}), false);
-  level->addMoneyBug(line);
+  level->objects().add(line);
   level->camera().setPosition(math::Vector3(0.0f, 0.0f, 55.0f));
   level->refreshVisibleRectangle();
   level->setState(Level::PLAYING);
-  level->chomps().resetAll();
-  level->fires().resetAll();
+  level->objects().resetAll<Chomp>();
+  level->objects().resetAll<Fire>();
   Ball &ball = level->ball();
   ball.setState(Ball::PLAYING);
 
@@ -78,7 +78,7 @@ TEST(HazardFrame, AFrameAmongTheHazardsAllocatesNothing) {
   EXPECT_EQ(allocationCount, 0);
   EXPECT_EQ(chomp->state(), Chomp::EXTENDED);
   EXPECT_EQ(fire->state(), Fire::TURNING);
-  EXPECT_EQ(level->moneyBugs().size(), 2u);
+  EXPECT_EQ(level->objects().all<MoneyBug>().size(), 2u);
   EXPECT_EQ(ball.state(), unsigned(Ball::PLAYING));
   EXPECT_EQ(level->state(), Level::PLAYING);
 
@@ -94,7 +94,7 @@ TEST(HazardFrame, AWormsFirstTapAllocatesNothing) {
   auto *engine = new Engine;
   engine->setState(Engine::PLAYING);
   auto *level = new Level(engine);
-  Worm *worm = level->addWorm(new Worm(*level));
+  Worm *worm = level->objects().add(new Worm(*level));
   worm->setup(math::Vector3(3.0f, 6.0f, 0.0f), 90.0f, 4, true);
   level->setState(Level::PLAYING);
   Ball &ball = level->ball();

@@ -74,7 +74,7 @@ TEST(LevelDrawing, AFrameOfPlayDrawnAllocatesNothing) {
   auto *level = new Level(engine);
   file::BufferBinary ring = blockRingLayout();
   ASSERT_TRUE(level->blockGrid().read(ring));
-  level->addLava(pool(*level));
+  level->objects().add(pool(*level));
   level->camera().setPosition(math::Vector3(0.0f, 0.0f, 55.0f));
   level->refreshVisibleRectangle();
   level->setState(Level::PLAYING);
@@ -100,9 +100,9 @@ TEST(LevelDrawing, AFrameOfPlayDrawnAllocatesNothing) {
     ball.setPosition(math::Vector3(5.0f * std::cos(t), 5.0f * std::sin(t), 0.0f));
     level->stepPhysics(dt);
     ball.update(dt);
-    level->chunksNormal().update(dt);
+    level->objects().update<ChunkNormal>(dt);
     level->splatter().update(dt);
-    level->lavas().update(dt);
+    level->objects().update<Lava>(dt);
     level->render(canvas);
   };
   for (int i = 0; i < 120; ++i) {
@@ -123,8 +123,8 @@ TEST(LevelDrawing, AFrameOfPlayDrawnAllocatesNothing) {
     allocationCounting = false;
   }
   EXPECT_EQ(allocationCount, 0);
-  EXPECT_GT(level->lavas()[0]->bubbleCount(), 0u);
-  EXPECT_FALSE(level->chunksNormal().isEmpty());
+  EXPECT_GT(level->objects().all<Lava>()[0]->bubbleCount(), 0u);
+  EXPECT_FALSE(level->objects().all<ChunkNormal>().isEmpty());
 
   delete level;
   delete engine;
@@ -143,18 +143,20 @@ TEST(LevelDrawing, WormsAndTarDrawnAllocateNothing) {
   engine->setState(Engine::PLAYING);
   Level *level = levelInPlay(engine);
   level->ball().setState(Ball::PLAYING);
-  level->addWorm(new Worm(*level))->setup(math::Vector3(-15.0f, 12.0f, 0.0f), 90.0f, 3, false);
-  level->addWorm(new Worm(*level))->setup(math::Vector3(15.0f, -12.0f, 0.0f), 0.0f, 4, true);
+  level->objects()
+      .add(new Worm(*level))
+      ->setup(math::Vector3(-15.0f, 12.0f, 0.0f), 90.0f, 3, false);
+  level->objects().add(new Worm(*level))->setup(math::Vector3(15.0f, -12.0f, 0.0f), 0.0f, 4, true);
   auto *tar = new TarBall(*level);
-  level->addTarBall(tar);
+  level->objects().add(tar);
   // Slow enough never to reach the ball in the frames below.
   tar->place(math::Vector2i(6, 6), 1);
 
   const float dt = 1.0f / 30.0f;
   auto frame = [&] {
     level->stepPhysics(dt);
-    level->worms().update(dt);
-    level->tarBalls().update(dt);
+    level->objects().update<Worm>(dt);
+    level->objects().update<TarBall>(dt);
     level->tarDots().update(dt);
     level->render(*drawing);
   };
@@ -205,13 +207,13 @@ TEST(LevelDrawing, AFrameOfDoorsSwitchesAndGatesAllocatesNothing) {
   auto *door = new Door(*level);
   door->setEndA(math::Vector3(-6.0f, -6.0f, 0.0f));
   door->setEndB(math::Vector3(6.0f, -6.0f, 0.0f));
-  level->addDoor(door);
+  level->objects().add(door);
   auto *pad = new Switch(*level);
   pad->setCell(math::Vector2i(3, 0));
-  level->addSwitch(pad);
+  level->objects().add(pad);
   auto *gate = new Gate(*level);
   gate->setEnds(math::Vector3(-6.0f, 6.0f, 0.0f), math::Vector3(6.0f, 6.0f, 0.0f));
-  level->addGate(gate);
+  level->objects().add(gate);
 
   const float dt = 1.0f / 30.0f;
   int frames = 0;
@@ -221,9 +223,9 @@ TEST(LevelDrawing, AFrameOfDoorsSwitchesAndGatesAllocatesNothing) {
       level->toggleDoors();
       pad->setState(Switch::HIT);
     }
-    level->doors().update(dt);
-    level->switches().update(dt);
-    level->gates().update(dt);
+    level->objects().update<Door>(dt);
+    level->objects().update<Switch>(dt);
+    level->objects().update<Gate>(dt);
     level->render(canvas);
   };
   // A gate's cycle is 4.1 s: every state is drawn before the count.

@@ -37,8 +37,8 @@ TEST(PassagesFrame, ARideThroughATubeAllocatesNothing) {
   engine->setState(Engine::PLAYING);
   auto *level = new Level(engine);
   ASSERT_TRUE(level->load(bytes));
-  ASSERT_EQ(level->tubes().size(), 1u);
-  Tube &tube = *level->tubes()[0];
+  ASSERT_EQ(level->objects().all<Tube>().size(), 1u);
+  Tube &tube = *level->objects().all<Tube>()[0];
   level->begin();
 
   const float dt = 1.0f / 30.0f;
@@ -68,7 +68,7 @@ TEST(PassagesFrame, ARideThroughATubeAllocatesNothing) {
   allocationCounting = false;
   EXPECT_EQ(allocationCount, 0);
   EXPECT_EQ(level->ball().state(), unsigned(Ball::PLAYING));
-  EXPECT_EQ(level->secrets()[0]->state(), uint32_t(Secret::HIDDEN));
+  EXPECT_EQ(level->objects().all<Secret>()[0]->state(), uint32_t(Secret::HIDDEN));
 
   delete level;
   delete engine;

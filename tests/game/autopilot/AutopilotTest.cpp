@@ -122,9 +122,9 @@ private:
       if ((door.fromColumn == column && door.fromRow == row) ||
           (door.toColumn == column && door.toRow == row))
         return false;
-    for (size_t d = 0; d < m_plan.doors.size() && d < m_level.doors().size(); ++d)
-      if (m_level.doors()[d]->state() == Door::CLOSED ||
-          m_level.doors()[d]->state() == Door::CLOSING)
+    for (size_t d = 0; d < m_plan.doors.size() && d < m_level.objects().all<Door>().size(); ++d)
+      if (m_level.objects().all<Door>()[d]->state() == Door::CLOSED ||
+          m_level.objects().all<Door>()[d]->state() == Door::CLOSING)
         for (const auto &[c, r] : levelwriter::doorCells(m_plan.doors[d]))
           if (c == column && r == row)
             return false;

@@ -73,15 +73,16 @@ TEST(HazardDescription, ChompsFiresAndMoneyBugsAreReadAndBuilt) {
   Level level(nullptr);
   bytes.seek(0);
   ASSERT_TRUE(level.load(bytes));
-  ASSERT_EQ(level.chomps().size(), 1u);
-  EXPECT_EQ(level.chomps()[0]->getPosition(), math::Vector3(9.0f, 3.0f, 0.0f));
-  ASSERT_EQ(level.fires().size(), 2u);
-  EXPECT_EQ(level.fires()[0]->getPosition(), math::Vector3(6.0f, 6.0f, 0.0f));
-  EXPECT_EQ(level.fires()[0]->phase(), 30.0f);
-  EXPECT_EQ(level.fires()[1]->spokeCount(), 4u);
-  ASSERT_EQ(level.moneyBugs().size(), 2u);
-  EXPECT_FLOAT_EQ(level.moneyBugs()[0]->pathLength(), 9.0f + 3.0f + std::sqrt(81.0f + 9.0f));
-  EXPECT_EQ(level.moneyBugs()[1]->getPosition(), math::Vector3(3.0f, 0.0f, 0.0f));
+  ASSERT_EQ(level.objects().all<Chomp>().size(), 1u);
+  EXPECT_EQ(level.objects().all<Chomp>()[0]->getPosition(), math::Vector3(9.0f, 3.0f, 0.0f));
+  ASSERT_EQ(level.objects().all<Fire>().size(), 2u);
+  EXPECT_EQ(level.objects().all<Fire>()[0]->getPosition(), math::Vector3(6.0f, 6.0f, 0.0f));
+  EXPECT_EQ(level.objects().all<Fire>()[0]->phase(), 30.0f);
+  EXPECT_EQ(level.objects().all<Fire>()[1]->spokeCount(), 4u);
+  ASSERT_EQ(level.objects().all<MoneyBug>().size(), 2u);
+  EXPECT_FLOAT_EQ(level.objects().all<MoneyBug>()[0]->pathLength(),
+                  9.0f + 3.0f + std::sqrt(81.0f + 9.0f));
+  EXPECT_EQ(level.objects().all<MoneyBug>()[1]->getPosition(), math::Vector3(3.0f, 0.0f, 0.0f));
   LevelCatalogue::destroy();
 }
 
@@ -97,9 +98,9 @@ TEST(HazardDescription, ShowcaseLevelsAreWrittenBesideTheCatalogue) {
   testing_support::WindowSwap swap(&window);
   Level level(nullptr);
   ASSERT_TRUE(level.load(in));
-  EXPECT_FALSE(level.chomps().isEmpty());
-  EXPECT_FALSE(level.fires().isEmpty());
-  EXPECT_FALSE(level.moneyBugs().isEmpty());
+  EXPECT_FALSE(level.objects().all<Chomp>().isEmpty());
+  EXPECT_FALSE(level.objects().all<Fire>().isEmpty());
+  EXPECT_FALSE(level.objects().all<MoneyBug>().isEmpty());
 
   // A showcase that cannot be read stops every file.
   testing_support::TempFolder broken;

@@ -187,21 +187,21 @@ end
   bytes.seek(0);
   Level level(nullptr);
   ASSERT_TRUE(level.load(bytes));
-  ASSERT_EQ(level.doors().size(), 2u);
-  EXPECT_EQ(level.doors()[0]->state(), uint32_t(Door::CLOSED));
-  EXPECT_FLOAT_EQ(level.doors()[0]->endA().x, -3.0f);
-  EXPECT_FLOAT_EQ(level.doors()[0]->endB().y, 6.0f);
-  EXPECT_EQ(level.doors()[1]->state(), uint32_t(Door::OPEN));
-  ASSERT_EQ(level.switches().size(), 1u);
-  EXPECT_EQ(level.switches()[0]->cell().x, 1);
-  EXPECT_EQ(level.switches()[0]->cell().y, -1);
-  ASSERT_EQ(level.gates().size(), 2u);
-  EXPECT_EQ(level.gates()[0]->state(), uint32_t(Gate::OFF));
+  ASSERT_EQ(level.objects().all<Door>().size(), 2u);
+  EXPECT_EQ(level.objects().all<Door>()[0]->state(), uint32_t(Door::CLOSED));
+  EXPECT_FLOAT_EQ(level.objects().all<Door>()[0]->endA().x, -3.0f);
+  EXPECT_FLOAT_EQ(level.objects().all<Door>()[0]->endB().y, 6.0f);
+  EXPECT_EQ(level.objects().all<Door>()[1]->state(), uint32_t(Door::OPEN));
+  ASSERT_EQ(level.objects().all<Switch>().size(), 1u);
+  EXPECT_EQ(level.objects().all<Switch>()[0]->cell().x, 1);
+  EXPECT_EQ(level.objects().all<Switch>()[0]->cell().y, -1);
+  ASSERT_EQ(level.objects().all<Gate>().size(), 2u);
+  EXPECT_EQ(level.objects().all<Gate>()[0]->state(), uint32_t(Gate::OFF));
   // 2.5 s into a cycle whose off state lasts 3 s: still off.
-  EXPECT_EQ(level.gates()[1]->state(), uint32_t(Gate::OFF));
-  EXPECT_FLOAT_EQ(level.gates()[1]->stateTime(), 2.5f);
-  EXPECT_FLOAT_EQ(level.gates()[1]->duration(Gate::ON), 2.0f);
-  EXPECT_FLOAT_EQ(level.gates()[1]->to().y, 12.0f);
+  EXPECT_EQ(level.objects().all<Gate>()[1]->state(), uint32_t(Gate::OFF));
+  EXPECT_FLOAT_EQ(level.objects().all<Gate>()[1]->stateTime(), 2.5f);
+  EXPECT_FLOAT_EQ(level.objects().all<Gate>()[1]->duration(Gate::ON), 2.0f);
+  EXPECT_FLOAT_EQ(level.objects().all<Gate>()[1]->to().y, 12.0f);
 }
 
 TEST(LevelDescription, OnlyACompletableLevelIsWritten) {
@@ -294,8 +294,8 @@ TEST(LevelDescription, SecretsAndTubesAreWrittenAndATubeLeadsTheBallToAnotherRoo
   out.seek(0);
   Level level(nullptr);
   ASSERT_TRUE(level.load(out));
-  ASSERT_EQ(level.secrets().size(), 2u);
-  ASSERT_EQ(level.tubes().size(), 1u);
+  ASSERT_EQ(level.objects().all<Secret>().size(), 2u);
+  ASSERT_EQ(level.objects().all<Tube>().size(), 1u);
   // The long sides of a secret run its longer way: across for the first,
   // upright for the second.
   struct Corners {
@@ -304,10 +304,12 @@ TEST(LevelDescription, SecretsAndTubesAreWrittenAndATubeLeadsTheBallToAnotherRoo
   const Corners expected[] = {{{0, 1, 0, 3, 3, 1, 3, 3}}, {{0, 0, 1, 0, 0, 2, 1, 2}}};
   for (uint32_t s = 0; s < 2; ++s)
     for (uint32_t i = 0; i < 4; ++i) {
-      EXPECT_EQ(level.secrets()[s]->corner(i).x, expected[s].c[2 * i]) << s << " " << i;
-      EXPECT_EQ(level.secrets()[s]->corner(i).y, expected[s].c[2 * i + 1]) << s << " " << i;
+      EXPECT_EQ(level.objects().all<Secret>()[s]->corner(i).x, expected[s].c[2 * i])
+          << s << " " << i;
+      EXPECT_EQ(level.objects().all<Secret>()[s]->corner(i).y, expected[s].c[2 * i + 1])
+          << s << " " << i;
     }
-  const Tube &tube = *level.tubes()[0];
+  const Tube &tube = *level.objects().all<Tube>()[0];
   ASSERT_EQ(tube.path().controlPointCount(), 4u);
   EXPECT_EQ(tube.path().controlPoint(1).x, 6.0f);
   EXPECT_EQ(tube.path().controlPoint(2).x, 15.0f);

@@ -68,19 +68,19 @@ TEST(LevelFiles, EveryLevelOfTheCatalogueIsWrittenAndLoads) {
     Level level(nullptr);
     ASSERT_TRUE(level.load(in));
     EXPECT_GT(level.blockGrid().blockCount(), 0u);
-    ASSERT_GT(level.floorAreaCount(), 0u);
+    ASSERT_GT(level.objects().all<FloorArea>().size(), 0u);
     EXPECT_TRUE(level.onFloor(Level::cellCentre(
         Level::worldToCell(math::Vector3(level.ballStart().x, level.ballStart().y, 0.0f)))));
     // Coins stand on the floor, clear of the blocks.
-    for (const Coin *coin : level.coins()) {
+    for (const Coin *coin : level.objects().all<Coin>()) {
       EXPECT_TRUE(level.onFloor(coin->position));
       EXPECT_FALSE(level.blockGrid().occupied(coin->cell().x, coin->cell().y));
     }
-    withCoins += level.coins().isEmpty() ? 0 : 1;
-    mostCoins = std::max(mostCoins, level.coins().size());
+    withCoins += level.objects().all<Coin>().isEmpty() ? 0 : 1;
+    mostCoins = std::max(mostCoins, level.objects().all<Coin>().size());
     larger += level.fitsOnScreen() ? 0 : 1;
-    for (uint32_t a = 0; a < level.floorAreaCount(); ++a)
-      islands += level.floorArea(a).furtherWallCount();
+    for (uint32_t a = 0; a < level.objects().all<FloorArea>().size(); ++a)
+      islands += level.objects().all<FloorArea>()[a]->furtherWallCount();
   }
   // Some levels make the camera follow the ball; some have islands.
   EXPECT_GT(larger, 0u);
@@ -96,9 +96,9 @@ TEST(LevelFiles, EveryLevelOfTheCatalogueIsWrittenAndLoads) {
     ASSERT_TRUE(in.open(String::fromUtf8(path.c_str())));
     Level level(nullptr);
     ASSERT_TRUE(level.load(in));
-    EXPECT_EQ(level.doors().size(), 1u);
-    EXPECT_EQ(level.switches().size(), 1u);
-    EXPECT_EQ(level.gates().size(), 1u);
+    EXPECT_EQ(level.objects().all<Door>().size(), 1u);
+    EXPECT_EQ(level.objects().all<Switch>().size(), 1u);
+    EXPECT_EQ(level.objects().all<Gate>().size(), 1u);
   }
   {
     const std::string path = levelwriter::levelFilePath(folder.path(), "showcase_worms_tar");
@@ -106,8 +106,8 @@ TEST(LevelFiles, EveryLevelOfTheCatalogueIsWrittenAndLoads) {
     ASSERT_TRUE(in.open(String::fromUtf8(path.c_str())));
     Level level(nullptr);
     ASSERT_TRUE(level.load(in));
-    EXPECT_EQ(level.worms().size(), 2u);
-    EXPECT_EQ(level.tarBalls().size(), 1u);
+    EXPECT_EQ(level.objects().all<Worm>().size(), 2u);
+    EXPECT_EQ(level.objects().all<TarBall>().size(), 1u);
   }
 
   // The generator's seed is fixed: a second run writes the same bytes.

@@ -539,6 +539,45 @@ inline int pixelsOff(const Item &words, const Item &picture) {
   return sharedPixels(words, picture).off;
 }
 
+// The least gap between a caption's letters and the edge of its button's
+// picture: a letter on the edge reads as cut by it.
+constexpr int CAPTION_MARGIN = 2;
+
+// The painted pixels of the words with a pixel the picture does not paint
+// within the margin round them.
+inline int pixelsNearEdge(const Item &words, const Item &picture, int margin) {
+  int near = 0;
+  for (const Quad &q : words.quads)
+    forEachPaintedPixel(q, [&](float x, float y) {
+      bool inside = true;
+      for (int dy = -margin; dy <= margin && inside; ++dy)
+        for (int dx = -margin; dx <= margin && inside; ++dx)
+          inside = paints(picture, x + float(dx), y + float(dy));
+      near += inside ? 0 : 1;
+    });
+  return near;
+}
+
+// The window pixels a span covers: those whose middle lies in it.
+inline int pixelsAcross(float from, float to) {
+  return std::max(0, int(std::ceil(to - 0.5f)) - int(std::ceil(from - 0.5f)));
+}
+
+// A framed card's bars, as thick on every side: the thickness of each thin
+// bar it is edged with, in whole window pixels.
+inline std::vector<int> barThicknesses(const Item &card) {
+  std::vector<int> thick;
+  for (const Quad &q : card.quads) {
+    const Box b = paintedBox(q);
+    const float width = b.x1 - b.x0, height = b.y1 - b.y0;
+    if (b.empty() || std::min(width, height) > 6.0f ||
+        std::max(width, height) < 10.0f * std::min(width, height))
+      continue;
+    thick.push_back(width < height ? pixelsAcross(b.x0, b.x1) : pixelsAcross(b.y0, b.y1));
+  }
+  return thick;
+}
+
 // Words may lie on a backdrop or beside it, but an edge of it through them
 // breaks them in two: a few pixels either way are a letter's tip.
 constexpr int EDGE_SLACK = 3;
@@ -609,8 +648,8 @@ inline std::vector<Box> frameBands(const Quad &q) {
 // What is wrong with the layout: words out of the window, over another
 // widget's words or picture, cut by a backdrop's edge or drawn over part of
 // a picture the backdrop holds, too near the edge of a card they lie on,
-// a button's picture
-// out of the window or over another button's, a caption off its button.
+// a button's picture out of the window or over another button's, a caption
+// off its button or on its edge, a card's edge bars of unlike thickness.
 inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
   const math::Vector2 size = video::Window::screenSize();
   const Box window{0.0f, 0.0f, size.x, size.y};
@@ -625,8 +664,18 @@ inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
     return dynamic_cast<const GUI::Button *>(i.owner) != nullptr;
   };
   for (const Item &a : items) {
-    if (a.kind == Item::BACKDROP)
+    if (a.kind == Item::BACKDROP) {
+      // A card's edge is as thick on every side.
+      const std::vector<int> bars = barThicknesses(a);
+      if (bars.size() >= 3 && *std::min_element(bars.begin(), bars.end()) !=
+                                  *std::max_element(bars.begin(), bars.end())) {
+        std::string thick;
+        for (int t : bars)
+          thick += (thick.empty() ? "" : ", ") + std::to_string(t);
+        faults.push_back(name(a) + " has edge bars of " + thick + " pixels");
+      }
       continue;
+    }
     if ((a.kind == Item::TEXT || isButton(a)) && !a.box.inside(window, 0.5f))
       faults.push_back(name(a) + " leaves the window");
     // A button's picture lies on the page's ground alone, over no other
@@ -697,10 +746,18 @@ inline std::vector<std::string> layoutFaults(const std::vector<Item> &items) {
     for (const Item &b : items) {
       if (b.owner != a.owner || b.part != a.part || b.kind != Item::PICTURE)
         continue;
-      if (dynamic_cast<const GUI::GameButton *>(a.owner))
+      if (auto *game = dynamic_cast<const GUI::GameButton *>(a.owner)) {
         if (const int off = pixelsOff(a, b))
           faults.push_back(name(a) + " sticks out of its " + name(b) + " by " +
                            std::to_string(off) + " pixels");
+        // A caption drawn as a picture paints its rim too, which may lie
+        // nearer the edge than its letters: only a font's letters are held
+        // off it.
+        else if (const int near = game->text.isEmpty() ? 0 : pixelsNearEdge(a, b, CAPTION_MARGIN))
+          faults.push_back(name(a) + " comes within " + std::to_string(CAPTION_MARGIN) +
+                           " pixels of the edge of its " + name(b) + " at " + std::to_string(near) +
+                           " pixels");
+      }
       if ((dynamic_cast<const GUI::PlainButton *>(a.owner) ||
            dynamic_cast<const GUI::ModeButtonAppearance *>(a.owner)) &&
           !a.box.inside(b.box))

@@ -19,9 +19,11 @@
 #include "support/ScoreServerProcess.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
+#include "text/TextFormat.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/gui/GlobalScores.h"
+#include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/Globe.h"
 #include "tumblix/scores/LocalData.h"
@@ -115,10 +117,6 @@ struct Shortfall {
   const char *why;
 };
 const Shortfall knownShortfalls[] = {
-    {"options", "label \"Sound\"",
-     "the switches' colour on the options gradient: 4.47:1 at its lightest"},
-    {"options", "label \"Post scores to globe\"",
-     "the switches' colour on the options gradient: 4.47:1 at its lightest"},
     {"tester options", "label \"Tester Options\"",
      "the engine popup's white title on its blue bar"},
     {"tester options", "GUI::GeneralButton",
@@ -554,6 +552,27 @@ TEST_F(PageLayout, EveryPagesWordsStandOut) {
   });
 }
 
+// The loading page hides the page under it: at each window size its
+// picture reaches every edge of the window, whatever the window's shape
+// against the preview's, and no strip of the black cover shows.
+TEST_F(PageLayout, TheLoadingPictureCoversTheWindow) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    SCOPED_TRACE(size.name());
+    switchTo(L"levelSelect");
+    enter(L"levelLoading");
+    run(0.6f);
+    pagelayout::Box shown;
+    for (const Item &item : measure({L"levelLoading"}))
+      if (item.kind == Item::BACKDROP)
+        shown.grow(item.box);
+    const pagelayout::Box window{0.0f, 0.0f, float(size.width), float(size.height)};
+    EXPECT_TRUE(window.inside(shown, 0.5f))
+        << "the picture shows over " << shown.describe() << " of " << window.describe();
+  }
+}
+
 // Words laid across part of a picture a page's backdrop holds are found:
 // the closing page's trophy under a line of words, which the paper and the
 // faint rays alone under the same words are not.
@@ -599,7 +618,12 @@ TEST_F(PageLayout, WhiteWordsInAThinRimOnALightPageAreFound) {
   words->richText().setText(String(L"Complete this level to earn a score."));
   welcome->addChild(words);
   auto faultsIn = [&](const wchar_t *font) {
-    words->richText().format().setFont(Symbol::intern(font));
+    text::TextFormat &format = words->richText().format();
+    format.setFont(Symbol::intern(font));
+    format.setBackground(nullptr);
+    // The small font's rim is drawn under its words where a page asks.
+    if (std::wstring(font) == L"fontSmall")
+      GUI::setSmallRim(format);
     words->richText().relayout();
     const std::vector<Item> items = measure({L"campaignStart"});
     std::vector<Item> own;

@@ -89,7 +89,7 @@ public:
   void skipTitleStart() override {}
   bool testerActive() const override { return tester; }
   void requestServerAddress() override {}
-  void createGlobe() override {}
+  void prepareDrawing() override {}
   void update(float) override {}
   void windowResized() override {}
   // As the program's end: the profile goes, and a later use makes a new one.

@@ -67,7 +67,7 @@ Outline outlineOf(const Level &level) {
   o.origin = level.blockGrid().origin();
   o.extra = level.blockGrid().extra();
   o.word = level.levelWord();
-  o.floorAreas = level.floorAreaCount();
+  o.floorAreas = level.objects().all<FloorArea>().size();
   return o;
 }
 

@@ -137,7 +137,7 @@ void Tumblix::preloadAssets() {
           sound->loadChunk();
   }
   if (FrontEnd *frontEnd = FrontEnd::installed())
-    frontEnd->createGlobe();
+    frontEnd->prepareDrawing();
   Engine::preloadTextures();
   Block::preloadTextures();
   Ball::preloadTextures();

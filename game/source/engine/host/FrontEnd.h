@@ -46,11 +46,13 @@ public:
   virtual bool testerActive() const = 0;
   // Asks the score client to look the server's address up on its next poll.
   virtual void requestServerAddress() = 0;
-  // Makes the globe, so that its first showing does not wait.
-  virtual void createGlobe() = 0;
+  // Makes the globe and readies what the pages show, under the loading
+  // picture, so that no page's first showing waits.
+  virtual void prepareDrawing() = 0;
   // The frame's work: the tester, the score client's poll, the location.
   virtual void update(float dt) = 0;
-  // The globe's view follows the new window size.
+  // The globe's view follows the new window size; what was readied for
+  // drawing is readied again for the new window.
   virtual void windowResized() = 0;
   // The end of the run, after the pages are gone: deletes the profile and
   // the globe, stops the score client and the location tracking.

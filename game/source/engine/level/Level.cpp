@@ -51,22 +51,9 @@ Level::Level(EngineState *engine)
 Level::~Level() {
   // The blocks leave the block table as they go.
   m_blockGrid.clear();
-  // Debris leaves the simulation as it goes.
-  m_chunksNormal.deleteAll();
-  m_chunksExplosion.deleteAll();
-  // Their posts and spokes leave the simulation as they go.
-  m_chomps.deleteAll();
-  m_fires.deleteAll();
-  m_moneyBugs.deleteAll();
-  // Tar balls and worms leave the simulation as they go.
-  m_tarBalls.deleteAll();
-  m_worms.deleteAll();
-  // Tubes take their band and boxes out of the simulation.
-  m_tubes.deleteAll();
-  // Their walls leave the simulation as they go.
-  m_floorAreas.deleteAll();
-  m_doors.deleteAll();
-  m_switches.deleteAll();
+  // Debris, hazards, tubes, floor areas, doors and switches leave the
+  // simulation as they go: every object goes before it is cleared.
+  m_objects.clear();
   delete m_ball;
   m_simulation.clear();
   for (SpriteBatch *batch : m_scoreBatches)
@@ -124,7 +111,5 @@ void Level::setTextures(Symbol background, Symbol interior) {
 }
 
 FloorArea &Level::addFloorArea() {
-  auto *area = new FloorArea(*this, int(m_floorAreas.size()));
-  m_floorAreas.append(area);
-  return *area;
+  return *m_objects.add(new FloorArea(*this, int(m_objects.all<FloorArea>().size())));
 }

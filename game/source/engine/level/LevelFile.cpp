@@ -34,6 +34,12 @@ void warn(const wchar_t *text) {
   framework::reportWarning(__FILE__, __LINE__, __func__, String(L"Level file: ") + text);
 }
 
+// A list section, read into the level's list of the kind.
+template <typename T>
+bool readSection(Level &level, LevelObjects &objects, file::ByteProducer &in) {
+  return objects.fill<T>([&](ObjectList<T> &list) { return levelfile::readList(level, list, in); });
+}
+
 } // namespace
 
 bool Level::load(file::ByteProducer &in) {
@@ -64,7 +70,7 @@ bool Level::readFile(file::ByteProducer &in) {
 }
 
 bool Level::readFloorAreas(file::ByteProducer &in) {
-  m_floorAreas.deleteAll();
+  m_objects.clear<FloorArea>();
   uint16_t count;
   if (!bounded::readCount(in, floorAreaBytes, count))
     return false;
@@ -97,51 +103,51 @@ bool Level::readSections(file::ByteProducer &in) {
       // which a level drawn far from it leaves out of reach.
       return withinReach(m_ballStart);
     case levelfile::COINS:
-      if (!levelfile::readList(*this, m_coins, in))
+      if (!readSection<Coin>(*this, m_objects, in))
         return false;
       break;
     case levelfile::CHOMPS:
-      if (!levelfile::readList(*this, m_chomps, in))
+      if (!readSection<Chomp>(*this, m_objects, in))
         return false;
       break;
     case levelfile::TAR_BALLS:
-      if (!levelfile::readList(*this, m_tarBalls, in))
+      if (!readSection<TarBall>(*this, m_objects, in))
         return false;
       break;
     case levelfile::GATES:
-      if (!levelfile::readList(*this, m_gates, in))
+      if (!readSection<Gate>(*this, m_objects, in))
         return false;
       break;
     case levelfile::LAVAS:
-      if (!levelfile::readList(*this, m_lavas, in))
+      if (!readSection<Lava>(*this, m_objects, in))
         return false;
       break;
     case levelfile::FIRES:
-      if (!levelfile::readList(*this, m_fires, in))
+      if (!readSection<Fire>(*this, m_objects, in))
         return false;
       break;
     case levelfile::MONEY_BUGS:
-      if (!levelfile::readList(*this, m_moneyBugs, in))
+      if (!readSection<MoneyBug>(*this, m_objects, in))
         return false;
       break;
     case levelfile::WORMS:
-      if (!levelfile::readList(*this, m_worms, in))
+      if (!readSection<Worm>(*this, m_objects, in))
         return false;
       break;
     case levelfile::DOORS:
-      if (!levelfile::readList(*this, m_doors, in))
+      if (!readSection<Door>(*this, m_objects, in))
         return false;
       break;
     case levelfile::SWITCHES:
-      if (!levelfile::readList(*this, m_switches, in))
+      if (!readSection<Switch>(*this, m_objects, in))
         return false;
       break;
     case levelfile::SECRETS:
-      if (!levelfile::readList(*this, m_secrets, in))
+      if (!readSection<Secret>(*this, m_objects, in))
         return false;
       break;
     case levelfile::TUBES:
-      if (!levelfile::readList(*this, m_tubes, in))
+      if (!readSection<Tube>(*this, m_objects, in))
         return false;
       break;
     default:
@@ -158,8 +164,8 @@ void Level::writeFile(file::ByteReceiver &out) const {
   file::write(m_interiorName, out);
   m_blockGrid.write(out);
   file::write(m_levelWord, out);
-  file::write(uint16_t(m_floorAreas.size()), out);
-  for (const FloorArea *area : m_floorAreas)
+  file::write(uint16_t(m_objects.all<FloorArea>().size()), out);
+  for (const FloorArea *area : m_objects.all<FloorArea>())
     area->write(out);
   file::write(uint8_t(levelfile::PAR_TIME), out);
   file::write(m_parTime, out);
@@ -167,17 +173,17 @@ void Level::writeFile(file::ByteReceiver &out) const {
   file::write(m_ballStart, out);
   file::write(uint8_t(levelfile::CAMERA_MARGINS), out);
   file::write(m_cameraMargins, out);
-  levelfile::writeList(levelfile::LAVAS, m_lavas, out);
-  levelfile::writeList(levelfile::COINS, m_coins, out);
-  levelfile::writeList(levelfile::CHOMPS, m_chomps, out);
-  levelfile::writeList(levelfile::TAR_BALLS, m_tarBalls, out);
-  levelfile::writeList(levelfile::GATES, m_gates, out);
-  levelfile::writeList(levelfile::FIRES, m_fires, out);
-  levelfile::writeList(levelfile::MONEY_BUGS, m_moneyBugs, out);
-  levelfile::writeList(levelfile::WORMS, m_worms, out);
-  levelfile::writeList(levelfile::DOORS, m_doors, out);
-  levelfile::writeList(levelfile::SWITCHES, m_switches, out);
-  levelfile::writeList(levelfile::SECRETS, m_secrets, out);
-  levelfile::writeList(levelfile::TUBES, m_tubes, out);
+  levelfile::writeList(levelfile::LAVAS, m_objects.all<Lava>(), out);
+  levelfile::writeList(levelfile::COINS, m_objects.all<Coin>(), out);
+  levelfile::writeList(levelfile::CHOMPS, m_objects.all<Chomp>(), out);
+  levelfile::writeList(levelfile::TAR_BALLS, m_objects.all<TarBall>(), out);
+  levelfile::writeList(levelfile::GATES, m_objects.all<Gate>(), out);
+  levelfile::writeList(levelfile::FIRES, m_objects.all<Fire>(), out);
+  levelfile::writeList(levelfile::MONEY_BUGS, m_objects.all<MoneyBug>(), out);
+  levelfile::writeList(levelfile::WORMS, m_objects.all<Worm>(), out);
+  levelfile::writeList(levelfile::DOORS, m_objects.all<Door>(), out);
+  levelfile::writeList(levelfile::SWITCHES, m_objects.all<Switch>(), out);
+  levelfile::writeList(levelfile::SECRETS, m_objects.all<Secret>(), out);
+  levelfile::writeList(levelfile::TUBES, m_objects.all<Tube>(), out);
   file::write(uint8_t(levelfile::END), out);
 }

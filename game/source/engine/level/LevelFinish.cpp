@@ -34,9 +34,9 @@ void Level::finishLevel() {
   refreshBlockFaces(origin, math::Vector2i(end.x - 1, end.y - 1));
 
   m_floorMin = m_floorMax = math::Vector3();
-  for (uint32_t i = 0; i < m_floorAreas.size(); ++i) {
+  for (uint32_t i = 0; i < m_objects.all<FloorArea>().size(); ++i) {
     math::Vector3 low, high;
-    m_floorAreas[i]->bounds(low, high);
+    m_objects.all<FloorArea>()[i]->bounds(low, high);
     if (i == 0) {
       m_floorMin = low;
       m_floorMax = high;
@@ -53,7 +53,7 @@ void Level::finishLevel() {
   // A floor fits when the player sees all of it: above the score bar, and
   // with its walls, which lie beyond the floor's bounds.
   m_fitsOnScreen = floorFitsView();
-  for (FloorArea *area : m_floorAreas)
+  for (FloorArea *area : m_objects.all<FloorArea>())
     area->buildMesh(m_interiorTexture, m_interiorScale);
 }
 

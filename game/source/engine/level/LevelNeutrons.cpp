@@ -6,6 +6,7 @@
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/effects/Neutron.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelDrawing.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ constexpr float neutronRadius = 0.5f;
 } // namespace
 
 void Level::neutronHits() {
-  for (Neutron *neutron : m_neutrons) {
+  for (Neutron *neutron : m_objects.all<Neutron>()) {
     if (neutron->isDead())
       continue;
     const math::Vector3 at = neutron->getPosition();
@@ -37,13 +38,13 @@ void Level::neutronHits() {
   }
 }
 
-void Level::renderNeutrons(video::Canvas &canvas) {
+void leveldrawing::neutrons(Level &level, video::Canvas &canvas) {
   const float t = Framework::exists() ? Framework::instance()->totalTime() : 0.0f;
-  for (const Neutron *neutron : m_neutrons) {
+  for (const Neutron *neutron : level.objects().all<Neutron>()) {
     if (neutron->isDead())
       continue;
     const math::Vector2 &at = neutron->position();
-    m_batches.neutron().add(at, math::Color(1.0f, 1.0f, 1.0f, neutron->opacity()));
+    level.batches().neutron().add(at, math::Color(1.0f, 1.0f, 1.0f, neutron->opacity()));
   }
-  m_batches.neutron().draw(canvas, m_spriteSize * (0.6f + 0.1f * std::sin(20.0f * t)));
+  level.batches().neutron().draw(canvas, level.spriteSize() * (0.6f + 0.1f * std::sin(20.0f * t)));
 }

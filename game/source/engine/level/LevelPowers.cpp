@@ -67,6 +67,6 @@ void Level::lightningFrom(const Block &block, unsigned depth) {
     m_lightningTargets[m_lightningTargetCount++] = target;
     auto *bolt = new BlockLightning(*this);
     bolt->setup(centre, target->cell(), block.color(), block.group(), depth);
-    m_blockLightnings.append(bolt);
+    m_objects.add(bolt);
   }
 }

@@ -8,6 +8,7 @@
 #include "tumblix/engine/hazards/Fire.h"
 #include "tumblix/engine/hazards/MoneyBug.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelDrawing.h"
 
 #include "math/Rectangle.h"
 #include "particle/Effect3DList.h"
@@ -54,18 +55,18 @@ void Level::renderBackground(video::Canvas &canvas) {
 
 // Floor meshes, gates, then every floor area's walls.
 void Level::renderFloors(video::Canvas &canvas) {
-  for (FloorArea *area : m_floorAreas)
+  for (FloorArea *area : m_objects.all<FloorArea>())
     area->renderFloor(canvas);
-  for (Gate *gate : m_gates)
+  for (Gate *gate : m_objects.all<Gate>())
     if (isVisible(gate->bounds()))
       gate->render(canvas);
-  for (FloorArea *area : m_floorAreas)
+  for (FloorArea *area : m_objects.all<FloorArea>())
     area->renderWalls(canvas);
 }
 
 // Lava in its layers, the splatter, then the "ground" effects.
 void Level::renderGround(video::Canvas &canvas) {
-  renderLava(canvas);
+  leveldrawing::lava(*this, canvas);
   m_splatter.render(canvas, m_spriteSize);
   renderEffects(m_effects, groundEffects(), canvas);
 }
@@ -73,11 +74,11 @@ void Level::renderGround(video::Canvas &canvas) {
 // Doors, block batches and overlays, ice, switches, tar splats, then the
 // "block" effects.
 void Level::renderBlocks(video::Canvas &canvas) {
-  renderDoors(canvas);
-  renderBlockField(canvas);
+  leveldrawing::doors(*this, canvas);
+  leveldrawing::blockField(*this, canvas);
   if (geometryDebug())
-    renderBlockGeometries(canvas);
-  renderSwitches(canvas);
+    leveldrawing::blockGeometries(*this, canvas);
+  leveldrawing::switches(*this, canvas);
   m_tarDots.render(canvas, m_spriteSize);
   renderEffects(m_effects, blockEffects(), canvas);
 }
@@ -85,46 +86,46 @@ void Level::renderBlocks(video::Canvas &canvas) {
 // The moving and floating things, the ball among them, then the "object"
 // effects and the tubes' last layer.
 void Level::renderObjects(video::Canvas &canvas) {
-  renderChomps(canvas);
-  renderCoins(canvas);
-  renderNeutrons(canvas);
-  renderTarBalls(canvas);
-  for (Explosion *explosion : m_explosions)
+  leveldrawing::chomps(*this, canvas);
+  leveldrawing::coins(*this, canvas);
+  leveldrawing::neutrons(*this, canvas);
+  leveldrawing::tarBalls(*this, canvas);
+  for (Explosion *explosion : m_objects.all<Explosion>())
     explosion->render(canvas);
-  for (BlockLightning *bolt : m_blockLightnings)
+  for (BlockLightning *bolt : m_objects.all<BlockLightning>())
     bolt->render(canvas);
-  renderScoreDrops(canvas);
-  for (GroupScoreDrop *drop : m_groupScoreDrops)
+  leveldrawing::scoreDrops(*this, canvas);
+  for (GroupScoreDrop *drop : m_objects.all<GroupScoreDrop>())
     drop->render(canvas);
-  renderTubes(canvas, Tube::RIBBON);
-  renderTubes(canvas, Tube::ENTRANCE);
-  renderTubes(canvas, Tube::EXIT);
+  leveldrawing::tubes(*this, canvas, Tube::RIBBON);
+  leveldrawing::tubes(*this, canvas, Tube::ENTRANCE);
+  leveldrawing::tubes(*this, canvas, Tube::EXIT);
   m_ball->render(canvas);
-  for (Secret *secret : m_secrets)
+  for (Secret *secret : m_objects.all<Secret>())
     if (isVisible(secret->bounds()))
       secret->render(canvas);
-  renderFires(canvas);
-  renderMoneyBugs(canvas);
-  renderWorms(canvas);
+  leveldrawing::fires(*this, canvas);
+  leveldrawing::moneyBugs(*this, canvas);
+  leveldrawing::worms(*this, canvas);
   if (geometryDebug())
-    renderObjectGeometries(canvas);
-  renderChunks(canvas);
+    leveldrawing::objectGeometries(*this, canvas);
+  leveldrawing::chunks(*this, canvas);
   renderEffects(m_effects, objectEffects(), canvas);
-  renderTubes(canvas, Tube::ABOVE);
+  leveldrawing::tubes(*this, canvas, Tube::ABOVE);
 }
 
-void Level::renderTubes(video::Canvas &canvas, uint32_t layer) {
-  if (m_tubes.isEmpty())
+void leveldrawing::tubes(Level &level, video::Canvas &canvas, uint32_t layer) {
+  if (level.objects().all<Tube>().isEmpty())
     return;
   // The ribbon's texture runs along the tube with the play time.
   if (layer == Tube::RIBBON) {
     canvas.setMatrixMode(video::Canvas::TEXTURE);
     canvas.pushMatrix();
-    canvas.translate(0.0f, -m_playTime);
+    canvas.translate(0.0f, -level.playTime());
     canvas.setMatrixMode(video::Canvas::MODEL);
   }
-  for (Tube *tube : m_tubes)
-    if (isVisible(tube->viewBox()))
+  for (Tube *tube : level.objects().all<Tube>())
+    if (level.isVisible(tube->viewBox()))
       tube->renderLayer(canvas, layer);
   if (layer == Tube::RIBBON) {
     canvas.setMatrixMode(video::Canvas::TEXTURE);
@@ -133,19 +134,19 @@ void Level::renderTubes(video::Canvas &canvas, uint32_t layer) {
   }
 }
 
-void Level::renderScoreDrops(video::Canvas &canvas) {
-  for (const ScoreDrop *drop : m_scoreDrops) {
-    if (!isVisible(drop->bounds()))
+void leveldrawing::scoreDrops(Level &level, video::Canvas &canvas) {
+  for (const ScoreDrop *drop : level.objects().all<ScoreDrop>()) {
+    if (!level.isVisible(drop->bounds()))
       continue;
     const math::Vector3 &at = drop->position;
-    m_scoreBatches[drop->image()]->add(math::Vector2(at.x, at.y), drop->color());
+    level.scoreBatch(drop->image()).add(math::Vector2(at.x, at.y), drop->color());
   }
-  for (SpriteBatch *batch : m_scoreBatches)
-    batch->draw(canvas, m_spriteSize);
+  for (uint32_t image = 0; image < Level::scoreImageCount; ++image)
+    level.scoreBatch(image).draw(canvas, level.spriteSize());
 }
 
-void Level::renderLava(video::Canvas &canvas) {
-  if (m_lavas.isEmpty())
+void leveldrawing::lava(Level &level, video::Canvas &canvas) {
+  if (level.objects().all<Lava>().isEmpty())
     return;
   for (uint32_t layer = 0; layer < Lava::layerCount; ++layer) {
     // The lower texture drifts with the tilt.
@@ -155,10 +156,10 @@ void Level::renderLava(video::Canvas &canvas) {
       canvas.translate(-Lava::drift().x, Lava::drift().y);
       canvas.setMatrixMode(video::Canvas::MODEL);
     }
-    for (Lava *lava : m_lavas) {
+    for (Lava *lava : level.objects().all<Lava>()) {
       const math::Rectangle &r = lava->bounds();
       const math::Vector3 half(0.5f * r.width, 0.5f * r.height, 0.0f);
-      if (isVisible(math::Box3D(lava->getPosition(), half)))
+      if (level.isVisible(math::Box3D(lava->getPosition(), half)))
         lava->renderLayer(canvas, layer);
     }
     if (layer == 0) {
@@ -172,7 +173,7 @@ void Level::renderLava(video::Canvas &canvas) {
 // The gates' barriers stand upright: this pass stores 3-D positions.
 void Level::renderGates(video::Canvas &canvas) {
   canvas.pushVertexDimensionOverride(false);
-  for (Gate *gate : m_gates)
+  for (Gate *gate : m_objects.all<Gate>())
     if (isVisible(gate->bounds()))
       gate->renderBarrier(canvas);
   canvas.popVertexDimensionOverride();
@@ -184,24 +185,24 @@ void Level::renderOverlay(video::Canvas &canvas) {
   m_coinMeter.render(canvas);
 }
 
-void Level::renderBlockGeometries(video::Canvas &canvas) {
+void leveldrawing::blockGeometries(Level &level, video::Canvas &canvas) {
   math::Vector2i low, high;
-  if (!drawnCells(low, high))
+  if (!level.drawnCells(low, high))
     return;
   for (int32_t column = low.x; column <= high.x; ++column)
     for (int32_t row = low.y; row <= high.y; ++row)
-      if (const Block *block = m_blockGrid.blockAt(column, row))
+      if (const Block *block = level.blockGrid().blockAt(column, row))
         if (!block->isDead())
           block->renderGeometry(canvas);
 }
 
-void Level::renderObjectGeometries(video::Canvas &canvas) {
-  m_ball->renderGeometry(canvas);
-  for (const Fire *fire : m_fires)
-    if (isVisible(fire->bounds()))
+void leveldrawing::objectGeometries(Level &level, video::Canvas &canvas) {
+  level.ball().renderGeometry(canvas);
+  for (const Fire *fire : level.objects().all<Fire>())
+    if (level.isVisible(fire->bounds()))
       fire->renderGeometry(canvas);
-  for (const MoneyBug *bug : m_moneyBugs)
-    if (isVisible(bug->bounds()))
+  for (const MoneyBug *bug : level.objects().all<MoneyBug>())
+    if (level.isVisible(bug->bounds()))
       bug->geometry().renderGeometry(canvas);
-  renderWormGeometries(canvas);
+  leveldrawing::wormGeometries(level, canvas);
 }

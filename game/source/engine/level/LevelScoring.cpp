@@ -35,13 +35,13 @@ void Level::addScore(uint32_t points, uint32_t group, const math::Vector3 &posit
     drop->setGroup(group);
     drop->setPoints(points);
     drop->setPosition(position);
-    m_groupScoreDrops.append(drop);
+    m_objects.add(drop);
     m_groupScoreDropTable.put(group, drop);
     return;
   }
   auto *drop = new ScoreDrop(*this, int(points));
   drop->setPosition(position);
-  m_scoreDrops.append(drop);
+  m_objects.add(drop);
 }
 
 void Level::blockBroken(const Block &block) {

@@ -4,6 +4,7 @@
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/Chunk.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelDrawing.h"
 
 #include <cmath>
 
@@ -23,13 +24,13 @@ bool Level::drawnCells(math::Vector2i &low, math::Vector2i &high) const {
   return clipToGrid(low, high);
 }
 
-void Level::renderBlockField(video::Canvas &canvas) {
+void leveldrawing::blockField(Level &level, video::Canvas &canvas) {
   math::Vector2i low, high;
-  if (!drawnCells(low, high))
+  if (!level.drawnCells(low, high))
     return;
   for (int32_t column = low.x; column <= high.x; ++column)
     for (int32_t row = low.y; row <= high.y; ++row) {
-      Block *block = m_blockGrid.blockAt(column, row);
+      Block *block = level.blockGrid().blockAt(column, row);
       if (!block || block->isDead())
         continue;
       const uint32_t batch = LevelBatches::blockIndex(block->kind(), block->color());
@@ -38,16 +39,16 @@ void Level::renderBlockField(video::Canvas &canvas) {
         continue;
       }
       const math::Vector3 c = block->centre();
-      m_batches.block(batch).add(math::Vector2(c.x, c.y), math::Color::white);
+      level.batches().block(batch).add(math::Vector2(c.x, c.y), math::Color::white);
     }
-  m_batches.drawBlocks(canvas, m_spriteSize);
+  level.batches().drawBlocks(canvas, level.spriteSize());
   for (int32_t column = low.x; column <= high.x; ++column)
     for (int32_t row = low.y; row <= high.y; ++row)
-      if (Block *block = m_blockGrid.blockAt(column, row))
+      if (Block *block = level.blockGrid().blockAt(column, row))
         block->renderOverlay(canvas);
   for (int32_t column = low.x; column <= high.x; ++column)
     for (int32_t row = low.y; row <= high.y; ++row) {
-      Block *block = m_blockGrid.blockAt(column, row);
+      Block *block = level.blockGrid().blockAt(column, row);
       if (!block || block->isDead() || !block->frozen())
         continue;
       if (block->kind() == Block::BONUS) {
@@ -55,27 +56,27 @@ void Level::renderBlockField(video::Canvas &canvas) {
         continue;
       }
       const math::Vector3 c = block->centre();
-      m_batches.ice().add(math::Vector2(c.x, c.y), math::Color::white);
+      level.batches().ice().add(math::Vector2(c.x, c.y), math::Color::white);
     }
-  m_batches.ice().draw(canvas, m_spriteSize);
+  level.batches().ice().draw(canvas, level.spriteSize());
 }
 
-void Level::renderChunks(video::Canvas &canvas) {
+void leveldrawing::chunks(Level &level, video::Canvas &canvas) {
   // Room for every chunk, seen or not, so that the batch grows only with the
   // list.
-  m_batches.sparkle().reserve(m_chunksNormal.size());
-  for (const ChunkNormal *chunk : m_chunksNormal)
-    if (isVisible(chunk->bounds())) {
+  level.batches().sparkle().reserve(level.objects().all<ChunkNormal>().size());
+  for (const ChunkNormal *chunk : level.objects().all<ChunkNormal>())
+    if (level.isVisible(chunk->bounds())) {
       const math::Vector3 at = chunk->getPosition();
-      m_batches.sparkle().add(math::Vector2(at.x, at.y), chunk->color(), chunk->scale());
+      level.batches().sparkle().add(math::Vector2(at.x, at.y), chunk->color(), chunk->scale());
     }
-  m_batches.sparkle().draw(canvas, m_spriteSize);
-  for (const ChunkExplosion *chunk : m_chunksExplosion) {
+  level.batches().sparkle().draw(canvas, level.spriteSize());
+  for (const ChunkExplosion *chunk : level.objects().all<ChunkExplosion>()) {
     const uint32_t batch = LevelBatches::blockIndex(chunk->kind(), chunk->blockColor());
-    if (batch == LevelBatches::none || !isVisible(chunk->bounds()))
+    if (batch == LevelBatches::none || !level.isVisible(chunk->bounds()))
       continue;
     const math::Vector3 at = chunk->getPosition();
-    m_batches.block(batch).add(math::Vector2(at.x, at.y), chunk->color(), chunk->scale());
+    level.batches().block(batch).add(math::Vector2(at.x, at.y), chunk->color(), chunk->scale());
   }
-  m_batches.drawBlocks(canvas, m_spriteSize);
+  level.batches().drawBlocks(canvas, level.spriteSize());
 }

@@ -46,13 +46,12 @@ template <typename T> void writeStates(const ObjectList<T> &list, file::ByteRece
 
 // Appends one object per record, each made with the level as owner.
 template <typename T>
-bool readStates(Level &level, ObjectList<T> &list, uint32_t recordBytes, file::ByteProducer &in) {
+bool readStates(Level &level, LevelObjects &objects, uint32_t recordBytes, file::ByteProducer &in) {
   uint16_t count;
   if (!bounded::readCount(in, recordBytes, count))
     return false;
   for (uint16_t i = 0; i < count; ++i) {
-    T *object = new T(level);
-    list.append(object);
+    T *object = objects.add(new T(level));
     if (!object->read(in) || in.overrun())
       return false;
   }
@@ -85,25 +84,25 @@ void Level::writeState(file::ByteReceiver &out) const {
   file::write(m_backgroundName, out);
   file::write(m_interiorName, out);
   m_blockGrid.writeWithState(out);
-  file::write(uint16_t(m_floorAreas.size()), out);
-  for (const FloorArea *area : m_floorAreas)
+  file::write(uint16_t(m_objects.all<FloorArea>().size()), out);
+  for (const FloorArea *area : m_objects.all<FloorArea>())
     area->write(out);
-  writeStates(m_neutrons, out);
-  writeStates(m_chomps, out);
-  writeStates(m_tarBalls, out);
-  writeStates(m_gates, out);
-  writeStates(m_secrets, out);
-  writeStates(m_lavas, out);
-  writeStates(m_tubes, out);
-  writeStates(m_fires, out);
-  writeStates(m_moneyBugs, out);
-  writeStates(m_worms, out);
-  writeStates(m_coins, out);
-  writeStates(m_doors, out);
-  writeStates(m_switches, out);
-  writeStates(m_explosions, out);
-  writeStates(m_blockLightnings, out);
-  writeStates(m_groupScoreDrops, out);
+  writeStates(m_objects.all<Neutron>(), out);
+  writeStates(m_objects.all<Chomp>(), out);
+  writeStates(m_objects.all<TarBall>(), out);
+  writeStates(m_objects.all<Gate>(), out);
+  writeStates(m_objects.all<Secret>(), out);
+  writeStates(m_objects.all<Lava>(), out);
+  writeStates(m_objects.all<Tube>(), out);
+  writeStates(m_objects.all<Fire>(), out);
+  writeStates(m_objects.all<MoneyBug>(), out);
+  writeStates(m_objects.all<Worm>(), out);
+  writeStates(m_objects.all<Coin>(), out);
+  writeStates(m_objects.all<Door>(), out);
+  writeStates(m_objects.all<Switch>(), out);
+  writeStates(m_objects.all<Explosion>(), out);
+  writeStates(m_objects.all<BlockLightning>(), out);
+  writeStates(m_objects.all<GroupScoreDrop>(), out);
   file::write(uint16_t(m_balls), out);
   file::write(uint16_t(m_nextGroupId), out);
   file::write(m_chargeTimer, out);
@@ -155,29 +154,30 @@ bool Level::readStateFields(file::ByteProducer &in) {
     return false;
   if (!m_blockGrid.readWithState(in) || !readFloorAreas(in))
     return false;
-  bool ok = readStates(*this, m_neutrons, Neutron::recordBytes, in);
-  ok = ok && readStates(*this, m_chomps, Chomp::recordBytes, in);
-  ok = ok && readStates(*this, m_tarBalls, TarBall::recordBytes, in);
-  ok = ok && readStates(*this, m_gates, Gate::recordBytes, in);
-  ok = ok && readStates(*this, m_secrets, Secret::recordBytes, in);
-  ok = ok && readStates(*this, m_lavas, lavaRecordBytes, in);
-  ok = ok && readStates(*this, m_tubes, Tube::recordBytes, in);
-  ok = ok && readStates(*this, m_fires, Fire::recordBytes, in);
-  ok = ok && readStates(*this, m_moneyBugs, MoneyBug::minimumRecordBytes, in);
-  ok = ok && readStates(*this, m_worms, Worm::recordBytes, in);
-  ok = ok && readStates(*this, m_coins, Coin::recordBytes, in);
-  ok = ok && readStates(*this, m_doors, Door::recordBytes, in);
-  ok = ok && readStates(*this, m_switches, Switch::recordBytes, in);
-  ok = ok && readStates(*this, m_explosions, Explosion::recordBytes, in);
-  ok = ok && readStates(*this, m_blockLightnings, BlockLightning::recordBytes, in);
+  bool ok = readStates<Neutron>(*this, m_objects, Neutron::recordBytes, in);
+  ok = ok && readStates<Chomp>(*this, m_objects, Chomp::recordBytes, in);
+  ok = ok && readStates<TarBall>(*this, m_objects, TarBall::recordBytes, in);
+  ok = ok && readStates<Gate>(*this, m_objects, Gate::recordBytes, in);
+  ok = ok && readStates<Secret>(*this, m_objects, Secret::recordBytes, in);
+  ok = ok && readStates<Lava>(*this, m_objects, lavaRecordBytes, in);
+  ok = ok && readStates<Tube>(*this, m_objects, Tube::recordBytes, in);
+  ok = ok && readStates<Fire>(*this, m_objects, Fire::recordBytes, in);
+  ok = ok && readStates<MoneyBug>(*this, m_objects, MoneyBug::minimumRecordBytes, in);
+  ok = ok && readStates<Worm>(*this, m_objects, Worm::recordBytes, in);
+  ok = ok && readStates<Coin>(*this, m_objects, Coin::recordBytes, in);
+  ok = ok && readStates<Door>(*this, m_objects, Door::recordBytes, in);
+  ok = ok && readStates<Switch>(*this, m_objects, Switch::recordBytes, in);
+  ok = ok && readStates<Explosion>(*this, m_objects, Explosion::recordBytes, in);
+  ok = ok && readStates<BlockLightning>(*this, m_objects, BlockLightning::recordBytes, in);
   if (!ok || !readGroupScoreDrops(in))
     return false;
   // The ball and each tar ball meet the walls of their own floor region, one
   // the level has (0 when it has none); any other would meet no wall at all.
-  const int regions = m_floorAreas.size() > 0 ? int(m_floorAreas.size()) : 1;
+  const uint32_t areas = m_objects.all<FloorArea>().size();
+  const int regions = areas > 0 ? int(areas) : 1;
   if (m_ball->regionIndex() < 0 || m_ball->regionIndex() >= regions)
     return false;
-  for (const TarBall *tarBall : m_tarBalls)
+  for (const TarBall *tarBall : m_objects.all<TarBall>())
     if (tarBall->regionIndex() < 0 || tarBall->regionIndex() >= regions)
       return false;
 
@@ -222,7 +222,7 @@ bool Level::readGroupScoreDrops(file::ByteProducer &in) {
     return false;
   for (uint16_t i = 0; i < count; ++i) {
     auto *drop = new GroupScoreDrop(*this);
-    m_groupScoreDrops.append(drop);
+    m_objects.add(drop);
     if (!drop->read(in))
       return false;
     // One drop a group: a second would take the first one's place in the

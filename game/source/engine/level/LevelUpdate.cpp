@@ -67,49 +67,49 @@ void Level::update(float dt) {
   m_tiltSeen = true;
   const math::Vector3 force = m_tilt * tuning::tiltScale;
   m_ball->structure().pendingAcceleration += force;
-  for (ChunkNormal *chunk : m_chunksNormal)
+  for (ChunkNormal *chunk : m_objects.all<ChunkNormal>())
     chunk->structure().pendingAcceleration += force;
-  for (ChunkExplosion *chunk : m_chunksExplosion)
+  for (ChunkExplosion *chunk : m_objects.all<ChunkExplosion>())
     chunk->structure().pendingAcceleration += force;
 
   stepPhysics(dt);
   neutronHits();
   if (m_state == PLAYING)
-    m_tubes.update(dt);
+    m_objects.update<Tube>(dt);
   m_ball->update(dt);
   updateBlocks(dt);
   updateGroupTimers(dt);
   Lava::updateDrift(applicationAcceleration(), dt);
   if (m_state == PLAYING) {
-    m_chomps.update(dt);
+    m_objects.update<Chomp>(dt);
     if (m_ball->state() > Ball::APPEARING)
-      m_tarBalls.update(dt);
-    m_gates.update(dt);
-    m_secrets.update(dt);
+      m_objects.update<TarBall>(dt);
+    m_objects.update<Gate>(dt);
+    m_objects.update<Secret>(dt);
   } else if (m_state == SHAKE_OFF) {
     updateStuckTarBalls(dt);
   }
   if (m_state == PLAYING)
-    m_lavas.update(dt);
+    m_objects.update<Lava>(dt);
   if (m_state == PLAYING) {
-    m_fires.update(dt);
-    m_moneyBugs.update(dt);
-    m_worms.update(dt);
+    m_objects.update<Fire>(dt);
+    m_objects.update<MoneyBug>(dt);
+    m_objects.update<Worm>(dt);
   }
 
   if (m_state == PLAYING)
-    m_coins.update(dt);
+    m_objects.update<Coin>(dt);
   if (m_state == PLAYING) {
-    m_doors.update(dt);
-    m_switches.update(dt);
+    m_objects.update<Door>(dt);
+    m_objects.update<Switch>(dt);
   }
   if (m_state == PLAYING || m_state == COMPLETING || m_state == COMPLETE) {
-    m_chunksNormal.update(dt);
-    m_chunksExplosion.update(dt);
-    m_neutrons.update(dt);
-    m_explosions.update(dt);
-    m_blockLightnings.update(dt);
-    m_scoreDrops.update(dt);
+    m_objects.update<ChunkNormal>(dt);
+    m_objects.update<ChunkExplosion>(dt);
+    m_objects.update<Neutron>(dt);
+    m_objects.update<Explosion>(dt);
+    m_objects.update<BlockLightning>(dt);
+    m_objects.update<ScoreDrop>(dt);
     updateGroupScoreDrops(dt);
   }
 
@@ -131,8 +131,8 @@ void Level::update(float dt) {
 
 void Level::updateGroupScoreDrops(float dt) {
   uint32_t i = 0;
-  while (i < m_groupScoreDrops.size()) {
-    GroupScoreDrop *drop = m_groupScoreDrops[i];
+  while (i < m_objects.all<GroupScoreDrop>().size()) {
+    GroupScoreDrop *drop = m_objects.all<GroupScoreDrop>()[i];
     drop->update(dt);
     if (!drop->isDead()) {
       ++i;
@@ -142,7 +142,7 @@ void Level::updateGroupScoreDrops(float dt) {
     // one id (a hostile saved game) must not take the live drop's entry.
     if (m_groupScoreDropTable.get(drop->id()) == drop)
       m_groupScoreDropTable.remove(drop->id());
-    delete m_groupScoreDrops.removeAt(i);
+    m_objects.remove<GroupScoreDrop>(i);
   }
 }
 
@@ -223,9 +223,9 @@ void Level::setState(int32_t state) {
     m_ball->setState(Ball::WAITING);
     resetBonusCharge();
     moveCamera(m_camera.position(), cameraHome(), 1.5f, true);
-    m_chomps.resetAll();
-    m_tarBalls.resetAll();
-    m_fires.resetAll();
+    m_objects.resetAll<Chomp>();
+    m_objects.resetAll<TarBall>();
+    m_objects.resetAll<Fire>();
     break;
   }
   case SHAKE_OFF:
@@ -234,7 +234,7 @@ void Level::setState(int32_t state) {
     m_shake = 0.0f;
     break;
   case BALL_LOST:
-    for (TarBall *tar : m_tarBalls)
+    for (TarBall *tar : m_objects.all<TarBall>())
       tar->deactivate();
     break;
   case COMPLETING:

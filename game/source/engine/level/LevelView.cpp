@@ -55,9 +55,9 @@ bool Level::floorFitsView() const {
   if (hitGround(m_camera.pickLineAtPixel(math::Vector2(0.0f, scoreBarMargin)), barTop))
     low.y = std::fmax(low.y, barTop.y);
   math::Vector3 floorLow, floorHigh;
-  for (uint32_t i = 0; i < m_floorAreas.size(); ++i) {
+  for (uint32_t i = 0; i < m_objects.all<FloorArea>().size(); ++i) {
     math::Vector3 a, b;
-    m_floorAreas[i]->outline().drawnBounds(a, b);
+    m_objects.all<FloorArea>()[i]->outline().drawnBounds(a, b);
     floorLow =
         i == 0 ? a : math::Vector3(std::fmin(floorLow.x, a.x), std::fmin(floorLow.y, a.y), 0.0f);
     floorHigh =

@@ -3,6 +3,7 @@
 
 #include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/level/LevelDrawing.h"
 
 #include <cmath>
 
@@ -14,37 +15,32 @@ constexpr float segmentReach = 3.0f;
 
 } // namespace
 
-void Level::renderWorms(video::Canvas &canvas) {
+void leveldrawing::worms(Level &level, video::Canvas &canvas) {
   const math::Vector3 segmentHalf(segmentReach, segmentReach, 0.0f);
-  const math::Color glow(1.0f, 1.0f, 1.0f, 0.25f + 0.25f * std::sin(6.0f * m_playTime));
-  for (const Worm *worm : m_worms)
+  const math::Color glow(1.0f, 1.0f, 1.0f, 0.25f + 0.25f * std::sin(6.0f * level.playTime()));
+  for (const Worm *worm : level.objects().all<Worm>())
     for (uint32_t i = 0; i < worm->segmentCount(); ++i) {
       const Worm::Segment &segment = worm->segment(i);
-      if (segment.exploded || !isVisible(math::Box3D(segment.position(), segmentHalf)))
+      if (segment.exploded || !level.isVisible(math::Box3D(segment.position(), segmentHalf)))
         continue;
       const math::Vector2 at(segment.position().x, segment.position().y);
-      m_batches.worm(segment.breakable ? 1 : 0).add(at, math::Color::white);
+      level.batches().worm(segment.breakable ? 1 : 0).add(at, math::Color::white);
       if (segment.breakable)
-        m_batches.worm(2).add(at, glow);
+        level.batches().worm(2).add(at, glow);
     }
-  m_batches.worm(0).draw(canvas, m_spriteSize);
-  const float pulse = m_spriteSize * (1.1f + 0.1f * std::sin(4.0f * m_playTime));
-  m_batches.worm(1).draw(canvas, pulse);
-  m_batches.worm(2).draw(canvas, pulse);
+  level.batches().worm(0).draw(canvas, level.spriteSize());
+  const float pulse = level.spriteSize() * (1.1f + 0.1f * std::sin(4.0f * level.playTime()));
+  level.batches().worm(1).draw(canvas, pulse);
+  level.batches().worm(2).draw(canvas, pulse);
   const math::Vector3 wormHalf(wormReach, wormReach, 0.0f);
-  for (Worm *worm : m_worms)
-    if (isVisible(math::Box3D(worm->head().transform.translation, wormHalf)))
+  for (Worm *worm : level.objects().all<Worm>())
+    if (level.isVisible(math::Box3D(worm->head().transform.translation, wormHalf)))
       worm->render(canvas);
 }
 
-Worm *Level::addWorm(Worm *worm) {
-  m_worms.append(worm);
-  return worm;
-}
-
-void Level::renderWormGeometries(video::Canvas &canvas) {
+void leveldrawing::wormGeometries(Level &level, video::Canvas &canvas) {
   const math::Vector3 wormHalf(wormReach, wormReach, 0.0f);
-  for (const Worm *worm : m_worms)
-    if (isVisible(math::Box3D(worm->head().transform.translation, wormHalf)))
+  for (const Worm *worm : level.objects().all<Worm>())
+    if (level.isVisible(math::Box3D(worm->head().transform.translation, wormHalf)))
       worm->renderGeometry(canvas);
 }

@@ -22,7 +22,7 @@ protected:
   BlockLightning *bolt(const math::Vector2i &source, const math::Vector2i &target, unsigned depth) {
     auto *made = new BlockLightning(*level);
     made->setup(source, target, 0, 6, depth);
-    level->addBlockLightning(made);
+    level->objects().add(made);
     return made;
   }
 };
@@ -49,9 +49,9 @@ TEST_F(BlockLightningTest, AChainFromTheHitBlockPassesOnExactlyOnce) {
   const unsigned group = hit->group();
 
   // Three bolts of depth 0; each target joins the group at once.
-  ASSERT_EQ(level->blockLightnings().size(), 3u);
+  ASSERT_EQ(level->objects().all<BlockLightning>().size(), 3u);
   std::set<Cell> firstTargets;
-  for (const BlockLightning *b : level->blockLightnings()) {
+  for (const BlockLightning *b : level->objects().all<BlockLightning>()) {
     EXPECT_EQ(b->depth(), 0u);
     EXPECT_EQ(cellOf(b->source()), Cell(0, 0));
     const Block *target = grid().blockAt(b->target().x, b->target().y);
@@ -65,9 +65,9 @@ TEST_F(BlockLightningTest, AChainFromTheHitBlockPassesOnExactlyOnce) {
   // Every bolt there ever is, by its source and target.
   std::map<Cell, std::set<Cell>> passedOn;
   std::set<Cell> struckTargets;
-  for (int i = 0; i < 90 && !level->blockLightnings().isEmpty(); ++i) {
-    level->blockLightnings().update(frame);
-    for (const BlockLightning *b : level->blockLightnings()) {
+  for (int i = 0; i < 90 && !level->objects().all<BlockLightning>().isEmpty(); ++i) {
+    level->objects().update<BlockLightning>(frame);
+    for (const BlockLightning *b : level->objects().all<BlockLightning>()) {
       EXPECT_LE(b->depth(), 1u);
       if (b->depth() == 1) {
         EXPECT_TRUE(firstTargets.count(cellOf(b->source())));
@@ -77,7 +77,7 @@ TEST_F(BlockLightningTest, AChainFromTheHitBlockPassesOnExactlyOnce) {
         struckTargets.insert(cellOf(b->target()));
     }
   }
-  EXPECT_TRUE(level->blockLightnings().isEmpty());
+  EXPECT_TRUE(level->objects().all<BlockLightning>().isEmpty());
   EXPECT_EQ(passedOn.size(), 3u);
   uint32_t secondBolts = 0;
   for (const auto &[source, targets] : passedOn) {
@@ -91,8 +91,8 @@ TEST_F(BlockLightningTest, AChainFromTheHitBlockPassesOnExactlyOnce) {
     EXPECT_TRUE(grid().blockAt(c.first, c.second)->isDead());
   // The hit block, its targets and theirs, all in one group drop.
   EXPECT_EQ(level->blocksBroken(), 1 + 3 + secondBolts);
-  ASSERT_EQ(level->groupScoreDrops().size(), 1u);
-  EXPECT_EQ(level->groupScoreDrops()[0]->points(), 25u * (1 + 3 + secondBolts));
+  ASSERT_EQ(level->objects().all<GroupScoreDrop>().size(), 1u);
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>()[0]->points(), 25u * (1 + 3 + secondBolts));
 }
 
 TEST_F(BlockLightningTest, ATargetBrokenBeforeTheStrikeIsNotBrokenTwice) {
@@ -110,17 +110,17 @@ TEST_F(BlockLightningTest, ATargetBrokenBeforeTheStrikeIsNotBrokenTwice) {
   EXPECT_EQ(level->blocksBroken(), 2u);
 
   for (int i = 0; i < 16; ++i)
-    level->blockLightnings().update(frame);
+    level->objects().update<BlockLightning>(frame);
   EXPECT_TRUE(toDying->struck());
   EXPECT_TRUE(toGone->struck());
   EXPECT_EQ(level->blocksBroken(), 2u);
   // Struck, they still fade and die at one second.
-  while (!level->blockLightnings().isEmpty() && toDying->age() < 0.95f)
-    level->blockLightnings().update(frame);
-  EXPECT_EQ(level->blockLightnings().size(), 2u);
+  while (!level->objects().all<BlockLightning>().isEmpty() && toDying->age() < 0.95f)
+    level->objects().update<BlockLightning>(frame);
+  EXPECT_EQ(level->objects().all<BlockLightning>().size(), 2u);
   for (int i = 0; i < 3; ++i)
-    level->blockLightnings().update(frame);
-  EXPECT_TRUE(level->blockLightnings().isEmpty());
+    level->objects().update<BlockLightning>(frame);
+  EXPECT_TRUE(level->objects().all<BlockLightning>().isEmpty());
 }
 
 TEST_F(BlockLightningTest, OutOfPlayBoltsFlickerAndFadeButStrikeNothing) {
@@ -132,7 +132,7 @@ TEST_F(BlockLightningTest, OutOfPlayBoltsFlickerAndFadeButStrikeNothing) {
   const math::Vector3 before = b->point(2);
   bool flickered = false;
   for (int i = 0; i < 60; ++i) {
-    level->blockLightnings().update(frame);
+    level->objects().update<BlockLightning>(frame);
     flickered = flickered || !(b->point(2) == before);
     // The ends stay on the cells; the middle points stray by up to 1.
     EXPECT_EQ(b->point(0), math::Vector3(0.0f, 0.0f, 0.0f));
@@ -147,7 +147,7 @@ TEST_F(BlockLightningTest, OutOfPlayBoltsFlickerAndFadeButStrikeNothing) {
   EXPECT_FALSE(target->isDead());
   // Faded, and never dying without its strike.
   EXPECT_EQ(b->alpha(), 0.0f);
-  EXPECT_EQ(level->blockLightnings().size(), 1u);
+  EXPECT_EQ(level->objects().all<BlockLightning>().size(), 1u);
 }
 
 TEST_F(BlockLightningTest, FadesOverItsSecondHalfSecondInTheTextureOfItsColour) {
@@ -180,7 +180,7 @@ TEST_F(BlockLightningTest, TheRecordRoundTripsAndSetsUpALiveBoltOnlyWhereItsTarg
   addBlock(Block::NORMAL, 2, 0, 0);
   auto *written = new BlockLightning(*level);
   written->setup(math::Vector2i(0, 0), math::Vector2i(3, -1), 2, 300, 1);
-  level->addBlockLightning(written);
+  level->objects().add(written);
   written->update(0.25f);
   file::BufferBinary out;
   written->write(out);

@@ -72,8 +72,8 @@ TEST_F(ChunkTest, ALoudPlainBreakThrowsATintedSparkle) {
   touch(*block);
   block->update(0.01f);
   ASSERT_TRUE(block->isDead());
-  ASSERT_EQ(level->chunksNormal().size(), 1u);
-  const ChunkNormal &chunk = *level->chunksNormal()[0];
+  ASSERT_EQ(level->objects().all<ChunkNormal>().size(), 1u);
+  const ChunkNormal &chunk = *level->objects().all<ChunkNormal>()[0];
   // Red plus a half, clamped.
   EXPECT_EQ(chunk.tint(), math::Color(1.0f, 0.5f, 0.5f, 1.0f));
   // 1.5 from the centre, upward or level, moving away at 0.1 to 0.5 a step.
@@ -88,7 +88,7 @@ TEST_F(ChunkTest, ALoudPlainBreakThrowsATintedSparkle) {
   addBlock(Block::NORMAL, 1, 4, 0)->smashQuietly();
   level->setBonus(0, 2);
   addBlock(Block::NORMAL, 0, 6, 0)->smash(true);
-  EXPECT_EQ(level->chunksNormal().size(), 1u);
+  EXPECT_EQ(level->objects().all<ChunkNormal>().size(), 1u);
 }
 
 TEST_F(ChunkTest, ABlastFlingsTheBlockItselfAwayFromTheSource) {
@@ -108,7 +108,7 @@ TEST_F(ChunkTest, ABlastFlingsTheBlockItselfAwayFromTheSource) {
     block->blastFrom(7, centre - math::Vector3(0.0f, 2.0f, 0.0f));
     EXPECT_TRUE(block->isDead());
     EXPECT_EQ(block->group(), 7u);
-    const ChunkExplosion &chunk = *level->chunksExplosion().last();
+    const ChunkExplosion &chunk = *level->objects().all<ChunkExplosion>().last();
     EXPECT_EQ(chunk.kind(), c.chunkKind);
     EXPECT_EQ(chunk.blockColor(), c.colour);
     EXPECT_EQ(chunk.getPosition(), centre);
@@ -117,11 +117,11 @@ TEST_F(ChunkTest, ABlastFlingsTheBlockItselfAwayFromTheSource) {
     EXPECT_NEAR(velocity.y, 0.75f, 1e-5f);
     column += 4;
   }
-  EXPECT_EQ(level->chunksExplosion().size(), 3u);
+  EXPECT_EQ(level->objects().all<ChunkExplosion>().size(), 3u);
   // From the centre itself the piece still flies, upward or level.
   Block *block = addBlock(Block::NORMAL, 0, 20, 0);
   block->blastFrom(8, block->centre());
-  const ChunkExplosion &chunk = *level->chunksExplosion().last();
+  const ChunkExplosion &chunk = *level->objects().all<ChunkExplosion>().last();
   const math::Vector3 velocity = chunk.atom().position - chunk.atom().previousPosition;
   EXPECT_NEAR(velocity.length(), 0.75f, 1e-4f);
   EXPECT_GE(velocity.z, 0.0f);
@@ -135,10 +135,10 @@ TEST_F(ChunkTest, TheLevelMovesTiltsAndDropsItsChunks) {
   level->addChunkExplosion(new ChunkExplosion(*level, Block::NORMAL, 0));
   for (int i = 0; i < 59; ++i)
     level->update(1.0f / 30.0f);
-  EXPECT_EQ(level->chunksNormal().size(), 1u);
+  EXPECT_EQ(level->objects().all<ChunkNormal>().size(), 1u);
   // The floor holds it one radius below the plane of play.
   EXPECT_NEAR(chunk->getPosition().z, 0.0f, 0.05f);
   level->update(1.0f / 30.0f + 1e-3f);
-  EXPECT_TRUE(level->chunksNormal().isEmpty());
-  EXPECT_TRUE(level->chunksExplosion().isEmpty());
+  EXPECT_TRUE(level->objects().all<ChunkNormal>().isEmpty());
+  EXPECT_TRUE(level->objects().all<ChunkExplosion>().isEmpty());
 }

@@ -44,8 +44,8 @@ TEST_F(ExplosionTest, TheRadiusGrowsToTenAndAHalfAndTheWaveDiesWhenItGetsThere) 
   EXPECT_TRUE(last->isDead());
   last->update(0.1f);
   EXPECT_FLOAT_EQ(last->age(), 0.3f);
-  level->explosions().update(0.0f);
-  EXPECT_EQ(level->explosions().size(), 2u);
+  level->objects().update<Explosion>(0.0f);
+  EXPECT_EQ(level->objects().all<Explosion>().size(), 2u);
 }
 
 TEST_F(ExplosionTest, BlastsLiveNormalAndStoneBlocksWithoutAGroupWithinTheRadius) {
@@ -78,9 +78,9 @@ TEST_F(ExplosionTest, BlastsLiveNormalAndStoneBlocksWithoutAGroupWithinTheRadius
   EXPECT_EQ(bonus->group(), 0u);
   // The blasted blocks broke quietly into one drop of the group.
   EXPECT_FALSE(played(L"blockHit"));
-  ASSERT_EQ(level->groupScoreDrops().size(), 1u);
-  EXPECT_EQ(level->groupScoreDrops()[0]->id(), 5u);
-  EXPECT_EQ(level->groupScoreDrops()[0]->points(), 50u);
+  ASSERT_EQ(level->objects().all<GroupScoreDrop>().size(), 1u);
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>()[0]->id(), 5u);
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>()[0]->points(), 50u);
 }
 
 TEST_F(ExplosionTest, OutOfPlayTheWaveBreaksNothing) {
@@ -89,8 +89,8 @@ TEST_F(ExplosionTest, OutOfPlayTheWaveBreaksNothing) {
                         int32_t(Level::COMPLETING), int32_t(Level::COMPLETE)}) {
     level->setState(state);
     explode(math::Vector3(), 2);
-    level->explosions().update(0.3f);
-    EXPECT_TRUE(level->explosions().isEmpty());
+    level->objects().update<Explosion>(0.3f);
+    EXPECT_TRUE(level->objects().all<Explosion>().isEmpty());
     EXPECT_FALSE(block->isDead()) << state;
   }
 }
@@ -109,15 +109,15 @@ TEST_F(ExplosionTest, ABombHitInAFieldOfOneColourScoresOneGroupDrop) {
   hit->update(1.0f / 30.0f);
   ASSERT_TRUE(hit->isDead());
   EXPECT_TRUE(played(L"explosion"));
-  ASSERT_EQ(level->explosions().size(), 1u);
-  const Explosion *explosion = level->explosions()[0];
+  ASSERT_EQ(level->objects().all<Explosion>().size(), 1u);
+  const Explosion *explosion = level->objects().all<Explosion>()[0];
   EXPECT_EQ(explosion->group(), hit->group());
   EXPECT_EQ(explosion->color(), 3u);
   EXPECT_EQ(explosion->position, math::Vector3(0.0f, -1.0f, 0.0f));
 
   for (int frame = 0; frame < 12; ++frame)
-    level->explosions().update(1.0f / 30.0f);
-  EXPECT_TRUE(level->explosions().isEmpty());
+    level->objects().update<Explosion>(1.0f / 30.0f);
+  EXPECT_TRUE(level->objects().all<Explosion>().isEmpty());
   // Every block closer than 10.5 to the hit broke into the bomb's group.
   uint32_t blasted = 0;
   for (int column = -6; column <= 6; ++column)
@@ -133,10 +133,10 @@ TEST_F(ExplosionTest, ABombHitInAFieldOfOneColourScoresOneGroupDrop) {
     }
   EXPECT_GT(blasted, 30u);
   EXPECT_EQ(level->blocksBroken(), blasted + 1);
-  EXPECT_TRUE(level->scoreDrops().isEmpty());
-  ASSERT_EQ(level->groupScoreDrops().size(), 1u);
+  EXPECT_TRUE(level->objects().all<ScoreDrop>().isEmpty());
+  ASSERT_EQ(level->objects().all<GroupScoreDrop>().size(), 1u);
   // Each block of the charged colour scores 25 times the bonus count.
-  EXPECT_EQ(level->groupScoreDrops()[0]->points(), 50u * (blasted + 1));
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>()[0]->points(), 50u * (blasted + 1));
 }
 
 TEST_F(ExplosionTest, TheRecordRoundTripsAndACutRecordIsRefused) {

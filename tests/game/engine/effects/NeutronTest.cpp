@@ -32,7 +32,7 @@ protected:
   void step() {
     level->neutronHits();
     level->updateBlocks(frame);
-    level->neutrons().update(frame);
+    level->objects().update<Neutron>(frame);
   }
 };
 
@@ -61,7 +61,7 @@ TEST_F(NeutronTest, SlowsToThreeTenthsOfItsSpeedInASecondAndAStoppedOneStillDies
   Neutron *stopped = launch(math::Vector2(2.0f, 5.0f), math::Vector2(0.0f, 6.0f), 1);
   stopped->stop();
   for (int i = 0; i < 30; ++i)
-    level->neutrons().update(frame);
+    level->objects().update<Neutron>(frame);
   EXPECT_NEAR(free->velocity().x, 1.8f, 1e-4f);
   EXPECT_GT(free->position().x, 1.8f);
   EXPECT_LT(free->position().x, 6.0f);
@@ -69,11 +69,11 @@ TEST_F(NeutronTest, SlowsToThreeTenthsOfItsSpeedInASecondAndAStoppedOneStillDies
   expectAt(stopped->position(), 2.0f, 5.0f);
   expectAt(stopped->velocity(), 0.0f, 0.0f);
   for (int i = 0; i < 14; ++i)
-    level->neutrons().update(frame);
-  EXPECT_EQ(level->neutrons().size(), 2u);
+    level->objects().update<Neutron>(frame);
+  EXPECT_EQ(level->objects().all<Neutron>().size(), 2u);
   for (int i = 0; i < 2; ++i)
-    level->neutrons().update(frame);
-  EXPECT_TRUE(level->neutrons().isEmpty());
+    level->objects().update<Neutron>(frame);
+  EXPECT_TRUE(level->objects().all<Neutron>().isEmpty());
 }
 
 TEST_F(NeutronTest, ANuclearHitThrowsTwoNeutronsOfItsGroupFromItsCentre) {
@@ -85,8 +85,8 @@ TEST_F(NeutronTest, ANuclearHitThrowsTwoNeutronsOfItsGroupFromItsCentre) {
   ASSERT_TRUE(block->isDead());
   EXPECT_TRUE(played(L"neutron"));
   EXPECT_EQ(effects(Level::blockEffects(), L"neutronPop").size(), 1u);
-  ASSERT_EQ(level->neutrons().size(), 2u);
-  for (const Neutron *neutron : level->neutrons()) {
+  ASSERT_EQ(level->objects().all<Neutron>().size(), 2u);
+  for (const Neutron *neutron : level->objects().all<Neutron>()) {
     expectAt(neutron->position(), 6.0f, 3.0f);
     EXPECT_NEAR(neutron->velocity().length(), 6.0f, 1e-4f);
     EXPECT_EQ(neutron->colorIndex(), 4u);
@@ -114,10 +114,10 @@ TEST_F(NeutronTest, HitsBreakTheNormalAndStoneBlocksTheyMeetAndStopOnAnyBlock) {
   EXPECT_EQ(grid().blockAt(1, 4), unbreakable);
   // Both broken blocks scored into one drop of the group, and each threw
   // two neutrons of its own.
-  ASSERT_EQ(level->groupScoreDrops().size(), 1u);
-  EXPECT_EQ(level->groupScoreDrops()[0]->id(), 11u);
-  EXPECT_EQ(level->groupScoreDrops()[0]->points(), 50u);
-  EXPECT_EQ(level->neutrons().size(), 3u + 4u);
+  ASSERT_EQ(level->objects().all<GroupScoreDrop>().size(), 1u);
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>()[0]->id(), 11u);
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>()[0]->points(), 50u);
+  EXPECT_EQ(level->objects().all<Neutron>().size(), 3u + 4u);
 }
 
 TEST_F(NeutronTest, TheRecordIsTwentyFiveBytesAndRoundTrips) {
@@ -169,9 +169,9 @@ TEST_F(NeutronTest, NeutronsAndWavesFarOffOrAtNoNumberMeetNothing) {
   }
   for (int i = 0; i < 10; ++i) {
     step();
-    level->explosions().update(frame);
+    level->objects().update<Explosion>(frame);
   }
   EXPECT_FALSE(block->isDead());
   EXPECT_FALSE(block->neutronMarked());
-  EXPECT_TRUE(level->explosions().isEmpty());
+  EXPECT_TRUE(level->objects().all<Explosion>().isEmpty());
 }

@@ -20,7 +20,7 @@ protected:
   Chomp *chompAt(int column, int row) {
     auto *chomp = new Chomp(*level);
     chomp->setCell(math::Vector2i(column, row));
-    level->addChomp(chomp);
+    level->objects().add(chomp);
     return chomp;
   }
   // The ball this far above the chomp at cell (2, 1).
@@ -191,12 +191,12 @@ TEST_F(ChompTest, TheLevelHoldsChompsByCellAndTheirPostsStandInItsPhysics) {
   Chomp *a = chompAt(1, 1);
   Chomp *b = chompAt(1, 1);
   chompAt(2, 1);
-  EXPECT_TRUE(level->hasChomp(math::Vector2i(1, 1)));
-  EXPECT_FALSE(level->hasChomp(math::Vector2i(1, 2)));
-  EXPECT_EQ(level->takeChomp(math::Vector2i(1, 1)), a);
-  EXPECT_EQ(level->takeChomp(math::Vector2i(1, 1)), b);
-  EXPECT_EQ(level->takeChomp(math::Vector2i(1, 1)), nullptr);
-  EXPECT_EQ(level->chomps().size(), 1u);
+  EXPECT_TRUE(level->objects().has<Chomp>(math::Vector2i(1, 1)));
+  EXPECT_FALSE(level->objects().has<Chomp>(math::Vector2i(1, 2)));
+  EXPECT_EQ(level->objects().take<Chomp>(math::Vector2i(1, 1)), a);
+  EXPECT_EQ(level->objects().take<Chomp>(math::Vector2i(1, 1)), b);
+  EXPECT_EQ(level->objects().take<Chomp>(math::Vector2i(1, 1)), nullptr);
+  EXPECT_EQ(level->objects().all<Chomp>().size(), 1u);
   const uint32_t geometries = level->simulation().geometries.size();
   delete a;
   EXPECT_EQ(level->simulation().geometries.size(), geometries - 1);

@@ -30,7 +30,7 @@ protected:
     bytes.seek(0);
     auto *fire = new Fire(*level);
     EXPECT_TRUE(fire->readLevelRecord(bytes));
-    level->addFire(fire);
+    level->objects().add(fire);
     return fire;
   }
   // Play time runs on; the fire updates.

@@ -104,8 +104,8 @@ struct Creature {
 const Creature creatures[] = {
     {"chomp asleep", "chomp 0 0\n", [](Level &) {}, -1.3f, -1.9f, 1.3f, 1.3f, -0.3f, 1.6f},
     {"chomp awake", "chomp 0 0\n",
-     [](Level &level) { level.chomps()[0]->setState(Chomp::EXTENDED); }, -1.7f, -2.7f, 1.7f, 1.4f,
-     -0.65f, 2.1f},
+     [](Level &level) { level.objects().all<Chomp>()[0]->setState(Chomp::EXTENDED); }, -1.7f, -2.7f,
+     1.7f, 1.4f, -0.65f, 2.1f},
     {"money bug", "moneybug open 0 0 0 2\n", [](Level &) {}, -1.0f, -1.5f, 1.0f, 1.2f, 0.0f, 1.2f},
 };
 
@@ -434,7 +434,7 @@ TEST_F(HazardLooksReadBack, TheTarBallsHeadIsDarkWhereTheBallIsLight) {
                         ".........\n.........\n.........\n.........\n.........\nend\n",
                         level));
   level.ball().setState(Ball::PLAYING);
-  ASSERT_EQ(level.tarBalls().size(), 1u);
+  ASSERT_EQ(level.objects().all<TarBall>().size(), 1u);
   draw(canvas, level);
   // The mean relative luminance of the ring from inner to outer times the
   // radius (pixels) round the point.
@@ -458,7 +458,8 @@ TEST_F(HazardLooksReadBack, TheTarBallsHeadIsDarkWhereTheBallIsLight) {
       level.camera().projectToPixel(ball).x;
   ASSERT_GT(head, 5.0f);
   ASSERT_GT(ballPixels, 5.0f);
-  const float tar = ringLuminance(level.tarBalls()[0]->getPosition(), head, 0.7f, 0.82f);
+  const float tar =
+      ringLuminance(level.objects().all<TarBall>()[0]->getPosition(), head, 0.7f, 0.82f);
   const float own = ringLuminance(ball, ballPixels, 0.4f, 0.6f);
   EXPECT_LT(tar, 0.06f) << "the tar's head";
   EXPECT_GT(own, 0.4f) << "the ball";

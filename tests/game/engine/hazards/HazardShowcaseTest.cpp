@@ -39,7 +39,7 @@ protected:
     ball().setPosition(at + math::Vector3(dx, 0.0f, 0.0f));
   }
   // Every kind's snapshot record, in list order.
-  template <typename T> static std::string records(ObjectList<T> &list) {
+  template <typename T> static std::string records(const ObjectList<T> &list) {
     file::BufferBinary out;
     for (T *object : list)
       object->write(out);
@@ -52,21 +52,21 @@ protected:
 } // namespace
 
 TEST_F(HazardShowcase, TheLevelFileHoldsItsHazardsAndWritesThemBackTheSame) {
-  ASSERT_EQ(level->chomps().size(), 1u);
-  ASSERT_EQ(level->fires().size(), 1u);
-  ASSERT_EQ(level->moneyBugs().size(), 2u);
-  EXPECT_EQ(level->chomps()[0]->cell().x, 8);
-  EXPECT_EQ(level->chomps()[0]->cell().y, 4);
-  const Fire &fire = *level->fires()[0];
+  ASSERT_EQ(level->objects().all<Chomp>().size(), 1u);
+  ASSERT_EQ(level->objects().all<Fire>().size(), 1u);
+  ASSERT_EQ(level->objects().all<MoneyBug>().size(), 2u);
+  EXPECT_EQ(level->objects().all<Chomp>()[0]->cell().x, 8);
+  EXPECT_EQ(level->objects().all<Chomp>()[0]->cell().y, 4);
+  const Fire &fire = *level->objects().all<Fire>()[0];
   EXPECT_EQ(fire.getPosition(), math::Vector3(48.0f, 24.0f, 0.0f));
   EXPECT_EQ(fire.spokeCount(), 3u);
   EXPECT_EQ(fire.speed(), 90.0f);
   EXPECT_EQ(fire.spokeLength(), 7.5f);
   EXPECT_EQ(fire.state(), Fire::UNSET);
-  EXPECT_TRUE(level->moneyBugs()[0]->closed());
-  EXPECT_EQ(level->moneyBugs()[0]->pathLength(), 2.0f * (18.0f + 6.0f));
-  EXPECT_FALSE(level->moneyBugs()[1]->closed());
-  EXPECT_EQ(level->moneyBugs()[1]->pathLength(), 24.0f);
+  EXPECT_TRUE(level->objects().all<MoneyBug>()[0]->closed());
+  EXPECT_EQ(level->objects().all<MoneyBug>()[0]->pathLength(), 2.0f * (18.0f + 6.0f));
+  EXPECT_FALSE(level->objects().all<MoneyBug>()[1]->closed());
+  EXPECT_EQ(level->objects().all<MoneyBug>()[1]->pathLength(), 24.0f);
 
   file::BufferBinary again;
   level->writeFile(again);
@@ -76,7 +76,7 @@ TEST_F(HazardShowcase, TheLevelFileHoldsItsHazardsAndWritesThemBackTheSame) {
 
 TEST_F(HazardShowcase, TheChompWakesForTheBallAndBitesItsShieldAway) {
   play();
-  Chomp &chomp = *level->chomps()[0];
+  Chomp &chomp = *level->objects().all<Chomp>()[0];
   EXPECT_EQ(chomp.state(), Chomp::IDLE);
   // The ball starts beyond its reach.
   ballBeside(chomp.getPosition(), 14.0f, Ball::NO_POWER);
@@ -97,7 +97,7 @@ TEST_F(HazardShowcase, TheChompWakesForTheBallAndBitesItsShieldAway) {
 
 TEST_F(HazardShowcase, TheFireStopsForAShieldKillsWithoutOneAndANewBallFindsTheHazardsReset) {
   play();
-  Fire &fire = *level->fires()[0];
+  Fire &fire = *level->objects().all<Fire>()[0];
   EXPECT_EQ(fire.state(), Fire::TURNING);
   const float before = fire.spokeAngle();
   frames(3);
@@ -113,7 +113,7 @@ TEST_F(HazardShowcase, TheFireStopsForAShieldKillsWithoutOneAndANewBallFindsTheH
   EXPECT_EQ(fire.spokeAngle(), stopped);
 
   // The chomp is out when the ball dies on a spoke.
-  Chomp &chomp = *level->chomps()[0];
+  Chomp &chomp = *level->objects().all<Chomp>()[0];
   ballBeside(chomp.getPosition(), 10.0f, Ball::NO_POWER);
   frames(1);
   ASSERT_EQ(chomp.state(), Chomp::EXTENDED);
@@ -131,7 +131,7 @@ TEST_F(HazardShowcase, TheFireStopsForAShieldKillsWithoutOneAndANewBallFindsTheH
 
 TEST_F(HazardShowcase, AMoneyBugSpinningHurtsTheBallAndTouchedAtRestBurstsIntoCoins) {
   play();
-  MoneyBug &loop = *level->moneyBugs()[0];
+  MoneyBug &loop = *level->objects().all<MoneyBug>()[0];
   // Walking its loop at 9 units a second.
   const math::Vector3 start = loop.getPosition();
   frames(30);
@@ -144,24 +144,24 @@ TEST_F(HazardShowcase, AMoneyBugSpinningHurtsTheBallAndTouchedAtRestBurstsIntoCo
   frames(1);
   EXPECT_EQ(ball().power(), unsigned(Ball::NO_POWER));
   EXPECT_EQ(ball().state(), unsigned(Ball::PLAYING));
-  EXPECT_EQ(level->moneyBugs().size(), 2u);
+  EXPECT_EQ(level->objects().all<MoneyBug>().size(), 2u);
 
   // At rest it bursts: five coins glide out to cells round it, and the
   // ball gathers them.
-  MoneyBug &line = *level->moneyBugs()[1];
+  MoneyBug &line = *level->objects().all<MoneyBug>()[1];
   while (line.state() == MoneyBug::SPINNING)
     frames(1);
-  const uint32_t coins = level->coins().size();
+  const uint32_t coins = level->objects().all<Coin>().size();
   const math::Vector2i home = Level::worldToCell(line.getPosition());
   ballBeside(line.getPosition(), 1.5f, Ball::NO_POWER);
   frames(1);
-  EXPECT_EQ(level->moneyBugs().size(), 1u);
-  ASSERT_EQ(level->coins().size(), coins + 5);
+  EXPECT_EQ(level->objects().all<MoneyBug>().size(), 1u);
+  ASSERT_EQ(level->objects().all<Coin>().size(), coins + 5);
   frames(20);
   const uint32_t collected = level->coinCount();
   std::vector<math::Vector3> landed;
-  for (uint32_t i = coins; i < level->coins().size(); ++i) {
-    const Coin &coin = *level->coins()[i];
+  for (uint32_t i = coins; i < level->objects().all<Coin>().size(); ++i) {
+    const Coin &coin = *level->objects().all<Coin>()[i];
     EXPECT_LE(std::abs(coin.cell().x - home.x), 2);
     EXPECT_LE(std::abs(coin.cell().y - home.y), 2);
     landed.push_back(Level::cellCentre(coin.cell()));
@@ -171,45 +171,45 @@ TEST_F(HazardShowcase, AMoneyBugSpinningHurtsTheBallAndTouchedAtRestBurstsIntoCo
     frames(10);
   }
   EXPECT_EQ(level->coinCount(), collected + uint32_t(landed.size()));
-  EXPECT_EQ(level->coins().size(), coins);
+  EXPECT_EQ(level->objects().all<Coin>().size(), coins);
 }
 
 TEST_F(HazardShowcase, EveryHazardsSnapshotRecordComesBackTheSame) {
   play();
   frames(200);
-  Chomp &chomp = *level->chomps()[0];
+  Chomp &chomp = *level->objects().all<Chomp>()[0];
   ballBeside(chomp.getPosition(), 10.0f, Ball::NO_POWER);
   frames(1);
   ASSERT_EQ(chomp.state(), Chomp::EXTENDED);
 
   Level restored(engine);
   file::BufferBinary chomps, fires, bugs;
-  for (Chomp *c : level->chomps())
+  for (Chomp *c : level->objects().all<Chomp>())
     c->write(chomps);
-  for (Fire *f : level->fires())
+  for (Fire *f : level->objects().all<Fire>())
     f->write(fires);
-  for (MoneyBug *b : level->moneyBugs())
+  for (MoneyBug *b : level->objects().all<MoneyBug>())
     b->write(bugs);
   chomps.seek(0);
   fires.seek(0);
   bugs.seek(0);
-  for (uint32_t i = 0; i < level->chomps().size(); ++i) {
+  for (uint32_t i = 0; i < level->objects().all<Chomp>().size(); ++i) {
     auto *c = new Chomp(restored);
     ASSERT_TRUE(c->read(chomps));
-    restored.addChomp(c);
+    restored.objects().add(c);
     EXPECT_EQ(c->state(), Chomp::IDLE);
   }
-  for (uint32_t i = 0; i < level->fires().size(); ++i) {
+  for (uint32_t i = 0; i < level->objects().all<Fire>().size(); ++i) {
     auto *f = new Fire(restored);
     ASSERT_TRUE(f->read(fires));
-    restored.addFire(f);
+    restored.objects().add(f);
   }
-  for (uint32_t i = 0; i < level->moneyBugs().size(); ++i) {
+  for (uint32_t i = 0; i < level->objects().all<MoneyBug>().size(); ++i) {
     auto *b = new MoneyBug(restored);
     ASSERT_TRUE(b->read(bugs));
-    restored.addMoneyBug(b);
+    restored.objects().add(b);
   }
-  EXPECT_EQ(records(restored.chomps()), records(level->chomps()));
-  EXPECT_EQ(records(restored.fires()), records(level->fires()));
-  EXPECT_EQ(records(restored.moneyBugs()), records(level->moneyBugs()));
+  EXPECT_EQ(records(restored.objects().all<Chomp>()), records(level->objects().all<Chomp>()));
+  EXPECT_EQ(records(restored.objects().all<Fire>()), records(level->objects().all<Fire>()));
+  EXPECT_EQ(records(restored.objects().all<MoneyBug>()), records(level->objects().all<MoneyBug>()));
 }

@@ -53,7 +53,7 @@ protected:
     writeSquare(bytes, side, squareTriangles);
     bytes.seek(0);
     EXPECT_TRUE(lava->read(bytes));
-    level->addLava(lava);
+    level->objects().add(lava);
     return lava;
   }
   void ballAt(float x, float y, unsigned state) {
@@ -140,7 +140,7 @@ TEST_F(LavaTest, APoolOfFewerThanThreePointsDrawsNothingAndNeverBubbles) {
   for (uint32_t points : {0u, 1u, 2u}) {
     SCOPED_TRACE(points);
     auto *lava = new Lava(*level);
-    level->addLava(lava);
+    level->objects().add(lava);
     math::Points2D outline;
     for (uint32_t i = 0; i < points; ++i)
       outline.push(math::Vector2(float(i) * 10.0f, 0.0f));

@@ -58,7 +58,7 @@ protected:
   MoneyBug *bugOn(const container::Vector<math::Vector2> &path, bool closed) {
     auto *bug = new MoneyBug(*level);
     bug->setPath(path, closed);
-    level->addMoneyBug(bug);
+    level->objects().add(bug);
     return bug;
   }
   void touch(MoneyBug &bug) { bug.onContact(nullptr, &ball().structure(), 0); }
@@ -304,16 +304,16 @@ TEST_F(MoneyBugTest, ASpinningBugHurtsTheBallAndSurvivesAnyOtherTouchKillsItInto
     MoneyBug bug(*level);
     bug.setPath(pointsOf({{30.0f, 30.0f}}), false);
     bug.setState(c.state);
-    const uint32_t coins = level->coins().size();
+    const uint32_t coins = level->objects().all<Coin>().size();
     touch(bug);
     EXPECT_EQ(ball().state(), c.ballAfter);
     EXPECT_EQ(bug.isDead(), c.bugDies);
-    EXPECT_EQ(level->coins().size(), coins + (c.bugDies ? 5u : 0u));
+    EXPECT_EQ(level->objects().all<Coin>().size(), coins + (c.bugDies ? 5u : 0u));
     EXPECT_EQ(played(L"kaching"), c.bugDies);
     // Dead, it is touched no more.
     if (c.bugDies) {
       touch(bug);
-      EXPECT_EQ(level->coins().size(), coins + 5u);
+      EXPECT_EQ(level->objects().all<Coin>().size(), coins + 5u);
     }
   }
   EXPECT_EQ(effects(Level::objectEffects(), L"moneyBugDie").size(), 4u);
@@ -342,7 +342,7 @@ TEST_F(MoneyBugTest, ItsCoinsGoToFreeCellsWithinTwoAndTheRestToItsOwnCell) {
   loadRoom(plan);
   auto *chomp = new Chomp(*level);
   chomp->setCell(math::Vector2i(3, 1));
-  level->addChomp(chomp);
+  level->objects().add(chomp);
   // Free within two of (3, 0): (1..5, 0), (1, 1), (5, 1).
   const std::vector<std::pair<int, int>> free = {{1, 0}, {2, 0}, {3, 0}, {4, 0},
                                                  {5, 0}, {1, 1}, {5, 1}};
@@ -353,12 +353,12 @@ TEST_F(MoneyBugTest, ItsCoinsGoToFreeCellsWithinTwoAndTheRestToItsOwnCell) {
 
   // Seven free cells: five different ones of them.
   MoneyBug *bug = bugOn(pointsOf({{9.0f, 0.0f}}), false);
-  const uint32_t before = level->coins().size();
+  const uint32_t before = level->objects().all<Coin>().size();
   bug->die();
-  ASSERT_EQ(level->coins().size(), before + 5);
+  ASSERT_EQ(level->objects().all<Coin>().size(), before + 5);
   std::vector<std::pair<int, int>> cells;
   for (uint32_t i = before; i < before + 5; ++i) {
-    const Coin *coin = level->coins()[i];
+    const Coin *coin = level->objects().all<Coin>()[i];
     EXPECT_EQ(coin->state(), uint32_t(Coin::EMERGING));
     EXPECT_EQ(coin->position, math::Vector3(9.0f, 0.0f, 0.0f));
     cells.emplace_back(coin->cell().x, coin->cell().y);
@@ -369,7 +369,7 @@ TEST_F(MoneyBugTest, ItsCoinsGoToFreeCellsWithinTwoAndTheRestToItsOwnCell) {
 
   // Walled in by coins but for one cell: that cell takes one coin, its
   // own cell the other four.
-  level->coins().deleteAll();
+  level->objects().clear<Coin>();
   for (int32_t column = 1; column <= 5; ++column)
     for (int32_t row = -2; row <= 2; ++row) {
       const math::Vector2i cell(column, row);
@@ -380,11 +380,12 @@ TEST_F(MoneyBugTest, ItsCoinsGoToFreeCellsWithinTwoAndTheRestToItsOwnCell) {
       }
     }
   MoneyBug *walled = bugOn(pointsOf({{9.0f, 0.0f}}), false);
-  const uint32_t start = level->coins().size();
+  const uint32_t start = level->objects().all<Coin>().size();
   walled->die();
   std::vector<std::pair<int, int>> landed;
   for (uint32_t i = start; i < start + 5; ++i)
-    landed.emplace_back(level->coins()[i]->cell().x, level->coins()[i]->cell().y);
+    landed.emplace_back(level->objects().all<Coin>()[i]->cell().x,
+                        level->objects().all<Coin>()[i]->cell().y);
   std::sort(landed.begin(), landed.end());
   const std::vector<std::pair<int, int>> expected = {{1, 1}, {3, 0}, {3, 0}, {3, 0}, {3, 0}};
   EXPECT_EQ(landed, expected);

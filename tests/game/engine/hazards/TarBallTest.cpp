@@ -29,7 +29,7 @@ class TarBallTest : public BlockWorld {
 protected:
   TarBall *addTar(const math::Vector2i &cell, uint32_t atoms) {
     auto *tar = new TarBall(*level);
-    level->addTarBall(tar);
+    level->objects().add(tar);
     tar->place(cell, atoms);
     return tar;
   }
@@ -149,8 +149,8 @@ TEST_F(TarBallTest, ShakingOffRemovesOnlyTheStuckTarAndDeathDeactivatesTheRest) 
   stuckTar(2);
   TarBall *free = addTar(math::Vector2i(20, 0), 2);
   level->shakeOffTarBalls();
-  ASSERT_EQ(level->tarBalls().size(), 1u);
-  EXPECT_EQ(level->tarBalls()[0], free);
+  ASSERT_EQ(level->objects().all<TarBall>().size(), 1u);
+  EXPECT_EQ(level->objects().all<TarBall>()[0], free);
   EXPECT_EQ(effects(Level::objectEffects(), L"tarShaken").size(), 1u);
 
   free->update(1.0f);
@@ -170,7 +170,7 @@ TEST_F(TarBallTest, EveryTarDripsIntoTheLevelsOneListOfDots) {
   addTar(math::Vector2i(0, 0), 2);
   addTar(math::Vector2i(-10, 0), 3);
   // Both drip at their first update.
-  level->tarBalls().update(frame);
+  level->objects().update<TarBall>(frame);
   const TarDots &dots = level->tarDots();
   ASSERT_EQ(dots.recordCount(), 2u);
   EXPECT_TRUE(dots.record(0).active);
@@ -266,18 +266,19 @@ end
   bytes.seek(0);
   Level loaded(nullptr);
   ASSERT_TRUE(loaded.load(bytes));
-  ASSERT_EQ(loaded.tarBalls().size(), 2u);
-  const TarBall &first = *loaded.tarBalls()[0], &second = *loaded.tarBalls()[1];
+  ASSERT_EQ(loaded.objects().all<TarBall>().size(), 2u);
+  const TarBall &first = *loaded.objects().all<TarBall>()[0],
+                &second = *loaded.objects().all<TarBall>()[1];
   EXPECT_EQ(first.getPosition(), math::Vector3(6.0f, 3.0f, 0.0f));
   EXPECT_EQ(first.atomCount(), 4u);
   EXPECT_EQ(first.regionIndex(), 0);
   EXPECT_EQ(second.regionIndex(), 1);
-  EXPECT_EQ(loaded.findTarBall(math::Vector2i(11, 0)), &second);
-  EXPECT_TRUE(loaded.hasTarBall(math::Vector2i(2, 1)));
-  EXPECT_FALSE(loaded.hasTarBall(math::Vector2i(2, 2)));
-  TarBall *taken = loaded.takeTarBall(math::Vector2i(2, 1));
+  EXPECT_EQ(loaded.objects().find<TarBall>(math::Vector2i(11, 0)), &second);
+  EXPECT_TRUE(loaded.objects().has<TarBall>(math::Vector2i(2, 1)));
+  EXPECT_FALSE(loaded.objects().has<TarBall>(math::Vector2i(2, 2)));
+  TarBall *taken = loaded.objects().take<TarBall>(math::Vector2i(2, 1));
   EXPECT_EQ(taken, &first);
-  EXPECT_EQ(loaded.tarBalls().size(), 1u);
+  EXPECT_EQ(loaded.objects().all<TarBall>().size(), 1u);
   delete taken;
 
   // The second entry's atom count is the file's last byte before the

@@ -32,10 +32,10 @@ protected:
   }
   // The ball, standing still, on the point; the tar balls wait far off.
   void ballTo(const math::Vector3 &at) { ball().setPosition(at); }
-  TarBall &tar() { return *level->tarBalls()[0]; }
+  TarBall &tar() { return *level->objects().all<TarBall>()[0]; }
   // The ball right beside the chasing tar, which takes it at once.
   void tarTheBall() {
-    ASSERT_EQ(level->tarBalls().size(), 1u);
+    ASSERT_EQ(level->objects().all<TarBall>().size(), 1u);
     ballTo(tar().getPosition() + math::Vector3(2.0f, 0.0f, 0.0f));
     frames(2);
     ASSERT_EQ(ball().state(), Ball::TARRED);
@@ -46,15 +46,15 @@ protected:
 } // namespace
 
 TEST_F(WormTarShowcase, ItsWormsAndTarAreThere) {
-  ASSERT_EQ(level->worms().size(), 2u);
-  EXPECT_EQ(level->worms()[0]->segmentCount(), 4u);
-  EXPECT_EQ(level->worms()[1]->segmentCount(), 3u);
-  ASSERT_EQ(level->tarBalls().size(), 1u);
+  ASSERT_EQ(level->objects().all<Worm>().size(), 2u);
+  EXPECT_EQ(level->objects().all<Worm>()[0]->segmentCount(), 4u);
+  EXPECT_EQ(level->objects().all<Worm>()[1]->segmentCount(), 3u);
+  ASSERT_EQ(level->objects().all<TarBall>().size(), 1u);
   EXPECT_EQ(tar().atomCount(), 4u);
 }
 
 TEST_F(WormTarShowcase, AWormBrokenThroughItsGlowingSegmentBurstsForAThousandPoints) {
-  Worm *worm = level->worms()[0];
+  Worm *worm = level->objects().all<Worm>()[0];
   uint32_t core = 0;
   while (!worm->segment(core).breakable)
     ++core;
@@ -67,7 +67,7 @@ TEST_F(WormTarShowcase, AWormBrokenThroughItsGlowingSegmentBurstsForAThousandPoi
   EXPECT_EQ(level->score(), before);
   frames(4);
   EXPECT_EQ(level->score(), before + Worm::points);
-  ASSERT_EQ(level->worms().size(), 1u);
+  ASSERT_EQ(level->objects().all<Worm>().size(), 1u);
   EXPECT_EQ(ball().state(), Ball::PLAYING);
 }
 
@@ -80,7 +80,7 @@ TEST_F(WormTarShowcase, TarShakenOffInTimeFreesTheBall) {
   }
   EXPECT_EQ(level->state(), Level::PLAYING);
   EXPECT_EQ(ball().state(), Ball::PLAYING);
-  EXPECT_TRUE(level->tarBalls().isEmpty());
+  EXPECT_TRUE(level->objects().all<TarBall>().isEmpty());
 }
 
 TEST_F(WormTarShowcase, TarHeldForThreeSecondsKillsTheBallAndWaitsForTheNext) {
@@ -102,7 +102,7 @@ TEST_F(WormTarShowcase, TarHeldForThreeSecondsKillsTheBallAndWaitsForTheNext) {
 
 TEST_F(WormTarShowcase, ItsPlayRoundTripsThroughTheSnapshot) {
   // A worm dying half burst, the other cycling, the tar on its way.
-  Worm *worm = level->worms()[0];
+  Worm *worm = level->objects().all<Worm>()[0];
   uint32_t core = 0;
   while (!worm->segment(core).breakable)
     ++core;
@@ -120,12 +120,12 @@ TEST_F(WormTarShowcase, ItsPlayRoundTripsThroughTheSnapshot) {
   file::BufferBinary again;
   restored.writeState(again);
   EXPECT_EQ(gametest::bytesOf(again), gametest::bytesOf(written));
-  ASSERT_EQ(restored.worms().size(), 2u);
-  const Worm &dying = *restored.worms()[0];
+  ASSERT_EQ(restored.objects().all<Worm>().size(), 2u);
+  const Worm &dying = *restored.objects().all<Worm>()[0];
   EXPECT_EQ(dying.state(), Worm::DYING);
   for (uint32_t i = 0; i < dying.segmentCount(); ++i)
     EXPECT_EQ(dying.segment(i).geometry.enabled, !dying.segment(i).exploded);
-  ASSERT_EQ(restored.tarBalls().size(), 1u);
-  EXPECT_EQ(restored.tarBalls()[0]->getPosition(), tar().getPosition());
-  EXPECT_EQ(restored.tarBalls()[0]->state(), tar().state());
+  ASSERT_EQ(restored.objects().all<TarBall>().size(), 1u);
+  EXPECT_EQ(restored.objects().all<TarBall>()[0]->getPosition(), tar().getPosition());
+  EXPECT_EQ(restored.objects().all<TarBall>()[0]->state(), tar().state());
 }

@@ -26,7 +26,7 @@ namespace {
 class WormTest : public BlockWorld {
 protected:
   Worm *addWorm(uint32_t segments, bool extended, float angle = 90.0f) {
-    Worm *worm = level->addWorm(new Worm(*level));
+    Worm *worm = level->objects().add(new Worm(*level));
     worm->setup(math::Vector3(3.0f, 6.0f, 0.0f), angle, segments, extended);
     return worm;
   }
@@ -345,8 +345,8 @@ end
   bytes.seek(0);
   Level loaded(nullptr);
   ASSERT_TRUE(loaded.load(bytes));
-  ASSERT_EQ(loaded.worms().size(), 2u);
-  const Worm &first = *loaded.worms()[0], &second = *loaded.worms()[1];
+  ASSERT_EQ(loaded.objects().all<Worm>().size(), 2u);
+  const Worm &first = *loaded.objects().all<Worm>()[0], &second = *loaded.objects().all<Worm>()[1];
   EXPECT_EQ(first.getPosition(), math::Vector3(6.0f, 3.0f, 0.0f));
   EXPECT_EQ(first.segmentCount(), 5u);
   EXPECT_EQ(first.state(), Worm::EXTENDED);
@@ -366,7 +366,7 @@ TEST_F(WormTest, LiveSegmentsInViewAreBatchedAndTheBreakableOnePulses) {
   level->setVisible(math::Vector3(-30.0f, -30.0f, 0.0f), math::Vector3(30.0f, 30.0f, 0.0f));
   Worm *worm = addWorm(4, true);
   worm->segment(shelled(*worm)).burst();
-  Worm *away = level->addWorm(new Worm(*level));
+  Worm *away = level->objects().add(new Worm(*level));
   away->setup(math::Vector3(90.0f, 0.0f, 0.0f), 0.0f, 3, true);
   blocktest::SpriteCanvas canvas;
   level->renderObjects(canvas);

@@ -123,8 +123,8 @@ TEST_F(LevelFile, AFirstEndTagLeavesTheDefaultsAndEmptyLists) {
   EXPECT_EQ(xy(level.cameraMargins()), xy(math::Vector2(100.0f, 100.0f)));
   EXPECT_EQ(xy(level.ballStart()), xy(math::Vector2(0.0f, 0.0f)));
   // The head is whole: the grid, the floor areas, the names.
-  EXPECT_EQ(level.floorAreaCount(), 2u);
-  EXPECT_EQ(level.floorArea(0).furtherWallCount(), 1u);
+  EXPECT_EQ(level.objects().all<FloorArea>().size(), 2u);
+  EXPECT_EQ(level.objects().all<FloorArea>()[0]->furtherWallCount(), 1u);
   EXPECT_EQ(level.blockGrid().blockCount(), 7u);
   EXPECT_EQ(level.backgroundName(), SYM(L"backgroundSky"));
   EXPECT_EQ(level.interiorName(), SYM(L"interiorSky"));
@@ -254,7 +254,7 @@ TEST_F(LevelFile, AListSectionReplacesItsListAndIsWrittenOnlyWhenItHoldsObjects)
 TEST_F(LevelFile, FloorAreaLookUp) {
   Level empty(nullptr);
   ASSERT_TRUE(load(empty, gametest::emptyLevelFile()));
-  EXPECT_EQ(empty.floorAreaCount(), 0u);
+  EXPECT_EQ(empty.objects().all<FloorArea>().size(), 0u);
   for (const math::Vector3 &p : {math::Vector3(0, 0, 0), math::Vector3(-50, 300, 0)}) {
     EXPECT_EQ(empty.floorAreaAt(p), 0u);
     EXPECT_FALSE(empty.onFloor(p));
@@ -399,7 +399,7 @@ TEST_F(LevelFile, EveryPrefixOfALevelFileIsRefused) {
   testing::internal::GetCapturedStderr();
   // The level that refused them all still reads the whole file.
   EXPECT_TRUE(load(level, whole));
-  EXPECT_EQ(level.floorAreaCount(), 2u);
+  EXPECT_EQ(level.objects().all<FloorArea>().size(), 2u);
 }
 
 TEST_F(LevelFile, FloorIndicesNameTheirPointsAndThePointsFitSixteenBits) {
@@ -434,7 +434,7 @@ TEST_F(LevelFile, FloorIndicesNameTheirPointsAndThePointsFitSixteenBits) {
     EXPECT_EQ(load(level, gametest::bytesOf(out)), c.loads);
     testing::internal::GetCapturedStderr();
     if (c.loads) {
-      EXPECT_EQ(level.floorArea(0).floorMesh().vertexCount(), c.points);
+      EXPECT_EQ(level.objects().all<FloorArea>()[0]->floorMesh().vertexCount(), c.points);
     }
   }
 }
@@ -456,9 +456,9 @@ TEST_F(LevelFile, LavaPoolsOfTheDescriptionAreWrittenAndReadBack) {
   const std::string bytes = fileOf(description);
   Level level(nullptr);
   ASSERT_TRUE(load(level, bytes));
-  ASSERT_EQ(level.lavas().size(), 2u);
+  ASSERT_EQ(level.objects().all<Lava>().size(), 2u);
   // Round the cells' outer corners.
-  const Lava &pool = *level.lavas()[0];
+  const Lava &pool = *level.objects().all<Lava>()[0];
   ASSERT_EQ(pool.outline().size(), 4u);
   EXPECT_EQ(xy(pool.outline()[0]), xy(math::Vector2(1.5f, -1.5f)));
   EXPECT_EQ(xy(pool.outline()[2]), xy(math::Vector2(7.5f, 4.5f)));

@@ -80,7 +80,7 @@ protected:
     for (int i = 0; i < 600 && engine->state() == Engine::PLAYING; ++i) {
       app->accelerationChanged(math::Vector3(0.0f, 0.5f, 0.0f));
       const uint32_t broken = played->blocksBroken(), score = played->score();
-      const uint32_t drops = played->scoreDrops().size();
+      const uint32_t drops = played->objects().all<ScoreDrop>().size();
       engine->update(1.0f / 30.0f);
       const uint32_t now = played->blocksBroken();
       EXPECT_LE(now, broken + 1);
@@ -88,15 +88,15 @@ protected:
         // Broken and gone in the update of its contact, worth 25 and a drop.
         EXPECT_EQ(played->blockGrid().blockAt(0, int32_t(2 + now)), nullptr);
         EXPECT_EQ(played->score(), score + 25);
-        EXPECT_EQ(played->scoreDrops().size(), drops + 1);
+        EXPECT_EQ(played->objects().all<ScoreDrop>().size(), drops + 1);
       }
       if (now == 6 && completedAt < 0.0f) {
         EXPECT_EQ(played->state(), Level::COMPLETING);
         completedAt = played->stateTime();
       }
       const math::Vector3 at = played->ball().atomPosition();
-      trace.push_back(
-          Frame{at.x, at.y, now, played->score(), played->scoreDrops().size(), played->state()});
+      trace.push_back(Frame{at.x, at.y, now, played->score(),
+                            played->objects().all<ScoreDrop>().size(), played->state()});
     }
     EXPECT_EQ(played->blocksBroken(), 6u);
     EXPECT_EQ(played->state(), Level::COMPLETE);

@@ -46,13 +46,13 @@ TEST_F(LevelScoringTest, ABlockScoresTwentyFiveTimesTheBonusCountOfItsColour) {
     column += 3;
     level->setBonus(c.bonusColour, c.bonusCount);
     const uint32_t score = level->score(), broken = level->blocksBroken();
-    const uint32_t drops = level->scoreDrops().size();
+    const uint32_t drops = level->objects().all<ScoreDrop>().size();
     const math::Vector3 centre = block->centre();
     breakBlock(*block);
     EXPECT_EQ(level->score() - score, c.points);
     EXPECT_EQ(level->blocksBroken() - broken, c.broken);
-    ASSERT_EQ(level->scoreDrops().size(), drops + 1);
-    const ScoreDrop &drop = *level->scoreDrops()[drops];
+    ASSERT_EQ(level->objects().all<ScoreDrop>().size(), drops + 1);
+    const ScoreDrop &drop = *level->objects().all<ScoreDrop>()[drops];
     EXPECT_EQ(drop.getPosition(), centre);
     EXPECT_EQ(drop.image(), c.points / 25 - 1);
   }
@@ -65,29 +65,29 @@ TEST_F(LevelScoringTest, EachDropRisesFromItsBlockWithTheImageOfItsPoints) {
   level->setBonus(4, 5);
   breakBlock(*blue);
   breakBlock(*red);
-  ASSERT_EQ(level->scoreDrops().size(), 2u);
-  EXPECT_EQ(level->scoreDrops()[0]->getPosition(), math::Vector3(12.0f, 3.0f, 0.0f));
-  EXPECT_EQ(level->scoreDrops()[0]->image(), 0u);
-  EXPECT_EQ(level->scoreDrops()[1]->getPosition(), math::Vector3(18.0f, 3.0f, 0.0f));
-  EXPECT_EQ(level->scoreDrops()[1]->image(), 4u);
+  ASSERT_EQ(level->objects().all<ScoreDrop>().size(), 2u);
+  EXPECT_EQ(level->objects().all<ScoreDrop>()[0]->getPosition(), math::Vector3(12.0f, 3.0f, 0.0f));
+  EXPECT_EQ(level->objects().all<ScoreDrop>()[0]->image(), 0u);
+  EXPECT_EQ(level->objects().all<ScoreDrop>()[1]->getPosition(), math::Vector3(18.0f, 3.0f, 0.0f));
+  EXPECT_EQ(level->objects().all<ScoreDrop>()[1]->image(), 4u);
   // They go after 0.6 s.
   frames(15);
-  EXPECT_EQ(level->scoreDrops().size(), 2u);
+  EXPECT_EQ(level->objects().all<ScoreDrop>().size(), 2u);
   frames(3);
-  EXPECT_TRUE(level->scoreDrops().isEmpty());
+  EXPECT_TRUE(level->objects().all<ScoreDrop>().isEmpty());
 }
 
 TEST_F(LevelScoringTest, PointsOfOneGroupGatherInOneDropThatLivesWhileTheyCome) {
   play();
   level->addScore(25, 7, math::Vector3(3.0f, 0.0f, 0.0f));
-  ASSERT_EQ(level->groupScoreDrops().size(), 1u);
-  GroupScoreDrop *drop = level->groupScoreDrops()[0];
+  ASSERT_EQ(level->objects().all<GroupScoreDrop>().size(), 1u);
+  GroupScoreDrop *drop = level->objects().all<GroupScoreDrop>()[0];
   const float life = drop->animationTime();
   ASSERT_GT(life, 0.1f);
   // Each addition restarts the drop's animation.
   for (int i = 0; i < 4; ++i) {
     level->update(0.7f * life);
-    ASSERT_EQ(level->groupScoreDrops().size(), 1u);
+    ASSERT_EQ(level->objects().all<GroupScoreDrop>().size(), 1u);
     level->addScore(50, 7, math::Vector3(9.0f, 6.0f, 0.0f));
     EXPECT_EQ(drop->age(), 0.0f);
   }
@@ -95,16 +95,16 @@ TEST_F(LevelScoringTest, PointsOfOneGroupGatherInOneDropThatLivesWhileTheyCome) 
   EXPECT_EQ(drop->getPosition(), math::Vector3(3.0f, 0.0f, 0.0f));
   // Another group has its own.
   level->addScore(25, 8, math::Vector3());
-  EXPECT_EQ(level->groupScoreDrops().size(), 2u);
-  EXPECT_TRUE(level->scoreDrops().isEmpty());
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>().size(), 2u);
+  EXPECT_TRUE(level->objects().all<ScoreDrop>().isEmpty());
   EXPECT_EQ(level->score(), 250u);
   level->update(life + 0.01f);
-  EXPECT_TRUE(level->groupScoreDrops().isEmpty());
+  EXPECT_TRUE(level->objects().all<GroupScoreDrop>().isEmpty());
   EXPECT_EQ(level->groupScoreDropTable().count(), 0u);
   // The group's next points start a new drop.
   level->addScore(25, 7, math::Vector3());
-  ASSERT_EQ(level->groupScoreDrops().size(), 1u);
-  EXPECT_EQ(level->groupScoreDrops()[0]->points(), 25u);
+  ASSERT_EQ(level->objects().all<GroupScoreDrop>().size(), 1u);
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>()[0]->points(), 25u);
 }
 
 TEST_F(LevelScoringTest, TheTesterScoresOnePerEventAndEarnsNoTimeBonus) {
@@ -117,8 +117,8 @@ TEST_F(LevelScoringTest, TheTesterScoresOnePerEventAndEarnsNoTimeBonus) {
   level->addScore(50, 0, math::Vector3());
   EXPECT_EQ(level->score(), 3u);
   // The drops still show the points earned.
-  EXPECT_EQ(level->groupScoreDrops()[0]->points(), 250u);
-  EXPECT_EQ(level->scoreDrops()[0]->image(), 3u);
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>()[0]->points(), 250u);
+  EXPECT_EQ(level->objects().all<ScoreDrop>()[0]->image(), 3u);
   level->setPlayTime(1.0f);
   EXPECT_EQ(level->timeBonusFactor(), 0.0f);
   EXPECT_EQ(level->timeBonus(), 0u);

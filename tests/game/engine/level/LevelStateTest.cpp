@@ -119,7 +119,7 @@ protected:
     played.addExplosion(explosion);
     auto *bolt = new BlockLightning(played);
     bolt->setup(math::Vector2i(0, 6), math::Vector2i(0, 7), 0, group, 1);
-    played.addBlockLightning(bolt);
+    played.objects().add(bolt);
     played.addScore(125, group, math::Vector3(0.0f, 9.0f, 0.0f));
     played.addScore(25, 0, math::Vector3(0.0f, 9.0f, 0.0f));
     cells.blockAt(0, 8)->throwChunk();
@@ -132,12 +132,12 @@ protected:
     played.spawnEffect(SYM(L"splash"), math::Vector3(1.0f, 2.0f, 0.0f), 2.0f,
                        math::Color(1.0f, 0.5f, 0.5f, 1.0f), Level::groundEffects());
     // A dying worm with a segment burst, and a tar ball on its way.
-    Worm *worm = played.addWorm(new Worm(played));
+    Worm *worm = played.objects().add(new Worm(played));
     worm->setup(math::Vector3(-6.0f, 30.0f, 0.0f), 90.0f, 3, true);
     worm->segment(0).burst();
     worm->kill(worm->segment(0).position());
     auto *tar = new TarBall(played);
-    played.addTarBall(tar);
+    played.objects().add(tar);
     tar->place(math::Vector2i(2, 12), 3);
     tar->update(frame);
     // A secret found and revealed, and a tube off beside the room.
@@ -145,23 +145,23 @@ protected:
     secret->setCorners(math::Vector2i(3, 0), math::Vector2i(4, 0), math::Vector2i(3, 3),
                        math::Vector2i(4, 3));
     secret->setState(Secret::REVEALED);
-    played.addSecret(secret);
+    played.objects().add(secret);
     auto *tube = new Tube(played);
     container::Vector<math::Vector2> points;
     for (float x : {33.0f, 30.0f, 60.0f, 63.0f})
       points.push(math::Vector2(x, 9.0f));
     tube->setPoints(points);
-    played.addTube(tube);
+    played.objects().add(tube);
     groupId = group;
     // An extended chomp, a stopped fire and a bug on its way.
     auto *chomp = new Chomp(played);
     chomp->setCell(math::Vector2i(2, 2));
-    played.addChomp(chomp);
+    played.objects().add(chomp);
     played.ball().setPosition(math::Vector3(6.0f, 3.0f, 0.0f));
     chomp->update(frame);
     auto *fire = new Fire(played);
     fire->setSpokes(math::Vector3(-6.0f, 30.0f, 0.0f), 60.0f, 3.0f, 10.0f, 2);
-    played.addFire(fire);
+    played.objects().add(fire);
     fire->setState(Fire::STOPPED);
     fire->update(frame);
     auto *bug = new MoneyBug(played);
@@ -170,7 +170,7 @@ protected:
     path.push(math::Vector2(6.0f, 30.0f));
     bug->setPath(path, false);
     bug->update(1.5f);
-    played.addMoneyBug(bug);
+    played.objects().add(bug);
 
     // Off to the side: an open door in the middle of closing, a switch just
     // hit, and a gate warming up.
@@ -181,17 +181,17 @@ protected:
     door->reset();
     door->toggle();
     door->update(0.1f);
-    played.addDoor(door);
+    played.objects().add(door);
     auto *pad = new Switch(played);
     pad->setCell(math::Vector2i(2, -2));
     pad->setState(Switch::HIT);
-    played.addSwitch(pad);
+    played.objects().add(pad);
     auto *gate = new Gate(played);
     gate->setEnds(Level::cellCentre(math::Vector2i(-2, 1)),
                   Level::cellCentre(math::Vector2i(-2, 3)));
     gate->setPhase(2.5f);
     gate->startAtPhase();
-    played.addGate(gate);
+    played.objects().add(gate);
   }
 
   TestLevel *restored = nullptr;
@@ -204,8 +204,8 @@ TEST_F(LevelStateTest, ALevelInPlayReadIntoANewLevelKeepsItsPlayAndWritesTheSame
   Level *played = playUntilBroken(2);
   ASSERT_NE(played, nullptr);
   stir(*played);
-  ASSERT_FALSE(played->chunksNormal().isEmpty());
-  ASSERT_FALSE(played->scoreDrops().isEmpty());
+  ASSERT_FALSE(played->objects().all<ChunkNormal>().isEmpty());
+  ASSERT_FALSE(played->objects().all<ScoreDrop>().isEmpty());
   const std::string written = stateOf(*played);
 
   restored = new TestLevel(engine);
@@ -220,7 +220,7 @@ TEST_F(LevelStateTest, ALevelInPlayReadIntoANewLevelKeepsItsPlayAndWritesTheSame
   EXPECT_EQ(restored->coinCount(), played->coinCount());
   EXPECT_EQ(restored->pendingCoins(), played->pendingCoins());
   EXPECT_EQ(restored->ballEarned(), played->ballEarned());
-  EXPECT_EQ(restored->coins().size(), 2u);
+  EXPECT_EQ(restored->objects().all<Coin>().size(), 2u);
   EXPECT_EQ(restored->bonusColor(), 0u);
   EXPECT_EQ(restored->bonusCount(), played->bonusCount());
   EXPECT_EQ(restored->ball().power(), unsigned(Ball::FIRE));
@@ -232,42 +232,45 @@ TEST_F(LevelStateTest, ALevelInPlayReadIntoANewLevelKeepsItsPlayAndWritesTheSame
   EXPECT_EQ(is.duration, was.duration);
   EXPECT_EQ(is.moveXY, was.moveXY);
   EXPECT_EQ(is.moveZ, was.moveZ);
-  EXPECT_EQ(restored->lavas().size(), 1u);
-  ASSERT_EQ(restored->worms().size(), 1u);
-  EXPECT_EQ(restored->worms()[0]->state(), Worm::DYING);
-  EXPECT_FALSE(restored->worms()[0]->segment(0).geometry.enabled);
-  ASSERT_EQ(restored->tarBalls().size(), 1u);
-  EXPECT_EQ(restored->tarBalls()[0]->atomCount(), 3u);
-  EXPECT_EQ(restored->tarBalls()[0]->getPosition(), played->tarBalls()[0]->getPosition());
-  EXPECT_EQ(restored->neutrons().size(), 1u);
-  EXPECT_EQ(restored->explosions().size(), 1u);
-  EXPECT_EQ(restored->blockLightnings().size(), 1u);
-  ASSERT_EQ(restored->chomps().size(), 1u);
-  EXPECT_EQ(played->chomps()[0]->state(), Chomp::EXTENDED);
-  EXPECT_EQ(restored->chomps()[0]->state(), Chomp::IDLE);
-  ASSERT_EQ(restored->fires().size(), 1u);
-  EXPECT_EQ(restored->fires()[0]->state(), Fire::STOPPED);
-  EXPECT_EQ(restored->fires()[0]->spokeAngle(), played->fires()[0]->spokeAngle());
-  ASSERT_EQ(restored->moneyBugs().size(), 1u);
-  EXPECT_EQ(restored->moneyBugs()[0]->getPosition(), played->moneyBugs()[0]->getPosition());
-  EXPECT_EQ(restored->moneyBugs()[0]->along(), 13.5f);
-  ASSERT_EQ(restored->doors().size(), 1u);
-  EXPECT_EQ(restored->doors()[0]->state(), uint32_t(Door::CLOSING));
-  EXPECT_FLOAT_EQ(restored->doors()[0]->stateTime(), 0.1f);
-  EXPECT_TRUE(restored->doors()[0]->beam().enabled);
-  ASSERT_EQ(restored->switches().size(), 1u);
-  EXPECT_EQ(restored->switches()[0]->state(), uint32_t(Switch::HIT));
-  EXPECT_FALSE(restored->switches()[0]->armed());
-  ASSERT_EQ(restored->gates().size(), 1u);
-  EXPECT_EQ(restored->gates()[0]->state(), uint32_t(Gate::WARMING));
-  EXPECT_FLOAT_EQ(restored->gates()[0]->stateTime(), 0.5f);
-  ASSERT_EQ(restored->secrets().size(), 1u);
-  EXPECT_EQ(restored->secrets()[0]->state(), uint32_t(Secret::REVEALED));
-  EXPECT_TRUE(restored->secrets()[0]->found());
-  ASSERT_EQ(restored->tubes().size(), 1u);
-  EXPECT_EQ(restored->tubes()[0]->state(), uint32_t(Tube::IDLE));
-  EXPECT_EQ(restored->tubes()[0]->path().controlPointCount(), 4u);
-  EXPECT_TRUE(restored->tubes()[0]->mouth().enabled);
+  EXPECT_EQ(restored->objects().all<Lava>().size(), 1u);
+  ASSERT_EQ(restored->objects().all<Worm>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<Worm>()[0]->state(), Worm::DYING);
+  EXPECT_FALSE(restored->objects().all<Worm>()[0]->segment(0).geometry.enabled);
+  ASSERT_EQ(restored->objects().all<TarBall>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<TarBall>()[0]->atomCount(), 3u);
+  EXPECT_EQ(restored->objects().all<TarBall>()[0]->getPosition(),
+            played->objects().all<TarBall>()[0]->getPosition());
+  EXPECT_EQ(restored->objects().all<Neutron>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<Explosion>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<BlockLightning>().size(), 1u);
+  ASSERT_EQ(restored->objects().all<Chomp>().size(), 1u);
+  EXPECT_EQ(played->objects().all<Chomp>()[0]->state(), Chomp::EXTENDED);
+  EXPECT_EQ(restored->objects().all<Chomp>()[0]->state(), Chomp::IDLE);
+  ASSERT_EQ(restored->objects().all<Fire>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<Fire>()[0]->state(), Fire::STOPPED);
+  EXPECT_EQ(restored->objects().all<Fire>()[0]->spokeAngle(),
+            played->objects().all<Fire>()[0]->spokeAngle());
+  ASSERT_EQ(restored->objects().all<MoneyBug>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<MoneyBug>()[0]->getPosition(),
+            played->objects().all<MoneyBug>()[0]->getPosition());
+  EXPECT_EQ(restored->objects().all<MoneyBug>()[0]->along(), 13.5f);
+  ASSERT_EQ(restored->objects().all<Door>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<Door>()[0]->state(), uint32_t(Door::CLOSING));
+  EXPECT_FLOAT_EQ(restored->objects().all<Door>()[0]->stateTime(), 0.1f);
+  EXPECT_TRUE(restored->objects().all<Door>()[0]->beam().enabled);
+  ASSERT_EQ(restored->objects().all<Switch>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<Switch>()[0]->state(), uint32_t(Switch::HIT));
+  EXPECT_FALSE(restored->objects().all<Switch>()[0]->armed());
+  ASSERT_EQ(restored->objects().all<Gate>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<Gate>()[0]->state(), uint32_t(Gate::WARMING));
+  EXPECT_FLOAT_EQ(restored->objects().all<Gate>()[0]->stateTime(), 0.5f);
+  ASSERT_EQ(restored->objects().all<Secret>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<Secret>()[0]->state(), uint32_t(Secret::REVEALED));
+  EXPECT_TRUE(restored->objects().all<Secret>()[0]->found());
+  ASSERT_EQ(restored->objects().all<Tube>().size(), 1u);
+  EXPECT_EQ(restored->objects().all<Tube>()[0]->state(), uint32_t(Tube::IDLE));
+  EXPECT_EQ(restored->objects().all<Tube>()[0]->path().controlPointCount(), 4u);
+  EXPECT_TRUE(restored->objects().all<Tube>()[0]->mouth().enabled);
   EXPECT_TRUE(restored->blockGrid().blockAt(0, 8)->frozen());
   EXPECT_EQ(restored->blockGrid().blockAt(0, 7)->charge(), unsigned(Ball::BOMB));
   EXPECT_EQ(restored->blockGrid().blockAt(0, 6)->group(), groupId);
@@ -278,8 +281,8 @@ TEST_F(LevelStateTest, ALevelInPlayReadIntoANewLevelKeepsItsPlayAndWritesTheSame
   // The grid counts the broken blocks with the live ones, as at the start.
   EXPECT_EQ(restored->blockGrid().colouredCount(), 6u);
   // Chunks and score drops are not kept; the margins are the defaults.
-  EXPECT_TRUE(restored->chunksNormal().isEmpty());
-  EXPECT_TRUE(restored->scoreDrops().isEmpty());
+  EXPECT_TRUE(restored->objects().all<ChunkNormal>().isEmpty());
+  EXPECT_TRUE(restored->objects().all<ScoreDrop>().isEmpty());
   EXPECT_EQ(restored->cameraMargins().x, 100.0f);
 
   // The group's drop is found by its id: later points of the group add to it.
@@ -288,7 +291,7 @@ TEST_F(LevelStateTest, ALevelInPlayReadIntoANewLevelKeepsItsPlayAndWritesTheSame
   EXPECT_EQ(drop->points(), 125u);
   restored->addScore(50, groupId, math::Vector3(0.0f, 6.0f, 0.0f));
   EXPECT_EQ(drop->points(), 175u);
-  EXPECT_EQ(restored->groupScoreDrops().size(), 1u);
+  EXPECT_EQ(restored->objects().all<GroupScoreDrop>().size(), 1u);
 }
 
 TEST_F(LevelStateTest, AResumedLevelCompletesAtItsLastColouredBlock) {
@@ -353,7 +356,7 @@ TEST_F(LevelStateTest, TwoGroupDropsOfOneGroupAreRefused) {
     auto *drop = new GroupScoreDrop(*played);
     drop->setGroup(9);
     drop->setPoints(points);
-    played->groupScoreDrops().append(drop);
+    played->objects().add(drop);
   }
   restored = new TestLevel(engine);
   testing::internal::CaptureStderr();
@@ -402,7 +405,7 @@ TEST_F(LevelStateTest, AByteOfTwoAnywhereIsRefusedOrTakenAsItStands) {
 TEST_F(LevelStateTest, ABallInAFloorRegionTheLevelDoesNotHaveIsRefused) {
   Level *played = playUntilBroken(1);
   ASSERT_NE(played, nullptr);
-  ASSERT_EQ(played->floorAreaCount(), 1u);
+  ASSERT_EQ(played->objects().all<FloorArea>().size(), 1u);
   std::string written = stateOf(*played);
   // After the level's state and time, the ball's position; then its region.
   const size_t region = 1 + 4 + 3 * 4;
@@ -438,26 +441,27 @@ TEST_F(LevelStateTest, AStateNoObjectHasIsRefused) {
   Level *played = playUntilBroken(1);
   ASSERT_NE(played, nullptr);
   stir(*played);
-  ASSERT_FALSE(played->secrets().isEmpty());
-  ASSERT_FALSE(played->fires().isEmpty());
-  ASSERT_FALSE(played->tubes().isEmpty());
-  ASSERT_FALSE(played->coins().isEmpty());
-  ASSERT_FALSE(played->doors().isEmpty());
-  ASSERT_FALSE(played->switches().isEmpty());
+  ASSERT_FALSE(played->objects().all<Secret>().isEmpty());
+  ASSERT_FALSE(played->objects().all<Fire>().isEmpty());
+  ASSERT_FALSE(played->objects().all<Tube>().isEmpty());
+  ASSERT_FALSE(played->objects().all<Coin>().isEmpty());
+  ASSERT_FALSE(played->objects().all<Door>().isEmpty());
+  ASSERT_FALSE(played->objects().all<Switch>().isEmpty());
   // The coin meter's state follows its place.
   const size_t meterState = 2 * 4;
   for (uint8_t state : {uint8_t(5), uint8_t(200)}) {
     SCOPED_TRACE(int(state));
-    EXPECT_FALSE(readsWithState(*played, *played->secrets()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->fires()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->tubes()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->coins()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->doors()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->switches()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Secret>()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Fire>()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Tube>()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Coin>()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Door>()[0], state, 0));
+    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Switch>()[0], state, 0));
     EXPECT_FALSE(readsWithState(*played, played->coinMeter(), state, meterState));
   }
   // Their own states read.
-  EXPECT_TRUE(readsWithState(*played, *played->secrets()[0], played->secrets()[0]->state(), 0));
+  EXPECT_TRUE(readsWithState(*played, *played->objects().all<Secret>()[0],
+                             played->objects().all<Secret>()[0]->state(), 0));
   EXPECT_TRUE(
       readsWithState(*played, played->coinMeter(), played->coinMeter().state(), meterState));
 }

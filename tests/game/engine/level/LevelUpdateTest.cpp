@@ -291,9 +291,9 @@ TEST_F(LevelUpdateTest, AGroupOfIceShattersTwoTenthsAfterItsLastFreezeSpreads) {
   EXPECT_EQ(grid().blockAt(5, 0), nullptr);
   EXPECT_EQ(level->blocksBroken(), 2u);
   // One drop shows the group's points.
-  ASSERT_EQ(level->groupScoreDrops().size(), 1u);
-  EXPECT_EQ(level->groupScoreDrops()[0]->points(), 50u);
-  EXPECT_TRUE(level->scoreDrops().isEmpty());
+  ASSERT_EQ(level->objects().all<GroupScoreDrop>().size(), 1u);
+  EXPECT_EQ(level->objects().all<GroupScoreDrop>()[0]->points(), 50u);
+  EXPECT_TRUE(level->objects().all<ScoreDrop>().isEmpty());
 }
 
 TEST_F(LevelUpdateTest, RangesReachingPastTheGridAreClippedToIt) {

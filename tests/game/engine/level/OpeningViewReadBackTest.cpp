@@ -161,7 +161,7 @@ TEST_F(OpeningViewReadBack, EveryLevelOpensOnItsRoom) {
       ASSERT_TRUE(loadLevel(name, level));
       const math::Vector3 start(level.ballStart().x, level.ballStart().y, 0.0f);
       ASSERT_TRUE(level.onFloor(start));
-      FloorArea &room = level.floorArea(level.floorAreaAt(start));
+      FloorArea &room = *level.objects().all<FloorArea>()[level.floorAreaAt(start)];
       math::Vector3 low, high;
       room.outline().drawnBounds(low, high);
       const math::Vector3 seen = level.visibleMax() - level.visibleMin();
@@ -244,9 +244,9 @@ TEST_F(OpeningViewReadBack, EveryLevelShowsItsRoomsOrTheBallAboveTheScoreBar) {
       std::vector<math::Vector3> places = {
           math::Vector3(level.ballStart().x, level.ballStart().y, 0.0f)};
       const float in = Level::ballRadius;
-      for (uint32_t a = 0; a < level.floorAreaCount(); ++a) {
+      for (uint32_t a = 0; a < level.objects().all<FloorArea>().size(); ++a) {
         math::Vector3 low, high;
-        level.floorArea(a).outline().bounds(low, high);
+        level.objects().all<FloorArea>()[a]->outline().bounds(low, high);
         for (float x : {low.x + in, high.x - in})
           for (float y : {low.y + in, high.y - in})
             places.push_back(math::Vector3(x, y, 0.0f));

@@ -59,11 +59,11 @@ TEST_F(DoorGateReadBack, ALitBeamShowsRedAndAnUnlitOneDoesNot) {
   auto *door = new Door(level);
   door->setEndA(math::Vector3(-12.0f, -9.0f, 0.0f));
   door->setEndB(math::Vector3(12.0f, -9.0f, 0.0f));
-  level.addDoor(door);
+  level.objects().add(door);
   auto *gate = new Gate(level);
   gate->setEnds(math::Vector3(-12.0f, 9.0f, 0.0f), math::Vector3(12.0f, 9.0f, 0.0f));
   gate->setState(Gate::ON);
-  level.addGate(gate);
+  level.objects().add(gate);
   // Along the door the beam's texture peaks every 6 units, the first at 3.
   const math::Vector3 onDoor(-9.0f, -9.0f, 0.0f), onGate(0.0f, 9.0f, 0.0f);
 

@@ -37,13 +37,13 @@ protected:
     door->setEndB(b);
     door->reset();
     door->update(0.0f);
-    level->addDoor(door);
+    level->objects().add(door);
     return door;
   }
   Switch *addSwitch(int column, int row) {
     auto *pad = new Switch(*level);
     pad->setCell(math::Vector2i(column, row));
-    level->addSwitch(pad);
+    level->objects().add(pad);
     return pad;
   }
   void hit(Switch &pad) { pad.onContact(&pad.geometry(), &ball().structure(), 0); }
@@ -299,11 +299,11 @@ TEST_F(DoorTest, TheSwitchsRecordsRoundTripAndItsPostStandsInItsCell) {
 
 TEST_F(DoorTest, TheLevelLooksSwitchesUpByCell) {
   Switch *pad = addSwitch(2, 3);
-  EXPECT_TRUE(level->hasSwitch(math::Vector2i(2, 3)));
-  EXPECT_FALSE(level->hasSwitch(math::Vector2i(3, 2)));
-  EXPECT_EQ(level->takeSwitch(math::Vector2i(3, 2)), nullptr);
-  EXPECT_EQ(level->takeSwitch(math::Vector2i(2, 3)), pad);
-  EXPECT_TRUE(level->switches().isEmpty());
+  EXPECT_TRUE(level->objects().has<Switch>(math::Vector2i(2, 3)));
+  EXPECT_FALSE(level->objects().has<Switch>(math::Vector2i(3, 2)));
+  EXPECT_EQ(level->objects().take<Switch>(math::Vector2i(3, 2)), nullptr);
+  EXPECT_EQ(level->objects().take<Switch>(math::Vector2i(2, 3)), pad);
+  EXPECT_TRUE(level->objects().all<Switch>().isEmpty());
   delete pad;
 }
 

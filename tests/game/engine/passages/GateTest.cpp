@@ -44,7 +44,7 @@ protected:
     gate->setEnds(math::Vector3(x0, y0, 0.0f), math::Vector3(x1, y1, 0.0f));
     gate->setPhase(phase);
     gate->startAtPhase();
-    level->addGate(gate);
+    level->objects().add(gate);
     return gate;
   }
   // The ball's last step went from one point to the other.
@@ -164,7 +164,7 @@ TEST_F(GateTest, TheBeamHarmsOnlyWhileOnAndOnlyABallWhosePathMeetsIt) {
     gate->update(frame);
     EXPECT_EQ(ball().state() == Ball::DYING, c.dies);
     EXPECT_EQ(gate->hitBall(), c.dies);
-    delete level->gates().pop();
+    level->objects().remove<Gate>(level->objects().all<Gate>().size() - 1);
   }
 }
 

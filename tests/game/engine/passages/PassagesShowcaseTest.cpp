@@ -33,11 +33,11 @@ protected:
 TEST_F(PassagesShowcase, TheBallUncoversTheSecretAndRidesTheTubeToTheSecondRoom) {
   ASSERT_TRUE(soundOpen);
   loadShowcase();
-  ASSERT_EQ(level->secrets().size(), 1u);
-  ASSERT_EQ(level->tubes().size(), 1u);
-  ASSERT_EQ(level->floorAreaCount(), 2u);
-  Secret &secret = *level->secrets()[0];
-  Tube &tube = *level->tubes()[0];
+  ASSERT_EQ(level->objects().all<Secret>().size(), 1u);
+  ASSERT_EQ(level->objects().all<Tube>().size(), 1u);
+  ASSERT_EQ(level->objects().all<FloorArea>().size(), 2u);
+  Secret &secret = *level->objects().all<Secret>()[0];
+  Tube &tube = *level->objects().all<Tube>()[0];
   ASSERT_TRUE(tube.hasPath());
   play();
   // The ball starts 7.5 below the secret corner.

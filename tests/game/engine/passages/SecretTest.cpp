@@ -30,7 +30,7 @@ protected:
     auto *secret = new Secret(*level);
     secret->setCorners(math::Vector2i(0, 0), math::Vector2i(2, 0), math::Vector2i(0, 3),
                        math::Vector2i(2, 3));
-    level->addSecret(secret);
+    level->objects().add(secret);
     return secret;
   }
   void ballAt(float x, float y) { ball().setPosition(math::Vector3(x, y, 0.0f)); }
@@ -119,7 +119,7 @@ TEST_F(SecretTest, TheRecordReadsBackWholeAndTakesItsStateWithoutReplayingTheRev
       file::write(v, record);
     record.seek(0);
     auto *secret = new Secret(*level);
-    level->addSecret(secret);
+    level->objects().add(secret);
     ASSERT_TRUE(secret->read(record));
     EXPECT_EQ(secret->state(), uint32_t(c.state));
     EXPECT_EQ(secret->stateTime(), 2.5f);

@@ -55,11 +55,11 @@ protected:
 } // namespace
 
 TEST_F(ShowcaseDoors, AScriptedBallOpensTheDoorCrossesTheGateWhileOffAndDiesOnItWhileOn) {
-  ASSERT_EQ(level->doors().size(), 1u);
-  ASSERT_EQ(level->switches().size(), 1u);
-  ASSERT_EQ(level->gates().size(), 1u);
-  const Door &door = *level->doors()[0];
-  const Gate &gate = *level->gates()[0];
+  ASSERT_EQ(level->objects().all<Door>().size(), 1u);
+  ASSERT_EQ(level->objects().all<Switch>().size(), 1u);
+  ASSERT_EQ(level->objects().all<Gate>().size(), 1u);
+  const Door &door = *level->objects().all<Door>()[0];
+  const Gate &gate = *level->objects().all<Gate>()[0];
   const float doorY = door.endA().y, gateY = gate.from().y;
   EXPECT_EQ(door.state(), uint32_t(Door::CLOSED));
   play();
@@ -70,10 +70,10 @@ TEST_F(ShowcaseDoors, AScriptedBallOpensTheDoorCrossesTheGateWhileOffAndDiesOnIt
   EXPECT_EQ(ball().state(), uint32_t(Ball::PLAYING));
 
   // The switch opens it.
-  const math::Vector3 pad = level->switches()[0]->getPosition();
-  for (int i = 0; i < 60 && level->switches()[0]->state() != Switch::HIT; ++i)
+  const math::Vector3 pad = level->objects().all<Switch>()[0]->getPosition();
+  for (int i = 0; i < 60 && level->objects().all<Switch>()[0]->state() != Switch::HIT; ++i)
     rollTo(pad.x, pad.y, 1);
-  EXPECT_EQ(level->switches()[0]->state(), uint32_t(Switch::HIT));
+  EXPECT_EQ(level->objects().all<Switch>()[0]->state(), uint32_t(Switch::HIT));
   EXPECT_NE(door.state(), uint32_t(Door::CLOSED));
   frames(15);
   EXPECT_EQ(door.state(), uint32_t(Door::OPEN));

@@ -40,7 +40,7 @@ protected:
   Tube *tubeAlong(const std::vector<math::Vector2> &points) {
     auto *tube = new Tube(*level);
     tube->setPoints(pointsOf(points));
-    level->addTube(tube);
+    level->objects().add(tube);
     return tube;
   }
   void ballAt(float x, float y) { ball().setPosition(math::Vector3(x, y, 0.0f)); }
@@ -133,7 +133,7 @@ TEST_F(TubeTest, OnlyAPlayingBallTouchingTheMouthFromInFrontIsTaken) {
     EXPECT_EQ(ball().state() == Ball::TELEPORTING, c.taken);
     EXPECT_EQ(played(L"teleportBegin"), c.taken);
     engine->setState(Engine::PLAYING);
-    level->tubes().deleteAll();
+    level->objects().clear<Tube>();
   }
 }
 
@@ -207,12 +207,12 @@ TEST_F(TubeTest, ASnapshotTakenInTheTubeRestoresStateAndTimeAndPlaysOn) {
     const math::Vector3 at = ball().atomPosition();
     tube->update(frame);
     const math::Vector3 expected = ball().atomPosition();
-    level->tubes().deleteAll();
+    level->objects().clear<Tube>();
     ball().setPosition(at);
 
     bytes.seek(0);
     auto *restored = new Tube(*level);
-    level->addTube(restored);
+    level->objects().add(restored);
     ASSERT_TRUE(restored->read(bytes));
     EXPECT_EQ(restored->state(), c.state);
     EXPECT_EQ(restored->stateTime(), frame);
@@ -233,7 +233,7 @@ TEST_F(TubeTest, ASnapshotTakenInTheTubeRestoresStateAndTimeAndPlaysOn) {
     EXPECT_EQ(ball().state(), unsigned(Ball::PLAYING));
     EXPECT_NEAR(ball().atomPosition().x, 34.45f, 1e-4f);
     EXPECT_NEAR(ballVelocity().x / frame, Tube::speed, 1e-2f);
-    level->tubes().deleteAll();
+    level->objects().clear<Tube>();
   }
 }
 
@@ -277,7 +277,7 @@ TEST_F(TubeTest, ATubeOfThreePointsOrFewerTakesNoBallAndDrawsNothing) {
     EXPECT_EQ(tube->state(), uint32_t(Tube::IDLE));
     EXPECT_EQ(ball().state(), unsigned(Ball::PLAYING));
     EXPECT_NEAR(ball().atomPosition().x, 5.0f, 1e-5f);
-    level->tubes().deleteAll();
+    level->objects().clear<Tube>();
   }
 }
 

@@ -40,9 +40,9 @@ TEST_F(PlayWorld, TheTwentyFifthCoinOfAWrittenLevelEarnsABallAndEntersItsPage) {
   ASSERT_TRUE(levelwriter::levelFile(plan, bytes, error)) << error;
   bytes.seek(0);
   ASSERT_TRUE(level->load(bytes));
-  ASSERT_EQ(level->coins().size(), 26u);
+  ASSERT_EQ(level->objects().all<Coin>().size(), 26u);
   for (uint32_t i = 0; i < 26; ++i) {
-    const Coin *coin = level->coins()[i];
+    const Coin *coin = level->objects().all<Coin>()[i];
     EXPECT_EQ(coin->cell().x, plan.coins[i].first);
     EXPECT_EQ(coin->cell().y, plan.coins[i].second);
     EXPECT_EQ(coin->state(), uint32_t(Coin::IDLE));
@@ -52,7 +52,7 @@ TEST_F(PlayWorld, TheTwentyFifthCoinOfAWrittenLevelEarnsABallAndEntersItsPage) {
   play();
   // The intro placed the ball at its start; play draws every coin to it.
   frames(30);
-  EXPECT_TRUE(level->coins().isEmpty());
+  EXPECT_TRUE(level->objects().all<Coin>().isEmpty());
   EXPECT_EQ(level->balls(), 3u);
   EXPECT_TRUE(level->ballEarned());
   EXPECT_EQ(level->coinCount(), 25u);

@@ -83,9 +83,9 @@ TEST_F(CoinTest, AFlyingCoinSpeedsUpAndIsCollectedOnceWhenTheBallIsWithinAStep) 
   // In the level's list a collected coin leaves it.
   coinAt(0, 0);
   ball().setPosition(math::Vector3(0.1f, 0.0f, 0.0f));
-  level->coins().update(frame);
-  level->coins().update(frame);
-  EXPECT_TRUE(level->coins().isEmpty());
+  level->objects().update<Coin>(frame);
+  level->objects().update<Coin>(frame);
+  EXPECT_TRUE(level->objects().all<Coin>().isEmpty());
   EXPECT_EQ(level->coinCount(), 2u);
 
   // The state must change for a coin to be collected.
@@ -115,15 +115,15 @@ TEST_F(CoinTest, AnEmergingCoinGlidesToItsCellInSixTenthsOfASecond) {
 TEST_F(CoinTest, CoinsAreTakenAndFoundByCellFirstInListOrder) {
   Coin *first = coinAt(3, -2);
   Coin *second = coinAt(3, -2);
-  EXPECT_TRUE(level->hasCoin(math::Vector2i(3, -2)));
-  EXPECT_FALSE(level->hasCoin(math::Vector2i(-2, 3)));
-  EXPECT_EQ(level->takeCoin(math::Vector2i(-2, 3)), nullptr);
-  Coin *taken = level->takeCoin(math::Vector2i(3, -2));
+  EXPECT_TRUE(level->objects().has<Coin>(math::Vector2i(3, -2)));
+  EXPECT_FALSE(level->objects().has<Coin>(math::Vector2i(-2, 3)));
+  EXPECT_EQ(level->objects().take<Coin>(math::Vector2i(-2, 3)), nullptr);
+  Coin *taken = level->objects().take<Coin>(math::Vector2i(3, -2));
   EXPECT_EQ(taken, first);
   delete taken;
-  EXPECT_EQ(level->coins().size(), 1u);
-  EXPECT_EQ(level->coins()[0], second);
-  EXPECT_TRUE(level->hasCoin(math::Vector2i(3, -2)));
+  EXPECT_EQ(level->objects().all<Coin>().size(), 1u);
+  EXPECT_EQ(level->objects().all<Coin>()[0], second);
+  EXPECT_TRUE(level->objects().has<Coin>(math::Vector2i(3, -2)));
 }
 
 TEST_F(CoinTest, TheMeterSlidesInHoldsTwoSecondsAndSlidesOut) {
@@ -184,9 +184,9 @@ TEST_F(CoinTest, TheTwentyFifthCoinAddsABallAndEntersTheEarnBallPage) {
   for (int i = 0; i < 25; ++i)
     coinAt(i % 3 - 1, (i / 3) % 3 - 1);
   level->setState(Level::PLAYING);
-  for (int i = 0; i < 60 && !level->coins().isEmpty(); ++i)
-    level->coins().update(frame);
-  EXPECT_TRUE(level->coins().isEmpty());
+  for (int i = 0; i < 60 && !level->objects().all<Coin>().isEmpty(); ++i)
+    level->objects().update<Coin>(frame);
+  EXPECT_TRUE(level->objects().all<Coin>().isEmpty());
   EXPECT_EQ(level->balls(), 4u);
   EXPECT_EQ(level->coinCount(), 25u);
   EXPECT_NE(page->state(), uint32_t(GUI::Page::INACTIVE));
