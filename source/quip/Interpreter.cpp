@@ -231,9 +231,8 @@ void Interpreter::finish() {
   HeldValues held;
   // A local scope that no script asked for as a dictionary has none.
   for (uint32_t i = 0; i < m_dictionaries.size(); ++i)
-    if (m_dictionaries[i] &&
-        (!m_manager || (!m_dictionaries[i]->sameBody(m_manager->builtins()) &&
-                        !m_dictionaries[i]->sameBody(m_manager->globals()))))
+    if (m_dictionaries[i] && (!m_manager || (!m_dictionaries[i]->sameBody(m_manager->builtins()) &&
+                                             !m_dictionaries[i]->sameBody(m_manager->globals()))))
       held.add(*m_dictionaries[i]);
   for (uint32_t i = 0; i < m_procedures.size(); ++i)
     held.add(m_procedures[i].procedure);
