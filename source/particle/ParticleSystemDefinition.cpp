@@ -64,10 +64,12 @@ void ParticleSystemDefinition::read(Database *database, const quip::Dictionary &
   for (uint32_t i = 0; i < list->count(); ++i) {
     auto *emitter = new EmitterDefinition;
     emitters.push(emitter);
-    const String label = String::format(L"emitter %u", i);
-    quip::ReadContext emitterScope(label);
-    if (const quip::Token *e = math::elementOfType(*list, i, quip::TYPE_DICTIONARY, k.emitters))
+    // The element's type is said under the system; what it holds, under the emitter.
+    if (const quip::Token *e = math::elementOfType(*list, i, quip::TYPE_DICTIONARY, k.emitters)) {
+      const String label = String::format(L"emitter %u", i);
+      quip::ReadContext emitterScope(label);
       emitter->read(database, e->dictionary());
+    }
   }
   reportIncomplete();
 }

@@ -171,16 +171,14 @@ void RenderPass::read(const Database &database, const quip::Dictionary &d, const
   if (const quip::Token *token = quip::typedKey(d, k.texture, quip::TYPE_SYMBOL, who))
     setTextureByName(database, token->symbol());
   readKeyword(d, k.blend, who, L"a blend mode", [this](Symbol word) {
-    const int mode = blendFromSymbol(word);
-    if (mode < BLEND_COUNT)
-      blend = mode;
-    return mode < BLEND_COUNT;
+    // A word outside the table is said and kept: it draws as normal.
+    blend = blendFromSymbol(word);
+    return blend < BLEND_COUNT;
   });
   readKeyword(d, k.blendBehavior, who, L"a blend behaviour", [this](Symbol word) {
-    const int mode = enableFromSymbol(word);
-    if (mode < ENABLE_COUNT)
-      blendBehavior = mode;
-    return mode < ENABLE_COUNT;
+    // A word outside the table is said and kept: it behaves as "disable".
+    blendBehavior = enableFromSymbol(word);
+    return blendBehavior < ENABLE_COUNT;
   });
   readKeyword(d, k.textureStyle, who, L"a texture style", [this](Symbol word) {
     const uint32_t style = textureStyleFromSymbol(word);

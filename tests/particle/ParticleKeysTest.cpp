@@ -225,8 +225,8 @@ TEST_F(ParticleFiles, DropsNameTheFileTheDefinitionAndWhatIsMissing) {
        {": lost: ParticleSystem nowhereSystem not found",
         ": lost: Skeleton 'nowhereSkeleton' not found",
         ": lost: \"center\" is not two numbers: [1]", ": lost: lifespan: \"long\".",
-        ": lost: alignToVelocity: maybe is neither true nor false", ": lost: texture: 9.",
-        ": lost: subRect: 7.", ": lost: flip: 3."})
+        ": lost: alignToVelocity: 'maybe' is neither true nor false", ": lost: texture: 9.",
+        ": lost: \"subRect\" is not four numbers: 7", ": lost: flip: 3."})
     EXPECT_NE(said.find(file + expected), std::string::npos) << expected << "\n" << said;
   DropDefinition *drop = database->dropFactory().find(sym(L"lost"));
   ASSERT_NE(drop, nullptr);

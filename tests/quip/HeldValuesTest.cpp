@@ -54,6 +54,8 @@ TEST_F(Rings, ARingHeldElsewhereIsKeptWhole) {
   const quip::Token *back = held.dictionary().lookup(Symbol::intern(L"a"));
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->isArray() && back->array().sameBody(answer.array()));
+  // What the test itself still holds it lets go of.
+  quip::Array(answer.array()).set(quip::Token(0.0f), 0);
 
   // A ring in the globals, which a script makes a ring of its own around.
   manager.globals().set(Symbol::intern(L"ring"), quip::Token(selfHolding(), false));
@@ -63,6 +65,9 @@ TEST_F(Rings, ARingHeldElsewhereIsKeptWhole) {
   ASSERT_NE(ring, nullptr);
   ASSERT_TRUE(ring->isArray() && ring->array()[0].isArray());
   EXPECT_TRUE(ring->array()[0].array().sameBody(ring->array()));
+  quip::Array(ring->array()).set(quip::Token(0.0f), 0);
+  if (const quip::Token *x = manager.globals().lookup(Symbol::intern(L"x")); x && x->isArray())
+    quip::Array(x->array()).set(quip::Token(0.0f), 1);
 
   // A ring that two scripts hold outlives the first to end.
   const int64_t before = quip::valueBytesHeld();
@@ -111,6 +116,7 @@ TEST(RingsOfAManager, ValuesStillHeldAreLeftWhole) {
   // Held here: nothing was emptied.
   EXPECT_EQ(flat[1].string(), String(L"text"));
   EXPECT_TRUE(ring[0].isArray());
+  ring.set(quip::Token(0.0f), 0);
 }
 
 } // namespace
