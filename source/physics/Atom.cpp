@@ -1,7 +1,6 @@
 #include "physics/Atom.h"
 
 #include "physics/BounceEvent.h"
-#include "physics/Structure3D.h"
 
 namespace physics {
 
@@ -12,12 +11,12 @@ constexpr float speedEpsilon = 1e-8f;
 constexpr float restingEpsilon = 9.99999905e-9f;
 } // namespace
 
-void Atom::respond(const math::Vector3 &resolved, bool bounceOff, BounceEvent &event) {
+bool Atom::respond(const math::Vector3 &resolved, bool bounceOff, BounceEvent &event) {
   math::Vector3 v = position - previousPosition;
   const math::Vector3 c = resolved - position;
   const float d = c.length();
   if (d == 0)
-    return;
+    return false;
   const math::Vector3 n = c / d;
 
   // Resting contact: take back the part of this step's acceleration that
@@ -42,17 +41,12 @@ void Atom::respond(const math::Vector3 &resolved, bool bounceOff, BounceEvent &e
   previousPosition = resolved - w;
 
   if (!bounceOff || v.lengthSquared() <= speedEpsilon || w.lengthSquared() <= speedEpsilon)
-    return;
+    return false;
   event.incomingVelocity = v;
   event.outgoingVelocity = w;
   event.normal = n;
   event.depth = d;
-  Structure3D *structure = event.structure;
-  if (structure == nullptr)
-    return;
-  if (!structure->bounceListeners.isEmpty())
-    event.computeSpeeds();
-  structure->onBounce(event);
+  return true;
 }
 
 } // namespace physics

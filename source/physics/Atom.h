@@ -47,9 +47,9 @@ struct Atom {
 
   // Puts the atom at the resolved point with its velocity split into a normal
   // part (reversed and kept by bounce when bouncing, else dropped) and a
-  // tangential part (kept by slide); a bounce that carries speed is sent to
-  // the structure of the event.
-  void respond(const math::Vector3 &resolved, bool bounce, BounceEvent &event);
+  // tangential part (kept by slide). A bounce that carries speed fills the
+  // event and returns true: the caller then hands it to the structure (Structure3D::reportBounce).
+  bool respond(const math::Vector3 &resolved, bool bounce, BounceEvent &event);
 };
 
 } // namespace physics

@@ -4,13 +4,14 @@
 // index in the structure; an index at or beyond the atom count is ignored.
 
 #include "physics/Atom.h"
-#include "physics/Structure3D.h"
 #include "xstring/Symbol.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace physics {
+
+class Structure3D;
 
 class Constraint3D {
 public:
@@ -89,15 +90,6 @@ inline bool solveDistance(Atom &a, Atom &b, float length, uint32_t mode) {
   b.position.y += vy * w;
   b.position.z += vz * w;
   return true;
-}
-
-// The same by index; false for an index outside the structure.
-inline bool solveDistance(Structure3D &structure, uint32_t a, uint32_t b, float length,
-                          uint32_t mode) {
-  const uint32_t count = structure.atoms.size();
-  if (a >= count || b >= count)
-    return false;
-  return solveDistance(*structure.atoms[a], *structure.atoms[b], length, mode);
 }
 
 } // namespace physics

@@ -4,8 +4,18 @@
 // structure's atoms.
 
 #include "physics/Constraint3D.h"
+#include "physics/Structure3D.h"
 
 namespace physics {
+
+// solveDistance by index; false for an index outside the structure.
+inline bool solveDistance(Structure3D &structure, uint32_t a, uint32_t b, float length,
+                          uint32_t mode) {
+  const uint32_t count = structure.atoms.size();
+  if (a >= count || b >= count)
+    return false;
+  return solveDistance(*structure.atoms[a], *structure.atoms[b], length, mode);
+}
 
 class Constraint3DStick : public Constraint3D {
 public:

@@ -32,6 +32,12 @@ void Structure3D::onBounce(const BounceEvent &event) {
     bounceListeners[i]->onBounce(event);
 }
 
+void Structure3D::reportBounce(BounceEvent &event) {
+  if (!bounceListeners.isEmpty())
+    event.computeSpeeds();
+  onBounce(event);
+}
+
 void Structure3D::setAtomCount(unsigned n) {
   clearAtoms();
   addAtoms(n);

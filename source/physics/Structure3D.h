@@ -58,6 +58,9 @@ public:
 
   // Passes the event to each bounce listener in order.
   void onBounce(const BounceEvent &event) override;
+  // A bounce of one of its atoms: fills the event's speeds when anyone
+  // listens (no one else reads them), then onBounce.
+  void reportBounce(BounceEvent &event);
 
   uint32_t getAtomCount() const { return atoms.size(); }
   Atom &getAtom(unsigned index) { return *atoms[index]; }

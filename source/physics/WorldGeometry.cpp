@@ -58,7 +58,8 @@ bool WorldGeometry::collide(Structure3D &structure) {
       continue;
     if (canRespond(structure)) {
       BounceEvent event(this, &structure, i);
-      atom.respond(resolved, bouncesOff(structure), event);
+      if (atom.respond(resolved, bouncesOff(structure), event))
+        structure.reportBounce(event);
     }
     atom.contactFlags |= category;
     touched = true;

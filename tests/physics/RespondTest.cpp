@@ -35,7 +35,8 @@ struct Fall {
   }
   void respond(bool bounce) {
     BounceEvent event(nullptr, &structure, 0);
-    atom->respond(Vector3(0, 0.5f, 0), bounce, event);
+    if (atom->respond(Vector3(0, 0.5f, 0), bounce, event))
+      structure.reportBounce(event);
   }
 };
 
@@ -105,7 +106,8 @@ TEST(AtomRespond, SpeedsAreFilledOnlyForListenedStructures) {
   atom.setVelocity(Vector3(0, -1, 0));
   atom.bounce = 1;
   BounceEvent event(nullptr, &structure, 0);
-  atom.respond(Vector3(0, 0.5f, 0), true, event);
+  ASSERT_TRUE(atom.respond(Vector3(0, 0.5f, 0), true, event));
+  structure.reportBounce(event);
   ASSERT_EQ(structure.calls, 1);
   EXPECT_EQ(structure.seen.incomingSpeed, 0);
   EXPECT_EQ(structure.seen.outgoingSpeed, 0);
