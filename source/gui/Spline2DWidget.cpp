@@ -2,7 +2,7 @@
 
 #include "file/Database.h"
 #include "gui/DictionaryRead.h"
-#include "math/Spline2D.h"
+#include "math/SplineFactory.h"
 #include "quip/ReadContext.h"
 #include "video/Canvas.h"
 

@@ -13,11 +13,4 @@ public:
   virtual Rectangle boundingRectangle() const = 0;
 };
 
-// Makes a "bSpline2D" or "catmullRom2D" from "type" and loads it; null for
-// any other type and for points that cannot be taken (pointsRefused set),
-// each warned about naming the owner (as createSpline does). The caller owns
-// the spline.
-Spline2D *createSpline2D(const quip::Dictionary &dict, const String &owner = String(),
-                         bool *pointsRefused = nullptr);
-
 } // namespace math

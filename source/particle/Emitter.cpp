@@ -18,10 +18,7 @@ const uint32_t MaxEmissionsPerCall = 16 * Emitter::PoolSize;
 } // namespace
 
 Emitter::Emitter(ParticleSystem *system, EmitterDefinition *definition)
-    : m_system(system), m_definition(definition) {
-  for (Particle &p : m_pool)
-    p.emitter = this;
-}
+    : m_system(system), m_definition(definition) {}
 
 void Emitter::start() {
   m_age = 0.0f;
@@ -127,6 +124,7 @@ void Emitter::update(float dt) {
   if (mover)
     mover->prepare(dt);
   float lifespan = m_definition->particleLifespan;
+  const math::Vector3 centre = m_system->getPosition();
   for (Particle &p : m_pool) {
     if (!p.alive)
       continue;
@@ -134,7 +132,7 @@ void Emitter::update(float dt) {
     if (p.age > lifespan)
       p.alive = false;
     else if (mover)
-      mover->move(*m_system, p, dt);
+      mover->move(centre, p, dt);
   }
 }
 

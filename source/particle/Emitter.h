@@ -61,6 +61,8 @@ public:
 private:
   Particle &nextParticle();
   void emitOne(Particle &particle);
+  // One living particle as the definition's shared billboard.
+  void drawBillboard(video::Canvas &canvas, const Particle &particle);
   void drawPointSprites(video::Canvas &canvas);
 
   ParticleSystem *m_system;

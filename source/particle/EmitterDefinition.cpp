@@ -5,10 +5,10 @@
 #include "math/Channel.h"
 #include "math/ColorScript.h"
 #include "math/KeyRead.h"
-#include "particle/Mover.h"
+#include "particle/MoverFactory.h"
 #include "particle/ParticleKeys.h"
 #include "particle/SameVector.h"
-#include "particle/Spout.h"
+#include "particle/SpoutFactory.h"
 #include "quip/NumberConversion.h"
 #include "quip/Token.h"
 

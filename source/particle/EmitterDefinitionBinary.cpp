@@ -9,9 +9,9 @@
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
-#include "particle/Mover.h"
+#include "particle/MoverFactory.h"
 #include "particle/SameVector.h"
-#include "particle/Spout.h"
+#include "particle/SpoutFactory.h"
 
 namespace {
 

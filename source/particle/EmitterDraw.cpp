@@ -24,9 +24,29 @@ void Emitter::draw(video::Canvas &canvas) {
     drawPointSprites(canvas);
     return;
   }
-  for (Particle &p : m_pool)
+  for (const Particle &p : m_pool)
     if (p.alive)
-      p.render3D(canvas, Symbol());
+      drawBillboard(canvas, p);
+}
+
+void Emitter::drawBillboard(video::Canvas &canvas, const Particle &p) {
+  EmitterDefinition &d = *m_definition;
+  const ParticleSystem &system = *m_system;
+  if (!d.billboard)
+    return;
+  math::Vector2 size = d.initialScale.evaluate(p.age);
+  size *= p.scale;
+  size.x *= system.scale.x;
+  size.y *= system.scale.y;
+  canvas.pushMatrix();
+  canvas.translate(p.drawnLocation(system.scale));
+  canvas.rotate(p.rotation + d.initialRotation.evaluate(p.age), 0.0f, 0.0f, -1.0f);
+  canvas.scale(size.x, size.y);
+  // One billboard serves every particle of every system of the definition.
+  d.billboard->initialColor = d.initialColor.evaluate(p.age);
+  d.billboard->alignment = int(system.billboardAlignment);
+  d.billboard->render(canvas);
+  canvas.popMatrix();
 }
 
 namespace {

@@ -1,13 +1,15 @@
 #pragma once
 // Moves an emitter's living particles each update. Kinds are chosen by the
-// "type" of a dictionary or by a kind byte in the binary form.
+// "type" of a dictionary or by a kind byte in the binary form (MoverFactory).
 
 #include "xstring/Symbol.h"
 
 #include <cstdint>
 
-class ParticleSystem;
 class Particle;
+namespace math {
+class Vector3;
+}
 namespace quip {
 class Dictionary;
 }
@@ -26,7 +28,8 @@ public:
   virtual Symbol getType() const = 0;
   // Once per emitter update, before the particles move.
   virtual void prepare(float dt) = 0;
-  virtual void move(const ParticleSystem &system, Particle &particle, float dt) = 0;
+  // centre is the system's position.
+  virtual void move(const math::Vector3 &centre, Particle &particle, float dt) = 0;
   // Present keys only.
   virtual void read(const quip::Dictionary &dictionary) { (void)dictionary; }
   // "type", then the keys that differ from the defaults.
@@ -37,7 +40,3 @@ public:
   virtual void writeBinary(file::ByteReceiver &out) const;
   virtual uint8_t kindCode() const = 0;
 };
-
-// Null for a type or kind byte of no listed kind.
-Mover *createMover(const quip::Dictionary &dictionary);
-Mover *createMover(file::ByteProducer &in);

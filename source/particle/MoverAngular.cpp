@@ -5,7 +5,6 @@
 #include "math/Vector2.h"
 #include "particle/Particle.h"
 #include "particle/ParticleKeys.h"
-#include "particle/ParticleSystem.h"
 #include "quip/Token.h"
 
 #include <cmath>
@@ -16,8 +15,7 @@ void MoverAngular::prepare(float dt) {
   m_stepFactor = float(std::pow(double(expansion), double(dt)));
 }
 
-void MoverAngular::move(const ParticleSystem &system, Particle &p, float dt) {
-  math::Vector3 c = system.getPosition();
+void MoverAngular::move(const math::Vector3 &c, Particle &p, float dt) {
   math::Vector2 r(p.location.x - c.x, p.location.y - c.y);
   r.rotate(rotation * dt);
   r *= m_stepFactor;

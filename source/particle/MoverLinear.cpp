@@ -13,7 +13,7 @@ Symbol MoverLinear::getType() const { return particleKeys().linear; }
 
 void MoverLinear::prepare(float dt) { m_stepFactor = float(std::pow(double(drag), double(dt))); }
 
-void MoverLinear::move(const ParticleSystem &, Particle &p, float dt) {
+void MoverLinear::move(const math::Vector3 &, Particle &p, float dt) {
   float frameTime = particleFrameTime();
   // The velocity is per last step: this step's share of it.
   float k = frameTime > 0.0f ? dt / frameTime : 1.0f;

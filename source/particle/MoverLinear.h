@@ -11,7 +11,7 @@ public:
 
   Symbol getType() const override;
   void prepare(float dt) override;
-  void move(const ParticleSystem &system, Particle &particle, float dt) override;
+  void move(const math::Vector3 &centre, Particle &particle, float dt) override;
   void read(const quip::Dictionary &dictionary) override;
   void write(quip::Dictionary &dictionary) const override;
   void readBinary(file::ByteProducer &in) override;

@@ -2,7 +2,7 @@
 // Places a new particle relative to its system's position: it is called
 // with the particle's location, previous location and origin at the
 // system's position and changes the location only. Kinds are chosen by the
-// "type" of a dictionary or by a kind byte in the binary form.
+// "type" of a dictionary or by a kind byte in the binary form (SpoutFactory).
 
 #include "xstring/Symbol.h"
 
@@ -40,7 +40,3 @@ public:
   }
   virtual uint8_t kindCode() const = 0;
 };
-
-// Null for a type or kind byte of no listed kind.
-Spout *createSpout(const quip::Dictionary &dictionary);
-Spout *createSpout(file::ByteProducer &in);

@@ -3,7 +3,7 @@
 #include "error/Report.h"
 #include "file/Database.h"
 #include "game/ObjectWorld.h"
-#include "math/Spline3D.h"
+#include "math/SplineFactory.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"
 #include "quip/KeyWarnings.h"

@@ -3,7 +3,7 @@
 #include "error/Report.h"
 #include "game/ObjectWorld.h"
 #include "math/ScriptForms.h"
-#include "math/Spline2D.h"
+#include "math/SplineFactory.h"
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/DictionaryRead.h"

@@ -3,6 +3,7 @@
 #include "math/BSpline3D.h"
 #include "math/CatmullRomSpline2D.h"
 #include "math/CatmullRomSpline3D.h"
+#include "math/SplineFactory.h"
 #include "math/SplinePoints.h"
 #include "quip/ReadContext.h"
 #include "quip/Token.h"

@@ -5,10 +5,12 @@
 
 #include "file/BufferBinary.h"
 #include "particle/MoverAngular.h"
+#include "particle/MoverFactory.h"
 #include "particle/MoverLinear.h"
 #include "particle/ParticleKeys.h"
 #include "particle/SpoutBox.h"
 #include "particle/SpoutCircle.h"
+#include "particle/SpoutFactory.h"
 #include "particle/SpoutSphere.h"
 #include "quip/Token.h"
 
@@ -36,12 +38,12 @@ TEST(Movers, LinearWithoutDragKeepsItsStepAndScalesItWithTheFrame) {
   Particle p;
   p.location = math::Vector3(1, 0, 0); // moved 1 in the last step
   mover.prepare(0.033f);
-  mover.move(*system, p, 0.033f); // the frame time is 0.033 s
+  mover.move(system->getPosition(), p, 0.033f); // the frame time is 0.033 s
   EXPECT_NEAR(p.location.x, 2.0f, 1e-6f);
-  mover.move(*system, p, 0.033f);
+  mover.move(system->getPosition(), p, 0.033f);
   EXPECT_NEAR(p.location.x, 3.0f, 1e-6f);
   mover.prepare(0.0165f);
-  mover.move(*system, p, 0.0165f); // half the step, half the move
+  mover.move(system->getPosition(), p, 0.0165f); // half the step, half the move
   EXPECT_NEAR(p.location.x, 3.5f, 1e-6f);
 }
 
@@ -54,7 +56,7 @@ TEST(Movers, LinearDragAndAcceleration) {
   Particle p;
   mover.prepare(1.0f);
   // k = 1 / 0.033; at rest, the acceleration alone: -10 x 1 x 1, halved.
-  mover.move(*system, p, 1.0f);
+  mover.move(system->getPosition(), p, 1.0f);
   EXPECT_NEAR(p.location.y, -5.0f, 1e-5f);
 }
 
@@ -65,7 +67,7 @@ TEST(Movers, AngularTurnsAboutTheSystemAndTakesItsZ) {
   mover.rotation = 90.0f;
   Particle p = fresh(math::Vector3(6, 5, 0));
   mover.prepare(1.0f);
-  mover.move(*system, p, 1.0f);
+  mover.move(system->getPosition(), p, 1.0f);
   EXPECT_NEAR(p.location.x, 5.0f, 1e-5f);
   EXPECT_NEAR(p.location.y, 4.0f, 1e-5f);
   EXPECT_EQ(p.location.z, 7.0f);
@@ -73,7 +75,7 @@ TEST(Movers, AngularTurnsAboutTheSystemAndTakesItsZ) {
   mover.expansion = 2.0f;
   mover.rotation = 0.0f;
   mover.prepare(1.0f);
-  mover.move(*system, p, 1.0f);
+  mover.move(system->getPosition(), p, 1.0f);
   EXPECT_NEAR(p.location.y, 3.0f, 1e-5f);
 }
 

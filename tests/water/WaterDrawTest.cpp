@@ -1,5 +1,5 @@
 #include "camera/Camera.h"
-#include "math/Spline2D.h"
+#include "math/SplineFactory.h"
 #include "quip/Token.h"
 #include "support/FakeTextures.h"
 #include "support/RecordingGLCanvas.h"
