@@ -2,7 +2,6 @@
 
 #include "error/Log.h"
 #include "file/FileStatus.h"
-#include "framework/Framework.h"
 #include "math/KeyRead.h"
 #include "quip/FrameworkManager.h"
 #include "quip/ReadContext.h"
@@ -28,10 +27,12 @@ const LoadStep g_steps[CorvaneDatabase::LoadStepCount] = {
     {CorvaneDatabase::DROPS, L"drops"},    {CorvaneDatabase::WORLDS, L"worlds"},
 };
 
-// Through the framework's loading messages when there is a framework.
+CorvaneDatabase::LogSink g_logSink = nullptr;
+
+// Through the installed sink when there is one.
 void loadMessage(const String &text, bool enabled) {
-  if (Framework::exists())
-    Framework::instance()->log(text, enabled);
+  if (g_logSink)
+    g_logSink(text, enabled);
   else if (enabled)
     logLine(text);
 }
@@ -41,6 +42,8 @@ void loadMessage(const String &text, bool enabled) {
 void CorvaneDatabase::setManagerMaker(Kind kind, ManagerMaker maker) { g_makers[kind] = maker; }
 
 void CorvaneDatabase::setKindLoader(Kind kind, KindLoader loader) { g_loaders[kind] = loader; }
+
+void CorvaneDatabase::setLogSink(LogSink sink) { g_logSink = sink; }
 
 CorvaneDatabase::CorvaneDatabase(Symbol name, const String &path) : Database(name, path) {}
 

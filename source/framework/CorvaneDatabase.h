@@ -74,6 +74,11 @@ public:
   // not initialised.
   using KindLoader = bool (*)(CorvaneDatabase &database);
   static void setKindLoader(Kind kind, KindLoader loader);
+  // Where the load's messages go. The framework lives above the database,
+  // so it installs its own at start; without one an enabled message goes to
+  // the log.
+  using LogSink = void (*)(const String &text, bool enabled);
+  static void setLogSink(LogSink sink);
 
   CorvaneDatabase(Symbol name, const String &path);
   // Deletes every manager that exists.

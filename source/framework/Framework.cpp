@@ -26,6 +26,7 @@
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/PageStateRecord.h"
+#include "particle/FrameTime.h"
 #include "quip/Limits.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
@@ -64,6 +65,19 @@ void prepareScreenForError() {
       window->setFullscreen(false);
 }
 
+// The database's load messages and the particles' frame step come from the
+// framework while there is one; both sit below it and cannot ask it.
+void frameworkLoadMessage(const String &text, bool enabled) {
+  if (Framework::exists())
+    Framework::instance()->log(text, enabled);
+  else if (enabled)
+    logLine(text);
+}
+
+float frameworkFrameTime() {
+  return Framework::exists() ? Framework::instance()->frameTime() : 0.033f;
+}
+
 } // namespace
 
 String buildFlagsText() {
@@ -85,12 +99,14 @@ Framework::Framework() {
   installSoundAssets();
   installBillboardAssets();
   installParticleAssets();
+  setParticleFrameTimeSource(frameworkFrameTime);
   installSkeletonAssets();
   installDropAssets();
   installFontAssets();
   animation::installTextureAnimations();
   installMeshAssets();
   installShapeAssets();
+  CorvaneDatabase::setLogSink(frameworkLoadMessage);
   static const Symbol name = Symbol::intern(L"framework");
   m_database = new CorvaneDatabase(name, String(L"."));
   Database::registerDatabase(m_database);

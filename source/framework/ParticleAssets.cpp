@@ -1,8 +1,6 @@
 #include "framework/ParticleAssets.h"
 
 #include "framework/CorvaneDatabase.h"
-#include "framework/Framework.h"
-#include "particle/FrameTime.h"
 
 namespace {
 
@@ -15,16 +13,11 @@ ParticleSystemFactory *factoryOf(const Database &database) {
   return assets ? &static_cast<CorvaneDatabase *>(assets)->particleSystemFactory() : nullptr;
 }
 
-float frameworkFrameTime() {
-  return Framework::exists() ? Framework::instance()->frameTime() : 0.033f;
-}
-
 } // namespace
 
 void installParticleAssets() {
   CorvaneDatabase::setManagerMaker(CorvaneDatabase::PARTICLE_SYSTEMS, makeParticleSystems);
   ParticleSystemFactory::setFinder(factoryOf);
-  setParticleFrameTimeSource(frameworkFrameTime);
 }
 
 ParticleSystemFactory &CorvaneDatabase::particleSystemFactory() {
