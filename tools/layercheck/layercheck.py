@@ -295,7 +295,8 @@ def read_compiled(root):
     compiled, faults = set(), []
     for path, folders in compile_databases(root):
         rel = os.path.relpath(os.path.realpath(path), os.path.realpath(root))
-        if rel.startswith("..") or rel in compiled:
+        # A file gone since the last build's configure is no longer compiled.
+        if rel.startswith("..") or rel in compiled or not os.path.isfile(path):
             continue
         compiled.add(rel)
         if not rel.startswith(tuple(t + "/" for t in LAYERED + OTHERS)):
