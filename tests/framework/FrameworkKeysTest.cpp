@@ -110,10 +110,12 @@ TEST_F(FrameworkTest, TheOptionsAndTheSettingsNameTheirFiles) {
     EXPECT_NE(said.find(expected), std::string::npos) << expected << "\n" << said;
   EXPECT_EQ(video::LayerManager::instance().layerCount(), layersBefore + 2);
 
-  folder.write("database.!", "(loadMonolithicSkeletonFile: 1)");
+  // The flag takes a truth word or, as it always has, a number.
+  folder.write("database.!", "(loadMonolithicSkeletonFile: \"yes\")");
   CorvaneDatabase *database = corvaneDatabase();
   said = quiptest::captureErrors([&] { database->loadSettings(); });
-  EXPECT_NE(said.find("/database.!: loadMonolithicSkeletonFile: 1."), std::string::npos) << said;
+  EXPECT_NE(said.find("/database.!: loadMonolithicSkeletonFile: \"yes\"."), std::string::npos)
+      << said;
   EXPECT_FALSE(database->loadMonolithicSkeletonFile());
   folder.write("database.!", "[1 2]");
   said = quiptest::captureErrors([&] { database->loadSettings(); });
