@@ -22,7 +22,7 @@ build/release/tools/levelwriter data /usr/share/fonts/truetype/dejavu/DejaVuSans
 build/release/tools/skeletonc data >/dev/null
 build/release/tools/terraingen data >/dev/null
 
-program=(build/release/game/source/app/tumblix)
+program=(build/release/game/tumblix/app/tumblix)
 
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null && [ "${CORVANE_NO_X:-0}" != 1 ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "${program[@]}" "$@"

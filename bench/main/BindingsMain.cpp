@@ -3,7 +3,7 @@
 // manager or a framework, as the programs' mains do.
 
 #include "bindings/Bindings.h"
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The benchmark program of libraries that run scripts: the language's
 // builtins are installed before any benchmark makes a script manager.
 
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 
 #include <benchmark/benchmark.h>
 

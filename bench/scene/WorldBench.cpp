@@ -9,7 +9,7 @@
 #include "file/Database.h"
 #include "game/Object3D.h"
 #include "game/ObjectFactory.h"
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 #include "scene/Graph.h"
 #include "world/World.h"
 

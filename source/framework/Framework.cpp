@@ -30,7 +30,7 @@
 #include "quip/Limits.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 #include "screen/ScreenRegistry.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"

@@ -3,7 +3,7 @@
 
 #include "BindingTestSupport.h"
 
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 
 #include <set>
 #include <string>

@@ -3,7 +3,7 @@
 // a framework, as the programs' mains do.
 
 #include "bindings/Bindings.h"
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The test program of libraries that run scripts: the language's builtins are
 // installed before any test makes a script manager.
 
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "quip/Limits.h"
 #include "quip/ScriptFile.h"
 #include "quip/Serializer.h"
-#include "quip/builtins/SpawnBuiltins.h"
+#include "quipbuiltins/SpawnBuiltins.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@ savedCampaigns.bin, snapshot.bin), read field by field.
 
 Each reader gives a Parse: the offsets of the float fields with their
 values, and, when the game's own reader would refuse the bytes for certain,
-the reason. The layouts follow game/source/scores/UserProfileFile.cpp,
+the reason. The layouts follow game/tumblix/scores/UserProfileFile.cpp,
 GlobalData.cpp, LocalData.cpp, ScoreRank.cpp and the engine's snapshot
 writers (TumblixSnapshot.cpp, EngineSnapshot.cpp, LevelState.cpp and the
 records they call).

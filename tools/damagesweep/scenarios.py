@@ -23,7 +23,7 @@ import time
 import runner
 import savedfiles
 
-TUMBLIX = "game/source/app/tumblix"
+TUMBLIX = "game/tumblix/app/tumblix"
 CORVANE = "source/app/corvane"
 RUN_LOGS = ("stderr.txt", "stdout.txt", "beta.txt", "console.txt")
 

@@ -2,7 +2,7 @@
 """Damaged-file sweep, run by hand (never by CI).
 
 Covers every file a player's or a world author's install reads: the game's
-assets, level files and saved files (build/<preset>/game/source/app/tumblix)
+assets, level files and saved files (build/<preset>/game/tumblix/app/tumblix)
 and the engine program's worlds, world files and page scripts
 (build/<preset>/source/app/corvane); scenarios.py says which run reads which.
 For each file it starts the sanitizer-built program once per damaged variant,

@@ -9,7 +9,7 @@
 #include "FontScripts.h"
 #include "TexturePacker.h"
 
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 #include "xstring/Print.h"
 
 #include <memory>

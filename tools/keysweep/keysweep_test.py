@@ -244,12 +244,12 @@ class Verdict(unittest.TestCase):
                         "    #0 0x1 in wcslen (/lib/libasan.so.8+0x1)\n"
                         "    #1 0x2 in Symbol::toString() const ../../source/xstring/Symbol.h:9\n"
                         "    #2 0x3 in Billboard::read(Database*) ../../source/billboard/B.cpp:7\n"
-                        "    #3 0x4 in main ../../game/source/app/main.cpp:43\n"
+                        "    #3 0x4 in main ../../game/tumblix/app/main.cpp:43\n"
                         "\n    #0 0x5 in other ../../source/x.cpp:1\n")
             self.assertEqual(keysweep.stack(folder), [
                 "Symbol::toString() const source/xstring/Symbol.h:9",
                 "Billboard::read(Database*) source/billboard/B.cpp:7",
-                "main game/source/app/main.cpp:43"])
+                "main game/tumblix/app/main.cpp:43"])
 
 
 class Runs(unittest.TestCase):

@@ -7,7 +7,7 @@ Usage: layercheck.py [--large-cycles-in TREE]... [ROOT]
 
 The checks, each fault printed as "file:line: ..." (exit status 1):
 
-- Layers: every .h and .cpp under ROOT/source and ROOT/game/source belongs to
+- Layers: every .h and .cpp under ROOT/source and ROOT/game/tumblix belongs to
   a layer of the table beside this script, and includes only files of its
   own layer or of earlier ones. A folder missing from the table is a fault.
 - Namesakes: an include whose first path component (folder or file) exists
@@ -16,12 +16,12 @@ The checks, each fault printed as "file:line: ..." (exit status 1):
   that apply to that file - could be supplied by either, so search order
   picks the file. A quoted include that none of them supplies is a fault
   too. Also checked in ROOT/tests, ROOT/bench and ROOT/tools.
-- Cycles: the includes between the modules of ROOT/game/source (a header
+- Cycles: the includes between the modules of ROOT/game/tumblix (a header
   with its .cpp files; "LevelInput.cpp" belongs to "Level.h") must not close
   a cycle that spans two folders; nor, in the trees of LARGE_CYCLE_TREES,
   one of more than four modules inside a folder.
 - Folder cycles: the includes between the folders of ROOT/source and
-  ROOT/game/source run one way: no two folders include each other, however
+  ROOT/game/tumblix run one way: no two folders include each other, however
   indirectly.
 - Macro includes: an include must name its file ("#include SOME_MACRO"
   hides it from these checks).
@@ -56,25 +56,25 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The layered trees, and those checked for namesakes only.
-LAYERED = ("source", "game/source")
+LAYERED = ("source", "game/tumblix")
 OTHERS = ("tests", "bench", "tools")
 SUFFIXES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(["<])([^">]+)[">]')
-# The game's tree is included as "tumblix/...": the build links that name to
-# game/source in a folder of its own.
-GAME_PREFIX = ("tumblix", "game/source")
-# Shared test headers are included as "support/<name>.h" from their own root,
-# and the game's tests' shared headers as "gamesupport/<name>.h".
-SUPPORT_PREFIX = ("support", "tests/support")
-GAME_SUPPORT_PREFIX = ("gamesupport", "tests/game/support")
+# The game's tree is included as "tumblix/..." from game/, which holds only
+# game/tumblix.
+GAME_ROOT = "game"
+# Shared test headers are included as "support/<name>.h", and the game's
+# tests' shared headers as "gamesupport/<name>.h", from tests/include, which
+# holds only those two.
+TEST_ROOT = "tests/include"
 # The tools built as libraries: each one's folder is an include root of
 # whatever links it (tests, benchmarks and the other tools).
 TOOL_LIBRARIES = ("texpack", "soundpack", "fontmake", "skeletonc", "levelwriter", "terraingen")
 # The game tree whose modules the cycle check reads.
-CYCLE_TREE = "game/source"
+CYCLE_TREE = "game/tumblix"
 # The trees whose folders are held to LARGEST_CYCLE modules in a cycle; add
 # "source" once the engine's folders are cut to it.
-LARGE_CYCLE_TREES = ("game/source",)
+LARGE_CYCLE_TREES = ("game/tumblix",)
 # The most modules an include cycle inside one folder may join.
 LARGEST_CYCLE = 4
 # Suffixes of sources the build's globs and this check would pass over.
@@ -83,14 +83,15 @@ OTHER_SOURCE_SUFFIXES = (".hpp", ".hh", ".hxx", ".h++", ".inc", ".inl", ".ipp", 
 # The folders of files that the test and benchmark programs share: their
 # layers are in testlayers.txt. The mains are .cpp files; of the support
 # folders, the headers (a .cpp there is a test of its folder's program).
-SHARED_TEST_FOLDERS = ("tests/support", "tests/game/support", "tests/main", "bench/main")
+SHARED_TEST_FOLDERS = ("tests/include/support", "tests/include/gamesupport", "tests/main", "bench/main")
 
 
 class Root:
-    """A place the compiler searches: a folder, or a folder holding one link."""
+    """A place the compiler searches: a folder, or a folder holding one link.
+    `only`, when given, names the first folders of the names it supplies."""
 
-    def __init__(self, root, folder, link=None):
-        self.root, self.folder, self.link = root, folder, link
+    def __init__(self, root, folder, link=None, only=None):
+        self.root, self.folder, self.link, self.only = root, folder, link, only
 
     def key(self):
         return (self.folder, self.link)
@@ -99,6 +100,8 @@ class Root:
         first = name.split("/", 1)[0]
         if self.link is not None:
             return first == self.link
+        if self.only is not None and first not in self.only:
+            return False
         return os.path.exists(os.path.join(self.root, self.folder, first))
 
     def resolve(self, name):
@@ -107,6 +110,8 @@ class Root:
             if not name.startswith(self.link + "/"):
                 return None
             name = name[len(self.link) + 1:]
+        elif self.only is not None and name.split("/", 1)[0] not in self.only:
+            return None
         path = os.path.normpath(os.path.join(self.folder, name))
         return path if os.path.isfile(os.path.join(self.root, path)) else None
 
@@ -119,11 +124,11 @@ def roots_of(root, rel):
     top = rel.split("/", 1)[0]
     roots = [Root(root, "source")]
     if rel.startswith("game/") or top in OTHERS:
-        roots.append(Root(root, GAME_PREFIX[1], GAME_PREFIX[0]))
+        roots.append(Root(root, GAME_ROOT))
     if top in ("tests", "bench"):
-        roots.append(Root(root, SUPPORT_PREFIX[1], SUPPORT_PREFIX[0]))
-    if rel.startswith("tests/game/"):
-        roots.append(Root(root, GAME_SUPPORT_PREFIX[1], GAME_SUPPORT_PREFIX[0]))
+        # Only the game's tests reach the game's shared headers.
+        shared = ("support", "gamesupport") if rel.startswith("tests/game/") else ("support",)
+        roots.append(Root(root, TEST_ROOT, only=shared))
     if top in OTHERS:
         roots += [Root(root, "tools/" + tool) for tool in TOOL_LIBRARIES]
     return roots
@@ -483,7 +488,7 @@ def check_macro_includes(root, files):
 # The CMake files that define the project's targets, and the commands read
 # from them: libraries and programs with the folders their sources lie in,
 # and the libraries each links.
-CMAKE_TREES = ("source", "game/source", "tools", "tests", "bench", "cmake")
+CMAKE_TREES = ("source", "game/tumblix", "tools", "tests", "bench", "cmake")
 LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE"}
 # The test and benchmark programs: each collects the files of its folders
 # (under tests/ or bench/) and links its LIBS, the engine's builtins with
@@ -834,7 +839,7 @@ def folder_graph(found):
 
 
 def check_folder_cycles(found):
-    """No two folders of source/ or game/source include each other, however
+    """No two folders of source/ or game/tumblix include each other, however
     indirectly."""
     edges, why = folder_graph(found)
     nodes = sorted(set(edges) | {b for bs in edges.values() for b in bs})

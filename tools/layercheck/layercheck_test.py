@@ -51,7 +51,7 @@ class LayerCheck(ScratchTree):
         # Framework includes no container: Hash's include below goes up
         # without closing a cycle between the two folders.
         self.write("source/framework/Framework.h", "#pragma once\n#include <cstdint>\n")
-        self.write("game/source/engine/level/Level.cpp",
+        self.write("game/tumblix/engine/level/Level.cpp",
                    '#include "container/Vector.h"\n#include "framework/Framework.h"\n')
         self.assertQuiet()
 
@@ -64,18 +64,18 @@ class LayerCheck(ScratchTree):
         # angle brackets naming a project header, spaces after '#'. The
         # scene objects' maker is a header of its own, above its folder.
         self.write("source/world/SceneObjects.h", "#pragma once\n")
-        self.write("game/source/engine/records/CellRecord.h", "#pragma once\n")
-        self.write("game/source/engine/level/Level.h", "#pragma once\n")
-        self.write("game/source/gui/Page.h", "#pragma once\n")
+        self.write("game/tumblix/engine/records/CellRecord.h", "#pragma once\n")
+        self.write("game/tumblix/engine/level/Level.h", "#pragma once\n")
+        self.write("game/tumblix/gui/Page.h", "#pragma once\n")
         cases = [
             ("source/world/World.cpp", '#include "SceneObjects.h"\n', "SceneObjects.h"),
-            ("game/source/engine/records/Low.cpp", '#include "tumblix/engine/level/Level.h"\n',
+            ("game/tumblix/engine/records/Low.cpp", '#include "tumblix/engine/level/Level.h"\n',
              "tumblix/engine/level/Level.h"),
-            ("game/source/engine/records/Low.cpp", '#include "../level/Level.h"\n',
+            ("game/tumblix/engine/records/Low.cpp", '#include "../level/Level.h"\n',
              "../level/Level.h"),
-            ("game/source/engine/records/Low.cpp", "#include <tumblix/engine/level/Level.h>\n",
+            ("game/tumblix/engine/records/Low.cpp", "#include <tumblix/engine/level/Level.h>\n",
              "tumblix/engine/level/Level.h"),
-            ("game/source/engine/records/Low.cpp", '#  include "tumblix/gui/Page.h"\n',
+            ("game/tumblix/engine/records/Low.cpp", '#  include "tumblix/gui/Page.h"\n',
              "tumblix/gui/Page.h"),
         ]
         for path, text, name in cases:
@@ -84,13 +84,13 @@ class LayerCheck(ScratchTree):
                 self.assertEqual(run(self.root),
                                  (1, f"{path}:2: includes {name}, from a higher layer\n"))
                 os.remove(os.path.join(self.root, path))
-        self.write("game/source/engine/level/Low.cpp",
+        self.write("game/tumblix/engine/level/Low.cpp",
                    '#include "Level.h"\n#include "../records/CellRecord.h"\n')
         self.assertQuiet()
 
     def test_a_folder_missing_from_the_table_fails(self):
-        self.write("game/source/engine/unknown/Thing.h", "#pragma once\n")
-        self.assertEqual(run(self.root), (1, "game/source/engine/unknown/Thing.h:1: "
+        self.write("game/tumblix/engine/unknown/Thing.h", "#pragma once\n")
+        self.assertEqual(run(self.root), (1, "game/tumblix/engine/unknown/Thing.h:1: "
                                           "folder not in the layer table\n"))
 
 
@@ -98,8 +98,8 @@ class Namesakes(ScratchTree):
     def test_a_name_two_places_could_supply_fails(self):
         self.write("source/game/Object3D.h", "#pragma once\n")
         self.write("source/gui/Widget.h", "#pragma once\n")
-        self.write("tests/support/TempFolder.h", "#pragma once\n")
-        self.write("tests/game/support/LevelFileBytes.h", "#pragma once\n")
+        self.write("tests/include/support/TempFolder.h", "#pragma once\n")
+        self.write("tests/include/gamesupport/LevelFileBytes.h", "#pragma once\n")
         # From a test: the engine's folders, the shared test headers, the
         # game's shared test headers.
         self.write("tests/game/engine/level/LevelTest.cpp",
@@ -132,13 +132,13 @@ class Namesakes(ScratchTree):
 
     def test_a_game_header_that_shadows_an_engine_folder_fails(self):
         self.write("source/gui/Widget.h", "#pragma once\n")
-        self.write("game/source/gui/Page.cpp", '#include "gui/Widget.h"\n')
+        self.write("game/tumblix/gui/Page.cpp", '#include "gui/Widget.h"\n')
         self.assertQuiet()
-        self.write("game/source/gui/gui/Widget.h", "#pragma once\n")
+        self.write("game/tumblix/gui/gui/Widget.h", "#pragma once\n")
         code, out = run(self.root)
         self.assertEqual(code, 1)
-        self.assertIn("game/source/gui/Page.cpp:1: includes gui/Widget.h, which "
-                      "game/source/gui/ and source/ could both supply\n", out)
+        self.assertIn("game/tumblix/gui/Page.cpp:1: includes gui/Widget.h, which "
+                      "game/tumblix/gui/ and source/ could both supply\n", out)
 
     def test_a_tool_library_shadowing_a_test_header_fails(self):
         self.write("tools/texpack/Shapes.h", "#pragma once\n")
@@ -152,24 +152,24 @@ class Namesakes(ScratchTree):
 class Cycles(ScratchTree):
     def test_a_cycle_between_folders_fails_and_one_inside_a_folder_does_not(self):
         # Ball and BallLooks.cpp are one module; so are Block and Block.cpp.
-        self.write("game/source/engine/ball/Ball.h", "#pragma once\n")
-        self.write("game/source/engine/ball/BallLooks.cpp",
+        self.write("game/tumblix/engine/ball/Ball.h", "#pragma once\n")
+        self.write("game/tumblix/engine/ball/BallLooks.cpp",
                    '#include "tumblix/engine/ball/Ball.h"\n#include "Trail.h"\n')
-        self.write("game/source/engine/ball/Trail.h", '#pragma once\n#include "Ball.h"\n')
-        self.write("game/source/engine/blocks/Block.h",
+        self.write("game/tumblix/engine/ball/Trail.h", '#pragma once\n#include "Ball.h"\n')
+        self.write("game/tumblix/engine/blocks/Block.h",
                    '#pragma once\n#include "tumblix/engine/ball/Ball.h"\n')
         self.assertQuiet()
 
-        self.write("game/source/engine/ball/BallPowers.cpp",
+        self.write("game/tumblix/engine/ball/BallPowers.cpp",
                    '#include "Ball.h"\n\n#include "tumblix/engine/blocks/Block.h"\n')
         code, out = run(self.root)
         self.assertEqual(code, 1)
-        self.assertIn("game/source/engine/ball/Ball.h:1: include cycle across engine/ball, "
+        self.assertIn("game/tumblix/engine/ball/Ball.h:1: include cycle across engine/ball, "
                       "engine/blocks: engine/ball/Ball, engine/ball/Trail, "
                       "engine/blocks/Block\n"
-                      "  game/source/engine/ball/BallPowers.cpp:3: includes "
+                      "  game/tumblix/engine/ball/BallPowers.cpp:3: includes "
                       "tumblix/engine/blocks/Block.h\n"
-                      "  game/source/engine/blocks/Block.h:2: includes "
+                      "  game/tumblix/engine/blocks/Block.h:2: includes "
                       "tumblix/engine/ball/Ball.h\n", out)
 
 
@@ -178,26 +178,26 @@ class LargeCycles(ScratchTree):
         # A hub header of names that every page includes, whose .cpp makes
         # every page: four modules pass, the fifth fails.
         pages = ["PageA", "PageB", "PageC", "PageD"]
-        self.write("game/source/gui/Pages.h", "#pragma once\n")
+        self.write("game/tumblix/gui/Pages.h", "#pragma once\n")
         for page in pages[:3]:
-            self.write(f"game/source/gui/{page}.h", "#pragma once\n")
-            self.write(f"game/source/gui/{page}.cpp", f'#include "{page}.h"\n#include "Pages.h"\n')
+            self.write(f"game/tumblix/gui/{page}.h", "#pragma once\n")
+            self.write(f"game/tumblix/gui/{page}.cpp", f'#include "{page}.h"\n#include "Pages.h"\n')
         made = "".join(f'#include "{page}.h"\n' for page in pages[:3])
-        self.write("game/source/gui/Pages.cpp", '#include "Pages.h"\n' + made)
+        self.write("game/tumblix/gui/Pages.cpp", '#include "Pages.h"\n' + made)
         self.assertQuiet()
 
-        self.write("game/source/gui/PageD.h", "#pragma once\n")
-        self.write("game/source/gui/PageD.cpp", '#include "PageD.h"\n#include "Pages.h"\n')
-        self.write("game/source/gui/Pages.cpp", '#include "Pages.h"\n' + made
+        self.write("game/tumblix/gui/PageD.h", "#pragma once\n")
+        self.write("game/tumblix/gui/PageD.cpp", '#include "PageD.h"\n#include "Pages.h"\n')
+        self.write("game/tumblix/gui/Pages.cpp", '#include "Pages.h"\n' + made
                    + '#include "PageD.h"\n')
-        self.assertEqual(run(self.root), (1, "game/source/gui/Pages.h:1: include cycle of 5 "
+        self.assertEqual(run(self.root), (1, "game/tumblix/gui/Pages.h:1: include cycle of 5 "
                                           "modules in gui (more than 4), 4 of them including "
                                           "Pages.h: PageA, PageB, PageC, PageD, Pages\n"))
 
         # The names in a header of their own: only the maker includes the pages.
-        self.write("game/source/gui/PageNames.h", "#pragma once\n")
+        self.write("game/tumblix/gui/PageNames.h", "#pragma once\n")
         for page in pages:
-            self.write(f"game/source/gui/{page}.cpp",
+            self.write(f"game/tumblix/gui/{page}.cpp",
                        f'#include "{page}.h"\n#include "PageNames.h"\n')
         self.assertQuiet()
 
@@ -205,13 +205,13 @@ class LargeCycles(ScratchTree):
         # Five modules in a cycle, but two folders: the cycle check names it,
         # this one does not.
         for name in ["A", "B", "C"]:
-            self.write(f"game/source/screen/{name}.h", "#pragma once\n")
-            self.write(f"game/source/screen/{name}.cpp",
+            self.write(f"game/tumblix/screen/{name}.h", "#pragma once\n")
+            self.write(f"game/tumblix/screen/{name}.cpp",
                        f'#include "{name}.h"\n#include "tumblix/gui/Hub.h"\n')
-        self.write("game/source/gui/Hub.h", "#pragma once\n")
-        self.write("game/source/gui/Hub.cpp", '#include "Hub.h"\n#include "Other.h"\n'
+        self.write("game/tumblix/gui/Hub.h", "#pragma once\n")
+        self.write("game/tumblix/gui/Hub.cpp", '#include "Hub.h"\n#include "Other.h"\n'
                    + "".join(f'#include "tumblix/screen/{n}.h"\n' for n in ["A", "B", "C"]))
-        self.write("game/source/gui/Other.h", '#pragma once\n#include "Hub.h"\n')
+        self.write("game/tumblix/gui/Other.h", '#pragma once\n#include "Hub.h"\n')
         code, out = run(self.root)
         self.assertEqual(code, 1)
         self.assertIn("include cycle across gui, screen", out)
@@ -288,7 +288,7 @@ function(corvane_test name)
   target_link_libraries(${name} PRIVATE tumblix_frontend)
 endfunction()
 corvane_test(base_tests LAYER source/threads DIRS container LIBS corvane_base)
-corvane_test(game_engine_tests LAYER game/source/engine/application BINDINGS DIRS game/engine
+corvane_test(game_engine_tests LAYER game/tumblix/engine/application BINDINGS DIRS game/engine
   LIBS tumblix_engine)
 """
 
@@ -300,14 +300,14 @@ class BuildTree(ScratchTree):
         super().setUp()
         for path in ("source/container/Vector.cpp", "source/framework/Framework.cpp",
                      "source/bindings/Bindings.cpp", "source/app/main.cpp",
-                     "game/source/engine/level/Level.cpp", "game/source/gui/Page.cpp"):
+                     "game/tumblix/engine/level/Level.cpp", "game/tumblix/gui/Page.cpp"):
             self.write(path, "")
         for path in ("source/container/Vector.h", "source/framework/Framework.h",
-                     "game/source/engine/level/Level.h", "game/source/gui/Page.h"):
+                     "game/tumblix/engine/level/Level.h", "game/tumblix/gui/Page.h"):
             self.write(path, "#pragma once\n")
         self.write("source/CMakeLists.txt", ENGINE_CMAKE)
         self.write("source/app/CMakeLists.txt", APP_CMAKE)
-        self.write("game/source/CMakeLists.txt", GAME_CMAKE)
+        self.write("game/tumblix/CMakeLists.txt", GAME_CMAKE)
         self.write("tests/CMakeLists.txt", TESTS_CMAKE)
 
 
@@ -373,7 +373,7 @@ class ProgramLayers(BuildTree):
                    '#include "tumblix/gui/Page.h"\n')
         self.assertEqual(run(self.root), (1, "tests/CMakeLists.txt:6: game_engine_tests links "
                                           "tumblix_frontend, above its declared layer "
-                                          "game/source/engine/application\n"
+                                          "game/tumblix/engine/application\n"
                                           "tests/game/engine/LevelTest.cpp:2: includes "
                                           "tumblix/gui/Page.h, above the layer of "
                                           "game_engine_tests\n"))
@@ -391,19 +391,19 @@ class SharedTestFiles(BuildTree):
     def test_a_shared_file_includes_nothing_above_its_layer(self):
         # The core's test double of its front end sits at the layer of the
         # core's view of it (testlayers.txt).
-        self.write("tests/game/support/CoreFrontEnd.h",
+        self.write("tests/include/gamesupport/CoreFrontEnd.h",
                    '#pragma once\n#include "framework/Framework.h"\n')
         self.write("tests/main/BindingsMain.cpp", '#include "framework/Framework.h"\n')
         self.assertQuiet()
-        self.write("tests/game/support/CoreFrontEnd.h",
+        self.write("tests/include/gamesupport/CoreFrontEnd.h",
                    '#pragma once\n#include "tumblix/gui/Page.h"\n')
-        self.assertEqual(run(self.root), (1, "tests/game/support/CoreFrontEnd.h:2: includes "
+        self.assertEqual(run(self.root), (1, "tests/include/gamesupport/CoreFrontEnd.h:2: includes "
                                           "tumblix/gui/Page.h, above its layer "
-                                          "game/source/engine/host\n"))
+                                          "game/tumblix/engine/host\n"))
 
     def test_a_program_includes_no_shared_file_above_its_layer(self):
-        self.write("tests/support/TempFolder.h", "#pragma once\n")
-        self.write("tests/support/GLFixture.h", "#pragma once\n")
+        self.write("tests/include/support/TempFolder.h", "#pragma once\n")
+        self.write("tests/include/support/GLFixture.h", "#pragma once\n")
         self.write("tests/container/VectorTest.cpp", '#include "support/TempFolder.h"\n')
         self.assertQuiet()
         self.write("tests/container/VectorTest.cpp", '#include "support/GLFixture.h"\n')
@@ -411,41 +411,37 @@ class SharedTestFiles(BuildTree):
                                           "support/GLFixture.h, above the layer of base_tests\n"))
 
     def test_a_shared_file_without_a_layer_fails(self):
-        self.write("tests/support/Unlisted.h", "#pragma once\n")
-        self.assertEqual(run(self.root), (1, "tests/support/Unlisted.h:1: shared by the test "
+        self.write("tests/include/support/Unlisted.h", "#pragma once\n")
+        self.assertEqual(run(self.root), (1, "tests/include/support/Unlisted.h:1: shared by the test "
                                           "programs, and not in testlayers.txt\n"))
 
 
 class FilesAsBuilt(BuildTree):
     def test_another_suffix_is_refused_and_an_included_one_read(self):
-        self.write("game/source/engine/level/LevelParts.inc", '#include "tumblix/gui/Page.h"\n')
-        self.assertEqual(run(self.root), (1, "game/source/engine/level/LevelParts.inc:1: a .inc "
+        self.write("game/tumblix/engine/level/LevelParts.inc", '#include "tumblix/gui/Page.h"\n')
+        self.assertEqual(run(self.root), (1, "game/tumblix/engine/level/LevelParts.inc:1: a .inc "
                                           "file: the project's sources are .h and .cpp\n"))
-        self.write("game/source/engine/level/Level.cpp", '#include "LevelParts.inc"\n')
+        self.write("game/tumblix/engine/level/Level.cpp", '#include "LevelParts.inc"\n')
         code, out = run(self.root)
         self.assertEqual(code, 1)
-        self.assertIn("game/source/engine/level/LevelParts.inc:1: includes tumblix/gui/Page.h, "
+        self.assertIn("game/tumblix/engine/level/LevelParts.inc:1: includes tumblix/gui/Page.h, "
                       "from a higher layer\n", out)
 
     def compile(self, path, *folders):
         build = os.path.join(self.root, "build", "sanitize")
-        os.makedirs(os.path.join(build, "include"), exist_ok=True)
-        link = os.path.join(build, "include", "tumblix")
-        if not os.path.islink(link):
-            os.symlink(os.path.join(self.root, "game", "source"), link)
         flags = " ".join(f"-I{os.path.join(self.root, f)}" for f in folders)
         self.write("build/sanitize/compile_commands.json", json.dumps([{
             "directory": build, "file": os.path.join(self.root, path),
             "command": f"/usr/bin/c++ {flags} -I/usr/include/SDL -c {path}"}]))
 
     def test_the_compile_database_gives_the_files_and_their_roots(self):
-        self.compile("game/source/engine/level/Level.cpp", "source", "build/sanitize/include")
+        self.compile("game/tumblix/engine/level/Level.cpp", "source", "game")
         self.assertQuiet()
         # A root the build gives that the check would not search.
-        self.compile("game/source/engine/level/Level.cpp", "source", "build/sanitize/include",
-                     "game/source")
-        self.assertEqual(run(self.root), (1, "game/source/engine/level/Level.cpp:1: the build "
-                                          "searches game/source/ for its includes, which the "
+        self.compile("game/tumblix/engine/level/Level.cpp", "source", "game",
+                     "game/tumblix")
+        self.assertEqual(run(self.root), (1, "game/tumblix/engine/level/Level.cpp:1: the build "
+                                          "searches game/tumblix/ for its includes, which the "
                                           "check does not\n"))
         # A file compiled from outside the trees is read, and refused.
         self.write("generated/Table.cpp", '#include "container/Vector.h"\n')

@@ -17,7 +17,7 @@
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
 #include "quip/Serializer.h"
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 #include "xstring/Print.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/SteppedRun.h"
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "framework/ParticleAssets.h"
 #include "framework/SkeletonAssets.h"
 #include "framework/TextureAssets.h"
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 #include "xstring/Print.h"
 
 int main(int argc, char **argv) {

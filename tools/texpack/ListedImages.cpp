@@ -2,7 +2,7 @@
 
 #include "file/FileStatus.h"
 #include "quip/ScriptManager.h"
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 
 namespace texpack {
 

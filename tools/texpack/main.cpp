@@ -6,7 +6,7 @@
 #include "LoadingPicture.h"
 #include "TexturePacker.h"
 
-#include "quip/builtins/BuiltinTable.h"
+#include "quipbuiltins/BuiltinTable.h"
 #include "xstring/Print.h"
 
 int main(int argc, char **argv) {

@@ -16,7 +16,7 @@
 using namespace testing_support;
 
 TEST(GameProgram, StartsTheGameOnItsIntroOrTheLevelGivenUnderX) {
-  std::string program = builtProgram("game/source/app/tumblix");
+  std::string program = builtProgram("game/tumblix/app/tumblix");
   if (access(program.c_str(), X_OK) != 0)
     GTEST_SKIP() << "the program is not built: " << program;
   std::unique_ptr<PrivateDisplay> own;
@@ -78,7 +78,7 @@ TEST(GameProgram, StartsTheGameOnItsIntroOrTheLevelGivenUnderX) {
 namespace {
 
 struct Game : ProgramRun {
-  Game() : ProgramRun("game/source/app/tumblix") {}
+  Game() : ProgramRun("game/tumblix/app/tumblix") {}
 };
 
 } // namespace

@@ -81,7 +81,7 @@ bool bugLime(int r, int g, int b) { return g > r + 35 && r > b + 40; }
 
 struct LevelLooksUnderX : testing::Test {
   void SetUp() override {
-    program = builtProgram("game/source/app/tumblix");
+    program = builtProgram("game/tumblix/app/tumblix");
     if (access(program.c_str(), X_OK) != 0)
       GTEST_SKIP() << "the program is not built: " << program;
     const std::string data = std::string(CORVANE_SOURCE_DIR) + "/data";

@@ -32,7 +32,7 @@ bool continueFace(const Pixel &p) { return p.r > p.g + 20 && p.b > p.g + 20 && p
 } // namespace
 
 TEST(PauseUnderX, AClickInThePlayAreaPausesTheLevelAndTheShotShowsIt) {
-  const std::string program = builtProgram("game/source/app/tumblix");
+  const std::string program = builtProgram("game/tumblix/app/tumblix");
   const std::string missing = missingForPlay(program);
   if (!missing.empty())
     GTEST_SKIP() << missing;

@@ -13,7 +13,7 @@
 using namespace testing_support;
 
 TEST(ProfileProgram, PlayGoesOnWithTheCampaignAndTheProfileIsWrittenBack) {
-  std::string program = builtProgram("game/source/app/tumblix");
+  std::string program = builtProgram("game/tumblix/app/tumblix");
   if (access(program.c_str(), X_OK) != 0)
     GTEST_SKIP() << "the program is not built: " << program;
   if (system("command -v xdotool > /dev/null") != 0)

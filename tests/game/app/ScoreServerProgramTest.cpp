@@ -11,7 +11,7 @@
 using namespace testing_support;
 
 TEST(ScoreServerProgram, LooksTheServerUpAndFreesItAtTheEnd) {
-  std::string program = builtProgram("game/source/app/tumblix");
+  std::string program = builtProgram("game/tumblix/app/tumblix");
   if (access(program.c_str(), X_OK) != 0)
     GTEST_SKIP() << "the program is not built: " << program;
   std::unique_ptr<PrivateDisplay> own;

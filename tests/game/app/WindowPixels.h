@@ -42,7 +42,7 @@ inline std::string missingForPlay(const std::string &program) {
 class PlayableUnderX : public testing::Test {
 protected:
   void SetUp() override {
-    program = builtProgram("game/source/app/tumblix");
+    program = builtProgram("game/tumblix/app/tumblix");
     const std::string missing = missingForPlay(program);
     if (!missing.empty())
       GTEST_SKIP() << missing;

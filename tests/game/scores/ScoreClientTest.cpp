@@ -273,7 +273,7 @@ TEST_F(ScoreClientTest, ErrorsAreNamedAndLoggedTheTraceLineNamesFileFunctionAndT
   EXPECT_EQ(narrow(Server::traceLine("C:\\work\\game\\scores\\Server.cpp", 42, "sendAndReceive",
                                      request, L"connected")),
             "Server.cpp(42) sendAndReceive() LevelPostThread connected.");
-  EXPECT_EQ(narrow(Server::traceLine("game/source/scores/SendAndReceiveThread.cpp", 7, "run",
+  EXPECT_EQ(narrow(Server::traceLine("game/tumblix/scores/SendAndReceiveThread.cpp", 7, "run",
                                      request, L"sent")),
             "SendAndReceiveThread.cpp(7) run() LevelPostThread sent.");
 }

@@ -164,7 +164,7 @@ std::map<std::string, std::set<AssetKind>> askedNames() {
   std::map<std::string, SourceFile> files;
   // The game's tree with its subfolders: the core keeps one per concern.
   for (const auto &entry : std::filesystem::recursive_directory_iterator(
-           std::filesystem::path(CORVANE_SOURCE_DIR) / "game/source"))
+           std::filesystem::path(CORVANE_SOURCE_DIR) / "game/tumblix"))
     if (entry.path().extension() == ".cpp" || entry.path().extension() == ".h")
       files[entry.path().string()] = readSource(entry.path());
   static const std::regex literal(R"re(SYM\(L"(\w+)"\))re");

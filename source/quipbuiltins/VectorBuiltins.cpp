@@ -6,7 +6,7 @@
 // something other than numbers where a number is read, are reported instead
 // of read past their end or misread.
 
-#include "quip/builtins/VectorBuiltins.h"
+#include "quipbuiltins/VectorBuiltins.h"
 
 #include "math/Random.h"
 #include "math/Vector2.h"

@@ -2,7 +2,7 @@
 // "pop", "dup", "swap", "clearstack", "count", "type", "literalMode",
 // "executableMode", "empty", "break", "print", "println", "dump".
 
-#include "quip/builtins/StackBuiltins.h"
+#include "quipbuiltins/StackBuiltins.h"
 
 #include "quip/InlineBuiltins.h"
 

@@ -2,14 +2,14 @@
 // in-place change, search, key queries and merging. Arrays and dictionaries
 // are shared bodies, so every change here is seen through every copy.
 
-#include "quip/builtins/ArrayBuiltins.h"
+#include "quipbuiltins/ArrayBuiltins.h"
 
 #include "container/HashTable.h"
 #include "math/Random.h"
 #include "quip/Builtin.h"
 #include "quip/Limits.h"
-#include "quip/builtins/NumberBuiltins.h"
-#include "quip/builtins/VisitedBodies.h"
+#include "quipbuiltins/NumberBuiltins.h"
+#include "quipbuiltins/VisitedBodies.h"
 #include "xstring/Print.h"
 
 namespace quip {

@@ -2,7 +2,7 @@
 // unpack, fill, insert and removeKey. A change is seen through every token
 // that shares the body.
 
-#include "quip/builtins/CollectionBuiltins.h"
+#include "quipbuiltins/CollectionBuiltins.h"
 
 #include "quip/Limits.h"
 

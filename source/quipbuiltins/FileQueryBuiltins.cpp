@@ -1,7 +1,7 @@
 // File queries: whether a path exists, and whether a script exists as source
 // or as the compiled value file beside it.
 
-#include "quip/builtins/FileQueryBuiltins.h"
+#include "quipbuiltins/FileQueryBuiltins.h"
 
 #include "file/FileStatus.h"
 #include "quip/Builtin.h"

@@ -3,11 +3,11 @@
 // strings, symbols, numbers and printed values. Every result is a new string;
 // the argument strings are never changed.
 
-#include "quip/builtins/StringBuiltins.h"
+#include "quipbuiltins/StringBuiltins.h"
 
 #include "quip/Builtin.h"
 #include "quip/Limits.h"
-#include "quip/builtins/NumberBuiltins.h"
+#include "quipbuiltins/NumberBuiltins.h"
 
 #include <cwchar>
 #include <cwctype>

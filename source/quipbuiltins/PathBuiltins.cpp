@@ -1,7 +1,7 @@
 // Paths, directory listings and database queries. The platform has one
 // file-system root, so the drive helpers always answer "/".
 
-#include "quip/builtins/PathBuiltins.h"
+#include "quipbuiltins/PathBuiltins.h"
 
 #include "file/Database.h"
 #include "file/Path.h"

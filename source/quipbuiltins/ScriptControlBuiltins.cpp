@@ -3,12 +3,12 @@
 // "sendRemoteMessage", "halt", "haltAll", "beginAtomic", "endAtomic",
 // "currentScriptManager".
 
-#include "quip/builtins/ScriptControlBuiltins.h"
+#include "quipbuiltins/ScriptControlBuiltins.h"
 
 #include "file/Database.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
-#include "quip/builtins/CallerManager.h"
+#include "quipbuiltins/CallerManager.h"
 
 namespace quip {
 

@@ -3,7 +3,7 @@
 // the stack slots in place when both operands are numbers, so the common
 // path allocates nothing and moves no token.
 
-#include "quip/builtins/NumberBuiltins.h"
+#include "quipbuiltins/NumberBuiltins.h"
 
 #include "quip/Builtin.h"
 #include "quip/InlineBuiltins.h"

@@ -3,11 +3,11 @@
 // "begin", "end", "def", "load", "bind", "+=", "-=", "*=", "/=", "index",
 // "putIndex".
 
-#include "quip/builtins/ControlBuiltins.h"
+#include "quipbuiltins/ControlBuiltins.h"
 
 #include "container/HashTable.h"
 #include "quip/InlineBuiltins.h"
-#include "quip/builtins/VisitedBodies.h"
+#include "quipbuiltins/VisitedBodies.h"
 
 #include <cmath>
 

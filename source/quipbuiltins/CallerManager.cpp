@@ -1,4 +1,4 @@
-#include "quip/builtins/CallerManager.h"
+#include "quipbuiltins/CallerManager.h"
 
 #include "quip/Interpreter.h"
 #include "quip/ScriptManager.h"

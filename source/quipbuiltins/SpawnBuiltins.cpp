@@ -1,14 +1,14 @@
 // Spawning and code-loading builtins:
 // "spawn", "spawnRemote", "spawnToCompletion", "read", "parse", "deserialize".
 
-#include "quip/builtins/SpawnBuiltins.h"
+#include "quipbuiltins/SpawnBuiltins.h"
 
 #include "file/FileStatus.h"
 #include "quip/Parser.h"
 #include "quip/ScriptFile.h"
 #include "quip/ScriptManager.h"
 #include "quip/Serializer.h"
-#include "quip/builtins/CallerManager.h"
+#include "quipbuiltins/CallerManager.h"
 
 namespace quip {
 

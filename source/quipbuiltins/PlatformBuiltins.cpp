@@ -6,7 +6,7 @@
 // None takes an argument or can fail: each pushes one constant of the running
 // program. A filter pushes a copy, so a script cannot change the set itself.
 
-#include "quip/builtins/PlatformBuiltins.h"
+#include "quipbuiltins/PlatformBuiltins.h"
 
 #include "file/BuildDate.h"
 #include "file/Localization.h"
