@@ -540,8 +540,9 @@ inline int pixelsOff(const Item &words, const Item &picture) {
 }
 
 // The least gap between a caption's letters and the edge of its button's
-// picture: a letter on the edge reads as cut by it.
-constexpr int CAPTION_MARGIN = 2;
+// picture, in window pixels all round each letter pixel: a splat's rim is
+// soft and lumpy, and a letter nearer it reads as touching or cut by it.
+constexpr int CAPTION_MARGIN = 4;
 
 // The painted pixels of the words with a pixel the picture does not paint
 // within the margin round them.

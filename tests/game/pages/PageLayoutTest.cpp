@@ -14,6 +14,8 @@
 #include "PageContrast.h"
 #include "PagesReadBackSupport.h"
 
+#include "billboard/Billboard2DManager.h"
+#include "file/Database.h"
 #include "file/Pdl.h"
 #include "gui/RichTextWidget.h"
 #include "support/ScoreServerProcess.h"
@@ -570,6 +572,40 @@ TEST_F(PageLayout, TheLoadingPictureCoversTheWindow) {
     const pagelayout::Box window{0.0f, 0.0f, float(size.width), float(size.height)};
     EXPECT_TRUE(window.inside(shown, 0.5f))
         << "the picture shows over " << shown.describe() << " of " << window.describe();
+  }
+}
+
+// A caption whose letters come nearer its splat's edge than the margin is
+// found: the pause page's "Continue" on its splat drawn as narrow as it
+// once was, at each window size; on today's splat it is clear.
+TEST_F(PageLayout, ACaptionNearItsSplatsEdgeIsFound) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  Billboard2DManager *billboards = Billboard2DManager::of(*Database::current());
+  ASSERT_NE(billboards, nullptr);
+  Billboard2D *splat = billboards->billboard(SYM(L"splatLarge3"));
+  const float width = splat->size.x;
+  const std::string nearEdge = "words of button \"Continue\"";
+  auto faultsWith = [&](float splatWidth) {
+    splat->size.x = splatWidth;
+    std::string found;
+    for (const std::string &fault : pagelayout::layoutFaults(measure({L"pause"})))
+      if (fault.find(nearEdge) == 0)
+        found += "\n  " + fault;
+    splat->size.x = width;
+    return found;
+  };
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    SCOPED_TRACE(size.name());
+    switchTo(L"game");
+    enter(L"pause");
+    run(1.0f);
+    // The width the splat had when the letters were seen touching it: they
+    // come within 3 pixels of its edge there, 5 on today's.
+    const std::string narrow = faultsWith(110.0f);
+    EXPECT_NE(narrow.find("pixels of the edge of its picture"), std::string::npos) << narrow;
+    const std::string today = faultsWith(width);
+    EXPECT_TRUE(today.empty()) << today;
   }
 }
 
