@@ -1,6 +1,5 @@
 #include "quip/Array.h"
 #include "quip/BodyRelease.h"
-#include "quip/ProcedureCode.h"
 #include "quip/ValueMemory.h"
 
 #include <cstdint>

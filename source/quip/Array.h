@@ -34,6 +34,12 @@ struct ArrayBody {
   ProcedureCode *code;
 };
 
+// What a body without a compiled form points at, and the freeing of a form
+// (quip/ProcedureCode.h): a body reaches its form only through these, since
+// the form's own header reaches the interpreter, which holds arrays.
+extern ProcedureCode g_noProcedureCode;
+void freeProcedureCode(ProcedureCode *code);
+
 class Array {
 public:
   // A new body of n error tokens (count and capacity n).

@@ -7,8 +7,6 @@
 
 #include "quip/Parser.h"
 #include "quip/ProcedureCode.h"
-#include "quip/ScriptManager.h"
-#include "quip/ScriptManagerRegistry.h"
 #include "quip/ValueMemory.h"
 #include "xstring/Print.h"
 
@@ -29,7 +27,7 @@ void setDiagnostics(bool on) { g_diagnostics = on; }
 bool diagnostics() { return g_diagnostics; }
 uint64_t reportedErrors() { return g_reportedErrors; }
 
-Interpreter::Interpreter(Symbol name, ScriptManager *manager)
+Interpreter::Interpreter(Symbol name, ScriptShared *manager)
     : m_name(name), m_manager(manager), m_operands(0), m_wait(this), m_retired(Array::NoBody()) {
   m_operands.reserve(128);
   m_dictionaries.reserve(8);
@@ -58,12 +56,6 @@ Interpreter::~Interpreter() {
   for (uint32_t i = 0; i < m_localBlocks.size(); ++i)
     delete[] m_localBlocks[i];
   delete[] m_names;
-}
-
-Database *Interpreter::database() const {
-  if (!m_manager || !m_manager->registry())
-    return nullptr;
-  return m_manager->registry()->owner();
 }
 
 Token *Interpreter::top() {

@@ -6,13 +6,11 @@
 
 #include "assert/Assert.h"
 #include "container/Vector.h"
+#include "quip/ScriptShared.h"
 #include "quip/Token.h"
-
-class Database;
 
 namespace quip {
 
-class ScriptManager;
 class Interpreter;
 class HeldValues;
 
@@ -64,15 +62,15 @@ class Interpreter {
 public:
   enum State { RUNNING = 0, ATOMIC = 1, WAITING = 2, FINISHED = 3 };
 
-  Interpreter(Symbol name, ScriptManager *manager);
+  Interpreter(Symbol name, ScriptShared *manager);
   Interpreter(const Interpreter &) = delete;
   Interpreter &operator=(const Interpreter &) = delete;
   ~Interpreter();
 
   Symbol name() const { return m_name; }
-  ScriptManager *scriptManager() const { return m_manager; }
+  ScriptManager *scriptManager() const { return m_manager ? m_manager->manager() : nullptr; }
   // The database whose registry holds the manager, or null.
-  Database *database() const;
+  Database *database() const { return m_manager ? m_manager->database() : nullptr; }
 
   State state() const {
     if (m_finished)
@@ -432,7 +430,8 @@ private:
   }
 
   Symbol m_name;
-  ScriptManager *m_manager;
+  // What the interpreter reads of its manager; null for one run alone.
+  ScriptShared *m_manager;
   Array m_operands;
   // Bottom first; null for a dictionary pushed by "begin" that is not made
   // yet: its keys and values are locals (below) until something asks for

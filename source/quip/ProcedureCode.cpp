@@ -443,6 +443,8 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   return code;
 }
 
+ProcedureCode g_noProcedureCode = {nullptr, UINT64_MAX, 0, 0, 0, 0};
+
 uint32_t compileThreshold(const ProcedureCode *stale) {
   // Twice is a loop or a called procedure; each form that went stale before
   // adds to the wait, up to a bound that keeps the cost of compiling small

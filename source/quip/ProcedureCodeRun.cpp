@@ -17,7 +17,6 @@
 #include "quip/InlineBuiltins.h"
 #include "quip/Interpreter.h"
 #include "quip/ProcedureCode.h"
-#include "quip/ScriptManager.h"
 
 #include <type_traits>
 #include <utility>

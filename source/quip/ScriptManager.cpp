@@ -8,13 +8,13 @@
 namespace quip {
 
 ScriptManager::ScriptManager(ScriptManagerRegistry &registry, Symbol name)
-    : m_name(name), m_registry(&registry) {
+    : ScriptShared(this, name, registry.owner()), m_registry(&registry) {
   registry.put(name, this);
   if (BuiltinRegistrar registrar = builtinRegistrar())
     registrar(m_builtins, false);
 }
 
-ScriptManager::ScriptManager(Symbol name) : m_name(name), m_registry(nullptr) {
+ScriptManager::ScriptManager(Symbol name) : ScriptShared(this, name, nullptr), m_registry(nullptr) {
   if (BuiltinRegistrar registrar = builtinRegistrar())
     registrar(m_builtins, false);
 }

@@ -6,12 +6,13 @@
 
 #include "container/Vector.h"
 #include "quip/Interpreter.h"
+#include "quip/ScriptShared.h"
 
 namespace quip {
 
 class ScriptManagerRegistry;
 
-class ScriptManager {
+class ScriptManager : public ScriptShared {
 public:
   // Registers itself under its name (replacing an entry of that name).
   ScriptManager(ScriptManagerRegistry &registry, Symbol name);
@@ -21,10 +22,7 @@ public:
   ScriptManager &operator=(const ScriptManager &) = delete;
   ~ScriptManager();
 
-  Symbol name() const { return m_name; }
   ScriptManagerRegistry *registry() const { return m_registry; }
-  Dictionary &globals() { return m_globals; }
-  Dictionary &builtins() { return m_builtins; }
 
   // New interpreters join the end of the running list; they run from the
   // next update (or later in the current one).
@@ -63,14 +61,6 @@ public:
   // or when the interpreter waits or finishes. Otherwise this is update().
   // Returns the number of interpreters left in the list.
   uint32_t updateFrames(unsigned int frames, unsigned int maxSteps, float dt);
-  // Counts spawns, so that a run can tell that the list has grown.
-  uint32_t spawnCount() const { return m_spawns; }
-  // A script run to its end holds its thread until it ends: one that never
-  // does (a damaged number in a loop) would freeze a program for good. With
-  // a bound set, such a run stops after that many steps; 0 (the default) is
-  // no bound.
-  void setMostStepsToEnd(uint64_t steps) { m_mostStepsToEnd = steps; }
-  uint64_t mostStepsToEnd() const { return m_mostStepsToEnd; }
   // The steps its updates have counted so far (a run's result, summed).
   uint64_t stepsRun() const { return m_stepsRun; }
 
@@ -96,15 +86,10 @@ private:
   // the index of the next one to run.
   uint32_t afterRun(uint32_t i, Interpreter *interpreter);
 
-  Symbol m_name;
   ScriptManagerRegistry *m_registry;
   container::Vector<Interpreter *> m_running;
-  Dictionary m_globals;
-  Dictionary m_builtins;
   // The interpreters whose run is under way (update may nest through builtins).
   container::Vector<Interpreter *> m_active;
-  uint32_t m_spawns = 0;
-  uint64_t m_mostStepsToEnd = 0;
   uint64_t m_stepsRun = 0;
 };
 

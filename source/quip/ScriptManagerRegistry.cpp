@@ -6,8 +6,10 @@ namespace quip {
 
 ScriptManagerRegistry::~ScriptManagerRegistry() {
   m_table.forEach([this](const Symbol &, ScriptManager *manager) {
-    if (manager->m_registry == this)
+    if (manager->m_registry == this) {
       manager->m_registry = nullptr;
+      manager->m_database = nullptr;
+    }
   });
 }
 
