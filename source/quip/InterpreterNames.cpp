@@ -40,13 +40,16 @@ Interpreter::NameEntry &Interpreter::nameEntry(Symbol name) {
 
 void Interpreter::growNames() {
   // Entries that say nothing (no binding, never rebound) are left behind;
-  // the table doubles only when what is left still fills a quarter of it.
+  // the table doubles when what is left fills an eighth of it. (Kept the
+  // same size while fuller than that, it would be swept again after a few
+  // new names: a procedure's locals, unbound at its end and entered anew at
+  // each call, would sweep it at every call.)
   uint32_t live = 0;
   for (uint32_t i = 0; i <= m_nameMask; ++i)
     if (m_names[i].name && (m_names[i].slot || m_names[i].rebound))
       ++live;
   uint32_t size = m_nameMask + 1;
-  if (4 * (live + 1) > size)
+  while (8 * (live + 1) > size)
     size *= 2;
   NameEntry *old = m_names;
   uint32_t oldSize = m_nameMask + 1;
