@@ -457,6 +457,8 @@ private:
   }
   // A new local of the top scope.
   Token *addLocal(Symbol name, Token &&value);
+  // Room for kLocalsPerBlock more locals.
+  [[gnu::noinline]] void addLocalBlock();
   // Lets go of the locals from index first on.
   void dropLocals(uint32_t first);
   // The dictionary at a stack index, made from its locals when it is a
@@ -563,6 +565,8 @@ private:
   // defineLocal() of a name the top scope lacks, whose entry (if any) the
   // caller has found.
   [[gnu::noinline]] bool defineNew(NameEntry *entry, Symbol name, Token &value);
+  // Its cases out of the common one.
+  [[gnu::noinline]] bool defineNewSlowly(NameEntry *entry, Symbol name, Token &value);
   // bindName() of a binding that hides the one the entry holds.
   void hideBinding(NameEntry &entry, Token *slot, uint32_t level);
   // The scope of locals on top goes, with its names' bindings.

@@ -9,6 +9,8 @@
 
 namespace quip {
 
+#define QUIP_NAMES_UNLIKELY(x) __builtin_expect(!!(x), 0)
+
 Interpreter::NameEntry *Interpreter::findName(Symbol name) {
   const void *identity = name.identity();
   uint32_t i = namePlace(identity);
@@ -40,13 +42,16 @@ Interpreter::NameEntry &Interpreter::nameEntry(Symbol name) {
 
 void Interpreter::growNames() {
   // Entries that say nothing (no binding, never rebound) are left behind;
-  // the table doubles only when what is left still fills a quarter of it.
+  // the table doubles when what is left fills an eighth of it. (Kept the
+  // same size while fuller than that, it would be swept again after a few
+  // new names: a procedure's locals, unbound at its end and entered anew at
+  // each call, would sweep it at every call.)
   uint32_t live = 0;
   for (uint32_t i = 0; i <= m_nameMask; ++i)
     if (m_names[i].name && (m_names[i].slot || m_names[i].rebound))
       ++live;
   uint32_t size = m_nameMask + 1;
-  if (4 * (live + 1) > size)
+  while (8 * (live + 1) > size)
     size *= 2;
   NameEntry *old = m_names;
   uint32_t oldSize = m_nameMask + 1;
@@ -284,7 +289,36 @@ bool Interpreter::defineInTop(Symbol name, Token &&value) {
 }
 
 bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
-  // A new local, unless the scope is full.
+  // A new local. Every call of a procedure with locals comes here for each
+  // of them, so its common case is written out with nothing to call: the
+  // name has an entry, the local a place in the last block, and the binding
+  // it hides (if any, above the base) a free node, and no record keeps it.
+  uint32_t level = m_dictionaries.size() - 1;
+  uint32_t index = m_localCount;
+  uint32_t node = m_freeHidden;
+  bool hides = entry && entry->slot && entry->level >= m_base;
+  if (QUIP_NAMES_UNLIKELY(!entry || index % kLocalsPerBlock == 0 || index >= kMaxDictionaryKeys ||
+                          (m_stamp && entry->kept == m_stamp) ||
+                          (hides && (node == kNoBinding || level <= entry->level))))
+    return defineNewSlowly(entry, name, value);
+  Local &local = localAt(index);
+  m_localCount = index + 1;
+  local.name = name;
+  local.value.swap(value);
+  if (hides) {
+    HiddenBinding &hidden = m_hidden[node];
+    m_freeHidden = hidden.next;
+    hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
+    entry->hidden = node;
+  } else {
+    entry->hidden = kNoBinding;
+  }
+  entry->slot = &local.value;
+  entry->level = level;
+  return true;
+}
+
+bool Interpreter::defineNewSlowly(NameEntry *entry, Symbol name, Token &value) {
   uint32_t level = m_dictionaries.size() - 1;
   if (m_localCount - m_firstLocal[level] >= kMaxDictionaryKeys)
     return false;
@@ -302,9 +336,11 @@ bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
   return true;
 }
 
+void Interpreter::addLocalBlock() { m_localBlocks.push(new Local[kLocalsPerBlock]); }
+
 Token *Interpreter::addLocal(Symbol name, Token &&value) {
   if (m_localCount == m_localBlocks.size() * kLocalsPerBlock)
-    m_localBlocks.push(new Local[kLocalsPerBlock]);
+    addLocalBlock();
   Local &local = localAt(m_localCount++);
   local.name = name;
   local.value.swap(value);
@@ -316,22 +352,25 @@ void Interpreter::removeLocals(uint32_t first, uint32_t level) {
     Local &local = localAt(m_localCount - 1);
     // The binding of each is the one seen (the scope was the top).
     NameEntry *entry = m_names + namePlace(local.name.identity());
-    if (entry->name != local.name.identity())
+    if (QUIP_NAMES_UNLIKELY(entry->name != local.name.identity()))
       entry = findName(local.name);
     if (entry && entry->slot && entry->level == level) {
-      bindingMoved(*entry);
+      if (QUIP_NAMES_UNLIKELY(m_stamp && entry->kept == m_stamp))
+        bindingMoved(*entry);
       uint32_t node = entry->hidden;
       if (node == kNoBinding) {
         entry->slot = nullptr;
       } else {
-        entry->slot = m_hidden[node].slot;
-        entry->level = m_hidden[node].level;
-        entry->hidden = m_hidden[node].next;
-        m_hidden[node].next = m_freeHidden;
+        HiddenBinding &hidden = m_hidden[node];
+        entry->slot = hidden.slot;
+        entry->level = hidden.level;
+        entry->hidden = hidden.next;
+        hidden.next = m_freeHidden;
         m_freeHidden = node;
       }
     }
-    local.value.release();
+    // Plain values, the usual ones, need nothing let go.
+    local.value.releaseHeld();
     --m_localCount;
   }
 }
@@ -430,6 +469,16 @@ bool Interpreter::popDictionary(Dictionary *out) {
   return true;
 }
 
-void Interpreter::endScope() { delete removeTop(); }
+void Interpreter::endScope() {
+  // The common case, a scope of locals on top with the table up to date,
+  // in one call.
+  uint32_t level = m_dictionaries.size() - 1;
+  if (m_epoch == g_bindingEpoch && !m_dictionaries[level]) {
+    m_dictionaries.pop();
+    removeLocals(m_firstLocal.pop(), level);
+    return;
+  }
+  delete removeTop();
+}
 
 } // namespace quip

@@ -294,7 +294,9 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
         step.first = CODE_PUSH_PLAIN;
         step.steps = 3;
         step.inlineOp = INLINE_DEF;
-        step.definedName = nullptr;
+        // The name is the record's own, read from here rather than from
+        // the body; slot is its kept entry once found.
+        step.boundName = token.symbol();
         step.slot = nullptr;
       }
       return step;

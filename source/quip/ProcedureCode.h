@@ -14,6 +14,9 @@
 
 #include "quip/Token.h"
 
+#include <bit>
+#include <type_traits>
+
 namespace quip {
 
 class Interpreter;
@@ -147,6 +150,21 @@ enum CodeOp : uint8_t {
   CODE_OP_COUNT
 };
 
+// A name kept in a record (a Symbol, which has no trivial constructor for
+// a union, as its bits).
+class BoundName {
+public:
+  BoundName &operator=(Symbol name) {
+    m_bits = std::bit_cast<uintptr_t>(name);
+    return *this;
+  }
+  Symbol symbol() const { return std::bit_cast<Symbol>(m_bits); }
+
+private:
+  uintptr_t m_bits;
+};
+static_assert(sizeof(Symbol) == sizeof(uintptr_t) && std::is_trivially_copyable_v<Symbol>);
+
 struct CodeStep {
   // Where the step loop runs the record (its code for op), filled in by the
   // loop itself: each record jumps straight to the next one's code.
@@ -174,6 +192,8 @@ struct CodeStep {
     // "def", "+=" and "-=": the name they last stored under (slot is that
     // name's entry: for "def", in the top dictionary), or null.
     const void *definedName;
+    // "name: swap def": the name.
+    BoundName boundName;
     // The entry of the second of two names.
     Token *second;
     const Token *fieldKey;

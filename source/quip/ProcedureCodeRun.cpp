@@ -980,14 +980,22 @@ bind : {
   k = 3;
   if (QUIP_UNLIKELY(stack.n == 0))
     goto first;
-  Symbol bound = RUNNING()->elements[POSITION()].symbol();
+  Symbol bound = step->boundName.symbol();
   if (!atBase()) {
     if (QUIP_UNLIKELY(!defineLocal(bound, stack.fromTop(0))))
       goto first;
     stack.setCount(stack.n - 1);
     NEXT_UNLESS_RESTAMPED();
   }
-  if (QUIP_UNLIKELY(!inlined::storeOver(storedEntry(this, *step, bound, true), stack.fromTop(0))))
+  Token *stored = step->slot;
+  if (!stored) {
+    // Found once, and kept when its binding may be (see storedEntry).
+    bool keep;
+    stored = bindingFor(bound, true, keep);
+    if (keep)
+      const_cast<CodeStep *>(step)->slot = stored;
+  }
+  if (QUIP_UNLIKELY(!inlined::storeOver(stored, stack.fromTop(0))))
     goto first;
   stack.setCount(stack.n - 1);
   NEXT();

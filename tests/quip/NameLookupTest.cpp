@@ -86,6 +86,18 @@ TEST_P(NameLookup, ReboundBuiltinsAreSeenAtOnce) {
             thrice("2 5 2 8 5 2"));
 }
 
+TEST_P(NameLookup, ManyLocalsHideAndComeBack) {
+  // Hundreds of locals in one scope (more than the name table first holds,
+  // and more than a block of locals), a scope above hiding half of them,
+  // and a global among them: each "end" brings back exactly what was seen.
+  EXPECT_EQ(atDepth(L"v3: 7 def mk: { toString \"v\" swap concat stringToSymbol } def "
+                    L"deflocals: { 1 index 0 > { swap 1 - swap 1 index mk 2 index 2 index + def "
+                    L"deflocals } { pop pop } ifelse } def",
+                    L"v3 begin 600 1000 deflocals v3 v599 begin 300 2000 deflocals v3 v599 v299 "
+                    L"end v3 v299 end v3"),
+            thrice("7 1003 1599 2003 1599 2299 1003 1299 7"));
+}
+
 TEST_P(NameLookup, DefinitionsGoToWhateverIsTheTop) {
   // r and s are compiled while the script's own dictionary is the top and
   // holds y; run deeper, they define y in the top there, and the script's
