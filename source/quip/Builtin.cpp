@@ -56,9 +56,9 @@ void dictionaryFull(Interpreter *interpreter, int *error, const char *function) 
   builtinError(interpreter, error, function, L"dictionary size too large");
 }
 
-bool symbolOf(Interpreter *interpreter, int *error, const char *function, const String &text,
+bool symbolOf(Interpreter *interpreter, int *error, const char *function, const wchar_t *text,
               Symbol &out) {
-  if (Symbol::tryIntern(text.c_str(), out))
+  if (Symbol::tryIntern(text, out))
     return true;
   builtinError(interpreter, error, function, L"symbol table full");
   return false;

@@ -65,7 +65,7 @@ void dictionaryFull(Interpreter *interpreter, int *error, const char *function);
 
 // The symbol of a text, made when new unless the symbol table is full
 // (Symbol::tryIntern): then false after reporting "symbol table full".
-bool symbolOf(Interpreter *interpreter, int *error, const char *function, const String &text,
+bool symbolOf(Interpreter *interpreter, int *error, const char *function, const wchar_t *text,
               Symbol &out);
 
 // Pushes a truth as the language's plain "true" or "false".

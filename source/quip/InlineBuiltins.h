@@ -535,11 +535,13 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
     return false;
   Token &right = stack.fromTop(0);
   Token &left = stack.fromTop(1);
-  const String &text = std::as_const(right).string();
+  Token::TextBuffer buffer;
+  uint32_t length;
+  const wchar_t *text = right.characters(buffer, length);
   // A result past the limit is the builtin's to refuse.
-  if (uint64_t(left.stringLength()) + text.length() > kMaxStringLength)
+  if (uint64_t(left.stringLength()) + length > kMaxStringLength)
     return false;
-  left.appendText(text.pointerAt(0), text.length());
+  left.appendText(text, length);
   left.setExecutable(false);
   right.release();
   stack.setCount(stack.n - 1);
@@ -553,7 +555,8 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
     return false;
   Token &text = stack.fromTop(0);
   Symbol symbol;
-  if (!Symbol::find(std::as_const(text).string().c_str(), symbol))
+  Token::TextBuffer buffer;
+  if (!Symbol::find(text.characters(buffer), symbol))
     return false;
   text.release();
   text.setPlainSymbol(symbol, false);

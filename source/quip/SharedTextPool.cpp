@@ -21,6 +21,11 @@ SharedText *newText() {
   return makeCharged(sizeof(SharedText), [] { return new SharedText{String(), 1}; });
 }
 
+SharedText *newUnchargedText() {
+  countValueBytes(sizeof(SharedText));
+  return new SharedText{String(), 1};
+}
+
 void deleteText(SharedText *text) {
   refundValueBytes(int64_t(sizeof(SharedText)) + blockBytes(text->charged));
   delete text;
@@ -34,6 +39,12 @@ void chargeTextCapacity(SharedText *text) {
     chargeValueBytes(change);
   else
     refundValueBytes(-change);
+  text->charged = capacity;
+}
+
+void countTextCapacity(SharedText *text) {
+  const uint32_t capacity = text->text.capacity();
+  countValueBytes(blockBytes(capacity) - blockBytes(text->charged));
   text->charged = capacity;
 }
 
@@ -51,6 +62,7 @@ void chargeNewText(SharedText *text) {
 // Under the address sanitizer every text is an allocation of its own, so
 // that a use after the last reference is still caught.
 SharedText *takeSharedText() { return newText(); }
+SharedText *takeSharedTextUncharged() { return newUnchargedText(); }
 void giveSharedText(SharedText *text) { deleteText(text); }
 
 #else
@@ -80,18 +92,25 @@ KeptTexts::~KeptTexts() {
     deleteText(texts[--count]);
 }
 
+// A kept text with one reference, or null when none is kept.
+SharedText *takeKept() {
+  if (t_keptClosed || !t_kept.count)
+    return nullptr;
+  SharedText *text = t_kept.texts[--t_kept.count];
+  text->references = 1;
+  return text;
+}
+
 } // namespace
 
 SharedText *takeSharedText() {
-  if (!t_keptClosed) {
-    KeptTexts &kept = t_kept;
-    if (kept.count) {
-      SharedText *text = kept.texts[--kept.count];
-      text->references = 1;
-      return text;
-    }
-  }
-  return newText();
+  SharedText *text = takeKept();
+  return text ? text : newText();
+}
+
+SharedText *takeSharedTextUncharged() {
+  SharedText *text = takeKept();
+  return text ? text : newUnchargedText();
 }
 
 void giveSharedText(SharedText *text) {

@@ -50,6 +50,10 @@ Token::Token(Dictionary *dictionary) : m_head{TYPE_DICTIONARY, false, INLINE_NON
 void Token::copyPayload(const Token &other) {
   switch (other.m_head.type) {
   case TYPE_STRING:
+    if (other.isShortText()) {
+      m_payload.raw = other.m_payload.raw;
+      break;
+    }
     m_payload.text = other.m_payload.text;
     ++m_payload.text->references;
     // Two holders: each keeps its length (see appendText).
@@ -68,6 +72,17 @@ void Token::copyPayload(const Token &other) {
     m_payload.raw = other.m_payload.raw;
     break;
   }
+}
+
+void Token::unpackShortText() {
+  wchar_t wide[kShortText + 1];
+  widenShortText(wide);
+  uint32_t length = m_head.stamp;
+  SharedText *text = takeSharedTextUncharged();
+  text->text.assign(wide, length);
+  countTextCapacity(text);
+  m_payload.text = text;
+  m_head.spare = Spare(0);
 }
 
 void Token::settleText() {
@@ -108,6 +123,8 @@ constexpr uint32_t kExactText = 24;
 
 String &Token::stringToExtend(uint32_t more) {
   checkTag(TYPE_STRING);
+  if (isShortText())
+    unpackShortText();
   settleText();
   SharedText *held = m_payload.text;
   uint32_t length = held->text.length();
@@ -129,6 +146,8 @@ String &Token::stringToExtend(uint32_t more) {
 
 void Token::appendText(const wchar_t *characters, uint32_t count) {
   checkTag(TYPE_STRING);
+  if (isShortText())
+    unpackShortText();
   if (m_head.stamp == kOwnText)
     m_head.stamp = m_payload.text->text.length();
   SharedText *held = m_payload.text;
@@ -176,6 +195,10 @@ void Token::appendText(const wchar_t *characters, uint32_t count) {
 void Token::releasePayload() {
   switch (m_head.type) {
   case TYPE_STRING:
+    if (isShortText()) {
+      m_head.spare = Spare(0);
+      break;
+    }
     if (--m_payload.text->references == 0)
       giveSharedText(m_payload.text);
     break;
@@ -192,6 +215,13 @@ void Token::releasePayload() {
 }
 
 void Token::assignSlow(const Token &other) {
+  // A short text over a plain value or another short text: nothing to count
+  // or let go.
+  if (other.isShortText() && (isPlain() || isShortText())) {
+    m_headBits = other.m_headBits;
+    m_payload.raw = other.m_payload.raw;
+    return;
+  }
   Token copy(other);
   swap(copy);
 }
@@ -219,8 +249,29 @@ bool Token::operator==(const Token &other) const {
   switch (m_head.type) {
   case TYPE_NUMBER:
     return m_payload.number == other.m_payload.number;
-  case TYPE_STRING:
+  case TYPE_STRING: {
+    bool shortHere = isShortText(), shortThere = other.isShortText();
+    if (shortHere && shortThere)
+      return m_head.stamp == other.m_head.stamp && m_payload.raw == other.m_payload.raw;
+    if (shortHere || shortThere) {
+      // Texts compare up to their first 0, and a short text holds none: the
+      // other text is equal when it starts with the short one's characters
+      // and ends there or goes on with a 0.
+      const Token &heap = shortHere ? other : *this;
+      const Token &held = shortHere ? *this : other;
+      const String &text = heap.string();
+      uint32_t n = held.m_head.stamp;
+      if (text.length() < n || (text.length() > n && text.at(n) != 0))
+        return false;
+      const wchar_t *characters = text.pointerAt(0);
+      uint64_t bytes = held.m_payload.raw;
+      for (uint32_t i = 0; i < n; ++i, bytes >>= 8)
+        if (uint32_t(characters[i]) != (bytes & 0xFF))
+          return false;
+      return true;
+    }
     return string() == other.string();
+  }
   case TYPE_SYMBOL:
     return m_payload.symbol == other.m_payload.symbol;
   case TYPE_ARRAY:

@@ -3,7 +3,10 @@
 // dictionaries and strings are handles on shared, reference-counted bodies:
 // copying one counts a reference (a string's text is copied before a change,
 // except that characters may be added past the end of a shared text: each
-// string token keeps its own length, so the others never see them).
+// string token keeps its own length, so the others never see them). A
+// short text of narrow characters is held in the token itself instead (see
+// Token::kShortText): a split of a long text into words then makes no heap
+// text per word, and its array goes with one free.
 
 #include "quip/Array.h"
 #include "quip/Dictionary.h"
@@ -116,6 +119,10 @@ struct SharedText {
 // text taken is empty, with one reference.
 SharedText *takeSharedText();
 void giveSharedText(SharedText *text);
+// The same without a test against the budget, and its counterpart for a
+// change of capacity: for texts made inside readers, which do not fail.
+SharedText *takeSharedTextUncharged();
+void countTextCapacity(SharedText *text);
 // Counts a change of the text's capacity in what script values hold; past
 // the budget this throws, the text counted as before.
 void chargeTextCapacity(SharedText *text);
@@ -163,9 +170,12 @@ public:
     chargeMade(m_payload.text);
   }
   // The first count characters of text (which need not end there). Always
-  // inlined: the pieces of a split are made so, one at every step.
+  // inlined: the pieces of a split are made so, one at every step. A short
+  // one is held in the token (see kShortText).
   [[gnu::always_inline]] Token(const wchar_t *text, uint32_t count)
       : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
+    if (count - 1 < kShortText && holdShort(text, count))
+      return;
     m_payload.text = takeSharedText();
     m_payload.text->text.assign(text, count);
     m_head.stamp = count;
@@ -192,7 +202,7 @@ public:
     // elements read by "at"): their handle is let go inline, as release() does.
     if (m_head.type == TYPE_ARRAY)
       m_payload.array.~Array();
-    else if (!isPlain())
+    else if (!isPlain() && !isShortText())
       releasePayload();
   }
 
@@ -315,7 +325,7 @@ public:
   [[gnu::always_inline]] void release() {
     if (m_head.type == TYPE_ARRAY)
       m_payload.array.~Array();
-    else if (!isPlain())
+    else if (!isPlain() && !isShortText())
       releasePayload();
     m_head = Header{TYPE_ERROR, false, INLINE_NONE, {}, 0};
     m_payload.raw = 0;
@@ -351,6 +361,8 @@ public:
   // The text to change: made the token's own first when it is shared.
   String &string() {
     checkTag(TYPE_STRING);
+    if (__builtin_expect(isShortText(), 0))
+      unpackShortText();
     if (m_payload.text->references != 1 || m_payload.text->text.length() != m_head.stamp)
       ownText();
     // Changed through the reference, its length is the text's (see kOwnText).
@@ -360,13 +372,45 @@ public:
   // The text. A token whose text another holder has since added characters
   // to (appendText) takes the part that is its own first, which changes
   // nothing that a script can see.
+  // A short text is unpacked into a heap text first (which changes nothing a
+  // script can see); readers that go through characters() need not.
   const String &string() const {
     checkTag(TYPE_STRING);
+    if (__builtin_expect(isShortText(), 0))
+      const_cast<Token *>(this)->unpackShortText();
     if (__builtin_expect(m_payload.text->text.length() != m_head.stamp, 0))
       const_cast<Token *>(this)->settleText();
     return m_payload.text->text;
   }
-  // The text's length, read without settling the text.
+  // The text's characters, ended by a 0, for reading only: a short text is
+  // widened into the buffer, which must outlive the pointer; any other is
+  // the text itself (as string() gives it).
+  struct TextBuffer {
+    wchar_t characters[8 + 1];
+  };
+  const wchar_t *characters(TextBuffer &buffer) const {
+    checkTag(TYPE_STRING);
+    if (isShortText()) {
+      widenShortText(buffer.characters);
+      return buffer.characters;
+    }
+    return string().c_str();
+  }
+  // The same with the length, for a reader that needs no ending 0 (an empty
+  // heap text may then give null).
+  const wchar_t *characters(TextBuffer &buffer, uint32_t &length) const {
+    checkTag(TYPE_STRING);
+    if (isShortText()) {
+      widenShortText(buffer.characters);
+      length = m_head.stamp;
+      return buffer.characters;
+    }
+    const String &text = string();
+    length = text.length();
+    return text.pointerAt(0);
+  }
+  // The text's length, read without settling the text (a short text's
+  // length is its stamp, as a settled one's is).
   uint32_t stringLength() const {
     checkTag(TYPE_STRING);
     return m_head.stamp != kOwnText ? m_head.stamp : m_payload.text->text.length();
@@ -500,6 +544,39 @@ private:
       chargeTextCapacity(m_payload.text);
   }
   void assignSlow(const Token &other);
+  // A text of 1 to kShortText characters, each from 1 to 255, is held in the
+  // payload word itself, one byte a character (the unused bytes 0), its
+  // length in the stamp and the spare byte set to kShortSpare: copying and
+  // dropping it touch no heap. No character is 0, so such texts compare by
+  // the bytes of their words as the heap texts compare by their characters.
+  static constexpr uint32_t kShortText = 8;
+  static constexpr uint8_t kShortSpare = 1;
+  bool isShortText() const { return uint8_t(m_head.spare) == kShortSpare; }
+  // Holds the characters as a short text when each is narrow; false (the
+  // token untouched) otherwise.
+  [[gnu::always_inline]] bool holdShort(const wchar_t *text, uint32_t count) {
+    uint64_t bytes = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t c = uint32_t(text[i]);
+      if (c - 1 > 254)
+        return false;
+      bytes |= uint64_t(c) << (8 * i);
+    }
+    m_payload.raw = bytes;
+    m_head.stamp = count;
+    m_head.spare = Spare(kShortSpare);
+    return true;
+  }
+  void widenShortText(wchar_t *out) const {
+    uint64_t bytes = m_payload.raw;
+    uint32_t n = m_head.stamp;
+    for (uint32_t i = 0; i < n; ++i)
+      out[i] = wchar_t((bytes >> (8 * i)) & 0xFF);
+    out[n] = 0;
+  }
+  // Moves a short text into a heap text of its own (counted without a test
+  // against the budget: this happens inside readers, which do not fail).
+  [[gnu::noinline]] void unpackShortText();
   // A string token's length while it holds its text alone and may have
   // changed it through string(): the text's own length, read when the token
   // is next read or copied (a copy's length is always exact).
@@ -542,6 +619,7 @@ private:
     uint64_t m_headBits;
   };
   static_assert(sizeof(Header) == sizeof(uint64_t) && sizeof(TagAndFlag) == sizeof(uint16_t));
+  static_assert(sizeof(TextBuffer::characters) == (kShortText + 1) * sizeof(wchar_t));
   union Payload {
     Payload() : raw(0) {}
     ~Payload() {}

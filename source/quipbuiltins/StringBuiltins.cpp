@@ -139,10 +139,12 @@ void builtin_concat(Interpreter *in, int *error) {
   // string, and its block grows only when it must): the text it shares with
   // the name that held it is copied only when its block is full, or when
   // another holder has added to it already.
-  const String &right = std::as_const(str1).string();
-  if (!lengthAllowed(in, error, "builtin_concat", uint64_t(str0.stringLength()) + right.length()))
+  Token::TextBuffer buffer;
+  uint32_t rightLength;
+  const wchar_t *right = str1.characters(buffer, rightLength);
+  if (!lengthAllowed(in, error, "builtin_concat", uint64_t(str0.stringLength()) + rightLength))
     return;
-  str0.appendText(right.pointerAt(0), right.length());
+  str0.appendText(right, rightLength);
   pushResult(in, str0);
 }
 
@@ -318,27 +320,53 @@ void builtin_stringToSymbol(Interpreter *in, int *error) {
   if (!popString(in, error, "builtin_stringToSymbol", L"token", token))
     return;
   Symbol symbol;
-  if (symbolOf(in, error, "builtin_stringToSymbol", std::as_const(token).string(), symbol))
+  Token::TextBuffer buffer;
+  if (symbolOf(in, error, "builtin_stringToSymbol", token.characters(buffer), symbol))
     in->push(Token(symbol, false));
+}
+
+bool readPlainDecimal(const wchar_t *text, float &out) {
+  // Whole digits below 2^24 and a power of ten up to 10^10 are both exact
+  // in a float, and a float division rounds its exact quotient to the
+  // nearest: the result is the float nearest the decimal, as the scanner's.
+  static const float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                  1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const wchar_t *p = text + (text[0] == L'-');
+  uint32_t whole = 0, digits = 0, places = 0;
+  bool point = false;
+  for (;; ++p) {
+    wchar_t c = *p;
+    if (c >= L'0' && c <= L'9') {
+      whole = whole * 10 + uint32_t(c - L'0');
+      if (whole > 16777216u)
+        return false;
+      ++digits;
+      places += point;
+    } else if (c == L'.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (*p != 0 || digits == 0 || places > 10)
+    return false;
+  float value = float(whole) / kPowers[places];
+  out = text[0] == L'-' ? -value : value;
+  return true;
 }
 
 void builtin_toNumber(Interpreter *in, int *error) {
   Token str;
   if (!popString(in, error, "builtin_toNumber", L"str", str))
     return;
-  // A plain whole number of up to 7 digits is exact in a float: read here
-  // without the scanner, which costs far more than the digits.
-  const wchar_t *text = std::as_const(str).string().c_str();
-  const wchar_t *p = text + (text[0] == L'-');
-  int whole = 0, digits = 0;
-  while (digits < 8 && p[digits] >= L'0' && p[digits] <= L'9')
-    whole = whole * 10 + (p[digits++] - L'0');
-  if (digits > 0 && digits <= 7 && p[digits] == 0) {
-    float value = float(whole);
-    in->push(Token(p == text ? value : -value));
-    return;
-  }
-  in->push(Token(String::toFloat(text)));
+  // A plain decimal is read without the scanner, which costs far more than
+  // the digits.
+  Token::TextBuffer buffer;
+  const wchar_t *text = str.characters(buffer);
+  float value;
+  if (!readPlainDecimal(text, value))
+    value = String::toFloat(text);
+  in->push(Token(value));
 }
 
 } // namespace quip

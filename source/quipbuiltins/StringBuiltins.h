@@ -18,4 +18,12 @@ void builtin_split(Interpreter *interpreter, int *error);          // "split"
 void builtin_sprintf(Interpreter *interpreter, int *error);        // "sprintf"
 void builtin_commaString(Interpreter *interpreter, int *error);    // "commaString"
 
+// The number of a text that is only a plain decimal: an optional '-',
+// digits with at most one '.' among them (at least one digit), nothing
+// before or after, whose digits read as a whole number up to 2^24 and of
+// which at most 10 follow the point.
+// Such a number is read exactly as the scanner reads it (the nearest float),
+// far faster; false for every other text, which the scanner must read.
+bool readPlainDecimal(const wchar_t *text, float &out);
+
 } // namespace quip

@@ -1,5 +1,10 @@
 #include "support/BuiltinCases.h"
 
+#include "quipbuiltins/StringBuiltins.h"
+
+#include <bit>
+#include <cstdint>
+
 using namespace quiptest;
 
 namespace {
@@ -143,6 +148,141 @@ TEST_F(StringBuiltins, ArgumentsAreNotChanged) {
   // A string made executable comes back from toString as a plain string.
   quip::Interpreter *in = start(L"\"s\" executableMode toString");
   EXPECT_FALSE(in->operands()[0].isExecutable());
+}
+
+// Short words cut by split are held in the value itself: they compare, join,
+// convert and print as every string does, with texts held either way, and
+// changing a copy leaves the array's word as it was.
+TEST_F(StringBuiltins, SplitWordsActAsStrings) {
+  const BuiltinCase cases[] = {
+      {L"w: \"ab cd ab\" \" \" split def w 0 at \"ab\" == \"ab\" w 0 at == w 0 at w 2 at == "
+       L"w 0 at w 1 at == w 0 at \"ab\" !=",
+       "true true true false false", ""},
+      // A shorter, a longer and an empty text differ.
+      {L"w: \"ab\" \" \" split def w 0 at \"abc\" == \"a\" w 0 at == w 0 at \"\" ==",
+       "false false false", ""},
+      // Eight characters are held in the value, nine are not; wide characters
+      // are not either: each still equals its literal.
+      {L"w: \"abcdefgh abcdefghi \u00e9t\u00e9 \u03c0r\" \" \" split def w 0 at \"abcdefgh\" == "
+       L"w 1 at \"abcdefghi\" == w 2 at \"\u00e9t\u00e9\" == w 3 at \"\u03c0r\" == "
+       L"w 3 at \"\u03c0\" == w 0 at stringLength w 1 at stringLength w 3 at stringLength",
+       "true true true true false 8 9 2", ""},
+      {L"w: \"add 12 -3.5 x\" \" \" split def w 0 at stringToSymbol w 1 at toNumber "
+       L"w 2 at toNumber w 3 at toNumber w 0 at stringLength",
+       "'add' 12 -3.5 0 3", ""},
+      {L"w: \"ab cd\" \" \" split def w 0 at w 1 at concat w 0 at \"x\" concat w",
+       "\"abcd\" \"abx\" [\"ab\" \"cd\"]", ""},
+      {L"w: \"ab 1234 levelTen\" \" \" split def w 0 at capitalize w 1 at commaString "
+       L"w 2 at humanize w 0 at 1 substring w 0 at toString w",
+       "\"Ab\" \"1,234\" \"Level Ten\" \"b\" \"ab\" [\"ab\" \"1234\" \"levelTen\"]", ""},
+      {L"w: \"ab cd\" \" \" split def w \"cd\" firstIndexOf \"%2-%1\" w sprintf "
+       L"d: ( k: w 1 at ) def d k: lookup \"cd\" ==",
+       "1 \"cd-ab\" true", ""},
+      // A word joined onto and rebound grows as any string does.
+      {L"w: \"ab\" \" \" split 0 at def v: w def w: w \"cdefghij\" concat def w v",
+       "\"abcdefghij\" \"ab\"", ""},
+  };
+  CHECK_CASES(cases);
+}
+
+// A plain decimal takes a shorter way than the scanner; every text, taken
+// that way or not, gives the scanner's number to the bit.
+TEST_F(StringBuiltins, ToNumberGivesTheScannersNumber) {
+  const wchar_t *texts[] = {L"0",
+                            L"-0",
+                            L"7",
+                            L"-34",
+                            L"0012",
+                            L"16777216",
+                            L"16777217",
+                            L"123456789",
+                            L"0.1",
+                            L"-0.1",
+                            L"2.5",
+                            L"5.",
+                            L".5",
+                            L"-.5",
+                            L"0.0000000001",
+                            L"0.00000000001",
+                            L"3.14159",
+                            L"1677721.6",
+                            L"0.3333333",
+                            L"99.99",
+                            L"1.0000001",
+                            L"-0.0",
+                            L"",
+                            L"-",
+                            L".",
+                            L"-.",
+                            L"+1",
+                            L"--1",
+                            L"1-",
+                            L"1.2.3",
+                            L" 7",
+                            L"7 ",
+                            L"1e3",
+                            L"1E-2",
+                            L"-2.5e+1",
+                            L"1e40",
+                            L"-1e40",
+                            L"1e-50",
+                            L"0x1A",
+                            L"0x1p3",
+                            L"inf",
+                            L"-Infinity",
+                            L"nan",
+                            L"3.5abc",
+                            L"abc",
+                            L"12345678901234567890",
+                            L"0.000000000000000000000000000000000000000000001"};
+  for (const wchar_t *text : texts) {
+    SCOPED_TRACE(utf8(String(text)));
+    quip::Interpreter *in = start((String(L"\"") + text + L"\" toNumber").c_str());
+    ASSERT_EQ(in->operands().count(), 1u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(in->operands()[0].number()),
+              std::bit_cast<uint32_t>(String::toFloat(text)));
+  }
+}
+
+// The shorter way takes only plain decimals it reads exactly, and gives the
+// scanner's number for every one of them (decimals of up to nine digits,
+// the point anywhere).
+TEST(ReadPlainDecimal, TakesOnlyWhatItReadsAsTheScannerDoes) {
+  const wchar_t *refused[] = {L"",     L"-",     L".",        L"-.",   L"+1",           L"--1",
+                              L" 1",   L"1 ",    L"1e5",      L"0x1",  L"inf",          L"nan",
+                              L"1..2", L"1.2.3", L"16777217", L"1.5x", L"0.00000000001"};
+  for (const wchar_t *text : refused) {
+    float value = 0;
+    EXPECT_FALSE(quip::readPlainDecimal(text, value)) << utf8(String(text));
+  }
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  int taken = 0, wrong = 0;
+  for (int i = 0; i < 40000; ++i) {
+    wchar_t text[16];
+    uint32_t at = 0, digits = 1 + next(9), point = next(digits + 2);
+    if (next(4) == 0)
+      text[at++] = L'-';
+    for (uint32_t d = 0; d < digits; ++d) {
+      if (d == point)
+        text[at++] = L'.';
+      text[at++] = wchar_t(L'0' + next(10));
+    }
+    text[at] = 0;
+    float value;
+    if (!quip::readPlainDecimal(text, value))
+      continue;
+    ++taken;
+    if (std::bit_cast<uint32_t>(value) != std::bit_cast<uint32_t>(String::toFloat(text)) &&
+        wrong++ < 5)
+      ADD_FAILURE() << utf8(String(text));
+  }
+  EXPECT_EQ(wrong, 0);
+  // Most of the texts are short enough to be taken.
+  EXPECT_GT(taken, 30000);
 }
 
 } // namespace
