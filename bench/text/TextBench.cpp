@@ -28,7 +28,7 @@ class BatchCanvas : public testing_support::NullCanvas {
 public:
   long quads = 0;
   void drawQuadBatch(video::QuadBatch &batch) override { quads += batch.vertexCount() / 4; }
-  void flush() override { quadBatch().flush(*this); }
+  void flush() override { video::Canvas::flush(); }
 };
 
 TextureSimple *whiteTexture() {

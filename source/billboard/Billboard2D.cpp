@@ -170,6 +170,6 @@ void Billboard2D::drawThreeSlice(video::Canvas &canvas, Database *database, Symb
     quad.texCoord(1) = math::Vector2(us[slice], vBottom);
     quad.texCoord(2) = math::Vector2(us[slice + 1], vBottom);
     quad.texCoord(3) = math::Vector2(us[slice + 1], vTop);
-    canvas.drawQuad3D(quad);
+    quad.render(canvas);
   }
 }

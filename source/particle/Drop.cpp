@@ -117,7 +117,7 @@ void Drop::render(video::Canvas &canvas) {
   animation::AnimationState state;
   if (d.animation()) {
     d.animation()->evaluate(state, m_age);
-    state.apply(canvas);
+    canvas.applyAnimationState(state);
   }
   for (const OscillatorDefinition *oscillator : d.oscillators())
     if (!oscillator->isFinished(m_age))
@@ -143,7 +143,7 @@ void Drop::render(video::Canvas &canvas) {
     if (!oscillator->isFinished(m_age))
       oscillator->unapply(canvas);
   if (d.animation())
-    state.unapply(canvas);
+    canvas.unapplyAnimationState(state);
   if (turned)
     canvas.popMatrix();
   else

@@ -64,7 +64,7 @@ void Graph::render(video::Canvas &canvas) {
   }
   canvas.renderRenderList();
   canvas.clearRenderList();
-  canvas.drawList().render(canvas);
+  canvas.renderDrawList();
 }
 
 bool Graph::handleEvent(const framework::InputEvent &event) {

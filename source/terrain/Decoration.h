@@ -11,6 +11,9 @@ class Database;
 namespace quip {
 class Dictionary;
 }
+namespace video {
+class Canvas;
+}
 
 namespace terrain {
 

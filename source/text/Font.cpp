@@ -153,9 +153,9 @@ void Font::drawGlyph(video::Canvas &canvas, unsigned c, const math::Vector2 &pos
     // The state's scale acts about the glyph's middle.
     canvas.translate(glyphAdvance(c) * 0.5f * (1.0f - state->scale.x),
                      m_ascent * 0.5f * (1.0f - state->scale.y));
-    state->apply(canvas);
+    canvas.applyAnimationState(*state);
     g->render(canvas);
-    state->unapply(canvas);
+    canvas.unapplyAnimationState(*state);
   }
   canvas.popMatrix();
   g->initialScale = saved;

@@ -3,7 +3,6 @@
 #include "math/ColorScript.h"
 #include "math/KeyRead.h"
 #include "quip/Token.h"
-#include "video/Canvas.h"
 
 namespace animation {
 
@@ -22,10 +21,6 @@ const Keys &keys() {
 }
 
 } // namespace
-
-void AnimationState::apply(video::Canvas &canvas) const { canvas.applyAnimationState(*this); }
-
-void AnimationState::unapply(video::Canvas &canvas) const { canvas.unapplyAnimationState(*this); }
 
 void AnimationState::save(quip::Dictionary &d) const {
   const Keys &k = keys();

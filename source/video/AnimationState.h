@@ -10,10 +10,6 @@ namespace quip {
 class Dictionary;
 }
 
-namespace video {
-class Canvas;
-}
-
 namespace animation {
 
 struct AnimationState {
@@ -29,10 +25,6 @@ struct AnimationState {
            rotation == o.rotation;
   }
   bool operator!=(const AnimationState &o) const { return !(*this == o); }
-
-  // Pushes the colour and the transform it changes; unapply pops them.
-  void apply(video::Canvas &canvas) const;
-  void unapply(video::Canvas &canvas) const;
 
   // "color", "scale", "translation" and "rotation", each only when it is not
   // the default; load reads those present.

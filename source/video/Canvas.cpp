@@ -11,6 +11,7 @@
 #include "video/DrawList.h"
 #include "video/Light.h"
 #include "video/QuadBatch.h"
+#include "video/RenderKeywords.h"
 #include "video/RenderList.h"
 #include "video/RenderPass.h"
 #include "video/RenderState.h"
@@ -61,7 +62,7 @@ bool Canvas::beginFrame() {
   return true;
 }
 
-void Canvas::flush() { m_quadBatch->flush(*this); }
+void Canvas::flush() { flushQuadBatch(); }
 
 void Canvas::setScreenProjection(float width, float height) {
   flush();
@@ -462,6 +463,19 @@ void Canvas::addToRenderList(LateRenderable *item) { m_renderList->insert(item);
 void Canvas::renderRenderList() { m_renderList->render(*this); }
 
 void Canvas::clearRenderList() { m_renderList->clear(); }
+
+void Canvas::renderDrawList() {
+  const DrawList &list = *m_drawList;
+  for (uint32_t i = 0; i < list.lineCount(); ++i) {
+    const DrawList::Line &line = list.line(i);
+    drawLine3D(line.start, line.end, line.color, 1.0f, true, BLEND_NORMAL);
+  }
+  for (uint32_t i = 0; i < list.triangleCount(); ++i) {
+    const DrawList::Triangle &t = list.triangle(i);
+    drawTriangle(t.corners[0], t.corners[1], t.corners[2], t.color);
+  }
+  m_drawList->clear();
+}
 
 void Canvas::resetRenderState() { renderState().reset(); }
 

@@ -47,7 +47,6 @@ class OpenGLCanvas;
 class RenderState;
 class RenderPass;
 class QuadBatch;
-class Quad3D;
 struct BillboardQuad;
 class VertexRenderer;
 class Material;
@@ -247,8 +246,11 @@ public:
   // Before drawing at once: the batch first, then the matrices.
   void flushAndApplyMatrices();
 
-  // Batched quads: corners transformed by the model matrix on the CPU.
-  void drawQuad3D(const Quad3D &quad);
+  // Batched quads: four corners (positions, colours, texture coordinates)
+  // transformed by the model matrix on the CPU, drawn as the triangles
+  // (0, 1, 3) and (3, 1, 2) with the pass.
+  void drawQuad(const math::Vector3 *positions, const math::Color *colors,
+                const math::Vector2 *texCoords, const RenderPass &pass);
   // At its 2-D position, flat, with no depth or alpha test.
   void drawBillboard(const BillboardQuad &billboard);
   // At its 3-D position with its own alignment, depth and alpha settings;
@@ -358,6 +360,9 @@ public:
   void clearRenderList();
   // The 3-D lines and triangles queued during the frame.
   DrawList &drawList() { return *m_drawList; }
+  // Draws the queued lines (width 1, with depth, normal blend), then the
+  // triangles, and empties the list.
+  void renderDrawList();
 
   // Looked up in the current database on first use; null without one.
   Texture *lineTexture();
@@ -370,6 +375,15 @@ public:
   void releaseBatchState(QuadBatch &batch);
 
 protected:
+  // Whether a quad of n vertices joins the batch, its draw flushing the
+  // batch first when its effective state differs; false when it must not be
+  // drawn at all (n 0, or its colour under the colour stack fully
+  // transparent). Opaque: no corner colour has alpha below 1.
+  bool prepareQuads(uint16_t n, bool opaque, const RenderPass &pass);
+  // Hands a non-empty batch to drawQuadBatch, then empties it; nothing while
+  // a flush runs. Not virtual: a change of state within the batch draws what
+  // it holds whatever flush() does in a derived canvas.
+  void flushQuadBatch();
   void placeBillboard(const BillboardQuad &billboard, const math::Vector3 &position, int alignment);
   // Lighting and texture off, depth and blending for a solid of that colour.
   void setSolidState(const math::Color &color, bool depth);

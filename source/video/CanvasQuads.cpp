@@ -3,9 +3,9 @@
 
 #include "video/BillboardQuad.h"
 #include "video/Canvas.h"
-#include "video/Quad3D.h"
 #include "video/QuadBatch.h"
 #include "video/RenderPass.h"
+#include "video/TextureAccess.h"
 
 namespace video {
 
@@ -21,20 +21,66 @@ const uint8_t billboardPattern[6] = {0, 1, 2, 2, 1, 3};
 
 } // namespace
 
-void Canvas::drawQuad3D(const Quad3D &quad) {
+bool Canvas::prepareQuads(uint16_t n, bool opaque, const RenderPass &pass) {
+  if (n == 0)
+    return false;
+  math::Color color = pass.color;
+  if (colorStackSize())
+    color *= colorStackTop();
+  if (color.a == 0.0f)
+    return false;
+
+  QuadBatch::State s;
+  s.texture = pass.texture;
+  s.depthTest = effectiveDepthTest(pass.depthTest);
+  s.depthWrite = effectiveDepthWrite(pass.depthWrite);
+  s.depthFunction = effectiveDepthFunction(pass.depthFunction);
+  s.textureStyle = effectiveTextureStyle(pass.textureStyle, 0);
+  s.blendMode = effectiveBlendMode(pass.blend);
+  if (pass.blendBehavior == ENABLE_ENABLE)
+    s.blending = true;
+  else if (pass.blendBehavior == ENABLE_DEFAULT)
+    s.blending = !(textureIsOpaque(pass.texture) && color.a >= 1.0f && opaque &&
+                   !blendAlwaysBlends(s.blendMode));
+  else
+    s.blending = false;
+  s.lit = pass.lit;
+  s.cull = pass.cull;
+  s.alphaTest = pass.alphaTest;
+  s.alphaFunction = pass.alphaFunction;
+  s.alphaReference = pass.alphaReference;
+  s.twoD = is2D();
+
+  QuadBatch &batch = *m_quadBatch;
+  if (!batch.accepts(n, s))
+    flushQuadBatch();
+  batch.record(pass, s, color);
+  return true;
+}
+
+void Canvas::flushQuadBatch() {
+  QuadBatch &batch = *m_quadBatch;
+  if (!batch.beginFlush())
+    return;
+  drawQuadBatch(batch);
+  batch.endFlush();
+}
+
+void Canvas::drawQuad(const math::Vector3 *positions, const math::Color *colors,
+                      const math::Vector2 *texCoords, const RenderPass &pass) {
   bool opaque = true;
   for (int i = 0; i < 4; ++i)
-    if (quad.color(i).a < 1.0f)
+    if (colors[i].a < 1.0f)
       opaque = false;
-  QuadBatch &batch = *m_quadBatch;
-  if (!batch.prepare(*this, 4, opaque, quad.renderPass()))
+  if (!prepareQuads(4, opaque, pass))
     return;
+  QuadBatch &batch = *m_quadBatch;
   const math::Matrix4 &model = m_stacks[MODEL].top();
   uint16_t base = batch.vertexCount();
   for (int i = 0; i < 4; ++i) {
-    math::Color c = quad.color(i);
+    math::Color c = colors[i];
     c *= batch.batchColor();
-    batch.addVertex(model.transformPoint(quad.position(i)), c, quad.texCoord(i));
+    batch.addVertex(model.transformPoint(positions[i]), c, texCoords[i]);
   }
   addQuadIndices(batch, base, quadPattern);
 }
@@ -64,7 +110,7 @@ void billboardPass(const BillboardQuad &b, bool threeD, RenderPass &pass) {
 void Canvas::drawBillboard(const BillboardQuad &billboard) {
   RenderPass &pass = *m_billboardPass;
   billboardPass(billboard, false, pass);
-  if (!m_quadBatch->prepare(*this, 4, true, pass))
+  if (!prepareQuads(4, true, pass))
     return;
   math::Vector3 position(billboard.position.x, billboard.position.y, 0.0f);
   placeBillboard(billboard, position, ALIGN_XY);
@@ -73,7 +119,7 @@ void Canvas::drawBillboard(const BillboardQuad &billboard) {
 void Canvas::drawBillboard3D(const BillboardQuad &billboard) {
   RenderPass &pass = *m_billboardPass;
   billboardPass(billboard, true, pass);
-  if (!m_quadBatch->prepare(*this, 4, true, pass))
+  if (!prepareQuads(4, true, pass))
     return;
   int alignment = billboard.alignment;
   if (alignment == ALIGN_FACE_CAMERA && !m_camera)

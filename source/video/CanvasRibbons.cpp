@@ -14,7 +14,6 @@ namespace video {
 
 namespace {
 
-const math::Color white(1.0f, 1.0f, 1.0f, 1.0f);
 const math::Vector2 down(0.0f, -1.0f);
 
 // The point of segment s (2 to n - 2) at parameter t (0 to 1): each segment
@@ -69,6 +68,36 @@ private:
   float m_t;
 };
 
+// A 3-D strip: the cursor works out each pair, this emits it in white at
+// the pair's alpha (the pass colour is on the colour stack and applies once).
+class CursorRibbon {
+public:
+  CursorRibbon(Canvas &canvas, const math::Vector3 &first, const RibbonRenderPass &pass)
+      : m_canvas(canvas), m_pass(pass) {
+    canvas.vertexRenderer().begin(FORMAT_COLORED, PRIMITIVE_TRIANGLE_STRIP);
+    m_cursor.begin(canvas.camera() ? &canvas.cameraView() : nullptr, first, pass);
+  }
+  void addPoint(const math::Vector3 &point, float fraction) {
+    RibbonCursor::Pair pairs[2];
+    uint32_t count = m_cursor.addPoint(point, m_pass, fraction, pairs);
+    for (uint32_t i = 0; i < count; ++i) {
+      const RibbonCursor::Pair &pair = pairs[i];
+      m_canvas.setColor(math::Color(1.0f, 1.0f, 1.0f, pair.alpha));
+      VertexRenderer &vr = m_canvas.vertexRenderer();
+      vr.texCoord(m_pass.sLeft, pair.t);
+      vr.vertex(pair.left);
+      vr.texCoord(m_pass.sRight, pair.t);
+      vr.vertex(pair.right);
+    }
+  }
+  void end() { m_canvas.vertexRenderer().end(); }
+
+private:
+  Canvas &m_canvas;
+  const RibbonRenderPass &m_pass;
+  RibbonCursor m_cursor;
+};
+
 } // namespace
 
 void Canvas::beginRibbon(RibbonRenderPass &pass) {
@@ -82,12 +111,10 @@ void Canvas::drawRibbon(const math::Vector3 *points, uint32_t count, RibbonRende
   if (count < 2)
     return;
   beginRibbon(pass);
-  // White: the pass colour is on the colour stack and applies once.
-  RibbonCursor cursor;
-  cursor.begin(*this, points[0], pass, white);
+  CursorRibbon ribbon(*this, points[0], pass);
   for (uint32_t i = 1; i < count; ++i)
-    cursor.addPoint(*this, points[i], pass, float(i) / float(count - 1));
-  cursor.end(*this);
+    ribbon.addPoint(points[i], float(i) / float(count - 1));
+  ribbon.end();
   releaseRenderPass(pass);
 }
 
@@ -122,18 +149,16 @@ void Canvas::drawPathRibbon(const math::Spline3D &spline, RibbonRenderPass &pass
   uint32_t n = spline.controlPointCount();
   float total = spline.length();
   beginRibbon(pass);
-  RibbonCursor cursor;
-  cursor.begin(*this, segmentPoint(spline, 2, 0.0f), pass, white);
+  CursorRibbon ribbon(*this, segmentPoint(spline, 2, 0.0f), pass);
   float travelled = 0.0f;
   for (uint32_t s = 2; s + 1 < n; ++s) {
     float step = spline.segments()[s].length / float(pass.steps);
     for (uint32_t k = 1; k <= pass.steps; ++k) {
       travelled += step;
-      cursor.addPoint(*this, segmentPoint(spline, s, float(k) / float(pass.steps)), pass,
-                      travelled / total);
+      ribbon.addPoint(segmentPoint(spline, s, float(k) / float(pass.steps)), travelled / total);
     }
   }
-  cursor.end(*this);
+  ribbon.end();
   releaseRenderPass(pass);
 }
 

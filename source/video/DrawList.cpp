@@ -1,8 +1,5 @@
 #include "video/DrawList.h"
 
-#include "video/Canvas.h"
-#include "video/RenderKeywords.h"
-
 namespace video {
 
 namespace {
@@ -34,18 +31,5 @@ DrawList::~DrawList() {
 DrawList::Line &DrawList::nextLine() { return next(m_lines, m_lineCount); }
 
 DrawList::Triangle &DrawList::nextTriangle() { return next(m_triangles, m_triangleCount); }
-
-void DrawList::render(Canvas &canvas) {
-  for (uint32_t i = 0; i < m_lineCount; ++i) {
-    const Line &line = *m_lines[i];
-    canvas.drawLine3D(line.start, line.end, line.color, 1.0f, true, BLEND_NORMAL);
-  }
-  m_lineCount = 0;
-  for (uint32_t i = 0; i < m_triangleCount; ++i) {
-    const Triangle &t = *m_triangles[i];
-    canvas.drawTriangle(t.corners[0], t.corners[1], t.corners[2], t.color);
-  }
-  m_triangleCount = 0;
-}
 
 } // namespace video

@@ -12,8 +12,6 @@
 
 namespace video {
 
-class Canvas;
-
 class DrawList : public NonCopyable {
 public:
   struct Line {
@@ -32,12 +30,17 @@ public:
   // The next free record, counted; the caller fills it.
   Line &nextLine();
   Triangle &nextTriangle();
-  // The lines (width 1, with depth, normal blend), then the triangles; then
-  // both counts go back to 0.
-  void render(Canvas &canvas);
-
+  // The records filled this frame; the canvas draws them
+  // (Canvas::renderDrawList), then clears the counts.
   uint32_t lineCount() const { return m_lineCount; }
   uint32_t triangleCount() const { return m_triangleCount; }
+  const Line &line(uint32_t i) const { return *m_lines[i]; }
+  const Triangle &triangle(uint32_t i) const { return *m_triangles[i]; }
+  // The counts go back to 0; the records are kept for the next frame.
+  void clear() {
+    m_lineCount = 0;
+    m_triangleCount = 0;
+  }
   // Records made so far.
   uint32_t linePoolSize() const { return m_lines.size(); }
   uint32_t trianglePoolSize() const { return m_triangles.size(); }

@@ -2,7 +2,6 @@
 
 #include "quip/KeyWarnings.h"
 #include "quip/Token.h"
-#include "video/Canvas.h"
 #include "video/ColorValues.h"
 #include "video/RenderPass.h"
 
@@ -64,7 +63,5 @@ bool Material::operator==(const Material &o) const {
 bool Material::isOpaque() const {
   return ambient.a >= 1.0f && diffuse.a >= 1.0f && specular.a >= 1.0f && emission.a >= 1.0f;
 }
-
-void Material::apply(Canvas &canvas) const { canvas.setMaterial(*this); }
 
 } // namespace video

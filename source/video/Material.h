@@ -11,8 +11,6 @@ class Dictionary;
 
 namespace video {
 
-class Canvas;
-
 class Material {
 public:
   Material();
@@ -28,7 +26,6 @@ public:
   bool operator!=(const Material &other) const { return !(*this == other); }
   // Every colour's alpha is 1.0 or more.
   bool isOpaque() const;
-  void apply(Canvas &canvas) const;
 
   math::Color ambient;
   math::Color diffuse;

@@ -7,9 +7,9 @@
 #include "video/GLTables.h"
 #include "video/Material.h"
 #include "video/OpenGLFunctions.h"
+#include "video/OpenGLVertexRenderer.h"
 #include "video/QuadBatch.h"
 #include "video/RenderPass.h"
-#include "video/VertexRenderer.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

@@ -68,7 +68,9 @@ bool Quad3D::drawsOpaque() const {
   return true;
 }
 
-void Quad3D::render(Canvas &canvas) { canvas.drawQuad3D(*this); }
+void Quad3D::render(Canvas &canvas) {
+  canvas.drawQuad(m_positions, m_colors, m_texCoords, m_renderPass);
+}
 
 // Depth-sorted lists.
 

@@ -1,8 +1,5 @@
 #include "video/QuadBatch.h"
 
-#include "video/Canvas.h"
-#include "video/TextureAccess.h"
-
 namespace video {
 
 QuadBatch::QuadBatch(uint16_t capacity) : m_capacity(capacity) {
@@ -25,63 +22,38 @@ void QuadBatch::reset() {
   m_uniformColor = 1;
 }
 
-void QuadBatch::flush(Canvas &canvas) {
+bool QuadBatch::beginFlush() {
   if (m_vertexCount == 0 || m_flushing)
-    return;
+    return false;
   m_flushing = 1;
-  canvas.drawQuadBatch(*this);
+  return true;
+}
+
+void QuadBatch::endFlush() {
   clearArrays();
   m_uniformColor = 1;
   m_flushing = 0;
 }
 
-bool QuadBatch::prepare(Canvas &canvas, uint16_t n, bool opaque, const RenderPass &pass) {
-  if (n == 0)
-    return false;
-  math::Color color = pass.color;
-  if (canvas.colorStackSize())
-    color *= canvas.colorStackTop();
-  if (color.a == 0.0f)
-    return false;
+bool QuadBatch::accepts(uint16_t n, const State &s) const {
+  if (m_vertexCount == 0)
+    return true;
+  const State &b = m_state;
+  return !(uint32_t(m_vertexCount) + n > m_capacity || s.texture != b.texture ||
+           s.blendMode != b.blendMode || s.blending != b.blending || s.depthWrite != b.depthWrite ||
+           s.depthTest != b.depthTest || s.depthFunction != b.depthFunction ||
+           s.textureStyle != b.textureStyle || s.alphaTest != b.alphaTest ||
+           s.alphaFunction != b.alphaFunction || s.alphaReference != b.alphaReference ||
+           s.lit != b.lit || s.cull != b.cull || s.twoD != (m_twoD != 0));
+}
 
-  State s;
-  s.texture = pass.texture;
-  s.depthTest = canvas.effectiveDepthTest(pass.depthTest);
-  s.depthWrite = canvas.effectiveDepthWrite(pass.depthWrite);
-  s.depthFunction = canvas.effectiveDepthFunction(pass.depthFunction);
-  s.textureStyle = canvas.effectiveTextureStyle(pass.textureStyle, 0);
-  s.blendMode = canvas.effectiveBlendMode(pass.blend);
-  if (pass.blendBehavior == ENABLE_ENABLE)
-    s.blending = true;
-  else if (pass.blendBehavior == ENABLE_DEFAULT)
-    s.blending = !(textureIsOpaque(pass.texture) && color.a >= 1.0f && opaque &&
-                   !blendAlwaysBlends(s.blendMode));
-  else
-    s.blending = false;
-  s.lit = pass.lit;
-  s.cull = pass.cull;
-  s.alphaTest = pass.alphaTest;
-  s.alphaFunction = pass.alphaFunction;
-  s.alphaReference = pass.alphaReference;
-  s.twoD = canvas.is2D();
-
-  if (m_vertexCount != 0) {
-    const State &b = m_state;
-    if (uint32_t(m_vertexCount) + n > m_capacity || s.texture != b.texture ||
-        s.blendMode != b.blendMode || s.blending != b.blending || s.depthWrite != b.depthWrite ||
-        s.depthTest != b.depthTest || s.depthFunction != b.depthFunction ||
-        s.textureStyle != b.textureStyle || s.alphaTest != b.alphaTest ||
-        s.alphaFunction != b.alphaFunction || s.alphaReference != b.alphaReference ||
-        s.lit != b.lit || s.cull != b.cull || s.twoD != (m_twoD != 0))
-      flush(canvas);
-  }
+void QuadBatch::record(const RenderPass &pass, const State &s, const math::Color &color) {
   if (m_vertexCount == 0) {
     m_renderPass = pass;
     m_state = s;
     m_twoD = s.twoD ? 1 : 0;
   }
   m_batchColor = color;
-  return true;
 }
 
 void QuadBatch::addVertex(const math::Vector3 &position, const math::Color &color,

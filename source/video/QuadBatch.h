@@ -2,7 +2,8 @@
 // The canvas's batch of textured, coloured quads, drawn with one indexed draw
 // call when the render state has to change, when it is full, or when any
 // other canvas operation flushes. It records the pass and the effective state
-// of its first quad; the draw applies them.
+// of its first quad; the draw applies them. The canvas works out that state
+// from its override stacks and draws the batch, so the batch needs no canvas.
 
 #include "container/Vector.h"
 #include "math/Color.h"
@@ -15,8 +16,6 @@
 class Texture;
 
 namespace video {
-
-class Canvas;
 
 class QuadBatch {
 public:
@@ -41,16 +40,18 @@ public:
   QuadBatch(const QuadBatch &) = delete;
   QuadBatch &operator=(const QuadBatch &) = delete;
 
-  // Whether a quad of n vertices joins the batch, flushing first when its
-  // effective state differs; false when it must not be drawn at all (n 0, or
-  // its colour under the colour stack fully transparent). Opaque: no corner
-  // colour has alpha below 1.
-  bool prepare(Canvas &canvas, uint16_t n, bool opaque, const RenderPass &pass);
+  // Whether quads of n more vertices in the effective state s can join what
+  // the batch holds: it is empty, or it has room and holds that state.
+  bool accepts(uint16_t n, const State &s) const;
+  // Before quads are added: an empty batch takes their pass and state; the
+  // colour (the pass's under the colour stack) is what their corners take.
+  void record(const RenderPass &pass, const State &s, const math::Color &color);
   // Empties the arrays and sets the uniform-colour flag.
   void reset();
-  // Hands a non-empty batch to the canvas's draw, then empties it; nothing
-  // while a flush runs.
-  void flush(Canvas &canvas);
+  // Around the canvas's draw of the batch: false, with nothing to draw, for
+  // an empty batch or while a flush runs; the end empties the batch.
+  bool beginFlush();
+  void endFlush();
   void addVertex(const math::Vector3 &position, const math::Color &color,
                  const math::Vector2 &texCoord);
   void addIndex(uint16_t index) { m_indices.push(index); }

@@ -6,7 +6,6 @@
 #include "quip/KeyWarnings.h"
 #include "quip/ReadContext.h"
 #include "quip/Token.h"
-#include "video/Canvas.h"
 #include "video/ColorValues.h"
 #include "video/TextureAccess.h"
 #include "video/TextureAnimationAccess.h"
@@ -334,8 +333,5 @@ void RenderPass::writeBinary(file::ByteReceiver &out) const {
   if (hasAnimation)
     access->write(*m_textureAnimation, out);
 }
-
-void RenderPass::apply(Canvas &canvas) { canvas.applyRenderPass(*this); }
-void RenderPass::release(Canvas &canvas) { canvas.releaseRenderPass(*this); }
 
 } // namespace video

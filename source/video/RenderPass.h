@@ -27,8 +27,6 @@ class ByteReceiver;
 
 namespace video {
 
-class Canvas;
-
 // The owner a reader's warnings name: the one given, or else the reading
 // scopes open followed by the kind ("<file>: <object>: render pass"), or
 // the kind alone.
@@ -71,9 +69,6 @@ public:
   // texture animation cannot be read.
   bool readBinary(const Database &database, file::ByteProducer &in);
   void writeBinary(file::ByteReceiver &out) const;
-
-  void apply(Canvas &canvas);
-  void release(Canvas &canvas);
 
   float time = 0.0f;
   Texture *texture = nullptr;

@@ -1,10 +1,9 @@
 #include "video/RibbonCursor.h"
 
 #include "math/Quaternion.h"
-#include "video/Canvas.h"
+#include "video/CameraView.h"
 #include "video/RibbonRenderPass.h"
 #include "video/TextureAccess.h"
-#include "video/VertexRenderer.h"
 
 namespace video {
 
@@ -37,31 +36,28 @@ float ribbonTextureFactor(const RibbonRenderPass &pass) {
   return pass.texture && size > 0 ? 1.0f / float(size) : 1.0f;
 }
 
-math::Vector2 screenPoint(const Canvas &canvas, const math::Vector3 &point) {
-  if (!canvas.camera())
+math::Vector2 screenPoint(const CameraView *view, const math::Vector3 &point) {
+  if (!view)
     return math::Vector2(point.x, point.y);
-  const CameraView &view = canvas.cameraView();
-  math::Vector3 p = (view.projection * view.view).transformPoint(point);
+  math::Vector3 p = (view->projection * view->view).transformPoint(point);
   return math::Vector2(p.x, p.y);
 }
 
-void RibbonCursor::begin(Canvas &canvas, const math::Vector3 &first, const RibbonRenderPass &pass,
-                         const math::Color &startColor) {
-  canvas.vertexRenderer().begin(FORMAT_COLORED, PRIMITIVE_TRIANGLE_STRIP);
+void RibbonCursor::begin(const CameraView *cameraView, const math::Vector3 &first,
+                         const RibbonRenderPass &pass) {
+  view = cameraView;
   t = pass.tOffset;
   textureFactor = ribbonTextureFactor(pass);
-  color = startColor;
   started = false;
   lastPoint = first;
   if (pass.alignment == RIBBON_FACE_CAMERA) {
-    lastScreenPoint = screenPoint(canvas, first);
-    const CameraView &view = canvas.cameraView();
-    side = canvas.camera() ? cameraForward(view).cross(cameraUp(view)) : math::Vector3(1, 0, 0);
+    lastScreenPoint = screenPoint(view, first);
+    side = view ? cameraForward(*view).cross(cameraUp(*view)) : math::Vector3(1, 0, 0);
   }
 }
 
-void RibbonCursor::addPoint(Canvas &canvas, const math::Vector3 &p, const RibbonRenderPass &pass,
-                            float fraction) {
+uint32_t RibbonCursor::addPoint(const math::Vector3 &p, const RibbonRenderPass &pass,
+                                float fraction, Pair (&pairs)[2]) {
   math::Vector3 left;
   math::Vector2 q;
   switch (pass.alignment) {
@@ -71,9 +67,8 @@ void RibbonCursor::addPoint(Canvas &canvas, const math::Vector3 &p, const Ribbon
     break;
   }
   case RIBBON_FACE_CAMERA: {
-    q = screenPoint(canvas, p);
-    math::Vector3 forward =
-        canvas.camera() ? cameraForward(canvas.cameraView()) : math::Vector3(0, 0, -1);
+    q = screenPoint(view, p);
+    math::Vector3 forward = view ? cameraForward(*view) : math::Vector3(0, 0, -1);
     math::Quaternion turn;
     turn.setAxisAngle(forward, (q - lastScreenPoint).angleTo(down));
     left = turn.rotate(side * -0.5f);
@@ -85,34 +80,27 @@ void RibbonCursor::addPoint(Canvas &canvas, const math::Vector3 &p, const Ribbon
     break;
   }
   }
+  uint32_t count = 0;
   if (!started) {
-    emitPair(canvas, lastPoint, left, pass.lineWidthStart, color.a * pass.fade(0.0f), pass);
+    pairs[count++] = pairAt(lastPoint, left, pass.lineWidthStart, pass.fade(0.0f));
     started = true;
   }
   if (pass.texture)
     t += (p - lastPoint).length() * pass.tScale * textureFactor;
-  emitPair(canvas, p, left, pass.width(fraction), color.a * pass.fade(fraction), pass);
+  pairs[count++] = pairAt(p, left, pass.width(fraction), pass.fade(fraction));
   lastPoint = p;
   lastScreenPoint = q;
+  return count;
 }
 
-void RibbonCursor::end(Canvas &canvas) { canvas.vertexRenderer().end(); }
-
 // The pair stays in world units even while the canvas has a projection
-// camera: this canvas sends the camera's view and projection with the
+// camera: the canvas sends the camera's view and projection with the
 // vertices (setCamera loads both stacks), so projecting them here too would
 // put the ribbon through the camera twice. Only the facing of a ribbon turned
 // to the camera uses projected points.
-void RibbonCursor::emitPair(Canvas &canvas, const math::Vector3 &at, const math::Vector3 &left,
-                            float width, float alpha, const RibbonRenderPass &pass) {
-  math::Vector3 l = at + left * width;
-  math::Vector3 r = at - left * width;
-  canvas.setColor(math::Color(color.r, color.g, color.b, alpha));
-  VertexRenderer &vr = canvas.vertexRenderer();
-  vr.texCoord(pass.sLeft, t);
-  vr.vertex(l);
-  vr.texCoord(pass.sRight, t);
-  vr.vertex(r);
+RibbonCursor::Pair RibbonCursor::pairAt(const math::Vector3 &at, const math::Vector3 &left,
+                                        float width, float alpha) const {
+  return Pair{at + left * width, at - left * width, alpha, t};
 }
 
 } // namespace video

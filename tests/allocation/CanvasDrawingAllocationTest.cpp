@@ -71,7 +71,7 @@ TEST(CanvasDrawing, AFrameAfterTheFirstAllocatesNothing) {
     canvas.addToRenderList(&second);
     canvas.renderRenderList();
     canvas.clearRenderList();
-    canvas.drawList().render(canvas);
+    canvas.renderDrawList();
     camera.release(canvas);
     canvas.flush();
   };

@@ -29,7 +29,7 @@ public:
     return true;
   }
   void drawQuadBatch(video::QuadBatch &batch) override { quads += batch.vertexCount() / 4; }
-  void flush() override { quadBatch().flush(*this); }
+  void flush() override { video::Canvas::flush(); }
 };
 
 struct CaptureTest : FrameworkTest {

@@ -174,7 +174,7 @@ TEST_F(OpenGLCanvasTest, FogLightsAndMaterials) {
   video::Material material;
   material.diffuse = math::Color(0.25f, 0.5f, 0.75f, 1.0f);
   material.shininess = 12;
-  material.apply(*canvas);
+  canvas->setMaterial(material);
   GLfloat diffuse[4], shininess = 0;
   glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
   glGetMaterialfv(GL_BACK, GL_SHININESS, &shininess);

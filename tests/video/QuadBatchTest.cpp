@@ -18,7 +18,7 @@ struct CountingCanvas : testing_support::NullCanvas {
     Texture *texture;
   };
   std::vector<Submission> submissions;
-  void flush() override { quadBatch().flush(*this); }
+  void flush() override { video::Canvas::flush(); }
   void drawQuadBatch(video::QuadBatch &batch) override {
     submissions.push_back(
         {batch.vertexCount(), batch.uniformColor(), batch.state().blending, batch.state().texture});
@@ -108,7 +108,7 @@ TEST(QuadBatch, BlendingOfQuads) {
     quad.color(2).a = c.alpha;
     quad.renderPass().blend = c.blend;
     EXPECT_EQ(quad.drawsOpaque(), !c.blending);
-    canvas.drawQuad3D(quad);
+    quad.render(canvas);
     canvas.flush();
     ASSERT_EQ(canvas.submissions.size(), 1u);
     EXPECT_EQ(canvas.submissions[0].blending, c.blending) << c.alpha << " " << c.blend;
@@ -122,7 +122,7 @@ TEST(QuadBatch, QuadCornersAndIndices) {
   math::Rectangle r;
   r.set(0, 0, 4, 2);
   quad.setRectangle(r);
-  canvas.drawQuad3D(quad);
+  quad.render(canvas);
   const video::QuadBatch &batch = canvas.quadBatch();
   ASSERT_EQ(batch.vertexCount(), 4);
   const float *p = batch.positions();

@@ -1,6 +1,6 @@
 #include "support/GLFixture.h"
 
-#include "video/VertexRenderer.h"
+#include "video/OpenGLVertexRenderer.h"
 
 using VertexRendererTest = gltest::CanvasFixture;
 

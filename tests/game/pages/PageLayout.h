@@ -29,8 +29,8 @@
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/ModeButtonAppearance.h"
 #include "tumblix/gui/PlainButton.h"
+#include "video/OpenGLVertexRenderer.h"
 #include "video/QuadBatch.h"
-#include "video/VertexRenderer.h"
 #include "video/Window.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 
 #include "support/PlainRenderState.h"
 #include "video/Canvas.h"
-#include "video/VertexRenderer.h"
+#include "video/OpenGLVertexRenderer.h"
 
 #include <cstdlib>
 

@@ -7,8 +7,8 @@
 #include "mesh/Mesh.h"
 #include "support/NullCanvas.h"
 #include "support/PlainRenderState.h"
+#include "video/OpenGLVertexRenderer.h"
 #include "video/RenderState.h"
-#include "video/VertexRenderer.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,8 +7,8 @@
 // disagree about the GL's state.
 
 #include "support/GLFixture.h"
+#include "video/OpenGLVertexRenderer.h"
 #include "video/TerrainSurface.h"
-#include "video/VertexRenderer.h"
 
 #include <vector>
 

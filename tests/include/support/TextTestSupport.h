@@ -87,14 +87,14 @@ public:
     flush();
     return quads;
   }
-  void flush() override { quadBatch().flush(*this); }
+  void flush() override { video::Canvas::flush(); }
 };
 
 // Records both the quads and the lines.
 class TextCanvas : public RecordingCanvas {
 public:
   void drawQuadBatch(video::QuadBatch &batch) override { recorder.drawQuadBatch(batch); }
-  void flush() override { quadBatch().flush(*this); }
+  void flush() override { video::Canvas::flush(); }
   const std::vector<RecordedQuad> &drawnQuads() {
     flush();
     return recorder.quads;

@@ -34,7 +34,7 @@ public:
     for (uint32_t v = 0; v < batch.vertexCount(); ++v)
       top = std::max(top, batch.positions()[3 * v + 2]);
   }
-  void flush() override { quadBatch().flush(*this); }
+  void flush() override { video::Canvas::flush(); }
 };
 
 class GateTest : public BlockWorld {
