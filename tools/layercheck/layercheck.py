@@ -72,9 +72,8 @@ TEST_ROOT = "tests/include"
 TOOL_LIBRARIES = ("texpack", "soundpack", "fontmake", "skeletonc", "levelwriter", "terraingen")
 # The game tree whose modules the cycle check reads.
 CYCLE_TREE = "game/tumblix"
-# The trees whose folders are held to LARGEST_CYCLE modules in a cycle; add
-# "source" once the engine's folders are cut to it.
-LARGE_CYCLE_TREES = ("game/tumblix",)
+# The trees whose folders are held to LARGEST_CYCLE modules in a cycle.
+LARGE_CYCLE_TREES = ("game/tumblix", "source")
 # The most modules an include cycle inside one folder may join.
 LARGEST_CYCLE = 4
 # Suffixes of sources the build's globs and this check would pass over.

@@ -218,9 +218,8 @@ class LargeCycles(ScratchTree):
         self.assertNotIn("more than 4", out)
 
 
-    def test_the_limit_holds_in_the_trees_it_is_given(self):
-        # Five modules in a cycle in a folder of the engine: passed over
-        # until the engine's tree is held to the limit.
+    def test_the_limit_holds_in_the_engines_folders(self):
+        # Five modules in a cycle in a folder of the engine, then four.
         names = ["A", "B", "C", "D"]
         self.write("source/particle/Hub.h", "#pragma once\n")
         self.write("source/particle/Hub.cpp", '#include "Hub.h"\n'
@@ -228,12 +227,11 @@ class LargeCycles(ScratchTree):
         for name in names:
             self.write(f"source/particle/{name}.h", "#pragma once\n")
             self.write(f"source/particle/{name}.cpp", f'#include "{name}.h"\n#include "Hub.h"\n')
-        self.assertQuiet()
-        self.assertEqual(run(self.root, "--large-cycles-in", "source"),
+        self.assertEqual(run(self.root),
                          (1, "source/particle/Hub.h:1: include cycle of 5 modules in particle "
                           "(more than 4), 4 of them including Hub.h: A, B, C, D, Hub\n"))
         self.write("source/particle/D.cpp", '#include "D.h"\n')
-        self.assertEqual(run(self.root, "--large-cycles-in", "source"), (0, ""))
+        self.assertQuiet()
 
 
 class FolderCycles(ScratchTree):
