@@ -1,6 +1,7 @@
 #include "support/SceneTestSupport.h"
 
 #include "framework/CorvaneDatabase.h"
+#include "gui/LoadWidget.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/Scene.h"
@@ -221,6 +222,13 @@ TEST_F(Worlds, ASceneWidgetRefusesAViewportOrCameraThatShowsNothing) {
     EXPECT_EQ(view.camera().clipNear(), 1.0f);
     EXPECT_EQ(view.camera().transform().angle(), 0.0f);
   }
+  // Loaded through the widget reader, as a page loads it, the name is said once.
+  GUI::Scene view;
+  testing::internal::CaptureStderr();
+  GUI::loadWidget(view, dictionaryOf(L"(name: view: viewport: [0 0])"), L"scene");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("scene view: \"viewport\" is not four numbers"), std::string::npos) << err;
+  EXPECT_EQ(err.find("scene view: scene view"), std::string::npos) << err;
 }
 
 TEST_F(Worlds, RemovingOrClearingTheCurrentWorldUnselectsIt) {

@@ -10,6 +10,7 @@
 #include "Generator.h"
 #include "LevelText.h"
 #include "LevelWriter.h"
+#include "TextLines.h"
 
 #include "file/BufferBinary.h"
 #include "support/FakeWindow.h"
@@ -17,9 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,26 +35,9 @@ const char *const kWrong[] = {"hostile",  "1000000000000000000000000000000",
                               ""};
 
 std::string readFile(const std::filesystem::path &path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> wordsOf(const std::string &line) {
-  std::vector<std::string> words;
-  std::istringstream in(line.substr(0, line.find('#')));
-  for (std::string word; in >> word;)
-    words.push_back(word);
-  return words;
+  std::string text;
+  EXPECT_TRUE(readTextFile(path.string(), text)) << path;
+  return text;
 }
 
 std::string joined(const std::vector<std::string> &lines) {
@@ -119,7 +101,7 @@ TEST(LevelSources, EveryArgumentGivenAWrongWordIsRefusedWithItsLineOrBuilt) {
     const std::string name = entry.path().filename().string();
     if (name == "generator.txt")
       continue;
-    const std::vector<std::string> lines = linesOf(readFile(entry.path()));
+    const std::vector<std::string> lines = splitLines(readFile(entry.path()));
     for (size_t at : settingLines(lines))
       for (const std::string &line : variants(wordsOf(lines[at]))) {
         std::vector<std::string> changed = lines;
@@ -147,7 +129,7 @@ TEST(LevelSources, EveryArgumentGivenAWrongWordIsRefusedWithItsLineOrBuilt) {
 
 TEST(LevelSources, EveryGeneratorSettingGivenAWrongWordIsRefusedWithItsLine) {
   const std::filesystem::path path = std::string(CORVANE_SOURCE_DIR) + "/data/levels/generator.txt";
-  const std::vector<std::string> lines = linesOf(readFile(path));
+  const std::vector<std::string> lines = splitLines(readFile(path));
   int cases = 0;
   for (size_t at : settingLines(lines))
     for (const std::string &line : variants(wordsOf(lines[at]))) {
