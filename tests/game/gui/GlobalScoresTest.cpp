@@ -381,6 +381,9 @@ TEST_F(GlobalScoresTest, ALevelChangeStopsTheRunningRecordsRequest) {
   // Every answer a byte a tenth of a second: the requests keep running.
   ScoreServerProcess slow("dripSlow", Seeded);
   use(slow.port());
+  // No frame looks the address up here, so each request waits for it until
+  // its time-out: a long one keeps them running however slow the machine.
+  Server::setTimeoutMs(600000);
   GlobalScores &scores = panel();
   scores.update(GlobalScores::LEVEL_FAR, 0, 1);
   const LevelRecordsThread *first = scores.levelRecords();
