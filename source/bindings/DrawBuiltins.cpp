@@ -1,9 +1,9 @@
 // Drawing builtins: scripts draw at once with the global canvas, mostly from
 // a draw area's "onDraw" code, with a pen dictionary that holds the place,
 // the colour and the line width. A pen that lacks a key it needs, or holds
-// it as another type, fails the call naming the key: nothing is drawn and
-// the pen stays as it was. So does a place, size, width or angle that is not
-// a finite number.
+// it as another type, fails the call naming the key (a warning says it under
+// the builtin's name too): nothing is drawn and the pen stays as it was. So
+// does a place, size, width or angle that is not a finite number.
 
 #include "billboard/Billboard2D.h"
 #include "bindings/BindingRows.h"
