@@ -10,6 +10,7 @@
 #include "billboard/Billboard3D.h"
 #include "bindings/BindingDatabases.h"
 #include "bindings/BindingRows.h"
+#include "bindings/NumberArguments.h"
 #include "bindings/WorldAccess.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/Framework.h"
@@ -55,8 +56,10 @@ void builtin_readDict(Interpreter *interpreter, int *error) {
   Token dict;
   if (!quip::popArgument(interpreter, error, __func__, L"dict", quip::TYPE_DICTIONARY, dict))
     return;
-  if (GUI::Widget *widget = popWidget(interpreter, error, __func__))
+  if (GUI::Widget *widget = popWidget(interpreter, error, __func__)) {
+    CallScope call(__func__);
     GUI::loadWidget(*widget, dict.dictionary());
+  }
 }
 
 void builtin_writeDict(Interpreter *interpreter, int *error) {
@@ -89,6 +92,7 @@ void builtin_objectReadDict(Interpreter *interpreter, int *error) {
   CorvaneDatabase *database = nullptr;
   WorldAccess *worlds = worldsOf(interpreter, error, __func__, database);
   String failure;
+  CallScope call(__func__);
   if (worlds && !worlds->readObject(*database, name.symbol(), dict.dictionary(), failure))
     quip::builtinError(interpreter, error, __func__, failure);
 }
@@ -128,8 +132,10 @@ void builtin_prototypeRead(Interpreter *interpreter, int *error) {
   if (!quip::popArgument(interpreter, error, __func__, L"dict", quip::TYPE_DICTIONARY, dict))
     return;
   CorvaneDatabase *database = nullptr;
-  if (Billboard2D *prototype = popPrototype(interpreter, error, __func__, database))
+  if (Billboard2D *prototype = popPrototype(interpreter, error, __func__, database)) {
+    CallScope call(__func__);
     prototype->read(database, dict.dictionary());
+  }
 }
 
 void writePrototype(Interpreter *interpreter, int *error, const char *function) {
@@ -160,8 +166,10 @@ void builtin_defineBillboard(Interpreter *interpreter, int *error) {
     return;
   if (!quip::popArgument(interpreter, error, __func__, L"dbName", quip::TYPE_SYMBOL, dbName))
     return;
-  if (CorvaneDatabase *database = namedDatabase(interpreter, error, __func__, dbName.symbol()))
+  if (CorvaneDatabase *database = namedDatabase(interpreter, error, __func__, dbName.symbol())) {
+    CallScope call(__func__);
     database->billboard2DManager().define(name.symbol(), dict.dictionary());
+  }
 }
 
 // dbName, dictionary, flipStr: a billboard of the kind with default
@@ -181,7 +189,10 @@ void flipBillboard(Interpreter *interpreter, int *error, const char *function) {
   if (!database)
     return;
   Kind billboard;
-  billboard.read(database, dictionary.dictionary());
+  {
+    CallScope call(function);
+    billboard.read(database, dictionary.dictionary());
+  }
   billboard.flip(Billboard::parseFlip(flipStr.string()));
   quip::Dictionary written;
   billboard.write(written);
@@ -204,6 +215,7 @@ void builtin_frameworkRead(Interpreter *interpreter, int *error) {
     quip::builtinError(interpreter, error, __func__, L"no framework");
     return;
   }
+  CallScope call(__func__);
   Framework::instance()->readOptions(config.dictionary());
 }
 
@@ -216,6 +228,7 @@ void builtin_gameEngineRead(Interpreter *interpreter, int *error) {
     quip::builtinError(interpreter, error, __func__, L"no game engine is current");
     return;
   }
+  CallScope call(__func__);
   engine->readOptions(config.dictionary());
 }
 

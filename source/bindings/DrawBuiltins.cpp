@@ -1,20 +1,24 @@
 // Drawing builtins: scripts draw at once with the global canvas, mostly from
 // a draw area's "onDraw" code, with a pen dictionary that holds the place,
 // the colour and the line width. A pen that lacks a key it needs, or holds
-// it as another type, fails the call naming the key: nothing is drawn and
-// the pen stays as it was. So does a place, size, width or angle that is not
-// a finite number.
+// it as another type, fails the call naming the key (a warning says it under
+// the builtin's name too): nothing is drawn and the pen stays as it was. So
+// does a place, size, width or angle that is not a finite number.
 
 #include "billboard/Billboard2D.h"
 #include "bindings/BindingRows.h"
 #include "bindings/NumberArguments.h"
+#include "error/Report.h"
 #include "file/Database.h"
 #include "math/Color.h"
 #include "math/Vector2.h"
 #include "quip/Builtin.h"
 #include "quip/Dictionary.h"
+#include "quip/ReadContext.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
+
+#include <cmath>
 
 namespace bindings {
 
@@ -32,20 +36,48 @@ struct Pen {
 
 enum PenKeys { PLACE = 0, COLOR = 1, LINE_WIDTH = 2 };
 
+// A pen's fault fails the call (said to a verbose program) and is also said
+// as a warning under the builtin's name, so that a quiet program names the
+// key too. A pen drawn every frame says one fault once, not every frame.
+void sayPen(const char *function, const String &text) {
+  constexpr int kRemembered = 16;
+  thread_local String said[kRemembered];
+  thread_local int next = 0;
+  CallScope call(function);
+  const String line = quip::ReadContext::owner() + L": " + text;
+  for (const String &before : said)
+    if (before == line)
+      return;
+  said[next] = line;
+  next = (next + 1) % kRemembered;
+  framework::reportWarning(__FILE__, __LINE__, function, line);
+}
+
+bool penFault(Interpreter *interpreter, int *error, const char *function, const String &text,
+              const Token *value) {
+  quip::builtinError(interpreter, error, function, text);
+  sayPen(function, (value ? text + L": " + value->toReportString() : text) + L"; nothing drawn");
+  return false;
+}
+
 bool penNumber(Interpreter *interpreter, int *error, const char *function,
                const quip::Dictionary &pen, Symbol key, float &out) {
   // The builtin says a missing or mistyped key in its own error.
   const Token *value = pen.lookup(key);
+  const String name = String(L"\"") + quip::shownName(key.text()) + L"\"";
   if (value && value->isNumber()) {
-    if (!finiteOrReport(interpreter, error, function, key.text(), value->number()))
+    if (!finiteOrReport(interpreter, error, function, key.text(), value->number())) {
+      sayPen(function, String(L"the pen's ") + name + L" is not a finite number: " +
+                           value->toReportString() + L"; nothing drawn");
       return false;
+    }
     out = value->number();
     return true;
   }
-  quip::builtinError(interpreter, error, function,
-                     value ? String(L"the pen's \"") + key.text() + L"\" is not a number"
-                           : String(L"the pen has no \"") + key.text() + L"\"");
-  return false;
+  return penFault(interpreter, error, function,
+                  value ? String(L"the pen's ") + name + L" is not a number"
+                        : String(L"the pen has no ") + name,
+                  value);
 }
 
 // The place always; the colour and the line width when asked for.
@@ -57,13 +89,18 @@ bool readPen(Interpreter *interpreter, int *error, const char *function,
   if (keys & COLOR) {
     const Token *value = dictionary.lookup(SYM(L"color"));
     math::Color color = math::Color::white;
-    if (!value || !color.fromToken(*value)) {
-      quip::builtinError(interpreter, error, function,
-                         value ? L"the pen's \"color\" is not an array of four numbers"
-                               : L"the pen has no \"color\"");
-      return false;
-    }
+    // A channel that is not finite would reach the canvas's vertex colours.
+    if (!value || !color.fromToken(*value) || !std::isfinite(color.r) || !std::isfinite(color.g) ||
+        !std::isfinite(color.b) || !std::isfinite(color.a))
+      return penFault(interpreter, error, function,
+                      value ? L"the pen's \"color\" is not an array of four numbers"
+                            : L"the pen has no \"color\"",
+                      value);
     pen.color = color;
+    if (value->array().count() > 4)
+      sayPen(function, String(L"the pen's \"color\" holds ") +
+                           String::toString(value->array().count()) +
+                           L" values, not four; the first four are read");
   }
   if (keys & LINE_WIDTH)
     return penNumber(interpreter, error, function, dictionary, SYM(L"lineWidth"), pen.lineWidth);

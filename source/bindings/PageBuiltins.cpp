@@ -166,8 +166,10 @@ void builtin_readDictPathed(Interpreter *interpreter, int *error) {
     return;
   if (!quip::popArgument(interpreter, error, __func__, L"path", quip::TYPE_ARRAY, path))
     return;
-  if (GUI::Widget *widget = pathedWidget(interpreter, error, __func__, path.array()))
+  if (GUI::Widget *widget = pathedWidget(interpreter, error, __func__, path.array())) {
+    CallScope call(__func__);
     GUI::loadWidget(*widget, dict.dictionary());
+  }
 }
 
 // A name no layer has means the first layer; with no layer at all the call fails.

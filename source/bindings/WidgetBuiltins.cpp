@@ -4,6 +4,7 @@
 // automatic name, which scripts then place in other widgets' "children".
 
 #include "bindings/BindingRows.h"
+#include "bindings/NumberArguments.h"
 #include "gui/AnimatedContainer.h"
 #include "gui/Border.h"
 #include "gui/Box.h"
@@ -145,7 +146,10 @@ void configurePanel(Interpreter *interpreter, int *error, const char *message, i
   if (!quip::popArgument(interpreter, error, message, L"args", quip::TYPE_DICTIONARY, args))
     return;
   GUI::ConfigurePanel panel;
-  GUI::buildConfigureWidget(panel, args.dictionary(), count);
+  {
+    CallScope call(message);
+    GUI::buildConfigureWidget(panel, args.dictionary(), count);
+  }
   pushRegistered(interpreter, panel.container);
 }
 

@@ -4,6 +4,7 @@
 #include "file/Database.h"
 #include "gui/DatabaseKey.h"
 #include "gui/DictionaryRead.h"
+#include "gui/LoadWidget.h"
 #include "gui/Page.h"
 #include "gui/SceneWorld.h"
 #include "input/InputEvent.h"
@@ -81,6 +82,8 @@ bool Scene::handleEvent(const framework::InputEvent &event) {
 }
 
 void Scene::load(const quip::Dictionary &d) {
+  // Loaded directly, as a program may, its warnings still name it.
+  OwnWidgetScope scope(*this, d, L"scene");
   Widget::load(d);
   if (d.lookup(SYM(L"database")))
     m_database = databaseOf(d);

@@ -76,10 +76,26 @@ String widgetScopeName(const Widget &widget, const quip::Dictionary &d, const wc
   return text;
 }
 
+namespace {
+// The widget loadWidget is loading, inside the scope it opened.
+thread_local const Widget *t_scoped = nullptr;
+} // namespace
+
 void loadWidget(Widget &widget, const quip::Dictionary &d, const wchar_t *kind) {
   const String name = widgetScopeName(widget, d, kind);
   quip::ReadContext reading(name);
+  const Widget *outer = t_scoped;
+  t_scoped = &widget;
   widget.load(d);
+  t_scoped = outer;
+}
+
+OwnWidgetScope::OwnWidgetScope(const Widget &widget, const quip::Dictionary &d,
+                               const wchar_t *kind) {
+  if (t_scoped == &widget)
+    return;
+  m_name = widgetScopeName(widget, d, kind);
+  m_scope.emplace(m_name);
 }
 
 void Widget::load(const quip::Dictionary &d) {

@@ -6,6 +6,8 @@
 #include "quipbuiltins/ScriptControlBuiltins.h"
 
 #include "file/Database.h"
+#include "quip/Array.h"
+#include "quip/Dictionary.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
 #include "quipbuiltins/CallerManager.h"
@@ -62,7 +64,17 @@ void builtin_select(Interpreter *interpreter, int *error) {
     return;
   if (!popArgument(interpreter, error, __func__, L"handlers", TYPE_DICTIONARY, handlers))
     return;
-  interpreter->waitForMessages(timeout.number(), handlers.dictionary());
+  // Only a procedure runs as a handler: one of another type would never
+  // run, so it is said now, under the message it was meant for.
+  const Dictionary &table = handlers.dictionary();
+  const Array names = table.keys();
+  for (uint32_t i = 0; i < names.count(); ++i) {
+    const Symbol name = names[i].symbol();
+    const Token *handler = table.lookup(name);
+    if (handler && !handler->isArray())
+      reportWrongType(name, *handler, TYPE_ARRAY);
+  }
+  interpreter->waitForMessages(timeout.number(), table);
 }
 
 void builtin_sendMessage(Interpreter *interpreter, int *error) {

@@ -2,8 +2,10 @@
 // value: the key is said under the builtin's name whether or not the program
 // is verbose (a failed call is reported only to a verbose one), and nothing
 // is read through another type's accessor. Before, "drawBillboard" with
-// "texture: 5" ended the program, and a drop's setting of another
-// type or shape was dropped without a word.
+// "texture: 5" ended the program, a drop's setting of another type or shape
+// was dropped without a word, a pen's wrong key was said only to a verbose
+// program, and the builtins that hand a dictionary to an object's reader did
+// not name themselves.
 
 #include "bindings/Bindings.h"
 #include "framework/GameEngine.h"
@@ -40,6 +42,8 @@ const std::vector<WrongText> kForNumbers = {kString, kDictionary, kShort, kNaN,
 const std::vector<WrongText> kForName = {kString, kDictionary, kShort, kNaN, kNumber};
 const std::vector<WrongText> kForTruth = {kString, kDictionary, kShort, kNumber, kSymbol};
 const std::vector<WrongText> kForText = {kNumber, kDictionary, kShort, kSymbol};
+const std::vector<WrongText> kForDictionary = {kString, kShort, kNaN, kNumber, kSymbol};
+const std::vector<WrongText> kForCode = {kString, kDictionary, kNaN, kNumber, kSymbol};
 
 struct KeyCall {
   // The call with "@" where the key and its value go.
@@ -153,14 +157,56 @@ TEST_F(ArgumentKeys, DropAndEffectSettingsAreSaidKeyByKey) {
 }
 
 TEST_F(ArgumentKeys, PrototypeAndSoundSettingsAreSaidKeyByKey) {
-  sweep(
-      {{L"framework: made: (@) defineBillboard", nullptr, L"texture", &kForName},
-       {L"framework: made: (texture: solid: @) defineBillboard", nullptr, L"subRect", &kForNumbers},
-       {L"framework: solid: (@) prototypeRead", nullptr, L"flip", &kForText},
-       {L"framework: (texture: solid: @) \"h\" flipBillboard2D", nullptr, L"initialColor",
-        &kForNumbers},
-       {L"framework: (texture: solid: @) \"h\" flipBillboard3D", nullptr, L"alignment", &kForName},
-       {L"tone: (@) playV", "playV", L"loop", &kForTruth},
-       {L"tone: (@) playV", "playV", L"volume", &kForNumber},
-       {L"tone: (@) queueV", "queueV", L"pan", &kForNumber}});
+  sweep({{L"framework: made: (@) defineBillboard", "defineBillboard", L"texture", &kForName},
+         {L"framework: made: (texture: solid: @) defineBillboard", "defineBillboard", L"subRect",
+          &kForNumbers},
+         {L"framework: solid: (@) prototypeRead", "prototypeRead", L"flip", &kForText},
+         {L"framework: (texture: solid: @) \"h\" flipBillboard2D", "flipBillboard2D",
+          L"initialColor", &kForNumbers},
+         {L"framework: (texture: solid: @) \"h\" flipBillboard3D", "flipBillboard3D", L"alignment",
+          &kForName},
+         {L"tone: (@) playV", "playV", L"loop", &kForTruth},
+         {L"tone: (@) playV", "playV", L"volume", &kForNumber},
+         {L"tone: (@) queueV", "queueV", L"pan", &kForNumber}});
+}
+
+// A pen drawn from a draw area's code: each key's fault fails the call and is
+// said under the builtin's name (once while it repeats, not every frame).
+TEST_F(ArgumentKeys, APenIsSaidKeyByKey) {
+  const wchar_t *fill = L"1 2 (@ x: 0 y: 0 color: [1 1 1 1]) fillRect";
+  const wchar_t *stroke = L"1 2 (@ x: 0 y: 0 color: [1 1 1 1] lineWidth: 1) strokeRect";
+  const wchar_t *line = L"5 6 (@ x: 0 y: 0 color: [1 1 1 1] lineWidth: 1) lineto";
+  const wchar_t *step = L"5 6 (@ x: 0 y: 0 color: [1 1 1 1] lineWidth: 1) rlineto";
+  sweep({{fill, "fillRect", L"x", &kForNumber},
+         {fill, "fillRect", L"y", &kForNumber},
+         {fill, "fillRect", L"color", &kForNumbers},
+         {stroke, "strokeRect", L"lineWidth", &kForNumber},
+         {line, "lineto", L"color", &kForNumbers},
+         {step, "rlineto", L"x", &kForNumber},
+         {L"(texture: solid:) (@ x: 0 y: 0) drawBillboard", "drawBillboard", L"y", &kForNumber}});
+  // A colour of more than four numbers draws with the first four, and says so.
+  const size_t drawn = canvas.drawn.size();
+  std::string text = said(L"1 2 (x: 0 y: 0 color: [1 1 1 1 9]) fillRect");
+  EXPECT_NE(text.find("fillRect: the pen's \"color\" holds 5 values"), std::string::npos) << text;
+  EXPECT_EQ(canvas.drawn.size(), drawn + 1);
+  // A missing key is said too, and a fault that repeats is said once.
+  text = said(L"1 2 (y: 0 color: [1 1 1 1]) fillRect 1 2 (y: 0 color: [1 1 1 1]) fillRect");
+  const std::string missing = "fillRect: the pen has no \"x\"; nothing drawn";
+  ASSERT_NE(text.find(missing), std::string::npos) << text;
+  EXPECT_EQ(text.find(missing, text.find(missing) + 1), std::string::npos) << text;
+}
+
+// The panels that edit a value and the widget and options readers reached
+// through a builtin say a key under the builtin's name; a message handler
+// that cannot run is said when the wait starts.
+TEST_F(ArgumentKeys, PanelsOptionsAndHandlersAreSaidKeyByKey) {
+  const wchar_t *panel = L"(@ name: n: text: \"t\") configureNumber";
+  sweep({{panel, "configureNumber", L"min", &kForNumber},
+         {panel, "configureNumber", L"scale", &kForNumber},
+         {L"(@ name: n:) configureVector2D", "configureVector2D", L"position", &kForNumbers},
+         {L"(@ name: n:) configureVector3D", "configureVector3D", L"editable", &kForTruth},
+         {L"(@ name: n:) configureNumber", "configureNumber", L"do", &kForCode},
+         {L"(@) frameworkRead", "frameworkRead", L"videoCapture", &kForDictionary},
+         {L"(@) frameworkRead", "frameworkRead", L"layers", &kForDictionary},
+         {L"(@) 0 select", nullptr, L"tick", &kForCode}});
 }

@@ -1,6 +1,7 @@
 #include "support/SceneTestSupport.h"
 
 #include "framework/CorvaneDatabase.h"
+#include "gui/LoadWidget.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/Scene.h"
@@ -178,7 +179,9 @@ TEST_F(Worlds, AChildOfAnUnknownClassIsWarnedAboutAndItsSistersAreMade) {
 }
 
 // A scene widget's viewport and camera that would draw a black window are
-// refused with a warning naming the key; what it had stays.
+// refused with a warning naming the widget and the key; what it had stays.
+// Loaded directly, not through the page factory, the widget still names
+// itself (it once said only the key).
 TEST_F(Worlds, ASceneWidgetRefusesAViewportOrCameraThatShowsNothing) {
   struct Case {
     const wchar_t *source;
@@ -186,19 +189,21 @@ TEST_F(Worlds, ASceneWidgetRefusesAViewportOrCameraThatShowsNothing) {
   };
   const Case cases[] = {
       {L"(name: view: viewport: [0 0 0 / 320 480])",
-       "\"viewport\" holds a number that is not finite"},
+       "scene view: \"viewport\" holds a number that is not finite"},
       {L"(name: view: viewport: [0 0 -320 480])",
-       "\"viewport\" of -320 by 480 is not above 0 by 0; not read"},
-      {L"(name: view: viewport: [0 0 320 0])", "\"viewport\" of 320 by 0 is not above 0 by 0"},
+       "scene view: \"viewport\" of -320 by 480 is not above 0 by 0; not read"},
+      {L"(name: view: viewport: [0 0 320 0])",
+       "scene view: \"viewport\" of 320 by 0 is not above 0 by 0"},
       {L"(name: view: camera: (fovY: 0 0 /))",
-       "camera: \"fovY\" holds a number that is not finite"},
-      {L"(name: view: camera: (clipNear: -1))", "camera: a \"clipNear\" of -1 is not above 0"},
+       "scene view: camera: \"fovY\" holds a number that is not finite"},
+      {L"(name: view: camera: (clipNear: -1))",
+       "scene view: camera: a \"clipNear\" of -1 is not above 0"},
       {L"(camera: (transform: (angle: 1 0 /)))",
-       "camera: transform: \"angle\" holds a number that is not finite"},
+       "scene: camera: transform: \"angle\" holds a number that is not finite"},
       {L"(name: view: viewport: [0 0])",
-       "\"viewport\" is not four numbers (x, y, width, height): [0 0]; not read"},
-      {L"(name: view: viewport: wide:)", "viewport: 'wide'."},
-      {L"(name: view: camera: 5)", "camera: 5."},
+       "scene view: \"viewport\" is not four numbers (x, y, width, height): [0 0]; not read"},
+      {L"(name: view: viewport: wide:)", "scene view: viewport: 'wide'."},
+      {L"(name: view: camera: 5)", "scene view: camera: 5."},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.warning);
@@ -217,6 +222,13 @@ TEST_F(Worlds, ASceneWidgetRefusesAViewportOrCameraThatShowsNothing) {
     EXPECT_EQ(view.camera().clipNear(), 1.0f);
     EXPECT_EQ(view.camera().transform().angle(), 0.0f);
   }
+  // Loaded through the widget reader, as a page loads it, the name is said once.
+  GUI::Scene view;
+  testing::internal::CaptureStderr();
+  GUI::loadWidget(view, dictionaryOf(L"(name: view: viewport: [0 0])"), L"scene");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("scene view: \"viewport\" is not four numbers"), std::string::npos) << err;
+  EXPECT_EQ(err.find("scene view: scene view"), std::string::npos) << err;
 }
 
 TEST_F(Worlds, RemovingOrClearingTheCurrentWorldUnselectsIt) {

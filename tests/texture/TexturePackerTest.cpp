@@ -93,3 +93,55 @@ TEST_F(Packer, ABadScriptLeavesTheOldFile) {
   }
   EXPECT_EQ(folder.read("ship/mediaPalm/textures.dat"), before);
 }
+
+// Each key of an entry given each wrong value: the pack is refused naming the
+// file, the texture and the key, and the old file stays. Before, a wrong type
+// was taken as the default without a word, a colour channel or size of 1e30
+// was converted out of range, and a size of a billion pixels was allocated.
+TEST_F(Packer, AKeyOfAnotherTypeOrOutOfRangeIsRefusedNamingIt) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(texpack::packTextures(projectScript, output()));
+  testing::internal::GetCapturedStderr();
+  const std::string before = folder.read("ship/mediaPalm/textures.dat");
+  const char *const wrongNumbers[] = {
+      "\"hostile\"", "(hostile: 1)", "[1]", "0 0 /", "1 0 /", "1000000000000000000000000000000",
+      "-1000000",    "hostile:",     "0.5"};
+  const char *const wrongColors[] = {
+      "\"hostile\"", "(hostile: 1)",        "[1]",        "5",          "hostile:",
+      "[0 0 0 / 0]", "[1000000000000 0 0]", "[-1 0 0 0]", "[1 2 3 4 5]"};
+  const char *const wrongTruths[] = {"\"hostile\"", "(hostile: 1)", "[1]", "5", "hostile:"};
+  const char *const wrongNames[] = {"5", "(hostile: 1)", "[1]", "0 0 /"};
+  const char *const wrongOptions[] = {"\"hostile\"", "[1]", "5", "hostile:"};
+  struct Key {
+    const char *key;
+    const char *const *wrong;
+    size_t count;
+  };
+  const Key keys[] = {{"size", wrongNumbers, std::size(wrongNumbers)},
+                      {"cell", wrongNumbers, std::size(wrongNumbers) - 1},
+                      {"body", wrongNumbers, std::size(wrongNumbers) - 1},
+                      {"frames", wrongNumbers, std::size(wrongNumbers)},
+                      {"color", wrongColors, std::size(wrongColors)},
+                      {"color2", wrongColors, std::size(wrongColors)},
+                      {"mipmap", wrongTruths, std::size(wrongTruths)},
+                      {"wrap", wrongTruths, std::size(wrongTruths)},
+                      {"options", wrongOptions, std::size(wrongOptions)},
+                      {"image", wrongNames, std::size(wrongNames)},
+                      {"base", wrongNames, std::size(wrongNames)},
+                      {"name", wrongNames, std::size(wrongNames)}};
+  for (const Key &key : keys)
+    for (size_t i = 0; i < key.count; ++i) {
+      // The key first: a dictionary that names a key twice keeps the first.
+      const std::string script = std::string("[ (") + key.key + ": " + key.wrong[i] +
+                                 " name: \"x\" image: solid: size: 16 frames: 2) ]";
+      folder.write("bad.!", script);
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(texpack::packTextures(String::fromUtf8(folder.path("bad.!").c_str()), output()))
+          << script;
+      const std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_NE(err.find("bad.!: "), std::string::npos) << script << "\n" << err;
+      EXPECT_NE(err.find(std::string("\"") + key.key + "\""), std::string::npos) << script << "\n"
+                                                                                 << err;
+    }
+  EXPECT_EQ(folder.read("ship/mediaPalm/textures.dat"), before);
+}

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 namespace levelwriter {
 
@@ -501,19 +502,46 @@ void placeCoins(Random &random, float count, LevelPlan &plan) {
   }
 }
 
-bool readRange(const std::vector<std::string> &words, Range &range) {
-  return words.size() == 3 && toFloat(words[1], range.first) && toFloat(words[2], range.last);
+// What each range may hold: a larger room, count or share would make a
+// level no device plays (or allocate the size of the number written), and an
+// infinity none at all.
+struct RangeSetting {
+  Range *range;
+  float low, high;
+};
+
+bool readRange(const std::vector<std::string> &words, const RangeSetting &setting) {
+  Range read;
+  if (words.size() != 3 || !toFloat(words[1], read.first) || !toFloat(words[2], read.last))
+    return false;
+  for (float v : {read.first, read.last})
+    if (!(v >= setting.low && v <= setting.high))
+      return false;
+  *setting.range = read;
+  return true;
+}
+
+std::string numberText(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
 } // namespace
 
 bool readGeneratorSettings(const std::string &text, GeneratorSettings &settings,
                            std::string &error) {
-  const std::map<std::string, Range *> ranges = {
-      {"columns", &settings.columns}, {"rows", &settings.rows},
-      {"colours", &settings.colours}, {"fill", &settings.fill},
-      {"islands", &settings.islands}, {"obstacles", &settings.obstacles},
-      {"bonus", &settings.bonus},     {"coins", &settings.coins}};
+  const std::map<std::string, RangeSetting> ranges = {
+      {"columns", {&settings.columns, 3.0f, 255.0f}},
+      {"rows", {&settings.rows, 3.0f, 255.0f}},
+      {"colours", {&settings.colours, 1.0f, float(COLOR_COUNT)}},
+      {"fill", {&settings.fill, 0.0f, 1.0f}},
+      {"islands", {&settings.islands, 0.0f, 1000.0f}},
+      {"obstacles", {&settings.obstacles, 0.0f, 1.0f}},
+      {"bonus", {&settings.bonus, 0.0f, 1000.0f}},
+      {"coins", {&settings.coins, 0.0f, 1000.0f}}};
+  // Seconds, and seconds a block.
+  const float maxPar = 3600.0f;
   const std::vector<std::string> lines = splitLines(text);
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::vector<std::string> words = wordsOf(lines[n]);
@@ -522,18 +550,26 @@ bool readGeneratorSettings(const std::string &text, GeneratorSettings &settings,
     bool ok;
     const auto range = ranges.find(words[0]);
     if (range != ranges.end()) {
-      ok = readRange(words, *range->second);
+      ok = readRange(words, range->second);
     } else if (words[0] == "seed") {
       int32_t seed = 0;
       ok = words.size() == 2 && toInt(words[1], seed) && seed >= 0;
       settings.seed = uint32_t(seed);
     } else if (words[0] == "par") {
-      ok = words.size() == 3 && toFloat(words[1], settings.parBase) &&
-           toFloat(words[2], settings.parPerBlock);
+      float base = 0.0f, perBlock = 0.0f;
+      ok = words.size() == 3 && toFloat(words[1], base) && toFloat(words[2], perBlock) &&
+           base >= 0.0f && base <= maxPar && perBlock >= 0.0f && perBlock <= maxPar;
+      if (ok) {
+        settings.parBase = base;
+        settings.parPerBlock = perBlock;
+      }
     } else if (words[0] == "row") {
       int32_t group = 0;
       ok = words.size() >= 3 && toInt(words[1], group) && group >= 0;
-      std::vector<std::string> kinds(words.begin() + 2, words.end());
+      // A line of fewer words holds no kinds (and no range past its end).
+      std::vector<std::string> kinds;
+      if (ok)
+        kinds.assign(words.begin() + 2, words.end());
       for (const std::string &kind : kinds)
         if (ok && !isLevelKind(kind)) {
           error = "line " + std::to_string(n + 1) + ": unknown kind '" + kind + "'";
@@ -550,10 +586,13 @@ bool readGeneratorSettings(const std::string &text, GeneratorSettings &settings,
       return false;
     }
     if (!ok) {
-      const char *takes = words[0] == "seed"   ? "one whole number"
+      std::string takes = words[0] == "seed"   ? "one whole number"
                           : words[0] == "look" ? "two texture names"
                           : words[0] == "row"  ? "a group number and kinds"
+                          : words[0] == "par"  ? "two numbers from 0 to " + numberText(maxPar)
                                                : "two numbers";
+      if (range != ranges.end())
+        takes += " from " + numberText(range->second.low) + " to " + numberText(range->second.high);
       error = "line " + std::to_string(n + 1) + ": '" + words[0] + "' takes " + takes;
       return false;
     }

@@ -41,7 +41,13 @@ const PixelBuffer *ListedImages::image(Symbol name, String &reason) {
       if (!listed || !listed->isString() || Symbol::intern(listed->string()) != name)
         continue;
       auto made = std::make_unique<PixelBuffer>();
-      if (!makeImage(recipeOf(entry), *made)) {
+      ImageRecipe recipe;
+      String why;
+      if (!recipeOf(entry, recipe, why)) {
+        reason = m_path + L": the texture " + name.toString() + L": " + why;
+        return nullptr;
+      }
+      if (!makeImage(recipe, *made)) {
         reason =
             m_path + L": the texture " + name.toString() + L" has no image this packer can make";
         return nullptr;

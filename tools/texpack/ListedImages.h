@@ -16,8 +16,11 @@
 
 namespace texpack {
 
-// The recipe of one entry of the script (the frame for animations' frames).
-ImageRecipe recipeOf(const quip::Dictionary &entry, uint32_t frame = 1);
+// The recipe of one entry of the script (the frame for animations' frames);
+// false with the reason, naming the key and its value, when a key holds a
+// value of another type or out of its range.
+bool recipeOf(const quip::Dictionary &entry, ImageRecipe &recipe, String &reason,
+              uint32_t frame = 1);
 
 class ListedImages {
 public:

@@ -7,6 +7,7 @@
 #include "file/FileStatus.h"
 #include "framework/MediaOptions.h"
 #include "framework/MediaTargets.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "quip/Token.h"
 #include "surface/STBLoader.h"
@@ -17,6 +18,7 @@
 #include "texture/TextureSimple.h"
 #include "xstring/Print.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -53,18 +55,74 @@ String textOf(const quip::Token *t) {
   return String();
 }
 
-uint32_t numberOf(const quip::Token *t, uint32_t fallback) {
-  return t && t->isNumber() && t->number() >= 0 ? uint32_t(t->number()) : fallback;
+// A side, a cell or a frame count is at most this: a larger one would make
+// an image no device draws, after an allocation the size of the number.
+const uint32_t kMaxSide = 4096;
+const uint32_t kMaxFrames = 256;
+
+// "\"<key>\" <what>: <value>", the reason an entry's key is refused.
+bool refuse(Symbol key, const wchar_t *what, const quip::Token &value, String &reason) {
+  reason =
+      String(L"\"") + quip::shownName(key.text()) + L"\" " + what + L": " + value.toReportString();
+  return false;
 }
 
-math::PackedColor colorOf(const quip::Token *t, math::PackedColor fallback) {
-  if (!t || !t->isArray() || t->array().count() < 3)
-    return fallback;
+// A whole number from low to high under the key; absent leaves out alone.
+bool readWhole(const quip::Dictionary &entry, Symbol key, uint32_t low, uint32_t high,
+               uint32_t &out, String &reason) {
+  const quip::Token *t = entry.lookup(key);
+  if (!t)
+    return true;
+  const float n = t->isNumber() ? t->number() : -1.0f;
+  if (!t->isNumber() || !(n >= float(low) && n <= float(high)) || n != std::floor(n)) {
+    const String what = String(L"is not a whole number from ") + String::toString(low) + L" to " +
+                        String::toString(high);
+    return refuse(key, what.c_str(), *t, reason);
+  }
+  out = uint32_t(n);
+  return true;
+}
+
+// Three or four numbers from 0 to 255 (red, green, blue and alpha, opaque
+// when left out).
+bool readColor(const quip::Dictionary &entry, Symbol key, math::PackedColor &out, String &reason) {
+  const quip::Token *t = entry.lookup(key);
+  if (!t)
+    return true;
+  const wchar_t *what = L"is not three or four numbers from 0 to 255";
+  if (!t->isArray() || t->array().count() < 3 || t->array().count() > 4)
+    return refuse(key, what, *t, reason);
   const quip::Array &a = t->array();
   uint8_t c[4] = {0, 0, 0, 255};
-  for (uint32_t i = 0; i < a.count() && i < 4; ++i)
-    c[i] = uint8_t(a[i].isNumber() ? a[i].number() : 0);
-  return math::PackedColor(c[0], c[1], c[2], c[3]);
+  for (uint32_t i = 0; i < a.count(); ++i) {
+    if (!a[i].isNumber() || !(a[i].number() >= 0.0f && a[i].number() <= 255.0f))
+      return refuse(key, what, *t, reason);
+    c[i] = uint8_t(a[i].number());
+  }
+  out = math::PackedColor(c[0], c[1], c[2], c[3]);
+  return true;
+}
+
+// The symbol true or false.
+bool readTruth(const quip::Dictionary &entry, Symbol key, bool &out, String &reason) {
+  const quip::Token *t = entry.lookup(key);
+  if (!t)
+    return true;
+  if (!t->isSymbol() || (t->symbol() != quip::trueSymbol() && t->symbol() != quip::falseSymbol()))
+    return refuse(key, L"is neither true nor false", *t, reason);
+  out = t->symbol() == quip::trueSymbol();
+  return true;
+}
+
+// A name written as a string or a symbol.
+bool readText(const quip::Dictionary &entry, Symbol key, String &out, String &reason) {
+  const quip::Token *t = entry.lookup(key);
+  if (!t)
+    return true;
+  if (!t->isString() && !t->isSymbol())
+    return refuse(key, L"is not a name", *t, reason);
+  out = textOf(t);
+  return true;
 }
 
 // One simple texture and the image bytes it points at.
@@ -133,22 +191,28 @@ bool packPixels(const PixelBuffer &pixels, const String &name, uint32_t listedSi
   return true;
 }
 
-bool packSimple(const quip::Dictionary &entry, const String &name, uint32_t frame,
-                std::vector<Packed> &out) {
+bool packSimple(const String &path, const quip::Dictionary &entry, const String &name,
+                uint32_t frame, std::vector<Packed> &out) {
   const Keys &k = keys();
-  const ImageRecipe recipe = recipeOf(entry, frame);
+  const String texture = path + L": texture " + quip::shownName(name);
+  ImageRecipe recipe;
+  String reason;
+  bool mipmap = false, wrap = true;
+  if (!recipeOf(entry, recipe, reason, frame) || !readTruth(entry, k.mipmap, mipmap, reason) ||
+      !readTruth(entry, k.wrap, wrap, reason))
+    return fail(texture + L": " + reason);
+  media::TextureOptions options = media::defaultTextureOptions(media::currentTarget());
+  if (const quip::Token *t = entry.lookup(k.options)) {
+    if (!t->isDictionary()) {
+      refuse(k.options, L"is not a dictionary", *t, reason);
+      return fail(texture + L": " + reason);
+    }
+    quip::ReadContext reading(texture);
+    options.read(t->dictionary());
+  }
   PixelBuffer pixels;
   if (!makeImage(recipe, pixels))
-    return fail(String(L"texture ") + name + L" has no image this packer can make");
-
-  bool mipmap = false, wrap = true;
-  if (const quip::Token *t = entry.lookup(k.mipmap))
-    mipmap = t->toBool();
-  if (const quip::Token *t = entry.lookup(k.wrap))
-    wrap = t->toBool();
-  media::TextureOptions options = media::defaultTextureOptions(media::currentTarget());
-  if (const quip::Token *t = entry.lookup(k.options); t && t->isDictionary())
-    options.read(t->dictionary());
+    return fail(texture + L" has no image this packer can make");
   return packPixels(pixels, name, recipe.size, mipmap, wrap, options, out);
 }
 
@@ -166,31 +230,36 @@ bool packMade(const container::Vector<const MadeTexture *> &made, std::vector<Pa
   return true;
 }
 
-bool packEntries(const quip::Array &list, std::vector<Packed> &simple,
+bool packEntries(const String &path, const quip::Array &list, std::vector<Packed> &simple,
                  std::vector<std::unique_ptr<TextureAnimated>> &animated) {
   const Keys &k = keys();
   for (uint32_t i = 0; i < list.count(); ++i) {
+    const String where = path + L": entry " + String::toString(i);
     if (!list[i].isDictionary())
-      return fail(String(L"entry ") + String::toString(i) + L" is not a dictionary");
+      return fail(where + L" is not a dictionary");
     const quip::Dictionary &entry = list[i].dictionary();
-    String name = textOf(entry.lookup(k.name));
+    String name, reason;
+    if (!readText(entry, k.name, name, reason))
+      return fail(where + L": " + reason);
     if (name.isEmpty())
-      return fail(String(L"entry ") + String::toString(i) + L" has no name");
-    const quip::Token *frames = entry.lookup(k.frames);
-    if (!frames) {
-      if (!packSimple(entry, name, 1, simple))
+      return fail(where + L" has no name");
+    if (!entry.lookup(k.frames)) {
+      if (!packSimple(path, entry, name, 1, simple))
         return false;
       continue;
     }
     // Frames base1..baseN as simple textures, then the animation over them.
     auto texture = std::make_unique<TextureAnimated>(nullptr);
     texture->setName(Symbol::intern(name));
-    texture->base = textOf(entry.lookup(k.base));
+    uint32_t frames = 0;
+    if (!readText(entry, k.base, texture->base, reason) ||
+        !readWhole(entry, k.frames, 1, kMaxFrames, frames, reason))
+      return fail(path + L": texture " + quip::shownName(name) + L": " + reason);
     if (texture->base.isEmpty())
       texture->base = name;
-    texture->numFrames = numberOf(frames, 0);
+    texture->numFrames = frames;
     for (uint32_t f = 1; f <= texture->numFrames; ++f)
-      if (!packSimple(entry, texture->base + String::toString(f), f, simple))
+      if (!packSimple(path, entry, texture->base + String::toString(f), f, simple))
         return false;
     animated.push_back(std::move(texture));
   }
@@ -247,19 +316,26 @@ bool writeTextureFile(const String &outputPath, const std::vector<Stored> &store
 
 } // namespace
 
-ImageRecipe recipeOf(const quip::Dictionary &entry, uint32_t frame) {
+bool recipeOf(const quip::Dictionary &entry, ImageRecipe &recipe, String &reason, uint32_t frame) {
   const Keys &k = keys();
-  ImageRecipe recipe;
-  const quip::Token *image = entry.lookup(k.image);
-  recipe.kind = image && image->isSymbol() ? image->symbol() : Symbol::emptySymbol();
-  recipe.size = numberOf(entry.lookup(k.size), 32);
-  recipe.color = colorOf(entry.lookup(k.color), recipe.color);
-  recipe.color2 = colorOf(entry.lookup(k.color2), recipe.color2);
-  recipe.cell = numberOf(entry.lookup(k.cell), 8);
-  if (const quip::Token *t = entry.lookup(k.body); t && t->isNumber())
-    recipe.body = float(t->number());
+  recipe = ImageRecipe();
   recipe.frame = frame;
-  return recipe;
+  if (const quip::Token *image = entry.lookup(k.image)) {
+    if (!image->isSymbol())
+      return refuse(k.image, L"is not the name of a kind of image", *image, reason);
+    recipe.kind = image->symbol();
+  }
+  if (!readWhole(entry, k.size, 1, kMaxSide, recipe.size, reason) ||
+      !readColor(entry, k.color, recipe.color, reason) ||
+      !readColor(entry, k.color2, recipe.color2, reason) ||
+      !readWhole(entry, k.cell, 0, kMaxSide, recipe.cell, reason))
+    return false;
+  if (const quip::Token *t = entry.lookup(k.body)) {
+    if (!t->isNumber() || !(t->number() >= 0.0f && t->number() <= float(recipe.size)))
+      return refuse(k.body, L"is not a number of pixels from 0 to the size", *t, reason);
+    recipe.body = t->number();
+  }
+  return true;
 }
 
 String textureFileUnder(const String &dataRoot) {
@@ -280,7 +356,7 @@ bool packTextures(const String &scriptPath, const String &outputPath,
 
   std::vector<Packed> simple;
   std::vector<std::unique_ptr<TextureAnimated>> animated;
-  if (!packEntries(script.array(), simple, animated) || !packMade(made, simple))
+  if (!packEntries(scriptPath, script.array(), simple, animated) || !packMade(made, simple))
     return false;
 
   std::vector<Stored> stored;

@@ -372,19 +372,30 @@ TEST_F(GlobalScoresTest, AFailingRecordsRequestKeepsTheDots) {
 
 // Changing the level asks the running request to stop; a request for the
 // new level takes its place.
+//
+// The panel owns its requests and deletes one that has ended at its next
+// update: the test may read the first request only while it still runs. (A
+// request whose thread could not start ends at once; the test once read it
+// after the panel had deleted it, a use after free under the sanitizer.)
 TEST_F(GlobalScoresTest, ALevelChangeStopsTheRunningRecordsRequest) {
   // Every answer a byte a tenth of a second: the requests keep running.
   ScoreServerProcess slow("dripSlow", Seeded);
   use(slow.port());
+  // No frame looks the address up here, so each request waits for it until
+  // its time-out: a long one keeps them running however slow the machine.
+  Server::setTimeoutMs(600000);
   GlobalScores &scores = panel();
   scores.update(GlobalScores::LEVEL_FAR, 0, 1);
   const LevelRecordsThread *first = scores.levelRecords();
   ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->isStarted()) << "no thread for the request";
   EXPECT_EQ(scores.levelRecordsLevel(), 1u);
   scores.update(1.0f / 30.0f);
-  // The same level again keeps it.
+  // The same level again keeps it (compared before it is read: a request
+  // the panel replaced is gone).
   scores.update(GlobalScores::LEVEL_FAR, 0, 1);
-  EXPECT_EQ(scores.levelRecords(), first);
+  ASSERT_EQ(scores.levelRecords(), first);
+  ASSERT_FALSE(first->isFinished());
   EXPECT_FALSE(first->isKillRequested());
 
   scores.update(GlobalScores::LEVEL_FAR, 0, 2);
