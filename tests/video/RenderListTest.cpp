@@ -68,7 +68,7 @@ TEST(DrawList, RecordsAreMadeOnceAndReused) {
     t.color = math::Color::white;
     EXPECT_EQ(list.lineCount(), 3u);
     canvas.drawn.clear();
-    list.render(canvas);
+    canvas.renderDrawList();
     EXPECT_EQ(list.lineCount(), 0u);
     EXPECT_EQ(list.triangleCount(), 0u);
     // The lines first, each a ribbon of its colour with depth; then the triangle.
