@@ -10,11 +10,16 @@
 #include "bindings/NumberArguments.h"
 #include "file/Database.h"
 #include "math/Color.h"
+#include "math/KeyRead.h"
 #include "math/Vector2.h"
 #include "quip/Builtin.h"
 #include "quip/Dictionary.h"
+#include "quip/KeyWarnings.h"
+#include "quip/ReadContext.h"
 #include "video/Canvas.h"
 #include "video/RenderKeywords.h"
+
+#include <cmath>
 
 namespace bindings {
 
@@ -32,20 +37,94 @@ struct Pen {
 
 enum PenKeys { PLACE = 0, COLOR = 1, LINE_WIDTH = 2 };
 
+// Pen faults already said, so that drawing code run every frame says each
+// once: the reading scopes (the script), the builtin, the key and the value.
+// The latest faults are kept, each new one taking the place of the oldest.
+struct SaidPenFault {
+  const char *function = nullptr;
+  Symbol key;
+  String scopes;
+  String value;
+};
+constexpr uint32_t kSaidPenFaults = 64;
+thread_local SaidPenFault t_saidPenFaults[kSaidPenFaults];
+thread_local uint32_t t_nextPenFault = 0;
+
+bool firstPenFault(const char *function, Symbol key, const Token &value) {
+  const String scopes = quip::ReadContext::owner();
+  const String shown = value.toReportString();
+  for (const SaidPenFault &said : t_saidPenFaults)
+    if (said.function == function && said.key == key && said.scopes == scopes &&
+        said.value == shown)
+      return false;
+  t_saidPenFaults[t_nextPenFault] = {function, key, scopes, shown};
+  t_nextPenFault = (t_nextPenFault + 1) % kSaidPenFaults;
+  return true;
+}
+
+// A pen's key that holds a value the builtin cannot take fails the call;
+// the builtin's error (given, seen by a verbose program) says so, and the
+// key is said as every reader of an author's keys says it, under the
+// script and the builtin, once.
+void penFault(Symbol key, const Token &value, const char *function, const wchar_t *what) {
+  CallScope call(function);
+  if (firstPenFault(function, key, value))
+    math::warnValue(key, value, String(L"of the pen ") + what);
+}
+
 bool penNumber(Interpreter *interpreter, int *error, const char *function,
                const quip::Dictionary &pen, Symbol key, float &out) {
-  // The builtin says a missing or mistyped key in its own error.
   const Token *value = pen.lookup(key);
-  if (value && value->isNumber()) {
-    if (!finiteOrReport(interpreter, error, function, key.text(), value->number()))
-      return false;
-    out = value->number();
-    return true;
+  if (!value) {
+    quip::builtinError(interpreter, error, function,
+                       String(L"the pen has no \"") + key.text() + L"\"");
+    return false;
   }
-  quip::builtinError(interpreter, error, function,
-                     value ? String(L"the pen's \"") + key.text() + L"\" is not a number"
-                           : String(L"the pen has no \"") + key.text() + L"\"");
-  return false;
+  if (!value->isNumber()) {
+    quip::builtinError(interpreter, error, function,
+                       String(L"the pen's \"") + key.text() + L"\" is not a number");
+    penFault(key, *value, function, L"is not a number");
+    return false;
+  }
+  if (!finiteOrReport(interpreter, error, function, key.text(), value->number())) {
+    penFault(key, *value, function, L"is not a finite number");
+    return false;
+  }
+  out = value->number();
+  return true;
+}
+
+bool penColor(Interpreter *interpreter, int *error, const char *function,
+              const quip::Dictionary &pen, math::Color &out) {
+  const Symbol key = SYM(L"color");
+  const Token *value = pen.lookup(key);
+  if (!value) {
+    quip::builtinError(interpreter, error, function, L"the pen has no \"color\"");
+    return false;
+  }
+  math::Color color = math::Color::white;
+  if (!color.fromToken(*value)) {
+    quip::builtinError(interpreter, error, function,
+                       L"the pen's \"color\" is not an array of four numbers");
+    penFault(key, *value, function, L"is not an array of four numbers");
+    return false;
+  }
+  if (!std::isfinite(color.r) || !std::isfinite(color.g) || !std::isfinite(color.b) ||
+      !std::isfinite(color.a)) {
+    quip::builtinError(interpreter, error, function,
+                       L"the pen's \"color\" holds a number that is not finite");
+    penFault(key, *value, function, L"holds a number that is not finite");
+    return false;
+  }
+  // A longer array draws with its leading four numbers, and is said.
+  const uint32_t held = value->array().count();
+  if (held > 4) {
+    CallScope call(function);
+    if (firstPenFault(function, key, *value))
+      quip::warnSurplus(String(), key, held, 4);
+  }
+  out = color;
+  return true;
 }
 
 // The place always; the colour and the line width when asked for.
@@ -54,17 +133,8 @@ bool readPen(Interpreter *interpreter, int *error, const char *function,
   if (!penNumber(interpreter, error, function, dictionary, SYM(L"x"), pen.x) ||
       !penNumber(interpreter, error, function, dictionary, SYM(L"y"), pen.y))
     return false;
-  if (keys & COLOR) {
-    const Token *value = dictionary.lookup(SYM(L"color"));
-    math::Color color = math::Color::white;
-    if (!value || !color.fromToken(*value)) {
-      quip::builtinError(interpreter, error, function,
-                         value ? L"the pen's \"color\" is not an array of four numbers"
-                               : L"the pen has no \"color\"");
-      return false;
-    }
-    pen.color = color;
-  }
+  if ((keys & COLOR) && !penColor(interpreter, error, function, dictionary, pen.color))
+    return false;
   if (keys & LINE_WIDTH)
     return penNumber(interpreter, error, function, dictionary, SYM(L"lineWidth"), pen.lineWidth);
   return true;

@@ -164,3 +164,28 @@ TEST_F(ArgumentKeys, PrototypeAndSoundSettingsAreSaidKeyByKey) {
        {L"tone: (@) playV", "playV", L"volume", &kForNumber},
        {L"tone: (@) queueV", "queueV", L"pan", &kForNumber}});
 }
+
+// A pen's key is said as the other keys are, not only in the builtin's own
+// error (which a program that is not verbose keeps to itself), and a pen
+// read every frame says it once.
+TEST_F(ArgumentKeys, APenIsSaidKeyByKey) {
+  // The first of a key named twice is kept: the wrong value is read.
+  const wchar_t *fill = L"1 2 (@ x: 0 y: 0 color: [1 1 1 1]) fillRect";
+  const wchar_t *stroke = L"1 2 (@ x: 0 y: 0 color: [1 1 1 1] lineWidth: 1) strokeRect";
+  sweep({{fill, "fillRect", L"x", &kForNumber},
+         {fill, "fillRect", L"y", &kForNumber},
+         {fill, "fillRect", L"color", &kForNumbers},
+         {stroke, "strokeRect", L"lineWidth", &kForNumber},
+         {L"5 6 (@ x: 0 y: 0 color: [1 1 1 1] lineWidth: 1) lineto", "lineto", L"x", &kForNumber},
+         {L"1 1 (@ x: 0 y: 0 color: [1 1 1 1] lineWidth: 1) rlineto", "rlineto", L"lineWidth",
+          &kForNumber},
+         {L"(texture: solid:) (@ x: 0 y: 0) drawBillboard", "drawBillboard", L"y", &kForNumber}});
+  // Nothing is drawn with a pen that holds a wrong value; a colour of more
+  // numbers draws with its leading four.
+  EXPECT_EQ(canvas.drawn.size(), 1u);
+  std::string twice = said(L"p: (x: twiceSaid: y: 0 color: [1 1 1 1]) def"
+                           L" 1 2 p fillRect 1 2 p fillRect");
+  const std::string line = "fillRect: \"x\" of the pen is not a number: 'twiceSaid'";
+  EXPECT_NE(twice.find(line), std::string::npos) << twice;
+  EXPECT_EQ(twice.find(line, twice.find(line) + 1), std::string::npos) << twice;
+}

@@ -69,7 +69,7 @@ _TICKS = re.compile(r"^.*?\(\d+ elapsed ticks\): ")
 _DIGITS = re.compile(r"\d+")
 _FRAME = re.compile(r"#(\d+) 0x[0-9a-f]+ in (.+) (\S+)$")
 # Where a frame's source is the project's own.
-_OWN = re.compile(r"^(?:\.\./)*((?:game/)?source/\S+|tools/\S+)$")
+_OWN = re.compile(r"^(?:\.\./)*((?:game/tumblix|source)/\S+|tools/\S+)$")
 
 
 class Case:

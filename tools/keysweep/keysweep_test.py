@@ -95,6 +95,11 @@ class WrongValues(unittest.TestCase):
         self.assertEqual(taken("number", "size"), ["huge", "negative"])
         self.assertEqual(taken("symbol", "name"), ["unknown symbol", "10 MiB name"])
         self.assertEqual(taken("symbol", "texture"), [])
+        # A procedure is an array: a short one is code.
+        self.assertEqual(taken("proc", "code"), ["short array"])
+        # A list of indices is of any length; a position is not.
+        self.assertEqual(taken("vector", "corners"), ["short array", "too many values"])
+        self.assertEqual(taken("vector", "position"), [])
 
     def test_each_value_takes_the_place_of_the_old(self):
         text = "(size: [1 2 3] texture: solid: n: 4)"
