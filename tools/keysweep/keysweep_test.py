@@ -219,6 +219,12 @@ class Verdict(unittest.TestCase):
         long_name = "n" * 100 + ":"
         self.assertTrue(self.said(["no picture " + "n" * 70], case, long_name))
 
+    def test_code_run_only_on_input_is_unreached(self):
+        keys, _ = found(PAGE)
+        self.assertTrue(keysweep.unreached(keys["home.children[go].onClick{}.x"]))
+        self.assertFalse(keysweep.unreached(keys["home.children[go].onClick"]))
+        self.assertFalse(keysweep.unreached(keys["home.children[title].position"]))
+
     def test_bytes_read_as_a_name_are_found(self):
         undamaged = {keysweep.normal(line) for line in LOG + ["Caf\u00e9 (1 elapsed ticks)"]}
         logs = {"stderr.txt": LOG + ["Caf\u00e9 (2 elapsed ticks)"]}
