@@ -199,14 +199,21 @@ void Camera::attachController(CameraControllerOwner &owner) {
   if (video::CameraController *controller = findController(owner, m_controller)) {
     controller->updateCamera(*this);
     controller->setActive(true);
-  } else if (!m_controller.isEmpty() && m_controller != m_missingController) {
-    // Attached at every draw: a name that none of the owner's controllers
-    // has is said once.
-    m_missingController = m_controller;
-    framework::reportWarning(__FILE__, __LINE__, __func__,
-                             String(L"Camera controller ") + quip::shownName(m_controller.text()) +
-                                 L" not found; the camera stays where it is");
+  } else {
+    // Attached at every draw: checked each time, said once.
+    checkController(owner);
   }
+}
+
+void Camera::checkController(CameraControllerOwner &owner) {
+  if (m_controller.isEmpty() || m_controller == m_missingController ||
+      findController(owner, m_controller))
+    return;
+  m_missingController = m_controller;
+  framework::reportWarning(__FILE__, __LINE__, __func__,
+                           math::inScopes(String(L"Camera controller ") +
+                                          quip::shownName(m_controller.text()) +
+                                          L" not found; the camera stays where it is"));
 }
 
 void Camera::detachController(CameraControllerOwner &owner) const {

@@ -91,6 +91,10 @@ public:
   // or a name the owner does not know.
   void attachController(CameraControllerOwner &owner);
   void detachController(CameraControllerOwner &owner) const;
+  // Says, once for each name and under the reading scopes open, a
+  // controller name the owner does not know: a reader calls it when the
+  // owner is known at load; attaching says it otherwise.
+  void checkController(CameraControllerOwner &owner);
 
   const CameraMatrices &matrices() const;
   bool isStale() const { return m_matrices.valid == 0; }

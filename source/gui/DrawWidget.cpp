@@ -11,6 +11,10 @@ namespace GUI {
 void DrawWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
   readCode(d, SYM(L"onDraw"), m_onDraw);
+  // The code runs long after the load's scopes close: the file and the
+  // widget they name are kept for what the drawing builtins say.
+  m_loadedFrom = quip::ReadContext::owner();
+  m_scriptName = Symbol();
 }
 
 void DrawWidget::draw(video::Canvas &) {
@@ -33,6 +37,8 @@ Symbol DrawWidget::scriptName() const {
     m_namedFor = name();
     m_scope = name().isEmpty() ? String(L"onDraw") : name().toString() + L" onDraw";
     m_scriptName = Symbol::intern(m_scope);
+    if (!m_loadedFrom.isEmpty())
+      m_scope = m_loadedFrom + L": " + m_scope;
   }
   return m_scriptName;
 }

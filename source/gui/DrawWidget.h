@@ -24,9 +24,11 @@ private:
   // Made when the name is first needed, then kept: a frame makes no name.
   mutable Symbol m_scriptName;
   mutable Symbol m_namedFor;
-  // The same name as a reading scope, so that what the drawing builtins say
-  // of the values they are given names the widget.
+  // The same name as a reading scope, after the scopes it was loaded in
+  // (the page file, the widget), so that what the drawing builtins say of
+  // the values they are given names the file and the widget.
   mutable String m_scope;
+  String m_loadedFrom;
 };
 
 } // namespace GUI

@@ -8,6 +8,7 @@
 #include "gui/Page.h"
 #include "gui/SceneWorld.h"
 #include "input/InputEvent.h"
+#include "quip/ReadContext.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
 
@@ -97,8 +98,16 @@ void Scene::load(const quip::Dictionary &d) {
                                                  double(viewport.width), double(viewport.height)));
   }
   // The camera's reader names it in its warnings, inside the widget's.
-  if (const quip::Token *camera = typedValue(d, SYM(L"camera"), quip::TYPE_DICTIONARY))
+  if (const quip::Token *camera = typedValue(d, SYM(L"camera"), quip::TYPE_DICTIONARY)) {
     m_camera.read(camera->dictionary(), L"camera");
+    // A controller the shown world lacks is said now, naming the file and
+    // the widget, rather than at the first draw.
+    if (SceneWorld *shown = world()) {
+      static const String scope(L"camera");
+      quip::ReadContext reading(scope);
+      m_camera.checkController(*shown);
+    }
+  }
 }
 
 } // namespace GUI

@@ -12,6 +12,7 @@
 #include "gui/ShapeWidget.h"
 #include "gui/Spline2DWidget.h"
 #include "math/Spline2D.h"
+#include "quip/ReadContext.h"
 #include "shape/Shape.h"
 #include "support/RecordingCanvas.h"
 #include "video/VertexRenderer.h"
@@ -275,6 +276,52 @@ TEST_F(SceneTest, WhatNoControllerTakesGoesToTheWorldWhileCaptured) {
   EXPECT_TRUE(send(InputEvent::BUTTON_UP, 150, 150));
   EXPECT_FALSE(send(InputEvent::POINTER_MOTION, 150, 150));
   EXPECT_EQ(g_log, "world:1 world:0 world:2 ");
+}
+
+// A controller the shown world lacks is said when the page loads, naming
+// the file and the widget, and not again at each draw; without a world at
+// load it is said at the first draw, once.
+TEST_F(SceneTest, AControllerTheWorldLacksIsSaidOnceAtLoad) {
+  const std::string line = "Camera controller elsewhere not found";
+  const auto count = [&](const std::string &text) {
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+      ++n;
+    return n;
+  };
+  const String file(L"pages/scene.!");
+  testing_support::RecordingCanvas canvas;
+  for (bool worldAtLoad : {true, false}) {
+    SCOPED_TRACE(worldAtLoad);
+    GUI::setSceneWorldFinder(nullptr);
+    g_world = nullptr;
+    if (worldAtLoad)
+      withWorld();
+    GUI::Scene shown;
+    testing::internal::CaptureStderr();
+    {
+      quip::ReadContext reading(file);
+      shown.load(dictionaryOf(L"( camera: ( controller: elsewhere: ) )"));
+    }
+    std::string atLoad = testing::internal::GetCapturedStderr();
+    withWorld();
+    testing::internal::CaptureStderr();
+    shown.draw(canvas);
+    shown.draw(canvas);
+    std::string atDraw = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(atLoad), worldAtLoad ? 1u : 0u) << atLoad;
+    EXPECT_EQ(count(atDraw), worldAtLoad ? 0u : 1u) << atDraw;
+    if (worldAtLoad) {
+      EXPECT_NE(atLoad.find("pages/scene.!: camera: " + line), std::string::npos) << atLoad;
+    }
+  }
+  // A controller the world has is not said.
+  GUI::Scene known;
+  testing::internal::CaptureStderr();
+  known.load(dictionaryOf(L"( camera: ( controller: orbit: ) )"));
+  known.draw(canvas);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("not found"), std::string::npos) << said;
 }
 
 TEST_F(SceneTest, AVisibleSceneUpdatesItsWorld) {

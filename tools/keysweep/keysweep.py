@@ -20,7 +20,8 @@ file to "Finished load." (to the end of the run for a key inside a
 script's code, read when the code runs; anywhere in stdout.txt, whose lines
 carry no time). A value the reader may take as
 one of the key's own (values.py) taken silently is counted as "taken", not
-failed.
+failed; a key inside code that runs only on input (a button's "onClick"),
+which no run gives, said by nothing is counted as "unreached", not failed.
 
 The keys of one place (the same path, each list element by its "class",
 "type" or the word that makes it) are read by one reader: a full sweep
@@ -62,6 +63,11 @@ import values  # noqa: E402
 # Files written alike by one tool, read by one reader: swept as one.
 FAMILIES = (re.compile(r"data/config/fontGlyphs[^/]*\.!$"), )
 LONG_LINE = 64 << 10
+# Code that runs only on input (a press, a key, a change of a value): a run
+# gives no input, so it never reads a key inside such code, and a case there
+# that nothing says is counted "unreached", not failed.
+_INPUT_CODE = re.compile(r"\.(?:onClick|onClickOn|onClickOff|onKeyPress|onKeyRelease|onChange|"
+                         r"onEnter|onSelect|onDeselect|onDoubleClick|onMove)\{\}")
 PROGRESS_EVERY = 100
 KINDS = ("signal", "sanitizer", "assertion", "hang", "exit", "long line", "garbage", "silent")
 # The tail of a log line after its time and ticks.
@@ -69,7 +75,7 @@ _TICKS = re.compile(r"^.*?\(\d+ elapsed ticks\): ")
 _DIGITS = re.compile(r"\d+")
 _FRAME = re.compile(r"#(\d+) 0x[0-9a-f]+ in (.+) (\S+)$")
 # Where a frame's source is the project's own.
-_OWN = re.compile(r"^(?:\.\./)*((?:game/)?source/\S+|tools/\S+)$")
+_OWN = re.compile(r"^(?:\.\./)*((?:game/tumblix|source)/\S+|tools/\S+)$")
 
 
 class Case:
@@ -206,6 +212,11 @@ def window(lines, relative, in_code):
                              for line in found]
 
 
+def unreached(key):
+    """The key is inside code that runs only on input."""
+    return key.in_code and bool(_INPUT_CODE.search(key.path))
+
+
 def names(line, word):
     """The line names the word (as a whole name, in any case)."""
     at = line.lower().find(word.lower())
@@ -299,6 +310,7 @@ class KeySweep:
         self.counts = collections.OrderedDict()
         self.failed = 0
         self.taken = 0
+        self.unreached = 0
         self.broken = 0
         self.results = open(args.results, "w") if args.results else None
 
@@ -365,12 +377,15 @@ class KeySweep:
                 account = line
             elif case.wrong.may_take:
                 kind, account = "taken", "taken without a word"
+            elif unreached(case.key):
+                kind = "unreached"
+                account = "in code that runs only on input, which the run gives none"
             else:
                 kind, account = "silent", "no line names %s" % case.key.name
         frames = []
         if kind in ("signal", "sanitizer", "assertion"):
             frames = stack(folder)
-        if kind and kind != "taken" or self.args.keep:
+        if kind and kind not in ("taken", "unreached") or self.args.keep:
             runner.trim_logs(folder)
             account += " (kept in %s)" % folder
         else:
@@ -392,6 +407,8 @@ class KeySweep:
         count[kind or "passed"] += 1
         if kind == "taken":
             self.taken += 1
+        elif kind == "unreached":
+            self.unreached += 1
         elif kind:
             self.failed += 1
             print("FAILED %s %s = %s: %s: %s" %
@@ -406,7 +423,7 @@ class KeySweep:
             self.results.flush()
 
     def summary(self):
-        columns = ("cases", "passed", "taken") + KINDS
+        columns = ("cases", "passed", "taken", "unreached") + KINDS
         print("%-44s" % "file" + "".join("%10s" % c for c in columns))
         for relative, count in self.counts.items():
             print("%-44s" % relative + "".join("%10d" % count[c] for c in columns))
@@ -443,8 +460,9 @@ def main():
     print("time %.0f s with %d jobs" % (time.monotonic() - started, args.jobs))
     if sweep.broken:
         print("runs failing undamaged (not swept): %d" % sweep.broken)
-    print("cases %d, passed %d, taken %d, failed %d" %
-          (total, total - sweep.failed - sweep.taken, sweep.taken, sweep.failed))
+    print("cases %d, passed %d, taken %d, unreached %d, failed %d" %
+          (total, total - sweep.failed - sweep.taken - sweep.unreached, sweep.taken,
+           sweep.unreached, sweep.failed))
     if interrupted:
         return 130
     return 1 if sweep.failed or sweep.broken else 0

@@ -95,6 +95,11 @@ class WrongValues(unittest.TestCase):
         self.assertEqual(taken("number", "size"), ["huge", "negative"])
         self.assertEqual(taken("symbol", "name"), ["unknown symbol", "10 MiB name"])
         self.assertEqual(taken("symbol", "texture"), [])
+        # A procedure is an array: a short one is code.
+        self.assertEqual(taken("proc", "code"), ["short array"])
+        # A list of indices is of any length; a position is not.
+        self.assertEqual(taken("vector", "corners"), ["short array", "too many values"])
+        self.assertEqual(taken("vector", "position"), [])
 
     def test_each_value_takes_the_place_of_the_old(self):
         text = "(size: [1 2 3] texture: solid: n: 4)"
@@ -213,6 +218,12 @@ class Verdict(unittest.TestCase):
                                   "hostileUnknown:"))
         long_name = "n" * 100 + ":"
         self.assertTrue(self.said(["no picture " + "n" * 70], case, long_name))
+
+    def test_code_run_only_on_input_is_unreached(self):
+        keys, _ = found(PAGE)
+        self.assertTrue(keysweep.unreached(keys["home.children[go].onClick{}.x"]))
+        self.assertFalse(keysweep.unreached(keys["home.children[go].onClick"]))
+        self.assertFalse(keysweep.unreached(keys["home.children[title].position"]))
 
     def test_bytes_read_as_a_name_are_found(self):
         undamaged = {keysweep.normal(line) for line in LOG + ["Caf\u00e9 (1 elapsed ticks)"]}

@@ -7,9 +7,11 @@ string and a name of 10 MiB; a key that holds a fixed number of numbers
 also takes 100,000 of them.
 
 A huge or negative number given to a key that holds a number is a value of
-its type, and an unknown or long name given to "name" is a new name: the
-reader may take them, so a run that takes one without a word is counted
-apart ("taken") and fails nothing. Every other wrong value must be said in
+its type, a short array given to code is code (a procedure is an array),
+a list of another length given to a key of ANY_LENGTH is a list, and an
+unknown or long name given to "name" is a new name: the reader may
+take them, so a run that takes one without a word is counted apart
+("taken") and fails nothing. Every other wrong value must be said in
 the log.
 """
 
@@ -19,6 +21,9 @@ HUGE = "1" + "0" * 30
 NEGATIVE = "-1000000"
 NAME_BYTES = 10 << 20
 MANY = 100000
+# Keys whose numbers are a list of any length (a shape's corner indices), not
+# a fixed shape: a shorter or longer list is one of their values.
+ANY_LENGTH = frozenset(["corners"])
 
 
 class Wrong:
@@ -38,7 +43,9 @@ def for_shape(shape, key=""):
         found.append(Wrong("string"))
     if shape != "dict":
         found.append(Wrong("dictionary"))
-    found.append(Wrong("short array"))
+    listed = shape == "vector" and key in ANY_LENGTH
+    # Code is an array: one of a number is code that pushes the number.
+    found.append(Wrong("short array", may_take=shape == "proc" or listed))
     found.append(Wrong("huge", may_take=shape == "number"))
     found.append(Wrong("negative", may_take=shape == "number"))
     found += [Wrong("NaN"), Wrong("infinite"), Wrong("unknown symbol", may_take=key == "name")]
@@ -46,7 +53,7 @@ def for_shape(shape, key=""):
         found += [Wrong("number for a name"), Wrong("string for a symbol"),
                   Wrong("10 MiB name", may_take=key == "name")]
     if shape == "vector":
-        found.append(Wrong("too many values"))
+        found.append(Wrong("too many values", may_take=listed))
     return found
 
 
