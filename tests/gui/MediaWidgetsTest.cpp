@@ -312,7 +312,7 @@ TEST_F(SceneTest, AControllerTheWorldLacksIsSaidOnceAtLoad) {
     EXPECT_EQ(count(atLoad), worldAtLoad ? 1u : 0u) << atLoad;
     EXPECT_EQ(count(atDraw), worldAtLoad ? 0u : 1u) << atDraw;
     if (worldAtLoad) {
-      EXPECT_NE(atLoad.find("pages/scene.!: camera: " + line), std::string::npos) << atLoad;
+      EXPECT_NE(atLoad.find("pages/scene.!: scene: camera: " + line), std::string::npos) << atLoad;
     }
   }
   // A controller the world has is not said.
