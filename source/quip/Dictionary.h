@@ -171,6 +171,9 @@ public:
   template <typename F> void forEach(F &&f) const { forEachIn(m_body, f); }
   // The same for a body reached without a handle.
   template <typename F> static void forEachIn(DictionaryBody *body, F &&f);
+  // Whether test(const Token&) holds for any value, tried in no set order
+  // (a check that reports nothing is spared the ordering).
+  template <typename F> bool anyValue(F &&test) const;
 
 private:
   static constexpr uint32_t kFirstBuckets = 11;

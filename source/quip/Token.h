@@ -761,6 +761,21 @@ inline void Array::append(const Token &token) {
   return entry ? &entry->value : nullptr;
 }
 
+template <typename F> bool Dictionary::anyValue(F &&test) const {
+  if (m_body->room) {
+    for (uint32_t i = 0; i < m_body->entries; ++i)
+      if (test(static_cast<const Token &>(m_body->places()[i].value)))
+        return true;
+    return false;
+  }
+  const DictionaryTable *table = m_body->table();
+  for (uint32_t b = 0; b < table->bucketCount; ++b)
+    for (const DictionaryEntry *entry = table->buckets[b]; entry; entry = entry->next)
+      if (test(entry->value))
+        return true;
+  return false;
+}
+
 template <typename F> void Dictionary::forEachIn(DictionaryBody *body, F &&f) {
   if (body->room) {
     // In the order of the table the keys stand for: by bucket, and newest
