@@ -37,12 +37,8 @@ void *takeBody(uint32_t bytes) {
 }
 
 DictionaryBody *newHead(void *memory, uint8_t room) {
-  return new (memory) DictionaryBody{.references = 1,
-                                     .scopes = 0,
-                                     .entries = 0,
-                                     .builtDepth = 0,
-                                     .frozen = 0,
-                                     .room = room};
+  return new (memory) DictionaryBody{
+      .references = 1, .scopes = 0, .entries = 0, .builtDepth = 0, .frozen = 0, .room = room};
 }
 
 // Puts a new, empty first table into the body (whose block has room for it).
@@ -219,68 +215,70 @@ void reportNotTruth(Symbol key, const Token &value) {
                                L" is neither true nor false; read as true.");
 }
 
-template <typename Value>
-Token *Dictionary::store(Symbol key, Value &&value, bool followed, bool *added) {
-  DictionaryBody *body = m_body;
-  if (!body->room)
-    return storeInTable(key, std::forward<Value>(value), followed, added);
-  if (SmallEntry *place = findPlace(key)) {
-    if (!followed && body->scopes && (place->value.isBuiltin() || value.isBuiltin()))
-      bindingsChanged();
-    if constexpr (std::is_same_v<Value, Token>)
-      place->value.swap(value);
-    else
-      place->value = value;
-    return &place->value;
-  }
-  if (body->frozen || body->entries >= kMaxDictionaryKeys)
-    return nullptr;
+namespace {
+// Puts a value into a stored token: one handed over is swapped in (its holder
+// gets the old value back), any other is copied.
+template <typename Value> void putInto(Token &stored, Value &&value) {
+  if constexpr (std::is_same_v<Value, Token>)
+    stored.swap(value);
+  else
+    stored = value;
+}
+} // namespace
+
+bool Dictionary::roomFor(Symbol key) const {
+  if (m_body->entries >= m_body->room)
+    return false;
   uint32_t used = 1u << firstBucketOf(key);
-  for (uint32_t i = 0; i < body->entries; ++i)
-    used |= 1u << firstBucketOf(body->places()[i].key);
-  if (body->entries < body->room && uint32_t(std::popcount(used)) <= kFirstThreshold) {
-    if (!followed && body->scopes)
-      bindingsChanged();
-    SmallEntry *place = new (body->places() + body->entries) SmallEntry{key, Token()};
-    if constexpr (std::is_same_v<Value, Token>)
-      place->value.swap(value);
-    else
-      place->value = value;
-    ++body->entries;
-    if (added)
-      *added = true;
-    return &place->value;
-  }
-  // The table would grow, or there is no room.
-  if constexpr (std::is_same_v<Value, Token>) {
-    makeTable(true);
-    return storeInTable(key, std::move(value), followed, added);
-  } else {
-    // The value may be one of this body's own, which the change moves.
-    Token copy(value);
-    makeTable(true);
-    return storeInTable(key, std::move(copy), followed, added);
-  }
+  for (uint32_t i = 0; i < m_body->entries; ++i)
+    used |= 1u << firstBucketOf(m_body->places()[i].key);
+  return uint32_t(std::popcount(used)) <= kFirstThreshold;
 }
 
 template <typename Value>
-Token *Dictionary::storeInTable(Symbol key, Value &&value, bool followed, bool *added) {
-  DictionaryTable *table = m_body->table();
-  if (DictionaryEntry *entry = findEntry(key)) {
+Token *Dictionary::store(Symbol key, Value &&value, bool followed, bool *added) {
+  DictionaryBody *body = m_body;
+  if (Token *stored = find(key)) {
     // Interpreters remember which builtin a name runs: replacing one in
     // place must make them look again.
-    if (!followed && m_body->scopes && (entry->value.isBuiltin() || value.isBuiltin()))
+    if (!followed && body->scopes && (stored->isBuiltin() || value.isBuiltin()))
       bindingsChanged();
-    if constexpr (std::is_same_v<Value, Token>)
-      entry->value.swap(value);
-    else
-      entry->value = value;
-    return &entry->value;
+    putInto(*stored, std::forward<Value>(value));
+    return stored;
   }
-  if (m_body->frozen || m_body->entries >= kMaxDictionaryKeys)
+  if (body->frozen || body->entries >= kMaxDictionaryKeys)
     return nullptr;
-  if (!followed && m_body->scopes)
+  if (body->room && !roomFor(key)) {
+    // The table the keys stand for would grow, or there is no room: the
+    // table takes the key.
+    if constexpr (std::is_same_v<Value, Token>) {
+      makeTable(true);
+      return store(key, std::move(value), followed, added);
+    } else {
+      // The value may be one of this body's own, which the change moves.
+      Token copy(value);
+      makeTable(true);
+      return store(key, std::move(copy), followed, added);
+    }
+  }
+  if (!followed && body->scopes)
     bindingsChanged();
+  Token *stored;
+  if (body->room) {
+    SmallEntry *place = new (body->places() + body->entries) SmallEntry{key, Token()};
+    putInto(place->value, std::forward<Value>(value));
+    ++body->entries;
+    stored = &place->value;
+  } else {
+    stored = addToTable(key, std::forward<Value>(value));
+  }
+  if (added)
+    *added = true;
+  return stored;
+}
+
+template <typename Value> Token *Dictionary::addToTable(Symbol key, Value &&value) {
+  DictionaryTable *table = m_body->table();
   uint32_t index = table->bucketOf(container::hash(key));
   // Made before anything is counted: a refused entry leaves the body as it was.
   DictionaryEntry *entry = newEntry(key, std::forward<Value>(value), table->buckets[index]);
@@ -292,8 +290,6 @@ Token *Dictionary::storeInTable(Symbol key, Value &&value, bool followed, bool *
   table->absent = nullptr;
   if (table->usedBuckets > table->threshold)
     grow();
-  if (added)
-    *added = true;
   return &entry->value;
 }
 

@@ -153,7 +153,9 @@ public:
   }
   void leaveScope() { --m_body->scopes; }
 
-  uint32_t bucketCount() const { return m_body->room ? kFirstBuckets : m_body->table()->bucketCount; }
+  uint32_t bucketCount() const {
+    return m_body->room ? kFirstBuckets : m_body->table()->bucketCount;
+  }
   uint32_t usedBuckets() const;
   uint32_t growThreshold() const {
     return m_body->room ? kFirstThreshold : m_body->table()->threshold;
@@ -188,8 +190,10 @@ private:
   // The stored value's place, or null when the key was refused.
   template <typename Value>
   Token *store(Symbol key, Value &&value, bool followed = false, bool *added = nullptr);
-  template <typename Value>
-  Token *storeInTable(Symbol key, Value &&value, bool followed, bool *added);
+  // Whether a new key can join those held in the body.
+  bool roomFor(Symbol key) const;
+  // A new key's entry in the table.
+  template <typename Value> Token *addToTable(Symbol key, Value &&value);
   static void destroy(DictionaryBody *body);
   void grow();
 

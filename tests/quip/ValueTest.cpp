@@ -508,8 +508,8 @@ TEST(Dictionary, KeysHeldInTheBodyBehaveAsTheTable) {
       for (int step = 0; step < 24; ++step) {
         x = x * 1103515245u + 12345u;
         Symbol key = keys[(x >> 8) % keys.size()];
-        std::string where = "room " + std::to_string(room) + ", round " +
-                            std::to_string(round) + ", step " + std::to_string(step);
+        std::string where = "room " + std::to_string(room) + ", round " + std::to_string(round) +
+                            ", step " + std::to_string(step);
         if (step == 16 && round % 4 == 0) {
           table.freeze();
           body.freeze();
