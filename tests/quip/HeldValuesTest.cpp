@@ -46,10 +46,11 @@ TEST_F(Rings, ARingTheScriptHeldLastGoesWithIt) {
 }
 
 TEST_F(Rings, ARingHeldElsewhereIsKeptWhole) {
-  // The script's answer, kept by its caller.
+  // The script's answer, kept by its caller (with a record of plain values,
+  // which the walk leaves out, beside the ring).
   quip::Token answer = manager.finish(manager.spawn(
       Symbol::intern(L"script"),
-      quip::translate(String(L"a: [0] def d: (a: a) def a 0 d put a"), String(L"t"))));
+      quip::translate(String(L"a: [0 (x: 1)] def d: (a: a) def a 0 d put a"), String(L"t"))));
   ASSERT_TRUE(answer.isArray());
   const quip::Token &held = answer.array()[0];
   ASSERT_TRUE(held.isDictionary());
