@@ -6,6 +6,10 @@
 #include "quip/Token.h"
 #include "quip/ValueMemory.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -18,33 +22,66 @@ int64_t tableBytes(uint32_t buckets) {
   return int64_t(buckets) * int64_t(sizeof(DictionaryEntry *));
 }
 
+// A body's own block: its head, then room for the table or for its entries,
+// whichever is larger (a body with keys in it becomes a table in place).
+uint32_t bodyBytes(uint32_t room) {
+  return uint32_t(sizeof(DictionaryBody) +
+                  std::max(sizeof(DictionaryTable), room * sizeof(SmallEntry)));
+}
+
+void *takeBody(uint32_t bytes) {
+  void *memory = std::malloc(bytes);
+  if (!memory)
+    throw std::bad_alloc();
+  return memory;
+}
+
+DictionaryBody *newHead(void *memory, uint8_t room) {
+  return new (memory) DictionaryBody{
+      .references = 1, .scopes = 0, .entries = 0, .builtDepth = 0, .frozen = 0, .room = room};
+}
+
+// Puts a new, empty first table into the body (whose block has room for it).
+void startTable(DictionaryBody *body, DictionaryEntry **buckets, uint32_t bytes) {
+  new (body->table()) DictionaryTable{.buckets = buckets,
+                                      .bucketCount = 11,
+                                      .usedBuckets = 0,
+                                      .threshold = 5,
+                                      .bodyBytes = bytes,
+                                      .reciprocal = DictionaryTable::reciprocalOf(11),
+                                      .recent = nullptr,
+                                      .absent = nullptr};
+  body->room = 0;
+}
+
 DictionaryBody *newBody() {
-  const int64_t bytes = int64_t(sizeof(DictionaryBody)) + tableBytes(11);
-  chargeValueBytes(bytes);
+  const uint32_t bytes = bodyBytes(0);
+  chargeValueBytes(bytes + tableBytes(11));
   DictionaryEntry **buckets = nullptr;
   try {
     buckets = new DictionaryEntry *[11]();
-    return new DictionaryBody{.buckets = buckets,
-                              .bucketCount = 11,
-                              .usedBuckets = 0,
-                              .threshold = 5,
-                              .references = 1,
-                              .scopes = 0,
-                              .entries = 0,
-                              .builtDepth = 0,
-                              .frozen = 0,
-                              .reciprocal = DictionaryBody::reciprocalOf(11),
-                              .recent = nullptr,
-                              .absent = nullptr};
+    DictionaryBody *body = newHead(takeBody(bytes), 0);
+    startTable(body, buckets, bytes);
+    return body;
   } catch (...) {
     delete[] buckets;
-    refundValueBytes(bytes);
+    refundValueBytes(bytes + tableBytes(11));
     throw;
   }
+}
+
+DictionaryBody *newSmallBody(uint32_t keys) {
+  // Room for two at least: the table takes as much.
+  const uint32_t room = std::max<uint32_t>(keys, sizeof(DictionaryTable) / sizeof(SmallEntry));
+  const uint32_t bytes = bodyBytes(room);
+  return makeCharged(bytes, [&] { return newHead(takeBody(bytes), uint8_t(room)); });
 }
 } // namespace
 
 Dictionary::Dictionary() : m_body(newBody()) {}
+
+Dictionary::Dictionary(Room room)
+    : m_body(room.keys <= kMostKeysInBody ? newSmallBody(room.keys) : newBody()) {}
 
 Dictionary &Dictionary::operator=(const Dictionary &other) {
   if (m_body == other.m_body)
@@ -70,18 +107,80 @@ void Dictionary::destroy(DictionaryBody *body) {
   // has left every stack, which already changed the epoch.
   quip::releaseBody(body, [](void *pending) {
     DictionaryBody *freed = static_cast<DictionaryBody *>(pending);
-    for (uint32_t b = 0; b < freed->bucketCount; ++b) {
-      DictionaryEntry *entry = freed->buckets[b];
+    if (freed->room) {
+      for (uint32_t i = 0; i < freed->entries; ++i)
+        freed->places()[i].~SmallEntry();
+      refundValueBytes(bodyBytes(freed->room));
+      std::free(freed);
+      return;
+    }
+    DictionaryTable *table = freed->table();
+    for (uint32_t b = 0; b < table->bucketCount; ++b) {
+      DictionaryEntry *entry = table->buckets[b];
       while (entry) {
         DictionaryEntry *next = entry->next;
         deleteEntry(entry);
         entry = next;
       }
     }
-    refundValueBytes(int64_t(sizeof(DictionaryBody)) + tableBytes(freed->bucketCount));
-    delete[] freed->buckets;
-    delete freed;
+    refundValueBytes(int64_t(table->bodyBytes) + tableBytes(table->bucketCount));
+    delete[] table->buckets;
+    std::free(freed);
   });
+}
+
+void Dictionary::makeTable(bool charged) {
+  DictionaryBody *body = m_body;
+  const uint32_t n = body->entries;
+  // Everything is made before the body changes: a refused charge or a failed
+  // allocation leaves it as it was.
+  if (charged)
+    chargeValueBytes(tableBytes(11));
+  else
+    countValueBytes(tableBytes(11));
+  DictionaryEntry *made[kMostKeysInBody];
+  uint32_t madeCount = 0;
+  DictionaryEntry **buckets = nullptr;
+  try {
+    buckets = new DictionaryEntry *[11]();
+    for (; madeCount < n; ++madeCount) {
+      if (charged)
+        made[madeCount] = newEntry(body->places()[madeCount].key, Token(), nullptr);
+      else
+        made[madeCount] = newEntryCounted(body->places()[madeCount].key);
+    }
+  } catch (...) {
+    while (madeCount)
+      deleteEntry(made[--madeCount]);
+    delete[] buckets;
+    refundValueBytes(tableBytes(11));
+    throw;
+  }
+  const uint32_t bytes = bodyBytes(body->room);
+  for (uint32_t i = 0; i < n; ++i) {
+    made[i]->value.swap(body->places()[i].value);
+    body->places()[i].~SmallEntry();
+  }
+  startTable(body, buckets, bytes);
+  // Oldest first, each at the head of its chain: the chains come out newest
+  // first, as the table's own insertions would have left them.
+  DictionaryTable *table = body->table();
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t index = table->bucketOf(container::hash(made[i]->key));
+    if (!buckets[index])
+      ++table->usedBuckets;
+    made[i]->next = buckets[index];
+    buckets[index] = made[i];
+  }
+}
+
+uint32_t Dictionary::usedBuckets() const {
+  if (!m_body->room)
+    return m_body->table()->usedBuckets;
+  uint32_t used = 0;
+  for (uint32_t i = 0; i < m_body->entries; ++i)
+    used |= 1u << firstBucketOf(m_body->places()[i].key);
+  return uint32_t(std::popcount(used));
 }
 
 Token *Dictionary::lookupTyped(Symbol key, Type expected) const {
@@ -116,37 +215,82 @@ void reportNotTruth(Symbol key, const Token &value) {
                                L" is neither true nor false; read as true.");
 }
 
+namespace {
+// Puts a value into a stored token: one handed over is swapped in (its holder
+// gets the old value back), any other is copied.
+template <typename Value> void putInto(Token &stored, Value &&value) {
+  if constexpr (std::is_same_v<Value, Token>)
+    stored.swap(value);
+  else
+    stored = value;
+}
+} // namespace
+
+bool Dictionary::roomFor(Symbol key) const {
+  if (m_body->entries >= m_body->room)
+    return false;
+  uint32_t used = 1u << firstBucketOf(key);
+  for (uint32_t i = 0; i < m_body->entries; ++i)
+    used |= 1u << firstBucketOf(m_body->places()[i].key);
+  return uint32_t(std::popcount(used)) <= kFirstThreshold;
+}
+
 template <typename Value>
-DictionaryEntry *Dictionary::store(Symbol key, Value &&value, bool followed, bool *added) {
-  if (DictionaryEntry *entry = findEntry(key)) {
+Token *Dictionary::store(Symbol key, Value &&value, bool followed, bool *added) {
+  DictionaryBody *body = m_body;
+  if (Token *stored = find(key)) {
     // Interpreters remember which builtin a name runs: replacing one in
     // place must make them look again.
-    if (!followed && m_body->scopes && (entry->value.isBuiltin() || value.isBuiltin()))
+    if (!followed && body->scopes && (stored->isBuiltin() || value.isBuiltin()))
       bindingsChanged();
-    if constexpr (std::is_same_v<Value, Token>)
-      entry->value.swap(value);
-    else
-      entry->value = value;
-    return entry;
+    putInto(*stored, std::forward<Value>(value));
+    return stored;
   }
-  if (m_body->frozen || m_body->entries >= kMaxDictionaryKeys)
+  if (body->frozen || body->entries >= kMaxDictionaryKeys)
     return nullptr;
-  if (!followed && m_body->scopes)
+  if (body->room && !roomFor(key)) {
+    // The table the keys stand for would grow, or there is no room: the
+    // table takes the key.
+    if constexpr (std::is_same_v<Value, Token>) {
+      makeTable(true);
+      return store(key, std::move(value), followed, added);
+    } else {
+      // The value may be one of this body's own, which the change moves.
+      Token copy(value);
+      makeTable(true);
+      return store(key, std::move(copy), followed, added);
+    }
+  }
+  if (!followed && body->scopes)
     bindingsChanged();
-  uint32_t index = m_body->bucketOf(container::hash(key));
-  // Made before anything is counted: a refused entry leaves the body as it was.
-  DictionaryEntry *entry = newEntry(key, std::forward<Value>(value), m_body->buckets[index]);
-  ++m_body->entries;
-  if (!m_body->buckets[index])
-    ++m_body->usedBuckets;
-  m_body->buckets[index] = entry;
-  m_body->recent = entry;
-  m_body->absent = nullptr;
-  if (m_body->usedBuckets > m_body->threshold)
-    grow();
+  Token *stored;
+  if (body->room) {
+    SmallEntry *place = new (body->places() + body->entries) SmallEntry{key, Token()};
+    putInto(place->value, std::forward<Value>(value));
+    ++body->entries;
+    stored = &place->value;
+  } else {
+    stored = addToTable(key, std::forward<Value>(value));
+  }
   if (added)
     *added = true;
-  return entry;
+  return stored;
+}
+
+template <typename Value> Token *Dictionary::addToTable(Symbol key, Value &&value) {
+  DictionaryTable *table = m_body->table();
+  uint32_t index = table->bucketOf(container::hash(key));
+  // Made before anything is counted: a refused entry leaves the body as it was.
+  DictionaryEntry *entry = newEntry(key, std::forward<Value>(value), table->buckets[index]);
+  ++m_body->entries;
+  if (!table->buckets[index])
+    ++table->usedBuckets;
+  table->buckets[index] = entry;
+  table->recent = entry;
+  table->absent = nullptr;
+  if (table->usedBuckets > table->threshold)
+    grow();
+  return &entry->value;
 }
 
 bool Dictionary::set(Symbol key, const Token &value) { return store(key, value) != nullptr; }
@@ -155,37 +299,36 @@ bool Dictionary::set(Symbol key, Token &&value) { return store(key, std::move(va
 
 Token *Dictionary::setFollowed(Symbol key, Token &&value, bool &added) {
   added = false;
-  DictionaryEntry *entry = store(key, std::move(value), true, &added);
-  return entry ? &entry->value : nullptr;
+  return store(key, std::move(value), true, &added);
 }
 
 // Doubles the buckets and re-inserts every entry as a new key would be (at the
 // head of its chain), old buckets in order and each chain from its head; a
 // re-insertion that crosses the new threshold grows again at once.
 void Dictionary::grow() {
-  DictionaryBody *body = m_body;
-  DictionaryEntry **old = body->buckets;
-  uint32_t oldCount = body->bucketCount;
+  DictionaryTable *table = m_body->table();
+  DictionaryEntry **old = table->buckets;
+  uint32_t oldCount = table->bucketCount;
   // The table follows its entries, which are charged: it is counted, never
   // refused, so that a growth inside a growth cannot fail half done.
   DictionaryEntry **fresh = new DictionaryEntry *[2 * oldCount]();
   countValueBytes(tableBytes(2 * oldCount) - tableBytes(oldCount));
-  body->bucketCount = 2 * oldCount;
-  body->threshold = body->bucketCount / 2;
-  body->reciprocal = DictionaryBody::reciprocalOf(body->bucketCount);
-  body->usedBuckets = 0;
-  body->buckets = fresh;
+  table->bucketCount = 2 * oldCount;
+  table->threshold = table->bucketCount / 2;
+  table->reciprocal = DictionaryTable::reciprocalOf(table->bucketCount);
+  table->usedBuckets = 0;
+  table->buckets = fresh;
   for (uint32_t b = 0; b < oldCount; ++b) {
     DictionaryEntry *entry = old[b];
     while (entry) {
       DictionaryEntry *next = entry->next;
-      uint32_t index = body->bucketOf(container::hash(entry->key));
-      if (!body->buckets[index])
-        ++body->usedBuckets;
-      entry->next = body->buckets[index];
-      body->buckets[index] = entry;
+      uint32_t index = table->bucketOf(container::hash(entry->key));
+      if (!table->buckets[index])
+        ++table->usedBuckets;
+      entry->next = table->buckets[index];
+      table->buckets[index] = entry;
       entry = next;
-      if (body->usedBuckets > body->threshold)
+      if (table->usedBuckets > table->threshold)
         grow();
     }
   }
@@ -193,20 +336,38 @@ void Dictionary::grow() {
 }
 
 bool Dictionary::remove(Symbol key) {
-  uint32_t index = m_body->bucketOf(container::hash(key));
-  DictionaryEntry **link = &m_body->buckets[index];
+  DictionaryBody *body = m_body;
+  if (body->room) {
+    SmallEntry *place = findPlace(key);
+    if (!place)
+      return false;
+    // The others keep their order.
+    SmallEntry *last = body->places() + body->entries - 1;
+    for (; place != last; ++place) {
+      place->key = place[1].key;
+      place->value.swap(place[1].value);
+    }
+    last->~SmallEntry();
+    --body->entries;
+    if (body->scopes)
+      bindingsChanged();
+    return true;
+  }
+  DictionaryTable *table = body->table();
+  uint32_t index = table->bucketOf(container::hash(key));
+  DictionaryEntry **link = &table->buckets[index];
   while (*link) {
     DictionaryEntry *entry = *link;
     if (entry->key == key) {
       *link = entry->next;
-      if (m_body->recent == entry)
-        m_body->recent = nullptr;
+      if (table->recent == entry)
+        table->recent = nullptr;
       deleteEntry(entry);
-      --m_body->entries;
-      if (m_body->scopes)
+      --body->entries;
+      if (body->scopes)
         bindingsChanged();
-      if (!m_body->buckets[index])
-        --m_body->usedBuckets;
+      if (!table->buckets[index])
+        --table->usedBuckets;
       return true;
     }
     link = &entry->next;
@@ -216,7 +377,7 @@ bool Dictionary::remove(Symbol key) {
 
 Array Dictionary::keys() const {
   Array out(0);
-  out.reserve(m_body->usedBuckets);
+  out.reserve(usedBuckets());
   forEach([&](Symbol key, const Token &) { out.append(Token(key, true)); });
   return out;
 }

@@ -2,6 +2,13 @@
 // A handle on a shared, reference-counted table from Symbol to token. The
 // table grows on its number of occupied buckets (11 buckets, threshold 5, then
 // doubled); a frozen table refuses new keys but still replaces values.
+//
+// A dictionary built with its few keys known (a record) keeps them in its
+// body, in the order they came, with no bucket table: it behaves as the
+// 11-bucket table it stands for (the same keys in the same order, the same
+// growth), and becomes that table, in place, when a key comes that the table
+// would grow for, or that finds no room, or when it goes onto a dictionary
+// stack (whose bindings are held by their places, which must not move).
 
 #include "container/Hash.h"
 #include "quip/Limits.h"
@@ -26,20 +33,14 @@ struct DictionaryEntry;
 extern uint64_t g_bindingEpoch;
 inline void bindingsChanged() { ++g_bindingEpoch; }
 
-struct DictionaryBody {
+// The bucket table of a dictionary that has one.
+struct DictionaryTable {
   DictionaryEntry **buckets;
   uint32_t bucketCount;
   uint32_t usedBuckets;
   uint32_t threshold;
-  uint32_t references;
-  // How many dictionary-stack handles hold this body; only a change to such
-  // a body can change what a name resolves to.
-  uint32_t scopes;
-  // Keys held; at kMaxDictionaryKeys no new key is taken.
-  uint32_t entries;
-  // How deeply the ")" builder nested containers below this body.
-  uint16_t builtDepth;
-  uint8_t frozen;
+  // The bytes of the body's own block, as counted (see bodyBytes).
+  uint32_t bodyBytes;
   // bucketCount's reciprocal for a division-free modulo (see bucketOf).
   uint64_t reciprocal;
   // What the last keyed access learnt: the entry it found, or the key it
@@ -57,6 +58,33 @@ struct DictionaryBody {
   }
 };
 
+// A key and its value held in the body of a dictionary of a few keys.
+struct SmallEntry;
+
+// The body: this head, then either the table (room 0) or room places for
+// entries, the first entries of them in use, oldest first.
+struct DictionaryBody {
+  uint32_t references;
+  // How many dictionary-stack handles hold this body; only a change to such
+  // a body can change what a name resolves to.
+  uint32_t scopes;
+  // Keys held; at kMaxDictionaryKeys no new key is taken.
+  uint32_t entries;
+  // How deeply the ")" builder nested containers below this body.
+  uint16_t builtDepth;
+  uint8_t frozen;
+  // Places for entries in the body; 0 when it holds a table.
+  uint8_t room;
+
+  DictionaryTable *table() { return reinterpret_cast<DictionaryTable *>(this + 1); }
+  const DictionaryTable *table() const {
+    return reinterpret_cast<const DictionaryTable *>(this + 1);
+  }
+  SmallEntry *places() { return reinterpret_cast<SmallEntry *>(this + 1); }
+  const SmallEntry *places() const { return reinterpret_cast<const SmallEntry *>(this + 1); }
+};
+static_assert(sizeof(DictionaryBody) == 16);
+
 // The warning for a key whose value is of another type than its reader
 // expects: "<file>: <object>: <key>: <value>.\nValue <value> is type
 // '<type>', should be type '<expected>'.", the file and object from the
@@ -69,6 +97,13 @@ void reportNotTruth(Symbol key, const Token &value);
 class Dictionary {
 public:
   Dictionary();
+  // An empty dictionary with room in its body for the given number of keys
+  // (at most kMostKeysInBody; more makes a table at once).
+  struct Room {
+    uint32_t keys;
+  };
+  explicit Dictionary(Room room);
+  static constexpr uint32_t kMostKeysInBody = 8;
   Dictionary(const Dictionary &other) : m_body(other.m_body) { ++m_body->references; }
   // A moved-from handle may only be assigned to or destroyed.
   Dictionary(Dictionary &&other) noexcept : m_body(other.m_body) { other.m_body = nullptr; }
@@ -97,7 +132,7 @@ public:
   // value's place, or null when the key was refused; added tells a new key.
   Token *setFollowed(Symbol key, Token &&value, bool &added);
   bool remove(Symbol key);
-  bool isEmpty() const { return m_body->usedBuckets == 0; }
+  bool isEmpty() const { return m_body->entries == 0; }
   // Every key as an executable symbol, in bucket order (newest first in a bucket).
   Array keys() const;
   // Stores every entry of the other, or, when its new keys would overfill
@@ -111,12 +146,22 @@ public:
   bool isFull() const { return !m_body->frozen && m_body->entries >= kMaxDictionaryKeys; }
   // Marks the body as held (or no longer held) by a dictionary stack; the
   // handle doing so must not be moved to another body meanwhile.
-  void enterScope() { ++m_body->scopes; }
+  void enterScope() {
+    if (m_body->room)
+      makeTable(false);
+    ++m_body->scopes;
+  }
   void leaveScope() { --m_body->scopes; }
 
-  uint32_t bucketCount() const { return m_body->bucketCount; }
-  uint32_t usedBuckets() const { return m_body->usedBuckets; }
-  uint32_t growThreshold() const { return m_body->threshold; }
+  uint32_t bucketCount() const {
+    return m_body->room ? kFirstBuckets : m_body->table()->bucketCount;
+  }
+  uint32_t usedBuckets() const;
+  uint32_t growThreshold() const {
+    return m_body->room ? kFirstThreshold : m_body->table()->threshold;
+  }
+  // Whether the keys are held in the body, with no table.
+  bool keepsKeysInBody() const { return m_body->room != 0; }
   uint32_t count() const { return m_body->entries; }
   bool sameBody(const Dictionary &other) const { return m_body == other.m_body; }
   const DictionaryBody *body() const { return m_body; }
@@ -125,12 +170,30 @@ public:
   uint32_t references() const { return m_body->references; }
 
   // Visits every entry in key order: f(Symbol, Token&).
-  template <typename F> void forEach(F &&f) const;
+  template <typename F> void forEach(F &&f) const { forEachIn(m_body, f); }
+  // The same for a body reached without a handle.
+  template <typename F> static void forEachIn(DictionaryBody *body, F &&f);
+  // Whether test(const Token&) holds for any value, tried in no set order
+  // (a check that reports nothing is spared the ordering).
+  template <typename F> bool anyValue(F &&test) const;
 
 private:
+  static constexpr uint32_t kFirstBuckets = 11;
+  static constexpr uint32_t kFirstThreshold = 5;
   inline DictionaryEntry *findEntry(Symbol key) const;
+  inline SmallEntry *findPlace(Symbol key) const;
+  // The bucket a key falls in while the dictionary stands for its first table.
+  static uint32_t firstBucketOf(Symbol key) { return container::hash(key) % kFirstBuckets; }
+  // Turns keys held in the body into the table they stand for; charged
+  // against the budget (which may throw, the body as it was) or only counted.
+  void makeTable(bool charged);
+  // The stored value's place, or null when the key was refused.
   template <typename Value>
-  DictionaryEntry *store(Symbol key, Value &&value, bool followed = false, bool *added = nullptr);
+  Token *store(Symbol key, Value &&value, bool followed = false, bool *added = nullptr);
+  // Whether a new key can join those held in the body.
+  bool roomFor(Symbol key) const;
+  // A new key's entry in the table.
+  template <typename Value> Token *addToTable(Symbol key, Value &&value);
   static void destroy(DictionaryBody *body);
   void grow();
 

@@ -22,6 +22,18 @@ DictionaryEntry *newEntry(Symbol key, Value &&value, DictionaryEntry *next) {
   return new (memory) DictionaryEntry{key, std::forward<Value>(value), next};
 }
 
+// An entry of the key and an error token, counted without a test against
+// the budget.
+inline DictionaryEntry *newEntryCounted(Symbol key) {
+  countValueBytes(sizeof(DictionaryEntry));
+  try {
+    return new (takeEntryMemory()) DictionaryEntry{key, Token(), nullptr};
+  } catch (...) {
+    refundValueBytes(sizeof(DictionaryEntry));
+    throw;
+  }
+}
+
 inline void deleteEntry(DictionaryEntry *entry) {
   entry->~DictionaryEntry();
   giveEntryMemory(entry);

@@ -95,10 +95,8 @@ template <typename F> void HeldValues::forEachChild(Body body, F &&f) {
       f(token);
   };
   if (body & 1) {
-    const DictionaryBody *dictionary = dictionaryBody(body);
-    for (uint32_t b = 0; b < dictionary->bucketCount; ++b)
-      for (DictionaryEntry *entry = dictionary->buckets[b]; entry; entry = entry->next)
-        visit(entry->value);
+    auto *dictionary = const_cast<DictionaryBody *>(dictionaryBody(body));
+    Dictionary::forEachIn(dictionary, [&](Symbol, const Token &value) { visit(value); });
     return;
   }
   const ArrayBody *array = arrayBody(body);
@@ -107,6 +105,29 @@ template <typename F> void HeldValues::forEachChild(Body body, F &&f) {
 }
 
 namespace {
+// A record (a dictionary of a few keys in its body) or a short array that
+// holds no array or dictionary is in no ring and leads to none, which a
+// glance tells: the walk leaves it out rather than count it (a table of
+// many thousand records would otherwise be counted one by one).
+bool leadsNowhere(const Token &token) {
+  auto plain = [](const Token &value) { return !value.isArray() && !value.isDictionary(); };
+  if (token.isDictionary()) {
+    const Dictionary &dictionary = token.dictionary();
+    if (!dictionary.keepsKeysInBody())
+      return false;
+    bool nowhere = true;
+    dictionary.forEach([&](Symbol, const Token &value) { nowhere = nowhere && plain(value); });
+    return nowhere;
+  }
+  const Array &array = token.array();
+  if (array.capacity() > Dictionary::kMostKeysInBody)
+    return false;
+  for (uint32_t i = 0; i < array.capacity(); ++i)
+    if (!plain(array.body()->elements[i]))
+      return false;
+  return true;
+}
+
 uintptr_t bodyOf(const Token &token) {
   return token.isArray() ? reinterpret_cast<uintptr_t>(token.array().body())
                          : reinterpret_cast<uintptr_t>(token.dictionary().body()) | 1;
@@ -150,7 +171,10 @@ void HeldValues::emptyUnheld() {
     seen.push(Seen{body, via, root, 1, false});
     pending.push(seen.size() - 1);
   };
-  auto reach = [&](const Token &via) { count(bodyOf(via), &via, 0); };
+  auto reach = [&](const Token &via) {
+    if (!leadsNowhere(via))
+      count(bodyOf(via), &via, 0);
+  };
   for (uint32_t i = 0; i < m_roots.size(); ++i) {
     const Root &root = m_roots[i];
     if (root.token)
@@ -174,7 +198,10 @@ void HeldValues::emptyUnheld() {
   while (!pending.isEmpty()) {
     uintptr_t body = seen[pending.pop()].body;
     forEachChild(body, [&](const Token &child) {
-      Seen &reached = seen[*index.find(bodyOf(child))];
+      uint32_t *at = index.find(bodyOf(child));
+      if (!at)
+        return;
+      Seen &reached = seen[*at];
       if (!reached.held) {
         reached.held = true;
         pending.push(uint32_t(&reached - &seen[0]));
@@ -203,10 +230,7 @@ void HeldValues::emptyUnheld() {
     if (body & 1) {
       auto *dictionary = const_cast<DictionaryBody *>(dictionaryBody(body));
       bindings |= dictionary->scopes != 0;
-      for (uint32_t b = 0; b < dictionary->bucketCount; ++b)
-        for (DictionaryEntry *entry = dictionary->buckets[b]; entry; entry = entry->next)
-          entry->value.release();
-      dictionary->recent = nullptr;
+      Dictionary::forEachIn(dictionary, [](Symbol, Token &value) { value.release(); });
     } else {
       auto *array = const_cast<ArrayBody *>(arrayBody(body));
       ++array->version;

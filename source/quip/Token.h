@@ -678,6 +678,11 @@ struct DictionaryEntry {
   DictionaryEntry *next;
 };
 
+struct SmallEntry {
+  Symbol key;
+  Token value;
+};
+
 // Every access that may change the body moves its version.
 inline Token &Array::operator[](unsigned int i) {
   ++m_body->version;
@@ -709,8 +714,21 @@ inline void Array::append(const Token &token) {
   m_body->elements[m_body->count++] = token;
 }
 
+[[gnu::always_inline]] inline SmallEntry *Dictionary::findPlace(Symbol key) const {
+  SmallEntry *place = m_body->places();
+  for (SmallEntry *end = place + m_body->entries; place != end; ++place)
+    if (place->key == key)
+      return place;
+  return nullptr;
+}
+
 [[gnu::always_inline]] inline Token *Dictionary::lookup(Symbol key) const {
-  DictionaryEntry *entry = m_body->buckets[m_body->bucketOf(container::hash(key))];
+  if (m_body->room) {
+    SmallEntry *place = findPlace(key);
+    return place ? &place->value : nullptr;
+  }
+  const DictionaryTable *table = m_body->table();
+  DictionaryEntry *entry = table->buckets[table->bucketOf(container::hash(key))];
   for (; entry; entry = entry->next)
     if (entry->key == key)
       return &entry->value;
@@ -718,30 +736,68 @@ inline void Array::append(const Token &token) {
 }
 
 [[gnu::always_inline]] inline DictionaryEntry *Dictionary::findEntry(Symbol key) const {
-  DictionaryBody *body = m_body;
-  if (body->recent && body->recent->key == key)
-    return body->recent;
-  if (body->absent == key.identity())
+  DictionaryTable *table = m_body->table();
+  if (table->recent && table->recent->key == key)
+    return table->recent;
+  if (table->absent == key.identity())
     return nullptr;
-  DictionaryEntry *entry = body->buckets[body->bucketOf(container::hash(key))];
+  DictionaryEntry *entry = table->buckets[table->bucketOf(container::hash(key))];
   for (; entry; entry = entry->next) {
     if (entry->key == key) {
-      body->recent = entry;
+      table->recent = entry;
       return entry;
     }
   }
-  body->absent = key.identity();
+  table->absent = key.identity();
   return nullptr;
 }
 
 [[gnu::always_inline]] inline Token *Dictionary::find(Symbol key) const {
+  if (m_body->room) {
+    SmallEntry *place = findPlace(key);
+    return place ? &place->value : nullptr;
+  }
   DictionaryEntry *entry = findEntry(key);
   return entry ? &entry->value : nullptr;
 }
 
-template <typename F> void Dictionary::forEach(F &&f) const {
-  for (uint32_t b = 0; b < m_body->bucketCount; ++b)
-    for (DictionaryEntry *entry = m_body->buckets[b]; entry; entry = entry->next)
+template <typename F> bool Dictionary::anyValue(F &&test) const {
+  if (m_body->room) {
+    for (uint32_t i = 0; i < m_body->entries; ++i)
+      if (test(static_cast<const Token &>(m_body->places()[i].value)))
+        return true;
+    return false;
+  }
+  const DictionaryTable *table = m_body->table();
+  for (uint32_t b = 0; b < table->bucketCount; ++b)
+    for (const DictionaryEntry *entry = table->buckets[b]; entry; entry = entry->next)
+      if (test(entry->value))
+        return true;
+  return false;
+}
+
+template <typename F> void Dictionary::forEachIn(DictionaryBody *body, F &&f) {
+  if (body->room) {
+    // In the order of the table the keys stand for: by bucket, and newest
+    // first within a bucket.
+    uint32_t order[kMostKeysInBody];
+    uint32_t n = body->entries;
+    for (uint32_t i = 0; i < n; ++i) {
+      uint32_t sortKey = firstBucketOf(body->places()[i].key) << 8 | (n - 1 - i);
+      uint32_t j = i;
+      for (; j > 0 && order[j - 1] > sortKey; --j)
+        order[j] = order[j - 1];
+      order[j] = sortKey;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+      SmallEntry &place = body->places()[n - 1 - (order[i] & 0xFF)];
+      f(place.key, place.value);
+    }
+    return;
+  }
+  DictionaryTable *table = body->table();
+  for (uint32_t b = 0; b < table->bucketCount; ++b)
+    for (DictionaryEntry *entry = table->buckets[b]; entry; entry = entry->next)
       f(entry->key, entry->value);
 }
 

@@ -141,7 +141,8 @@ void builtin_makedict(Interpreter *in, int *error) {
     builtinError(in, error, function, L"nested too deeply");
     return;
   }
-  Dictionary dictionary;
+  // Its keys are known: a record of a few is held in the body alone.
+  Dictionary dictionary(Dictionary::Room{n / 2});
   dictionary.setBuiltDepth(uint16_t(nesting));
   for (uint32_t i = 0; i < n / 2; ++i) {
     Token value, key;

@@ -6,7 +6,6 @@
 #include "quipbuiltins/ScriptControlBuiltins.h"
 
 #include "file/Database.h"
-#include "quip/Array.h"
 #include "quip/Dictionary.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
@@ -66,14 +65,15 @@ void builtin_select(Interpreter *interpreter, int *error) {
     return;
   // Only a procedure runs as a handler: one of another type would never
   // run, so it is said now, under the message it was meant for.
+  // (A select may come at every step of a script that serves messages: the
+  // handlers are tested in place first, and gone through in key order only
+  // when there is something to say.)
   const Dictionary &table = handlers.dictionary();
-  const Array names = table.keys();
-  for (uint32_t i = 0; i < names.count(); ++i) {
-    const Symbol name = names[i].symbol();
-    const Token *handler = table.lookup(name);
-    if (handler && !handler->isArray())
-      reportWrongType(name, *handler, TYPE_ARRAY);
-  }
+  if (table.anyValue([](const Token &handler) { return !handler.isArray(); }))
+    table.forEach([](Symbol name, const Token &handler) {
+      if (!handler.isArray())
+        reportWrongType(name, handler, TYPE_ARRAY);
+    });
   interpreter->waitForMessages(timeout.number(), table);
 }
 

@@ -32,6 +32,8 @@ TEST_F(Rings, ARingTheScriptHeldLastGoesWithIt) {
       {"a ring through nested containers", L"d: () def a: [d] def e: (a: a) def d e: e insert"},
       {"a procedure of the code holding itself", L"p: { 0 } dup dup 0 swap put def"},
       {"a ring in a message waiting", L"a: [0] def a 0 a put script: me: a sendMessage pop 1 wait"},
+      {"a ring beside records and short arrays of plain values",
+       L"r: (x: 1 y: \"two\") def a: [0] def a 0 [r r (z: 3) [1 2] a (w: [4])] put"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -44,10 +46,11 @@ TEST_F(Rings, ARingTheScriptHeldLastGoesWithIt) {
 }
 
 TEST_F(Rings, ARingHeldElsewhereIsKeptWhole) {
-  // The script's answer, kept by its caller.
+  // The script's answer, kept by its caller (with a record of plain values,
+  // which the walk leaves out, beside the ring).
   quip::Token answer = manager.finish(manager.spawn(
       Symbol::intern(L"script"),
-      quip::translate(String(L"a: [0] def d: (a: a) def a 0 d put a"), String(L"t"))));
+      quip::translate(String(L"a: [0 (x: 1)] def d: (a: a) def a 0 d put a"), String(L"t"))));
   ASSERT_TRUE(answer.isArray());
   const quip::Token &held = answer.array()[0];
   ASSERT_TRUE(held.isDictionary());

@@ -380,9 +380,9 @@ namespace {
 TEST(Dictionary, BucketChoiceIsTheRemainder) {
   uint32_t hash = 12345;
   for (uint32_t count = 11; count < (1u << 30); count *= 2) {
-    DictionaryBody body{};
+    DictionaryTable body{};
     body.bucketCount = count;
-    body.reciprocal = DictionaryBody::reciprocalOf(count);
+    body.reciprocal = DictionaryTable::reciprocalOf(count);
     for (int i = 0; i < 10000; ++i) {
       hash = hash * 1664525u + 1013904223u;
       ASSERT_EQ(body.bucketOf(hash), hash % count);
@@ -464,6 +464,74 @@ TEST(Dictionary, KeyedAccessesMatchAPlainMap) {
   }
   for (int i = 0; i < kKeys; ++i)
     EXPECT_EQ(d.find(keys[i]) != nullptr, model.count(i) == 1);
+}
+
+// Two dictionaries show the same keys in the same order, the same counts and
+// the same values.
+void expectSameDictionary(const Dictionary &table, const Dictionary &body,
+                          const std::vector<Symbol> &keys, const std::string &where) {
+  Array tableKeys = table.keys(), bodyKeys = body.keys();
+  ASSERT_EQ(tableKeys.count(), bodyKeys.count()) << where;
+  for (uint32_t i = 0; i < tableKeys.count(); ++i)
+    ASSERT_EQ(tableKeys[i].symbol(), bodyKeys[i].symbol()) << where << ", key " << i;
+  EXPECT_EQ(table.count(), body.count()) << where;
+  EXPECT_EQ(table.isEmpty(), body.isEmpty()) << where;
+  EXPECT_EQ(table.bucketCount(), body.bucketCount()) << where;
+  EXPECT_EQ(table.usedBuckets(), body.usedBuckets()) << where;
+  EXPECT_EQ(table.growThreshold(), body.growThreshold()) << where;
+  for (Symbol key : keys) {
+    const Token *inTable = table.lookup(key);
+    const Token *inBody = body.lookup(key);
+    ASSERT_EQ(inBody, body.find(key)) << where;
+    ASSERT_EQ(inTable != nullptr, inBody != nullptr) << where << ", " << key.text();
+    if (inTable) {
+      ASSERT_EQ(inTable->number(), inBody->number()) << where;
+    }
+  }
+}
+
+// A dictionary made with room for a few keys holds them in its body until it
+// must become a table (a key the table would grow for, one past its room,
+// its going onto a dictionary stack): through insertions, replacements,
+// removals and a freeze it shows what a dictionary that was a table all
+// along shows, before and after the change.
+TEST(Dictionary, KeysHeldInTheBodyBehaveAsTheTable) {
+  std::vector<Symbol> keys;
+  for (int i = 0; i < 14; ++i)
+    keys.push_back(Symbol::intern((L"bodyKey" + std::to_wstring(i)).c_str()));
+  uint32_t stepsInBody = 0;
+  for (uint32_t room : {0u, 2u, 3u, 5u, 8u}) {
+    uint32_t x = room + 7;
+    for (int round = 0; round < 150; ++round) {
+      Dictionary table, body(Dictionary::Room{room});
+      EXPECT_TRUE(body.keepsKeysInBody());
+      for (int step = 0; step < 24; ++step) {
+        x = x * 1103515245u + 12345u;
+        Symbol key = keys[(x >> 8) % keys.size()];
+        std::string where = "room " + std::to_string(room) + ", round " + std::to_string(round) +
+                            ", step " + std::to_string(step);
+        if (step == 16 && round % 4 == 0) {
+          table.freeze();
+          body.freeze();
+        }
+        if ((x >> 20) % 3 != 0)
+          ASSERT_EQ(table.set(key, number(float(step))), body.set(key, number(float(step))))
+              << where;
+        else
+          ASSERT_EQ(table.remove(key), body.remove(key)) << where;
+        stepsInBody += body.keepsKeysInBody() ? 1 : 0;
+        expectSameDictionary(table, body, keys, where);
+      }
+      if (round % 5 == 0) {
+        body.enterScope();
+        EXPECT_FALSE(body.keepsKeysInBody());
+        expectSameDictionary(table, body, keys, "entered a scope");
+        body.leaveScope();
+      }
+    }
+  }
+  // Most of these dictionaries kept their keys in the body for a while.
+  EXPECT_GT(stepsInBody, 2000u);
 }
 
 // Texts let go are reused: a new string holds only its own characters.
