@@ -65,15 +65,13 @@ void builtin_select(Interpreter *interpreter, int *error) {
   if (!popArgument(interpreter, error, __func__, L"handlers", TYPE_DICTIONARY, handlers))
     return;
   // Only a procedure runs as a handler: one of another type would never
-  // run, so it is said now, under the message it was meant for.
+  // run, so it is said now, under the message it was meant for. The table
+  // is walked in place: a wait in a loop of messages makes nothing.
   const Dictionary &table = handlers.dictionary();
-  const Array names = table.keys();
-  for (uint32_t i = 0; i < names.count(); ++i) {
-    const Symbol name = names[i].symbol();
-    const Token *handler = table.lookup(name);
-    if (handler && !handler->isArray())
-      reportWrongType(name, *handler, TYPE_ARRAY);
-  }
+  table.forEach([](Symbol name, const Token &handler) {
+    if (!handler.isArray())
+      reportWrongType(name, handler, TYPE_ARRAY);
+  });
   interpreter->waitForMessages(timeout.number(), table);
 }
 
