@@ -295,10 +295,14 @@ void builtin_commaString(Interpreter *in, int *error) {
   wchar_t grouped[64];
   if (separators && length + separators <= std::size(grouped)) {
     const wchar_t separator = String::thousandSeparator();
-    uint32_t out = 0;
+    // The first separator goes where a whole number of groups of three is
+    // left, then one every three characters.
+    uint32_t out = 0, next = lead + (length - lead) % 3;
     for (uint32_t i = 0; i < length; ++i) {
-      if (i >= lead && (length - i) % 3 == 0)
+      if (i == next) {
         grouped[out++] = separator;
+        next += 3;
+      }
       grouped[out++] = text[i];
     }
     Token result(grouped, out);
