@@ -215,15 +215,18 @@ void Token::releasePayload() {
 }
 
 void Token::assignSlow(const Token &other) {
-  // A short text over a plain value or another short text: nothing to count
-  // or let go.
-  if (other.isShortText() && (isPlain() || isShortText())) {
-    m_headBits = other.m_headBits;
+  // Other's value is counted before this one's is let go (other may live
+  // inside it). Word by word, as swap() does: a short text needs no test of
+  // its own here (its copy and drop touch no heap), which would cost every
+  // array and dictionary stored over a value.
+  Token old;
+  old.setHeadBits(headBits());
+  old.m_payload.raw = m_payload.raw;
+  setHeadBits(other.headBits());
+  if (other.isPlain())
     m_payload.raw = other.m_payload.raw;
-    return;
-  }
-  Token copy(other);
-  swap(copy);
+  else
+    copyPayload(other);
 }
 
 namespace {

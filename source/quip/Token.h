@@ -19,6 +19,9 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quip {
 
@@ -567,12 +570,25 @@ private:
     m_head.spare = Spare(kShortSpare);
     return true;
   }
+  // Writes all kShortText + 1 characters (the unused bytes widen to the
+  // ending 0s). Two whole 16-byte stores where the machine has them: the
+  // copy that reads the buffer next (an append) reads it 16 bytes at a
+  // time, and a read of several narrower stores just made would wait for
+  // them to reach the cache.
   void widenShortText(wchar_t *out) const {
+    static_assert(kShortText == 8 && sizeof(wchar_t) == 4);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi64_si128(int64_t(m_payload.raw));
+    const __m128i halves = _mm_unpacklo_epi8(bytes, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi16(halves, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4), _mm_unpackhi_epi16(halves, zero));
+#else
     uint64_t bytes = m_payload.raw;
-    uint32_t n = m_head.stamp;
-    for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t i = 0; i < kShortText; ++i)
       out[i] = wchar_t((bytes >> (8 * i)) & 0xFF);
-    out[n] = 0;
+#endif
+    out[kShortText] = 0;
   }
   // Moves a short text into a heap text of its own (counted without a test
   // against the budget: this happens inside readers, which do not fail).

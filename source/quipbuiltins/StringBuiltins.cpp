@@ -11,6 +11,7 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <utility>
 
 namespace quip {
@@ -281,12 +282,35 @@ void builtin_commaString(Interpreter *in, int *error) {
     return;
   // One separator for every three characters after the first (and after a
   // leading minus sign), counted before any is inserted.
-  const String &text = std::as_const(str).string();
-  const uint32_t lead = text.length() && text[0] == L'-' ? 2 : 1;
-  const uint32_t separators = text.length() > lead ? (text.length() - lead) / 3 : 0;
-  if (!lengthAllowed(in, error, "builtin_commaString", uint64_t(text.length()) + separators))
+  Token::TextBuffer buffer;
+  uint32_t length = 0;
+  const wchar_t *text = str.characters(buffer, length);
+  const uint32_t lead = length && text[0] == L'-' ? 2 : 1;
+  const uint32_t separators = length > lead ? (length - lead) / 3 : 0;
+  if (!lengthAllowed(in, error, "builtin_commaString", uint64_t(length) + separators))
     return;
-  str.string().insertThousandSeparators();
+  // A number's text (the usual case, often held in the token itself) is
+  // grouped straight into a new text: no heap text is made for the digits
+  // and then widened at every separator.
+  wchar_t grouped[64];
+  if (separators && length + separators <= std::size(grouped)) {
+    const wchar_t separator = String::thousandSeparator();
+    // The first separator goes where a whole number of groups of three is
+    // left, then one every three characters.
+    uint32_t out = 0, next = lead + (length - lead) % 3;
+    for (uint32_t i = 0; i < length; ++i) {
+      if (i == next) {
+        grouped[out++] = separator;
+        next += 3;
+      }
+      grouped[out++] = text[i];
+    }
+    Token result(grouped, out);
+    pushMoved(in, result);
+    return;
+  }
+  if (separators)
+    str.string().insertThousandSeparators();
   pushResult(in, str);
 }
 

@@ -36,6 +36,15 @@ TEST_F(StringBuiltins, Results) {
       {L"\"hello\" stringLength \"\" stringLength", "5 0", ""},
       {L"\"1234567\" commaString \"123\" commaString \"1234\" commaString",
        "\"1,234,567\" \"123\" \"1,234\"", ""},
+      // Signs and group edges, a number's short text, and a text too long to
+      // be grouped on the stack.
+      {L"\"-1234\" commaString \"-123\" commaString \"12345678\" commaString -1234567 toString "
+       L"commaString \"--1234\" commaString "
+       L"\"1234567890123456789012345678901234567890123456789012345678901234567890\" commaString",
+       "\"-1,234\" \"-123\" \"12,345,678\" \"-1,234,567\" \"--1,234\" "
+       "\"1,234,567,890,123,456,789,012,345,678,901,234,567,890,123,456,789,012,345,678,901,234,"
+       "567,890\"",
+       ""},
       {L"\"abc\" toString 3 toString 2.5 toString", "\"abc\" \"3\" \"2.5\"", ""},
       {L"go: toString go: executableMode toString", "\"\\'go\\'\" \"go\"", ""},
       {L"[\"a\"] toString", "\"[\\\"a\\\"]\"", ""},
