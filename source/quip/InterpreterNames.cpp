@@ -289,33 +289,9 @@ bool Interpreter::defineInTop(Symbol name, Token &&value) {
 }
 
 bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
-  // A new local. Every call of a procedure with locals comes here for each
-  // of them, so its common case is written out with nothing to call: the
-  // name has an entry, the local a place in the last block, and the binding
-  // it hides (if any, above the base) a free node, and no record keeps it.
-  uint32_t level = m_dictionaries.size() - 1;
-  uint32_t index = m_localCount;
-  uint32_t node = m_freeHidden;
-  bool hides = entry && entry->slot && entry->level >= m_base;
-  if (QUIP_NAMES_UNLIKELY(!entry || index % kLocalsPerBlock == 0 || index >= kMaxDictionaryKeys ||
-                          (m_stamp && entry->kept == m_stamp) ||
-                          (hides && (node == kNoBinding || level <= entry->level))))
-    return defineNewSlowly(entry, name, value);
-  Local &local = localAt(index);
-  m_localCount = index + 1;
-  local.name = name;
-  local.value.swap(value);
-  if (hides) {
-    HiddenBinding &hidden = m_hidden[node];
-    m_freeHidden = hidden.next;
-    hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
-    entry->hidden = node;
-  } else {
-    entry->hidden = kNoBinding;
-  }
-  entry->slot = &local.value;
-  entry->level = level;
-  return true;
+  // Every call of a procedure with locals comes here for each of them (or
+  // to takeLocal), so its common case has nothing to call.
+  return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
 }
 
 bool Interpreter::defineNewSlowly(NameEntry *entry, Symbol name, Token &value) {
