@@ -441,6 +441,9 @@ private:
   struct Local {
     Symbol name;
     Token value;
+    // Where the name's entry was in the name table when the local was made
+    // (looked at first when it goes; the table may have been made anew).
+    uint32_t place = 0;
   };
   // The locals of every such scope on the stack, in the order defined, in
   // blocks that never move (the name table points into them).
@@ -628,6 +631,7 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
   m_localCount = index + 1;
   local.name = name;
   local.value.swap(value);
+  local.place = uint32_t(entry - m_names);
   if (hides) {
     HiddenBinding &hidden = m_hidden[node];
     m_freeHidden = hidden.next;
