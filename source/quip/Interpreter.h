@@ -543,9 +543,12 @@ private:
     return entry ? entry->slot : nullptr;
   }
   // resolve() in the compiled loop, which keeps the table at the epoch
-  // (only a builtin call moves it, and the loop looks again after one).
+  // (only a builtin call moves it, and the loop looks again after one):
+  // checked in the builds that are not optimised.
   [[gnu::always_inline]] Token *resolveInCode(Symbol name) {
+#ifndef NDEBUG
     CORVANE_ASSERT(m_epoch == g_bindingEpoch);
+#endif
     return resolveSynced(name);
   }
   [[gnu::noinline]] NameEntry *boundSlowly(Symbol name);
