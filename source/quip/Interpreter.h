@@ -153,7 +153,7 @@ public:
     if (entry->name != name.identity())
       entry = findName(name);
     if (!entry || !entry->slot || entry->level != top)
-      return defineNew(entry, name, value);
+      return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
     // Where builtins come or go, the whole "def" tells remembered ones.
     if (entry->slot->isBuiltin() || value.isBuiltin())
       return false;
