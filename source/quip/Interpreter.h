@@ -153,7 +153,7 @@ public:
     if (entry->name != name.identity())
       entry = findName(name);
     if (!entry || !entry->slot || entry->level != top)
-      return defineNew(entry, name, value);
+      return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
     // Where builtins come or go, the whole "def" tells remembered ones.
     if (entry->slot->isBuiltin() || value.isBuiltin())
       return false;
@@ -441,6 +441,9 @@ private:
   struct Local {
     Symbol name;
     Token value;
+    // Where the name's entry was in the name table when the local was made
+    // (looked at first when it goes; the table may have been made anew).
+    uint32_t place = 0;
   };
   // The locals of every such scope on the stack, in the order defined, in
   // blocks that never move (the name table points into them).
@@ -539,6 +542,15 @@ private:
     NameEntry *entry = boundSynced(name);
     return entry ? entry->slot : nullptr;
   }
+  // resolve() in the compiled loop, which keeps the table at the epoch
+  // (only a builtin call moves it, and the loop looks again after one):
+  // checked in the builds that are not optimised.
+  [[gnu::always_inline]] Token *resolveInCode(Symbol name) {
+#ifndef NDEBUG
+    CORVANE_ASSERT(m_epoch == g_bindingEpoch);
+#endif
+    return resolveSynced(name);
+  }
   [[gnu::noinline]] NameEntry *boundSlowly(Symbol name);
   // The entry of a name, or null.
   NameEntry *findName(Symbol name);
@@ -565,6 +577,20 @@ private:
   // defineLocal() of a name the top scope lacks, whose entry (if any) the
   // caller has found.
   [[gnu::noinline]] bool defineNew(NameEntry *entry, Symbol name, Token &value);
+  // Its common case, written out with nothing to call: the name has an
+  // entry, the local a place in the last block, and the binding it hides
+  // (if any, above the base) a free node, and no record keeps it. False,
+  // nothing done, for any other case.
+  [[gnu::always_inline]] bool defineNewQuickly(NameEntry *entry, Symbol name, Token &value);
+  // A new local of the top scope, a scope of "begin" just pushed, whose
+  // names differ: the value is taken (the slot keeps the local's old one).
+  [[gnu::always_inline]] void takeLocal(Symbol name, Token &value) {
+    NameEntry *entry = m_names + namePlace(name.identity());
+    if (entry->name != name.identity())
+      entry = findName(name);
+    if (!defineNewQuickly(entry, name, value))
+      defineNewSlowly(entry, name, value);
+  }
   // Its cases out of the common one.
   [[gnu::noinline]] bool defineNewSlowly(NameEntry *entry, Symbol name, Token &value);
   // bindName() of a binding that hides the one the entry holds.
@@ -593,6 +619,34 @@ private:
   // but the token must outlive the step.
   Array m_retired;
 };
+
+inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &value) {
+  uint32_t level = m_dictionaries.size() - 1;
+  uint32_t index = m_localCount;
+  uint32_t node = m_freeHidden;
+  bool hides = entry && entry->slot && entry->level >= m_base;
+  if (__builtin_expect(!entry || index % kLocalsPerBlock == 0 || index >= kMaxDictionaryKeys ||
+                           (m_stamp && entry->kept == m_stamp) ||
+                           (hides && (node == kNoBinding || level <= entry->level)),
+                       0))
+    return false;
+  Local &local = localAt(index);
+  m_localCount = index + 1;
+  local.name = name;
+  local.value.swap(value);
+  local.place = uint32_t(entry - m_names);
+  if (hides) {
+    HiddenBinding &hidden = m_hidden[node];
+    m_freeHidden = hidden.next;
+    hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
+    entry->hidden = node;
+  } else {
+    entry->hidden = kNoBinding;
+  }
+  entry->slot = &local.value;
+  entry->level = level;
+  return true;
+}
 
 // The process-wide diagnostics switch (off at start).
 void setDiagnostics(bool on);

@@ -289,33 +289,9 @@ bool Interpreter::defineInTop(Symbol name, Token &&value) {
 }
 
 bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
-  // A new local. Every call of a procedure with locals comes here for each
-  // of them, so its common case is written out with nothing to call: the
-  // name has an entry, the local a place in the last block, and the binding
-  // it hides (if any, above the base) a free node, and no record keeps it.
-  uint32_t level = m_dictionaries.size() - 1;
-  uint32_t index = m_localCount;
-  uint32_t node = m_freeHidden;
-  bool hides = entry && entry->slot && entry->level >= m_base;
-  if (QUIP_NAMES_UNLIKELY(!entry || index % kLocalsPerBlock == 0 || index >= kMaxDictionaryKeys ||
-                          (m_stamp && entry->kept == m_stamp) ||
-                          (hides && (node == kNoBinding || level <= entry->level))))
-    return defineNewSlowly(entry, name, value);
-  Local &local = localAt(index);
-  m_localCount = index + 1;
-  local.name = name;
-  local.value.swap(value);
-  if (hides) {
-    HiddenBinding &hidden = m_hidden[node];
-    m_freeHidden = hidden.next;
-    hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
-    entry->hidden = node;
-  } else {
-    entry->hidden = kNoBinding;
-  }
-  entry->slot = &local.value;
-  entry->level = level;
-  return true;
+  // Every call of a procedure with locals comes here for each of them (or
+  // to takeLocal), so its common case has nothing to call.
+  return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
 }
 
 bool Interpreter::defineNewSlowly(NameEntry *entry, Symbol name, Token &value) {
@@ -325,6 +301,7 @@ bool Interpreter::defineNewSlowly(NameEntry *entry, Symbol name, Token &value) {
   Token *slot = addLocal(name, std::move(value));
   if (!entry)
     entry = &nameEntry(name);
+  localAt(m_localCount - 1).place = uint32_t(entry - m_names);
   if (entry->slot && entry->level >= m_base) {
     hideBinding(*entry, slot, level);
     return true;
@@ -348,15 +325,22 @@ Token *Interpreter::addLocal(Symbol name, Token &&value) {
 }
 
 void Interpreter::removeLocals(uint32_t first, uint32_t level) {
-  while (m_localCount > first) {
-    Local &local = localAt(m_localCount - 1);
+  // Every call of a procedure with locals ends here: the count and the
+  // stamp stay in registers, and each name's entry is found where it was
+  // when the local was made.
+  uint32_t count = m_localCount;
+  uint32_t stamp = m_stamp;
+  while (count > first) {
+    Local &local = localAt(count - 1);
     // The binding of each is the one seen (the scope was the top).
-    NameEntry *entry = m_names + namePlace(local.name.identity());
+    NameEntry *entry = m_names + local.place;
     if (QUIP_NAMES_UNLIKELY(entry->name != local.name.identity()))
       entry = findName(local.name);
     if (entry && entry->slot && entry->level == level) {
-      if (QUIP_NAMES_UNLIKELY(m_stamp && entry->kept == m_stamp))
+      if (QUIP_NAMES_UNLIKELY(stamp && entry->kept == stamp)) {
         bindingMoved(*entry);
+        stamp = m_stamp;
+      }
       uint32_t node = entry->hidden;
       if (node == kNoBinding) {
         entry->slot = nullptr;
@@ -369,10 +353,13 @@ void Interpreter::removeLocals(uint32_t first, uint32_t level) {
         m_freeHidden = node;
       }
     }
-    // Plain values, the usual ones, need nothing let go.
+    // Plain values, the usual ones, need nothing let go; any other goes
+    // while the count still holds it.
+    m_localCount = count;
     local.value.releaseHeld();
-    --m_localCount;
+    --count;
   }
+  m_localCount = count;
 }
 
 void Interpreter::dropLocals(uint32_t first) {

@@ -32,7 +32,10 @@ InlineOp opAt(Interpreter *interpreter, const Token *tokens, uint32_t i, uint32_
 
 // The entry of an executable name bound to a value that is not a builtin;
 // null for anything else. When that binding may not be kept, looked is set
-// (the record looks its names up as it runs).
+// (the record looks its names up as it runs). A name bound nowhere yet is
+// taken for a value looked up as it runs (a local of the procedure, made
+// after it is entered): its own token stands for the entry, which the
+// record finds before any use.
 Token *boundValue(Interpreter *interpreter, const Token *tokens, uint32_t i, uint32_t n,
                   bool &looked) {
   if (i >= n || !tokens[i].isSymbol() || !tokens[i].isExecutable())
@@ -40,10 +43,11 @@ Token *boundValue(Interpreter *interpreter, const Token *tokens, uint32_t i, uin
   Token *value = interpreter->keptBinding(tokens[i].symbol());
   if (!value) {
     value = interpreter->lookup(tokens[i].symbol());
-    if (value)
-      looked = true;
+    looked = true;
+    if (!value)
+      return const_cast<Token *>(&tokens[i]);
   }
-  return value && !value->isBuiltin() ? value : nullptr;
+  return !value->isBuiltin() ? value : nullptr;
 }
 
 // Ops of two numbers that take a number literal as their right operand.
@@ -190,6 +194,8 @@ CodeStep plainStep(CodeOp op, uint8_t steps, uint32_t position) {
   step.number = 0.0f;
   step.depth = kNoDepth;
   step.slot = nullptr;
+  step.names[0].clear();
+  step.names[1].clear();
   return step;
 }
 
@@ -303,14 +309,16 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
     }
     // A name whose binding is kept runs by its place, found now; any other
     // (a local, or one not bound yet) is looked up as it runs, and so are
-    // the names of a record it starts.
+    // the names of a record it starts. One bound nowhere yet is most often
+    // a local of this very procedure, made once it is entered: it is taken
+    // for a value, which the records test as they run.
     Token *kept = interpreter->keptBinding(token.symbol());
     Token *value = kept ? kept : interpreter->lookup(token.symbol());
     if (value && value->isBuiltin()) {
       if (kept)
         return builtinStep(step, *value);
       step.op = CODE_NAME;
-      step.nameToken = &token;
+      step.names[0] = token.symbol();
       return step;
     }
     if (kept) {
@@ -318,9 +326,7 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       step.slot = value;
     } else {
       step.op = CODE_NAME;
-      step.nameToken = &token;
-      if (!value)
-        return step;
+      step.names[0] = token.symbol();
     }
     // Whether the second name of a record of two is looked up as it runs.
     bool looked = false;
@@ -372,7 +378,10 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       // The names are looked up as the record runs (see CODE_NAMES).
       step.first = step.op;
       step.op = CODE_NAMES;
+      if (namesOf(step.first) == 2)
+        step.names[1] = tokens[p + 1].symbol();
     }
+    step.names[0] = token.symbol();
     return step;
   }
   case TYPE_BUILTIN:
@@ -413,6 +422,28 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
   }
 }
 
+// A procedure's locals are taken as it starts: "begin" and the "name: swap
+// def" records after it, as long as their names differ (a name taken twice
+// goes over the first, which the records alone do), run as one record.
+void takeLocals(CodeStep *steps, uint32_t p, uint32_t n) {
+  constexpr uint32_t kMostLocals = 16;
+  uint32_t count = 0;
+  while (count < kMostLocals && p + 1 + 3 * count < n && steps[p + 1 + 3 * count].op == CODE_BIND) {
+    Symbol name = steps[p + 1 + 3 * count].boundName.symbol();
+    for (uint32_t i = 0; i < count; ++i)
+      if (steps[p + 1 + 3 * i].boundName.symbol() == name)
+        goto taken;
+    ++count;
+  }
+taken:
+  if (count == 0)
+    return;
+  steps[p].op = CODE_LOCALS;
+  steps[p].steps = uint8_t(1 + 3 * count);
+  steps[p].first = CODE_TOKEN;
+  steps[p].locals = count;
+}
+
 } // namespace
 
 ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint32_t stamp) {
@@ -431,6 +462,9 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   for (uint32_t p = 0; p < n; ++p)
     steps[p] = stepFor(interpreter, body->elements, p, n);
   steps[n] = plainStep(CODE_END, 0, n);
+  for (uint32_t p = 0; p < n; ++p)
+    if (steps[p].op == CODE_INLINE && steps[p].inlineOp == INLINE_BEGIN)
+      takeLocals(steps, p, n);
   // No callee's form is remembered yet.
   for (uint32_t p = 0; p < n; ++p) {
     if (steps[p].op == CODE_CALL_PROCEDURE)

@@ -133,7 +133,7 @@ enum CodeOp : uint8_t {
   CODE_BUMP,
   // A name whose binding is not kept (bound where bindings come and go, such
   // as a procedure's local dictionary, or not bound yet): looked up when it
-  // runs, then run as CODE_VALUE runs its value. nameToken is its token.
+  // runs, then run as CODE_VALUE runs its value (the name in names).
   CODE_NAME,
   // A record of the kinds above that start with a name (first, in place of
   // the first token's kind), whose names are looked up as it runs: their
@@ -147,6 +147,10 @@ enum CodeOp : uint8_t {
   // the value is pushed (a number going on along a chain); fieldKey is the
   // key's token.
   CODE_VALUE_FIELD,
+  // "begin" and the "name: swap def" records right after it (1 + 3 * locals
+  // steps): a new scope of locals takes the values on top, each under the
+  // name of its record (distinct names).
+  CODE_LOCALS,
   CODE_OP_COUNT
 };
 
@@ -159,6 +163,8 @@ public:
     return *this;
   }
   Symbol symbol() const { return std::bit_cast<Symbol>(m_bits); }
+  // None yet.
+  void clear() { m_bits = 0; }
 
 private:
   uintptr_t m_bits;
@@ -197,6 +203,8 @@ struct CodeStep {
     // The entry of the second of two names.
     Token *second;
     const Token *fieldKey;
+    // "begin" taking locals: how many.
+    uint32_t locals;
     // A push of a number or a literal symbol: the token's two words.
     uint64_t pushedHead;
     // "if" and "ifelse": the body run when the condition holds.
@@ -207,7 +215,6 @@ struct CodeStep {
   };
   union {
     Token *slot;
-    const Token *nameToken;
     Builtin builtin;
     uint64_t pushedPayload;
     // The body run when it does not ("if": null).
@@ -218,8 +225,11 @@ struct CodeStep {
     // "if", the record of the "if" itself, which needs none either).
     ProcedureCode *elseCode;
   };
+  // The names a record looks up as it runs (CODE_NAME, CODE_NAMES: its first
+  // and, for two, its second), kept here rather than read from the body.
+  BoundName names[2];
 };
-static_assert(sizeof(CodeStep) == 32);
+static_assert(sizeof(CodeStep) == 48);
 
 // How many names a record of a kind that starts with a name takes its
 // values from (slot, and second for two).

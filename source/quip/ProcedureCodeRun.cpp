@@ -130,7 +130,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&name,
                                                      &&names1,
                                                      &&bind,
-                                                     &&valueField};
+                                                     &&valueField,
+                                                     &&scopeLocals};
 #undef QUIP_CODE_LABELS
   // Where a number computed and not yet on the stack goes on, by the op of
   // the record after it (see NUMBER_ON).
@@ -162,7 +163,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&numberEnd,         &&numberEnd,
       &&numberEnd,         &&numberEnd,
       &&numberEnd,         &&numberEnd,
-      &&numberEnd,         &&numberEnd};
+      &&numberEnd,         &&numberEnd,
+      &&numberEnd};
   static_assert(sizeof(kChain) / sizeof(kChain[0]) == CODE_OP_COUNT);
 #undef QUIP_CHAIN_LABELS
 #undef QUIP_CHAIN_UNDER_LABEL
@@ -180,7 +182,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd,         &&underEnd, &&underEnd, &&underEnd};
+      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
+      &&underEnd};
   static_assert(sizeof(kUnder) / sizeof(kUnder[0]) == CODE_OP_COUNT);
 #undef QUIP_UNDER_LABELS
   unsigned int remaining = budget;
@@ -607,8 +610,12 @@ tail:
   goto single;
 
 first:
-  // The record's first token alone.
+  // The record's first token alone. (A record whose names are looked up as
+  // it runs has found its first name's value: a procedure there is entered
+  // as the name alone would enter it.)
   k = 1;
+  if (step->op == CODE_NAMES)
+    goto value;
   switch (step->first) {
   case CODE_PUSH_PLAIN:
     goto pushPlainToken;
@@ -847,6 +854,21 @@ inlineBegin:
   beginScope();
   NEXT();
 
+scopeLocals : {
+  // "begin" and the "name: swap def" records after it: the values on top
+  // go into a new scope as its locals, the first from the top.
+  k = step->steps;
+  uint32_t count = step->locals;
+  if (QUIP_UNLIKELY(stack.n < count))
+    goto first;
+  beginScope();
+  for (uint32_t i = 0; i < count; ++i) {
+    takeLocal(step[1 + 3 * i].boundName.symbol(), stack.fromTop(0));
+    stack.setCount(stack.n - 1);
+  }
+  NEXT_UNLESS_RESTAMPED();
+}
+
 inlineEnd:
   k = 1;
   // The builtin reports a stack it may not pop.
@@ -941,7 +963,7 @@ name:
   // A name looked up as it runs (an undefined one runs by the token loop,
   // which reports it).
   k = 1;
-  held = resolve(step->nameToken->symbol());
+  held = resolveInCode(step->names[0].symbol());
   if (QUIP_UNLIKELY(!held))
     goto single;
   goto heldValue;
@@ -949,7 +971,7 @@ name:
 nameChain : {
   // The same, its number going along a chain.
   k = 1;
-  held = resolve(step->nameToken->symbol());
+  held = resolveInCode(step->names[0].symbol());
   if (QUIP_UNLIKELY(!held))
     goto single;
   if (QUIP_UNLIKELY(!held->isNumber() || stack.n == stack.body->capacity))
@@ -961,13 +983,13 @@ names2 : {
   // A record whose names are looked up as it runs: their places go into the
   // record, which then runs as the record of its kind (first) does; a name
   // bound nowhere runs by the token loop, which reports it.
-  held = resolve(RUNNING()->elements[POSITION() + 1].symbol());
+  held = resolveInCode(step->names[1].symbol());
   if (QUIP_UNLIKELY(!held))
     goto single;
   const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);
 }
 names1 : {
-  held = resolve(RUNNING()->elements[POSITION()].symbol());
+  held = resolveInCode(step->names[0].symbol());
   if (QUIP_UNLIKELY(!held))
     goto single;
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);

@@ -208,6 +208,15 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       L"inner: { j 9 <= { i j gcd dup 1 == { swap 1 + swap } if -1 index + 7 modulus -1 swap "
       L"putIndex j: 1 += inner } if } def outer: { i 9 <= { j: 1 def inner i: 1 += outer } if } "
       L"def 0 0 i: 1 def outer",
+      // Procedures taking their locals as they start: names told apart or
+      // taken twice, one hiding a builtin that a record below keeps, a
+      // stack too short for them; names read before any binds them, or
+      // bound nowhere.
+      L"g: 1 def k: { g dup } def p: { begin b: swap def a: swap def a b - a b < { a } { b } "
+      L"ifelse g k pop pop end } def q: { begin g: swap def dup: swap def x: swap def x: swap def "
+      L"g k x dup end } def r: { u begin u: swap def u 1 + u v + u w: lookup end } def "
+      L"i: 0 def l: { i 6 < { i 2 i 3 p pop pop pop 4 i 5 6 q pop pop pop pop i r pop pop "
+      L"i: 1 += l } if } def l clearstack 7 p 8 q",
       // Tail calls through names, deep recursion and strings.
       L"fib: { dup 2 < { } { dup 1 - fib swap 2 - fib + } ifelse } def 12 fib "
       L"s: \"\" def i: 0 def l: { i 5 < { s: s i toString concat def i: 1 += l } if } def l s",
