@@ -562,6 +562,12 @@ private:
   // Takes the top dictionary off the stack, its names' bindings with it;
   // the handle goes to the caller (null for a scope of locals).
   Dictionary *removeTop();
+  // A scope about to be let go of whole (its dictionary, or its locals from
+  // the first on): rings that only it holds are emptied first, so that they
+  // go with it.
+  void emptyRingsOfScope(const Dictionary *dictionary, uint32_t firstLocal);
+  // Deletes a scope's dictionary that nothing else is to keep.
+  void deleteScope(Dictionary *scope);
   // defineLocal() of a name the top scope lacks, whose entry (if any) the
   // caller has found.
   [[gnu::noinline]] bool defineNew(NameEntry *entry, Symbol name, Token &value);

@@ -4,6 +4,8 @@
 
 #include "quip/Interpreter.h"
 
+#include "quip/HeldValues.h"
+
 #include <bit>
 #include <cstring>
 
@@ -434,6 +436,7 @@ Dictionary *Interpreter::removeTop() {
   Dictionary *top = m_dictionaries.pop();
   uint32_t first = m_firstLocal.pop();
   if (!top) {
+    emptyRingsOfScope(nullptr, first);
     removeLocals(first, level);
     return nullptr;
   }
@@ -463,9 +466,12 @@ bool Interpreter::popDictionary(Dictionary *out) {
   if (out)
     madeDictionary(m_dictionaries.size() - 1);
   Dictionary *top = removeTop();
-  if (out)
+  if (out) {
     *out = *top;
-  delete top;
+    delete top;
+  } else {
+    deleteScope(top);
+  }
   return true;
 }
 
@@ -474,11 +480,28 @@ void Interpreter::endScope() {
   // in one call.
   uint32_t level = m_dictionaries.size() - 1;
   if (m_epoch == g_bindingEpoch && !m_dictionaries[level]) {
+    emptyRingsOfScope(nullptr, m_firstLocal.last());
     m_dictionaries.pop();
     removeLocals(m_firstLocal.pop(), level);
     return;
   }
-  delete removeTop();
+  deleteScope(removeTop());
+}
+
+void Interpreter::emptyRingsOfScope(const Dictionary *dictionary, uint32_t firstLocal) {
+  HeldValues held;
+  if (dictionary)
+    held.add(*dictionary);
+  for (uint32_t i = firstLocal; i < m_localCount; ++i)
+    held.add(localAt(i).value);
+  held.emptyUnheld();
+}
+
+void Interpreter::deleteScope(Dictionary *scope) {
+  if (!scope)
+    return;
+  emptyRingsOfScope(scope, m_localCount);
+  delete scope;
 }
 
 } // namespace quip

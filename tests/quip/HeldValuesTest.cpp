@@ -32,6 +32,14 @@ TEST_F(Rings, ARingTheScriptHeldLastGoesWithIt) {
       {"a ring through nested containers", L"d: () def a: [d] def e: (a: a) def d e: e insert"},
       {"a procedure of the code holding itself", L"p: { 0 } dup dup 0 swap put def"},
       {"a ring in a message waiting", L"a: [0] def a 0 a put script: me: a sendMessage pop 1 wait"},
+      {"a ring in a scope of locals left open", L"begin s: [1] def s 0 s put"},
+      {"a ring in a scope of locals ended", L"begin s: [1] def s 0 s put end 7"},
+      {"a ring in the script's dictionary, ended inside a procedure",
+       L"go: { s: [1] def s 0 s put end 7 } def go"},
+      {"rings in scopes a compiled procedure ends",
+       L"f: { begin s: [1] def s 0 s put end } def f f f f"},
+      {"a ring inside a value a scope ended",
+       L"begin a: [0] def a 0 a put b: [a] def a: 0 def end"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
