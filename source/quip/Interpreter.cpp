@@ -226,6 +226,9 @@ void Interpreter::finish() {
     if (m_dictionaries[i] && (!m_manager || (!m_dictionaries[i]->sameBody(m_manager->builtins()) &&
                                              !m_dictionaries[i]->sameBody(m_manager->globals()))))
       held.add(*m_dictionaries[i]);
+  // A scope of locals holds its values itself.
+  for (uint32_t i = 0; i < m_localCount; ++i)
+    held.add(localAt(i).value);
   for (uint32_t i = 0; i < m_procedures.size(); ++i)
     held.add(m_procedures[i].procedure);
   held.emptyUnheld();

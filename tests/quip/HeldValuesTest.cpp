@@ -34,6 +34,7 @@ TEST_F(Rings, ARingTheScriptHeldLastGoesWithIt) {
       {"a ring in a message waiting", L"a: [0] def a 0 a put script: me: a sendMessage pop 1 wait"},
       {"a ring beside records and short arrays of plain values",
        L"r: (x: 1 y: \"two\") def a: [0] def a 0 [r r (z: 3) [1 2] a (w: [4])] put"},
+      {"a ring in a scope of locals left open", L"begin s: [1] def s 0 s put"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <sys/select.h>
 
 #ifndef TUMBLIX_SCORE_SERVER_HOST
@@ -27,8 +29,12 @@ int g_port = Server::DefaultPort;
 GetAddrInfoThread *g_lookup = nullptr;
 uint32_t g_lookupsStarted = 0;
 
-// Shared with the request threads.
-std::atomic<addrinfo *> g_addrInfo{nullptr};
+// Shared with the request threads. A request holds the list for as long as
+// it connects, so the main thread replacing or forgetting it (a new server,
+// the end of the program) only lets go of its own hold: the last holder
+// frees it.
+std::mutex g_addressLock;
+std::shared_ptr<addrinfo> g_addrInfo;
 std::atomic<bool> g_restartRequest{false};
 std::atomic<int> g_lastError{Server::NONE};
 std::atomic<uint32_t> g_timeoutMs{Server::DefaultTimeoutMs};
@@ -65,6 +71,11 @@ bool wokenWithin(Socket &wake, uint32_t ms) {
   timeout.tv_sec = ms / 1000;
   timeout.tv_usec = (ms % 1000) * 1000;
   return select(fd + 1, &readSet, nullptr, nullptr, &timeout) > 0;
+}
+
+std::shared_ptr<addrinfo> heldAddressList() {
+  std::lock_guard<std::mutex> lock(g_addressLock);
+  return g_addrInfo;
 }
 
 bool stopRequested(const SendAndReceiveThread &thread) {
@@ -113,11 +124,15 @@ void Server::setTimeoutMs(uint32_t timeoutMs) { g_timeoutMs = timeoutMs; }
 uint32_t Server::timeoutMs() { return g_timeoutMs; }
 
 void Server::update() {
-  if (g_addrInfo.load())
+  if (addressList())
     return;
   GetAddrInfoThread *lookup = getAddrInfoThread();
   if (lookup->isFinished() && lookup->result()) {
-    g_addrInfo.store(lookup->takeResult(), std::memory_order_release);
+    std::shared_ptr<addrinfo> list(lookup->takeResult(), Socket::freeAddressInfo);
+    {
+      std::lock_guard<std::mutex> lock(g_addressLock);
+      g_addrInfo.swap(list);
+    }
     g_restartRequest = false;
     return;
   }
@@ -147,7 +162,10 @@ GetAddrInfoThread *Server::getAddrInfoThread() {
 
 uint32_t Server::lookupsStarted() { return g_lookupsStarted; }
 
-addrinfo *Server::addressList() { return g_addrInfo.load(std::memory_order_acquire); }
+addrinfo *Server::addressList() {
+  std::lock_guard<std::mutex> lock(g_addressLock);
+  return g_addrInfo.get();
+}
 
 void Server::destroyAddrInfoThread() {
   logFormat(L"Server::destroyAddrInfoThread() begin, line %d", __LINE__);
@@ -171,11 +189,16 @@ void Server::destroyAddrInfoThread() {
 }
 
 void Server::deleteAddrInfo() {
-  addrinfo *list = g_addrInfo.exchange(nullptr);
+  std::shared_ptr<addrinfo> list;
+  {
+    std::lock_guard<std::mutex> lock(g_addressLock);
+    list.swap(g_addrInfo);
+  }
   if (!list)
     return;
   logLine(L"Server deleting addrInfo");
-  Socket::freeAddressInfo(list);
+  // Freed here, or by the last request still connecting through it.
+  list.reset();
 }
 
 int Server::sendAndReceive(SendAndReceiveThread &thread, Socket &wake,
@@ -185,8 +208,8 @@ int Server::sendAndReceive(SendAndReceiveThread &thread, Socket &wake,
   const uint32_t began = currentTimeMilliseconds();
 
   // Wait for the main thread's look-up, in select on the wake socket so a
-  // kill ends the wait at once.
-  addrinfo *list = addressList();
+  // kill ends the wait at once. The list is held until the exchange ends.
+  std::shared_ptr<addrinfo> list = heldAddressList();
   if (!list) {
     if (stopRequested(thread))
       return NONE;
@@ -196,7 +219,7 @@ int Server::sendAndReceive(SendAndReceiveThread &thread, Socket &wake,
       g_restartRequest = true;
       if (wokenWithin(wake, timeout < AddressPollMs ? timeout : AddressPollMs))
         return NONE;
-      list = addressList();
+      list = heldAddressList();
       if (list)
         break;
       if (stopRequested(thread))
@@ -205,7 +228,7 @@ int Server::sendAndReceive(SendAndReceiveThread &thread, Socket &wake,
   }
 
   Socket socket;
-  switch (socket.connect(list, wake, timeout)) {
+  switch (socket.connect(list.get(), wake, timeout)) {
   case Socket::Done:
     break;
   case Socket::TimedOut:

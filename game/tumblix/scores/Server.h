@@ -2,8 +2,9 @@
 // The score server as the whole process shares it: the resolved address, the
 // one thread that looks it up, and the last error of any exchange. The main
 // thread alone creates, starts, replaces and deletes the look-up thread and
-// takes its result; request threads only read the address, ask for a look-up
-// and record errors, so those three values are atomics.
+// takes its result; request threads hold the address while they use it, ask
+// for a look-up and record errors, so the address is shared under a lock and
+// the other two are atomics.
 
 #include "container/Vector.h"
 #include "xstring/String.h"
@@ -45,8 +46,8 @@ public:
   static const int AnswerLimit = 256 * 1024;
 
   // Where the requests go: the build's host on port 80 unless set. Setting
-  // either forgets the address and the look-up, so only with no request
-  // running (at start-up, or between tests).
+  // either forgets the address and the look-up; a request already past its
+  // wait for the address goes on with the one it had.
   static const String &host();
   static int port();
   static void setServer(const String &host, int port);
@@ -69,7 +70,8 @@ public:
   static addrinfo *addressList();
   // Stops and deletes the look-up thread.
   static void destroyAddrInfoThread();
-  // Frees the address list ("Server deleting addrInfo") when there is one.
+  // Lets go of the address list ("Server deleting addrInfo") when there is
+  // one; a request still connecting through it frees it when done.
   static void deleteAddrInfo();
 
   // One exchange on the calling request thread: the request's bytes out,

@@ -71,20 +71,24 @@ protected:
     return true;
   }
 
-  // The connections that stand open to the port on 127.0.0.1, as the system
-  // lists them: how a test sees that a request has connected.
-  static int connectionsTo(int port) {
+  // The system's states of a connection, as /proc/net/tcp writes them.
+  static const unsigned Established = 1;
+  static const unsigned SynSent = 2;
+
+  // The connections to the port on 127.0.0.1 in the state, as the system
+  // lists them: how a test sees that a request has connected, or is
+  // connecting.
+  static int connectionsTo(int port, unsigned wanted = Established) {
     FILE *table = std::fopen("/proc/net/tcp", "r");
     if (!table)
       return 0;
-    const unsigned Established = 1;
     int count = 0;
     char line[512];
     while (std::fgets(line, sizeof line, table)) {
       unsigned localAddress, localPort, remoteAddress, remotePort, state;
       if (std::sscanf(line, " %*u: %x:%x %x:%x %x", &localAddress, &localPort, &remoteAddress,
                       &remotePort, &state) == 5 &&
-          remotePort == unsigned(port) && state == Established)
+          remotePort == unsigned(port) && state == wanted)
         ++count;
     }
     std::fclose(table);
@@ -344,4 +348,38 @@ TEST_F(ScoreClientLoopbackTest, AStartOrAChangeWhileARequestRunsDropsIt) {
   EXPECT_FALSE(level.isBusy());
   EXPECT_FALSE(level.pollRequest());
   EXPECT_EQ(Server::lastError(), 0);
+}
+
+// The client is pointed at a server again while a request connects: the
+// request goes on with the address list it took. A listener whose one place
+// in its queue is taken drops the request's first try; closing it refuses the
+// retry, and the request then walks on along its list.
+TEST_F(ScoreClientLoopbackTest, PointingTheClientAgainLeavesAConnectingRequestItsAddress) {
+  addrinfo *local = Socket::getAddressInfo(String(L"127.0.0.1"), 0, false);
+  ASSERT_NE(local, nullptr);
+  Socket listener;
+  uint16_t port = 0;
+  bool bound = listener.bind(local, port);
+  Socket::freeAddressInfo(local);
+  ASSERT_TRUE(bound);
+  ASSERT_TRUE(listener.listen(0));
+  addrinfo *target = Socket::getAddressInfo(String(L"127.0.0.1"), port, false);
+  ASSERT_NE(target, nullptr);
+  Socket filler;
+  bool filled = filler.connect(target);
+  Socket::freeAddressInfo(target);
+  ASSERT_TRUE(filled);
+
+  use(port);
+  CampaignRecordsThread request;
+  request.start();
+  ASSERT_TRUE(frameUntil([] { return Server::addressList() != nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return connectionsTo(port, SynSent) == 1; }));
+  Server::setServer(String(L"127.0.0.1"), port);
+  EXPECT_EQ(Server::addressList(), nullptr);
+  listener.close();
+  ASSERT_TRUE(finish(request));
+  filler.close();
+  EXPECT_FALSE(request.succeeded());
+  EXPECT_EQ(Server::lastError(), Server::CONNECTION_FAILED);
 }
