@@ -150,4 +150,40 @@ TEST_F(BindingTest, AWidgetWhoseClickReplacesItsOwnParentsChildrenSurvivesTheCli
   EXPECT_EQ(g_counted, 1);
 }
 
+// A click's code that hands a widget a key of the wrong type: said under the
+// builtin's name when the click runs, as the same call is at load. The
+// example page's button does this; no run without a click reaches it.
+TEST_F(BindingTest, AClickThatGivesAWidgetAWrongKeySaysIt) {
+  const struct {
+    const char *label;
+    const wchar_t *value;
+  } wrong[] = {{"short array", L"[1]"},
+               {"dictionary", L"(hostile: 1)"},
+               {"number", L"5"},
+               {"not a number", L"0 0 /"},
+               {"symbol", L"hostileUnknown:"}};
+  for (const auto &value : wrong) {
+    std::wstring attributes =
+        L"(name: p1: children: [(name: title:) label (name: go: up: (size: [40 40] centered: "
+        L"false:) box onClick: { [p1: title:] (text: " +
+        std::wstring(value.value) + L") readDictPathed }) pushButton])";
+    GUI::Page *page = addPage(attributes.c_str());
+    ASSERT_NE(page, nullptr) << value.label;
+    page->setHitArea(new math::Rectangle(480, 320, false));
+    page->enter();
+    framework::InputEvent press;
+    press.kind = framework::InputEvent::BUTTON_DOWN;
+    press.button = framework::InputEvent::BUTTON_LEFT;
+    press.position = math::Vector2i(10, 10);
+    framework::InputEvent release = press;
+    release.kind = framework::InputEvent::BUTTON_UP;
+    const std::string said = quiptest::captureErrors([&] {
+      page->handleEvent(press);
+      page->handleEvent(release);
+    });
+    EXPECT_NE(said.find("readDictPathed"), std::string::npos) << value.label << "\n" << said;
+    EXPECT_NE(said.find("title: text: "), std::string::npos) << value.label << "\n" << said;
+  }
+}
+
 } // namespace
