@@ -174,13 +174,17 @@ void Dictionary::makeTable(bool charged) {
   }
 }
 
-uint32_t Dictionary::usedBuckets() const {
-  if (!m_body->room)
-    return m_body->table()->usedBuckets;
+uint32_t Dictionary::firstBucketsUsed() const {
   uint32_t used = 0;
   for (uint32_t i = 0; i < m_body->entries; ++i)
     used |= 1u << firstBucketOf(m_body->places()[i].key);
-  return uint32_t(std::popcount(used));
+  return used;
+}
+
+uint32_t Dictionary::usedBuckets() const {
+  if (!m_body->room)
+    return m_body->table()->usedBuckets;
+  return uint32_t(std::popcount(firstBucketsUsed()));
 }
 
 Token *Dictionary::lookupTyped(Symbol key, Type expected) const {
@@ -229,9 +233,7 @@ template <typename Value> void putInto(Token &stored, Value &&value) {
 bool Dictionary::roomFor(Symbol key) const {
   if (m_body->entries >= m_body->room)
     return false;
-  uint32_t used = 1u << firstBucketOf(key);
-  for (uint32_t i = 0; i < m_body->entries; ++i)
-    used |= 1u << firstBucketOf(m_body->places()[i].key);
+  const uint32_t used = firstBucketsUsed() | 1u << firstBucketOf(key);
   return uint32_t(std::popcount(used)) <= kFirstThreshold;
 }
 

@@ -184,6 +184,8 @@ private:
   inline SmallEntry *findPlace(Symbol key) const;
   // The bucket a key falls in while the dictionary stands for its first table.
   static uint32_t firstBucketOf(Symbol key) { return container::hash(key) % kFirstBuckets; }
+  // Of keys held in the body, the first table's buckets they fall in, a bit each.
+  uint32_t firstBucketsUsed() const;
   // Turns keys held in the body into the table they stand for; charged
   // against the budget (which may throw, the body as it was) or only counted.
   void makeTable(bool charged);

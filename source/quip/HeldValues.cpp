@@ -115,9 +115,7 @@ bool leadsNowhere(const Token &token) {
     const Dictionary &dictionary = token.dictionary();
     if (!dictionary.keepsKeysInBody())
       return false;
-    bool nowhere = true;
-    dictionary.forEach([&](Symbol, const Token &value) { nowhere = nowhere && plain(value); });
-    return nowhere;
+    return !dictionary.anyValue([&](const Token &value) { return !plain(value); });
   }
   const Array &array = token.array();
   if (array.capacity() > Dictionary::kMostKeysInBody)

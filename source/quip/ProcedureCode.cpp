@@ -427,15 +427,17 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
 // goes over the first, which the records alone do), run as one record.
 void takeLocals(CodeStep *steps, uint32_t p, uint32_t n) {
   constexpr uint32_t kMostLocals = 16;
+  auto nameOf = [&](uint32_t local) { return steps[p + 1 + 3 * local].boundName.symbol(); };
+  auto takenBefore = [&](uint32_t local) {
+    for (uint32_t i = 0; i < local; ++i)
+      if (nameOf(i) == nameOf(local))
+        return true;
+    return false;
+  };
   uint32_t count = 0;
-  while (count < kMostLocals && p + 1 + 3 * count < n && steps[p + 1 + 3 * count].op == CODE_BIND) {
-    Symbol name = steps[p + 1 + 3 * count].boundName.symbol();
-    for (uint32_t i = 0; i < count; ++i)
-      if (steps[p + 1 + 3 * i].boundName.symbol() == name)
-        goto taken;
+  while (count < kMostLocals && p + 1 + 3 * count < n && steps[p + 1 + 3 * count].op == CODE_BIND &&
+         !takenBefore(count))
     ++count;
-  }
-taken:
   if (count == 0)
     return;
   steps[p].op = CODE_LOCALS;

@@ -285,8 +285,7 @@ void builtin_commaString(Interpreter *in, int *error) {
   Token::TextBuffer buffer;
   uint32_t length = 0;
   const wchar_t *text = str.characters(buffer, length);
-  const uint32_t lead = length && text[0] == L'-' ? 2 : 1;
-  const uint32_t separators = length > lead ? (length - lead) / 3 : 0;
+  const uint32_t separators = String::thousandSeparatorsIn(text, length);
   if (!lengthAllowed(in, error, "builtin_commaString", uint64_t(length) + separators))
     return;
   // A number's text (the usual case, often held in the token itself) is
@@ -294,18 +293,7 @@ void builtin_commaString(Interpreter *in, int *error) {
   // and then widened at every separator.
   wchar_t grouped[64];
   if (separators && length + separators <= std::size(grouped)) {
-    const wchar_t separator = String::thousandSeparator();
-    // The first separator goes where a whole number of groups of three is
-    // left, then one every three characters.
-    uint32_t out = 0, next = lead + (length - lead) % 3;
-    for (uint32_t i = 0; i < length; ++i) {
-      if (i == next) {
-        grouped[out++] = separator;
-        next += 3;
-      }
-      grouped[out++] = text[i];
-    }
-    Token result(grouped, out);
+    Token result(grouped, String::groupThousands(text, length, grouped));
     pushMoved(in, result);
     return;
   }

@@ -557,11 +557,35 @@ static wchar_t g_thousandSeparator = L',';
 wchar_t String::thousandSeparator() { return g_thousandSeparator; }
 void String::setThousandSeparator(wchar_t c) { g_thousandSeparator = c; }
 
-void String::insertThousandSeparators() {
+uint32_t String::thousandSeparatorsIn(const wchar_t *text, uint32_t length) {
   // A leading minus sign is not a digit: no separator right after it.
-  int first = m_length && m_data[0] == L'-' ? 1 : 0;
-  for (int i = int(m_length) - 3; i > first; i -= 3)
-    insert(uint32_t(i), g_thousandSeparator);
+  const uint32_t lead = length && text[0] == L'-' ? 2 : 1;
+  return length > lead ? (length - lead) / 3 : 0;
+}
+
+uint32_t String::groupThousands(const wchar_t *text, uint32_t length, wchar_t *out) {
+  const uint32_t lead = length && text[0] == L'-' ? 2 : 1;
+  // The first separator goes where a whole number of groups of three is
+  // left, then one every three characters.
+  uint32_t written = 0, next = length > lead ? lead + (length - lead) % 3 : length;
+  for (uint32_t i = 0; i < length; ++i) {
+    if (i == next) {
+      out[written++] = g_thousandSeparator;
+      next += 3;
+    }
+    out[written++] = text[i];
+  }
+  return written;
+}
+
+void String::insertThousandSeparators() {
+  const uint32_t separators = thousandSeparatorsIn(m_data, m_length);
+  if (!separators)
+    return;
+  String grouped;
+  grouped.resize(m_length + separators);
+  groupThousands(m_data, m_length, grouped.m_data);
+  *this = std::move(grouped);
 }
 
 String String::toStringWithSeparators(int value) {

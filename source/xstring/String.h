@@ -128,6 +128,13 @@ public:
   static String formatNumber(float value);
   static String toStringWithSeparators(int value);
   void insertThousandSeparators();
+  // The separators insertThousandSeparators() puts into a text: one before
+  // every group of three characters from its end, none right after a leading
+  // minus sign.
+  static uint32_t thousandSeparatorsIn(const wchar_t *text, uint32_t length);
+  // The text with them, written to out (length plus that many characters, no
+  // ending 0); gives how many it wrote.
+  static uint32_t groupThousands(const wchar_t *text, uint32_t length, wchar_t *out);
   static wchar_t thousandSeparator();
   static void setThousandSeparator(wchar_t c);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <utility>
 
 TEST(String, DefaultAllocatesNothingUntilCStr) {
@@ -74,6 +75,34 @@ TEST(String, EditInPlace) {
   EXPECT_EQ(s, String(L"XbcY"));
   s.replace(L'b', L'z');
   EXPECT_EQ(s, String(L"XzcY"));
+}
+
+// One separator before every group of three characters from the end, none
+// right after a leading minus sign; the short, signed and long edges.
+TEST(String, ThousandSeparatorsGoBeforeEachGroupOfThree) {
+  const wchar_t previous = String::thousandSeparator();
+  String::setThousandSeparator(L',');
+  const struct {
+    const wchar_t *text;
+    const wchar_t *grouped;
+  } cases[] = {{L"", L""},
+               {L"-", L"-"},
+               {L"7", L"7"},
+               {L"-123", L"-123"},
+               {L"1234", L"1,234"},
+               {L"-1234", L"-1,234"},
+               {L"123456", L"123,456"},
+               {L"--1234", L"--1,234"},
+               {L"1234567890123456789012", L"1,234,567,890,123,456,789,012"}};
+  for (const auto &c : cases) {
+    String s(c.text);
+    s.insertThousandSeparators();
+    SCOPED_TRACE(int(std::wcslen(c.text)));
+    EXPECT_EQ(s, String(c.grouped));
+    const uint32_t length = String(c.text).length();
+    EXPECT_EQ(length + String::thousandSeparatorsIn(c.text, length), String(c.grouped).length());
+  }
+  String::setThousandSeparator(previous);
 }
 
 TEST(String, CaseTransforms) {
