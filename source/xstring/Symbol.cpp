@@ -10,8 +10,10 @@ namespace {
 // The table doubles as it fills (one text per bucket on average), and the
 // hash is keyed by a seed drawn once per process: texts chosen to land in one
 // chain cannot be known in advance, so interning stays fast for any input.
-// Callers never see the bucket order (they sort).
-constexpr uint32_t kFirstBuckets = 16384;
+// Callers never see the bucket order (they sort). It starts small: a tool
+// running one script interns a few hundred names, and a table of zeroed
+// buckets is resident memory from the start.
+constexpr uint32_t kFirstBuckets = 1024;
 
 struct Node {
   wchar_t *text;
