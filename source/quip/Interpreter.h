@@ -149,9 +149,7 @@ public:
     uint32_t top = m_dictionaries.size() - 1;
     if (top == UINT32_MAX || m_dictionaries[top] || m_epoch != g_bindingEpoch)
       return false;
-    NameEntry *entry = m_names + namePlace(name.identity());
-    if (entry->name != name.identity())
-      entry = findName(name);
+    NameEntry *entry = nameAt(name);
     if (!entry || !entry->slot || entry->level != top)
       return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
     // Where builtins come or go, the whole "def" tells remembered ones.
@@ -178,9 +176,7 @@ public:
     if (top >= m_base && top != UINT32_MAX) {
       // A dictionary the script pushed: the table holds all its bindings,
       // and the base need not be looked at.
-      entry = m_names + namePlace(name.identity());
-      if (entry->name != name.identity())
-        entry = findName(name);
+      entry = nameAt(name);
     } else {
       entry = boundSynced(name);
     }
@@ -502,7 +498,14 @@ private:
   };
   static constexpr uint32_t kNoBinding = UINT32_MAX;
   static constexpr uint32_t kNoBase = UINT32_MAX;
+  // The table's places, and kNameSpill entries after them that a name is
+  // put in when the places up to the last are taken: a search goes up from
+  // a name's first place and never wraps round, so the place after it may
+  // be looked at without a test, and it ends at the last entry, always
+  // empty, at the latest.
   NameEntry *m_names = nullptr;
+  static constexpr uint32_t kNameSpill = 8;
+  // The count of places less one.
   uint32_t m_nameMask = 0;
   // 32 less the bits of the table's size (see namePlace).
   uint32_t m_nameShift = 0;
@@ -510,7 +513,10 @@ private:
   // the bits above those) hashed by multiplication, whose top bits mix all
   // of them.
   [[gnu::always_inline]] uint32_t namePlace(const void *identity) const {
-    return (uint32_t(uintptr_t(identity) >> 4) * 0x9E3779B1u) >> m_nameShift;
+    return placeIn(identity, m_nameShift);
+  }
+  [[gnu::always_inline]] static uint32_t placeIn(const void *identity, uint32_t shift) {
+    return (uint32_t(uintptr_t(identity) >> 4) * 0x9E3779B1u) >> shift;
   }
   uint32_t m_nameCount = 0;
   container::Vector<HiddenBinding> m_hidden;
@@ -536,7 +542,20 @@ private:
     NameEntry *entry = m_names + namePlace(name.identity());
     if (__builtin_expect(entry->name == name.identity() && entry->slot != nullptr, 1))
       return entry;
+    // A name whose first place another took is most often at the next.
+    ++entry;
+    if (__builtin_expect(entry->name == name.identity() && entry->slot != nullptr, 1))
+      return entry;
     return boundSlowly(name);
+  }
+  // findName() trying the first two places inline.
+  [[gnu::always_inline]] NameEntry *nameAt(Symbol name) {
+    NameEntry *entry = m_names + namePlace(name.identity());
+    if (__builtin_expect(entry->name == name.identity(), 1))
+      return entry;
+    if (__builtin_expect(entry[1].name == name.identity(), 1))
+      return entry + 1;
+    return findName(name);
   }
   [[gnu::always_inline]] Token *resolveSynced(Symbol name) {
     NameEntry *entry = boundSynced(name);
@@ -557,6 +576,10 @@ private:
   // The entry of a name, made (empty) when missing.
   NameEntry &nameEntry(Symbol name);
   void growNames();
+  // Enters the live entries of a table of oldSize places into a new one
+  // of size places; false, nothing changed, when one would have to go in
+  // the last entry.
+  bool moveNames(NameEntry *old, uint32_t oldSize, uint32_t size);
   // Brings the table and the stamp to the epoch, rebuilding the table.
   [[gnu::noinline]] void syncBindings();
   // Empties the table and enters every binding above the base again.
@@ -585,9 +608,7 @@ private:
   // A new local of the top scope, a scope of "begin" just pushed, whose
   // names differ: the value is taken (the slot keeps the local's old one).
   [[gnu::always_inline]] void takeLocal(Symbol name, Token &value) {
-    NameEntry *entry = m_names + namePlace(name.identity());
-    if (entry->name != name.identity())
-      entry = findName(name);
+    NameEntry *entry = nameAt(name);
     if (!defineNewQuickly(entry, name, value))
       defineNewSlowly(entry, name, value);
   }
