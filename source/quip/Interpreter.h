@@ -134,6 +134,13 @@ public:
   // "end" where nothing refuses it (more than two dictionaries on the
   // stack): the top goes.
   void endScope();
+  // endScope() in its common case, written out with nothing to call: a
+  // scope of locals on top, the table up to date, the locals in one block
+  // and each the binding seen of its name, holding a plain value, kept by
+  // no record. False, nothing done, when the top is not such a scope; one
+  // of its locals out of the common case and those below it go by the
+  // whole removal.
+  [[gnu::always_inline]] bool endLocalsQuickly();
   uint32_t dictionaryDepth() const { return m_dictionaries.size(); }
   // "def": stores under the name in the first dictionary from the top that
   // takes it (one holding the name, or one not frozen). False when a full
@@ -667,6 +674,51 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
   entry->slot = &local.value;
   entry->level = level;
   return true;
+}
+
+inline bool Interpreter::endLocalsQuickly() {
+  uint32_t level = m_dictionaries.size() - 1;
+  if (__builtin_expect(m_epoch != g_bindingEpoch || m_dictionaries[level] != nullptr, 0))
+    return false;
+  uint32_t first = m_firstLocal.last();
+  uint32_t count = m_localCount;
+  if (__builtin_expect(count != first && (count - 1) / kLocalsPerBlock != first / kLocalsPerBlock,
+                       0))
+    return false;
+  m_dictionaries.pop();
+  m_firstLocal.pop();
+  if (count == first)
+    return true;
+  Local *block = m_localBlocks[first / kLocalsPerBlock];
+  Local *local = block + (count - 1) % kLocalsPerBlock;
+  Local *end = block + first % kLocalsPerBlock;
+  uint32_t stamp = m_stamp;
+  for (;; --local) {
+    NameEntry *entry = m_names + local->place;
+    if (__builtin_expect(entry->name != local->name.identity() || !entry->slot ||
+                             entry->level != level || (stamp && entry->kept == stamp),
+                         0)) {
+      removeLocals(first, level);
+      return true;
+    }
+    uint32_t node = entry->hidden;
+    if (node == kNoBinding) {
+      entry->slot = nullptr;
+    } else {
+      HiddenBinding &hidden = m_hidden[node];
+      entry->slot = hidden.slot;
+      entry->level = hidden.level;
+      entry->hidden = hidden.next;
+      hidden.next = m_freeHidden;
+      m_freeHidden = node;
+    }
+    // As in removeLocals: a value that is not plain goes while the count
+    // still holds it.
+    local->value.releaseHeld();
+    m_localCount = --count;
+    if (local == end)
+      return true;
+  }
 }
 
 // The process-wide diagnostics switch (off at start).
