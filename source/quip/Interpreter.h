@@ -441,12 +441,24 @@ private:
   // the dictionary itself, so that a procedure's local names cost no
   // dictionary body, bucket or entry.
   container::Vector<Dictionary *> m_dictionaries;
+  // A binding hidden by another of the same name: where it resolves, the
+  // stack index of its dictionary, and the next one hidden (a link: see
+  // hiddenAt).
+  struct HiddenBinding {
+    Token *slot;
+    uint32_t level;
+    uint32_t next;
+  };
   struct Local {
     Symbol name;
     Token value;
     // Where the name's entry was in the name table when the local was made
     // (looked at first when it goes; the table may have been made anew).
     uint32_t place = 0;
+    // The binding this local hid when it was made, if any: the name's
+    // entry links to it here, so that making and ending a scope of locals
+    // takes and frees no node of m_hidden.
+    HiddenBinding hidden;
   };
   // The locals of every such scope on the stack, in the order defined, in
   // blocks that never move (the name table points into them).
@@ -488,8 +500,8 @@ private:
     Token *slot;
     // The stack index of the dictionary holding slot.
     uint32_t level;
-    // The binding this one hides, in m_hidden (kNoBinding: none above the
-    // base).
+    // The binding this one hides, a link (see hiddenAt; kNoBinding: none
+    // above the base).
     uint32_t hidden;
     // The stamp under which a record or a remembered builtin keeps this
     // binding.
@@ -498,12 +510,20 @@ private:
     uint32_t rebound;
   };
   static_assert(sizeof(NameEntry) == 32);
-  struct HiddenBinding {
-    Token *slot;
-    uint32_t level;
-    uint32_t next;
-  };
   static constexpr uint32_t kNoBinding = UINT32_MAX;
+  // A link to a hidden binding is the index of a node of m_hidden, or this
+  // bit with the index of the local that keeps it.
+  static constexpr uint32_t kLocalLink = 0x80000000u;
+  HiddenBinding &hiddenAt(uint32_t link) {
+    return link & kLocalLink ? localAt(link & ~kLocalLink).hidden : m_hidden[link];
+  }
+  // A linked binding no longer linked: a node goes back to the free ones.
+  void freeHidden(uint32_t link) {
+    if (!(link & kLocalLink)) {
+      m_hidden[link].next = m_freeHidden;
+      m_freeHidden = link;
+    }
+  }
   static constexpr uint32_t kNoBase = UINT32_MAX;
   // The table's places, and kNameSpill entries after them that a name is
   // put in when the places up to the last are taken: a search goes up from
@@ -651,11 +671,9 @@ private:
 inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &value) {
   uint32_t level = m_dictionaries.size() - 1;
   uint32_t index = m_localCount;
-  uint32_t node = m_freeHidden;
   bool hides = entry && entry->slot && entry->level >= m_base;
   if (__builtin_expect(!entry || index % kLocalsPerBlock == 0 || index >= kMaxDictionaryKeys ||
-                           (m_stamp && entry->kept == m_stamp) ||
-                           (hides && (node == kNoBinding || level <= entry->level)),
+                           (m_stamp && entry->kept == m_stamp) || (hides && level <= entry->level),
                        0))
     return false;
   Local &local = localAt(index);
@@ -664,10 +682,8 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
   local.value.swap(value);
   local.place = uint32_t(entry - m_names);
   if (hides) {
-    HiddenBinding &hidden = m_hidden[node];
-    m_freeHidden = hidden.next;
-    hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
-    entry->hidden = node;
+    local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
+    entry->hidden = kLocalLink | index;
   } else {
     entry->hidden = kNoBinding;
   }
@@ -695,22 +711,23 @@ inline bool Interpreter::endLocalsQuickly() {
   uint32_t stamp = m_stamp;
   for (;; --local) {
     NameEntry *entry = m_names + local->place;
-    if (__builtin_expect(entry->name != local->name.identity() || !entry->slot ||
-                             entry->level != level || (stamp && entry->kept == stamp),
-                         0)) {
+    // (The binding hidden is this local's own unless the table was made
+    // anew since.)
+    if (__builtin_expect(
+            entry->name != local->name.identity() || !entry->slot || entry->level != level ||
+                (stamp && entry->kept == stamp) ||
+                (entry->hidden != kNoBinding && entry->hidden != (kLocalLink | (count - 1))),
+            0)) {
       removeLocals(first, level);
       return true;
     }
-    uint32_t node = entry->hidden;
-    if (node == kNoBinding) {
+    uint32_t link = entry->hidden;
+    if (link == kNoBinding) {
       entry->slot = nullptr;
     } else {
-      HiddenBinding &hidden = m_hidden[node];
-      entry->slot = hidden.slot;
-      entry->level = hidden.level;
-      entry->hidden = hidden.next;
-      hidden.next = m_freeHidden;
-      m_freeHidden = node;
+      entry->slot = local->hidden.slot;
+      entry->level = local->hidden.level;
+      entry->hidden = local->hidden.next;
     }
     // As in removeLocals: a value that is not plain goes while the count
     // still holds it.

@@ -167,8 +167,8 @@ void Interpreter::hideBinding(NameEntry &entry, Token *slot, uint32_t level) {
   // the table is rebuilt, so this is a dictionary pushed twice or filled
   // behind others): its place in the chain, which stays ordered by level.
   uint32_t *link = &entry.hidden;
-  while (*link != kNoBinding && m_hidden[*link].level > level)
-    link = &m_hidden[*link].next;
+  while (*link != kNoBinding && hiddenAt(*link).level > level)
+    link = &hiddenAt(*link).next;
   m_hidden[node] = HiddenBinding{slot, level, *link};
   *link = node;
 }
@@ -184,19 +184,18 @@ void Interpreter::unbindName(Symbol name, uint32_t level) {
       entry->slot = nullptr;
       return;
     }
-    entry->slot = m_hidden[node].slot;
-    entry->level = m_hidden[node].level;
-    entry->hidden = m_hidden[node].next;
-    m_hidden[node].next = m_freeHidden;
-    m_freeHidden = node;
+    HiddenBinding &hidden = hiddenAt(node);
+    entry->slot = hidden.slot;
+    entry->level = hidden.level;
+    entry->hidden = hidden.next;
+    freeHidden(node);
     return;
   }
-  for (uint32_t *link = &entry->hidden; *link != kNoBinding; link = &m_hidden[*link].next) {
+  for (uint32_t *link = &entry->hidden; *link != kNoBinding; link = &hiddenAt(*link).next) {
     uint32_t node = *link;
-    if (m_hidden[node].level == level) {
-      *link = m_hidden[node].next;
-      m_hidden[node].next = m_freeHidden;
-      m_freeHidden = node;
+    if (hiddenAt(node).level == level) {
+      *link = hiddenAt(node).next;
+      freeHidden(node);
       return;
     }
   }
@@ -364,12 +363,11 @@ void Interpreter::removeLocals(uint32_t first, uint32_t level) {
       if (node == kNoBinding) {
         entry->slot = nullptr;
       } else {
-        HiddenBinding &hidden = m_hidden[node];
+        HiddenBinding &hidden = hiddenAt(node);
         entry->slot = hidden.slot;
         entry->level = hidden.level;
         entry->hidden = hidden.next;
-        hidden.next = m_freeHidden;
-        m_freeHidden = node;
+        freeHidden(node);
       }
     }
     // Plain values, the usual ones, need nothing let go; any other goes
@@ -415,9 +413,9 @@ void Interpreter::rebindName(Symbol name, uint32_t level, Token *slot) {
     entry->slot = slot;
     return;
   }
-  for (uint32_t node = entry->hidden; node != kNoBinding; node = m_hidden[node].next)
-    if (m_hidden[node].level == level)
-      m_hidden[node].slot = slot;
+  for (uint32_t node = entry->hidden; node != kNoBinding; node = hiddenAt(node).next)
+    if (hiddenAt(node).level == level)
+      hiddenAt(node).slot = slot;
 }
 
 void Interpreter::pushDictionary(const Dictionary &dictionary) {
