@@ -36,7 +36,7 @@ Interpreter::Interpreter(Symbol name, ScriptShared *manager)
   // counts toward what script values hold (before the name table, which a
   // refused charge would otherwise leave behind).
   chargeValueBytes(kInterpreterBytes);
-  m_names = new NameEntry[64]();
+  m_names = new NameEntry[64 + kNameSpill]();
   m_nameMask = 63;
   m_nameShift = 32 - 6;
 }

@@ -134,6 +134,13 @@ public:
   // "end" where nothing refuses it (more than two dictionaries on the
   // stack): the top goes.
   void endScope();
+  // endScope() in its common case, written out with nothing to call: a
+  // scope of locals on top, the table up to date, the locals in one block
+  // and each the binding seen of its name, holding a plain value, kept by
+  // no record. False, nothing done, when the top is not such a scope; one
+  // of its locals out of the common case and those below it go by the
+  // whole removal.
+  [[gnu::always_inline]] bool endLocalsQuickly();
   uint32_t dictionaryDepth() const { return m_dictionaries.size(); }
   // "def": stores under the name in the first dictionary from the top that
   // takes it (one holding the name, or one not frozen). False when a full
@@ -149,9 +156,7 @@ public:
     uint32_t top = m_dictionaries.size() - 1;
     if (top == UINT32_MAX || m_dictionaries[top] || m_epoch != g_bindingEpoch)
       return false;
-    NameEntry *entry = m_names + namePlace(name.identity());
-    if (entry->name != name.identity())
-      entry = findName(name);
+    NameEntry *entry = nameAt(name);
     if (!entry || !entry->slot || entry->level != top)
       return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
     // Where builtins come or go, the whole "def" tells remembered ones.
@@ -178,9 +183,7 @@ public:
     if (top >= m_base && top != UINT32_MAX) {
       // A dictionary the script pushed: the table holds all its bindings,
       // and the base need not be looked at.
-      entry = m_names + namePlace(name.identity());
-      if (entry->name != name.identity())
-        entry = findName(name);
+      entry = nameAt(name);
     } else {
       entry = boundSynced(name);
     }
@@ -438,12 +441,24 @@ private:
   // the dictionary itself, so that a procedure's local names cost no
   // dictionary body, bucket or entry.
   container::Vector<Dictionary *> m_dictionaries;
+  // A binding hidden by another of the same name: where it resolves, the
+  // stack index of its dictionary, and the next one hidden (a link: see
+  // hiddenAt).
+  struct HiddenBinding {
+    Token *slot;
+    uint32_t level;
+    uint32_t next;
+  };
   struct Local {
     Symbol name;
     Token value;
     // Where the name's entry was in the name table when the local was made
     // (looked at first when it goes; the table may have been made anew).
     uint32_t place = 0;
+    // The binding this local hid when it was made, if any: the name's
+    // entry links to it here, so that making and ending a scope of locals
+    // takes and frees no node of m_hidden.
+    HiddenBinding hidden;
   };
   // The locals of every such scope on the stack, in the order defined, in
   // blocks that never move (the name table points into them).
@@ -485,8 +500,8 @@ private:
     Token *slot;
     // The stack index of the dictionary holding slot.
     uint32_t level;
-    // The binding this one hides, in m_hidden (kNoBinding: none above the
-    // base).
+    // The binding this one hides, a link (see hiddenAt; kNoBinding: none
+    // above the base).
     uint32_t hidden;
     // The stamp under which a record or a remembered builtin keeps this
     // binding.
@@ -495,14 +510,29 @@ private:
     uint32_t rebound;
   };
   static_assert(sizeof(NameEntry) == 32);
-  struct HiddenBinding {
-    Token *slot;
-    uint32_t level;
-    uint32_t next;
-  };
   static constexpr uint32_t kNoBinding = UINT32_MAX;
+  // A link to a hidden binding is the index of a node of m_hidden, or this
+  // bit with the index of the local that keeps it.
+  static constexpr uint32_t kLocalLink = 0x80000000u;
+  HiddenBinding &hiddenAt(uint32_t link) {
+    return link & kLocalLink ? localAt(link & ~kLocalLink).hidden : m_hidden[link];
+  }
+  // A linked binding no longer linked: a node goes back to the free ones.
+  void freeHidden(uint32_t link) {
+    if (!(link & kLocalLink)) {
+      m_hidden[link].next = m_freeHidden;
+      m_freeHidden = link;
+    }
+  }
   static constexpr uint32_t kNoBase = UINT32_MAX;
+  // The table's places, and kNameSpill entries after them that a name is
+  // put in when the places up to the last are taken: a search goes up from
+  // a name's first place and never wraps round, so the place after it may
+  // be looked at without a test, and it ends at the last entry, always
+  // empty, at the latest.
   NameEntry *m_names = nullptr;
+  static constexpr uint32_t kNameSpill = 8;
+  // The count of places less one.
   uint32_t m_nameMask = 0;
   // 32 less the bits of the table's size (see namePlace).
   uint32_t m_nameShift = 0;
@@ -510,7 +540,10 @@ private:
   // the bits above those) hashed by multiplication, whose top bits mix all
   // of them.
   [[gnu::always_inline]] uint32_t namePlace(const void *identity) const {
-    return (uint32_t(uintptr_t(identity) >> 4) * 0x9E3779B1u) >> m_nameShift;
+    return placeIn(identity, m_nameShift);
+  }
+  [[gnu::always_inline]] static uint32_t placeIn(const void *identity, uint32_t shift) {
+    return (uint32_t(uintptr_t(identity) >> 4) * 0x9E3779B1u) >> shift;
   }
   uint32_t m_nameCount = 0;
   container::Vector<HiddenBinding> m_hidden;
@@ -536,7 +569,20 @@ private:
     NameEntry *entry = m_names + namePlace(name.identity());
     if (__builtin_expect(entry->name == name.identity() && entry->slot != nullptr, 1))
       return entry;
+    // A name whose first place another took is most often at the next.
+    ++entry;
+    if (__builtin_expect(entry->name == name.identity() && entry->slot != nullptr, 1))
+      return entry;
     return boundSlowly(name);
+  }
+  // findName() trying the first two places inline.
+  [[gnu::always_inline]] NameEntry *nameAt(Symbol name) {
+    NameEntry *entry = m_names + namePlace(name.identity());
+    if (__builtin_expect(entry->name == name.identity(), 1))
+      return entry;
+    if (__builtin_expect(entry[1].name == name.identity(), 1))
+      return entry + 1;
+    return findName(name);
   }
   [[gnu::always_inline]] Token *resolveSynced(Symbol name) {
     NameEntry *entry = boundSynced(name);
@@ -557,6 +603,10 @@ private:
   // The entry of a name, made (empty) when missing.
   NameEntry &nameEntry(Symbol name);
   void growNames();
+  // Enters the live entries of a table of oldSize places into a new one
+  // of size places; false, nothing changed, when one would have to go in
+  // the last entry.
+  bool moveNames(NameEntry *old, uint32_t oldSize, uint32_t size);
   // Brings the table and the stamp to the epoch, rebuilding the table.
   [[gnu::noinline]] void syncBindings();
   // Empties the table and enters every binding above the base again.
@@ -585,9 +635,7 @@ private:
   // A new local of the top scope, a scope of "begin" just pushed, whose
   // names differ: the value is taken (the slot keeps the local's old one).
   [[gnu::always_inline]] void takeLocal(Symbol name, Token &value) {
-    NameEntry *entry = m_names + namePlace(name.identity());
-    if (entry->name != name.identity())
-      entry = findName(name);
+    NameEntry *entry = nameAt(name);
     if (!defineNewQuickly(entry, name, value))
       defineNewSlowly(entry, name, value);
   }
@@ -623,11 +671,9 @@ private:
 inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &value) {
   uint32_t level = m_dictionaries.size() - 1;
   uint32_t index = m_localCount;
-  uint32_t node = m_freeHidden;
   bool hides = entry && entry->slot && entry->level >= m_base;
   if (__builtin_expect(!entry || index % kLocalsPerBlock == 0 || index >= kMaxDictionaryKeys ||
-                           (m_stamp && entry->kept == m_stamp) ||
-                           (hides && (node == kNoBinding || level <= entry->level)),
+                           (m_stamp && entry->kept == m_stamp) || (hides && level <= entry->level),
                        0))
     return false;
   Local &local = localAt(index);
@@ -636,16 +682,60 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
   local.value.swap(value);
   local.place = uint32_t(entry - m_names);
   if (hides) {
-    HiddenBinding &hidden = m_hidden[node];
-    m_freeHidden = hidden.next;
-    hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
-    entry->hidden = node;
+    local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
+    entry->hidden = kLocalLink | index;
   } else {
     entry->hidden = kNoBinding;
   }
   entry->slot = &local.value;
   entry->level = level;
   return true;
+}
+
+inline bool Interpreter::endLocalsQuickly() {
+  uint32_t level = m_dictionaries.size() - 1;
+  if (__builtin_expect(m_epoch != g_bindingEpoch || m_dictionaries[level] != nullptr, 0))
+    return false;
+  uint32_t first = m_firstLocal.last();
+  uint32_t count = m_localCount;
+  if (__builtin_expect(count != first && (count - 1) / kLocalsPerBlock != first / kLocalsPerBlock,
+                       0))
+    return false;
+  m_dictionaries.pop();
+  m_firstLocal.pop();
+  if (count == first)
+    return true;
+  Local *block = m_localBlocks[first / kLocalsPerBlock];
+  Local *local = block + (count - 1) % kLocalsPerBlock;
+  Local *end = block + first % kLocalsPerBlock;
+  uint32_t stamp = m_stamp;
+  for (;; --local) {
+    NameEntry *entry = m_names + local->place;
+    // (The binding hidden is this local's own unless the table was made
+    // anew since.)
+    if (__builtin_expect(
+            entry->name != local->name.identity() || !entry->slot || entry->level != level ||
+                (stamp && entry->kept == stamp) ||
+                (entry->hidden != kNoBinding && entry->hidden != (kLocalLink | (count - 1))),
+            0)) {
+      removeLocals(first, level);
+      return true;
+    }
+    uint32_t link = entry->hidden;
+    if (link == kNoBinding) {
+      entry->slot = nullptr;
+    } else {
+      entry->slot = local->hidden.slot;
+      entry->level = local->hidden.level;
+      entry->hidden = local->hidden.next;
+    }
+    // As in removeLocals: a value that is not plain goes while the count
+    // still holds it.
+    local->value.releaseHeld();
+    m_localCount = --count;
+    if (local == end)
+      return true;
+  }
 }
 
 // The process-wide diagnostics switch (off at start).

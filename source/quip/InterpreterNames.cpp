@@ -14,13 +14,12 @@ namespace quip {
 Interpreter::NameEntry *Interpreter::findName(Symbol name) {
   const void *identity = name.identity();
   uint32_t i = namePlace(identity);
-  for (;;) {
+  for (;; ++i) {
     NameEntry &entry = m_names[i];
     if (entry.name == identity)
       return &entry;
     if (!entry.name)
       return nullptr;
-    i = (i + 1) & m_nameMask;
   }
 }
 
@@ -34,7 +33,12 @@ Interpreter::NameEntry &Interpreter::nameEntry(Symbol name) {
   const void *identity = name.identity();
   uint32_t i = namePlace(identity);
   while (m_names[i].name)
-    i = (i + 1) & m_nameMask;
+    ++i;
+  if (i == m_nameMask + kNameSpill) {
+    // The last entry stays empty.
+    growNames();
+    return nameEntry(name);
+  }
   ++m_nameCount;
   m_names[i] = NameEntry{identity, nullptr, 0, kNoBinding, 0, 0};
   return m_names[i];
@@ -50,26 +54,41 @@ void Interpreter::growNames() {
   for (uint32_t i = 0; i <= m_nameMask; ++i)
     if (m_names[i].name && (m_names[i].slot || m_names[i].rebound))
       ++live;
-  uint32_t size = m_nameMask + 1;
+  uint32_t oldSize = m_nameMask + 1;
+  uint32_t size = oldSize;
   while (8 * (live + 1) > size)
     size *= 2;
   NameEntry *old = m_names;
-  uint32_t oldSize = m_nameMask + 1;
-  m_names = new NameEntry[size]();
-  m_nameMask = size - 1;
-  m_nameShift = 32 - uint32_t(std::countr_zero(size));
-  m_nameCount = 0;
-  for (uint32_t j = 0; j < oldSize; ++j) {
+  // The same size again may leave too many names by the end; twice as
+  // many places spread them.
+  while (!moveNames(old, oldSize, size))
+    size *= 2;
+  delete[] old;
+}
+
+bool Interpreter::moveNames(NameEntry *old, uint32_t oldSize, uint32_t size) {
+  auto *names = new NameEntry[size + kNameSpill]();
+  uint32_t shift = 32 - uint32_t(std::countr_zero(size));
+  uint32_t count = 0;
+  for (uint32_t j = 0; j < oldSize + kNameSpill; ++j) {
     const NameEntry &entry = old[j];
     if (!entry.name || (!entry.slot && !entry.rebound))
       continue;
-    uint32_t i = namePlace(entry.name);
-    while (m_names[i].name)
-      i = (i + 1) & m_nameMask;
-    m_names[i] = entry;
-    ++m_nameCount;
+    uint32_t i = placeIn(entry.name, shift);
+    while (names[i].name)
+      ++i;
+    if (i == size + kNameSpill - 1) {
+      delete[] names;
+      return false;
+    }
+    names[i] = entry;
+    ++count;
   }
-  delete[] old;
+  m_names = names;
+  m_nameMask = size - 1;
+  m_nameShift = shift;
+  m_nameCount = count;
+  return true;
 }
 
 Interpreter::NameEntry *Interpreter::boundSlowly(Symbol name) {
@@ -98,7 +117,7 @@ void Interpreter::syncBindings() {
 }
 
 void Interpreter::rebuildNames() {
-  std::memset(static_cast<void *>(m_names), 0, sizeof(NameEntry) * (m_nameMask + 1));
+  std::memset(static_cast<void *>(m_names), 0, sizeof(NameEntry) * (m_nameMask + 1 + kNameSpill));
   m_nameCount = 0;
   m_hidden.clear();
   m_freeHidden = kNoBinding;
@@ -148,8 +167,8 @@ void Interpreter::hideBinding(NameEntry &entry, Token *slot, uint32_t level) {
   // the table is rebuilt, so this is a dictionary pushed twice or filled
   // behind others): its place in the chain, which stays ordered by level.
   uint32_t *link = &entry.hidden;
-  while (*link != kNoBinding && m_hidden[*link].level > level)
-    link = &m_hidden[*link].next;
+  while (*link != kNoBinding && hiddenAt(*link).level > level)
+    link = &hiddenAt(*link).next;
   m_hidden[node] = HiddenBinding{slot, level, *link};
   *link = node;
 }
@@ -165,19 +184,18 @@ void Interpreter::unbindName(Symbol name, uint32_t level) {
       entry->slot = nullptr;
       return;
     }
-    entry->slot = m_hidden[node].slot;
-    entry->level = m_hidden[node].level;
-    entry->hidden = m_hidden[node].next;
-    m_hidden[node].next = m_freeHidden;
-    m_freeHidden = node;
+    HiddenBinding &hidden = hiddenAt(node);
+    entry->slot = hidden.slot;
+    entry->level = hidden.level;
+    entry->hidden = hidden.next;
+    freeHidden(node);
     return;
   }
-  for (uint32_t *link = &entry->hidden; *link != kNoBinding; link = &m_hidden[*link].next) {
+  for (uint32_t *link = &entry->hidden; *link != kNoBinding; link = &hiddenAt(*link).next) {
     uint32_t node = *link;
-    if (m_hidden[node].level == level) {
-      *link = m_hidden[node].next;
-      m_hidden[node].next = m_freeHidden;
-      m_freeHidden = node;
+    if (hiddenAt(node).level == level) {
+      *link = hiddenAt(node).next;
+      freeHidden(node);
       return;
     }
   }
@@ -345,12 +363,11 @@ void Interpreter::removeLocals(uint32_t first, uint32_t level) {
       if (node == kNoBinding) {
         entry->slot = nullptr;
       } else {
-        HiddenBinding &hidden = m_hidden[node];
+        HiddenBinding &hidden = hiddenAt(node);
         entry->slot = hidden.slot;
         entry->level = hidden.level;
         entry->hidden = hidden.next;
-        hidden.next = m_freeHidden;
-        m_freeHidden = node;
+        freeHidden(node);
       }
     }
     // Plain values, the usual ones, need nothing let go; any other goes
@@ -396,9 +413,9 @@ void Interpreter::rebindName(Symbol name, uint32_t level, Token *slot) {
     entry->slot = slot;
     return;
   }
-  for (uint32_t node = entry->hidden; node != kNoBinding; node = m_hidden[node].next)
-    if (m_hidden[node].level == level)
-      m_hidden[node].slot = slot;
+  for (uint32_t node = entry->hidden; node != kNoBinding; node = hiddenAt(node).next)
+    if (hiddenAt(node).level == level)
+      hiddenAt(node).slot = slot;
 }
 
 void Interpreter::pushDictionary(const Dictionary &dictionary) {

@@ -874,6 +874,8 @@ inlineEnd:
   // The builtin reports a stack it may not pop.
   if (QUIP_UNLIKELY(m_dictionaries.size() <= 2))
     goto call;
+  if (endLocalsQuickly())
+    NEXT_UNLESS_RESTAMPED();
   endScope();
   NEXT_UNLESS_RESTAMPED();
 

@@ -98,6 +98,27 @@ TEST_P(NameLookup, ManyLocalsHideAndComeBack) {
             thrice("7 1003 1599 2003 1599 2299 1003 1299 7"));
 }
 
+TEST_P(NameLookup, LocalsHidingLocalsComeBackWhateverHappensBetween) {
+  // A local hiding a local of the same name, and each level of a recursion
+  // hiding the one below, while the scope on top or the one below it is
+  // made a dictionary, or the whole table is made anew: each "end" brings
+  // back exactly what was seen.
+  registerBuiltin(manager.builtins(), L"touchTop",
+                  [](Interpreter *in, int *) { in->topDictionary(); });
+  registerBuiltin(manager.builtins(), L"touchBelow",
+                  [](Interpreter *in, int *) { in->dictionaryAt(1); });
+  registerBuiltin(manager.builtins(), L"renewAll", [](Interpreter *, int *) { bindingsChanged(); });
+  for (const wchar_t *between : {L"", L"touchTop", L"touchBelow", L"renewAll"}) {
+    std::wstring touch(between);
+    EXPECT_EQ(
+        atDepth(L"p: { x } def sum: { begin n: swap def n 0 == { " + touch +
+                    L" 0 } { n 1 - sum n + } ifelse end } def",
+                L"begin x: 2 def begin x: 3 def " + touch + L" x p end x p end x p 20 sum level"),
+        thrice("3 3 2 2 1 1 210 0"))
+        << "with " << std::string(touch.begin(), touch.end());
+  }
+}
+
 TEST_P(NameLookup, DefinitionsGoToWhateverIsTheTop) {
   // r and s are compiled while the script's own dictionary is the top and
   // holds y; run deeper, they define y in the top there, and the script's
