@@ -16,26 +16,29 @@ namespace quip {
 namespace {
 
 // An error token is all zero bits, so a zeroed block is a block of error
-// tokens. Taking it from calloc means a large block is mapped untouched:
-// pages count toward the resident size only once elements are written, so a
-// new array that replaces an old one (made while the old one is still bound)
-// does not double the peak.
+// tokens.
 static_assert(sizeof(Token) == 16);
+
+// Whether a block of that capacity has a head for its written mark.
+bool hasHead(uint32_t capacity) { return capacity >= kWrittenMarkSlots; }
+static_assert(kBlockHeadBytes == sizeof(Token), "the head takes one slot's place");
 
 #ifdef __linux__
 // A block this large is mapped by itself and asks for large pages: it is
 // still mapped untouched, but filling it faults once per 2 MiB rather than
 // once per 4 KiB, which is most of a long loop's cost when it makes such an
-// array every round.
+// array every round. (Smaller blocks come from the heap: on a virtual
+// machine a page fault, and more so an unmapping, can cost far more than
+// clearing a block the heap already holds.)
 constexpr size_t kMappedBytes = size_t(4) << 20;
 constexpr size_t kLargePage = size_t(2) << 20;
 
-size_t mappedSize(uint32_t n) {
-  return (size_t(n) * sizeof(Token) + kLargePage - 1) & ~(kLargePage - 1);
+size_t mappedSize(uint32_t slots) {
+  return (size_t(slots) * sizeof(Token) + kLargePage - 1) & ~(kLargePage - 1);
 }
 
-Token *mapElements(uint32_t n) {
-  size_t size = mappedSize(n);
+Token *mapElements(uint32_t slots) {
+  size_t size = mappedSize(slots);
   // Mapped with a large page's worth to spare, then trimmed to start on a
   // large page's boundary.
   void *mapped =
@@ -53,26 +56,41 @@ Token *mapElements(uint32_t n) {
 }
 #endif
 
-bool isMapped(uint32_t n) {
+bool isMapped(uint32_t slots) {
 #ifdef __linux__
-  return size_t(n) * sizeof(Token) >= kMappedBytes;
+  return size_t(slots) * sizeof(Token) >= kMappedBytes;
 #else
-  (void)n;
+  (void)slots;
   return false;
 #endif
 }
 
-Token *allocateElements(uint32_t n) {
+// A block of n error tokens, with the written mark (see kWrittenMarkSlots)
+// at written when it has a head.
+Token *allocateElements(uint32_t n, uint32_t written) {
   if (n == 0)
     return nullptr;
+  const uint32_t slots = n + (hasHead(n) ? 1 : 0);
+  Token *block;
 #ifdef __linux__
-  if (isMapped(n))
-    return mapElements(n);
+  if (isMapped(slots)) {
+    block = mapElements(slots);
+  } else
 #endif
-  void *block = std::calloc(n, sizeof(Token));
-  if (!block)
-    throw std::bad_alloc();
-  return static_cast<Token *>(block);
+  {
+    block = static_cast<Token *>(std::calloc(slots, sizeof(Token)));
+    if (!block)
+      throw std::bad_alloc();
+  }
+  if (!hasHead(n))
+    return block;
+  Token *elements = block + 1;
+  // The block is zeroed: a mark of 0 is there already, and writing it would
+  // touch the block's first page (a large page for a mapped one) before
+  // any slot is written.
+  if (written)
+    writtenMark(elements) = written;
+  return elements;
 }
 
 // What a body of that capacity holds, as the value memory counts it.
@@ -80,21 +98,32 @@ int64_t bodyBytes(uint32_t capacity) {
   return int64_t(sizeof(ArrayBody)) + int64_t(capacity) * int64_t(sizeof(Token));
 }
 
-// A block allocated after its bytes are counted; a refused one is not counted.
-Token *chargedElements(uint32_t n) {
-  return makeCharged(int64_t(n) * int64_t(sizeof(Token)), [n] { return allocateElements(n); });
+// A block allocated after its bytes are counted; a refused one is not
+// counted. Its first written slots are about to be filled.
+Token *chargedElements(uint32_t n, uint32_t written) {
+  return makeCharged(int64_t(n) * int64_t(sizeof(Token)),
+                     [n, written] { return allocateElements(n, written); });
 }
 
-void freeElements(Token *elements, uint32_t capacity) {
-  for (uint32_t i = 0; i < capacity; ++i)
+// Lets go of the tokens below the written mark (those past it hold no
+// payload: they are not read, so that pages never written stay untouched)
+// and of the block.
+void freeElements(Token *elements, uint32_t capacity, uint32_t written) {
+  for (uint32_t i = 0; i < written; ++i)
     elements[i].~Token();
+  if (!elements)
+    return;
+  Token *block = elements - (hasHead(capacity) ? 1 : 0);
+  const uint32_t slots = capacity + (hasHead(capacity) ? 1 : 0);
 #ifdef __linux__
-  if (isMapped(capacity)) {
-    munmap(elements, mappedSize(capacity));
+  if (isMapped(slots)) {
+    munmap(block, mappedSize(slots));
     return;
   }
+#else
+  (void)slots;
 #endif
-  std::free(elements);
+  std::free(block);
 }
 
 } // namespace
@@ -104,11 +133,11 @@ Array::Array(unsigned int n) : m_body(nullptr) {
   chargeValueBytes(bytes);
   Token *elements = nullptr;
   try {
-    elements = allocateElements(n);
+    elements = allocateElements(n, 0);
     m_body = new ArrayBody{n, n, elements, 1, 0, 0, 0, &g_noProcedureCode};
   } catch (...) {
     if (elements)
-      freeElements(elements, n);
+      freeElements(elements, n, 0);
     refundValueBytes(bytes);
     throw;
   }
@@ -118,7 +147,7 @@ void Array::destroy(ArrayBody *body) {
   quip::releaseBody(body, [](void *pending) {
     ArrayBody *freed = static_cast<ArrayBody *>(pending);
     freeProcedureCode(freed->code);
-    freeElements(freed->elements, freed->capacity);
+    freeElements(freed->elements, freed->capacity, writtenSlots(freed));
     refundValueBytes(bodyBytes(freed->capacity));
     delete freed;
   });
@@ -128,12 +157,12 @@ void Array::grow() { reserve(m_body->capacity ? 2 * m_body->capacity : 2); }
 
 void Array::reserve(unsigned int n) {
   ++m_body->version;
-  Token *fresh = chargedElements(n);
   uint32_t keep = m_body->count < n ? m_body->count : n;
+  Token *fresh = chargedElements(n, keep);
   // Moving by swap leaves every reference count as it was.
   for (uint32_t i = 0; i < keep; ++i)
     fresh[i].swap(m_body->elements[i]);
-  freeElements(m_body->elements, m_body->capacity);
+  freeElements(m_body->elements, m_body->capacity, writtenSlots(m_body));
   refundValueBytes(int64_t(m_body->capacity) * int64_t(sizeof(Token)));
   m_body->elements = fresh;
   m_body->capacity = n;

@@ -40,6 +40,28 @@ struct ArrayBody {
 extern ProcedureCode g_noProcedureCode;
 void freeProcedureCode(ProcedureCode *code);
 
+// A block of kWrittenMarkSlots slots or more is zeroed memory whose pages
+// the system may not have handed over yet ("n array" of a large n, filled
+// in part): a walk over all its slots (the ring check at the end, the
+// freeing) would make every page resident. Such a block keeps, in a head
+// just before its first slot, a written mark: no slot past it holds a
+// payload (a heap text, an array, a dictionary), so the walks that look for
+// payloads stop there. Writes through the handle move the mark (a pointer
+// handed out counts as a write of every slot); a store of a plain value
+// need not.
+constexpr uint32_t kWrittenMarkSlots = 4096;
+constexpr uint32_t kBlockHeadBytes = 16;
+[[gnu::always_inline]] inline uint32_t &writtenMark(Token *elements) {
+  return *reinterpret_cast<uint32_t *>(reinterpret_cast<char *>(elements) - kBlockHeadBytes);
+}
+// The first slots of a body, past which none holds a payload.
+[[gnu::always_inline]] inline uint32_t writtenSlots(const ArrayBody *body) {
+  if (body->capacity < kWrittenMarkSlots)
+    return body->capacity;
+  uint32_t mark = writtenMark(body->elements);
+  return mark < body->capacity ? mark : body->capacity;
+}
+
 class Array {
 public:
   // A new body of n error tokens (count and capacity n).
@@ -75,9 +97,14 @@ public:
   inline Token &operator[](unsigned int i);
   inline const Token &operator[](unsigned int i) const;
   inline Token *get(unsigned int i, bool = false);
+  // Stores value at i (the caller has tested the count) as Token::takeFrom
+  // does: value is left for a slot about to go past the operand stack's
+  // count. Two plain values, the usual case, leave the written mark as it is.
+  inline void takeInto(unsigned int i, Token &value);
   inline Token &last();
   Token *data() {
     ++m_body->version;
+    noteWritten(m_body->capacity);
     return m_body->elements;
   }
   const Token *data() const { return m_body->elements; }
@@ -117,6 +144,17 @@ private:
 
   void grow();
   static void destroy(ArrayBody *body);
+  // The operand stack's slots are written past its count by the step loop,
+  // without the handle: its block counts as written whole.
+  void markWrittenWhole() { noteWritten(m_body->capacity); }
+  // Slots below end may be written from here on (see kWrittenMarkSlots).
+  [[gnu::always_inline]] void noteWritten(uint32_t end) {
+    if (__builtin_expect(m_body->capacity >= kWrittenMarkSlots, 0)) {
+      uint32_t &mark = writtenMark(m_body->elements);
+      if (mark < end)
+        mark = end;
+    }
+  }
 
   ArrayBody *m_body;
 };

@@ -87,8 +87,9 @@ struct Seen {
 } // namespace
 
 // Every token a body holds that holds an array or a dictionary: an array's
-// whole block (slots past the count hold live tokens too), a dictionary's
-// values.
+// whole block (slots past the count hold live tokens too) up to its written
+// mark (past it are error tokens, whose pages need not be read in), a
+// dictionary's values.
 template <typename F> void HeldValues::forEachChild(Body body, F &&f) {
   auto visit = [&](const Token &token) {
     if (token.isArray() || token.isDictionary())
@@ -100,7 +101,8 @@ template <typename F> void HeldValues::forEachChild(Body body, F &&f) {
     return;
   }
   const ArrayBody *array = arrayBody(body);
-  for (uint32_t i = 0; i < array->capacity; ++i)
+  const uint32_t written = writtenSlots(array);
+  for (uint32_t i = 0; i < written; ++i)
     visit(array->elements[i]);
 }
 
@@ -232,7 +234,8 @@ void HeldValues::emptyUnheld() {
     } else {
       auto *array = const_cast<ArrayBody *>(arrayBody(body));
       ++array->version;
-      for (uint32_t c = 0; c < array->capacity; ++c)
+      const uint32_t written = writtenSlots(array);
+      for (uint32_t c = 0; c < written; ++c)
         array->elements[c].release();
     }
   }

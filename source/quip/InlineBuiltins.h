@@ -443,7 +443,7 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   Token &dictionary = stack.fromTop(2);
   if (!storeOver(dictionary.dictionary().find(stack.fromTop(1).symbol()), stack.fromTop(0)))
     return false;
-  dictionary.release();
+  dictionary.releaseDictionary();
   stack.setCount(stack.n - 3);
   return true;
 }
@@ -471,7 +471,7 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   int i = roundHalfDown(stack.fromTop(1).number());
   if (i < 0 || uint32_t(i) >= array.array().count())
     return false;
-  array.array()[uint32_t(i)].takeFrom(stack.fromTop(0));
+  array.array().takeInto(uint32_t(i), stack.fromTop(0));
   array.release();
   stack.setCount(stack.n - 3);
   return true;
@@ -495,6 +495,7 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   const Token *value = dictionary.dictionary().find(stack.fromTop(0).symbol());
   Token result = value ? Token(*value) : Token(Symbol::emptySymbol(), false);
   dictionary.swap(result);
+  result.releaseDictionary();
   stack.setCount(stack.n - 1);
   return true;
 }
@@ -510,10 +511,12 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
     // last.
     Token found(*value);
     dictionary.swap(found);
+    found.releaseDictionary();
+    fallback.release();
   } else {
     dictionary.swap(fallback);
+    fallback.releaseDictionary();
   }
-  fallback.release();
   stack.setCount(stack.n - 2);
   return true;
 }

@@ -152,8 +152,11 @@ void Interpreter::growBody(ArrayBody *body, uint32_t position) {
 }
 
 bool Interpreter::operandsMayGrow() {
-  if (m_operands.capacity() < kMaxOperandDepth)
+  if (m_operands.capacity() < kMaxOperandDepth) {
+    m_operands.grow();
+    m_operands.markWrittenWhole();
     return true;
+  }
   reportError(L"stack overflow");
   return false;
 }

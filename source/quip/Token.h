@@ -324,6 +324,15 @@ public:
     if (__builtin_expect(!isPlain(), 0))
       release();
   }
+  // release() of a dictionary token (the caller has tested the tag), its
+  // handle let go inline: a record read by "lookup" is dropped at every
+  // step.
+  [[gnu::always_inline]] void releaseDictionary() {
+    checkTag(TYPE_DICTIONARY);
+    m_payload.dictionary.~Dictionary();
+    m_head = Header{TYPE_ERROR, false, INLINE_NONE, {}, 0};
+    m_payload.raw = 0;
+  }
   // Frees the payload and leaves an error token.
   [[gnu::always_inline]] void release() {
     if (m_head.type == TYPE_ARRAY)
@@ -334,6 +343,9 @@ public:
     m_payload.raw = 0;
   }
 
+  // Whether the token holds a reference (a string, an array or a
+  // dictionary), which a copy counts and a drop lets go of.
+  bool hasPayload() const { return !isPlain(); }
   Type type() const { return m_head.type; }
   bool isExecutable() const { return m_head.executable; }
   void setExecutable(bool executable) { m_head.executable = executable; }
@@ -702,19 +714,36 @@ struct SmallEntry {
 // Every access that may change the body moves its version.
 inline Token &Array::operator[](unsigned int i) {
   ++m_body->version;
+  noteWritten(i + 1);
   return m_body->elements[i];
 }
 inline const Token &Array::operator[](unsigned int i) const { return m_body->elements[i]; }
+// The pointer may be used to write past slot i: the block counts as written
+// whole.
+[[gnu::always_inline]] inline void Array::takeInto(unsigned int i, Token &value) {
+  ++m_body->version;
+  Token &slot = m_body->elements[i];
+  if (__builtin_expect(!slot.hasPayload() && !value.hasPayload(), 1)) {
+    Token::PlainBits bits = value.plainBits();
+    slot.setPlainBits(bits.head, bits.payload);
+    return;
+  }
+  noteWritten(i + 1);
+  slot.takeFrom(value);
+}
 inline Token *Array::get(unsigned int i, bool) {
   ++m_body->version;
+  noteWritten(m_body->capacity);
   return m_body->elements + i;
 }
 inline Token &Array::last() {
   ++m_body->version;
+  noteWritten(m_body->count);
   return m_body->elements[m_body->count - 1];
 }
 inline void Array::set(const Token &token, unsigned int i) {
   ++m_body->version;
+  noteWritten(i + 1);
   m_body->elements[i] = token;
 }
 
@@ -724,9 +753,11 @@ inline void Array::append(const Token &token) {
     // The token may live in this block: copy it before the block moves.
     Token copy(token);
     grow();
+    noteWritten(m_body->count + 1);
     m_body->elements[m_body->count++].swap(copy);
     return;
   }
+  noteWritten(m_body->count + 1);
   m_body->elements[m_body->count++] = token;
 }
 

@@ -35,6 +35,25 @@ TEST_F(Rings, ARingTheScriptHeldLastGoesWithIt) {
       {"a ring beside records and short arrays of plain values",
        L"r: (x: 1 y: \"two\") def a: [0] def a 0 [r r (z: 3) [1 2] a (w: [4])] put"},
       {"a ring in a scope of locals left open", L"begin s: [1] def s 0 s put"},
+      // A large array keeps how far it has been written, and the walk and
+      // the freeing stop there: every way of writing a slot far into one
+      // must move that mark, or a ring (and a text) there would be missed.
+      {"put at the last slot", L"a: 6000 array def a 5999 a put"},
+      {"put far past a put near the start",
+       L"a: 6000 array def a 3 \"a text of some length\" put a 4500 [a] put"},
+      {"put by the builtin's own call", L"a: 6000 array def a 5999 a put: load eval"},
+      {"fill", L"a: 6000 array def r: [0] def a r fill r 0 a put"},
+      {"appended past the first block",
+       L"a: [] def g: { a size 5000 < { a 0 append g } if } def g a a append "
+       L"a \"a text of some length\" append"},
+      {"appendArray", L"a: 5000 array def b: [0] def a [b] appendArray b 0 a put"},
+      {"built by \"]\" from a deep stack",
+       L"p: { i 5000 < { i i: 1 += p } if } def i: 0 def r: [0] def b: [ p r ] def r 0 b put"},
+      {"left on a deep stack", L"p: { i 5000 < { i i: 1 += p } if } def i: 0 def "
+                               L"r: [0] def r 0 r put p r \"a text of some length\""},
+      {"moved to the first slot by removeByIndex",
+       L"a: 6000 array def a 5999 a put a 0 removeByIndex"},
+      {"put past the end of a grown block", L"a: 6000 array def a [0 0] appendArray a 6001 a put"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
