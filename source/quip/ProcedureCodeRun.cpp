@@ -186,6 +186,8 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&underEnd};
   static_assert(sizeof(kUnder) / sizeof(kUnder[0]) == CODE_OP_COUNT);
 #undef QUIP_UNDER_LABELS
+  // Resumes noted before this run may name forms replaced since.
+  ++m_runMark;
   unsigned int remaining = budget;
   inlined::Operands stack = operands;
   // "true" and "false", read once here: a function's own static is tested
@@ -278,6 +280,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
 // and its records): the loop goes on outside.
 #define AFTER_CALL()                                                                               \
   do {                                                                                             \
+    ++m_runMark;                                                                                   \
     stack = inlined::Operands(this);                                                               \
     if (remaining != 0 && goesOnAfterCall(entered, stamp))                                         \
       goto enter;                                                                                  \
@@ -315,6 +318,15 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     LEAVE(remaining == 0 ? CODE_EXIT_BUDGET : CODE_EXIT_LEAVE);                                    \
   } while (0)
 
+// The running body's frame, which has taken it, is left for one above it
+// after the running record: where it goes on, and, for frameDone, the
+// record there.
+#define CALL_ABOVE()                                                                               \
+  do {                                                                                             \
+    m_top->position = AFTER();                                                                     \
+    m_top->resume = step + k;                                                                      \
+    m_top->resumeMark = m_runMark;                                                                 \
+  } while (0)
 // The procedure body next is entered (see callBody), from a record whose
 // step count is known here; code is next's form, usable when made for this
 // stamp and version.
@@ -511,7 +523,7 @@ callBodyLast:
   RUN_ENTERED();
 callBodyAbove:
   TAKE_BRANCH();
-  m_top->position = AFTER();
+  CALL_ABOVE();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     pushBody(next);
     goto enter;
@@ -584,6 +596,9 @@ start:
         case INLINE_END:
           record.handler = &&inlineEnd;
           break;
+        case INLINE_EVAL:
+          record.handler = &&inlineEval;
+          break;
         default:
           break;
         }
@@ -628,9 +643,25 @@ first:
   }
 
 frameDone:
-  // Every token has run: the frame goes.
+  // Every token has run: the frame goes. A caller that entered it from its
+  // records goes on at the record after the call unless anything that could
+  // have made that record stale has happened since: the mark moved (its form
+  // may be gone, or the frame moved on), or the caller's body was written.
+  // While the mark holds the frame's body is the one the record is of: only
+  // the top frame's body changes.
   remaining = base - POSITION();
   dropDoneFrame();
+  if (m_top && m_top->resumeMark == m_runMark) {
+    step = m_top->resume;
+    const ProcedureCode *resumed = reinterpret_cast<const ProcedureCode *>(step - POSITION()) - 1;
+    if (__builtin_expect(resumed->version == BODY()->version, 1)) {
+      base = remaining + POSITION();
+      FORGET_NUMBER();
+      if (QUIP_UNLIKELY(resumed->count > base))
+        goto tail;
+      DISPATCH();
+    }
+  }
   goto enter;
 
 pushPlain:
@@ -676,6 +707,7 @@ inlineOp : {
     else
       m_top->position = AFTER();
     if (inlined::run(op, this, stack)) {
+      ++m_runMark;
       remaining = base - AFTER();
       goto enter;
     }
@@ -849,6 +881,39 @@ inlineDef : {
   NEXT();
 }
 
+inlineEval : {
+  // "eval" of an array: its body is entered as a call would enter it, the
+  // operand's handle going to the frame (the builtin does the same, and
+  // anything else).
+  k = 1;
+  if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isArray()))
+    goto call;
+  TAKE_BRANCH();
+  if (LAST())
+    retireTop();
+  else
+    CALL_ABOVE();
+  remaining = base - AFTER();
+  {
+    Token &top = stack.fromTop(0);
+    next = top.array().m_body;
+    Array procedure(std::move(top.array()));
+    top.release();
+    stack.setCount(stack.n - 1);
+    pushProcedure(std::move(procedure));
+  }
+  // An empty one pushed nothing; a push past the depth limit finished the
+  // script.
+  if (QUIP_UNLIKELY(!m_top || BODY() != next)) {
+    stack = inlined::Operands(this);
+    goto enter;
+  }
+  code = next->code;
+  if (QUIP_UNLIKELY(!NEXT_COMPILED()))
+    goto enter;
+  RUN_ENTERED();
+}
+
 inlineBegin:
   k = 1;
   beginScope();
@@ -942,6 +1007,19 @@ heldValue : {
       remaining = base - AFTER();
       next = bound.array().m_body;
       code = next->code;
+      // A procedure of one name bound to a procedure (a comparator
+      // `{ before }` held in a local) would push a frame only for that name
+      // to hand it over to the procedure named: that one is entered here,
+      // its name's step counted, as the frame would have it.
+      if (code->count == 1 && code->steps()->op == CODE_CALL_PROCEDURE && remaining != 0 &&
+          NEXT_COMPILED()) {
+        CodeStep &only = *code->steps();
+        if (only.slot->isProcedure()) {
+          --remaining;
+          next = only.slot->array().m_body;
+          REMEMBERED_CODE(&only.enteredCode);
+        }
+      }
       ENTER_NEXT();
     }
     if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
@@ -1593,6 +1671,7 @@ single:
     TAKE_BRANCH();
     remaining = base - POSITION();
     m_top->position = POSITION();
+    ++m_runMark;
     bool changed = advanceOnce();
     stack = inlined::Operands(this);
     if (--remaining == 0)
@@ -1620,6 +1699,7 @@ leave:
 #undef BRANCH_ON
 #undef CHAIN
 #undef ENTER_NEXT
+#undef CALL_ABOVE
 #undef REMEMBERED_CODE
 #undef RUN_ENTERED
 #undef QUIP_DIFFERENT_CODE
