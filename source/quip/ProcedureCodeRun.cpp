@@ -498,8 +498,12 @@ callBody:
   goto callBodyAbove;
 callBranchLast:
   // A conditional's body from the running body's last record runs in the
-  // frame as it is (a branch).
+  // frame as it is (a branch). An empty one ends the frame.
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
+    if (next->count == 0) {
+      retireTop();
+      goto frameGone;
+    }
     replaceTop(next);
     goto enter;
   }
@@ -651,6 +655,8 @@ frameDone:
   // the top frame's body changes.
   remaining = base - POSITION();
   dropDoneFrame();
+frameGone:
+  // (A conditional at the end of a body with no body to run comes here too.)
   if (m_top && m_top->resumeMark == m_runMark) {
     step = m_top->resume;
     const ProcedureCode *resumed = reinterpret_cast<const ProcedureCode *>(step - POSITION()) - 1;
@@ -1486,7 +1492,7 @@ conditional : {
   if (!next) {
     if (LAST()) {
       dropDoneFrame();
-      goto enter;
+      goto frameGone;
     }
     step += k;
     FORGET_NUMBER();
@@ -1656,7 +1662,7 @@ branch : {
   if (!next) {
     if (LAST()) {
       dropDoneFrame();
-      goto enter;
+      goto frameGone;
     }
     step += k;
     FORGET_NUMBER();
