@@ -13,18 +13,12 @@ namespace quip {
 
 class Interpreter;
 class HeldValues;
-struct CodeStep;
 
 struct ProcedureFrame {
   ProcedureFrame() : procedure(Array::NoBody()) {}
   ProcedureFrame(const Array &body, uint32_t start) : procedure(body), position(start) {}
   Array procedure;
   uint32_t position = 0;
-  // Where the compiled loop goes on in this frame when the frame above it is
-  // done: the record at position, good only while resumeMark is the
-  // interpreter's run mark (see runCode).
-  const CodeStep *resume = nullptr;
-  uint64_t resumeMark = 0;
 };
 
 // The waiting condition of an interpreter: a countdown, the handlers of the
@@ -610,10 +604,6 @@ private:
   // The top frame, or null when the procedure stack is empty (each step
   // starts from it).
   ProcedureFrame *m_top = nullptr;
-  // Moves whenever the compiled loop starts, calls a builtin or pushes a
-  // frame without noting where its caller goes on: a frame's resume noted
-  // under another mark is not used.
-  uint64_t m_runMark = 1;
   // Pushes a frame when the procedure stack is full.
   [[gnu::noinline]] void growProcedures(Array &&procedure, uint32_t position);
   // Pops the top frame, whose body the caller has taken or released.

@@ -186,8 +186,6 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&underEnd};
   static_assert(sizeof(kUnder) / sizeof(kUnder[0]) == CODE_OP_COUNT);
 #undef QUIP_UNDER_LABELS
-  // Resumes noted before this run may name forms replaced since.
-  ++m_runMark;
   unsigned int remaining = budget;
   inlined::Operands stack = operands;
   // "true" and "false", read once here: a function's own static is tested
@@ -280,7 +278,6 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
 // and its records): the loop goes on outside.
 #define AFTER_CALL()                                                                               \
   do {                                                                                             \
-    ++m_runMark;                                                                                   \
     stack = inlined::Operands(this);                                                               \
     if (remaining != 0 && goesOnAfterCall(entered, stamp))                                         \
       goto enter;                                                                                  \
@@ -318,15 +315,6 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     LEAVE(remaining == 0 ? CODE_EXIT_BUDGET : CODE_EXIT_LEAVE);                                    \
   } while (0)
 
-// The running body's frame, which has taken it, is left for one above it
-// after the running record: where it goes on, and, for frameDone, the
-// record there.
-#define CALL_ABOVE()                                                                               \
-  do {                                                                                             \
-    m_top->position = AFTER();                                                                     \
-    m_top->resume = step + k;                                                                      \
-    m_top->resumeMark = m_runMark;                                                                 \
-  } while (0)
 // The procedure body next is entered (see callBody), from a record whose
 // step count is known here; code is next's form, usable when made for this
 // stamp and version.
@@ -498,12 +486,8 @@ callBody:
   goto callBodyAbove;
 callBranchLast:
   // A conditional's body from the running body's last record runs in the
-  // frame as it is (a branch). An empty one ends the frame.
+  // frame as it is (a branch).
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
-    if (next->count == 0) {
-      retireTop();
-      goto frameGone;
-    }
     replaceTop(next);
     goto enter;
   }
@@ -527,7 +511,7 @@ callBodyLast:
   RUN_ENTERED();
 callBodyAbove:
   TAKE_BRANCH();
-  CALL_ABOVE();
+  m_top->position = AFTER();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     pushBody(next);
     goto enter;
@@ -647,27 +631,9 @@ first:
   }
 
 frameDone:
-  // Every token has run: the frame goes. A caller that entered it from its
-  // records goes on at the record after the call unless anything that could
-  // have made that record stale has happened since: the mark moved (its form
-  // may be gone, or the frame moved on), or the caller's body was written.
-  // While the mark holds the frame's body is the one the record is of: only
-  // the top frame's body changes.
+  // Every token has run: the frame goes.
   remaining = base - POSITION();
   dropDoneFrame();
-frameGone:
-  // (A conditional at the end of a body with no body to run comes here too.)
-  if (m_top && m_top->resumeMark == m_runMark) {
-    step = m_top->resume;
-    const ProcedureCode *resumed = reinterpret_cast<const ProcedureCode *>(step - POSITION()) - 1;
-    if (__builtin_expect(resumed->version == BODY()->version, 1)) {
-      base = remaining + POSITION();
-      FORGET_NUMBER();
-      if (QUIP_UNLIKELY(resumed->count > base))
-        goto tail;
-      DISPATCH();
-    }
-  }
   goto enter;
 
 pushPlain:
@@ -713,7 +679,6 @@ inlineOp : {
     else
       m_top->position = AFTER();
     if (inlined::run(op, this, stack)) {
-      ++m_runMark;
       remaining = base - AFTER();
       goto enter;
     }
@@ -898,7 +863,7 @@ inlineEval : {
   if (LAST())
     retireTop();
   else
-    CALL_ABOVE();
+    m_top->position = AFTER();
   remaining = base - AFTER();
   {
     Token &top = stack.fromTop(0);
@@ -1492,7 +1457,7 @@ conditional : {
   if (!next) {
     if (LAST()) {
       dropDoneFrame();
-      goto frameGone;
+      goto enter;
     }
     step += k;
     FORGET_NUMBER();
@@ -1662,7 +1627,7 @@ branch : {
   if (!next) {
     if (LAST()) {
       dropDoneFrame();
-      goto frameGone;
+      goto enter;
     }
     step += k;
     FORGET_NUMBER();
@@ -1677,7 +1642,6 @@ single:
     TAKE_BRANCH();
     remaining = base - POSITION();
     m_top->position = POSITION();
-    ++m_runMark;
     bool changed = advanceOnce();
     stack = inlined::Operands(this);
     if (--remaining == 0)
@@ -1705,7 +1669,6 @@ leave:
 #undef BRANCH_ON
 #undef CHAIN
 #undef ENTER_NEXT
-#undef CALL_ABOVE
 #undef REMEMBERED_CODE
 #undef RUN_ENTERED
 #undef QUIP_DIFFERENT_CODE
