@@ -853,9 +853,9 @@ inlineDef : {
 }
 
 inlineEval : {
-  // "eval" of an array: its body is entered as a call would enter it, the
-  // operand's handle going to the frame (the builtin does the same, and
-  // anything else).
+  // "eval" of an array: its body is entered as a call enters one, the
+  // operand's handle going to the frame, without leaving the loop for the
+  // builtin (which runs any other value, and reports an empty stack).
   k = 1;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isArray()))
     goto call;
