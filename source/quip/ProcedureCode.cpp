@@ -339,7 +339,8 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       step.inlineOp = bumpOp;
       step.second = boundValue(interpreter, tokens, p + 1, n, looked);
     } else if (InlineOp op = opAt(interpreter, tokens, p + 1, n);
-               (looked = false, op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE)) {
+               (looked = false,
+                op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE && op != INLINE_EVAL)) {
       step.op = valueOpRecord(op);
       step.first = CODE_VALUE;
       step.steps = 2;

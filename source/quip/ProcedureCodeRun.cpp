@@ -584,6 +584,9 @@ start:
         case INLINE_END:
           record.handler = &&inlineEnd;
           break;
+        case INLINE_EVAL:
+          record.handler = &&inlineEval;
+          break;
         default:
           break;
         }
@@ -849,6 +852,39 @@ inlineDef : {
   NEXT();
 }
 
+inlineEval : {
+  // "eval" of an array: its body is entered as a call enters one, the
+  // operand's handle going to the frame, without leaving the loop for the
+  // builtin (which runs any other value, and reports an empty stack).
+  k = 1;
+  if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isArray()))
+    goto call;
+  TAKE_BRANCH();
+  if (LAST())
+    retireTop();
+  else
+    m_top->position = AFTER();
+  remaining = base - AFTER();
+  {
+    Token &top = stack.fromTop(0);
+    next = top.array().m_body;
+    Array procedure(std::move(top.array()));
+    top.release();
+    stack.setCount(stack.n - 1);
+    pushProcedure(std::move(procedure));
+  }
+  // An empty one pushed nothing; a push past the depth limit finished the
+  // script.
+  if (QUIP_UNLIKELY(!m_top || BODY() != next)) {
+    stack = inlined::Operands(this);
+    goto enter;
+  }
+  code = next->code;
+  if (QUIP_UNLIKELY(!NEXT_COMPILED()))
+    goto enter;
+  RUN_ENTERED();
+}
+
 inlineBegin:
   k = 1;
   beginScope();
@@ -944,6 +980,19 @@ heldValue : {
       remaining = base - AFTER();
       next = bound.array().m_body;
       code = next->code;
+      // A procedure of one name bound to a procedure (a comparator
+      // `{ before }` held in a local) would push a frame only for that name
+      // to hand it over to the procedure named: that one is entered here,
+      // its name's step counted, as the frame would have it.
+      if (code->count == 1 && code->steps()->op == CODE_CALL_PROCEDURE && remaining != 0 &&
+          NEXT_COMPILED()) {
+        CodeStep &only = *code->steps();
+        if (only.slot->isProcedure()) {
+          --remaining;
+          next = only.slot->array().m_body;
+          REMEMBERED_CODE(&only.enteredCode);
+        }
+      }
       ENTER_NEXT();
     }
     if (QUIP_UNLIKELY(stack.n == stack.body->capacity))

@@ -89,6 +89,7 @@ enum InlineOp : uint8_t {
   INLINE_REMOVE_KEY,
   INLINE_BEGIN,
   INLINE_END,
+  INLINE_EVAL,
   INLINE_COUNT
 };
 InlineOp inlineOpOf(Builtin function);

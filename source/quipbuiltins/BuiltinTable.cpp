@@ -206,6 +206,7 @@ void registerInlineBuiltins() {
   setInlineBuiltin(INLINE_PUT_INDEX, builtin_putIndex);
   setInlineBuiltin(INLINE_BEGIN, builtin_begin);
   setInlineBuiltin(INLINE_END, builtin_end);
+  setInlineBuiltin(INLINE_EVAL, builtin_eval);
   setInlineBuiltin(INLINE_DEF, builtin_def);
   setInlineBuiltin(INLINE_AT, builtin_at);
   setInlineBuiltin(INLINE_PUT, builtin_put);

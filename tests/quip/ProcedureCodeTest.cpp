@@ -296,6 +296,34 @@ TEST_F(ScriptTest, TextAndKeyRecordsMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// Calls and their returns: "eval" of every kind of value, in the middle of
+// a body and at its end, past the depth limit and with nothing to take; a
+// procedure of one name held in a local, called in the middle and at the
+// end, while the name is bound to a procedure, to another and to none; a
+// callee that writes into its caller's body after the call, or calls a
+// builtin, before its caller goes on.
+TEST_F(ScriptTest, CallsAndReturnsMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"d: ( f: { 1 2 + } g: { 'g' } e: { } ) def i: 0 def l: { i 8 < { d f: lookup eval pop "
+      L"d e: lookup eval d g: lookup eval pop [ 5 6 ] eval pop pop 3 'dup' eval pop pop 7 eval "
+      L"pop \"s\" eval pop i 3 == { d f: { 'new' } insert } if i 5 == { d g: 4 insert } if "
+      L"i: 1 += l } if } def l",
+      L"n: 0 def t: { n 9 < { n: 1 += t: load eval } if } def t "
+      L"m: 0 def u: { m 6 < { m: 1 += ( p: { u } ) p: lookup eval 'back' pop } if } def u "
+      L"clearstack eval 'after'",
+      L"r: { 1 pop r: load eval 0 pop } def r",
+      L"before: { < } def s: { begin less: swap def 1 2 less 3 1 less less: load pop end } def "
+      L"v: { 1 2 f } def t: { begin f: swap def v end } def i: 0 def l: { i 9 < { { before } s "
+      L"{ before } t i 3 == { before: { > } def } if i 5 == { before: 7 def } if "
+      L"i 6 == { before: { swap pop } def } if i: 1 += l } if } def l",
+      L"k: 0 def w: { c: load 2 k put } def c: { w 'a' 'b' pop pop } def "
+      L"x: { a 0 k put k toString pop } def a: [ 0 ] def e: { x 'y' pop } def "
+      L"l: { k 8 < { c e k: 1 += l } if } def l a",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // One procedure run by two interpreters in turn: each resolves its names in
 // its own dictionaries, so the compiled form of one must not serve the other.
 TEST_F(ScriptTest, SharedProcedureRunsInTurns) {
