@@ -297,6 +297,19 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     LEAVE(remaining == 0 ? CODE_EXIT_BUDGET : CODE_EXIT_RELOAD);                                   \
   } while (0)
 
+// Before a record hands the loop to what it runs (a builtin, a body): the
+// frame takes the running branch and notes where it goes on, or goes when
+// the record was its last; the budget is worked out from the position.
+#define LEAVE_FRAME_AFTER_RECORD()                                                                 \
+  do {                                                                                             \
+    TAKE_BRANCH();                                                                                 \
+    if (LAST())                                                                                    \
+      retireTop();                                                                                 \
+    else                                                                                           \
+      m_top->position = AFTER();                                                                   \
+    remaining = base - AFTER();                                                                    \
+  } while (0)
+
 // A record that may have changed where names are bound (a name defined, a
 // dictionary popped): when that renewed the stamp, this body's records, and
 // any other's made under the old stamp, no longer hold, and the loop leaves
@@ -859,12 +872,7 @@ inlineEval : {
   k = 1;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isArray()))
     goto call;
-  TAKE_BRANCH();
-  if (LAST())
-    retireTop();
-  else
-    m_top->position = AFTER();
-  remaining = base - AFTER();
+  LEAVE_FRAME_AFTER_RECORD();
   {
     Token &top = stack.fromTop(0);
     next = top.array().m_body;
@@ -947,13 +955,8 @@ inlinePut:
 
 call : {
   k = 1;
-  TAKE_BRANCH();
   // The whole builtin, which reports what went wrong.
-  if (LAST())
-    retireTop();
-  else
-    m_top->position = AFTER();
-  remaining = base - AFTER();
+  LEAVE_FRAME_AFTER_RECORD();
   int error = 0;
   step->builtin(this, &error);
   AFTER_CALL();
