@@ -719,8 +719,6 @@ inline Token &Array::operator[](unsigned int i) {
   return m_body->elements[i];
 }
 inline const Token &Array::operator[](unsigned int i) const { return m_body->elements[i]; }
-// The pointer may be used to write past slot i: the block counts as written
-// whole.
 [[gnu::always_inline]] inline void Array::takeInto(unsigned int i, Token &value) {
   ++m_body->version;
   Token &slot = m_body->elements[i];
@@ -732,6 +730,8 @@ inline const Token &Array::operator[](unsigned int i) const { return m_body->ele
   noteWritten(i + 1);
   slot.takeFrom(value);
 }
+// The pointer may be used to write past slot i: the block counts as written
+// whole.
 inline Token *Array::get(unsigned int i, bool) {
   ++m_body->version;
   noteWritten(m_body->capacity);

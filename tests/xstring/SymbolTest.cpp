@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(Symbol, Identity) {
   Symbol a = Symbol::intern(L"alpha");
   Symbol b = Symbol::intern(String(L"alpha"));
@@ -29,6 +32,22 @@ TEST(Symbol, FindAddsNothing) {
   EXPECT_FALSE(Symbol::find(L"neverInternedBeforeThisFind", found));
   EXPECT_TRUE(Symbol::find(L"", found));
   EXPECT_EQ(found, Symbol::emptySymbol());
+}
+
+// The table starts small and doubles as it fills: names interned before
+// and across several doublings keep their identity and are found again.
+TEST(Symbol, NamesOutliveTheTableGrowing) {
+  const Symbol first = Symbol::intern(L"internedBeforeTheTableGrows");
+  std::vector<Symbol> names;
+  for (int i = 0; i < 20000; ++i)
+    names.push_back(Symbol::intern((L"grown" + std::to_wstring(i)).c_str()));
+  EXPECT_EQ(Symbol::intern(L"internedBeforeTheTableGrows"), first);
+  for (int i = 0; i < 20000; i += 997) {
+    Symbol found;
+    ASSERT_TRUE(Symbol::find((L"grown" + std::to_wstring(i)).c_str(), found)) << i;
+    EXPECT_EQ(found, names[i]);
+    EXPECT_EQ(Symbol::intern((L"grown" + std::to_wstring(i)).c_str()), names[i]);
+  }
 }
 
 TEST(Symbol, FilterAndSort) {
