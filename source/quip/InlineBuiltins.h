@@ -575,19 +575,26 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   float x = value.number();
   if (!(x >= -16777216.0f && x <= 16777216.0f) || float(int(x)) != x)
     return false;
-  wchar_t digits[12];
-  wchar_t *end = digits + 12;
-  wchar_t *p = end;
   int whole = int(x);
   unsigned int n = whole < 0 ? 0u - unsigned(whole) : unsigned(whole);
+  // Each digit, last first, goes in below the ones after it, so the bytes
+  // end in the order a short text keeps them: no wide characters written
+  // and then narrowed and checked one by one.
+  uint64_t bytes = 0;
+  uint32_t count = 0;
   do {
-    *--p = wchar_t(L'0' + n % 10);
+    bytes = bytes << 8 | uint64_t('0' + n % 10);
     n /= 10;
+    ++count;
   } while (n);
-  if (whole < 0)
-    *--p = L'-';
-  Token text(p, uint32_t(end - p));
-  value.swap(text);
+  if (whole < 0) {
+    // Eight digits and a sign are one character too many for the token.
+    if (count == Token::kShortText)
+      return false;
+    bytes = bytes << 8 | uint64_t('-');
+    ++count;
+  }
+  value.setPlainShortText(bytes, count);
   return true;
 }
 

@@ -275,6 +275,21 @@ public:
     m_head = Header{TYPE_SYMBOL, executable, INLINE_NONE, {}, 0};
     new (&m_payload.symbol) Symbol(symbol);
   }
+  // A text of 1 to kShortText characters, each from 1 to 255, is held in the
+  // payload word itself, one byte a character (the unused bytes 0), its
+  // length in the stamp and the spare byte set to kShortSpare: copying and
+  // dropping it touch no heap. No character is 0, so such texts compare by
+  // the bytes of their words as the heap texts compare by their characters.
+  static constexpr uint32_t kShortText = 8;
+  static constexpr uint8_t kShortSpare = 1;
+  bool isShortText() const { return uint8_t(m_head.spare) == kShortSpare; }
+  // Overwrites a token holding no payload with a short text: count
+  // characters, each from 1 to 255, the first in the lowest byte of bytes
+  // and the bytes past the last 0.
+  [[gnu::always_inline]] void setPlainShortText(uint64_t bytes, uint32_t count) {
+    m_head = Header{TYPE_STRING, false, INLINE_NONE, Spare(kShortSpare), count};
+    m_payload.raw = bytes;
+  }
   // The two words of a number, symbol or builtin token, for a copy kept
   // outside any token (a compiled push), and the token they make again.
   struct PlainBits {
@@ -560,14 +575,6 @@ private:
       chargeTextCapacity(m_payload.text);
   }
   void assignSlow(const Token &other);
-  // A text of 1 to kShortText characters, each from 1 to 255, is held in the
-  // payload word itself, one byte a character (the unused bytes 0), its
-  // length in the stamp and the spare byte set to kShortSpare: copying and
-  // dropping it touch no heap. No character is 0, so such texts compare by
-  // the bytes of their words as the heap texts compare by their characters.
-  static constexpr uint32_t kShortText = 8;
-  static constexpr uint8_t kShortSpare = 1;
-  bool isShortText() const { return uint8_t(m_head.spare) == kShortSpare; }
   // Holds the characters as a short text when each is narrow; false (the
   // token untouched) otherwise.
   [[gnu::always_inline]] bool holdShort(const wchar_t *text, uint32_t count) {

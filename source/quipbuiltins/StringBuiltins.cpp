@@ -277,6 +277,20 @@ void builtin_stringLength(Interpreter *in, int *error) {
 }
 
 void builtin_commaString(Interpreter *in, int *error) {
+  // A number's text (the usual case) is held in the token itself: it is
+  // grouped on the stack where it lies, into a new text, without popping
+  // and pushing the argument or making a heap text for the digits.
+  Array &stack = in->operands();
+  if (stack.count() && stack.last().isString() && stack.last().isShortText()) {
+    Token &top = stack.last();
+    Token::TextBuffer buffer;
+    uint32_t length = 0;
+    const wchar_t *text = top.characters(buffer, length);
+    wchar_t grouped[Token::kShortText * 2];
+    Token result(grouped, String::groupThousands(text, length, grouped));
+    top.swap(result);
+    return;
+  }
   Token str;
   if (!popString(in, error, "builtin_commaString", L"str", str))
     return;
@@ -288,9 +302,6 @@ void builtin_commaString(Interpreter *in, int *error) {
   const uint32_t separators = String::thousandSeparatorsIn(text, length);
   if (!lengthAllowed(in, error, "builtin_commaString", uint64_t(length) + separators))
     return;
-  // A number's text (the usual case, often held in the token itself) is
-  // grouped straight into a new text: no heap text is made for the digits
-  // and then widened at every separator.
   wchar_t grouped[64];
   if (separators && length + separators <= std::size(grouped)) {
     Token result(grouped, String::groupThousands(text, length, grouped));

@@ -557,25 +557,23 @@ static wchar_t g_thousandSeparator = L',';
 wchar_t String::thousandSeparator() { return g_thousandSeparator; }
 void String::setThousandSeparator(wchar_t c) { g_thousandSeparator = c; }
 
-uint32_t String::thousandSeparatorsIn(const wchar_t *text, uint32_t length) {
-  // A leading minus sign is not a digit: no separator right after it.
-  const uint32_t lead = length && text[0] == L'-' ? 2 : 1;
-  return length > lead ? (length - lead) / 3 : 0;
-}
-
 uint32_t String::groupThousands(const wchar_t *text, uint32_t length, wchar_t *out) {
   const uint32_t lead = length && text[0] == L'-' ? 2 : 1;
-  // The first separator goes where a whole number of groups of three is
-  // left, then one every three characters.
-  uint32_t written = 0, next = length > lead ? lead + (length - lead) % 3 : length;
-  for (uint32_t i = 0; i < length; ++i) {
-    if (i == next) {
-      out[written++] = g_thousandSeparator;
-      next += 3;
-    }
-    out[written++] = text[i];
+  // The characters before the first separator: the lead and what is left
+  // over from whole groups of three. Then a separator and three characters
+  // at a time, written without a test between them.
+  const uint32_t head = length > lead ? lead + (length - lead) % 3 : length;
+  const wchar_t separator = g_thousandSeparator;
+  wchar_t *o = out;
+  for (uint32_t i = 0; i < head; ++i)
+    *o++ = text[i];
+  for (uint32_t i = head; i < length; i += 3, o += 4) {
+    o[0] = separator;
+    o[1] = text[i];
+    o[2] = text[i + 1];
+    o[3] = text[i + 2];
   }
-  return written;
+  return uint32_t(o - out);
 }
 
 void String::insertThousandSeparators() {

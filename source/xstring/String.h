@@ -131,7 +131,10 @@ public:
   // The separators insertThousandSeparators() puts into a text: one before
   // every group of three characters from its end, none right after a leading
   // minus sign.
-  static uint32_t thousandSeparatorsIn(const wchar_t *text, uint32_t length);
+  static uint32_t thousandSeparatorsIn(const wchar_t *text, uint32_t length) {
+    const uint32_t lead = length && text[0] == L'-' ? 2 : 1;
+    return length > lead ? (length - lead) / 3 : 0;
+  }
   // The text with them, written to out (length plus that many characters, no
   // ending 0); gives how many it wrote.
   static uint32_t groupThousands(const wchar_t *text, uint32_t length, wchar_t *out);
