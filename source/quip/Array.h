@@ -115,9 +115,9 @@ public:
   void reserve(unsigned int n);
   // Token first, index second.
   inline void set(const Token &token, unsigned int i);
-  void dropLast() {
+  void dropLast(uint32_t n = 1) {
     ++m_body->version;
-    --m_body->count;
+    m_body->count -= n;
   }
   // The element at i is replaced by the last one; order is not kept.
   void removeFast(unsigned int i);

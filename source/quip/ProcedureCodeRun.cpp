@@ -45,7 +45,7 @@ namespace {
                                                  Symbol name, bool inTop) {
   // A dictionary pushed while the script runs is the top: nothing there is
   // kept.
-  if (inTop && !interpreter->atBase())
+  if (__builtin_expect(inTop && !interpreter->atBase(), 0))
     return interpreter->lookupInTop(name);
   if (__builtin_expect(step.definedName == name.identity(), 1)) {
     // Never null: only an entry found is remembered.

@@ -38,7 +38,7 @@ bool lengthAllowed(Interpreter *in, int *error, const char *function, uint64_t l
 }
 
 // Depth of the nearest mark symbol (either flag) from the top, or -1.
-int64_t findMark(Array &stack, Symbol mark) {
+int64_t findMark(const Array &stack, Symbol mark) {
   uint32_t n = stack.count();
   for (uint32_t depth = 0; depth < n; ++depth) {
     const Token &t = stack[n - 1 - depth];
@@ -59,7 +59,7 @@ uint32_t builtDepthOf(const Token &token) {
   return 0;
 }
 
-uint32_t builtDepthAbove(Array &stack, uint32_t n) {
+uint32_t builtDepthAbove(const Array &stack, uint32_t n) {
   uint32_t depth = 0;
   for (uint32_t i = stack.count() - n; i < stack.count(); ++i) {
     uint32_t d = builtDepthOf(stack[i]);
@@ -110,14 +110,16 @@ void builtin_makearray(Interpreter *in, int *error) {
   }
   Array result(n);
   result.setBuiltDepth(uint16_t(nesting));
-  uint32_t base = stack.count() - n;
+  const uint32_t base = stack.count() - n;
   // Swapping leaves error tokens in the vacated slots; no copies are made.
+  Token *slots = stack.data();
+  Token *elements = result.data();
   for (uint32_t i = 0; i < n; ++i)
-    result[i].swap(stack[base + i]);
-  for (uint32_t i = 0; i <= n; ++i)
-    stack.dropLast();
-  stack[base - 1].release(); // the mark
-  in->push(Token(result, false));
+    elements[i].swap(slots[base + i]);
+  stack.dropLast(n);
+  // The array takes the mark's place.
+  Token made(result, false);
+  slots[base - 1].swap(made);
 }
 
 // ")": the key and value pairs above the nearest "(" become a dictionary.
