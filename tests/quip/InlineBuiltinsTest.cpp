@@ -92,6 +92,11 @@ TEST(InlineBuiltins, EveryCaseLeavesWhatTheBuiltinLeaves) {
       L"( a: 1 ) a: 'pop' load insert",
       L"\"hello\" stringLength \"\" stringLength",
       L"5 stringLength",
+      // a whole number's text, at the edges of the text held in the token,
+      // compared with and grouped as any other text
+      L"0 toString -7 toString 12345678 toString -1234567 toString -10000000 toString -16777216 "
+      L"toString 12 toString \"12\" == -1234567 toString commaString 12345678 toString commaString "
+      L"-16777216 toString commaString",
   };
   for (const wchar_t *text : cases)
     EXPECT_EQ(runInNewManager(text), runWithoutInlineOps(text)) << utf8(String(text));

@@ -154,9 +154,15 @@ TEST_F(StringBuiltins, ArgumentsAreNotChanged) {
   EXPECT_EQ(eval(L"\"abc\" dup capitalize"), "\"abc\" \"Abc\"");
   EXPECT_EQ(eval(L"\"1234\" dup commaString"), "\"1234\" \"1,234\"");
   EXPECT_EQ(eval(L"\"ab\" dup \"c\" concat"), "\"ab\" \"abc\"");
-  // A string made executable comes back from toString as a plain string.
-  quip::Interpreter *in = start(L"\"s\" executableMode toString");
-  EXPECT_FALSE(in->operands()[0].isExecutable());
+  // A string made executable comes back from toString and commaString (a
+  // text grouped or too short to be, held in the token or on the heap) as a
+  // plain string.
+  for (const wchar_t *text :
+       {L"\"s\" executableMode toString", L"\"1234\" executableMode commaString",
+        L"\"-12\" executableMode commaString", L"\"-12345678\" executableMode commaString"}) {
+    quip::Interpreter *in = start(text);
+    EXPECT_FALSE(in->operands()[0].isExecutable()) << utf8(String(text));
+  }
 }
 
 // Short words cut by split are held in the value itself: they compare, join,
