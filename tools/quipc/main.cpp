@@ -20,7 +20,6 @@
 #include "quipbuiltins/BuiltinTable.h"
 #include "xstring/Print.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -182,9 +181,12 @@ int run(const String &path, const RunBounds &bounds) {
             status = 1;
             break;
           }
+          // Divided only near the bound: with several scripts an update is
+          // one frame, and a division at every one is a cost of its own.
           const uint64_t perFrame = 20 * uint64_t(manager.size() ? manager.size() : 1);
-          frames =
-              unsigned(std::min<uint64_t>(frames, (bounds.steps - run + perFrame - 1) / perFrame));
+          const uint64_t left = bounds.steps - run;
+          if (left < frames * perFrame)
+            frames = unsigned((left + perFrame - 1) / perFrame);
         }
         if (manager.updateFrames(frames, 20, 1.0f / 30) == 0)
           break;
