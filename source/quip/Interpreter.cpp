@@ -843,7 +843,8 @@ void MessageWait::post(Symbol message, const Token &value) {
   m_values.push(value);
 }
 
-const Token *MessageWait::handlerFor(Symbol message) const {
+// Inline: a script serving messages looks up a handler at every message.
+[[gnu::always_inline]] inline const Token *MessageWait::handlerFor(Symbol message) const {
   const Token *handler = m_handlers.lookup(message);
   // Only a procedure can be run as a handler; anything else is no handler.
   return handler && handler->isArray() ? handler : nullptr;

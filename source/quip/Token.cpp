@@ -195,10 +195,6 @@ void Token::appendText(const wchar_t *characters, uint32_t count) {
 void Token::releasePayload() {
   switch (m_head.type) {
   case TYPE_STRING:
-    if (isShortText()) {
-      m_head.spare = Spare(0);
-      break;
-    }
     if (--m_payload.text->references == 0)
       giveSharedText(m_payload.text);
     break;

@@ -563,6 +563,8 @@ private:
   // wait for both to reach memory).
   static uint64_t numberBits(float number) { return std::bit_cast<uint32_t>(number); }
   void copyPayload(const Token &other);
+  // Lets go of what a token holding a reference holds (never a short text:
+  // its callers test for one first).
   void releasePayload();
   // Counts the text just made for a token (see chargeNewText).
   [[gnu::always_inline]] static void chargeMade(SharedText *text) {
@@ -818,8 +820,10 @@ inline void Array::append(const Token &token) {
 
 template <typename F> bool Dictionary::anyValue(F &&test) const {
   if (m_body->room) {
-    for (uint32_t i = 0; i < m_body->entries; ++i)
-      if (test(static_cast<const Token &>(m_body->places()[i].value)))
+    // The ends read once: a select tests its handlers this way at every call.
+    const SmallEntry *place = m_body->places();
+    for (const SmallEntry *end = place + m_body->entries; place != end; ++place)
+      if (test(static_cast<const Token &>(place->value)))
         return true;
     return false;
   }

@@ -169,10 +169,14 @@ int run(const String &path, const RunBounds &bounds) {
       // Advance as the engine does, a frame at a time, until every script is
       // done; frames that no script can tell apart run in one go.
       // The bound is met to the frame: no update runs past it.
+      // Below fullBelow steps run, a whole stretch of frames keeps within
+      // the bound at the script count it was worked out for.
+      uint64_t fullBelow = 0;
+      uint32_t scriptsSeen = 0;
       for (;;) {
         unsigned int frames = 4096;
-        if (bounds.steps) {
-          const uint64_t run = manager.stepsRun();
+        const uint64_t run = manager.stepsRun();
+        if (bounds.steps && (run >= fullBelow || manager.size() != scriptsSeen)) {
           if (run >= bounds.steps) {
             manager.haltAll();
             manager.removeFinished();
@@ -183,9 +187,12 @@ int run(const String &path, const RunBounds &bounds) {
           }
           // Divided only near the bound: with several scripts an update is
           // one frame, and a division at every one is a cost of its own.
-          const uint64_t perFrame = 20 * uint64_t(manager.size() ? manager.size() : 1);
+          scriptsSeen = manager.size();
+          const uint64_t perFrame = 20 * uint64_t(scriptsSeen ? scriptsSeen : 1);
           const uint64_t left = bounds.steps - run;
-          if (left < frames * perFrame)
+          const uint64_t stretch = frames * perFrame;
+          fullBelow = bounds.steps > stretch ? bounds.steps - stretch : 0;
+          if (left < stretch)
             frames = unsigned((left + perFrame - 1) / perFrame);
         }
         if (manager.updateFrames(frames, 20, 1.0f / 30) == 0)
