@@ -147,6 +147,9 @@ private:
   // The operand stack's slots are written past its count by the step loop,
   // without the handle: its block counts as written whole.
   void markWrittenWhole() { noteWritten(m_body->capacity); }
+  // For a block counted as written whole: its last slot, with no written
+  // mark to move (a builtin pops its arguments this way).
+  inline Token &lastInWhole();
   // Slots below end may be written from here on (see kWrittenMarkSlots).
   [[gnu::always_inline]] void noteWritten(uint32_t end) {
     if (__builtin_expect(m_body->capacity >= kWrittenMarkSlots, 0)) {

@@ -97,7 +97,8 @@ public:
       reportError(L"stack underflow");
       return;
     }
-    out.swap(m_operands.last());
+    // The stack's block counts as written whole (see operandsMayGrow).
+    out.swap(m_operands.lastInWhole());
     m_operands.dropLast();
   }
   // The top token moved out; an error token after "stack underflow".

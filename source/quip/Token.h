@@ -746,6 +746,10 @@ inline Token *Array::get(unsigned int i, bool) {
   noteWritten(m_body->capacity);
   return m_body->elements + i;
 }
+[[gnu::always_inline]] inline Token &Array::lastInWhole() {
+  ++m_body->version;
+  return m_body->elements[m_body->count - 1];
+}
 inline Token &Array::last() {
   ++m_body->version;
   noteWritten(m_body->count);

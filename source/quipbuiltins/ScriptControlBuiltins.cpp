@@ -27,6 +27,15 @@ uint32_t post(ScriptManager *manager, Symbol interpreterName, Symbol message, co
   return posted;
 }
 
+// Says each handler that is not a procedure, in key order; kept out of
+// select's own path, which runs at every step of a script serving messages.
+[[gnu::cold, gnu::noinline]] void reportHandlersNotProcedures(const Dictionary &table) {
+  table.forEach([](Symbol name, const Token &handler) {
+    if (!handler.isArray())
+      reportWrongType(name, handler, TYPE_ARRAY);
+  });
+}
+
 } // namespace
 
 void builtin_spawnNamed(Interpreter *interpreter, int *error) {
@@ -70,10 +79,7 @@ void builtin_select(Interpreter *interpreter, int *error) {
   // when there is something to say.)
   const Dictionary &table = handlers.dictionary();
   if (table.anyValue([](const Token &handler) { return !handler.isArray(); }))
-    table.forEach([](Symbol name, const Token &handler) {
-      if (!handler.isArray())
-        reportWrongType(name, handler, TYPE_ARRAY);
-    });
+    reportHandlersNotProcedures(table);
   interpreter->waitForMessages(timeout.number(), table);
 }
 
