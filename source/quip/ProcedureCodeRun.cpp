@@ -74,6 +74,49 @@ namespace {
   stored.swap(value);
 }
 
+// An op that writes into no array, pushes no frame and moves no binding
+// ("def" and "insert" here store over an entry that is there, "+=" and the
+// like a number over a number, or they fail): a record
+// running it needs no frame made or taken first.
+[[gnu::always_inline]] inline bool touchesNoFrame(InlineOp op) {
+  static_assert(INLINE_COUNT <= 64);
+  constexpr uint64_t ops =
+      1ull << INLINE_ADD | 1ull << INLINE_SUBTRACT | 1ull << INLINE_MULTIPLY |
+      1ull << INLINE_DIVIDE | 1ull << INLINE_LESS | 1ull << INLINE_GREATER |
+      1ull << INLINE_LESS_OR_EQUAL | 1ull << INLINE_GREATER_OR_EQUAL | 1ull << INLINE_DUP |
+      1ull << INLINE_SWAP | 1ull << INLINE_POP | 1ull << INLINE_EQUAL | 1ull << INLINE_NOT_EQUAL |
+      1ull << INLINE_NOT | 1ull << INLINE_AND | 1ull << INLINE_OR | 1ull << INLINE_MODULUS |
+      1ull << INLINE_MIN | 1ull << INLINE_MAX | 1ull << INLINE_NEG | 1ull << INLINE_ABS |
+      1ull << INLINE_INDEX | 1ull << INLINE_AT | 1ull << INLINE_SIZE | 1ull << INLINE_LOOKUP |
+      1ull << INLINE_STRING_LENGTH | 1ull << INLINE_LOOKUP_ELSE | 1ull << INLINE_HAS_KEY |
+      1ull << INLINE_STRING_TO_SYMBOL | 1ull << INLINE_TO_STRING | 1ull << INLINE_DEF |
+      1ull << INLINE_PLUS_EQUALS | 1ull << INLINE_MINUS_EQUALS | 1ull << INLINE_TIMES_EQUALS |
+      1ull << INLINE_DIVIDE_EQUALS | 1ull << INLINE_INSERT;
+  return (ops >> op) & 1;
+}
+
+// Whether "put" may write where code runs: into a body with a compiled form
+// (the running one, or one a frame goes back to), or over an element that
+// has one (a conditional's body running as a branch). An array of data has
+// none, and its elements' bodies have none either, or the put is taken as
+// writing where code runs.
+// (above is where the array is: 2 for "put", 1 for a name's value and
+// "put", before the value is pushed.)
+[[gnu::always_inline]] inline bool putTouchesCode(const inlined::Operands &stack, uint32_t above) {
+  if (stack.n < above + 1 || !stack.fromTop(above).isArray())
+    return true;
+  const Array &array = stack.fromTop(above).array();
+  if (hasCompiledForm(array.body()))
+    return true;
+  if (!stack.fromTop(above - 1).isNumber())
+    return true;
+  int i = roundHalfDown(stack.fromTop(above - 1).number());
+  if (i < 0 || uint32_t(i) >= array.count())
+    return true;
+  const Token &old = array.body()->elements[i];
+  return old.isArray() && hasCompiledForm(old.array().body());
+}
+
 } // namespace
 
 // After a builtin: the loop goes on by itself unless its caller has
@@ -84,6 +127,28 @@ namespace {
   return state() == entered && m_epoch == g_bindingEpoch && m_stamp == stamp &&
          !(m_frameSteps && entered == RUNNING && m_manager &&
            m_manager->spawnCount() != m_spawnsSeen);
+}
+
+// The body a record belongs to, from its form's header.
+static inline const ProcedureCode *formOf(const CodeStep *step) {
+  return reinterpret_cast<const ProcedureCode *>(step - step->position) - 1;
+}
+
+void Interpreter::fillFrames(const PendingFrame *frames, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    ArrayBody *caller = formOf(frames[i].back)->body;
+    if (m_top->procedure.m_body != caller)
+      switchTopBody(caller);
+    m_top->position = frames[i].back->position;
+    uint32_t n = m_procedures.size();
+    CORVANE_ASSERT(n < m_procedures.capacity());
+    ProcedureFrame &frame = m_procedures[n];
+    CORVANE_ASSERT(frame.procedure.m_body == nullptr);
+    frame.procedure.m_body = frames[i].body;
+    frame.position = 0;
+    m_procedures.setSize(n + 1);
+    m_top = &frame;
+  }
 }
 
 Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t position,
@@ -104,7 +169,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&assignLiteral,
                                                      &&conditional,
                                                      &&conditional,
-                                                     &&valueOp,
+                                                     &&valueOpOfNames,
                                                      &&frameDone,
                                                      QUIP_BINARY_OPS(QUIP_CODE_LABELS) && inlineDup,
                                                      &&inlineSwap,
@@ -237,12 +302,26 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   // The key of a field looked up in held.
   const Token *heldKey = nullptr;
   CodeExit result;
+  // The frames of bodies entered from a record that is not their caller's
+  // last (a conditional's, a procedure's), not made yet: a frame costs a
+  // push and, when its body is done, a pop and a look at the caller's form,
+  // where going back needs only the record to go on at. They are made
+  // (fillFrames) before anything may look at the procedure stack, write
+  // into an array or leave the loop: wherever the running branch is taken
+  // (TAKE_BRANCH). Each holds its body, as a frame would, and the stack
+  // keeps room for them all, so the depth limit is met where it was.
+  uint32_t pending = 0;
+#define PENDING() (m_pendingFrames.data())
 
 #define BODY() (m_top->procedure.m_body)
 // The body whose records run: its form's, found from the running record.
 #define RUNNING() ((reinterpret_cast<const ProcedureCode *>(step - step->position) - 1)->body)
 #define TAKE_BRANCH()                                                                              \
   do {                                                                                             \
+    if (QUIP_UNLIKELY(pending != 0)) {                                                             \
+      fillFrames(PENDING(), pending);                                                              \
+      pending = 0;                                                                                 \
+    }                                                                                              \
     ArrayBody *running = RUNNING();                                                                \
     if (BODY() != running)                                                                         \
       switchTopBody(running);                                                                      \
@@ -319,12 +398,11 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     if (__builtin_expect(m_stamp == stamp, 1))                                                     \
       NEXT();                                                                                      \
     remaining = base - AFTER();                                                                    \
-    if (LAST()) {                                                                                  \
+    TAKE_BRANCH();                                                                                 \
+    if (LAST())                                                                                    \
       dropDoneFrame();                                                                             \
-    } else {                                                                                       \
-      TAKE_BRANCH();                                                                               \
+    else                                                                                           \
       m_top->position = AFTER();                                                                   \
-    }                                                                                              \
     LEAVE(remaining == 0 ? CODE_EXIT_BUDGET : CODE_EXIT_LEAVE);                                    \
   } while (0)
 
@@ -470,6 +548,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   goto start;
 enter:
   FORGET_NUMBER();
+  CORVANE_ASSERT(pending == 0);
   // The frames have changed: the new top frame goes on here when its body
   // has a form for this stamp, else the caller looks at it.
   if (remaining == 0)
@@ -501,11 +580,14 @@ callBranchLast:
   // A conditional's body from the running body's last record runs in the
   // frame as it is (a branch).
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
+    TAKE_BRANCH();
     replaceTop(next);
     goto enter;
   }
   RUN_ENTERED();
 callBodyLast:
+  if (pending != 0)
+    goto pendingLast;
   // A loop's turn ends where it began: a branch that has run in the
   // frame's body (nothing has written into an array or bound a name since,
   // or the frame would have taken it) calls that body again, whose form
@@ -522,7 +604,33 @@ callBodyLast:
   if (BODY() != next)
     switchTopBody(next);
   RUN_ENTERED();
+pendingLast : {
+  // The same for a frame not made yet: the callee takes it.
+  PendingFrame &top = PENDING()[pending - 1];
+  if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
+    TAKE_BRANCH();
+    replaceTop(next);
+    goto enter;
+  }
+  if (top.body != next) {
+    ArrayBody *old = top.body;
+    ++next->references;
+    top.body = next;
+    if (--old->references == 0)
+      Array::destroy(old);
+  }
+  RUN_ENTERED();
+}
 callBodyAbove:
+  // A body with a form for this stamp is entered without making its frame,
+  // while there is room for it.
+  if (__builtin_expect(NEXT_COMPILED() && m_procedures.size() + pending < m_procedures.capacity(),
+                       1)) {
+    PENDING()[pending] = PendingFrame{step + k, next};
+    ++pending;
+    ++next->references;
+    RUN_ENTERED();
+  }
   TAKE_BRANCH();
   m_top->position = AFTER();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
@@ -554,6 +662,10 @@ start:
           (code->steps()[i + 1].op != CODE_INLINE ||
            code->steps()[i + 1].inlineOp == INLINE_MODULUS))
         record.handler = &&nameChain;
+      if (record.op == CODE_VALUE_OP)
+        record.handler = touchesNoFrame(record.inlineOp) ? &&valueOpReading
+                         : record.inlineOp == INLINE_PUT ? &&valuePut
+                                                         : &&valueOp;
       // A call in last position (a loop's tail call) knows it.
       if (record.op == CODE_CALL_PROCEDURE && code->steps()[i + 1].op == CODE_END)
         record.handler = &&callProcedureLast;
@@ -646,8 +758,25 @@ first:
 frameDone:
   // Every token has run: the frame goes.
   remaining = base - POSITION();
+  if (pending != 0)
+    goto pendingDone;
   dropDoneFrame();
   goto enter;
+
+pendingDone : {
+  // A frame not made yet is done (remaining set): its caller goes on at
+  // the record it left, by its records while the budget has room for all
+  // its tokens left.
+  PendingFrame &done = PENDING()[--pending];
+  step = done.back;
+  if (--done.body->references == 0)
+    Array::destroy(done.body);
+  base = remaining + step->position;
+  FORGET_NUMBER();
+  if (QUIP_UNLIKELY(formOf(step)->count - step->position > remaining))
+    goto tail;
+  DISPATCH();
+}
 
 pushPlain:
   // The record carries the token.
@@ -708,17 +837,17 @@ inlineOp : {
   goto call;
 }
 
-// Of these only "insert" and "removeKey" write into a container that may
-// hold a body (a dictionary): the others need not look at the body's
-// version. ("putIndex" writes into the operand stack, which no script holds:
-// what it lets go cannot be the running body, which its frame, or the
-// frame's body, holds.)
+// Of these only "removeKey" takes a key out of a dictionary: the others need
+// not look at the body's version. ("putIndex" writes into the operand stack,
+// which no script holds, "insert" over a key the dictionary holds: what they
+// let go cannot be a running body, which its frame, or the body it runs in
+// as a branch, holds.)
 #define QUIP_INLINE_LESS(op)                                                                       \
   inlineLess_##op : k = 1;                                                                         \
-  if constexpr (INLINE_##op == INLINE_INSERT || INLINE_##op == INLINE_REMOVE_KEY)                  \
+  if constexpr (INLINE_##op == INLINE_REMOVE_KEY)                                                  \
     TAKE_BRANCH();                                                                                 \
   if (inlined::runLess(INLINE_##op, this, stack)) {                                                \
-    if constexpr (INLINE_##op != INLINE_INSERT && INLINE_##op != INLINE_REMOVE_KEY)                \
+    if constexpr (INLINE_##op != INLINE_REMOVE_KEY)                                                \
       NEXT();                                                                                      \
     NEXT_UNLESS_CHANGED();                                                                         \
   }                                                                                                \
@@ -872,6 +1001,25 @@ inlineEval : {
   k = 1;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isArray()))
     goto call;
+  if (!LAST()) {
+    // Its frame, not made yet, takes the operand's handle (see callBodyAbove).
+    next = stack.fromTop(0).array().m_body;
+    code = next->code;
+    if (__builtin_expect(NEXT_COMPILED() && m_procedures.size() + pending < m_procedures.capacity(),
+                         1)) {
+      {
+        Token &top = stack.fromTop(0);
+        Array procedure(std::move(top.array()));
+        top.release();
+        stack.setCount(stack.n - 1);
+        PENDING()[pending] = PendingFrame{step + k, procedure.m_body};
+        procedure.m_body = nullptr;
+      }
+      ++pending;
+      remaining = base - AFTER();
+      RUN_ENTERED();
+    }
+  }
   LEAVE_FRAME_AFTER_RECORD();
   {
     Token &top = stack.fromTop(0);
@@ -948,6 +1096,9 @@ inlineAt:
   goto call;
 inlinePut:
   k = 1;
+  // Into an array of data, the running frames are not touched.
+  if (!putTouchesCode(stack, 2) && inlined::put(stack))
+    NEXT();
   TAKE_BRANCH();
   if (inlined::put(stack))
     NEXT_UNLESS_CHANGED();
@@ -1117,10 +1268,23 @@ callProcedureLast : {
   goto callBodyLast;
 }
 
-valueOp : {
-  k = 2;
-  // Its builtin may write into an array.
+valueOpOfNames:
+  // The same record reached from one of names looked up as it runs (its
+  // code is not chosen when threaded).
+  if (touchesNoFrame(step->inlineOp))
+    goto valueOpReading;
+  if (step->inlineOp != INLINE_PUT)
+    goto valueOp;
+valuePut:
+  // "put" of a name's value into an array of data touches no frame.
+  if (!putTouchesCode(stack, 1))
+    goto valueOpReading;
+valueOp:
+  // Its builtin may write into an array; one that writes into none runs
+  // from valueOpReading.
   TAKE_BRANCH();
+valueOpReading : {
+  k = 2;
   // The value is pushed and the builtin's common case runs on it; when that
   // does not hold, the name alone has run and the builtin's own record
   // follows.
@@ -1138,6 +1302,9 @@ valueOp : {
     k = 1;
     NEXT();
   }
+  // (A "put" into an array of data changed no body: the test holds.)
+  if (touchesNoFrame(step->inlineOp))
+    NEXT();
   NEXT_UNLESS_CHANGED();
 }
 
@@ -1461,6 +1628,8 @@ conditional : {
   remaining = base - AFTER();
   if (!next) {
     if (LAST()) {
+      if (pending != 0)
+        goto pendingDone;
       dropDoneFrame();
       goto enter;
     }
@@ -1631,6 +1800,8 @@ branch : {
   remaining = base - AFTER();
   if (!next) {
     if (LAST()) {
+      if (pending != 0)
+        goto pendingDone;
       dropDoneFrame();
       goto enter;
     }
@@ -1657,10 +1828,12 @@ single:
   }
 
 leave:
+  CORVANE_ASSERT(pending == 0);
   budget = remaining;
   operands = stack;
   return result;
 #undef BODY
+#undef PENDING
 #undef RUNNING
 #undef TAKE_BRANCH
 #undef DISPATCH
