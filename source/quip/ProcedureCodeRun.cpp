@@ -95,28 +95,6 @@ namespace {
   return (ops >> op) & 1;
 }
 
-// Whether "put" may write where code runs: into a body with a compiled form
-// (the running one, or one a frame goes back to), or over an element that
-// has one (a conditional's body running as a branch). An array of data has
-// none, and its elements' bodies have none either, or the put is taken as
-// writing where code runs.
-// (above is where the array is: 2 for "put", 1 for a name's value and
-// "put", before the value is pushed.)
-[[gnu::always_inline]] inline bool putTouchesCode(const inlined::Operands &stack, uint32_t above) {
-  if (stack.n < above + 1 || !stack.fromTop(above).isArray())
-    return true;
-  const Array &array = stack.fromTop(above).array();
-  if (hasCompiledForm(array.body()))
-    return true;
-  if (!stack.fromTop(above - 1).isNumber())
-    return true;
-  int i = roundHalfDown(stack.fromTop(above - 1).number());
-  if (i < 0 || uint32_t(i) >= array.count())
-    return true;
-  const Token &old = array.body()->elements[i];
-  return old.isArray() && hasCompiledForm(old.array().body());
-}
-
 } // namespace
 
 // After a builtin: the loop goes on by itself unless its caller has
@@ -663,9 +641,9 @@ start:
            code->steps()[i + 1].inlineOp == INLINE_MODULUS))
         record.handler = &&nameChain;
       if (record.op == CODE_VALUE_OP)
-        record.handler = touchesNoFrame(record.inlineOp) ? &&valueOpReading
-                         : record.inlineOp == INLINE_PUT ? &&valuePut
-                                                         : &&valueOp;
+        record.handler = touchesNoFrame(record.inlineOp) || record.inlineOp == INLINE_PUT
+                             ? &&valueOpReading
+                             : &&valueOp;
       // A call in last position (a loop's tail call) knows it.
       if (record.op == CODE_CALL_PROCEDURE && code->steps()[i + 1].op == CODE_END)
         record.handler = &&callProcedureLast;
@@ -1097,7 +1075,7 @@ inlineAt:
 inlinePut:
   k = 1;
   // Into an array of data, the running frames are not touched.
-  if (!putTouchesCode(stack, 2) && inlined::put(stack))
+  if (inlined::put<true>(stack))
     NEXT();
   TAKE_BRANCH();
   if (inlined::put(stack))
@@ -1271,17 +1249,11 @@ callProcedureLast : {
 valueOpOfNames:
   // The same record reached from one of names looked up as it runs (its
   // code is not chosen when threaded).
-  if (touchesNoFrame(step->inlineOp))
-    goto valueOpReading;
-  if (step->inlineOp != INLINE_PUT)
-    goto valueOp;
-valuePut:
-  // "put" of a name's value into an array of data touches no frame.
-  if (!putTouchesCode(stack, 1))
+  if (touchesNoFrame(step->inlineOp) || step->inlineOp == INLINE_PUT)
     goto valueOpReading;
 valueOp:
-  // Its builtin may write into an array; one that writes into none runs
-  // from valueOpReading.
+  // Its builtin may write into an array; one that writes into none (or a
+  // "put" into an array of data) runs from valueOpReading.
   TAKE_BRANCH();
 valueOpReading : {
   k = 2;
@@ -1298,12 +1270,14 @@ valueOpReading : {
   else
     goto first;
   stack.setCount(stack.n + 1);
-  if (!inlined::run(step->inlineOp, this, stack)) {
+  // A "put" here goes only into an array of data; any other is the put's
+  // own record's.
+  if (!(step->inlineOp == INLINE_PUT ? inlined::put<true>(stack)
+                                     : inlined::run(step->inlineOp, this, stack))) {
     k = 1;
     NEXT();
   }
-  // (A "put" into an array of data changed no body: the test holds.)
-  if (touchesNoFrame(step->inlineOp))
+  if (touchesNoFrame(step->inlineOp) || step->inlineOp == INLINE_PUT)
     NEXT();
   NEXT_UNLESS_CHANGED();
 }
