@@ -113,20 +113,26 @@ static inline const ProcedureCode *formOf(const CodeStep *step) {
 }
 
 void Interpreter::fillFrames(const PendingFrame *frames, uint32_t count) {
+  // The frames above the top are contiguous and hold no body (see
+  // pushFilledBody); the stack's size and top are written once.
+  uint32_t n = m_procedures.size();
+  CORVANE_ASSERT(n != 0 && n + count <= m_procedures.capacity());
+  ProcedureFrame *top = m_top;
   for (uint32_t i = 0; i < count; ++i) {
-    ArrayBody *caller = formOf(frames[i].back)->body;
-    if (m_top->procedure.m_body != caller)
+    const CodeStep *back = frames[i].back;
+    ArrayBody *caller = formOf(back)->body;
+    if (top->procedure.m_body != caller) {
+      m_top = top;
       switchTopBody(caller);
-    m_top->position = frames[i].back->position;
-    uint32_t n = m_procedures.size();
-    CORVANE_ASSERT(n < m_procedures.capacity());
-    ProcedureFrame &frame = m_procedures[n];
-    CORVANE_ASSERT(frame.procedure.m_body == nullptr);
-    frame.procedure.m_body = frames[i].body;
-    frame.position = 0;
-    m_procedures.setSize(n + 1);
-    m_top = &frame;
+    }
+    top->position = back->position;
+    ++top;
+    CORVANE_ASSERT(top->procedure.m_body == nullptr);
+    top->procedure.m_body = frames[i].body;
+    top->position = 0;
   }
+  m_procedures.setSize(n + count);
+  m_top = top;
 }
 
 Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t position,
