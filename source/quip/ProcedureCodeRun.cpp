@@ -76,7 +76,8 @@ namespace {
 
 // An op that writes into no array, pushes no frame and moves no binding
 // ("def" and "insert" here store over an entry that is there, "+=" and the
-// like a number over a number, or they fail): a record
+// like a number over a number, "removeKey" takes a key out of a dictionary
+// off the dictionary stack, or they fail): a record
 // running it needs no frame made or taken first.
 [[gnu::always_inline]] inline bool touchesNoFrame(InlineOp op) {
   static_assert(INLINE_COUNT <= 64);
@@ -91,7 +92,7 @@ namespace {
       1ull << INLINE_STRING_LENGTH | 1ull << INLINE_LOOKUP_ELSE | 1ull << INLINE_HAS_KEY |
       1ull << INLINE_STRING_TO_SYMBOL | 1ull << INLINE_TO_STRING | 1ull << INLINE_DEF |
       1ull << INLINE_PLUS_EQUALS | 1ull << INLINE_MINUS_EQUALS | 1ull << INLINE_TIMES_EQUALS |
-      1ull << INLINE_DIVIDE_EQUALS | 1ull << INLINE_INSERT;
+      1ull << INLINE_DIVIDE_EQUALS | 1ull << INLINE_INSERT | 1ull << INLINE_REMOVE_KEY;
   return (ops >> op) & 1;
 }
 
@@ -821,20 +822,16 @@ inlineOp : {
   goto call;
 }
 
-// Of these only "removeKey" takes a key out of a dictionary: the others need
-// not look at the body's version. ("putIndex" writes into the operand stack,
-// which no script holds, "insert" over a key the dictionary holds: what they
-// let go cannot be a running body, which its frame, or the body it runs in
-// as a branch, holds.)
+// None of these writes into an array or looks at the frames: they need not
+// look at the body's version. ("putIndex" writes into the operand stack,
+// which no script holds, "insert" over a key the dictionary holds,
+// "removeKey" out of a dictionary that is not on the dictionary stack: what
+// they let go cannot be a running body, which its frame, or the body it runs
+// in as a branch, holds.)
 #define QUIP_INLINE_LESS(op)                                                                       \
   inlineLess_##op : k = 1;                                                                         \
-  if constexpr (INLINE_##op == INLINE_REMOVE_KEY)                                                  \
-    TAKE_BRANCH();                                                                                 \
-  if (inlined::runLess(INLINE_##op, this, stack)) {                                                \
-    if constexpr (INLINE_##op != INLINE_REMOVE_KEY)                                                \
-      NEXT();                                                                                      \
-    NEXT_UNLESS_CHANGED();                                                                         \
-  }                                                                                                \
+  if (inlined::runLess(INLINE_##op, this, stack))                                                  \
+    NEXT();                                                                                        \
   goto call;
   QUIP_LESS_OPS(QUIP_INLINE_LESS)
 #undef QUIP_INLINE_LESS
