@@ -592,12 +592,16 @@ callBodyLast:
 pendingLast : {
   // The same for a frame not made yet: the callee takes it.
   PendingFrame &top = PENDING()[pending - 1];
+  // A loop's turn: its body's form was found current when the frame was
+  // entered, and stays so while the frame is not made.
+  if (top.body == next)
+    RUN_ENTERED();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
     TAKE_BRANCH();
     replaceTop(next);
     goto enter;
   }
-  if (top.body != next) {
+  {
     ArrayBody *old = top.body;
     ++next->references;
     top.body = next;
