@@ -565,6 +565,9 @@ callBranchLast:
   // A conditional's body from the running body's last record runs in the
   // frame as it is (a branch).
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
+    // An empty one ends the frame, which, not made yet, needs no making.
+    if (pending != 0 && next->count == 0)
+      goto pendingDone;
     TAKE_BRANCH();
     replaceTop(next);
     goto enter;
@@ -597,6 +600,8 @@ pendingLast : {
   if (top.body == next)
     RUN_ENTERED();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
+    if (next->count == 0)
+      goto pendingDone;
     TAKE_BRANCH();
     replaceTop(next);
     goto enter;
@@ -619,6 +624,12 @@ callBodyAbove:
     ++pending;
     ++next->references;
     RUN_ENTERED();
+  }
+  // An empty body pushes no frame: the caller goes on.
+  if (next->count == 0) {
+    step += k;
+    FORGET_NUMBER();
+    DISPATCH();
   }
   TAKE_BRANCH();
   m_top->position = AFTER();

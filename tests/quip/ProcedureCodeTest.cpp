@@ -329,7 +329,8 @@ TEST_F(ScriptTest, CallsAndReturnsMatchSingleSteps) {
 // its last token, at one to four bodies deep; recursion through them past
 // the procedure stack's first size and back; a body that writes over itself
 // or its caller, or rebinds the procedure running it, or calls a builtin;
-// puts into arrays of data, one of them over a procedure that has run.
+// puts into arrays of data, one of them over a procedure that has run;
+// empty bodies and procedures entered from the middle and at the end.
 TEST_F(ScriptTest, ReturnsFromBodiesInsideBodiesMatchSingleSteps) {
   std::vector<std::wstring> cases;
   for (int depth = 1; depth <= 4; ++depth) {
@@ -358,6 +359,9 @@ TEST_F(ScriptTest, ReturnsFromBodiesInsideBodiesMatchSingleSteps) {
       L"i: 0 def a: [ 0 0 ] def b: [ 0 ] def g: { 1 { 'g' } if 'g2' } def l: { i 6 < { 1 { "
       L"a 0 i put b 0 g: load put x: i def a 1 x put b 0 at eval pop pop } if i: 1 += l } if } "
       L"def l a",
+      L"i: 0 def z: { } def f: { dup 2 < { } { dup 1 - f swap 2 - f + z } ifelse } def "
+      L"h: { 1 { i 2 modulus 0 == { } { z } ifelse } if 'h' 0 { } { } ifelse 'h2' } def "
+      L"l: { i 4 < { i 5 + f h i: 1 += l } if } def l",
       L"i: 0 def f: { 1 { i 2 / floor 3 array size } if 'after' } def "
       L"l: { i 5 < { f i: 1 += l } if } def l",
   };
