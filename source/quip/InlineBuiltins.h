@@ -464,13 +464,23 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
 }
 
 // "put": the value becomes the element; the old element is released.
-[[gnu::always_inline]] inline bool put(Operands &stack) {
+// intoData: only into an array of data, over an element that is no code
+// either (neither has a compiled form), which no running body can be nor
+// hold: the step loop need not look at its frames first.
+template <bool intoData = false> [[gnu::always_inline]] inline bool put(Operands &stack) {
   if (stack.n < 3 || !stack.fromTop(1).isNumber() || !stack.fromTop(2).isArray())
     return false;
   Token &array = stack.fromTop(2);
   int i = roundHalfDown(stack.fromTop(1).number());
   if (i < 0 || uint32_t(i) >= array.array().count())
     return false;
+  if constexpr (intoData) {
+    const ArrayBody *body = array.array().body();
+    const Token &old = body->elements[i];
+    if (body->code != &g_noProcedureCode ||
+        (old.isArray() && old.array().body()->code != &g_noProcedureCode))
+      return false;
+  }
   array.array().takeInto(uint32_t(i), stack.fromTop(0));
   array.release();
   stack.setCount(stack.n - 3);

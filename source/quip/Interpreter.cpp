@@ -32,6 +32,7 @@ Interpreter::Interpreter(Symbol name, ScriptShared *manager)
   m_operands.reserve(128);
   m_dictionaries.reserve(8);
   m_procedures.reserve(32);
+  m_pendingFrames.reserve(32);
   // A script that spawns without end makes interpreters without end: each
   // counts toward what script values hold (before the name table, which a
   // refused charge would otherwise leave behind).
@@ -170,6 +171,7 @@ void Interpreter::growProcedures(Array &&procedure, uint32_t position) {
     return;
   }
   m_procedures.push(ProcedureFrame());
+  m_pendingFrames.reserve(m_procedures.capacity());
   ProcedureFrame &frame = m_procedures.last();
   frame.procedure = std::move(procedure);
   frame.position = position;

@@ -13,6 +13,7 @@ namespace quip {
 
 class Interpreter;
 class HeldValues;
+struct CodeStep;
 
 struct ProcedureFrame {
   ProcedureFrame() : procedure(Array::NoBody()) {}
@@ -361,6 +362,17 @@ private:
   // frames after it while they have one for the stamp.
   CodeExit runCode(ProcedureCode *code, uint32_t position, unsigned int &remaining,
                    inlined::Operands &stack, uint32_t stamp);
+  // A frame the step loop has entered but not yet made (see runCode): the
+  // record its caller goes on at, and its body, whose reference it holds.
+  struct PendingFrame {
+    const CodeStep *back;
+    ArrayBody *body;
+  };
+  // The frames not yet made become frames, bottom first, above the top one,
+  // which is their first's caller: each caller takes the body its record
+  // runs in and the position of its back record. The procedure stack has
+  // room for them all.
+  [[gnu::noinline]] void fillFrames(const PendingFrame *frames, uint32_t count);
   // The body's compiled form for this stamp, compiled now when the body has
   // been entered often enough without one; null to run it token by token.
   [[gnu::noinline]] ProcedureCode *codeFor(ArrayBody *body, uint32_t stamp);
@@ -650,6 +662,9 @@ private:
   // dictionary).
   void rebindName(Symbol name, uint32_t level, Token *slot);
   container::Vector<ProcedureFrame> m_procedures;
+  // Room for the step loop's frames not made yet: as many as the procedure
+  // stack has room for (reserved with it).
+  container::Vector<PendingFrame> m_pendingFrames;
   // The top frame, or null when the procedure stack is empty (each step
   // starts from it).
   ProcedureFrame *m_top = nullptr;

@@ -74,6 +74,28 @@ namespace {
   stored.swap(value);
 }
 
+// An op that writes into no array, pushes no frame and moves no binding
+// ("def" and "insert" here store over an entry that is there, "+=" and the
+// like a number over a number, "removeKey" takes a key out of a dictionary
+// off the dictionary stack, or they fail): a record
+// running it needs no frame made or taken first.
+[[gnu::always_inline]] inline bool touchesNoFrame(InlineOp op) {
+  static_assert(INLINE_COUNT <= 64);
+  constexpr uint64_t ops =
+      1ull << INLINE_ADD | 1ull << INLINE_SUBTRACT | 1ull << INLINE_MULTIPLY |
+      1ull << INLINE_DIVIDE | 1ull << INLINE_LESS | 1ull << INLINE_GREATER |
+      1ull << INLINE_LESS_OR_EQUAL | 1ull << INLINE_GREATER_OR_EQUAL | 1ull << INLINE_DUP |
+      1ull << INLINE_SWAP | 1ull << INLINE_POP | 1ull << INLINE_EQUAL | 1ull << INLINE_NOT_EQUAL |
+      1ull << INLINE_NOT | 1ull << INLINE_AND | 1ull << INLINE_OR | 1ull << INLINE_MODULUS |
+      1ull << INLINE_MIN | 1ull << INLINE_MAX | 1ull << INLINE_NEG | 1ull << INLINE_ABS |
+      1ull << INLINE_INDEX | 1ull << INLINE_AT | 1ull << INLINE_SIZE | 1ull << INLINE_LOOKUP |
+      1ull << INLINE_STRING_LENGTH | 1ull << INLINE_LOOKUP_ELSE | 1ull << INLINE_HAS_KEY |
+      1ull << INLINE_STRING_TO_SYMBOL | 1ull << INLINE_TO_STRING | 1ull << INLINE_DEF |
+      1ull << INLINE_PLUS_EQUALS | 1ull << INLINE_MINUS_EQUALS | 1ull << INLINE_TIMES_EQUALS |
+      1ull << INLINE_DIVIDE_EQUALS | 1ull << INLINE_INSERT | 1ull << INLINE_REMOVE_KEY;
+  return (ops >> op) & 1;
+}
+
 } // namespace
 
 // After a builtin: the loop goes on by itself unless its caller has
@@ -84,6 +106,34 @@ namespace {
   return state() == entered && m_epoch == g_bindingEpoch && m_stamp == stamp &&
          !(m_frameSteps && entered == RUNNING && m_manager &&
            m_manager->spawnCount() != m_spawnsSeen);
+}
+
+// The body a record belongs to, from its form's header.
+static inline const ProcedureCode *formOf(const CodeStep *step) {
+  return reinterpret_cast<const ProcedureCode *>(step - step->position) - 1;
+}
+
+void Interpreter::fillFrames(const PendingFrame *frames, uint32_t count) {
+  // The frames above the top are contiguous and hold no body (see
+  // pushFilledBody); the stack's size and top are written once.
+  uint32_t n = m_procedures.size();
+  CORVANE_ASSERT(n != 0 && n + count <= m_procedures.capacity());
+  ProcedureFrame *top = m_top;
+  for (uint32_t i = 0; i < count; ++i) {
+    const CodeStep *back = frames[i].back;
+    ArrayBody *caller = formOf(back)->body;
+    if (top->procedure.m_body != caller) {
+      m_top = top;
+      switchTopBody(caller);
+    }
+    top->position = back->position;
+    ++top;
+    CORVANE_ASSERT(top->procedure.m_body == nullptr);
+    top->procedure.m_body = frames[i].body;
+    top->position = 0;
+  }
+  m_procedures.setSize(n + count);
+  m_top = top;
 }
 
 Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t position,
@@ -104,7 +154,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&assignLiteral,
                                                      &&conditional,
                                                      &&conditional,
-                                                     &&valueOp,
+                                                     &&valueOpOfNames,
                                                      &&frameDone,
                                                      QUIP_BINARY_OPS(QUIP_CODE_LABELS) && inlineDup,
                                                      &&inlineSwap,
@@ -237,12 +287,26 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   // The key of a field looked up in held.
   const Token *heldKey = nullptr;
   CodeExit result;
+  // The frames of bodies entered from a record that is not their caller's
+  // last (a conditional's, a procedure's), not made yet: a frame costs a
+  // push and, when its body is done, a pop and a look at the caller's form,
+  // where going back needs only the record to go on at. They are made
+  // (fillFrames) before anything may look at the procedure stack, write
+  // into an array or leave the loop: wherever the running branch is taken
+  // (TAKE_BRANCH). Each holds its body, as a frame would, and the stack
+  // keeps room for them all, so the depth limit is met where it was.
+  uint32_t pending = 0;
+#define PENDING() (m_pendingFrames.data())
 
 #define BODY() (m_top->procedure.m_body)
 // The body whose records run: its form's, found from the running record.
 #define RUNNING() ((reinterpret_cast<const ProcedureCode *>(step - step->position) - 1)->body)
 #define TAKE_BRANCH()                                                                              \
   do {                                                                                             \
+    if (QUIP_UNLIKELY(pending != 0)) {                                                             \
+      fillFrames(PENDING(), pending);                                                              \
+      pending = 0;                                                                                 \
+    }                                                                                              \
     ArrayBody *running = RUNNING();                                                                \
     if (BODY() != running)                                                                         \
       switchTopBody(running);                                                                      \
@@ -319,12 +383,11 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     if (__builtin_expect(m_stamp == stamp, 1))                                                     \
       NEXT();                                                                                      \
     remaining = base - AFTER();                                                                    \
-    if (LAST()) {                                                                                  \
+    TAKE_BRANCH();                                                                                 \
+    if (LAST())                                                                                    \
       dropDoneFrame();                                                                             \
-    } else {                                                                                       \
-      TAKE_BRANCH();                                                                               \
+    else                                                                                           \
       m_top->position = AFTER();                                                                   \
-    }                                                                                              \
     LEAVE(remaining == 0 ? CODE_EXIT_BUDGET : CODE_EXIT_LEAVE);                                    \
   } while (0)
 
@@ -470,6 +533,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   goto start;
 enter:
   FORGET_NUMBER();
+  CORVANE_ASSERT(pending == 0);
   // The frames have changed: the new top frame goes on here when its body
   // has a form for this stamp, else the caller looks at it.
   if (remaining == 0)
@@ -501,11 +565,17 @@ callBranchLast:
   // A conditional's body from the running body's last record runs in the
   // frame as it is (a branch).
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
+    // An empty one ends the frame, which, not made yet, needs no making.
+    if (pending != 0 && next->count == 0)
+      goto pendingDone;
+    TAKE_BRANCH();
     replaceTop(next);
     goto enter;
   }
   RUN_ENTERED();
 callBodyLast:
+  if (pending != 0)
+    goto pendingLast;
   // A loop's turn ends where it began: a branch that has run in the
   // frame's body (nothing has written into an array or bound a name since,
   // or the frame would have taken it) calls that body again, whose form
@@ -522,7 +592,45 @@ callBodyLast:
   if (BODY() != next)
     switchTopBody(next);
   RUN_ENTERED();
+pendingLast : {
+  // The same for a frame not made yet: the callee takes it.
+  PendingFrame &top = PENDING()[pending - 1];
+  // A loop's turn: its body's form was found current when the frame was
+  // entered, and stays so while the frame is not made.
+  if (top.body == next)
+    RUN_ENTERED();
+  if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
+    if (next->count == 0)
+      goto pendingDone;
+    TAKE_BRANCH();
+    replaceTop(next);
+    goto enter;
+  }
+  {
+    ArrayBody *old = top.body;
+    ++next->references;
+    top.body = next;
+    if (--old->references == 0)
+      Array::destroy(old);
+  }
+  RUN_ENTERED();
+}
 callBodyAbove:
+  // A body with a form for this stamp is entered without making its frame,
+  // while there is room for it.
+  if (__builtin_expect(NEXT_COMPILED() && m_procedures.size() + pending < m_procedures.capacity(),
+                       1)) {
+    PENDING()[pending] = PendingFrame{step + k, next};
+    ++pending;
+    ++next->references;
+    RUN_ENTERED();
+  }
+  // An empty body pushes no frame: the caller goes on.
+  if (next->count == 0) {
+    step += k;
+    FORGET_NUMBER();
+    DISPATCH();
+  }
   TAKE_BRANCH();
   m_top->position = AFTER();
   if (QUIP_UNLIKELY(!NEXT_COMPILED())) {
@@ -554,6 +662,10 @@ start:
           (code->steps()[i + 1].op != CODE_INLINE ||
            code->steps()[i + 1].inlineOp == INLINE_MODULUS))
         record.handler = &&nameChain;
+      if (record.op == CODE_VALUE_OP)
+        record.handler = touchesNoFrame(record.inlineOp) || record.inlineOp == INLINE_PUT
+                             ? &&valueOpReading
+                             : &&valueOp;
       // A call in last position (a loop's tail call) knows it.
       if (record.op == CODE_CALL_PROCEDURE && code->steps()[i + 1].op == CODE_END)
         record.handler = &&callProcedureLast;
@@ -646,8 +758,25 @@ first:
 frameDone:
   // Every token has run: the frame goes.
   remaining = base - POSITION();
+  if (pending != 0)
+    goto pendingDone;
   dropDoneFrame();
   goto enter;
+
+pendingDone : {
+  // A frame not made yet is done (remaining set): its caller goes on at
+  // the record it left, by its records while the budget has room for all
+  // its tokens left.
+  PendingFrame &done = PENDING()[--pending];
+  step = done.back;
+  if (--done.body->references == 0)
+    Array::destroy(done.body);
+  base = remaining + step->position;
+  FORGET_NUMBER();
+  if (QUIP_UNLIKELY(formOf(step)->count - step->position > remaining))
+    goto tail;
+  DISPATCH();
+}
 
 pushPlain:
   // The record carries the token.
@@ -708,20 +837,16 @@ inlineOp : {
   goto call;
 }
 
-// Of these only "insert" and "removeKey" write into a container that may
-// hold a body (a dictionary): the others need not look at the body's
-// version. ("putIndex" writes into the operand stack, which no script holds:
-// what it lets go cannot be the running body, which its frame, or the
-// frame's body, holds.)
+// None of these writes into an array or looks at the frames: they need not
+// look at the body's version. ("putIndex" writes into the operand stack,
+// which no script holds, "insert" over a key the dictionary holds,
+// "removeKey" out of a dictionary that is not on the dictionary stack: what
+// they let go cannot be a running body, which its frame, or the body it runs
+// in as a branch, holds.)
 #define QUIP_INLINE_LESS(op)                                                                       \
   inlineLess_##op : k = 1;                                                                         \
-  if constexpr (INLINE_##op == INLINE_INSERT || INLINE_##op == INLINE_REMOVE_KEY)                  \
-    TAKE_BRANCH();                                                                                 \
-  if (inlined::runLess(INLINE_##op, this, stack)) {                                                \
-    if constexpr (INLINE_##op != INLINE_INSERT && INLINE_##op != INLINE_REMOVE_KEY)                \
-      NEXT();                                                                                      \
-    NEXT_UNLESS_CHANGED();                                                                         \
-  }                                                                                                \
+  if (inlined::runLess(INLINE_##op, this, stack))                                                  \
+    NEXT();                                                                                        \
   goto call;
   QUIP_LESS_OPS(QUIP_INLINE_LESS)
 #undef QUIP_INLINE_LESS
@@ -872,6 +997,25 @@ inlineEval : {
   k = 1;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isArray()))
     goto call;
+  if (!LAST()) {
+    // Its frame, not made yet, takes the operand's handle (see callBodyAbove).
+    next = stack.fromTop(0).array().m_body;
+    code = next->code;
+    if (__builtin_expect(NEXT_COMPILED() && m_procedures.size() + pending < m_procedures.capacity(),
+                         1)) {
+      {
+        Token &top = stack.fromTop(0);
+        Array procedure(std::move(top.array()));
+        top.release();
+        stack.setCount(stack.n - 1);
+        PENDING()[pending] = PendingFrame{step + k, procedure.m_body};
+        procedure.m_body = nullptr;
+      }
+      ++pending;
+      remaining = base - AFTER();
+      RUN_ENTERED();
+    }
+  }
   LEAVE_FRAME_AFTER_RECORD();
   {
     Token &top = stack.fromTop(0);
@@ -948,6 +1092,9 @@ inlineAt:
   goto call;
 inlinePut:
   k = 1;
+  // Into an array of data, the running frames are not touched.
+  if (inlined::put<true>(stack))
+    NEXT();
   TAKE_BRANCH();
   if (inlined::put(stack))
     NEXT_UNLESS_CHANGED();
@@ -1117,10 +1264,17 @@ callProcedureLast : {
   goto callBodyLast;
 }
 
-valueOp : {
-  k = 2;
-  // Its builtin may write into an array.
+valueOpOfNames:
+  // The same record reached from one of names looked up as it runs (its
+  // code is not chosen when threaded).
+  if (touchesNoFrame(step->inlineOp) || step->inlineOp == INLINE_PUT)
+    goto valueOpReading;
+valueOp:
+  // Its builtin may write into an array; one that writes into none (or a
+  // "put" into an array of data) runs from valueOpReading.
   TAKE_BRANCH();
+valueOpReading : {
+  k = 2;
   // The value is pushed and the builtin's common case runs on it; when that
   // does not hold, the name alone has run and the builtin's own record
   // follows.
@@ -1134,10 +1288,15 @@ valueOp : {
   else
     goto first;
   stack.setCount(stack.n + 1);
-  if (!inlined::run(step->inlineOp, this, stack)) {
+  // A "put" here goes only into an array of data; any other is the put's
+  // own record's.
+  if (!(step->inlineOp == INLINE_PUT ? inlined::put<true>(stack)
+                                     : inlined::run(step->inlineOp, this, stack))) {
     k = 1;
     NEXT();
   }
+  if (touchesNoFrame(step->inlineOp) || step->inlineOp == INLINE_PUT)
+    NEXT();
   NEXT_UNLESS_CHANGED();
 }
 
@@ -1461,6 +1620,8 @@ conditional : {
   remaining = base - AFTER();
   if (!next) {
     if (LAST()) {
+      if (pending != 0)
+        goto pendingDone;
       dropDoneFrame();
       goto enter;
     }
@@ -1631,6 +1792,8 @@ branch : {
   remaining = base - AFTER();
   if (!next) {
     if (LAST()) {
+      if (pending != 0)
+        goto pendingDone;
       dropDoneFrame();
       goto enter;
     }
@@ -1657,10 +1820,12 @@ single:
   }
 
 leave:
+  CORVANE_ASSERT(pending == 0);
   budget = remaining;
   operands = stack;
   return result;
 #undef BODY
+#undef PENDING
 #undef RUNNING
 #undef TAKE_BRANCH
 #undef DISPATCH

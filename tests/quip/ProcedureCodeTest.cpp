@@ -324,6 +324,59 @@ TEST_F(ScriptTest, CallsAndReturnsMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// Bodies entered from a record that is not their caller's last (a
+// conditional's, a call's, "eval"'s): "return" in the middle of one and as
+// its last token, at one to four bodies deep; recursion through them past
+// the procedure stack's first size and back; a body that writes over itself
+// or its caller, or rebinds the procedure running it, or calls a builtin;
+// puts into arrays of data, one of them over a procedure that has run;
+// empty bodies and procedures entered from the middle and at the end.
+TEST_F(ScriptTest, ReturnsFromBodiesInsideBodiesMatchSingleSteps) {
+  std::vector<std::wstring> cases;
+  for (int depth = 1; depth <= 4; ++depth) {
+    for (bool last : {false, true}) {
+      std::wstring body = last ? L"'r' return" : L"'r' return 'no'";
+      for (int d = depth; d >= 1; --d)
+        body = L"1 { " + std::to_wstring(d) + L" pop " + body + L" } if 'a" + std::to_wstring(d) +
+               L"'";
+      cases.push_back(L"i: 0 def f: { " + body +
+                      L" 'f' } def l: { i 5 < { f i: 1 += l } if } def l");
+    }
+  }
+  const wchar_t *more[] = {
+      L"g: { begin n: swap def n 0 > { n 1 - g n 3 == { 'ret' return 'no' } if 'up' } if 'x' end } "
+      L"def 6 g 1 g",
+      L"d: { begin n: swap def n 0 > { n 1 - d } { 'bottom' } ifelse n 7 modulus pop end } def "
+      L"100 d 40 d",
+      L"e: { { 'a' return 'b' } eval 'c' { 'd' return } eval 'e' } def i: 0 def "
+      L"l: { i 4 < { e i: 1 += l } if } def l",
+      L"i: 0 def c: { 1 { c: load 1 'x' put 'in' } if 'after' } def "
+      L"l: { i 4 < { c pop pop i: 1 += l } if } def l",
+      L"i: 0 def w: { 1 { v: load 0 i put 'w' } if 'w2' } def v: { 0 w 'v' } def "
+      L"l: { i 4 < { v i: 1 += l } if } def l",
+      L"i: 0 def p: { 1 { p: { 'new' } def 'in' } if 'after' } def "
+      L"l: { i 4 < { p p: { 1 { p: 0 def 'in2' } if 'after2' } def i: 1 += l } if } def l",
+      L"i: 0 def a: [ 0 0 ] def b: [ 0 ] def g: { 1 { 'g' } if 'g2' } def l: { i 6 < { 1 { "
+      L"a 0 i put b 0 g: load put x: i def a 1 x put b 0 at eval pop pop } if i: 1 += l } if } "
+      L"def l a",
+      L"i: 0 def z: { } def f: { dup 2 < { } { dup 1 - f swap 2 - f + z } ifelse } def "
+      L"h: { 1 { i 2 modulus 0 == { } { z } ifelse } if 'h' 0 { } { } ifelse 'h2' } def "
+      L"l: { i 4 < { i 5 + f h i: 1 += l } if } def l",
+      L"i: 0 def f: { 1 { i 2 / floor 3 array size } if 'after' } def "
+      L"l: { i 5 < { f i: 1 += l } if } def l",
+  };
+  for (const wchar_t *text : more)
+    cases.push_back(text);
+  for (const std::wstring &text : cases)
+    expectSameAsSingleSteps(manager, text.c_str());
+  // What the token loop gives, for one of them: "return" in the middle
+  // ends the innermost body, as its last token the one that ran it.
+  EXPECT_EQ(eval(L"f: { 1 { 1 { 'r' return 'no' } if 'a2' } if 'a1' 'f' } def f f pop pop"),
+            "'r' 'a2' 'a1' 'f' 'r' 'a2'");
+  EXPECT_EQ(eval(L"f: { 1 { 1 { 'r' return } if 'a2' } if 'a1' 'f' } def f f pop pop pop"),
+            "'r' 'a1' 'f'");
+}
+
 // One procedure run by two interpreters in turn: each resolves its names in
 // its own dictionaries, so the compiled form of one must not serve the other.
 TEST_F(ScriptTest, SharedProcedureRunsInTurns) {
