@@ -717,19 +717,22 @@ inline bool greaterOrEqual(float l, float r) { return l >= r; }
   }
 }
 
+// Whether op is one of a set known when compiling: one test of a mask.
+template <InlineOp... set> [[gnu::always_inline]] inline bool isOneOf(InlineOp op) {
+  static_assert(INLINE_COUNT <= 64);
+  constexpr uint64_t ops = ((uint64_t(1) << set) | ...);
+  return (ops >> op) & 1;
+}
+
 // An op whose top operand is a number literal just read: the common case
 // with the literal taken straight from the procedure, never pushed; false,
 // having changed nothing, when the literal must be pushed and the op run as
 // usual.
 [[gnu::always_inline]] inline bool takesLiteral(InlineOp op) {
-  static_assert(INLINE_COUNT <= 64);
-  constexpr uint64_t ops =
-      1ull << INLINE_ADD | 1ull << INLINE_SUBTRACT | 1ull << INLINE_MULTIPLY |
-      1ull << INLINE_DIVIDE | 1ull << INLINE_LESS | 1ull << INLINE_GREATER |
-      1ull << INLINE_LESS_OR_EQUAL | 1ull << INLINE_GREATER_OR_EQUAL | 1ull << INLINE_EQUAL |
-      1ull << INLINE_NOT_EQUAL | 1ull << INLINE_MODULUS | 1ull << INLINE_INDEX |
-      1ull << INLINE_PLUS_EQUALS | 1ull << INLINE_MINUS_EQUALS | 1ull << INLINE_DEF;
-  return (ops >> op) & 1;
+  return isOneOf<INLINE_ADD, INLINE_SUBTRACT, INLINE_MULTIPLY, INLINE_DIVIDE, INLINE_LESS,
+                 INLINE_GREATER, INLINE_LESS_OR_EQUAL, INLINE_GREATER_OR_EQUAL, INLINE_EQUAL,
+                 INLINE_NOT_EQUAL, INLINE_MODULUS, INLINE_INDEX, INLINE_PLUS_EQUALS,
+                 INLINE_MINUS_EQUALS, INLINE_DEF>(op);
 }
 [[gnu::always_inline]] inline bool withLiteral(InlineOp op, Interpreter *interpreter,
                                                Operands &stack, float x) {

@@ -80,20 +80,14 @@ namespace {
 // off the dictionary stack, or they fail): a record
 // running it needs no frame made or taken first.
 [[gnu::always_inline]] inline bool touchesNoFrame(InlineOp op) {
-  static_assert(INLINE_COUNT <= 64);
-  constexpr uint64_t ops =
-      1ull << INLINE_ADD | 1ull << INLINE_SUBTRACT | 1ull << INLINE_MULTIPLY |
-      1ull << INLINE_DIVIDE | 1ull << INLINE_LESS | 1ull << INLINE_GREATER |
-      1ull << INLINE_LESS_OR_EQUAL | 1ull << INLINE_GREATER_OR_EQUAL | 1ull << INLINE_DUP |
-      1ull << INLINE_SWAP | 1ull << INLINE_POP | 1ull << INLINE_EQUAL | 1ull << INLINE_NOT_EQUAL |
-      1ull << INLINE_NOT | 1ull << INLINE_AND | 1ull << INLINE_OR | 1ull << INLINE_MODULUS |
-      1ull << INLINE_MIN | 1ull << INLINE_MAX | 1ull << INLINE_NEG | 1ull << INLINE_ABS |
-      1ull << INLINE_INDEX | 1ull << INLINE_AT | 1ull << INLINE_SIZE | 1ull << INLINE_LOOKUP |
-      1ull << INLINE_STRING_LENGTH | 1ull << INLINE_LOOKUP_ELSE | 1ull << INLINE_HAS_KEY |
-      1ull << INLINE_STRING_TO_SYMBOL | 1ull << INLINE_TO_STRING | 1ull << INLINE_DEF |
-      1ull << INLINE_PLUS_EQUALS | 1ull << INLINE_MINUS_EQUALS | 1ull << INLINE_TIMES_EQUALS |
-      1ull << INLINE_DIVIDE_EQUALS | 1ull << INLINE_INSERT | 1ull << INLINE_REMOVE_KEY;
-  return (ops >> op) & 1;
+  return inlined::isOneOf<
+      INLINE_ADD, INLINE_SUBTRACT, INLINE_MULTIPLY, INLINE_DIVIDE, INLINE_LESS, INLINE_GREATER,
+      INLINE_LESS_OR_EQUAL, INLINE_GREATER_OR_EQUAL, INLINE_DUP, INLINE_SWAP, INLINE_POP,
+      INLINE_EQUAL, INLINE_NOT_EQUAL, INLINE_NOT, INLINE_AND, INLINE_OR, INLINE_MODULUS, INLINE_MIN,
+      INLINE_MAX, INLINE_NEG, INLINE_ABS, INLINE_INDEX, INLINE_AT, INLINE_SIZE, INLINE_LOOKUP,
+      INLINE_STRING_LENGTH, INLINE_LOOKUP_ELSE, INLINE_HAS_KEY, INLINE_STRING_TO_SYMBOL,
+      INLINE_TO_STRING, INLINE_DEF, INLINE_PLUS_EQUALS, INLINE_MINUS_EQUALS, INLINE_TIMES_EQUALS,
+      INLINE_DIVIDE_EQUALS, INLINE_INSERT, INLINE_REMOVE_KEY>(op);
 }
 
 } // namespace
