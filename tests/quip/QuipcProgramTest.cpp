@@ -164,6 +164,14 @@ TEST(Quipc, AScriptWithoutEndIsStoppedWithStatus1) {
        0,
        false,
        {"quipc: s.!: stopped: no end within 1000000 steps\n"}},
+      // The frames run at once are worked out again as the count of scripts
+      // grows.
+      {"scripts spawned by a loop without end",
+       "n: 0 def f: { n 5 < { { h: { h } def h } spawn n: 1 += } if f } def f",
+       "--steps 1000000",
+       0,
+       false,
+       {"quipc: s.!: stopped: no end within 1000000 steps\n"}},
       {"an atomic loop without end",
        "beginAtomic f: { f } def f",
        "",
