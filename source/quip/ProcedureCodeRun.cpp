@@ -90,6 +90,13 @@ namespace {
       INLINE_DIVIDE_EQUALS, INLINE_INSERT, INLINE_REMOVE_KEY>(op);
 }
 
+// A record of a name's value and an op that runs without frames made first:
+// one whose op touches none, or a "put", which that record makes only into an
+// array of data (see valueOpReading).
+[[gnu::always_inline]] inline bool valueOpTouchesNoFrame(InlineOp op) {
+  return touchesNoFrame(op) || op == INLINE_PUT;
+}
+
 } // namespace
 
 // After a builtin: the loop goes on by itself unless its caller has
@@ -294,7 +301,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
 
 #define BODY() (m_top->procedure.m_body)
 // The body whose records run: its form's, found from the running record.
-#define RUNNING() ((reinterpret_cast<const ProcedureCode *>(step - step->position) - 1)->body)
+#define RUNNING() (formOf(step)->body)
 #define TAKE_BRANCH()                                                                              \
   do {                                                                                             \
     if (QUIP_UNLIKELY(pending != 0)) {                                                             \
@@ -657,9 +664,7 @@ start:
            code->steps()[i + 1].inlineOp == INLINE_MODULUS))
         record.handler = &&nameChain;
       if (record.op == CODE_VALUE_OP)
-        record.handler = touchesNoFrame(record.inlineOp) || record.inlineOp == INLINE_PUT
-                             ? &&valueOpReading
-                             : &&valueOp;
+        record.handler = valueOpTouchesNoFrame(record.inlineOp) ? &&valueOpReading : &&valueOp;
       // A call in last position (a loop's tail call) knows it.
       if (record.op == CODE_CALL_PROCEDURE && code->steps()[i + 1].op == CODE_END)
         record.handler = &&callProcedureLast;
@@ -1261,7 +1266,7 @@ callProcedureLast : {
 valueOpOfNames:
   // The same record reached from one of names looked up as it runs (its
   // code is not chosen when threaded).
-  if (touchesNoFrame(step->inlineOp) || step->inlineOp == INLINE_PUT)
+  if (valueOpTouchesNoFrame(step->inlineOp))
     goto valueOpReading;
 valueOp:
   // Its builtin may write into an array; one that writes into none (or a
@@ -1289,7 +1294,7 @@ valueOpReading : {
     k = 1;
     NEXT();
   }
-  if (touchesNoFrame(step->inlineOp) || step->inlineOp == INLINE_PUT)
+  if (valueOpTouchesNoFrame(step->inlineOp))
     NEXT();
   NEXT_UNLESS_CHANGED();
 }
