@@ -379,7 +379,7 @@ bool Dictionary::remove(Symbol key) {
 
 Array Dictionary::keys() const {
   Array out(0);
-  out.reserve(usedBuckets());
+  out.reserve(count());
   forEach([&](Symbol key, const Token &) { out.append(Token(key, true)); });
   return out;
 }
