@@ -511,6 +511,10 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       goto callBodyLast;                                                                           \
     goto callBodyAbove;                                                                            \
   } while (0)
+// The stamp is tested even for a form a record remembers: that form may have
+// been freed since (its body compiled anew for another interpreter) and a
+// later form of the same body, made for yet another stamp, may sit at the
+// same address, which is then the body's own.
 #define NEXT_COMPILED() (code->stamp == stamp && code->version == next->version)
 // The body of form code has just been entered, with remaining steps of the
 // budget: its records run from the first. (Written out where a body is
