@@ -97,6 +97,116 @@ namespace {
   return touchesNoFrame(op) || op == INLINE_PUT;
 }
 
+// The labels the step loop's records run at, other than each op's own (see
+// threadRecords).
+enum ThreadLabel : uint8_t {
+  THREAD_NUMBER_END,
+  THREAD_ASSIGN_ADD,
+  THREAD_ASSIGN_SUBTRACT,
+  THREAD_VALUE_CHAIN,
+  THREAD_NAMES2,
+  THREAD_NAME_CHAIN,
+  THREAD_VALUE_OP_READING,
+  THREAD_VALUE_OP,
+  THREAD_CALL_PROCEDURE_LAST,
+  THREAD_INLINE_ADD,
+  THREAD_INLINE_SUBTRACT,
+  THREAD_INLINE_EQUAL,
+  THREAD_INLINE_NOT_EQUAL,
+  THREAD_INLINE_NOT,
+  THREAD_INLINE_AND,
+  THREAD_INLINE_OR,
+  THREAD_INLINE_HAS_KEY,
+  THREAD_INLINE_BEGIN,
+  THREAD_INLINE_END,
+  THREAD_INLINE_EVAL,
+#define QUIP_LESS_LABEL(op) THREAD_LESS_##op,
+  QUIP_LESS_OPS(QUIP_LESS_LABEL)
+#undef QUIP_LESS_LABEL
+      THREAD_LABEL_COUNT
+};
+
+// Fills in the handlers of a form's records: the code of each op (labels),
+// where a number goes on before each (chain), and the special cases. Out of
+// the step loop, which runs it once per form: kept there, its locals would
+// weigh on how the loop's own are kept in registers.
+[[gnu::noinline]] void threadRecords(ProcedureCode *code, const void *const *labels,
+                                     const void *const *chain, const void *const *special) {
+  for (uint32_t i = 0; i <= code->count; ++i) {
+    CodeStep &record = code->steps()[i];
+    record.handler = labels[record.op];
+    if (record.op == CODE_ASSIGN_LITERAL && record.inlineOp != INLINE_DEF)
+      record.handler = record.inlineOp == INLINE_PLUS_EQUALS ? special[THREAD_ASSIGN_ADD]
+                                                             : special[THREAD_ASSIGN_SUBTRACT];
+    // A name's number goes along a chain when the record after it takes
+    // one (`d: n def`, `s d 10 modulus +`).
+    if (record.op == CODE_VALUE && i < code->count &&
+        chain[code->steps()[i + 1].op] != special[THREAD_NUMBER_END] &&
+        (code->steps()[i + 1].op != CODE_INLINE || code->steps()[i + 1].inlineOp == INLINE_MODULUS))
+      record.handler = special[THREAD_VALUE_CHAIN];
+    if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
+      record.handler = special[THREAD_NAMES2];
+    if (record.op == CODE_NAME && i < code->count &&
+        chain[code->steps()[i + 1].op] != special[THREAD_NUMBER_END] &&
+        (code->steps()[i + 1].op != CODE_INLINE || code->steps()[i + 1].inlineOp == INLINE_MODULUS))
+      record.handler = special[THREAD_NAME_CHAIN];
+    if (record.op == CODE_VALUE_OP)
+      record.handler = valueOpTouchesNoFrame(record.inlineOp) ? special[THREAD_VALUE_OP_READING]
+                                                              : special[THREAD_VALUE_OP];
+    // A call in last position (a loop's tail call) knows it.
+    if (record.op == CODE_CALL_PROCEDURE && code->steps()[i + 1].op == CODE_END)
+      record.handler = special[THREAD_CALL_PROCEDURE_LAST];
+    // A less frequent builtin gets code of its own too: one jump to it
+    // rather than two.
+    if (record.op == CODE_INLINE) {
+      switch (record.inlineOp) {
+#define QUIP_LESS_HANDLER(op)                                                                      \
+  case INLINE_##op:                                                                                \
+    record.handler = special[THREAD_LESS_##op];                                                    \
+    break;
+        QUIP_LESS_OPS(QUIP_LESS_HANDLER)
+#undef QUIP_LESS_HANDLER
+      case INLINE_PLUS_EQUALS:
+        record.handler = special[THREAD_INLINE_ADD];
+        break;
+      case INLINE_MINUS_EQUALS:
+        record.handler = special[THREAD_INLINE_SUBTRACT];
+        break;
+      case INLINE_EQUAL:
+        record.handler = special[THREAD_INLINE_EQUAL];
+        break;
+      case INLINE_NOT_EQUAL:
+        record.handler = special[THREAD_INLINE_NOT_EQUAL];
+        break;
+      case INLINE_NOT:
+        record.handler = special[THREAD_INLINE_NOT];
+        break;
+      case INLINE_AND:
+        record.handler = special[THREAD_INLINE_AND];
+        break;
+      case INLINE_OR:
+        record.handler = special[THREAD_INLINE_OR];
+        break;
+      case INLINE_HAS_KEY:
+        record.handler = special[THREAD_INLINE_HAS_KEY];
+        break;
+      case INLINE_BEGIN:
+        record.handler = special[THREAD_INLINE_BEGIN];
+        break;
+      case INLINE_END:
+        record.handler = special[THREAD_INLINE_END];
+        break;
+      case INLINE_EVAL:
+        record.handler = special[THREAD_INLINE_EVAL];
+        break;
+      default:
+        break;
+      }
+    }
+  }
+  code->threaded = 1;
+}
+
 } // namespace
 
 // After a builtin: the loop goes on by itself unless its caller has
@@ -401,6 +511,10 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       goto callBodyLast;                                                                           \
     goto callBodyAbove;                                                                            \
   } while (0)
+// The stamp is tested even for a form a record remembers: that form may have
+// been freed since (its body compiled anew for another interpreter) and a
+// later form of the same body, made for yet another stamp, may sit at the
+// same address, which is then the body's own.
 #define NEXT_COMPILED() (code->stamp == stamp && code->version == next->version)
 // The body of form code has just been entered, with remaining steps of the
 // budget: its records run from the first. (Written out where a body is
@@ -644,79 +758,19 @@ callBodyAbove:
   RUN_ENTERED();
 start:
   if (!code->threaded) {
-    for (uint32_t i = 0; i <= code->count; ++i) {
-      CodeStep &record = code->steps()[i];
-      record.handler = kLabels[record.op];
-      if (record.op == CODE_ASSIGN_LITERAL && record.inlineOp != INLINE_DEF)
-        record.handler = record.inlineOp == INLINE_PLUS_EQUALS ? &&assignAdd : &&assignSubtract;
-      // A name's number goes along a chain when the record after it takes
-      // one (`d: n def`, `s d 10 modulus +`).
-      if (record.op == CODE_VALUE && i < code->count &&
-          kChain[code->steps()[i + 1].op] != &&numberEnd &&
-          (code->steps()[i + 1].op != CODE_INLINE ||
-           code->steps()[i + 1].inlineOp == INLINE_MODULUS))
-        record.handler = &&valueChain;
-      if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
-        record.handler = &&names2;
-      if (record.op == CODE_NAME && i < code->count &&
-          kChain[code->steps()[i + 1].op] != &&numberEnd &&
-          (code->steps()[i + 1].op != CODE_INLINE ||
-           code->steps()[i + 1].inlineOp == INLINE_MODULUS))
-        record.handler = &&nameChain;
-      if (record.op == CODE_VALUE_OP)
-        record.handler = valueOpTouchesNoFrame(record.inlineOp) ? &&valueOpReading : &&valueOp;
-      // A call in last position (a loop's tail call) knows it.
-      if (record.op == CODE_CALL_PROCEDURE && code->steps()[i + 1].op == CODE_END)
-        record.handler = &&callProcedureLast;
-      // A less frequent builtin gets code of its own too: one jump to it
-      // rather than two.
-      if (record.op == CODE_INLINE) {
-        switch (record.inlineOp) {
-#define QUIP_LESS_HANDLER(op)                                                                      \
-  case INLINE_##op:                                                                                \
-    record.handler = &&inlineLess_##op;                                                            \
-    break;
-          QUIP_LESS_OPS(QUIP_LESS_HANDLER)
-#undef QUIP_LESS_HANDLER
-        case INLINE_PLUS_EQUALS:
-          record.handler = &&inlineAdd;
-          break;
-        case INLINE_MINUS_EQUALS:
-          record.handler = &&inlineSubtract;
-          break;
-        case INLINE_EQUAL:
-          record.handler = &&inlineEqual;
-          break;
-        case INLINE_NOT_EQUAL:
-          record.handler = &&inlineNotEqual;
-          break;
-        case INLINE_NOT:
-          record.handler = &&inlineNot;
-          break;
-        case INLINE_AND:
-          record.handler = &&inlineAnd;
-          break;
-        case INLINE_OR:
-          record.handler = &&inlineOr;
-          break;
-        case INLINE_HAS_KEY:
-          record.handler = &&inlineHasKey;
-          break;
-        case INLINE_BEGIN:
-          record.handler = &&inlineBegin;
-          break;
-        case INLINE_END:
-          record.handler = &&inlineEnd;
-          break;
-        case INLINE_EVAL:
-          record.handler = &&inlineEval;
-          break;
-        default:
-          break;
-        }
-      }
-    }
-    code->threaded = 1;
+#define QUIP_LESS_THREAD_LABEL(op) &&inlineLess_##op,
+    // In the order of ThreadLabel.
+    static const void *const kSpecial[] = {
+        &&numberEnd,      &&assignAdd,      &&assignSubtract,
+        &&valueChain,     &&names2,         &&nameChain,
+        &&valueOpReading, &&valueOp,        &&callProcedureLast,
+        &&inlineAdd,      &&inlineSubtract, &&inlineEqual,
+        &&inlineNotEqual, &&inlineNot,      &&inlineAnd,
+        &&inlineOr,       &&inlineHasKey,   &&inlineBegin,
+        &&inlineEnd,      &&inlineEval,     QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)};
+#undef QUIP_LESS_THREAD_LABEL
+    static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == THREAD_LABEL_COUNT);
+    threadRecords(code, kLabels, kChain, kSpecial);
   }
   step = code->steps() + p;
   // A body whose tokens left fit in the budget runs by its records, none of
