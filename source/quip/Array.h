@@ -150,6 +150,9 @@ private:
   // For a block counted as written whole: its last slot, with no written
   // mark to move (a builtin pops its arguments this way).
   inline Token &lastInWhole();
+  // For a block counted as written whole, with room for one more: appends
+  // the token with no written mark to move (the operand stack's pushes).
+  inline void appendInWhole(const Token &token);
   // Slots below end may be written from here on (see kWrittenMarkSlots).
   [[gnu::always_inline]] void noteWritten(uint32_t end) {
     if (__builtin_expect(m_body->capacity >= kWrittenMarkSlots, 0)) {

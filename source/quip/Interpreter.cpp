@@ -852,10 +852,11 @@ void MessageWait::post(Symbol message, const Token &value) {
   return handler && handler->isArray() ? handler : nullptr;
 }
 
+// The handler is read where it lies in the wait's table: nothing here
+// changes the table (pushing the frame and the operands runs no script).
 void MessageWait::startHandler(const Token &handler, Symbol message, const Token &value) {
-  Array procedure = handler.array();
   m_waiting = 0;
-  m_interpreter->pushProcedure(procedure);
+  m_interpreter->pushProcedure(handler.array());
   m_interpreter->push(Token(message, false));
   m_interpreter->push(value);
 }
@@ -867,20 +868,18 @@ void MessageWait::advance(float dt) {
     const Token *handler = handlerFor(m_names[i]);
     if (!handler)
       continue;
-    Token procedure(*handler);
     Symbol name = m_names.removeAt(i);
     Token value = m_values.removeAt(i);
     refundValueBytes(kQueuedBytes);
-    startHandler(procedure, name, value);
+    startHandler(*handler, name, value);
     return;
   }
   if (!m_names.isEmpty()) {
     if (const Token *otherwise = handlerFor(SYM(L"otherwise"))) {
-      Token procedure(*otherwise);
       Symbol name = m_names.pop();
       Token value = m_values.pop();
       refundValueBytes(kQueuedBytes);
-      startHandler(procedure, name, value);
+      startHandler(*otherwise, name, value);
       return;
     }
   }
@@ -889,10 +888,8 @@ void MessageWait::advance(float dt) {
   if (m_remaining > 0)
     return;
   m_waiting = 0;
-  if (const Token *timeout = handlerFor(SYM(L"timeout"))) {
-    Token procedure(*timeout);
-    startHandler(procedure, SYM(L"timeout"), Token(0.0f));
-  }
+  if (const Token *timeout = handlerFor(SYM(L"timeout")))
+    startHandler(*timeout, SYM(L"timeout"), Token(0.0f));
 }
 
 } // namespace quip

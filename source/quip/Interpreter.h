@@ -86,8 +86,10 @@ public:
   // Operand stack. A push beyond kMaxOperandDepth tokens is refused with
   // "stack overflow"; the script goes on.
   void push(const Token &token) {
+    // The operand stack counts as written whole (see operandsMayGrow), and
+    // canPush leaves room.
     if (canPush())
-      m_operands.append(token);
+      m_operands.appendInWhole(token);
   }
   // Whether one more token fits; false after reporting "stack overflow".
   bool canPush() { return m_operands.count() < m_operands.capacity() || operandsMayGrow(); }
@@ -266,6 +268,16 @@ public:
   void step();
   // Steps under a budget; the result counts the steps spent (see the manager).
   unsigned int run(unsigned int maxSteps, float dt);
+  // run() for a caller that keeps one guard over many runs (the manager's
+  // updates, a frame for each script): it holds a ValueMemoryRun, catches
+  // what a run throws when values would pass their budget (OutOfValueMemory)
+  // or the system refuses a block (std::bad_alloc), and then calls
+  // stoppedForMemory, which does and returns what run() would have.
+  unsigned int runUnguarded(unsigned int maxSteps, float dt) { return runSteps(maxSteps, dt); }
+  unsigned int stoppedForMemory(bool budget) {
+    stopForMemory(budget);
+    return 1;
+  }
   // Runs atomically until finished; a wait met on the way ends at once. Past
   // its manager's most steps to an end (when it has one) the script is
   // stopped with a report, and the log says so.
@@ -291,7 +303,9 @@ private:
   void pushPlain(const Token &token) {
     uint32_t n = m_operands.count();
     if (n < m_operands.capacity()) {
-      m_operands.get(n)->assignPlain(token);
+      // Written whole: no written mark to move.
+      ++m_operands.m_body->version;
+      m_operands.m_body->elements[n].assignPlain(token);
       m_operands.m_body->count = n + 1;
       return;
     }
@@ -307,7 +321,7 @@ private:
   unsigned int runCounted(unsigned int maxSteps, unsigned int count);
   // Steps until the state changes (a budget too large to end); an atomic
   // section goes no further than the manager's most steps to an end.
-  void runUncounted();
+  [[gnu::noinline]] void runUncounted();
   // The manager's most steps to an end; 0 (none) without a manager.
   uint64_t mostStepsToEnd() const;
   // The bodies of run(), runFrames() and runToCompletion(), which call them

@@ -4,6 +4,7 @@
 #include "quip/HeldValues.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManagerRegistry.h"
+#include "quip/ValueMemory.h"
 
 namespace quip {
 
@@ -98,18 +99,79 @@ void ScriptManager::remove(Interpreter *interpreter) {
 }
 
 uint32_t ScriptManager::update(unsigned int maxSteps, float dt) {
-  return updateFrom(0, maxSteps, dt);
+  return updatesFrom(0, 1, maxSteps, dt);
 }
 
-uint32_t ScriptManager::updateFrom(uint32_t i, unsigned int maxSteps, float dt) {
-  while (i < m_running.size()) {
-    Interpreter *interpreter = m_running[i];
-    m_active.push(interpreter);
-    m_stepsRun += interpreter->run(maxSteps, dt);
+uint32_t ScriptManager::updatesFrom(uint32_t i, unsigned int updates, unsigned int maxSteps,
+                                    float dt) {
+  const uint32_t count = m_running.size();
+  if (count == 0)
+    return 0;
+  // An update runs each script at most maxSteps steps, and one that spawns
+  // may run more: the updates go on together only while each keeps to
+  // maxSteps for each script it began with, and no script came or went.
+  const uint32_t spawns = m_spawns;
+  const uint64_t perUpdate = uint64_t(maxSteps) * count;
+  uint64_t steps = 0;
+  uint64_t most = uint64_t(maxSteps) * (count - i);
+  // The script running, in a slot of the active list kept for these
+  // updates (null between runs).
+  const uint32_t slot = m_active.size();
+  m_active.push(nullptr);
+  auto end = [&] {
     m_active.pop();
+    m_stepsRun += steps;
+  };
+  // One guard over all the runs, not one at each run (a frame of several
+  // scripts is a run each): a run that would pass the values' budget, or
+  // that the system refuses a block, stops its script alone, as run() does,
+  // and the update goes on with the next.
+  for (;;) {
+    bool budget = false;
+    try {
+      ValueMemoryRun during;
+      for (;;) {
+        while (i < m_running.size()) {
+          Interpreter *interpreter = m_running[i];
+          m_active[slot] = interpreter;
+          steps += interpreter->runUnguarded(maxSteps, dt);
+          m_active[slot] = nullptr;
+          // The usual case inline: the script is still in its place, and
+          // runs on.
+          if (m_running[i] == interpreter && !interpreter->isFinished())
+            ++i;
+          else
+            i = afterRun(i, interpreter);
+        }
+        if (--updates == 0 || m_running.size() != count || m_spawns != spawns || steps > most)
+          break;
+        // A lone script that runs again runs its frames in one go (see
+        // updateFrames).
+        if (count == 1 && m_running[0]->state() == Interpreter::RUNNING)
+          break;
+        i = 0;
+        most = steps + perUpdate;
+      }
+      end();
+      return m_running.size();
+    } catch (const OutOfValueMemory &) {
+      // (Only a run throws; anything else goes on to the caller.)
+      if (!m_active[slot]) {
+        end();
+        throw;
+      }
+      budget = true;
+    } catch (const std::bad_alloc &) {
+      if (!m_active[slot]) {
+        end();
+        throw;
+      }
+    }
+    Interpreter *interpreter = m_active[slot];
+    steps += interpreter->stoppedForMemory(budget);
+    m_active[slot] = nullptr;
     i = afterRun(i, interpreter);
   }
-  return m_running.size();
 }
 
 uint32_t ScriptManager::afterRun(uint32_t i, Interpreter *interpreter) {
@@ -120,6 +182,8 @@ uint32_t ScriptManager::afterRun(uint32_t i, Interpreter *interpreter) {
     return i;
   if (interpreter->isFinished() && interpreter->atomicDepth() < 1 && !isRunning(interpreter)) {
     m_running.removeAt(uint32_t(index));
+    // Between runs, though inside the updates' guard.
+    ValueMemoryBetweenRuns between;
     delete interpreter;
     return uint32_t(index);
   }
@@ -130,15 +194,16 @@ uint32_t ScriptManager::updateFrames(unsigned int frames, unsigned int maxSteps,
   // The steps of all the frames must be countable in one run.
   if (maxSteps != 0 && frames > (1u << 30) / maxSteps)
     frames = (1u << 30) / maxSteps;
-  if (frames < 2 || maxSteps == 0 || m_running.size() != 1 || !m_active.isEmpty() ||
-      m_running[0]->state() != Interpreter::RUNNING)
+  if (frames < 2 || maxSteps == 0 || !m_active.isEmpty())
     return update(maxSteps, dt);
+  if (m_running.size() != 1 || m_running[0]->state() != Interpreter::RUNNING)
+    return updatesFrom(0, frames, maxSteps, dt);
   Interpreter *interpreter = m_running[0];
   m_active.push(interpreter);
   m_stepsRun += interpreter->runFrames(frames, maxSteps);
   m_active.pop();
   // The rest of the update the run ended in: scripts spawned in it run now.
-  return updateFrom(afterRun(0, interpreter), maxSteps, dt);
+  return updatesFrom(afterRun(0, interpreter), 1, maxSteps, dt);
 }
 
 Interpreter *ScriptManager::findRunning(Symbol name) const {
@@ -161,10 +226,6 @@ bool ScriptManager::contains(const Interpreter *interpreter) const {
     if (m_running[i] == interpreter)
       return true;
   return false;
-}
-
-Interpreter *ScriptManager::interpreterAt(uint32_t index) const {
-  return index < m_running.size() ? m_running[index] : nullptr;
 }
 
 bool ScriptManager::halt(Symbol name) {

@@ -58,8 +58,13 @@ public:
   // script can tell where one update ends and the next begins, so it runs on
   // across them without leaving its step loop; the run ends with the update
   // in which a script was spawned, which must then run in that same update,
-  // or when the interpreter waits or finishes. Otherwise this is update().
-  // Returns the number of interpreters left in the list.
+  // or when the interpreter waits or finishes. Otherwise the updates run one
+  // after another, as many calls of update() would, and end early after one
+  // in which a script was spawned or the count of scripts changed (so that
+  // no update of a call runs more than maxSteps steps for each script it
+  // began with: a driver bounding the steps of a run looks again between
+  // calls), or when a lone script runs again. Returns the number of
+  // interpreters left in the list.
   uint32_t updateFrames(unsigned int frames, unsigned int maxSteps, float dt);
   // The steps its updates have counted so far (a run's result, summed).
   uint64_t stepsRun() const { return m_stepsRun; }
@@ -67,7 +72,9 @@ public:
   Interpreter *findRunning(Symbol name) const;
   uint32_t runningCount() const;
   bool contains(const Interpreter *interpreter) const;
-  Interpreter *interpreterAt(uint32_t index) const;
+  Interpreter *interpreterAt(uint32_t index) const {
+    return index < m_running.size() ? m_running[index] : nullptr;
+  }
   uint32_t size() const { return m_running.size(); }
 
   bool halt(Symbol name);
@@ -80,8 +87,12 @@ private:
   // Removes and deletes, unless the interpreter is the one now running.
   void remove(Interpreter *interpreter);
   bool isRunning(const Interpreter *interpreter) const;
-  // update() from the interpreter at index i on; the one before it has run.
-  uint32_t updateFrom(uint32_t i, unsigned int maxSteps, float dt);
+  // Up to `updates` updates, the first from the interpreter at index i on
+  // (the ones before it have run); they end early after one in which a
+  // script was spawned or the count of scripts changed, or the steps passed
+  // maxSteps for each script it began with, or when a lone script runs
+  // again.
+  uint32_t updatesFrom(uint32_t i, unsigned int updates, unsigned int maxSteps, float dt);
   // After the interpreter at index i has run: removes it when it finished;
   // the index of the next one to run.
   uint32_t afterRun(uint32_t i, Interpreter *interpreter);

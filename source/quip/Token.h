@@ -750,6 +750,10 @@ inline Token *Array::get(unsigned int i, bool) {
   ++m_body->version;
   return m_body->elements[m_body->count - 1];
 }
+[[gnu::always_inline]] inline void Array::appendInWhole(const Token &token) {
+  ++m_body->version;
+  m_body->elements[m_body->count++] = token;
+}
 inline Token &Array::last() {
   ++m_body->version;
   noteWritten(m_body->count);

@@ -76,5 +76,17 @@ struct ValueMemoryRun {
   ValueMemoryRun(const ValueMemoryRun &) = delete;
   ValueMemoryRun &operator=(const ValueMemoryRun &) = delete;
 };
+// Outside the runs for a while, inside a guard kept over many of them: a
+// script let go of between two runs counts what it gives back, and any
+// charge there never throws.
+struct ValueMemoryBetweenRuns {
+  ValueMemoryBetweenRuns() : m_runs(valuememory::g_runs) { valuememory::g_runs = 0; }
+  ~ValueMemoryBetweenRuns() { valuememory::g_runs = m_runs; }
+  ValueMemoryBetweenRuns(const ValueMemoryBetweenRuns &) = delete;
+  ValueMemoryBetweenRuns &operator=(const ValueMemoryBetweenRuns &) = delete;
+
+private:
+  int m_runs;
+};
 
 } // namespace quip

@@ -167,6 +167,82 @@ TEST(ScriptManagerFrames, RunningFramesTogetherChangesNoOrderOfEvents) {
   }
 }
 
+// What several scripts print, and the steps counted, when a driver stops
+// them at the first update that reaches `bound` steps: looking after every
+// update, or handing the manager as many updates as cannot pass the bound
+// while each runs at most 20 steps for each script (as quipc does).
+struct Bounded {
+  std::string printed;
+  uint64_t steps;
+};
+Bounded boundedRun(const std::wstring &text, uint64_t bound, bool together) {
+  ScriptManager manager(Symbol::intern(L"bounded"));
+  manager.spawn(Symbol::intern(L"parent"), code(text.c_str()));
+  Bounded out;
+  out.printed = quiptest::captureOutput([&] {
+    while (manager.stepsRun() < bound) {
+      if (!together) {
+        if (manager.update(20, 0.1f) == 0)
+          break;
+        continue;
+      }
+      const uint64_t perUpdate = 20 * uint64_t(manager.size());
+      const uint64_t updates = (bound - manager.stepsRun() + perUpdate - 1) / perUpdate;
+      if (manager.updateFrames(unsigned(updates < 64 ? updates : 64), 20, 0.1f) == 0)
+        break;
+    }
+  });
+  out.steps = manager.stepsRun();
+  return out;
+}
+
+TEST(ScriptManagerFrames, ABoundOnStepsStopsSeveralScriptsAtTheSameUpdate) {
+  const std::wstring printer = L"{ i: 0 def f: { i print i: 1 += f } def f } ";
+  const std::wstring pinger =
+      L"pong: { serving: ( ping: { pop pop 'o' print pinger: pong: 0 sendMessage pop serve } ) def "
+      L"serve: { serving 10 select } def serve } def "
+      L"ping: { n: 0 def replies: ( pong: { pop pop n: 1 += 'i' print go } ) def "
+      L"go: { n 40 < { pong: ping: n sendMessage pop replies 10 select } if } def go } def "
+      L"pong: load pong: spawnNamed ping: load pinger: spawnNamed ";
+  // A relay beside a script that never ends: each counts a while, spawns
+  // the next and ends, so that one update runs one script more than the
+  // count it began and ended with.
+  std::wstring relay = L"";
+  for (int k = 6; k > 0; --k)
+    relay = L"{ j: 0 def w: { j 12 < { j: 1 += w } if } def w " + std::to_wstring(k) + L" print " +
+            relay + (relay.empty() ? L"}" : L" spawn }");
+  const std::vector<std::wstring> scripts = {
+      // Two that never end, their parent gone after the first update.
+      printer + L"spawn " + printer + L"spawn",
+      // Two that wait for each other's messages, and the parent that ends.
+      pinger,
+      // One that waits while another runs, then runs beside it.
+      printer + L"spawn 0.25 wait k: 0 def g: { k print k: 1 += g } def g",
+      // A spawn every few steps: updates of more steps than the others'.
+      L"m: 0 def s: { m 6 < { " + printer + L"spawn m: 1 += } if 'p' print s } def s",
+      printer + L"spawn " + relay + L" spawn",
+      // A lone script that waits, then runs long.
+      L"0.25 wait 1 print j: 0 def h: { j: 1 += h } def h",
+  };
+  for (const std::wstring &text : scripts) {
+    SCOPED_TRACE(quiptest::utf8(String(text.c_str())));
+    // Bounds that fall at every place of an update, and one far on.
+    std::vector<uint64_t> bounds = {4321};
+    for (uint64_t bound = 1; bound < 1000; bound += 13)
+      bounds.push_back(bound);
+    for (uint64_t bound : bounds) {
+      SCOPED_TRACE(bound);
+      const Bounded apart = boundedRun(text, bound, false);
+      const Bounded together = boundedRun(text, bound, true);
+      EXPECT_EQ(together.steps, apart.steps);
+      EXPECT_EQ(together.printed, apart.printed);
+      if (bound == 4321) {
+        EXPECT_FALSE(apart.printed.empty());
+      }
+    }
+  }
+}
+
 class LibraryTest : public ScriptTest {
 protected:
   TempFolder dir;

@@ -111,6 +111,59 @@ TEST_F(ValueMemory, TheBudgetHoldsForEveryWayOfRunning) {
   expectGivenBack(before);
 }
 
+// A script stopped for memory is one of several in its manager: the others
+// run on, in that update and after it, whether the updates run one at a time
+// or are handed over together.
+TEST_F(ValueMemory, AScriptStoppedInAnUpdateLeavesTheOthersRunning) {
+  manager.builtins().set(Symbol::intern(L"refuse"),
+                         quip::Token(+[](quip::Interpreter *, int *) { throw std::bad_alloc(); }));
+  const struct {
+    const char *name;
+    const wchar_t *script;
+    std::string said;
+  } stoppers[] = {
+      {"past the budget", L"f: { 1048576 array f } def f",
+       " stopped: script values would hold more than "},
+      {"refused by the system", L"a: 1000 array def 1 2 a refuse",
+       " stopped: out of memory: the system refused a block for its values"},
+  };
+  // Each counts to thirty over two updates and more, and says so at the end.
+  const wchar_t *counters[] = {
+      L"n: 0 def f: { n 30 < { n: 1 += f } { 'a' print n println } ifelse } def f",
+      L"n: 0 def f: { n 30 < { n: 1 += f } { 'b' print n println } ifelse } def f",
+  };
+  for (const auto &stopper : stoppers) {
+    for (int place = 0; place < 3; ++place) {
+      for (bool together : {false, true}) {
+        SCOPED_TRACE(std::string(stopper.name) + (together ? ", together" : ", apart") + ", at " +
+                     std::to_string(place));
+        const int64_t before = quip::valueBytesHeld();
+        Budget budget(kRoom);
+        Diagnostics on;
+        const wchar_t *const *counter = counters;
+        for (int i = 0; i < 3; ++i) {
+          const bool stops = i == place;
+          manager.spawn(Symbol::intern(stops ? L"stopper" : L"counter"),
+                        quip::translate(String(stops ? stopper.script : *counter++), String(L"t")));
+        }
+        std::string said = captureOutput([&] {
+          for (int frame = 0; frame < 1000; ++frame)
+            if ((together ? manager.updateFrames(64, 20, 1.0f / 30)
+                          : manager.update(20, 1.0f / 30)) == 0)
+              break;
+        });
+        EXPECT_EQ(manager.size(), 0u);
+        const std::string stopped = "Script \"stopper\"" + stopper.said;
+        EXPECT_NE(said.find(stopped), std::string::npos) << said;
+        EXPECT_EQ(said.find(stopped), said.rfind(stopped)) << said;
+        EXPECT_NE(said.find("'a'30\n"), std::string::npos) << said;
+        EXPECT_NE(said.find("'b'30\n"), std::string::npos) << said;
+        expectGivenBack(before);
+      }
+    }
+  }
+}
+
 // The program's own work outside a script's run is counted and never
 // refused: only a script is stopped.
 TEST_F(ValueMemory, OutsideARunValuesAreCountedNotRefused) {

@@ -185,8 +185,8 @@ int run(const String &path, const RunBounds &bounds) {
             status = 1;
             break;
           }
-          // Divided only near the bound: with several scripts an update is
-          // one frame, and a division at every one is a cost of its own.
+          // Worked out again only near the bound, or when the count of
+          // scripts changed (a call returns after the update in which it did).
           scriptsSeen = manager.size();
           const uint64_t perFrame = 20 * uint64_t(scriptsSeen ? scriptsSeen : 1);
           const uint64_t left = bounds.steps - run;
