@@ -625,6 +625,15 @@ private:
     return resolveSynced(name);
   }
   [[gnu::noinline]] NameEntry *boundSlowly(Symbol name);
+  // For a record that looks a name up as it runs (its token, or the next
+  // one for which 1): the binding seen, its place remembered in the
+  // record; null when the name is bound nowhere.
+  [[gnu::noinline]] Token *placeName(const CodeStep *step, uint32_t which);
+  // Tables the name table moved out of, emptied: records may still point
+  // into them (and find nothing there) until they are let go, with a new
+  // stamp, where no record runs.
+  container::Vector<NameEntry *> m_movedNames;
+  [[gnu::noinline]] void dropMovedNames();
   // The entry of a name, or null.
   NameEntry *findName(Symbol name);
   // The entry of a name, made (empty) when missing.

@@ -66,8 +66,19 @@ void Interpreter::growNames() {
   // many places spread them.
   while (!moveNames(old, oldSize, size))
     size *= 2;
-  delete[] old;
+  // Records may keep places in the old table: emptied, it tells them to
+  // look again, until it goes where no record runs (dropMovedNames).
+  std::memset(static_cast<void *>(old), 0, sizeof(NameEntry) * (oldSize + kNameSpill));
+  m_movedNames.push(old);
   placeLocals();
+}
+
+void Interpreter::dropMovedNames() {
+  for (uint32_t i = 0; i < m_movedNames.size(); ++i)
+    delete[] m_movedNames[i];
+  m_movedNames.clear();
+  // No record keeps a place in them under the new stamp.
+  renewStamp();
 }
 
 void Interpreter::placeLocals() {
