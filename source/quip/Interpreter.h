@@ -633,6 +633,8 @@ private:
   // into them (and find nothing there) until they are let go, with a new
   // stamp, where no record runs.
   container::Vector<NameEntry *> m_movedNames;
+  // Whether a record has taken a place in the table since it was made.
+  bool m_placesTaken = false;
   [[gnu::noinline]] void dropMovedNames();
   // The entry of a name, or null.
   NameEntry *findName(Symbol name);

@@ -66,10 +66,16 @@ void Interpreter::growNames() {
   // many places spread them.
   while (!moveNames(old, oldSize, size))
     size *= 2;
-  // Records may keep places in the old table: emptied, it tells them to
-  // look again, until it goes where no record runs (dropMovedNames).
-  std::memset(static_cast<void *>(old), 0, sizeof(NameEntry) * (oldSize + kNameSpill));
-  m_movedNames.push(old);
+  // Records that keep places in the old table (if any took one there): it
+  // is emptied, which tells them to look again, until it goes where no
+  // record runs (dropMovedNames).
+  if (m_placesTaken) {
+    std::memset(static_cast<void *>(old), 0, sizeof(NameEntry) * (oldSize + kNameSpill));
+    m_movedNames.push(old);
+    m_placesTaken = false;
+  } else {
+    delete[] old;
+  }
   placeLocals();
 }
 

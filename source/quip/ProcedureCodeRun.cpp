@@ -126,6 +126,7 @@ Token *Interpreter::placeName(const CodeStep *step, uint32_t which) {
   if (!entry)
     return nullptr;
   const_cast<CodeStep *>(step)->places[which] = &entry->slot;
+  m_placesTaken = true;
   return entry->slot;
 }
 
