@@ -57,6 +57,8 @@ Interpreter::~Interpreter() {
   for (uint32_t i = 0; i < m_localBlocks.size(); ++i)
     delete[] m_localBlocks[i];
   delete[] m_names;
+  for (uint32_t i = 0; i < m_movedNames.size(); ++i)
+    delete[] m_movedNames[i];
 }
 
 Token *Interpreter::top() {
@@ -462,12 +464,17 @@ unsigned int Interpreter::runCounted(unsigned int maxSteps, unsigned int count) 
   // after each call (which may also have renewed the stamp).
   if (m_epoch != g_bindingEpoch)
     syncBindings();
+  // (Where no record runs: see dropMovedNames.)
+  if (!m_movedNames.isEmpty())
+    dropMovedNames();
   uint32_t stamp = m_stamp;
   inlined::Operands stack(this);
   // After a builtin call: the bindings and the stack may have changed.
   auto lookAgain = [&] {
     if (m_epoch != g_bindingEpoch)
       syncBindings();
+    if (!m_movedNames.isEmpty())
+      dropMovedNames();
     stamp = m_stamp;
     stack = inlined::Operands(this);
   };

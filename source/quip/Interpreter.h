@@ -479,19 +479,31 @@ private:
   struct Local {
     Symbol name;
     Token value;
-    // Where the name's entry was in the name table when the local was made
-    // (looked at first when it goes; the table may have been made anew).
-    uint32_t place = 0;
-    // The binding this local hid when it was made, if any: the name's
-    // entry links to it here, so that making and ending a scope of locals
-    // takes and frees no node of m_hidden.
+    // The binding the name's entry held when the local took it (slot null
+    // for none; a base binding found earlier is kept too), given back when
+    // the local goes. The entry links to it here, so that making and ending
+    // a scope of locals takes and frees no node of m_hidden.
     HiddenBinding hidden;
+    // Where the name's entry is in the name table: set when the local takes
+    // it and again whenever the table moves its entries (see placeLocals).
+    uint32_t place = 0;
+    // The entry's link to the binding hidden as the local left it: its own
+    // (kLocalLink with its index) when it hid one, kNoBinding when not,
+    // kNoLink when it was bound by the general chain. While the entry still
+    // holds that link, the local is the binding seen and the one below it
+    // is the one kept here (see endLocalsQuickly).
+    uint32_t link = 0;
   };
+  static_assert(sizeof(Local) == 48);
   // The locals of every such scope on the stack, in the order defined, in
   // blocks that never move (the name table points into them).
   static constexpr uint32_t kLocalsPerBlock = 256;
   container::Vector<Local *> m_localBlocks;
   uint32_t m_localCount = 0;
+  // The locals the blocks have room for, or kMaxDictionaryKeys if fewer:
+  // a local below that index needs no block and leaves its scope within
+  // the most keys (the scope's count is at most the index).
+  uint32_t m_localRoom = 0;
   // For each stack index, m_localCount when it was pushed: the locals of a
   // scope run from its own to the next index's (the count, for the top).
   // Only the top scope takes new ones; one below is made a dictionary first.
@@ -541,6 +553,8 @@ private:
   // A link to a hidden binding is the index of a node of m_hidden, or this
   // bit with the index of the local that keeps it.
   static constexpr uint32_t kLocalLink = 0x80000000u;
+  // A link no entry ever holds (no node has that index).
+  static constexpr uint32_t kNoLink = kLocalLink - 1;
   HiddenBinding &hiddenAt(uint32_t link) {
     return link & kLocalLink ? localAt(link & ~kLocalLink).hidden : m_hidden[link];
   }
@@ -625,6 +639,17 @@ private:
     return resolveSynced(name);
   }
   [[gnu::noinline]] NameEntry *boundSlowly(Symbol name);
+  // For a record that looks a name up as it runs (its token, or the next
+  // one for which 1): the binding seen, its place remembered in the
+  // record; null when the name is bound nowhere.
+  [[gnu::noinline]] Token *placeName(const CodeStep *step, uint32_t which);
+  // Tables the name table moved out of, emptied: records may still point
+  // into them (and find nothing there) until they are let go, with a new
+  // stamp, where no record runs.
+  container::Vector<NameEntry *> m_movedNames;
+  // Whether a record has taken a place in the table since it was made.
+  bool m_placesTaken = false;
+  [[gnu::noinline]] void dropMovedNames();
   // The entry of a name, or null.
   NameEntry *findName(Symbol name);
   // The entry of a name, made (empty) when missing.
@@ -668,6 +693,12 @@ private:
   }
   // Its cases out of the common one.
   [[gnu::noinline]] bool defineNewSlowly(NameEntry *entry, Symbol name, Token &value);
+  // The local at that index of the top scope (or of the scope at level,
+  // when the table is made anew) takes its name's entry, as
+  // defineNewQuickly() does, telling records that kept the binding.
+  void bindLocal(uint32_t index, NameEntry &entry, uint32_t level);
+  // Every local's place, found again after the table moved its entries.
+  void placeLocals();
   // bindName() of a binding that hides the one the entry holds.
   void hideBinding(NameEntry &entry, Token *slot, uint32_t level);
   // The scope of locals on top goes, with its names' bindings.
@@ -701,22 +732,23 @@ private:
 inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &value) {
   uint32_t level = m_dictionaries.size() - 1;
   uint32_t index = m_localCount;
-  bool hides = entry && entry->slot && entry->level >= m_base;
-  if (__builtin_expect(!entry || index % kLocalsPerBlock == 0 || index >= kMaxDictionaryKeys ||
-                           (m_stamp && entry->kept == m_stamp) || (hides && level <= entry->level),
-                       0))
+  // (The binding the entry holds is below the top scope, which is taken
+  // only by names it lacks. A binding kept by a record goes by the general
+  // way, which renews the stamp.)
+  if (__builtin_expect(!entry || index >= m_localRoom || entry->kept == m_stamp, 0))
     return false;
+#ifndef NDEBUG
+  CORVANE_ASSERT(!entry->slot || entry->level < level);
+#endif
   Local &local = localAt(index);
   m_localCount = index + 1;
   local.name = name;
   local.value.swap(value);
   local.place = uint32_t(entry - m_names);
-  if (hides) {
-    local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
-    entry->hidden = kLocalLink | index;
-  } else {
-    entry->hidden = kNoBinding;
-  }
+  local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
+  uint32_t link = entry->slot ? kLocalLink | index : kNoBinding;
+  local.link = link;
+  entry->hidden = link;
   entry->slot = &local.value;
   entry->level = level;
   return true;
@@ -728,37 +760,38 @@ inline bool Interpreter::endLocalsQuickly() {
     return false;
   uint32_t first = m_firstLocal.last();
   uint32_t count = m_localCount;
-  if (__builtin_expect(count != first && (count - 1) / kLocalsPerBlock != first / kLocalsPerBlock,
-                       0))
+  // The scope's locals, all in the block of its last one.
+  uint32_t offset = (count - 1) % kLocalsPerBlock;
+  if (__builtin_expect(count != first && offset < count - 1 - first, 0))
     return false;
   m_dictionaries.pop();
   m_firstLocal.pop();
   if (count == first)
     return true;
-  Local *block = m_localBlocks[first / kLocalsPerBlock];
-  Local *local = block + (count - 1) % kLocalsPerBlock;
-  Local *end = block + first % kLocalsPerBlock;
-  uint32_t stamp = m_stamp;
+  Local *local = m_localBlocks[(count - 1) / kLocalsPerBlock] + offset;
+  Local *end = local - (count - 1 - first);
   for (;; --local) {
+    // The table is at the epoch and the scope is the top one, not made a
+    // dictionary: its locals are the bindings seen of their names, and no
+    // record keeps one. An entry that still holds the link its local left
+    // has the local's hidden binding below it; one that does not had a
+    // binding put in below since (or the local was bound otherwise), and
+    // the general removal takes over from there.
     NameEntry *entry = m_names + local->place;
-    // (The binding hidden is this local's own unless the table was made
-    // anew since.)
-    if (__builtin_expect(
-            entry->name != local->name.identity() || !entry->slot || entry->level != level ||
-                (stamp && entry->kept == stamp) ||
-                (entry->hidden != kNoBinding && entry->hidden != (kLocalLink | (count - 1))),
-            0)) {
+#ifndef NDEBUG
+    CORVANE_ASSERT(entry->name == local->name.identity());
+#endif
+    if (__builtin_expect(entry->hidden != local->link, 0)) {
       removeLocals(first, level);
       return true;
     }
-    uint32_t link = entry->hidden;
-    if (link == kNoBinding) {
-      entry->slot = nullptr;
-    } else {
-      entry->slot = local->hidden.slot;
-      entry->level = local->hidden.level;
-      entry->hidden = local->hidden.next;
-    }
+#ifndef NDEBUG
+    CORVANE_ASSERT(entry->slot == &local->value && entry->level == level &&
+                   !(m_stamp && entry->kept == m_stamp));
+#endif
+    entry->slot = local->hidden.slot;
+    entry->level = local->hidden.level;
+    entry->hidden = local->hidden.next;
     // As in removeLocals: a value that is not plain goes while the count
     // still holds it.
     local->value.releaseHeld();

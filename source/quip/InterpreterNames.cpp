@@ -4,6 +4,7 @@
 
 #include "quip/Interpreter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -56,14 +57,45 @@ void Interpreter::growNames() {
       ++live;
   uint32_t oldSize = m_nameMask + 1;
   uint32_t size = oldSize;
-  while (8 * (live + 1) > size)
+  // A deep stack of locals keeps the table from being swept too often:
+  // each move finds every local's entry again (placeLocals).
+  while (8 * (live + 1) > size || 4 * uint64_t(size) < m_localCount)
     size *= 2;
   NameEntry *old = m_names;
   // The same size again may leave too many names by the end; twice as
   // many places spread them.
   while (!moveNames(old, oldSize, size))
     size *= 2;
-  delete[] old;
+  // Records that keep places in the old table (if any took one there): it
+  // is emptied, which tells them to look again, until it goes where no
+  // record runs (dropMovedNames).
+  if (m_placesTaken) {
+    std::memset(static_cast<void *>(old), 0, sizeof(NameEntry) * (oldSize + kNameSpill));
+    m_movedNames.push(old);
+    m_placesTaken = false;
+  } else {
+    delete[] old;
+  }
+  placeLocals();
+}
+
+void Interpreter::dropMovedNames() {
+  for (uint32_t i = 0; i < m_movedNames.size(); ++i)
+    delete[] m_movedNames[i];
+  m_movedNames.clear();
+  // No record keeps a place in them under the new stamp.
+  renewStamp();
+}
+
+void Interpreter::placeLocals() {
+  // A local whose name has no entry is in a scope made a dictionary (or
+  // not bound again yet, while the table is made anew): its place is not
+  // looked at before it is set.
+  for (uint32_t i = 0; i < m_localCount; ++i) {
+    Local &local = localAt(i);
+    if (NameEntry *entry = findName(local.name))
+      local.place = uint32_t(entry - m_names);
+  }
 }
 
 bool Interpreter::moveNames(NameEntry *old, uint32_t oldSize, uint32_t size) {
@@ -129,7 +161,7 @@ void Interpreter::rebuildNames() {
       continue;
     }
     for (uint32_t i = m_firstLocal[level]; i < localsEnd(level); ++i)
-      bindName(localAt(i).name, &localAt(i).value, level);
+      bindLocal(i, nameEntry(localAt(i).name), level);
   }
 }
 
@@ -258,8 +290,10 @@ bool Interpreter::defineAt(uint32_t level, Symbol name, Token &&value, bool &sto
       return true;
     }
     stored = m_localCount - m_firstLocal[level] < kMaxDictionaryKeys;
-    if (stored)
-      bindName(name, addLocal(name, std::move(value)), level);
+    if (stored) {
+      addLocal(name, std::move(value));
+      bindLocal(m_localCount - 1, nameEntry(name), level);
+    }
     return stored;
   }
   if (!dictionary)
@@ -316,22 +350,34 @@ bool Interpreter::defineNewSlowly(NameEntry *entry, Symbol name, Token &value) {
   uint32_t level = m_dictionaries.size() - 1;
   if (m_localCount - m_firstLocal[level] >= kMaxDictionaryKeys)
     return false;
-  Token *slot = addLocal(name, std::move(value));
-  if (!entry)
-    entry = &nameEntry(name);
-  localAt(m_localCount - 1).place = uint32_t(entry - m_names);
-  if (entry->slot && entry->level >= m_base) {
-    hideBinding(*entry, slot, level);
-    return true;
-  }
-  bindingMoved(*entry);
-  entry->slot = slot;
-  entry->level = level;
-  entry->hidden = kNoBinding;
+  addLocal(name, std::move(value));
+  // (A new entry may move the others: the local's place is set after.)
+  bindLocal(m_localCount - 1, entry ? *entry : nameEntry(name), level);
   return true;
 }
 
-void Interpreter::addLocalBlock() { m_localBlocks.push(new Local[kLocalsPerBlock]); }
+void Interpreter::bindLocal(uint32_t index, NameEntry &entry, uint32_t level) {
+  Local &local = localAt(index);
+  local.place = uint32_t(&entry - m_names);
+  if (entry.slot && entry.level >= level) {
+    // A binding at or above the local's level (the table made anew with
+    // a scope pushed twice): the general chain, ordered by level.
+    hideBinding(entry, &local.value, level);
+    local.link = kNoLink;
+    return;
+  }
+  bindingMoved(entry);
+  local.hidden = HiddenBinding{entry.slot, entry.level, entry.hidden};
+  local.link = entry.slot ? kLocalLink | index : kNoBinding;
+  entry.hidden = local.link;
+  entry.slot = &local.value;
+  entry.level = level;
+}
+
+void Interpreter::addLocalBlock() {
+  m_localBlocks.push(new Local[kLocalsPerBlock]);
+  m_localRoom = std::min(m_localBlocks.size() * kLocalsPerBlock, kMaxDictionaryKeys);
+}
 
 Token *Interpreter::addLocal(Symbol name, Token &&value) {
   if (m_localCount == m_localBlocks.size() * kLocalsPerBlock)

@@ -194,8 +194,8 @@ CodeStep plainStep(CodeOp op, uint8_t steps, uint32_t position) {
   step.number = 0.0f;
   step.depth = kNoDepth;
   step.slot = nullptr;
-  step.names[0].clear();
-  step.names[1].clear();
+  step.places[0] = &g_notFound;
+  step.places[1] = &g_notFound;
   return step;
 }
 
@@ -318,7 +318,6 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       if (kept)
         return builtinStep(step, *value);
       step.op = CODE_NAME;
-      step.names[0] = token.symbol();
       return step;
     }
     if (kept) {
@@ -326,7 +325,6 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       step.slot = value;
     } else {
       step.op = CODE_NAME;
-      step.names[0] = token.symbol();
     }
     // Whether the second name of a record of two is looked up as it runs.
     bool looked = false;
@@ -379,10 +377,7 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       // The names are looked up as the record runs (see CODE_NAMES).
       step.first = step.op;
       step.op = CODE_NAMES;
-      if (namesOf(step.first) == 2)
-        step.names[1] = tokens[p + 1].symbol();
     }
-    step.names[0] = token.symbol();
     return step;
   }
   case TYPE_BUILTIN:
@@ -481,6 +476,8 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   body->code = code;
   return code;
 }
+
+Token *const g_notFound = nullptr;
 
 ProcedureCode g_noProcedureCode = {nullptr, UINT64_MAX, 0, 0, 0, 0};
 

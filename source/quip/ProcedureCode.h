@@ -225,11 +225,17 @@ struct CodeStep {
     // "if", the record of the "if" itself, which needs none either).
     ProcedureCode *elseCode;
   };
-  // The names a record looks up as it runs (CODE_NAME, CODE_NAMES: its first
-  // and, for two, its second), kept here rather than read from the body.
-  BoundName names[2];
+  // For the names a record looks up as it runs (CODE_NAME, CODE_NAMES: its
+  // first token's and, for two, the next one's): where the name's binding
+  // was last found, the slot of its entry in the interpreter's name table
+  // (g_notFound before). A slot that holds a value is the binding seen;
+  // an empty one (an entry of a table since moved is emptied) is looked up
+  // again by the record's token.
+  Token *const *places[2];
 };
 static_assert(sizeof(CodeStep) == 48);
+// The place of a name record not yet found: it holds no value.
+extern Token *const g_notFound;
 
 // How many names a record of a kind that starts with a name takes its
 // values from (slot, and second for two).

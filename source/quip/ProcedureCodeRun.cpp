@@ -224,6 +224,22 @@ static inline const ProcedureCode *formOf(const CodeStep *step) {
   return reinterpret_cast<const ProcedureCode *>(step - step->position) - 1;
 }
 
+Token *Interpreter::placeName(const CodeStep *step, uint32_t which) {
+  // The name is the record's token (or the one after it), found in the
+  // table and its place remembered. (A body written over while it runs
+  // leaves its form at once, so the token is the one compiled; it is
+  // tested all the same.)
+  const Token &token = formOf(step)->body->elements[step->position + which];
+  if (!token.isSymbol())
+    return nullptr;
+  NameEntry *entry = boundSynced(token.symbol());
+  if (!entry)
+    return nullptr;
+  const_cast<CodeStep *>(step)->places[which] = &entry->slot;
+  m_placesTaken = true;
+  return entry->slot;
+}
+
 void Interpreter::fillFrames(const PendingFrame *frames, uint32_t count) {
   // The frames above the top are contiguous and hold no body (see
   // pushFilledBody); the stack's size and top are written once.
@@ -1217,17 +1233,23 @@ name:
   // A name looked up as it runs (an undefined one runs by the token loop,
   // which reports it).
   k = 1;
-  held = resolveInCode(step->names[0].symbol());
-  if (QUIP_UNLIKELY(!held))
-    goto single;
+  held = *step->places[0];
+  if (QUIP_UNLIKELY(!held)) {
+    held = placeName(step, 0);
+    if (!held)
+      goto single;
+  }
   goto heldValue;
 
 nameChain : {
   // The same, its number going along a chain.
   k = 1;
-  held = resolveInCode(step->names[0].symbol());
-  if (QUIP_UNLIKELY(!held))
-    goto single;
+  held = *step->places[0];
+  if (QUIP_UNLIKELY(!held)) {
+    held = placeName(step, 0);
+    if (!held)
+      goto single;
+  }
   if (QUIP_UNLIKELY(!held->isNumber() || stack.n == stack.body->capacity))
     goto heldValue;
   NUMBER_ON(held->number(), 0);
@@ -1237,15 +1259,21 @@ names2 : {
   // A record whose names are looked up as it runs: their places go into the
   // record, which then runs as the record of its kind (first) does; a name
   // bound nowhere runs by the token loop, which reports it.
-  held = resolveInCode(step->names[1].symbol());
-  if (QUIP_UNLIKELY(!held))
-    goto single;
+  held = *step->places[1];
+  if (QUIP_UNLIKELY(!held)) {
+    held = placeName(step, 1);
+    if (!held)
+      goto single;
+  }
   const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);
 }
 names1 : {
-  held = resolveInCode(step->names[0].symbol());
-  if (QUIP_UNLIKELY(!held))
-    goto single;
+  held = *step->places[0];
+  if (QUIP_UNLIKELY(!held)) {
+    held = placeName(step, 0);
+    if (!held)
+      goto single;
+  }
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
   goto *kLabels[step->first];
 }

@@ -119,6 +119,26 @@ TEST_P(NameLookup, LocalsHidingLocalsComeBackWhateverHappensBetween) {
   }
 }
 
+TEST_P(NameLookup, LocalsComeBackAfterTheNameTableMoves) {
+  // Each level of walk takes locals hiding a global (y), its caller's (x,
+  // y, w) or nothing (w at the first level, z); the deepest one makes
+  // hundreds of names never seen before, in scopes of its own, so the name
+  // table grows and is swept while every level's locals are live. Each
+  // level then reads its own, and each "end" brings back what its locals
+  // hid: w is bound nowhere after the first level's (an undefined name
+  // pushes nothing).
+  EXPECT_EQ(atDepth(L"y: 5 def c: 0 def "
+                    L"mk: { toString \"fresh\" swap concat stringToSymbol } def "
+                    L"fresh: { 1 index 0 > { swap 1 - swap 1 index 1 index + mk 0 def fresh } "
+                    L"{ pop pop } ifelse } def "
+                    L"many: { begin 300 c fresh end c: 300 += begin 300 c fresh z: 4 def end "
+                    L"c: 300 += } def "
+                    L"walk: { begin x: swap def w: x def y: x 100 * def "
+                    L"x 0 > { x 1 - walk x y } { many x y begin z: y def z end } ifelse end } def",
+                    L"3 walk y x w"),
+            thrice("0 0 0 1 100 2 200 3 300 5 1"));
+}
+
 TEST_P(NameLookup, DefinitionsGoToWhateverIsTheTop) {
   // r and s are compiled while the script's own dictionary is the top and
   // holds y; run deeper, they define y in the top there, and the script's
