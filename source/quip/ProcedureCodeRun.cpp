@@ -505,6 +505,19 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
 // dictionary popped): when that renewed the stamp, this body's records, and
 // any other's made under the old stamp, no longer hold, and the loop leaves
 // (the caller looks again, and takes the new stamp).
+// The binding a name record's name (its first, or for 1 the second) is
+// seen at: read at the place the record remembers, found and remembered
+// when that holds none; a name bound nowhere runs by the token loop, which
+// reports it.
+#define HELD_NAME(which)                                                                           \
+  do {                                                                                             \
+    held = *step->places[which];                                                                   \
+    if (QUIP_UNLIKELY(!held)) {                                                                    \
+      held = placeName(step, which);                                                               \
+      if (!held)                                                                                   \
+        goto single;                                                                               \
+    }                                                                                              \
+  } while (0)
 #define NEXT_UNLESS_RESTAMPED()                                                                    \
   do {                                                                                             \
     if (__builtin_expect(m_stamp == stamp, 1))                                                     \
@@ -1233,23 +1246,13 @@ name:
   // A name looked up as it runs (an undefined one runs by the token loop,
   // which reports it).
   k = 1;
-  held = *step->places[0];
-  if (QUIP_UNLIKELY(!held)) {
-    held = placeName(step, 0);
-    if (!held)
-      goto single;
-  }
+  HELD_NAME(0);
   goto heldValue;
 
 nameChain : {
   // The same, its number going along a chain.
   k = 1;
-  held = *step->places[0];
-  if (QUIP_UNLIKELY(!held)) {
-    held = placeName(step, 0);
-    if (!held)
-      goto single;
-  }
+  HELD_NAME(0);
   if (QUIP_UNLIKELY(!held->isNumber() || stack.n == stack.body->capacity))
     goto heldValue;
   NUMBER_ON(held->number(), 0);
@@ -1259,21 +1262,11 @@ names2 : {
   // A record whose names are looked up as it runs: their places go into the
   // record, which then runs as the record of its kind (first) does; a name
   // bound nowhere runs by the token loop, which reports it.
-  held = *step->places[1];
-  if (QUIP_UNLIKELY(!held)) {
-    held = placeName(step, 1);
-    if (!held)
-      goto single;
-  }
+  HELD_NAME(1);
   const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);
 }
 names1 : {
-  held = *step->places[0];
-  if (QUIP_UNLIKELY(!held)) {
-    held = placeName(step, 0);
-    if (!held)
-      goto single;
-  }
+  HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
   goto *kLabels[step->first];
 }
@@ -1917,6 +1910,7 @@ leave:
 #undef AFTER_CALL
 #undef NEXT_UNLESS_CHANGED
 #undef NEXT_UNLESS_RESTAMPED
+#undef HELD_NAME
 #undef BRANCH_ON
 #undef CHAIN
 #undef ENTER_NEXT
