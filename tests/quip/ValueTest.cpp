@@ -155,6 +155,10 @@ TEST(Dictionary, GrowsOnUsedBuckets) {
   Array keys = crowded.keys();
   container::Vector<Symbol> inserted = keysByBucket(false, 6);
   ASSERT_EQ(keys.count(), 6u);
+  // Made at the count of keys, not of the buckets they share: no block
+  // grown past it (an empty dictionary makes an empty array).
+  EXPECT_EQ(keys.capacity(), 6u);
+  EXPECT_EQ(Dictionary().keys().count(), 0u);
   EXPECT_TRUE(keys[0].isExecutable());
   EXPECT_EQ(keys[0].symbol(), inserted[5]);
   for (Symbol s : inserted)
