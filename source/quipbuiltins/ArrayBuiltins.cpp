@@ -357,6 +357,9 @@ void builtin_sortedKeys(Interpreter *in, int *error) {
   if (!popDictionary(in, error, "builtin_sortedKeys", L"d", d))
     return;
   container::Vector<Symbol> keys;
+  // Made at the count, as "keys" makes its array: grown as it fills, the
+  // old block and the new one would both be held at its peak.
+  keys.reserve(d.dictionary().count());
   d.dictionary().forEach([&](Symbol key, const Token &) { keys.push(key); });
   sortSymbols(keys);
   Array result(keys.size());

@@ -14,6 +14,7 @@ TEST_F(ArrayBuiltins, BuildingFromMarks) {
       {L"\"[\" stringToSymbol executableMode 1 2 ]", "[1 2]", ""},
       {L"0 ( )", "0 ()", ""},
       {L"(a: 1 b: [2]) sortedKeys", "['a' 'b']", ""},
+      {L"() sortedKeys () keys", "[] []", ""},
       // For a key given twice the pair written first wins.
       {L"(a: 1 a: 2) a: lookup", "1", ""},
       {L"1 ]", "1", "builtin_makearray: Unmatched ']'"},
