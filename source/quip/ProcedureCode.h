@@ -133,7 +133,8 @@ enum CodeOp : uint8_t {
   CODE_BUMP,
   // A name whose binding is not kept (bound where bindings come and go, such
   // as a procedure's local dictionary, or not bound yet): looked up when it
-  // runs, then run as CODE_VALUE runs its value (the name in names).
+  // runs (where it was found kept in places), then run as CODE_VALUE runs
+  // its value.
   CODE_NAME,
   // A record of the kinds above that start with a name (first, in place of
   // the first token's kind), whose names are looked up as it runs: their
