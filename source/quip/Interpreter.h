@@ -500,10 +500,16 @@ private:
   static constexpr uint32_t kLocalsPerBlock = 256;
   container::Vector<Local *> m_localBlocks;
   uint32_t m_localCount = 0;
-  // The locals the blocks have room for, or kMaxDictionaryKeys if fewer:
-  // a local below that index needs no block and leaves its scope within
-  // the most keys (the scope's count is at most the index).
+  // Where the local at m_localCount goes, in a block that holds the locals
+  // from m_localFloor up to m_localRoom (or to kMaxDictionaryKeys if fewer:
+  // a local below that index leaves its scope within the most keys, the
+  // scope's count being at most the index): the common scopes take and end
+  // their locals within those by this pointer alone. Placed again
+  // (placeLocalCursor) wherever locals come or go another way.
+  Local *m_localNext = nullptr;
+  uint32_t m_localFloor = 0;
   uint32_t m_localRoom = 0;
+  void placeLocalCursor();
   // For each stack index, m_localCount when it was pushed: the locals of a
   // scope run from its own to the next index's (the count, for the top).
   // Only the top scope takes new ones; one below is made a dictionary first.
@@ -693,6 +699,19 @@ private:
   }
   // Its cases out of the common one.
   [[gnu::noinline]] bool defineNewSlowly(NameEntry *entry, Symbol name, Token &value);
+  // The "name: swap def" records after a "begin" in the compiled loop (the
+  // first at binds, each three records on), once the scope is pushed: the
+  // values on top of the operands (which hold that many) become its locals,
+  // the first from the top, as takeLocal() would make them one by one.
+  // takeQuickly() takes them while they are in its common case (the name's
+  // entry where the record last found it, no record keeping the binding it
+  // hides, room in the cursor's block) and says how many it took; it calls
+  // nothing, and neither crowds the loop's registers. takeRest() takes the
+  // rest from the one at taken on.
+  [[gnu::noinline]] uint32_t takeQuickly(const CodeStep *binds, uint32_t count,
+                                         ArrayBody *operands);
+  [[gnu::noinline]] void takeRest(const CodeStep *binds, uint32_t taken, uint32_t count,
+                                  ArrayBody *operands);
   // The local at that index of the top scope (or of the scope at level,
   // when the table is made anew) takes its name's entry, as
   // defineNewQuickly() does, telling records that kept the binding.
@@ -740,7 +759,7 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
 #ifndef NDEBUG
   CORVANE_ASSERT(!entry->slot || entry->level < level);
 #endif
-  Local &local = localAt(index);
+  Local &local = *m_localNext++;
   m_localCount = index + 1;
   local.name = name;
   local.value.swap(value);
@@ -759,18 +778,15 @@ inline bool Interpreter::endLocalsQuickly() {
   if (__builtin_expect(m_epoch != g_bindingEpoch || m_dictionaries[level] != nullptr, 0))
     return false;
   uint32_t first = m_firstLocal.last();
-  uint32_t count = m_localCount;
-  // The scope's locals, all in the block of its last one.
-  uint32_t offset = (count - 1) % kLocalsPerBlock;
-  if (__builtin_expect(count != first && offset < count - 1 - first, 0))
+  // The scope's locals, all in the block of the cursor.
+  if (__builtin_expect(first < m_localFloor, 0))
     return false;
   m_dictionaries.pop();
   m_firstLocal.pop();
-  if (count == first)
-    return true;
-  Local *local = m_localBlocks[(count - 1) / kLocalsPerBlock] + offset;
-  Local *end = local - (count - 1 - first);
-  for (;; --local) {
+  Local *local = m_localNext;
+  Local *end = local - (m_localCount - first);
+  while (local != end) {
+    --local;
     // The table is at the epoch and the scope is the top one, not made a
     // dictionary: its locals are the bindings seen of their names, and no
     // record keeps one. An entry that still holds the link its local left
@@ -782,6 +798,7 @@ inline bool Interpreter::endLocalsQuickly() {
     CORVANE_ASSERT(entry->name == local->name.identity());
 #endif
     if (__builtin_expect(entry->hidden != local->link, 0)) {
+      m_localCount = first + uint32_t(local + 1 - end);
       removeLocals(first, level);
       return true;
     }
@@ -792,13 +809,17 @@ inline bool Interpreter::endLocalsQuickly() {
     entry->slot = local->hidden.slot;
     entry->level = local->hidden.level;
     entry->hidden = local->hidden.next;
-    // As in removeLocals: a value that is not plain goes while the count
-    // still holds it.
-    local->value.releaseHeld();
-    m_localCount = --count;
-    if (local == end)
-      return true;
+    if (__builtin_expect(local->value.hasPayload(), 0)) {
+      // As in removeLocals: a value that is not plain goes while the count
+      // still holds it.
+      m_localCount = first + uint32_t(local + 1 - end);
+      m_localNext = local + 1;
+      local->value.release();
+    }
   }
+  m_localCount = first;
+  m_localNext = end;
+  return true;
 }
 
 // The process-wide diagnostics switch (off at start).

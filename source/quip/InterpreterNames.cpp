@@ -374,9 +374,23 @@ void Interpreter::bindLocal(uint32_t index, NameEntry &entry, uint32_t level) {
   entry.level = level;
 }
 
-void Interpreter::addLocalBlock() {
-  m_localBlocks.push(new Local[kLocalsPerBlock]);
-  m_localRoom = std::min(m_localBlocks.size() * kLocalsPerBlock, kMaxDictionaryKeys);
+void Interpreter::addLocalBlock() { m_localBlocks.push(new Local[kLocalsPerBlock]); }
+
+void Interpreter::placeLocalCursor() {
+  uint32_t block = m_localCount / kLocalsPerBlock;
+  if (block == m_localBlocks.size()) {
+    // The next local needs a new block: the cursor stays past the end of
+    // the last one, with no room (or nowhere, before the first).
+    if (block == 0) {
+      m_localNext = nullptr;
+      m_localFloor = m_localRoom = 0;
+      return;
+    }
+    --block;
+  }
+  m_localFloor = block * kLocalsPerBlock;
+  m_localNext = m_localBlocks[block] + (m_localCount - m_localFloor);
+  m_localRoom = std::min(m_localFloor + kLocalsPerBlock, kMaxDictionaryKeys);
 }
 
 Token *Interpreter::addLocal(Symbol name, Token &&value) {
@@ -385,6 +399,7 @@ Token *Interpreter::addLocal(Symbol name, Token &&value) {
   Local &local = localAt(m_localCount++);
   local.name = name;
   local.value.swap(value);
+  placeLocalCursor();
   return &local.value;
 }
 
@@ -423,6 +438,7 @@ void Interpreter::removeLocals(uint32_t first, uint32_t level) {
     --count;
   }
   m_localCount = count;
+  placeLocalCursor();
 }
 
 void Interpreter::dropLocals(uint32_t first) {
@@ -430,6 +446,7 @@ void Interpreter::dropLocals(uint32_t first) {
   // one runs never meets a local already gone.
   while (m_localCount > first)
     localAt(m_localCount - 1).value.release(), --m_localCount;
+  placeLocalCursor();
 }
 
 Dictionary *Interpreter::madeDictionary(uint32_t level) {

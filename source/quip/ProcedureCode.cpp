@@ -436,6 +436,8 @@ void takeLocals(CodeStep *steps, uint32_t p, uint32_t n) {
     ++count;
   if (count == 0)
     return;
+  for (uint32_t i = 0; i < count; ++i)
+    steps[p + 1 + 3 * i].takenName = &g_noName;
   steps[p].op = CODE_LOCALS;
   steps[p].steps = uint8_t(1 + 3 * count);
   steps[p].first = CODE_TOKEN;
@@ -478,6 +480,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
 }
 
 Token *const g_notFound = nullptr;
+const void *const g_noName = nullptr;
 
 ProcedureCode g_noProcedureCode = {nullptr, UINT64_MAX, 0, 0, 0, 0};
 

@@ -232,11 +232,21 @@ struct CodeStep {
   // (g_notFound before). A slot that holds a value is the binding seen;
   // an empty one (an entry of a table since moved is emptied) is looked up
   // again by the record's token.
-  Token *const *places[2];
+  union {
+    Token *const *places[2];
+    // "name: swap def" taken as a local (see CODE_LOCALS): where the name's
+    // entry in the interpreter's name table was when last taken, by its
+    // first field, the name's identity (g_noName before). A place that holds
+    // another identity (an entry of a table since moved is emptied) is
+    // looked up again.
+    const void *const *takenName;
+  };
 };
 static_assert(sizeof(CodeStep) == 48);
 // The place of a name record not yet found: it holds no value.
 extern Token *const g_notFound;
+// The place of a local's name not yet found: it holds no identity.
+extern const void *const g_noName;
 
 // How many names a record of a kind that starts with a name takes its
 // values from (slot, and second for two).

@@ -240,6 +240,71 @@ Token *Interpreter::placeName(const CodeStep *step, uint32_t which) {
   return entry->slot;
 }
 
+uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, ArrayBody *operands) {
+  uint32_t first = m_localCount;
+  if (__builtin_expect(first + count > m_localRoom, 0))
+    return 0;
+  uint32_t index = first;
+  uint32_t level = m_dictionaries.size() - 1;
+  Local *local = m_localNext;
+  Token *value = operands->elements + operands->count;
+  for (const CodeStep *bind = binds, *end = binds + 3 * count; bind != end; bind += 3) {
+    Symbol name = bind->boundName.symbol();
+    const void *const *place = bind->takenName;
+    if (__builtin_expect(*place != name.identity(), 0))
+      break;
+    // (The name's first field: the entry itself.)
+    NameEntry *entry = reinterpret_cast<NameEntry *>(const_cast<const void **>(place));
+    if (__builtin_expect(entry->kept == m_stamp, 0))
+      break;
+#ifndef NDEBUG
+    CORVANE_ASSERT(!entry->slot || entry->level < level);
+#endif
+    --value;
+    local->name = name;
+    // A local past the count holds nothing to let go (its value went when
+    // its scope did): the value moves in over it, leaving the operand's
+    // slot an error token.
+#ifndef NDEBUG
+    CORVANE_ASSERT(!local->value.hasPayload());
+#endif
+    new (&local->value) Token(std::move(*value));
+    local->place = uint32_t(entry - m_names);
+    Token *hidden = entry->slot;
+    local->hidden = HiddenBinding{hidden, entry->level, entry->hidden};
+    uint32_t link = hidden ? kLocalLink | index : kNoBinding;
+    local->link = link;
+    entry->hidden = link;
+    entry->slot = &local->value;
+    entry->level = level;
+    ++local;
+    ++index;
+  }
+  m_localNext = local;
+  m_localCount = index;
+  operands->count -= index - first;
+  return index - first;
+}
+
+void Interpreter::takeRest(const CodeStep *binds, uint32_t taken, uint32_t count,
+                           ArrayBody *operands) {
+  for (; taken < count; ++taken) {
+    CodeStep &bind = const_cast<CodeStep &>(binds[3 * taken]);
+    Symbol name = bind.boundName.symbol();
+    NameEntry *entry = nameAt(name);
+    if (entry) {
+      // Found where takeQuickly() looks next time (a table that moves
+      // before then is kept, emptied, while records may point into it).
+      bind.takenName = &entry->name;
+      m_placesTaken = true;
+    }
+    Token &value = operands->elements[operands->count - 1];
+    if (!defineNewQuickly(entry, name, value))
+      defineNewSlowly(entry, name, value);
+    --operands->count;
+  }
+}
+
 void Interpreter::fillFrames(const PendingFrame *frames, uint32_t count) {
   // The frames above the top are contiguous and hold no body (see
   // pushFilledBody); the stack's size and top are written once.
@@ -1131,11 +1196,19 @@ scopeLocals : {
   uint32_t count = step->locals;
   if (QUIP_UNLIKELY(stack.n < count))
     goto first;
-  beginScope();
-  for (uint32_t i = 0; i < count; ++i) {
-    takeLocal(step[1 + 3 * i].boundName.symbol(), stack.fromTop(0));
-    stack.setCount(stack.n - 1);
+    // The loop keeps the table at the epoch (see resolveInCode): the empty
+    // scope needs nothing of beginScope() but its push.
+#ifndef NDEBUG
+  CORVANE_ASSERT(m_epoch == g_bindingEpoch);
+#endif
+  m_dictionaries.push(nullptr);
+  m_firstLocal.push(m_localCount);
+  {
+    uint32_t taken = takeQuickly(step + 1, count, stack.body);
+    if (QUIP_UNLIKELY(taken != count))
+      takeRest(step + 1, taken, count, stack.body);
   }
+  stack.n -= count;
   NEXT_UNLESS_RESTAMPED();
 }
 
