@@ -263,12 +263,11 @@ uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, ArrayBo
     --value;
     local->name = name;
     // A local past the count holds nothing to let go (its value went when
-    // its scope did): the value moves in over it, leaving the operand's
-    // slot an error token.
+    // its scope did): the value moves in over it.
 #ifndef NDEBUG
     CORVANE_ASSERT(!local->value.hasPayload());
 #endif
-    new (&local->value) Token(std::move(*value));
+    value->moveInto(local->value);
     local->place = uint32_t(entry - m_names);
     Token *hidden = entry->slot;
     local->hidden = HiddenBinding{hidden, entry->level, entry->hidden};

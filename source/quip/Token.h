@@ -322,6 +322,18 @@ public:
     m_payload.raw = otherRaw;
     other.m_payload.raw = raw;
   }
+  // Moves the value into a token holding no payload (a slot past a count),
+  // without touching any reference count: this token is left an error token
+  // (its payload word as it was).
+  [[gnu::always_inline]] void moveInto(Token &empty) {
+    uint64_t head = headBits();
+    uint64_t raw = m_payload.raw;
+    // Word by word, as swap() reads them.
+    __asm__("" : "+r"(head), "+r"(raw));
+    empty.setHeadBits(head);
+    empty.m_payload.raw = raw;
+    setHeadBits(std::bit_cast<uint64_t>(Header{TYPE_ERROR, false, INLINE_NONE, {}, 0}));
+  }
   // Takes other's value, letting this token's own go: other is left for a
   // slot about to go past the operand stack's count (a plain value stays
   // there as it is; another goes, leaving an error token).
