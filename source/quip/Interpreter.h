@@ -138,12 +138,12 @@ public:
   // "end" where nothing refuses it (more than two dictionaries on the
   // stack): the top goes.
   void endScope();
-  // endScope() in its common case, written out with nothing to call: a
-  // scope of locals on top, the table up to date, the locals in one block
-  // and each the binding seen of its name, holding a plain value, kept by
-  // no record. False, nothing done, when the top is not such a scope; one
-  // of its locals out of the common case and those below it go by the
-  // whole removal.
+  // endScope() in its common case in the compiled loop (which keeps the
+  // table up to date), written out with nothing to call: a scope of locals
+  // on top, the locals in the cursor's block and each the binding seen of
+  // its name, kept by no record. False, nothing done, when the top is not
+  // such a scope; one of its locals out of the common case and those below
+  // it go by the whole removal.
   [[gnu::always_inline]] bool endLocalsQuickly();
   uint32_t dictionaryDepth() const { return m_dictionaries.size(); }
   // "def": stores under the name in the first dictionary from the top that
@@ -774,8 +774,13 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
 }
 
 inline bool Interpreter::endLocalsQuickly() {
+  // (The compiled loop, its one caller, keeps the table at the epoch: see
+  // resolveInCode.)
+#ifndef NDEBUG
+  CORVANE_ASSERT(m_epoch == g_bindingEpoch);
+#endif
   uint32_t level = m_dictionaries.size() - 1;
-  if (__builtin_expect(m_epoch != g_bindingEpoch || m_dictionaries[level] != nullptr, 0))
+  if (__builtin_expect(m_dictionaries[level] != nullptr, 0))
     return false;
   uint32_t first = m_firstLocal.last();
   // The scope's locals, all in the block of the cursor.
