@@ -123,7 +123,12 @@ enum ThreadLabel : uint8_t {
 #define QUIP_LESS_LABEL(op) THREAD_LESS_##op,
   QUIP_LESS_OPS(QUIP_LESS_LABEL)
 #undef QUIP_LESS_LABEL
-      THREAD_LABEL_COUNT
+#define QUIP_NAMES_LABEL(op, function)                                                             \
+  THREAD_NAMES_VALUE_LITERAL_##op, THREAD_NAMES_VALUE_VALUE_##op,
+      QUIP_BINARY_OPS(QUIP_NAMES_LABEL)
+#undef QUIP_NAMES_LABEL
+          THREAD_NAMES_VALUE_LITERAL_EQUAL,
+  THREAD_LABEL_COUNT
 };
 
 // Fills in the handlers of a form's records: the code of each op (labels),
@@ -146,6 +151,26 @@ enum ThreadLabel : uint8_t {
       record.handler = special[THREAD_VALUE_CHAIN];
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];
+    // The kinds most often looked up as they run (a procedure's locals
+    // compared or counted) go on to their own code by a jump of their own.
+    if (record.op == CODE_NAMES) {
+      switch (record.first) {
+#define QUIP_NAMES_HANDLER(op, function)                                                           \
+  case CODE_VALUE_LITERAL_##op:                                                                    \
+    record.handler = special[THREAD_NAMES_VALUE_LITERAL_##op];                                     \
+    break;                                                                                         \
+  case CODE_VALUE_VALUE_##op:                                                                      \
+    record.handler = special[THREAD_NAMES_VALUE_VALUE_##op];                                       \
+    break;
+        QUIP_BINARY_OPS(QUIP_NAMES_HANDLER)
+#undef QUIP_NAMES_HANDLER
+      case CODE_VALUE_LITERAL_EQUAL:
+        record.handler = special[THREAD_NAMES_VALUE_LITERAL_EQUAL];
+        break;
+      default:
+        break;
+      }
+    }
     if (record.op == CODE_NAME && i < code->count &&
         chain[code->steps()[i + 1].op] != special[THREAD_NUMBER_END] &&
         (code->steps()[i + 1].op != CODE_INLINE || code->steps()[i + 1].inlineOp == INLINE_MODULUS))
@@ -852,16 +877,33 @@ callBodyAbove:
 start:
   if (!code->threaded) {
 #define QUIP_LESS_THREAD_LABEL(op) &&inlineLess_##op,
+#define QUIP_NAMES_THREAD_LABEL(op, function) &&namesValueLiteral_##op, &&namesValueValue_##op,
     // In the order of ThreadLabel.
-    static const void *const kSpecial[] = {
-        &&numberEnd,      &&assignAdd,      &&assignSubtract,
-        &&valueChain,     &&names2,         &&nameChain,
-        &&valueOpReading, &&valueOp,        &&callProcedureLast,
-        &&inlineAdd,      &&inlineSubtract, &&inlineEqual,
-        &&inlineNotEqual, &&inlineNot,      &&inlineAnd,
-        &&inlineOr,       &&inlineHasKey,   &&inlineBegin,
-        &&inlineEnd,      &&inlineEval,     QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)};
+    static const void *const kSpecial[] = {&&numberEnd,
+                                           &&assignAdd,
+                                           &&assignSubtract,
+                                           &&valueChain,
+                                           &&names2,
+                                           &&nameChain,
+                                           &&valueOpReading,
+                                           &&valueOp,
+                                           &&callProcedureLast,
+                                           &&inlineAdd,
+                                           &&inlineSubtract,
+                                           &&inlineEqual,
+                                           &&inlineNotEqual,
+                                           &&inlineNot,
+                                           &&inlineAnd,
+                                           &&inlineOr,
+                                           &&inlineHasKey,
+                                           &&inlineBegin,
+                                           &&inlineEnd,
+                                           &&inlineEval,
+                                           QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)
+                                                   QUIP_BINARY_OPS(QUIP_NAMES_THREAD_LABEL) &&
+                                               namesValueLiteralEqual};
 #undef QUIP_LESS_THREAD_LABEL
+#undef QUIP_NAMES_THREAD_LABEL
     static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == THREAD_LABEL_COUNT);
     threadRecords(code, kLabels, kChain, kSpecial);
   }
@@ -1342,6 +1384,22 @@ names1 : {
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
   goto *kLabels[step->first];
 }
+// The same for the kinds most often met (see threadRecords).
+#define QUIP_NAMES_RECORDS(op, function)                                                           \
+  namesValueLiteral_##op : HELD_NAME(0);                                                           \
+  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);                                  \
+  goto valueLiteral_##op;                                                                          \
+  namesValueValue_##op : HELD_NAME(1);                                                             \
+  const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);                                \
+  HELD_NAME(0);                                                                                    \
+  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);                                  \
+  goto valueValue_##op;
+  QUIP_BINARY_OPS(QUIP_NAMES_RECORDS)
+#undef QUIP_NAMES_RECORDS
+namesValueLiteralEqual:
+  HELD_NAME(0);
+  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
+  goto valueLiteralEqual;
 
 bind : {
   // "name: swap def": the value on top is stored under the name, as "def"
