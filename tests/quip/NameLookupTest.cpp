@@ -139,6 +139,19 @@ TEST_P(NameLookup, LocalsComeBackAfterTheNameTableMoves) {
             thrice("0 0 0 1 100 2 200 3 300 5 1"));
 }
 
+TEST_P(NameLookup, LocalsTakenFromTheStackHoldWhatTheyTook) {
+  // A scope's locals taken from the stack at its start, holding values with
+  // references (a string, an array, a dictionary) and one hiding a global
+  // that a compiled procedure keeps (x): each reads back what it took, the
+  // procedure sees the local, and after the end the values live on where
+  // they came from and the global shows again.
+  EXPECT_EQ(atDepth(L"p: { x } def p p p pop pop pop arr: [ 4 5 ] def dict: ( k: 6 ) def "
+                    L"take: { begin x: swap def s: swap def a: swap def d: swap def "
+                    L"x p s stringLength a 0 at d k: lookup end } def",
+                    L"dict arr \"str\" 9 take x arr 1 at dict k: lookup"),
+            thrice("9 9 3 4 6 1 5 6"));
+}
+
 TEST_P(NameLookup, DefinitionsGoToWhateverIsTheTop) {
   // r and s are compiled while the script's own dictionary is the top and
   // holds y; run deeper, they define y in the top there, and the script's
