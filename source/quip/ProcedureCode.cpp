@@ -133,8 +133,8 @@ CodeOp valueLiteralRecord(InlineOp op) {
   }
 }
 
-// The record of two names and an op of two numbers; CODE_TOKEN for any
-// other op.
+// The record of two names and an op of two numbers (or "at", "hasKey",
+// "lookup", "==" or "!="); CODE_TOKEN for any other op.
 CodeOp valueValueRecord(InlineOp op) {
   switch (op) {
 #define QUIP_CODE_OPS(name, function)                                                              \
@@ -148,6 +148,10 @@ CodeOp valueValueRecord(InlineOp op) {
     return CODE_VALUE_VALUE_HAS_KEY;
   case INLINE_LOOKUP:
     return CODE_VALUE_VALUE_LOOKUP;
+  case INLINE_EQUAL:
+    return CODE_VALUE_VALUE_EQUAL;
+  case INLINE_NOT_EQUAL:
+    return CODE_VALUE_VALUE_NOT_EQUAL;
   default:
     return CODE_TOKEN;
   }

@@ -152,6 +152,10 @@ enum CodeOp : uint8_t {
   // steps): a new scope of locals takes the values on top, each under the
   // name of its record (distinct names).
   CODE_LOCALS,
+  // Two names bound to numbers and "==" or "!=" (3 steps; second is the
+  // entry of the other name): the truth meets a conditional after it.
+  CODE_VALUE_VALUE_EQUAL,
+  CODE_VALUE_VALUE_NOT_EQUAL,
   CODE_OP_COUNT
 };
 
@@ -248,6 +252,8 @@ inline int namesOf(CodeOp op) {
   case CODE_VALUE_VALUE_AT:
   case CODE_VALUE_VALUE_HAS_KEY:
   case CODE_VALUE_VALUE_LOOKUP:
+  case CODE_VALUE_VALUE_EQUAL:
+  case CODE_VALUE_VALUE_NOT_EQUAL:
   case CODE_BUMP:
     return 2;
   default:

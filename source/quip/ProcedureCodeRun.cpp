@@ -308,7 +308,10 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&names1,
                                                      &&bind,
                                                      &&valueField,
-                                                     &&scopeLocals};
+                                                     &&scopeLocals,
+                                                     &&valueValueEqual,
+                                                     &&valueValueNotEqual};
+  static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == CODE_OP_COUNT);
 #undef QUIP_CODE_LABELS
   // Where a number computed and not yet on the stack goes on, by the op of
   // the record after it (see NUMBER_ON).
@@ -341,6 +344,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&numberEnd,         &&numberEnd,
       &&numberEnd,         &&numberEnd,
       &&numberEnd,         &&numberEnd,
+      &&numberEnd,         &&numberEnd,
       &&numberEnd};
   static_assert(sizeof(kChain) / sizeof(kChain[0]) == CODE_OP_COUNT);
 #undef QUIP_CHAIN_LABELS
@@ -360,7 +364,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
       &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd};
+      &&underEnd,         &&underEnd, &&underEnd};
   static_assert(sizeof(kUnder) / sizeof(kUnder[0]) == CODE_OP_COUNT);
 #undef QUIP_UNDER_LABELS
   unsigned int remaining = budget;
@@ -1401,6 +1405,21 @@ valueOpReading : {
   }
   QUIP_BINARY_OPS(QUIP_VALUE_VALUE_BINARY)
 #undef QUIP_VALUE_VALUE_BINARY
+
+// "a b ==", "a b !=": two names bound to numbers, the executable truth of
+// equality (any other values run by their own records).
+#define QUIP_VALUE_VALUE_EQUALITY(label, equal)                                                    \
+  label : {                                                                                        \
+    k = 3;                                                                                         \
+    const Token &lhs = *step->slot;                                                                \
+    const Token &rhs = *step->second;                                                              \
+    if (QUIP_UNLIKELY(!lhs.isNumber() || !rhs.isNumber()))                                         \
+      goto first;                                                                                  \
+    TRUTH_ON_TESTING((lhs.number() == rhs.number()) == (equal), 0, true, true);                    \
+  }
+  QUIP_VALUE_VALUE_EQUALITY(valueValueEqual, true)
+  QUIP_VALUE_VALUE_EQUALITY(valueValueNotEqual, false)
+#undef QUIP_VALUE_VALUE_EQUALITY
 
 valueModulus : {
   k = 2;
