@@ -136,6 +136,12 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       L"b: i 3 modulus def c: a i 2 * + 5 modulus def i 2 == { begin } if a: i 1 + def "
       L"i 3 == { end } if p: i 1 - def q: i 5 + def 7 i 1 + def i 5 == { clearstack i 1 + def } if "
       L"d: a 4 / def i: 1 += l } if } def l a b c d p q",
+      // The same into a scope of locals: a new local, one taken again, one
+      // hiding a global, one bound to a builtin; into a dictionary on top.
+      L"g: 5 def d: ( ) def f: { begin x: swap def y: x 2 * def g: x 1 + def y: y 3 + def "
+      L"'dup' load h: swap def h: x 1 - def x y g h end } def i: 0 def "
+      L"l: { i 5 < { i f pop pop pop pop d begin z: i 2 * def end i: 1 += l } if } def l "
+      L"g d z: lookup",
       // Operations chained on one computed number: literals, names, the value
       // below, remainders, comparisons and equality meeting a conditional or
       // not, "def", the body's end; every result stays on the stack.
