@@ -140,7 +140,7 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       // hiding a global, one bound to a builtin; into a dictionary on top.
       L"g: 5 def d: ( ) def f: { begin x: swap def y: x 2 * def g: x 1 + def y: y 3 + def "
       L"'dup' load h: swap def h: x 1 - def x y g h end } def i: 0 def "
-      L"l: { i 5 < { i f pop pop pop pop d begin z: i 2 * def end i: 1 += l } if } def l "
+      L"l: { i 5 < { i f d begin z: i 2 * def end i: 1 += l } if } def l "
       L"g d z: lookup",
       // Operations chained on one computed number: literals, names, the value
       // below, remainders, comparisons and equality meeting a conditional or
