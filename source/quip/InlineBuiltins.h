@@ -638,6 +638,8 @@ inline float add(float l, float r) { return l + r; }
 inline float subtract(float l, float r) { return l - r; }
 inline float multiply(float l, float r) { return l * r; }
 inline float divide(float l, float r) { return l / r; }
+inline bool equal(float l, float r) { return l == r; }
+inline bool notEqual(float l, float r) { return l != r; }
 inline bool less(float l, float r) { return l < r; }
 inline bool greater(float l, float r) { return l > r; }
 inline bool lessOrEqual(float l, float r) { return l <= r; }

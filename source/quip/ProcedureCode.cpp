@@ -133,8 +133,8 @@ CodeOp valueLiteralRecord(InlineOp op) {
   }
 }
 
-// The record of two names and an op of two numbers; CODE_TOKEN for any
-// other op.
+// The record of two names and an op of two numbers (or "at", "hasKey",
+// "lookup", "==" or "!="); CODE_TOKEN for any other op.
 CodeOp valueValueRecord(InlineOp op) {
   switch (op) {
 #define QUIP_CODE_OPS(name, function)                                                              \
@@ -148,6 +148,10 @@ CodeOp valueValueRecord(InlineOp op) {
     return CODE_VALUE_VALUE_HAS_KEY;
   case INLINE_LOOKUP:
     return CODE_VALUE_VALUE_LOOKUP;
+  case INLINE_EQUAL:
+    return CODE_VALUE_VALUE_EQUAL;
+  case INLINE_NOT_EQUAL:
+    return CODE_VALUE_VALUE_NOT_EQUAL;
   default:
     return CODE_TOKEN;
   }
@@ -418,6 +422,23 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
   }
 }
 
+// The record of a comparison of a name and a literal, or of two names, met
+// by a conditional (its form for "ifelse" or for "if"); CODE_TOKEN for any
+// other record.
+CodeOp branchRecord(CodeOp op, bool ifElse) {
+  switch (op) {
+#define QUIP_BRANCH_RECORDS(name, function)                                                        \
+  case CODE_VALUE_LITERAL_##name:                                                                  \
+    return ifElse ? CODE_VALUE_LITERAL_##name##_IFELSE : CODE_VALUE_LITERAL_##name##_IF;           \
+  case CODE_VALUE_VALUE_##name:                                                                    \
+    return ifElse ? CODE_VALUE_VALUE_##name##_IFELSE : CODE_VALUE_VALUE_##name##_IF;
+    QUIP_COMPARISONS(QUIP_BRANCH_RECORDS)
+#undef QUIP_BRANCH_RECORDS
+  default:
+    return CODE_TOKEN;
+  }
+}
+
 // A procedure's locals are taken as it starts: "begin" and the "name: swap
 // def" records after it, as long as their names differ (a name taken twice
 // goes over the first, which the records alone do), run as one record.
@@ -465,6 +486,26 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   for (uint32_t p = 0; p < n; ++p)
     if (steps[p].op == CODE_INLINE && steps[p].inlineOp == INLINE_BEGIN)
       takeLocals(steps, p, n);
+  // The "def" records between a "begin" and its "end".
+  for (uint32_t p = 0, scopes = 0; p < n; ++p) {
+    if (steps[p].op == CODE_LOCALS ||
+        (steps[p].op == CODE_INLINE && steps[p].inlineOp == INLINE_BEGIN))
+      ++scopes;
+    else if (steps[p].op == CODE_INLINE && steps[p].inlineOp == INLINE_END && scopes != 0)
+      --scopes;
+    else if (steps[p].op == CODE_INLINE_DEF && scopes != 0)
+      steps[p].op = CODE_INLINE_DEF_LOCAL;
+  }
+  // A comparison's record that a conditional follows knows it.
+  for (uint32_t p = 0; p + 3 < n; ++p) {
+    CodeStep &step = steps[p];
+    CodeOp conditional = steps[p + 3].op;
+    if (step.steps != 3 || (conditional != CODE_IF && conditional != CODE_IFELSE))
+      continue;
+    CodeOp &kind = step.op == CODE_NAMES ? step.first : step.op;
+    if (CodeOp fused = branchRecord(kind, conditional == CODE_IFELSE); fused != CODE_TOKEN)
+      kind = fused;
+  }
   // No callee's form is remembered yet.
   for (uint32_t p = 0; p < n; ++p) {
     if (steps[p].op == CODE_CALL_PROCEDURE)

@@ -33,6 +33,17 @@ class Interpreter;
   X(LESS_OR_EQUAL, lessOrEqual)                                                                    \
   X(GREATER_OR_EQUAL, greaterOrEqual)
 
+// The comparisons of two numbers (name in InlineOp, function in
+// quip::inlined) whose records of a name and a literal, or of two names,
+// have forms of their own for a conditional right after them.
+#define QUIP_COMPARISONS(X)                                                                        \
+  X(EQUAL, equal)                                                                                  \
+  X(NOT_EQUAL, notEqual)                                                                           \
+  X(LESS, less)                                                                                    \
+  X(GREATER, greater)                                                                              \
+  X(LESS_OR_EQUAL, lessOrEqual)                                                                    \
+  X(GREATER_OR_EQUAL, greaterOrEqual)
+
 // The other builtins run inline (run by the general inline record, each with
 // code of its own); those giving a truth ("==", "!=", "not", "and", "or")
 // have code of their own that meets a conditional after them.
@@ -152,7 +163,24 @@ enum CodeOp : uint8_t {
   // steps): a new scope of locals takes the values on top, each under the
   // name of its record (distinct names).
   CODE_LOCALS,
-  CODE_OP_COUNT
+  // Two names bound to numbers and "==" or "!=" (3 steps; second is the
+  // entry of the other name): the truth meets a conditional after it.
+  CODE_VALUE_VALUE_EQUAL,
+  CODE_VALUE_VALUE_NOT_EQUAL,
+  // A "def" after a procedure's "begin" (and before its "end"), which most
+  // often makes a new local: a number computed just before it is taken as
+  // one first (CODE_INLINE_DEF otherwise).
+  CODE_INLINE_DEF_LOCAL,
+// The records of a comparison of a name and a literal, or of two names (3
+// steps), whose next record is an "if" or an "ifelse": the same records,
+// which know the conditional they meet (its body chosen as the truth is
+// computed, with no test of what follows).
+#define QUIP_BRANCH_CODE_OPS(op, function)                                                         \
+  CODE_VALUE_LITERAL_##op##_IF, CODE_VALUE_LITERAL_##op##_IFELSE, CODE_VALUE_VALUE_##op##_IF,      \
+      CODE_VALUE_VALUE_##op##_IFELSE,
+  QUIP_COMPARISONS(QUIP_BRANCH_CODE_OPS)
+#undef QUIP_BRANCH_CODE_OPS
+      CODE_OP_COUNT
 };
 
 // A name kept in a record (a Symbol, which has no trivial constructor for
@@ -258,6 +286,13 @@ inline int namesOf(CodeOp op) {
   case CODE_VALUE_VALUE_AT:
   case CODE_VALUE_VALUE_HAS_KEY:
   case CODE_VALUE_VALUE_LOOKUP:
+  case CODE_VALUE_VALUE_EQUAL:
+  case CODE_VALUE_VALUE_NOT_EQUAL:
+#define QUIP_BRANCH_CODE_OPS(op, function)                                                         \
+  case CODE_VALUE_VALUE_##op##_IF:                                                                 \
+  case CODE_VALUE_VALUE_##op##_IFELSE:
+    QUIP_COMPARISONS(QUIP_BRANCH_CODE_OPS)
+#undef QUIP_BRANCH_CODE_OPS
   case CODE_BUMP:
     return 2;
   default:

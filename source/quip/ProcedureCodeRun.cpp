@@ -63,6 +63,20 @@ namespace {
   return entry;
 }
 
+// "def" of a number not yet on the stack (the name below it on top) into a
+// scope of locals, as "def" takes it there: the number, written where it
+// would go on the stack, is the value taken, and the name goes. False, the
+// slot written and nothing else done, for any other case.
+[[gnu::always_inline]] inline bool takeLocalNumber(Interpreter *interpreter,
+                                                   inlined::Operands &stack, float number) {
+  Token &value = freshSlot(stack);
+  value.setPlainNumber(number);
+  if (!interpreter->defineLocal(stack.fromTop(0).symbol(), value))
+    return false;
+  stack.setCount(stack.n - 1);
+  return true;
+}
+
 // A number stored over a value that is no builtin: the old value goes after
 // the store, as the builtins let it go.
 [[gnu::always_inline]] inline void storeNumber(Token &stored, float number) {
@@ -397,7 +411,15 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&names1,
                                                      &&bind,
                                                      &&valueField,
-                                                     &&scopeLocals};
+                                                     &&scopeLocals,
+                                                     &&valueValueEqual,
+                                                     &&valueValueNotEqual,
+                                                     &&inlineDef,
+#define QUIP_BRANCH_LABELS(op, function)                                                           \
+  &&valueLiteralIf_##op, &&valueLiteralIfElse_##op, &&valueValueIf_##op, &&valueValueIfElse_##op,
+                                                     QUIP_COMPARISONS(QUIP_BRANCH_LABELS)};
+#undef QUIP_BRANCH_LABELS
+  static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == CODE_OP_COUNT);
 #undef QUIP_CODE_LABELS
   // Where a number computed and not yet on the stack goes on, by the op of
   // the record after it (see NUMBER_ON).
@@ -409,28 +431,53 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   &&chainInline_##op, &&chainLiteral_##op,                                                         \
       QUIP_CHAIN_UNDER_LABEL(op, function, chainUnderValueLiteral_), &&chainValue_##op,            \
       QUIP_CHAIN_UNDER_LABEL(op, function, chainUnderValueValue_),
-  static const void *const kChain[] = {
-      &&numberEnd,         &&numberEnd,
-      &&numberEnd,         &&numberEnd,
-      &&chainInlineOther,  &&numberEnd,
-      &&numberEnd,         &&numberEnd,
-      &&numberEnd,         &&numberEnd,
-      &&numberEnd,         &&numberEnd,
-      &&numberEnd,         &&numberEnd,
-      &&numberEnd,         QUIP_BINARY_OPS(QUIP_CHAIN_LABELS) && numberEnd,
-      &&numberEnd,         &&numberEnd,
-      &&chainDef,          &&numberEnd,
-      &&numberEnd,         &&chainModulus,
-      &&numberEnd,         &&chainEqual,
-      &&chainNotEqual,     &&chainUnderValueLiteralModulus,
-      &&numberEnd,         &&numberEnd,
-      &&chainValueModulus, &&numberEnd,
-      &&numberEnd,         &&chainSwapPutIndex,
-      &&numberEnd,         &&numberEnd,
-      &&numberEnd,         &&numberEnd,
-      &&numberEnd,         &&numberEnd,
-      &&numberEnd,         &&numberEnd,
-      &&numberEnd};
+  static const void *const kChain[] = {&&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&chainInlineOther,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       QUIP_BINARY_OPS(QUIP_CHAIN_LABELS) && numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&chainDef,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&chainModulus,
+                                       &&numberEnd,
+                                       &&chainEqual,
+                                       &&chainNotEqual,
+                                       &&chainUnderValueLiteralModulus,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&chainValueModulus,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&chainSwapPutIndex,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&numberEnd,
+                                       &&chainDefLocal,
+#define QUIP_BRANCH_CHAIN(op, function) &&numberEnd, &&numberEnd, &&numberEnd, &&numberEnd,
+                                       QUIP_COMPARISONS(QUIP_BRANCH_CHAIN)};
+#undef QUIP_BRANCH_CHAIN
   static_assert(sizeof(kChain) / sizeof(kChain[0]) == CODE_OP_COUNT);
 #undef QUIP_CHAIN_LABELS
 #undef QUIP_CHAIN_UNDER_LABEL
@@ -438,18 +485,53 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   // UNDER_ON): an op of two numbers takes them.
 #define QUIP_UNDER_LABELS(op, function)                                                            \
   &&underInline_##op, &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-  static const void *const kUnder[] = {
-      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underInlineOther, &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd,         &&underEnd, &&underEnd, QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
-      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd,         &&underEnd, &&underEnd, &&underEnd,
-      &&underEnd};
+  static const void *const kUnder[] = {&&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underInlineOther,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+                                       &&underEnd,
+#define QUIP_BRANCH_UNDER(op, function) &&underEnd, &&underEnd, &&underEnd, &&underEnd,
+                                       QUIP_COMPARISONS(QUIP_BRANCH_UNDER)};
+#undef QUIP_BRANCH_UNDER
   static_assert(sizeof(kUnder) / sizeof(kUnder[0]) == CODE_OP_COUNT);
 #undef QUIP_UNDER_LABELS
   unsigned int remaining = budget;
@@ -1532,6 +1614,62 @@ valueOpReading : {
   QUIP_BINARY_OPS(QUIP_VALUE_VALUE_BINARY)
 #undef QUIP_VALUE_VALUE_BINARY
 
+// "a b ==", "a b !=": two names bound to numbers, the executable truth of
+// equality (any other values run by their own records).
+#define QUIP_VALUE_VALUE_EQUALITY(label, equal)                                                    \
+  label : {                                                                                        \
+    k = 3;                                                                                         \
+    const Token &lhs = *step->slot;                                                                \
+    const Token &rhs = *step->second;                                                              \
+    if (QUIP_UNLIKELY(!lhs.isNumber() || !rhs.isNumber()))                                         \
+      goto first;                                                                                  \
+    TRUTH_ON_TESTING((lhs.number() == rhs.number()) == (equal), 0, true, true);                    \
+  }
+  QUIP_VALUE_VALUE_EQUALITY(valueValueEqual, true)
+  QUIP_VALUE_VALUE_EQUALITY(valueValueNotEqual, false)
+#undef QUIP_VALUE_VALUE_EQUALITY
+
+// A comparison of a name and a literal, or of two names, and the "if" or
+// "ifelse" after it (steps more): the body is chosen and entered as the
+// records' own conditional would enter it (see callBody), the count of steps
+// known here. Values that are not numbers run the name alone.
+#define BRANCH_ON_CONDITIONAL(truth, steps)                                                        \
+  do {                                                                                             \
+    const CodeStep &after = step[3];                                                               \
+    bool holds = (truth);                                                                          \
+    next = holds ? after.thenBody : after.elseBody;                                                \
+    branchCode = BRANCH_CODE(after, holds);                                                        \
+    k = 3 + (steps);                                                                               \
+    remaining = base - AFTER();                                                                    \
+    if ((steps) == 2 && !next)                                                                     \
+      goto branch;                                                                                 \
+    REMEMBERED_CODE(branchCode);                                                                   \
+    if (LAST())                                                                                    \
+      goto callBranchLast;                                                                         \
+    goto callBodyAbove;                                                                            \
+  } while (0)
+#define QUIP_COMPARISON_BRANCH(op, function, conditional, steps)                                   \
+  valueLiteral##conditional##_##op : {                                                             \
+    const Token &bound = *step->slot;                                                              \
+    if (QUIP_UNLIKELY(!bound.isNumber()))                                                          \
+      goto first;                                                                                  \
+    BRANCH_ON_CONDITIONAL(inlined::function(bound.number(), step->number), steps);                 \
+  }                                                                                                \
+  valueValue##conditional##_##op : {                                                               \
+    const Token &lhs = *step->slot;                                                                \
+    const Token &rhs = *step->second;                                                              \
+    if (QUIP_UNLIKELY(!lhs.isNumber() || !rhs.isNumber()))                                         \
+      goto first;                                                                                  \
+    BRANCH_ON_CONDITIONAL(inlined::function(lhs.number(), rhs.number()), steps);                   \
+  }
+#define QUIP_COMPARISON_BRANCHES(op, function)                                                     \
+  QUIP_COMPARISON_BRANCH(op, function, If, 2)                                                      \
+  QUIP_COMPARISON_BRANCH(op, function, IfElse, 3)
+  QUIP_COMPARISONS(QUIP_COMPARISON_BRANCHES)
+#undef QUIP_COMPARISON_BRANCHES
+#undef QUIP_COMPARISON_BRANCH
+#undef BRANCH_ON_CONDITIONAL
+
 valueModulus : {
   k = 2;
   // A number on top, a name bound to the divisor.
@@ -1913,19 +2051,32 @@ chainEqual:
 chainNotEqual:
   k = 2;
   TRUTH_ON(number != step->number, 0, true);
-chainDef : {
+chainDef:
   // The name is on top; when the top dictionary holds it the number is
   // stored there.
   k = 1;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isSymbol()))
     goto numberEnd;
+chainDefStored : {
   Token *stored = storedEntry(this, *step, stack.fromTop(0).symbol(), true);
-  if (QUIP_UNLIKELY(!stored || stored->isBuiltin()))
+  if (QUIP_UNLIKELY(!stored || stored->isBuiltin())) {
+    // Or a new local (the value's slot is written either way).
+    if (!stored && !atBase() && takeLocalNumber(this, stack, number))
+      NEXT_UNLESS_RESTAMPED();
     goto numberEnd;
+  }
   storeNumber(*stored, number);
   stack.setCount(stack.n - 1);
   NEXT();
 }
+chainDefLocal:
+  // The same for a "def" that most often makes a new local: tried first.
+  k = 1;
+  if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isSymbol()))
+    goto numberEnd;
+  if (!atBase() && __builtin_expect(takeLocalNumber(this, stack, number), 1))
+    NEXT_UNLESS_RESTAMPED();
+  goto chainDefStored;
 // The records that compute a second number while one waits (UNDER_ON); a
 // record whose own case does not hold finds the first on the stack. Two
 // slots must be free for underEnd. (Those of comparisons are never reached:

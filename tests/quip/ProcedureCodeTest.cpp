@@ -136,6 +136,12 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       L"b: i 3 modulus def c: a i 2 * + 5 modulus def i 2 == { begin } if a: i 1 + def "
       L"i 3 == { end } if p: i 1 - def q: i 5 + def 7 i 1 + def i 5 == { clearstack i 1 + def } if "
       L"d: a 4 / def i: 1 += l } if } def l a b c d p q",
+      // The same into a scope of locals: a new local, one taken again, one
+      // hiding a global, one bound to a builtin; into a dictionary on top.
+      L"g: 5 def d: ( ) def f: { begin x: swap def y: x 2 * def g: x 1 + def y: y 3 + def "
+      L"'dup' load h: swap def h: x 1 - def x y g h end } def i: 0 def "
+      L"l: { i 5 < { i f d begin z: i 2 * def end i: 1 += l } if } def l "
+      L"g d z: lookup",
       // Operations chained on one computed number: literals, names, the value
       // below, remainders, comparisons and equality meeting a conditional or
       // not, "def", the body's end; every result stays on the stack.
@@ -247,9 +253,9 @@ TEST_F(ScriptTest, SwapsMeetingTheOpAfterThemMatchSingleSteps) {
 }
 
 // Truths of equality that never reach the stack: a name or two numbers not
-// yet on the stack against a literal or each other, meeting "and", "or" and
-// conditionals, with every kind of value on the other side of "and" and
-// "or", and none at all.
+// yet on the stack against a literal or each other, or two names, meeting
+// "and", "or" and conditionals, with every kind of value on the other side
+// of "and" and "or", and none at all.
 TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"d: 0 def i: 0 def l: { i 6 < { d: i 3 modulus def d 0 == { 'z' } { 'n' } ifelse "
@@ -261,6 +267,14 @@ TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
       L"i: 0 def l: { i 3 < { i 1 == or i 2 != and i: 1 += l } if } def l",
       L"k: 0 def l: { k 5 < { k 2 3 - == k 1 + 4 - 0 != or k: 1 += l } if } def l",
       L"j: 0 def l: { j 4 < { j 0 == j: 1 += l } if } def l j 3 == j 4 == or",
+      // Two names: numbers (NaN, zeros of both signs), strings, symbols, a
+      // procedure and mixed types; globals and locals, at a body's end.
+      L"a: 1 def n: 0 0 / def z: -0 def s: \"s\" def t: \"s\" def q: 'q' def p: { 1 } def "
+      L"i: 0 def l: { i 4 < { i a == { 'one' } { 'other' } ifelse i a != { 'd' } if "
+      L"n n == { 'x' } if n n != pop z i == pop s t == pop q q != pop i s == pop p p == pop "
+      L"i a == i z != or pop a i != a i == and { 'y' } if i: 1 += l } if } def l "
+      L"e: { begin y: swap def x: swap def x y == { 'eq' } if x y != end } def "
+      L"1 1 e 1 2 e z 0 e n n e \"s\" s e q 'q' e x: 3 def y: 3 def p: { x y == } def p p p",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
