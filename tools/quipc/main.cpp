@@ -173,8 +173,11 @@ int run(const String &path, const RunBounds &bounds) {
       // the bound at the script count it was worked out for.
       uint64_t fullBelow = 0;
       uint32_t scriptsSeen = 0;
+      // A stretch ends inside some body, whose frames not made yet (up to the
+      // whole depth of a recursion) are then made: long stretches make that
+      // rare.
       for (;;) {
-        unsigned int frames = 4096;
+        unsigned int frames = 65536;
         const uint64_t run = manager.stepsRun();
         if (bounds.steps && (run >= fullBelow || manager.size() != scriptsSeen)) {
           if (run >= bounds.steps) {
