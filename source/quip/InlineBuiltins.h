@@ -673,6 +673,8 @@ inline bool greaterOrEqual(float l, float r) { return l >= r; }
     return unary(stack, [](float v) { return -v; });
   case INLINE_ABS:
     return unary(stack, [](float v) { return v < 0 ? -v : v; });
+  case INLINE_FLOOR:
+    return unary(stack, [](float v) { return std::floor(v); });
   case INLINE_TIMES_EQUALS:
     return compoundAssign(interpreter, stack, multiply);
   case INLINE_DIVIDE_EQUALS:

@@ -53,6 +53,7 @@ class Interpreter;
   X(MAX)                                                                                           \
   X(NEG)                                                                                           \
   X(ABS)                                                                                           \
+  X(FLOOR)                                                                                         \
   X(TIMES_EQUALS)                                                                                  \
   X(DIVIDE_EQUALS)                                                                                 \
   X(INDEX)                                                                                         \

@@ -90,6 +90,7 @@ enum InlineOp : uint8_t {
   INLINE_BEGIN,
   INLINE_END,
   INLINE_EVAL,
+  INLINE_FLOOR,
   INLINE_COUNT
 };
 InlineOp inlineOpOf(Builtin function);

@@ -200,6 +200,7 @@ void registerInlineBuiltins() {
   setInlineBuiltin(INLINE_MAX, builtin_max);
   setInlineBuiltin(INLINE_NEG, builtin_neg);
   setInlineBuiltin(INLINE_ABS, builtin_abs);
+  setInlineBuiltin(INLINE_FLOOR, builtin_floor);
   setInlineBuiltin(INLINE_TIMES_EQUALS, builtin_timesEquals);
   setInlineBuiltin(INLINE_DIVIDE_EQUALS, builtin_divideEquals);
   setInlineBuiltin(INLINE_INDEX, builtin_index);
