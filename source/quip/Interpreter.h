@@ -690,19 +690,12 @@ private:
   // (if any, above the base) a free node, and no record keeps it. False,
   // nothing done, for any other case.
   [[gnu::always_inline]] bool defineNewQuickly(NameEntry *entry, Symbol name, Token &value);
-  // A new local of the top scope, a scope of "begin" just pushed, whose
-  // names differ: the value is taken (the slot keeps the local's old one).
-  [[gnu::always_inline]] void takeLocal(Symbol name, Token &value) {
-    NameEntry *entry = nameAt(name);
-    if (!defineNewQuickly(entry, name, value))
-      defineNewSlowly(entry, name, value);
-  }
   // Its cases out of the common one.
   [[gnu::noinline]] bool defineNewSlowly(NameEntry *entry, Symbol name, Token &value);
   // The "name: swap def" records after a "begin" in the compiled loop (the
   // first at binds, each three records on), once the scope is pushed: the
   // values on top of the operands (which hold that many) become its locals,
-  // the first from the top, as takeLocal() would make them one by one.
+  // the first from the top, as defineNew() would make them one by one.
   // takeQuickly() takes them while they are in its common case (the name's
   // entry where the record last found it, no record keeping the binding it
   // hides, room in the cursor's block) and says how many it took; it calls

@@ -341,8 +341,8 @@ bool Interpreter::defineInTop(Symbol name, Token &&value) {
 }
 
 bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
-  // Every call of a procedure with locals comes here for each of them (or
-  // to takeLocal), so its common case has nothing to call.
+  // A scope's first locals out of takeQuickly's common case come here;
+  // the common one among them still has nothing to call.
   return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
 }
 

@@ -338,8 +338,7 @@ void Interpreter::takeRest(const CodeStep *binds, uint32_t taken, uint32_t count
       m_placesTaken = true;
     }
     Token &value = operands->elements[operands->count - 1];
-    if (!defineNewQuickly(entry, name, value))
-      defineNewSlowly(entry, name, value);
+    defineNew(entry, name, value);
     --operands->count;
   }
 }
