@@ -30,7 +30,7 @@ uint64_t reportedErrors() { return g_reportedErrors; }
 Interpreter::Interpreter(Symbol name, ScriptShared *manager)
     : m_name(name), m_manager(manager), m_operands(0), m_wait(this), m_retired(Array::NoBody()) {
   m_operands.reserve(128);
-  m_dictionaries.reserve(8);
+  m_scopes.reserve(8);
   m_procedures.reserve(32);
   m_pendingFrames.reserve(32);
   // A script that spawns without end makes interpreters without end: each
@@ -52,8 +52,8 @@ Interpreter::~Interpreter() {
     held.add(m_retired);
   m_wait.addHeld(held);
   held.emptyUnheld();
-  for (uint32_t i = 0; i < m_dictionaries.size(); ++i)
-    delete m_dictionaries[i];
+  for (uint32_t i = 0; i < m_scopes.size(); ++i)
+    delete m_scopes[i].dictionary;
   for (uint32_t i = 0; i < m_localBlocks.size(); ++i)
     delete[] m_localBlocks[i];
   delete[] m_names;
@@ -78,19 +78,19 @@ Token *Interpreter::peek(uint32_t depth) {
 }
 
 Dictionary *Interpreter::dictionaryAt(uint32_t depth) {
-  if (depth >= m_dictionaries.size()) {
+  if (depth >= m_scopes.size()) {
     reportError(L"dictionary stack index out of bounds");
     return nullptr;
   }
-  return madeDictionary(m_dictionaries.size() - 1 - depth);
+  return madeDictionary(m_scopes.size() - 1 - depth);
 }
 
 Dictionary *Interpreter::topDictionary() {
-  if (m_dictionaries.isEmpty()) {
+  if (m_scopes.isEmpty()) {
     reportError(L"dictionary stack underflow");
     return nullptr;
   }
-  return madeDictionary(m_dictionaries.size() - 1);
+  return madeDictionary(m_scopes.size() - 1);
 }
 
 void Interpreter::undefinedLookup(Symbol name) {
@@ -229,23 +229,23 @@ void Interpreter::finish() {
   // (the manager's two dictionaries are its own).
   HeldValues held;
   // A local scope that no script asked for as a dictionary has none.
-  for (uint32_t i = 0; i < m_dictionaries.size(); ++i)
-    if (m_dictionaries[i] && (!m_manager || (!m_dictionaries[i]->sameBody(m_manager->builtins()) &&
-                                             !m_dictionaries[i]->sameBody(m_manager->globals()))))
-      held.add(*m_dictionaries[i]);
+  for (uint32_t i = 0; i < m_scopes.size(); ++i)
+    if (m_scopes[i].dictionary &&
+        (!m_manager || (!m_scopes[i].dictionary->sameBody(m_manager->builtins()) &&
+                        !m_scopes[i].dictionary->sameBody(m_manager->globals()))))
+      held.add(*m_scopes[i].dictionary);
   // A scope of locals holds its values itself.
   for (uint32_t i = 0; i < m_localCount; ++i)
     held.add(localAt(i).value);
   for (uint32_t i = 0; i < m_procedures.size(); ++i)
     held.add(m_procedures[i].procedure);
   held.emptyUnheld();
-  while (!m_dictionaries.isEmpty()) {
-    if (Dictionary *dictionary = m_dictionaries.pop()) {
+  while (!m_scopes.isEmpty()) {
+    if (Dictionary *dictionary = m_scopes.pop().dictionary) {
       dictionary->leaveScope();
       delete dictionary;
     }
   }
-  m_firstLocal.clear();
   dropLocals(0);
   // Nothing is bound any more, and nothing kept may be used.
   m_base = 0;

@@ -126,8 +126,7 @@ public:
     // must be above the base, so the base is settled first.
     if (m_epoch != g_bindingEpoch)
       syncBindings();
-    m_dictionaries.push(nullptr);
-    m_firstLocal.push(m_localCount);
+    m_scopes.push(Scope{nullptr, m_localCount});
   }
   // Handles on the stack may be stored through, never moved to another body.
   // (A dictionary "begin" pushed is made when first asked for here.)
@@ -145,7 +144,7 @@ public:
   // such a scope; one of its locals out of the common case and those below
   // it go by the whole removal.
   [[gnu::always_inline]] bool endLocalsQuickly();
-  uint32_t dictionaryDepth() const { return m_dictionaries.size(); }
+  uint32_t dictionaryDepth() const { return m_scopes.size(); }
   // "def": stores under the name in the first dictionary from the top that
   // takes it (one holding the name, or one not frozen). False when a full
   // dictionary refused a new key.
@@ -157,8 +156,8 @@ public:
   // a new local (and may renew the stamp, see keptBinding). False, nothing
   // done, for any other case (the whole "def" decides).
   [[gnu::always_inline]] bool defineLocal(Symbol name, Token &value) {
-    uint32_t top = m_dictionaries.size() - 1;
-    if (top == UINT32_MAX || m_dictionaries[top] || m_epoch != g_bindingEpoch)
+    uint32_t top = m_scopes.size() - 1;
+    if (top == UINT32_MAX || m_scopes[top].dictionary || m_epoch != g_bindingEpoch)
       return false;
     NameEntry *entry = nameAt(name);
     if (!entry || !entry->slot || entry->level != top)
@@ -182,7 +181,7 @@ public:
   [[gnu::always_inline]] Token *lookupInTop(Symbol name) {
     if (m_epoch != g_bindingEpoch)
       syncBindings();
-    uint32_t top = m_dictionaries.size() - 1;
+    uint32_t top = m_scopes.size() - 1;
     NameEntry *entry;
     if (top >= m_base && top != UINT32_MAX) {
       // A dictionary the script pushed: the table holds all its bindings,
@@ -208,7 +207,7 @@ public:
   Token *bindingFor(Symbol name, bool inTop, bool &keep);
   // Whether the stack holds just the dictionaries the script started with:
   // a binding kept in the top dictionary is still the top's.
-  bool atBase() const { return m_dictionaries.size() == m_base; }
+  bool atBase() const { return m_scopes.size() == m_base; }
   // Executes a name as a procedure's executable symbol is executed.
   void executeName(Symbol name);
 
@@ -463,11 +462,19 @@ private:
   // What the interpreter reads of its manager; null for one run alone.
   ScriptShared *m_manager;
   Array m_operands;
-  // Bottom first; null for a dictionary pushed by "begin" that is not made
-  // yet: its keys and values are locals (below) until something asks for
-  // the dictionary itself, so that a procedure's local names cost no
-  // dictionary body, bucket or entry.
-  container::Vector<Dictionary *> m_dictionaries;
+  // The dictionary stack, bottom first. A dictionary is null for one pushed
+  // by "begin" that is not made yet: its keys and values are locals (below)
+  // until something asks for the dictionary itself, so that a procedure's
+  // local names cost no dictionary body, bucket or entry. firstLocal is
+  // m_localCount when the scope was pushed: its locals run from there to the
+  // next scope's (the count, for the top). Only the top scope takes new
+  // ones; one below is made a dictionary first. The two go together, so a
+  // scope is pushed and popped as one record.
+  struct Scope {
+    Dictionary *dictionary;
+    uint32_t firstLocal;
+  };
+  container::Vector<Scope> m_scopes;
   // A binding hidden by another of the same name: where it resolves, the
   // stack index of its dictionary, and the next one hidden (a link: see
   // hiddenAt).
@@ -510,13 +517,9 @@ private:
   uint32_t m_localFloor = 0;
   uint32_t m_localRoom = 0;
   void placeLocalCursor();
-  // For each stack index, m_localCount when it was pushed: the locals of a
-  // scope run from its own to the next index's (the count, for the top).
-  // Only the top scope takes new ones; one below is made a dictionary first.
-  container::Vector<uint32_t> m_firstLocal;
   Local &localAt(uint32_t i) { return m_localBlocks[i / kLocalsPerBlock][i % kLocalsPerBlock]; }
   uint32_t localsEnd(uint32_t level) const {
-    return level + 1 < m_firstLocal.size() ? m_firstLocal[level + 1] : m_localCount;
+    return level + 1 < m_scopes.size() ? m_scopes[level + 1].firstLocal : m_localCount;
   }
   // A new local of the top scope.
   Token *addLocal(Symbol name, Token &&value);
@@ -742,7 +745,7 @@ private:
 };
 
 inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &value) {
-  uint32_t level = m_dictionaries.size() - 1;
+  uint32_t level = m_scopes.size() - 1;
   uint32_t index = m_localCount;
   // (The binding the entry holds is below the top scope, which is taken
   // only by names it lacks. A binding kept by a record goes by the general
@@ -772,15 +775,15 @@ inline bool Interpreter::endLocalsQuickly() {
 #ifndef NDEBUG
   CORVANE_ASSERT(m_epoch == g_bindingEpoch);
 #endif
-  uint32_t level = m_dictionaries.size() - 1;
-  if (__builtin_expect(m_dictionaries[level] != nullptr, 0))
+  uint32_t level = m_scopes.size() - 1;
+  const Scope &scope = m_scopes[level];
+  if (__builtin_expect(scope.dictionary != nullptr, 0))
     return false;
-  uint32_t first = m_firstLocal.last();
+  uint32_t first = scope.firstLocal;
   // The scope's locals, all in the block of the cursor.
   if (__builtin_expect(first < m_localFloor, 0))
     return false;
-  m_dictionaries.pop();
-  m_firstLocal.pop();
+  m_scopes.setSize(level);
   Local *local = m_localNext;
   Local *end = local - (m_localCount - first);
   while (local != end) {

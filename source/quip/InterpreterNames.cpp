@@ -129,7 +129,7 @@ Interpreter::NameEntry *Interpreter::boundSlowly(Symbol name) {
     return entry;
   // Bound nowhere above the base: the base dictionaries, from the top down.
   for (uint32_t level = m_base; level-- > 0;) {
-    if (Token *value = m_dictionaries[level]->lookup(name)) {
+    if (Token *value = m_scopes[level].dictionary->lookup(name)) {
       NameEntry &found = nameEntry(name);
       found.slot = value;
       found.level = level;
@@ -142,7 +142,7 @@ Interpreter::NameEntry *Interpreter::boundSlowly(Symbol name) {
 
 void Interpreter::syncBindings() {
   if (m_base == kNoBase)
-    m_base = m_dictionaries.size();
+    m_base = m_scopes.size();
   rebuildNames();
   m_epoch = g_bindingEpoch;
   renewStamp();
@@ -153,14 +153,14 @@ void Interpreter::rebuildNames() {
   m_nameCount = 0;
   m_hidden.clear();
   m_freeHidden = kNoBinding;
-  if (m_base > m_dictionaries.size())
-    m_base = m_dictionaries.size();
-  for (uint32_t level = m_base; level < m_dictionaries.size(); ++level) {
-    if (Dictionary *dictionary = m_dictionaries[level]) {
+  if (m_base > m_scopes.size())
+    m_base = m_scopes.size();
+  for (uint32_t level = m_base; level < m_scopes.size(); ++level) {
+    if (Dictionary *dictionary = m_scopes[level].dictionary) {
       dictionary->forEach([&](Symbol key, Token &value) { bindName(key, &value, level); });
       continue;
     }
-    for (uint32_t i = m_firstLocal[level]; i < localsEnd(level); ++i)
+    for (uint32_t i = m_scopes[level].firstLocal; i < localsEnd(level); ++i)
       bindLocal(i, nameEntry(localAt(i).name), level);
   }
 }
@@ -253,7 +253,7 @@ Token *Interpreter::keptBinding(Symbol name) {
 Token *Interpreter::keptBindingInTop(Symbol name) {
   NameEntry *entry = bound(name);
   // Kept in the top only while the top is a base dictionary (atBase()).
-  if (!entry || entry->level + 1 != m_dictionaries.size() || !mayKeep(*entry))
+  if (!entry || entry->level + 1 != m_scopes.size() || !mayKeep(*entry))
     return nullptr;
   entry->kept = m_stamp;
   return entry->slot;
@@ -261,11 +261,11 @@ Token *Interpreter::keptBindingInTop(Symbol name) {
 
 Token *Interpreter::bindingFor(Symbol name, bool inTop, bool &keep) {
   keep = false;
-  if (inTop && m_dictionaries.size() > m_base)
+  if (inTop && m_scopes.size() > m_base)
     // Not a base dictionary: never kept.
     return lookupInTop(name);
   NameEntry *entry = bound(name);
-  if (!entry || (inTop && entry->level + 1 != m_dictionaries.size()))
+  if (!entry || (inTop && entry->level + 1 != m_scopes.size()))
     return nullptr;
   if (mayKeep(*entry)) {
     entry->kept = m_stamp;
@@ -275,8 +275,8 @@ Token *Interpreter::bindingFor(Symbol name, bool inTop, bool &keep) {
 }
 
 bool Interpreter::defineAt(uint32_t level, Symbol name, Token &&value, bool &stored) {
-  Dictionary *dictionary = m_dictionaries[level];
-  if (!dictionary && level + 1 == m_dictionaries.size()) {
+  Dictionary *dictionary = m_scopes[level].dictionary;
+  if (!dictionary && level + 1 == m_scopes.size()) {
     // The top scope of locals: the name's binding there is the one seen,
     // if it has one (a scope above the base is in the table whole).
     NameEntry *entry = findName(name);
@@ -289,7 +289,7 @@ bool Interpreter::defineAt(uint32_t level, Symbol name, Token &&value, bool &sto
       stored = true;
       return true;
     }
-    stored = m_localCount - m_firstLocal[level] < kMaxDictionaryKeys;
+    stored = m_localCount - m_scopes[level].firstLocal < kMaxDictionaryKeys;
     if (stored) {
       addLocal(name, std::move(value));
       bindLocal(m_localCount - 1, nameEntry(name), level);
@@ -321,7 +321,7 @@ bool Interpreter::defineAt(uint32_t level, Symbol name, Token &&value, bool &sto
 bool Interpreter::define(Symbol name, Token &&value) {
   if (m_epoch != g_bindingEpoch)
     syncBindings();
-  for (uint32_t level = m_dictionaries.size(); level-- > 0;) {
+  for (uint32_t level = m_scopes.size(); level-- > 0;) {
     bool stored;
     if (!defineAt(level, name, std::move(value), stored))
       return false;
@@ -332,12 +332,12 @@ bool Interpreter::define(Symbol name, Token &&value) {
 }
 
 bool Interpreter::defineInTop(Symbol name, Token &&value) {
-  if (m_dictionaries.isEmpty())
+  if (m_scopes.isEmpty())
     return true;
   if (m_epoch != g_bindingEpoch)
     syncBindings();
   bool stored;
-  return defineAt(m_dictionaries.size() - 1, name, std::move(value), stored);
+  return defineAt(m_scopes.size() - 1, name, std::move(value), stored);
 }
 
 bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
@@ -347,8 +347,8 @@ bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
 }
 
 bool Interpreter::defineNewSlowly(NameEntry *entry, Symbol name, Token &value) {
-  uint32_t level = m_dictionaries.size() - 1;
-  if (m_localCount - m_firstLocal[level] >= kMaxDictionaryKeys)
+  uint32_t level = m_scopes.size() - 1;
+  if (m_localCount - m_scopes[level].firstLocal >= kMaxDictionaryKeys)
     return false;
   addLocal(name, std::move(value));
   // (A new entry may move the others: the local's place is set after.)
@@ -450,7 +450,7 @@ void Interpreter::dropLocals(uint32_t first) {
 }
 
 Dictionary *Interpreter::madeDictionary(uint32_t level) {
-  if (Dictionary *made = m_dictionaries[level])
+  if (Dictionary *made = m_scopes[level].dictionary)
     return made;
   if (m_epoch != g_bindingEpoch)
     syncBindings();
@@ -458,13 +458,13 @@ Dictionary *Interpreter::madeDictionary(uint32_t level) {
   // places there replace theirs in the table. (Their own places stay
   // empty until the scope goes.)
   Dictionary *made = new Dictionary();
-  for (uint32_t i = m_firstLocal[level]; i < localsEnd(level); ++i) {
+  for (uint32_t i = m_scopes[level].firstLocal; i < localsEnd(level); ++i) {
     Local &local = localAt(i);
     bool added;
     rebindName(local.name, level, made->setFollowed(local.name, std::move(local.value), added));
   }
   made->enterScope();
-  m_dictionaries[level] = made;
+  m_scopes[level].dictionary = made;
   return made;
 }
 
@@ -484,12 +484,11 @@ void Interpreter::rebindName(Symbol name, uint32_t level, Token *slot) {
 void Interpreter::pushDictionary(const Dictionary &dictionary) {
   Dictionary *handle = new Dictionary(dictionary);
   handle->enterScope();
-  m_dictionaries.push(handle);
-  m_firstLocal.push(m_localCount);
+  m_scopes.push(Scope{handle, m_localCount});
   // Its names hide those below. (Before the first look-up, or with the
   // epoch moved, the table is made afresh at the next one anyway.)
   if (m_base != kNoBase && m_epoch == g_bindingEpoch && !handle->isEmpty()) {
-    uint32_t level = m_dictionaries.size() - 1;
+    uint32_t level = m_scopes.size() - 1;
     handle->forEach([&](Symbol key, Token &value) { bindName(key, &value, level); });
   }
 }
@@ -497,9 +496,10 @@ void Interpreter::pushDictionary(const Dictionary &dictionary) {
 Dictionary *Interpreter::removeTop() {
   if (m_epoch != g_bindingEpoch)
     syncBindings();
-  uint32_t level = m_dictionaries.size() - 1;
-  Dictionary *top = m_dictionaries.pop();
-  uint32_t first = m_firstLocal.pop();
+  uint32_t level = m_scopes.size() - 1;
+  Scope scope = m_scopes.pop();
+  Dictionary *top = scope.dictionary;
+  uint32_t first = scope.firstLocal;
   if (!top) {
     removeLocals(first, level);
     return nullptr;
@@ -519,16 +519,16 @@ Dictionary *Interpreter::removeTop() {
 }
 
 bool Interpreter::popDictionary(Dictionary *out) {
-  if (m_dictionaries.size() == 2) {
+  if (m_scopes.size() == 2) {
     reportError(L"attempt to expose protected dictionary");
     return false;
   }
-  if (m_dictionaries.isEmpty()) {
+  if (m_scopes.isEmpty()) {
     reportError(L"dictionary stack underflow");
     return false;
   }
   if (out)
-    madeDictionary(m_dictionaries.size() - 1);
+    madeDictionary(m_scopes.size() - 1);
   Dictionary *top = removeTop();
   if (out)
     *out = *top;
@@ -539,10 +539,9 @@ bool Interpreter::popDictionary(Dictionary *out) {
 void Interpreter::endScope() {
   // The common case, a scope of locals on top with the table up to date,
   // in one call.
-  uint32_t level = m_dictionaries.size() - 1;
-  if (m_epoch == g_bindingEpoch && !m_dictionaries[level]) {
-    m_dictionaries.pop();
-    removeLocals(m_firstLocal.pop(), level);
+  uint32_t level = m_scopes.size() - 1;
+  if (m_epoch == g_bindingEpoch && !m_scopes[level].dictionary) {
+    removeLocals(m_scopes.pop().firstLocal, level);
     return;
   }
   delete removeTop();

@@ -285,7 +285,7 @@ uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, ArrayBo
   if (__builtin_expect(first + count > m_localRoom, 0))
     return 0;
   uint32_t index = first;
-  uint32_t level = m_dictionaries.size() - 1;
+  uint32_t level = m_scopes.size() - 1;
   Local *local = m_localNext;
   Token *value = operands->elements + operands->count;
   for (const CodeStep *bind = binds, *end = binds + 3 * count; bind != end; bind += 3) {
@@ -1324,8 +1324,7 @@ scopeLocals : {
 #ifndef NDEBUG
   CORVANE_ASSERT(m_epoch == g_bindingEpoch);
 #endif
-  m_dictionaries.push(nullptr);
-  m_firstLocal.push(m_localCount);
+  m_scopes.push(Scope{nullptr, m_localCount});
   {
     uint32_t taken = takeQuickly(step + 1, count, stack.body);
     if (QUIP_UNLIKELY(taken != count))
@@ -1338,7 +1337,7 @@ scopeLocals : {
 inlineEnd:
   k = 1;
   // The builtin reports a stack it may not pop.
-  if (QUIP_UNLIKELY(m_dictionaries.size() <= 2))
+  if (QUIP_UNLIKELY(m_scopes.size() <= 2))
     goto call;
   if (endLocalsQuickly())
     NEXT_UNLESS_RESTAMPED();
