@@ -140,10 +140,12 @@ public:
   // endScope() in its common case in the compiled loop (which keeps the
   // table up to date), written out with nothing to call: a scope of locals
   // on top, the locals in the cursor's block and each the binding seen of
-  // its name, kept by no record. False, nothing done, when the top is not
-  // such a scope; one of its locals out of the common case and those below
-  // it go by the whole removal.
-  [[gnu::always_inline]] bool endLocalsQuickly();
+  // its name, kept by no record. NOT_ENDED, nothing done, when the top is
+  // not such a scope; one of its locals out of the common case and those
+  // below it go by the whole removal. ENDED when nothing was called on the
+  // way (the stamp stands), ENDED_BY_CALLS when something was.
+  enum EndedLocals { NOT_ENDED, ENDED, ENDED_BY_CALLS };
+  [[gnu::always_inline]] EndedLocals endLocalsQuickly();
   uint32_t dictionaryDepth() const { return m_scopes.size(); }
   // "def": stores under the name in the first dictionary from the top that
   // takes it (one holding the name, or one not frozen). False when a full
@@ -702,10 +704,11 @@ private:
   // takeQuickly() takes them while they are in its common case (the name's
   // entry where the record last found it, no record keeping the binding it
   // hides, room in the cursor's block) and says how many it took; it calls
-  // nothing, and neither crowds the loop's registers. takeRest() takes the
-  // rest from the one at taken on.
-  [[gnu::noinline]] uint32_t takeQuickly(const CodeStep *binds, uint32_t count,
-                                         ArrayBody *operands);
+  // nothing, and is written into the loop (a call costs more than the
+  // registers it takes there). takeRest() takes the rest from the one at
+  // taken on.
+  [[gnu::always_inline]] inline uint32_t takeQuickly(const CodeStep *binds, uint32_t count,
+                                                     ArrayBody *operands);
   [[gnu::noinline]] void takeRest(const CodeStep *binds, uint32_t taken, uint32_t count,
                                   ArrayBody *operands);
   // The local at that index of the top scope (or of the scope at level,
@@ -769,7 +772,7 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
   return true;
 }
 
-inline bool Interpreter::endLocalsQuickly() {
+inline Interpreter::EndedLocals Interpreter::endLocalsQuickly() {
   // (The compiled loop, its one caller, keeps the table at the epoch: see
   // resolveInCode.)
 #ifndef NDEBUG
@@ -778,14 +781,15 @@ inline bool Interpreter::endLocalsQuickly() {
   uint32_t level = m_scopes.size() - 1;
   const Scope &scope = m_scopes[level];
   if (__builtin_expect(scope.dictionary != nullptr, 0))
-    return false;
+    return NOT_ENDED;
   uint32_t first = scope.firstLocal;
   // The scope's locals, all in the block of the cursor.
   if (__builtin_expect(first < m_localFloor, 0))
-    return false;
+    return NOT_ENDED;
   m_scopes.setSize(level);
   Local *local = m_localNext;
   Local *end = local - (m_localCount - first);
+  EndedLocals ended = ENDED;
   while (local != end) {
     --local;
     // The table is at the epoch and the scope is the top one, not made a
@@ -801,7 +805,7 @@ inline bool Interpreter::endLocalsQuickly() {
     if (__builtin_expect(entry->hidden != local->link, 0)) {
       m_localCount = first + uint32_t(local + 1 - end);
       removeLocals(first, level);
-      return true;
+      return ENDED_BY_CALLS;
     }
 #ifndef NDEBUG
     CORVANE_ASSERT(entry->slot == &local->value && entry->level == level &&
@@ -816,11 +820,12 @@ inline bool Interpreter::endLocalsQuickly() {
       m_localCount = first + uint32_t(local + 1 - end);
       m_localNext = local + 1;
       local->value.release();
+      ended = ENDED_BY_CALLS;
     }
   }
   m_localCount = first;
   m_localNext = end;
-  return true;
+  return ended;
 }
 
 // The process-wide diagnostics switch (off at start).

@@ -280,7 +280,8 @@ Token *Interpreter::placeName(const CodeStep *step, uint32_t which) {
   return entry->slot;
 }
 
-uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, ArrayBody *operands) {
+inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count,
+                                         ArrayBody *operands) {
   uint32_t first = m_localCount;
   if (__builtin_expect(first + count > m_localRoom, 0))
     return 0;
@@ -1326,12 +1327,15 @@ scopeLocals : {
 #endif
   m_scopes.push(Scope{nullptr, m_localCount});
   {
+    // takeQuickly() calls nothing: the stamp stands unless takeRest() runs.
     uint32_t taken = takeQuickly(step + 1, count, stack.body);
-    if (QUIP_UNLIKELY(taken != count))
+    stack.n -= count;
+    if (QUIP_UNLIKELY(taken != count)) {
       takeRest(step + 1, taken, count, stack.body);
+      NEXT_UNLESS_RESTAMPED();
+    }
   }
-  stack.n -= count;
-  NEXT_UNLESS_RESTAMPED();
+  NEXT();
 }
 
 inlineEnd:
@@ -1339,8 +1343,14 @@ inlineEnd:
   // The builtin reports a stack it may not pop.
   if (QUIP_UNLIKELY(m_scopes.size() <= 2))
     goto call;
-  if (endLocalsQuickly())
+  switch (endLocalsQuickly()) {
+  case ENDED:
+    NEXT();
+  case ENDED_BY_CALLS:
     NEXT_UNLESS_RESTAMPED();
+  case NOT_ENDED:
+    break;
+  }
   endScope();
   NEXT_UNLESS_RESTAMPED();
 
