@@ -223,6 +223,16 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       L"g k x dup end } def r: { u begin u: swap def u 1 + u v + u w: lookup end } def "
       L"i: 0 def l: { i 6 < { i 2 i 3 p pop pop pop 4 i 5 6 q pop pop pop pop i r pop pop "
       L"i: 1 += l } if } def l clearstack 7 p 8 q",
+      // Scopes of locals nested deeper than the dictionary stack first holds
+      // room for, each holding the last reference to a string and an array,
+      // one local taken by defDictArgs and hiding a global a record keeps;
+      // then scopes left open by a recursion past the procedure stack's
+      // depth, which ends the script.
+      L"g: 5 def k: { g } def k k k pop pop pop "
+      L"deep: { begin n: swap def s: n toString def a: n 1 + array def "
+      L"( g: n ) [ g: ] defDictArgs n 0 > { n 1 - deep } { k } ifelse "
+      L"s a size g k end } def 12 deep k clearstack 3 deep k "
+      L"r: { begin x: swap def s: x toString def x 1 + r end } def 0 r",
       // Tail calls through names, deep recursion and strings.
       L"fib: { dup 2 < { } { dup 1 - fib swap 2 - fib + } ifelse } def 12 fib "
       L"s: \"\" def i: 0 def l: { i 5 < { s: s i toString concat def i: 1 += l } if } def l s",
