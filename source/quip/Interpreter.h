@@ -155,20 +155,30 @@ public:
   bool defineInTop(Symbol name, Token &&value);
   // "def" where the top is a scope of "begin" not made a dictionary, in its
   // common case: the value goes over the name's local there, or is taken as
-  // a new local (and may renew the stamp, see keptBinding). False, nothing
-  // done, for any other case (the whole "def" decides).
-  [[gnu::always_inline]] bool defineLocal(Symbol name, Token &value) {
+  // a new local (and may renew the stamp, see keptBinding). NOT_DEFINED,
+  // nothing done, for any other case (the whole "def" decides); DEFINED
+  // when nothing was called on the way (the stamp stands), DEFINED_BY_CALLS
+  // when something was. For the compiled loop, which keeps the table at the
+  // epoch (see resolveInCode).
+  enum DefinedLocal { NOT_DEFINED, DEFINED, DEFINED_BY_CALLS };
+  [[gnu::always_inline]] DefinedLocal defineLocal(Symbol name, Token &value) {
+#ifndef NDEBUG
+    CORVANE_ASSERT(m_epoch == g_bindingEpoch);
+#endif
     uint32_t top = m_scopes.size() - 1;
-    if (top == UINT32_MAX || m_scopes[top].dictionary || m_epoch != g_bindingEpoch)
-      return false;
+    if (top == UINT32_MAX || m_scopes[top].dictionary)
+      return NOT_DEFINED;
     NameEntry *entry = nameAt(name);
-    if (!entry || !entry->slot || entry->level != top)
-      return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
+    if (!entry || !entry->slot || entry->level != top) {
+      if (defineNewQuickly(entry, name, value))
+        return DEFINED;
+      return defineNewSlowly(entry, name, value) ? DEFINED_BY_CALLS : NOT_DEFINED;
+    }
     // Where builtins come or go, the whole "def" tells remembered ones.
     if (entry->slot->isBuiltin() || value.isBuiltin())
-      return false;
+      return NOT_DEFINED;
     entry->slot->takeFrom(value);
-    return true;
+    return DEFINED_BY_CALLS;
   }
   // The value of a name, searched from the top dictionary down; null when
   // undefined (reported as "undefined symbol: " + name when asked).

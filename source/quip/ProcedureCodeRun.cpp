@@ -67,14 +67,14 @@ namespace {
 // scope of locals, as "def" takes it there: the number, written where it
 // would go on the stack, is the value taken, and the name goes. False, the
 // slot written and nothing else done, for any other case.
-[[gnu::always_inline]] inline bool takeLocalNumber(Interpreter *interpreter,
-                                                   inlined::Operands &stack, float number) {
+[[gnu::always_inline]] inline Interpreter::DefinedLocal
+takeLocalNumber(Interpreter *interpreter, inlined::Operands &stack, float number) {
   Token &value = freshSlot(stack);
   value.setPlainNumber(number);
-  if (!interpreter->defineLocal(stack.fromTop(0).symbol(), value))
-    return false;
-  stack.setCount(stack.n - 1);
-  return true;
+  Interpreter::DefinedLocal defined = interpreter->defineLocal(stack.fromTop(0).symbol(), value);
+  if (defined != Interpreter::NOT_DEFINED)
+    stack.setCount(stack.n - 1);
+  return defined;
 }
 
 // A number stored over a value that is no builtin: the old value goes after
@@ -1249,9 +1249,12 @@ inlineDef : {
   if (QUIP_UNLIKELY(stack.n < 2 || !stack.fromTop(1).isSymbol()))
     goto single;
   if (!atBase()) {
-    if (QUIP_UNLIKELY(!defineLocal(stack.fromTop(1).symbol(), stack.fromTop(0))))
+    DefinedLocal defined = defineLocal(stack.fromTop(1).symbol(), stack.fromTop(0));
+    if (QUIP_UNLIKELY(defined == NOT_DEFINED))
       goto single;
     stack.setCount(stack.n - 2);
+    if (defined == DEFINED)
+      NEXT();
     NEXT_UNLESS_RESTAMPED();
   }
   Token *stored = storedEntry(this, *step, stack.fromTop(1).symbol(), true);
@@ -1500,9 +1503,12 @@ bind : {
     goto first;
   Symbol bound = step->boundName.symbol();
   if (!atBase()) {
-    if (QUIP_UNLIKELY(!defineLocal(bound, stack.fromTop(0))))
+    DefinedLocal defined = defineLocal(bound, stack.fromTop(0));
+    if (QUIP_UNLIKELY(defined == NOT_DEFINED))
       goto first;
     stack.setCount(stack.n - 1);
+    if (defined == DEFINED)
+      NEXT();
     NEXT_UNLESS_RESTAMPED();
   }
   Token *stored = step->slot;
@@ -2070,8 +2076,13 @@ chainDefStored : {
   Token *stored = storedEntry(this, *step, stack.fromTop(0).symbol(), true);
   if (QUIP_UNLIKELY(!stored || stored->isBuiltin())) {
     // Or a new local (the value's slot is written either way).
-    if (!stored && !atBase() && takeLocalNumber(this, stack, number))
-      NEXT_UNLESS_RESTAMPED();
+    if (!stored && !atBase()) {
+      DefinedLocal defined = takeLocalNumber(this, stack, number);
+      if (defined == DEFINED)
+        NEXT();
+      if (defined == DEFINED_BY_CALLS)
+        NEXT_UNLESS_RESTAMPED();
+    }
     goto numberEnd;
   }
   storeNumber(*stored, number);
@@ -2083,8 +2094,13 @@ chainDefLocal:
   k = 1;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isSymbol()))
     goto numberEnd;
-  if (!atBase() && __builtin_expect(takeLocalNumber(this, stack, number), 1))
-    NEXT_UNLESS_RESTAMPED();
+  if (!atBase()) {
+    DefinedLocal defined = takeLocalNumber(this, stack, number);
+    if (__builtin_expect(defined == DEFINED, 1))
+      NEXT();
+    if (defined == DEFINED_BY_CALLS)
+      NEXT_UNLESS_RESTAMPED();
+  }
   goto chainDefStored;
 // The records that compute a second number while one waits (UNDER_ON); a
 // record whose own case does not hold finds the first on the stack. Two
