@@ -297,6 +297,14 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
           step.inlineOp = op;
           step.number = tokens[p + 1].number();
           step.slot = slot;
+        } else if (op == INLINE_PLUS_EQUALS || op == INLINE_MINUS_EQUALS) {
+          // A local's counter: its place is found as the record runs.
+          step.op = CODE_ASSIGN_NAMED;
+          step.first = CODE_PUSH_PLAIN;
+          step.steps = 3;
+          step.inlineOp = op;
+          step.number = tokens[p + 1].number();
+          step.slot = nullptr;
         }
       } else if (opAt(interpreter, tokens, p + 1, n) == INLINE_SWAP &&
                  opAt(interpreter, tokens, p + 2, n) == INLINE_DEF) {

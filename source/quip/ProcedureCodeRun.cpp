@@ -415,6 +415,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&valueValueEqual,
                                                      &&valueValueNotEqual,
                                                      &&inlineDef,
+                                                     &&assignNamed,
 #define QUIP_BRANCH_LABELS(op, function)                                                           \
   &&valueLiteralIf_##op, &&valueLiteralIfElse_##op, &&valueValueIf_##op, &&valueValueIfElse_##op,
                                                      QUIP_COMPARISONS(QUIP_BRANCH_LABELS)};
@@ -475,6 +476,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                        &&numberEnd,
                                        &&numberEnd,
                                        &&chainDefLocal,
+                                       &&numberEnd,
 #define QUIP_BRANCH_CHAIN(op, function) &&numberEnd, &&numberEnd, &&numberEnd, &&numberEnd,
                                        QUIP_COMPARISONS(QUIP_BRANCH_CHAIN)};
 #undef QUIP_BRANCH_CHAIN
@@ -501,6 +503,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                        &&underEnd,
                                        &&underEnd,
                                        QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
+                                       &&underEnd,
                                        &&underEnd,
                                        &&underEnd,
                                        &&underEnd,
@@ -1946,6 +1949,28 @@ assignLiteral : {
   QUIP_ASSIGN_LITERAL(assignAdd, +)
   QUIP_ASSIGN_LITERAL(assignSubtract, -)
 #undef QUIP_ASSIGN_LITERAL
+
+assignNamed : {
+  // The same for a name looked up as it runs; a name bound nowhere, or to
+  // anything but a number, runs by its tokens (the literal pushed first).
+  k = 3;
+  held = *step->places[0];
+  if (QUIP_UNLIKELY(!held)) {
+    held = placeName(step, 0);
+    if (!held)
+      goto first;
+  }
+  Token &stored = *const_cast<Token *>(held);
+  if (QUIP_UNLIKELY(!stored.isNumber()))
+    goto first;
+  float x = step->inlineOp == INLINE_PLUS_EQUALS ? stored.number() + step->number
+                                                 : stored.number() - step->number;
+  if (__builtin_expect(stored.isPlainNumber(), 1))
+    stored.setValueOfPlainNumber(x);
+  else
+    stored.setPlainNumber(x);
+  NEXT();
+}
 
 conditional : {
   k = step->steps;

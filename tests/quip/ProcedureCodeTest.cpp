@@ -280,6 +280,32 @@ TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// Names looked up as they run (locals, names a dictionary pushed by the
+// script holds, names bound later): counters moved by a literal ("i: 1 +=",
+// "n: 2.5 -=") over numbers of every kind (NaN, zeros of both signs,
+// infinity) and over other values or none; a name hidden, rebound and
+// uncovered again while the loop runs, the name table growing under it, and
+// recursion past the procedure stack's limit.
+TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"c: { begin x: swap def x: 1 += x: 2.5 -= x: -0 += x: -0 -= x: 0.5 += x end } def "
+      L"big: 99999999999 99999999999 * def i: 0 def vals: [ 1 -0 0 big big neg 'q' \"s\" { 1 } "
+      L"[ 1 ] ] def vals 3 0 0 / put l: { i 10 < { vals i at c i: 1 += l } if } def l",
+      L"f: { begin n: swap def i: 0 def l: { i n < { i: 1 += n: 0.5 -= l } if } def l i n end } "
+      L"def 3 f 7 f 0 f -1 f 0 0 / f",
+      L"y: 0 def d: ( y: 10 ) def e: ( ) def i: 0 def "
+      L"l: { i 8 < { y: 1 += i 2 == { d begin } if i 4 == { end } if i 5 == { e begin } if "
+      L"i 6 == { e y: 'w' insert } if i 7 == { end } if y: 2 -= i: 1 += l } if } def l y d e",
+      L"i: 0 def l: { i 6 < { z: 1 += i 1 == { z: 5 def } if i 3 == { z: \"t\" def } if "
+      L"i 4 == { z: 1 def } if z: 3 -= i: 1 += l } if } def l z",
+      L"i: 0 def l: { i 40 < { begin k: 0 def k: 1 += i toString stringToSymbol i def k: 2 += "
+      L"k end i: 1 += l } if } def l",
+      L"r: { begin n: swap def n: 1 -= n r end } def 5 r",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // The records of text and keyed access: a string literal joined to a string
 // on top, two names' dictionary and key asked for the key or its value, a
 // counter bumped in place, and the builtins run inline ("concat",
