@@ -3,6 +3,7 @@
 #include "quip/InlineBuiltins.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -297,13 +298,17 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
           step.inlineOp = op;
           step.number = tokens[p + 1].number();
           step.slot = slot;
-        } else if (op == INLINE_PLUS_EQUALS || op == INLINE_MINUS_EQUALS) {
-          // A local's counter: its place is found as the record runs.
+        } else if ((op == INLINE_PLUS_EQUALS || op == INLINE_MINUS_EQUALS) &&
+                   !std::isnan(tokens[p + 1].number())) {
+          // A local's counter: its place is found as the record runs. The
+          // amount is added, negated for "-=" (the same sum unless it is NaN,
+          // whose sign would show).
+          float amount = tokens[p + 1].number();
           step.op = CODE_ASSIGN_NAMED;
           step.first = CODE_PUSH_PLAIN;
           step.steps = 3;
           step.inlineOp = op;
-          step.number = tokens[p + 1].number();
+          step.number = op == INLINE_PLUS_EQUALS ? amount : -amount;
           step.slot = nullptr;
         }
       } else if (opAt(interpreter, tokens, p + 1, n) == INLINE_SWAP &&

@@ -174,7 +174,7 @@ enum CodeOp : uint8_t {
   CODE_INLINE_DEF_LOCAL,
   // "name: 1 +=" or "-=" of a name whose binding is not kept (a local
   // counter): the stored number changes where the name is found as the
-  // record runs (places[0], as for CODE_NAMES).
+  // record runs (places[0], as for CODE_NAMES); number is the amount added.
   CODE_ASSIGN_NAMED,
 // The records of a comparison of a name and a literal, or of two names (3
 // steps), whose next record is an "if" or an "ifelse": the same records,

@@ -1951,8 +1951,9 @@ assignLiteral : {
 #undef QUIP_ASSIGN_LITERAL
 
 assignNamed : {
-  // The same for a name looked up as it runs; a name bound nowhere, or to
-  // anything but a number, runs by its tokens (the literal pushed first).
+  // The same for a name looked up as it runs (the amount negated for "-="
+  // when compiled); a name bound nowhere, or to anything but a number, runs
+  // by its tokens (the literal pushed first).
   k = 3;
   held = *step->places[0];
   if (QUIP_UNLIKELY(!held)) {
@@ -1963,12 +1964,10 @@ assignNamed : {
   Token &stored = *const_cast<Token *>(held);
   if (QUIP_UNLIKELY(!stored.isNumber()))
     goto first;
-  float x = step->inlineOp == INLINE_PLUS_EQUALS ? stored.number() + step->number
-                                                 : stored.number() - step->number;
   if (__builtin_expect(stored.isPlainNumber(), 1))
-    stored.setValueOfPlainNumber(x);
+    stored.setValueOfPlainNumber(stored.number() + step->number);
   else
-    stored.setPlainNumber(x);
+    stored.setPlainNumber(stored.number() + step->number);
   NEXT();
 }
 

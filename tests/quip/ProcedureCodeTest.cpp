@@ -301,6 +301,14 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"i: 0 def l: { i 40 < { begin k: 0 def k: 1 += i toString stringToSymbol i def k: 2 += "
       L"k end i: 1 += l } if } def l",
       L"r: { begin n: swap def n: 1 -= n r end } def 5 r",
+      // Amounts that are NaN of either sign (each the only NaN of its sum),
+      // in bodies made by the script.
+      L"n: 0 0 / def m: [ x: n '-=' load ] executableMode def "
+      L"o: [ x: n neg '-=' load ] executableMode def a: [ x: n '+=' load ] executableMode def "
+      L"b: [ x: n neg '+=' load ] executableMode def f: { begin x: swap def m x end } def "
+      L"g: { begin x: swap def o x end } def h: { begin x: swap def a x end } def "
+      L"e: { begin x: swap def b x end } def i: 0 def "
+      L"l: { i 4 < { i f i g i h i e i: 1 += l } if } def l",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
