@@ -87,6 +87,12 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       // Array elements read and written by names and literals.
       L"a: 5 array def i: 0 def l: { i 6 < { a i i 2 * put a i at pop a i 1 - at pop "
       L"a 0 at a 1.6 at + pop i: 1 += l } if } def l a",
+      // Elements written at every kind of index, whole or not, in range or
+      // not, by a literal and by a name.
+      L"a: [ 0 0 0 ] def ix: [ 0 -0 0.4 0.5 0.6 2.4999 -0.4 -0.5 2.6 3 0 0 0 ] def "
+      L"ix 10 0 0 / put ix 11 99999999999 99999999999 * put ix 12 4294967296 put i: 0 def "
+      L"l: { i 13 < { a ix i at 7 put j: ix i at def a j i put a j i 1 + put i: 1 += l } if } "
+      L"def l a",
       // Conditionals of every shape, a body that is no array, "return".
       L"i: 0 def l: { i 6 < { i 2 modulus 0 == { 'even' } { 'odd' } ifelse pop "
       L"i 3 > 5 if i 4 == { 'four' } if i: 1 += l } if } def l "
