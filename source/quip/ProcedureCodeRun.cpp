@@ -1708,8 +1708,7 @@ valueValueAt : {
   // "a i at": the element of a name's array at another name's index.
   const Token &array = *step->slot;
   const Token &index = *step->second;
-  if (QUIP_UNLIKELY(array.type() != TYPE_ARRAY || array.isExecutable() || !index.isNumber() ||
-                    stack.n == stack.body->capacity))
+  if (QUIP_UNLIKELY(!array.isDataArray() || !index.isNumber() || stack.n == stack.body->capacity))
     goto first;
   uint32_t i;
   if (QUIP_UNLIKELY(!indexBelow(index.number(), array.array().count(), i)))

@@ -307,6 +307,11 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"i: 0 def l: { i 40 < { begin k: 0 def k: 1 += i toString stringToSymbol i def k: 2 += "
       L"k end i: 1 += l } if } def l",
       L"r: { begin n: swap def n: 1 -= n r end } def 5 r",
+      // "a i at" of a name bound to a procedure, which runs it, and to an
+      // array; kept and looked up as it runs.
+      L"p: { 7 8 + } def i: 0 def l: { i 2 < { p i at i: 1 += l } if } def l "
+      L"f: { begin q: swap def j: 0 def m: { j 2 < { q j at j: 1 += m } if } def m end } def "
+      L"p: load f [ 4 5 ] f",
       // Amounts that are NaN of either sign (each the only NaN of its sum),
       // in bodies made by the script.
       L"n: 0 0 / def m: [ x: n '-=' load ] executableMode def "
