@@ -506,8 +506,16 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
       ++scopes;
     else if (steps[p].op == CODE_INLINE && steps[p].inlineOp == INLINE_END && scopes != 0)
       --scopes;
-    else if (steps[p].op == CODE_INLINE_DEF && scopes != 0)
+    else if (steps[p].op == CODE_INLINE_DEF && scopes != 0) {
       steps[p].op = CODE_INLINE_DEF_LOCAL;
+      // A number literal right before it ("x: 0 def") is pushed, to go
+      // along a chain to it, rather than taken by a record of "0 def",
+      // which looks for the name in the top dictionary first.
+      if (p != 0 && steps[p - 1].op == CODE_LITERAL_OP && steps[p - 1].inlineOp == INLINE_DEF) {
+        steps[p - 1] = plainStep(CODE_TOKEN, 1, p - 1);
+        pushStep(steps[p - 1], body->elements[p - 1]);
+      }
+    }
   }
   // A comparison's record that a conditional follows knows it.
   for (uint32_t p = 0; p + 3 < n; ++p) {

@@ -18,6 +18,7 @@
 #include "quip/Interpreter.h"
 #include "quip/ProcedureCode.h"
 
+#include <bit>
 #include <type_traits>
 #include <utility>
 
@@ -116,6 +117,7 @@ namespace {
 // threadRecords).
 enum ThreadLabel : uint8_t {
   THREAD_NUMBER_END,
+  THREAD_LITERAL_CHAIN,
   THREAD_ASSIGN_ADD,
   THREAD_ASSIGN_SUBTRACT,
   THREAD_VALUE_CHAIN,
@@ -164,6 +166,10 @@ enum ThreadLabel : uint8_t {
         chain[code->steps()[i + 1].op] != special[THREAD_NUMBER_END] &&
         (code->steps()[i + 1].op != CODE_INLINE || code->steps()[i + 1].inlineOp == INLINE_MODULUS))
       record.handler = special[THREAD_VALUE_CHAIN];
+    // So does a number literal before a "def" taking a local.
+    if (record.op == CODE_PUSH_PLAIN && i < code->count &&
+        code->steps()[i + 1].op == CODE_INLINE_DEF_LOCAL && code->body->elements[i].isPlainNumber())
+      record.handler = special[THREAD_LITERAL_CHAIN];
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];
     // The kinds most often looked up as they run (a procedure's locals
@@ -965,6 +971,7 @@ start:
 #define QUIP_NAMES_THREAD_LABEL(op, function) &&namesValueLiteral_##op, &&namesValueValue_##op,
     // In the order of ThreadLabel.
     static const void *const kSpecial[] = {&&numberEnd,
+                                           &&literalChain,
                                            &&assignAdd,
                                            &&assignSubtract,
                                            &&valueChain,
@@ -1519,6 +1526,13 @@ valueField:
   held = step->slot;
   heldKey = step->fieldKey;
   goto heldField;
+
+literalChain:
+  // A number literal (the record carries its bits) going along a chain.
+  k = 1;
+  if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
+    goto single;
+  NUMBER_ON(std::bit_cast<float>(uint32_t(step->pushedPayload)), 0);
 
 valueChain : {
   k = 1;

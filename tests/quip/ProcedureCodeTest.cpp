@@ -307,6 +307,14 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"i: 0 def l: { i 40 < { begin k: 0 def k: 1 += i toString stringToSymbol i def k: 2 += "
       L"k end i: 1 += l } if } def l",
       L"r: { begin n: swap def n: 1 -= n r end } def 5 r",
+      // Number literals stored by "def" into a scope of locals: a new local,
+      // one taken again, one hiding a global or a builtin, into a dictionary
+      // on top; at every depth of the stack, up to and past where it grows.
+      L"g: 5 def d: ( ) def f: { begin x: 0 def y: -0 def x: 2.5 def g: 1 def dup: 3 def "
+      L"x y g dup end } def i: 0 def l: { i 4 < { f d begin z: 7 def end i: 1 += l } if } def "
+      L"l g d",
+      L"f: { begin x: 0 def y: 1 def x y 7 end } def i: 0 def l: { i 60 < { f i: 1 += l } if } "
+      L"def l",
       // "a i at" of a name bound to a procedure, which runs it, and to an
       // array; kept and looked up as it runs.
       L"p: { 7 8 + } def i: 0 def l: { i 2 < { p i at i: 1 += l } if } def l "
