@@ -471,8 +471,9 @@ template <bool intoData = false> [[gnu::always_inline]] inline bool put(Operands
   if (stack.n < 3 || !stack.fromTop(1).isNumber() || !stack.fromTop(2).isArray())
     return false;
   Token &array = stack.fromTop(2);
-  int i = roundHalfDown(stack.fromTop(1).number());
-  if (i < 0 || uint32_t(i) >= array.array().count())
+  // A whole index, the usual case; the builtin rounds any other.
+  uint32_t i;
+  if (!wholeIndexBelow(stack.fromTop(1).number(), array.array().count(), i))
     return false;
   if constexpr (intoData) {
     const ArrayBody *body = array.array().body();
@@ -481,7 +482,7 @@ template <bool intoData = false> [[gnu::always_inline]] inline bool put(Operands
         (old.isArray() && old.array().body()->code != &g_noProcedureCode))
       return false;
   }
-  array.array().takeInto(uint32_t(i), stack.fromTop(0));
+  array.array().takeInto(i, stack.fromTop(0));
   array.release();
   stack.setCount(stack.n - 3);
   return true;

@@ -50,6 +50,17 @@ namespace quip {
   return true;
 }
 
+// A whole number below count, taken as an index (the usual case of "put",
+// whose other indexes round): one conversion and a test it gives back the
+// number; false for anything else.
+[[gnu::always_inline]] inline bool wholeIndexBelow(float value, uint32_t count, uint32_t &index) {
+  uint32_t i;
+  if (!indexBelow(value, count, i) || float(int32_t(i)) != value)
+    return false;
+  index = i;
+  return true;
+}
+
 // Rounds up only when the fraction is above one half (2.5 gives 2, -2.5 gives -3).
 [[gnu::always_inline]] inline int roundHalfDown(float value) {
   // Whole numbers, the usual case, need no floor (a library call without

@@ -3,6 +3,7 @@
 #include "quip/InlineBuiltins.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -297,6 +298,18 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
           step.inlineOp = op;
           step.number = tokens[p + 1].number();
           step.slot = slot;
+        } else if ((op == INLINE_PLUS_EQUALS || op == INLINE_MINUS_EQUALS) &&
+                   !std::isnan(tokens[p + 1].number())) {
+          // A local's counter: its place is found as the record runs. The
+          // amount is added, negated for "-=" (the same sum unless it is NaN,
+          // whose sign would show).
+          float amount = tokens[p + 1].number();
+          step.op = CODE_ASSIGN_NAMED;
+          step.first = CODE_PUSH_PLAIN;
+          step.steps = 3;
+          step.inlineOp = op;
+          step.number = op == INLINE_PLUS_EQUALS ? amount : -amount;
+          step.slot = nullptr;
         }
       } else if (opAt(interpreter, tokens, p + 1, n) == INLINE_SWAP &&
                  opAt(interpreter, tokens, p + 2, n) == INLINE_DEF) {
@@ -493,8 +506,16 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
       ++scopes;
     else if (steps[p].op == CODE_INLINE && steps[p].inlineOp == INLINE_END && scopes != 0)
       --scopes;
-    else if (steps[p].op == CODE_INLINE_DEF && scopes != 0)
+    else if (steps[p].op == CODE_INLINE_DEF && scopes != 0) {
       steps[p].op = CODE_INLINE_DEF_LOCAL;
+      // A number literal right before it ("x: 0 def") is pushed, to go
+      // along a chain to it, rather than taken by a record of "0 def",
+      // which looks for the name in the top dictionary first.
+      if (p != 0 && steps[p - 1].op == CODE_LITERAL_OP && steps[p - 1].inlineOp == INLINE_DEF) {
+        steps[p - 1] = plainStep(CODE_TOKEN, 1, p - 1);
+        pushStep(steps[p - 1], body->elements[p - 1]);
+      }
+    }
   }
   // A comparison's record that a conditional follows knows it.
   for (uint32_t p = 0; p + 3 < n; ++p) {

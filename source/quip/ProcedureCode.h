@@ -172,6 +172,10 @@ enum CodeOp : uint8_t {
   // often makes a new local: a number computed just before it is taken as
   // one first (CODE_INLINE_DEF otherwise).
   CODE_INLINE_DEF_LOCAL,
+  // "name: 1 +=" or "-=" of a name whose binding is not kept (a local
+  // counter): the stored number changes where the name is found as the
+  // record runs (places[0], as for CODE_NAMES); number is the amount added.
+  CODE_ASSIGN_NAMED,
 // The records of a comparison of a name and a literal, or of two names (3
 // steps), whose next record is an "if" or an "ifelse": the same records,
 // which know the conditional they meet (its body chosen as the truth is

@@ -18,6 +18,7 @@
 #include "quip/Interpreter.h"
 #include "quip/ProcedureCode.h"
 
+#include <bit>
 #include <type_traits>
 #include <utility>
 
@@ -116,6 +117,7 @@ takeLocalNumber(Interpreter *interpreter, inlined::Operands &stack, float number
 // threadRecords).
 enum ThreadLabel : uint8_t {
   THREAD_NUMBER_END,
+  THREAD_LITERAL_CHAIN,
   THREAD_ASSIGN_ADD,
   THREAD_ASSIGN_SUBTRACT,
   THREAD_VALUE_CHAIN,
@@ -164,6 +166,10 @@ enum ThreadLabel : uint8_t {
         chain[code->steps()[i + 1].op] != special[THREAD_NUMBER_END] &&
         (code->steps()[i + 1].op != CODE_INLINE || code->steps()[i + 1].inlineOp == INLINE_MODULUS))
       record.handler = special[THREAD_VALUE_CHAIN];
+    // So does a number literal before a "def" taking a local.
+    if (record.op == CODE_PUSH_PLAIN && i < code->count &&
+        code->steps()[i + 1].op == CODE_INLINE_DEF_LOCAL && code->body->elements[i].isPlainNumber())
+      record.handler = special[THREAD_LITERAL_CHAIN];
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];
     // The kinds most often looked up as they run (a procedure's locals
@@ -416,6 +422,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&valueValueEqual,
                                                      &&valueValueNotEqual,
                                                      &&inlineDef,
+                                                     &&assignNamed,
 #define QUIP_BRANCH_LABELS(op, function)                                                           \
   &&valueLiteralIf_##op, &&valueLiteralIfElse_##op, &&valueValueIf_##op, &&valueValueIfElse_##op,
                                                      QUIP_COMPARISONS(QUIP_BRANCH_LABELS)};
@@ -476,6 +483,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                        &&numberEnd,
                                        &&numberEnd,
                                        &&chainDefLocal,
+                                       &&numberEnd,
 #define QUIP_BRANCH_CHAIN(op, function) &&numberEnd, &&numberEnd, &&numberEnd, &&numberEnd,
                                        QUIP_COMPARISONS(QUIP_BRANCH_CHAIN)};
 #undef QUIP_BRANCH_CHAIN
@@ -502,6 +510,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                        &&underEnd,
                                        &&underEnd,
                                        QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
+                                       &&underEnd,
                                        &&underEnd,
                                        &&underEnd,
                                        &&underEnd,
@@ -963,6 +972,7 @@ start:
 #define QUIP_NAMES_THREAD_LABEL(op, function) &&namesValueLiteral_##op, &&namesValueValue_##op,
     // In the order of ThreadLabel.
     static const void *const kSpecial[] = {&&numberEnd,
+                                           &&literalChain,
                                            &&assignAdd,
                                            &&assignSubtract,
                                            &&valueChain,
@@ -1532,6 +1542,13 @@ valueField:
   heldKey = step->fieldKey;
   goto heldField;
 
+literalChain:
+  // A number literal (the record carries its bits) going along a chain.
+  k = 1;
+  if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
+    goto single;
+  NUMBER_ON(std::bit_cast<float>(uint32_t(step->pushedPayload)), 0);
+
 valueChain : {
   k = 1;
   const Token &bound = *step->slot;
@@ -1720,8 +1737,7 @@ valueValueAt : {
   // "a i at": the element of a name's array at another name's index.
   const Token &array = *step->slot;
   const Token &index = *step->second;
-  if (QUIP_UNLIKELY(array.type() != TYPE_ARRAY || array.isExecutable() || !index.isNumber() ||
-                    stack.n == stack.body->capacity))
+  if (QUIP_UNLIKELY(!array.isDataArray() || !index.isNumber() || stack.n == stack.body->capacity))
     goto first;
   uint32_t i;
   if (QUIP_UNLIKELY(!indexBelow(index.number(), array.array().count(), i)))
@@ -1961,6 +1977,27 @@ assignLiteral : {
   QUIP_ASSIGN_LITERAL(assignAdd, +)
   QUIP_ASSIGN_LITERAL(assignSubtract, -)
 #undef QUIP_ASSIGN_LITERAL
+
+assignNamed : {
+  // The same for a name looked up as it runs (the amount negated for "-="
+  // when compiled); a name bound nowhere, or to anything but a number, runs
+  // by its tokens (the literal pushed first).
+  k = 3;
+  held = *step->places[0];
+  if (QUIP_UNLIKELY(!held)) {
+    held = placeName(step, 0);
+    if (!held)
+      goto first;
+  }
+  Token &stored = *const_cast<Token *>(held);
+  if (QUIP_UNLIKELY(!stored.isNumber()))
+    goto first;
+  if (__builtin_expect(stored.isPlainNumber(), 1))
+    stored.setValueOfPlainNumber(stored.number() + step->number);
+  else
+    stored.setPlainNumber(stored.number() + step->number);
+  NEXT();
+}
 
 conditional : {
   k = step->steps;

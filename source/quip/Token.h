@@ -393,6 +393,13 @@ public:
     std::memcpy(&tagAndFlag, &m_head, sizeof tagAndFlag);
     return tagAndFlag == std::bit_cast<uint16_t>(TagAndFlag{TYPE_ARRAY, true});
   }
+  // The same for an array that is not a procedure (a name's array read at
+  // every "a i at").
+  bool isDataArray() const {
+    uint16_t tagAndFlag;
+    std::memcpy(&tagAndFlag, &m_head, sizeof tagAndFlag);
+    return tagAndFlag == std::bit_cast<uint16_t>(TagAndFlag{TYPE_ARRAY, false});
+  }
 
   // Payload access; the caller has tested the tag. Builds with tag checks
   // (every build but the optimised one) end the program at a read through

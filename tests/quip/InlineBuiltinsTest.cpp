@@ -84,6 +84,14 @@ TEST(InlineBuiltins, EveryCaseLeavesWhatTheBuiltinLeaves) {
       L"[1 2 3] dup 1 9 put [1 2 3] dup 1.5 9 put [1 2 3] dup 2.5 \"s\" put [9] dup 0 [8] put",
       L"[1 2 3] dup 3 9 put",
       L"[1 2 3] dup -1 9 put",
+      // indexes that are whole or round to one in range
+      L"[1 2 3] dup -0 7 put [1 2 3] dup 0.4 7 put [1 2 3] dup 0.5 7 put [1 2 3] dup 0.6 7 put "
+      L"[1 2 3] dup 2.4999 7 put [1 2 3] dup -0.4 7 put [1 2 3] dup 2 7 put",
+      L"[1 2 3] dup -0.5 9 put",
+      L"[1 2 3] dup 2.6 9 put",
+      L"[1 2 3] dup 0 0 / 9 put",
+      L"[1 2 3] dup 99999999999 99999999999 * 9 put",
+      L"[1 2 3] dup 4294967296 9 put",
       L"3 array dup 0 at",
       L"[1 2] size [ ] size",
       L"\"ab\" size",

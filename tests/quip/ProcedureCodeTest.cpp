@@ -87,6 +87,12 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
       // Array elements read and written by names and literals.
       L"a: 5 array def i: 0 def l: { i 6 < { a i i 2 * put a i at pop a i 1 - at pop "
       L"a 0 at a 1.6 at + pop i: 1 += l } if } def l a",
+      // Elements written at every kind of index, whole or not, in range or
+      // not, by a literal and by a name.
+      L"a: [ 0 0 0 ] def ix: [ 0 -0 0.4 0.5 0.6 2.4999 -0.4 -0.5 2.6 3 0 0 0 ] def "
+      L"ix 10 0 0 / put ix 11 99999999999 99999999999 * put ix 12 4294967296 put i: 0 def "
+      L"l: { i 13 < { a ix i at 7 put j: ix i at def a j i put a j i 1 + put i: 1 += l } if } "
+      L"def l a",
       // Conditionals of every shape, a body that is no array, "return".
       L"i: 0 def l: { i 6 < { i 2 modulus 0 == { 'even' } { 'odd' } ifelse pop "
       L"i 3 > 5 if i 4 == { 'four' } if i: 1 += l } if } def l "
@@ -285,6 +291,53 @@ TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
       L"i a == i z != or pop a i != a i == and { 'y' } if i: 1 += l } if } def l "
       L"e: { begin y: swap def x: swap def x y == { 'eq' } if x y != end } def "
       L"1 1 e 1 2 e z 0 e n n e \"s\" s e q 'q' e x: 3 def y: 3 def p: { x y == } def p p p",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
+// Names looked up as they run (locals, names a dictionary pushed by the
+// script holds, names bound later): counters moved by a literal ("i: 1 +=",
+// "n: 2.5 -=") over numbers of every kind (NaN, zeros of both signs,
+// infinity) and over other values or none; a name hidden, rebound and
+// uncovered again while the loop runs, the name table growing under it, and
+// recursion past the procedure stack's limit.
+TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"c: { begin x: swap def x: 1 += x: 2.5 -= x: -0 += x: -0 -= x: 0.5 += x end } def "
+      L"big: 99999999999 99999999999 * def i: 0 def vals: [ 1 -0 0 big big neg 'q' \"s\" { 1 } "
+      L"[ 1 ] ] def vals 3 0 0 / put l: { i 10 < { vals i at c i: 1 += l } if } def l",
+      L"f: { begin n: swap def i: 0 def l: { i n < { i: 1 += n: 0.5 -= l } if } def l i n end } "
+      L"def 3 f 7 f 0 f -1 f 0 0 / f",
+      L"y: 0 def d: ( y: 10 ) def e: ( ) def i: 0 def "
+      L"l: { i 8 < { y: 1 += i 2 == { d begin } if i 4 == { end } if i 5 == { e begin } if "
+      L"i 6 == { e y: 'w' insert } if i 7 == { end } if y: 2 -= i: 1 += l } if } def l y d e",
+      L"i: 0 def l: { i 6 < { z: 1 += i 1 == { z: 5 def } if i 3 == { z: \"t\" def } if "
+      L"i 4 == { z: 1 def } if z: 3 -= i: 1 += l } if } def l z",
+      L"i: 0 def l: { i 40 < { begin k: 0 def k: 1 += i toString stringToSymbol i def k: 2 += "
+      L"k end i: 1 += l } if } def l",
+      L"r: { begin n: swap def n: 1 -= n r end } def 5 r",
+      // Number literals stored by "def" into a scope of locals: a new local,
+      // one taken again, one hiding a global or a builtin, into a dictionary
+      // on top; at every depth of the stack, up to and past where it grows.
+      L"g: 5 def d: ( ) def f: { begin x: 0 def y: -0 def x: 2.5 def g: 1 def dup: 3 def "
+      L"x y g dup end } def i: 0 def l: { i 4 < { f d begin z: 7 def end i: 1 += l } if } def "
+      L"l g d",
+      L"f: { begin x: 0 def y: 1 def x y 7 end } def i: 0 def l: { i 60 < { f i: 1 += l } if } "
+      L"def l",
+      // "a i at" of a name bound to a procedure, which runs it, and to an
+      // array; kept and looked up as it runs.
+      L"p: { 7 8 + } def i: 0 def l: { i 2 < { p i at i: 1 += l } if } def l "
+      L"f: { begin q: swap def j: 0 def m: { j 2 < { q j at j: 1 += m } if } def m end } def "
+      L"p: load f [ 4 5 ] f",
+      // Amounts that are NaN of either sign (each the only NaN of its sum),
+      // in bodies made by the script.
+      L"n: 0 0 / def m: [ x: n '-=' load ] executableMode def "
+      L"o: [ x: n neg '-=' load ] executableMode def a: [ x: n '+=' load ] executableMode def "
+      L"b: [ x: n neg '+=' load ] executableMode def f: { begin x: swap def m x end } def "
+      L"g: { begin x: swap def o x end } def h: { begin x: swap def a x end } def "
+      L"e: { begin x: swap def b x end } def i: 0 def "
+      L"l: { i 4 < { i f i g i h i e i: 1 += l } if } def l",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
