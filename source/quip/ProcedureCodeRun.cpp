@@ -1043,7 +1043,7 @@ pendingDone : {
     Array::destroy(done.body);
   base = remaining + step->position;
   FORGET_NUMBER();
-  if (QUIP_UNLIKELY(formOf(step)->count - step->position > remaining))
+  if (QUIP_UNLIKELY(remaining < m_longestForm) && formOf(step)->count - step->position > remaining)
     goto tail;
   DISPATCH();
 }
