@@ -429,6 +429,8 @@ ProcedureCode *Interpreter::codeFor(ArrayBody *body, uint32_t stamp) {
   if (stamp == 0 || ++body->heat < compileThreshold(body->code))
     return nullptr;
   body->heat = 0;
+  if (body->count > m_longestForm)
+    m_longestForm = body->count;
   return compileProcedure(body, this, stamp);
 }
 

@@ -738,6 +738,10 @@ private:
   // Room for the step loop's frames not made yet: as many as the procedure
   // stack has room for (reserved with it).
   container::Vector<PendingFrame> m_pendingFrames;
+  // The most tokens of any form compiled here: a budget above it has room
+  // for what is left of any body running by its records, which a return
+  // then needs no look at its caller's form to know.
+  uint32_t m_longestForm = 0;
   // The top frame, or null when the procedure stack is empty (each step
   // starts from it).
   ProcedureFrame *m_top = nullptr;

@@ -606,6 +606,18 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   uint32_t pending = 0;
 #define PENDING() (m_pendingFrames.data())
 
+// A frame not made yet goes on top of them. (Its two words are stored
+// apart: put together in a vector register first, they cost two
+// instructions more.)
+#define PUSH_PENDING(record, entered)                                                              \
+  do {                                                                                             \
+    PendingFrame *frame = &PENDING()[pending];                                                     \
+    frame->body = (entered);                                                                       \
+    __asm__("" : "+r"(frame));                                                                     \
+    frame->back = (record);                                                                        \
+    ++pending;                                                                                     \
+  } while (0)
+
 #define BODY() (m_top->procedure.m_body)
 // The body whose records run: its form's, found from the running record.
 #define RUNNING() (formOf(step)->body)
@@ -719,6 +731,18 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   do {                                                                                             \
     if (LAST())                                                                                    \
       goto callBodyLast;                                                                           \
+    ENTER_ABOVE();                                                                                 \
+  } while (0)
+// callBodyAbove's common case written out where k is known: the record the
+// caller goes on at is found without a multiply.
+#define ENTER_ABOVE()                                                                              \
+  do {                                                                                             \
+    if (__builtin_expect(                                                                          \
+            NEXT_COMPILED() && m_procedures.size() + pending < m_procedures.capacity(), 1)) {      \
+      PUSH_PENDING(step + k, next);                                                                \
+      ++next->references;                                                                          \
+      RUN_ENTERED();                                                                               \
+    }                                                                                              \
     goto callBodyAbove;                                                                            \
   } while (0)
 // The stamp is tested even for a form a record remembers: that form may have
@@ -945,8 +969,7 @@ callBodyAbove:
   // while there is room for it.
   if (__builtin_expect(NEXT_COMPILED() && m_procedures.size() + pending < m_procedures.capacity(),
                        1)) {
-    PENDING()[pending] = PendingFrame{step + k, next};
-    ++pending;
+    PUSH_PENDING(step + k, next);
     ++next->references;
     RUN_ENTERED();
   }
@@ -1054,7 +1077,7 @@ pendingDone : {
     Array::destroy(done.body);
   base = remaining + step->position;
   FORGET_NUMBER();
-  if (QUIP_UNLIKELY(formOf(step)->count - step->position > remaining))
+  if (QUIP_UNLIKELY(remaining < m_longestForm) && formOf(step)->count - step->position > remaining)
     goto tail;
   DISPATCH();
 }
@@ -1678,7 +1701,7 @@ valueOpReading : {
     REMEMBERED_CODE(branchCode);                                                                   \
     if (LAST())                                                                                    \
       goto callBranchLast;                                                                         \
-    goto callBodyAbove;                                                                            \
+    ENTER_ABOVE();                                                                                 \
   } while (0)
 #define QUIP_COMPARISON_BRANCH(op, function, conditional, steps)                                   \
   valueLiteral##conditional##_##op : {                                                             \
@@ -2243,6 +2266,7 @@ leave:
   return result;
 #undef BODY
 #undef PENDING
+#undef PUSH_PENDING
 #undef RUNNING
 #undef TAKE_BRANCH
 #undef DISPATCH
@@ -2257,6 +2281,7 @@ leave:
 #undef BRANCH_ON
 #undef CHAIN
 #undef ENTER_NEXT
+#undef ENTER_ABOVE
 #undef REMEMBERED_CODE
 #undef RUN_ENTERED
 #undef QUIP_DIFFERENT_CODE

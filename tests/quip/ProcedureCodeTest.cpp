@@ -247,6 +247,34 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// Bodies entered from a record that is not their caller's last (a call by
+// name, a procedure held in a local, a comparison meeting a conditional) and
+// left again: budgets ending right after the return, inside a caller longer
+// than any other body; comparisons of NaN, zeros of both signs and
+// infinity; recursion past where the procedure stack grows; a callee that
+// rebinds its own name while it runs; a dictionary pushed by the callee.
+TEST_F(ScriptTest, BodiesEnteredAboveTheirCallerMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"p: { 1 + } def q: { 2 * } def n: 0 0 / def z: -0 def f: 1 0 / def "
+      L"long: { begin x: swap def x p x q + x 3 > { 'big' } { 'small' } ifelse pop "
+      L"x 2 == { 'two' pop } if x n < { 'nan' pop } if x z == { 'zero' pop } if "
+      L"x f < { 'fin' } { 'inf' } ifelse pop x x == { x p } { x q } ifelse + "
+      L"x 1 + x 2 + x 3 + x 4 + + + + + x q p q p end } def "
+      L"i: 0 def l: { i 9 < { i long pop i: 1 += l } if } def l",
+      L"p: { 1 + } def c: { 0 p p 1 p p 2 p p 3 p p 4 p p 5 p p 6 p p 7 p p 8 p p 9 p p "
+      L"+ + + + + + + + + } def i: 0 def l: { i 40 < { c pop i: 1 += l } if } def l",
+      L"d: { begin m: swap def m 0 > { m 1 - d 1 + } { 0 } ifelse end } def 300 d "
+      L"e: { begin m: swap def m 0 0 / != { m 0 <= { 0 } { m 1 - e 2 + } ifelse } if end } def "
+      L"99 e",
+      L"r: { r: { 2 } def 1 2 + } def j: 0 def s: { j 3 < { r pop j: 1 += s } if } def s r "
+      L"c: { 7 } def h: c: load def w: { begin g: swap def g 1 + g end } def 5 h w c: load w",
+      L"v: 10 def e: { begin v: 1 def v 1 + v: 5 += end v } def k: 0 def "
+      L"t: { k 4 < { e pop pop k: 1 += t } if } def t v",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // A swap meeting the op after it: "1 index" with a number swapped down,
 // which goes along a chain to the op after it (a remainder, or none), and
 // with other values; "pop"; "putIndex" in and out of range, of a name; near
