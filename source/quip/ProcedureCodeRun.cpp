@@ -724,6 +724,15 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     LEAVE(remaining == 0 ? CODE_EXIT_BUDGET : CODE_EXIT_LEAVE);                                    \
   } while (0)
 
+// The same after a record that may have called something, which it says:
+// only a call renews the stamp, so one that called nothing goes on.
+#define NEXT_UNLESS_CALLED_AND_RESTAMPED(called)                                                   \
+  do {                                                                                             \
+    if (!(called))                                                                                 \
+      NEXT();                                                                                      \
+    NEXT_UNLESS_RESTAMPED();                                                                       \
+  } while (0)
+
 // The procedure body next is entered (see callBody), from a record whose
 // step count is known here; code is next's form, usable when made for this
 // stamp and version.
@@ -733,9 +742,9 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       goto callBodyLast;                                                                           \
     ENTER_ABOVE();                                                                                 \
   } while (0)
-// callBodyAbove's common case written out where k is known: the record the
-// caller goes on at is found without a multiply.
-#define ENTER_ABOVE()                                                                              \
+// A body with a form for this stamp is entered without making its frame,
+// while there is room for it.
+#define ENTER_UNMADE()                                                                             \
   do {                                                                                             \
     if (__builtin_expect(                                                                          \
             NEXT_COMPILED() && m_procedures.size() + pending < m_procedures.capacity(), 1)) {      \
@@ -743,6 +752,12 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       ++next->references;                                                                          \
       RUN_ENTERED();                                                                               \
     }                                                                                              \
+  } while (0)
+// callBodyAbove's common case written out where k is known (the record the
+// caller goes on at is found without a multiply); any other goes there.
+#define ENTER_ABOVE()                                                                              \
+  do {                                                                                             \
+    ENTER_UNMADE();                                                                                \
     goto callBodyAbove;                                                                            \
   } while (0)
 // The stamp is tested even for a form a record remembers: that form may have
@@ -965,14 +980,7 @@ pendingLast : {
   RUN_ENTERED();
 }
 callBodyAbove:
-  // A body with a form for this stamp is entered without making its frame,
-  // while there is room for it.
-  if (__builtin_expect(NEXT_COMPILED() && m_procedures.size() + pending < m_procedures.capacity(),
-                       1)) {
-    PUSH_PENDING(step + k, next);
-    ++next->references;
-    RUN_ENTERED();
-  }
+  ENTER_UNMADE();
   // An empty body pushes no frame: the caller goes on.
   if (next->count == 0) {
     step += k;
@@ -1286,9 +1294,7 @@ inlineDef : {
     if (QUIP_UNLIKELY(defined == NOT_DEFINED))
       goto single;
     stack.setCount(stack.n - 2);
-    if (defined == DEFINED)
-      NEXT();
-    NEXT_UNLESS_RESTAMPED();
+    NEXT_UNLESS_CALLED_AND_RESTAMPED(defined == DEFINED_BY_CALLS);
   }
   Token *stored = storedEntry(this, *step, stack.fromTop(1).symbol(), true);
   if (QUIP_UNLIKELY(!inlined::storeOver(stored, stack.fromTop(0))))
@@ -1379,13 +1385,10 @@ inlineEnd:
   // The builtin reports a stack it may not pop.
   if (QUIP_UNLIKELY(m_scopes.size() <= 2))
     goto call;
-  switch (endLocalsQuickly()) {
-  case ENDED:
-    NEXT();
-  case ENDED_BY_CALLS:
-    NEXT_UNLESS_RESTAMPED();
-  case NOT_ENDED:
-    break;
+  {
+    EndedLocals ended = endLocalsQuickly();
+    if (ended != NOT_ENDED)
+      NEXT_UNLESS_CALLED_AND_RESTAMPED(ended == ENDED_BY_CALLS);
   }
   endScope();
   NEXT_UNLESS_RESTAMPED();
@@ -1540,9 +1543,7 @@ bind : {
     if (QUIP_UNLIKELY(defined == NOT_DEFINED))
       goto first;
     stack.setCount(stack.n - 1);
-    if (defined == DEFINED)
-      NEXT();
-    NEXT_UNLESS_RESTAMPED();
+    NEXT_UNLESS_CALLED_AND_RESTAMPED(defined == DEFINED_BY_CALLS);
   }
   Token *stored = step->slot;
   if (!stored) {
@@ -2138,10 +2139,8 @@ chainDefStored : {
     // Or a new local (the value's slot is written either way).
     if (!stored && !atBase()) {
       DefinedLocal defined = takeLocalNumber(this, stack, number);
-      if (defined == DEFINED)
-        NEXT();
-      if (defined == DEFINED_BY_CALLS)
-        NEXT_UNLESS_RESTAMPED();
+      if (defined != NOT_DEFINED)
+        NEXT_UNLESS_CALLED_AND_RESTAMPED(defined == DEFINED_BY_CALLS);
     }
     goto numberEnd;
   }
@@ -2156,10 +2155,8 @@ chainDefLocal:
     goto numberEnd;
   if (!atBase()) {
     DefinedLocal defined = takeLocalNumber(this, stack, number);
-    if (__builtin_expect(defined == DEFINED, 1))
-      NEXT();
-    if (defined == DEFINED_BY_CALLS)
-      NEXT_UNLESS_RESTAMPED();
+    if (__builtin_expect(defined != NOT_DEFINED, 1))
+      NEXT_UNLESS_CALLED_AND_RESTAMPED(defined == DEFINED_BY_CALLS);
   }
   goto chainDefStored;
 // The records that compute a second number while one waits (UNDER_ON); a
@@ -2282,6 +2279,8 @@ leave:
 #undef CHAIN
 #undef ENTER_NEXT
 #undef ENTER_ABOVE
+#undef ENTER_UNMADE
+#undef NEXT_UNLESS_CALLED_AND_RESTAMPED
 #undef REMEMBERED_CODE
 #undef RUN_ENTERED
 #undef QUIP_DIFFERENT_CODE
