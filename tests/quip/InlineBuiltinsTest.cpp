@@ -92,6 +92,11 @@ TEST(InlineBuiltins, EveryCaseLeavesWhatTheBuiltinLeaves) {
       L"[1 2 3] dup 0 0 / 9 put",
       L"[1 2 3] dup 99999999999 99999999999 * 9 put",
       L"[1 2 3] dup 4294967296 9 put",
+      // no element to take any index; an index of another type
+      L"[ ] dup 0 9 put",
+      L"[ ] dup -0 9 put",
+      L"[1 2 3] dup 'k' 9 put",
+      L"[1 2 3] dup \"1\" 9 put",
       L"3 array dup 0 at",
       L"[1 2] size [ ] size",
       L"\"ab\" size",
