@@ -478,6 +478,28 @@ void takeLocals(CodeStep *steps, uint32_t p, uint32_t n) {
   steps[p].locals = count;
 }
 
+// The kind of a body whose one record covers it and runs in its caller's
+// frame; INLINED_NONE for any other.
+InlinedKind inlinedKind(const CodeStep *steps, uint32_t n) {
+  const CodeStep &only = steps[0];
+  if (n == 0 || only.steps != n)
+    return INLINED_NONE;
+  bool names = only.op == CODE_NAMES;
+  switch (names ? only.first : only.op) {
+  case CODE_PUSH_PLAIN:
+    return names ? INLINED_NONE : INLINED_PUSH;
+#define QUIP_INLINED_KIND(op, function)                                                            \
+  case CODE_VALUE_LITERAL_##op:                                                                    \
+    return names ? INLINED_NAMES_VALUE_LITERAL_##op : INLINED_VALUE_LITERAL_##op;                  \
+  case CODE_VALUE_VALUE_##op:                                                                      \
+    return names ? INLINED_NAMES_VALUE_VALUE_##op : INLINED_VALUE_VALUE_##op;
+    QUIP_BINARY_OPS(QUIP_INLINED_KIND)
+#undef QUIP_INLINED_KIND
+  default:
+    return INLINED_NONE;
+  }
+}
+
 } // namespace
 
 ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint32_t stamp) {
@@ -536,6 +558,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
     if (steps[p].op == CODE_IFELSE)
       steps[p + 1].elseCode = nullptr;
   }
+  code->inlined = inlinedKind(steps, n);
   freeProcedureCode(body->code);
   body->code = code;
   return code;
@@ -544,7 +567,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
 Token *const g_notFound = nullptr;
 const void *const g_noName = nullptr;
 
-ProcedureCode g_noProcedureCode = {nullptr, UINT64_MAX, 0, 0, 0, 0};
+ProcedureCode g_noProcedureCode = {nullptr, UINT64_MAX, 0, 0, 0, 0, INLINED_NONE};
 
 uint32_t compileThreshold(const ProcedureCode *stale) {
   // Twice is a loop or a called procedure; each form that went stale before

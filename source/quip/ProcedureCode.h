@@ -312,6 +312,19 @@ inline int namesOf(CodeOp op) {
 
 constexpr uint32_t kNoDepth = UINT32_MAX;
 
+// The kinds of bodies of one record that the step loop runs in their
+// caller's frame: a literal pushed, and a name and a literal or two names
+// with an op of two numbers, their names kept or looked up as they run.
+enum InlinedKind : uint8_t {
+  INLINED_NONE,
+  INLINED_PUSH,
+#define QUIP_INLINED_KINDS(op, function)                                                           \
+  INLINED_VALUE_LITERAL_##op, INLINED_VALUE_VALUE_##op, INLINED_NAMES_VALUE_LITERAL_##op,          \
+      INLINED_NAMES_VALUE_VALUE_##op,
+  QUIP_BINARY_OPS(QUIP_INLINED_KINDS)
+#undef QUIP_INLINED_KINDS
+};
+
 struct ProcedureCode {
   // The body whose form this is.
   ArrayBody *body;
@@ -324,6 +337,10 @@ struct ProcedureCode {
   uint32_t compiles;
   // Whether the step loop has filled in the records' handlers.
   uint32_t threaded;
+  // For a body of one record that pushes a value and neither calls nor looks
+  // at the frames, its kind (see InlinedKind): the step loop runs that record
+  // in its caller's frame, which costs no frame and no reference.
+  uint32_t inlined;
   // One record per token of the body, right after the header, and the end.
   CodeStep *steps() { return reinterpret_cast<CodeStep *>(this + 1); }
 };

@@ -803,6 +803,31 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
       *remembered = code;                                                                          \
     }                                                                                              \
   } while (0)
+// REMEMBERED_CODE for a conditional's chosen body. A body whose one record
+// pushes a value and neither calls nor looks at the frames (see
+// InlinedKind) is run in the caller's frame (inlinedBody): its form is never
+// remembered, so that only such bodies leave the common case.
+#define REMEMBERED_BRANCH_CODE(where)                                                              \
+  do {                                                                                             \
+    ProcedureCode **remembered = (where);                                                          \
+    code = *remembered;                                                                            \
+    bool stale;                                                                                    \
+    QUIP_DIFFERENT_CODE(stale, code, next);                                                        \
+    if (QUIP_UNLIKELY(stale)) {                                                                    \
+      code = next->code;                                                                           \
+      if (code->inlined != INLINED_NONE)                                                           \
+        goto inlinedBody;                                                                          \
+      *remembered = code;                                                                          \
+    }                                                                                              \
+  } while (0)
+// The inlined body's value is on the stack: its tokens are counted and the
+// caller goes on after the record that chose it.
+#define INLINED_DONE(steps)                                                                        \
+  do {                                                                                             \
+    base -= (steps);                                                                               \
+    remaining -= (steps);                                                                          \
+    NEXT();                                                                                        \
+  } while (0)
 // Where a conditional record remembers the form of the body it enters.
 #define BRANCH_CODE(record, truth)                                                                 \
   ((truth) ? &const_cast<CodeStep *>(&(record))[1].enteredCode                                     \
@@ -921,7 +946,8 @@ callBody:
   // is compiled. A form made at the body's version was made at its count
   // too: every change of a procedure body's count moves its version (only
   // the operand stack, never a procedure, is counted without).
-  REMEMBERED_CODE(branchCode);
+  REMEMBERED_BRANCH_CODE(branchCode);
+callChosen:
   if (LAST())
     goto callBranchLast;
   goto callBodyAbove;
@@ -1699,7 +1725,7 @@ valueOpReading : {
     remaining = base - AFTER();                                                                    \
     if ((steps) == 2 && !next)                                                                     \
       goto branch;                                                                                 \
-    REMEMBERED_CODE(branchCode);                                                                   \
+    REMEMBERED_BRANCH_CODE(branchCode);                                                            \
     if (LAST())                                                                                    \
       goto callBranchLast;                                                                         \
     ENTER_ABOVE();                                                                                 \
@@ -2241,6 +2267,80 @@ branch : {
   goto callBody;
 }
 
+inlinedBody : {
+  // A conditional's chosen body of one record (code its form) runs in the
+  // caller's frame: no frame, pending or made, and no reference (the
+  // caller's tokens hold the body, and the record writes into no array). It
+  // does so when the form is current, when the budget has room for its
+  // tokens and for the longest form after them (the caller's tokens left
+  // fit, as on entering it), and when a frame pushed here would not meet the
+  // depth limit; otherwise, or when its own case does not hold, it is
+  // entered as any other body (callChosen). Its kind is chosen by a switch
+  // rather than by a label the form holds: a label reached by a computed
+  // jump would keep what it reads (k, code) live across every record's jump.
+  if (QUIP_UNLIKELY(!NEXT_COMPILED() || remaining < m_longestForm + code->count ||
+                    m_procedures.size() + pending >= kMaxProcedureDepth))
+    goto callChosen;
+  const CodeStep &only = *code->steps();
+// The result of an op of two numbers goes on the stack (a comparison's
+// literal truth), the slot for it tested.
+#define INLINED_RESULT_ON(result)                                                                  \
+  do {                                                                                             \
+    auto r = (result);                                                                             \
+    if constexpr (std::is_same_v<decltype(r), bool>)                                               \
+      freshSlot(stack).setPlainSymbol(r ? trueValue : falseValue, false);                          \
+    else                                                                                           \
+      freshSlot(stack).setPlainNumber(r);                                                          \
+    stack.setCount(stack.n + 1);                                                                   \
+    INLINED_DONE(3);                                                                               \
+  } while (0)
+// An op of two numbers on a name's value (lhs) and a number (rhs), when
+// the value is one and the stack has room.
+#define INLINED_BINARY_ON(function, lhs, rhs)                                                      \
+  do {                                                                                             \
+    const Token *value = (lhs);                                                                    \
+    if (QUIP_UNLIKELY(!value->isNumber() || stack.n == stack.body->capacity))                      \
+      goto callChosen;                                                                             \
+    INLINED_RESULT_ON(inlined::function(value->number(), (rhs)));                                  \
+  } while (0)
+  switch (code->inlined) {
+  case INLINED_PUSH:
+    if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
+      goto callChosen;
+    freshSlot(stack).setPlainBits(only.pushedHead, only.pushedPayload);
+    stack.setCount(stack.n + 1);
+    INLINED_DONE(1);
+#define QUIP_INLINED_BINARY(op, function)                                                          \
+  case INLINED_VALUE_LITERAL_##op:                                                                 \
+    INLINED_BINARY_ON(function, only.slot, only.number);                                           \
+  case INLINED_NAMES_VALUE_LITERAL_##op: {                                                         \
+    const Token *lhs = *only.places[0];                                                            \
+    if (QUIP_UNLIKELY(!lhs))                                                                       \
+      goto callChosen;                                                                             \
+    INLINED_BINARY_ON(function, lhs, only.number);                                                 \
+  }                                                                                                \
+  case INLINED_VALUE_VALUE_##op: {                                                                 \
+    const Token *rhs = only.second;                                                                \
+    if (QUIP_UNLIKELY(!rhs->isNumber()))                                                           \
+      goto callChosen;                                                                             \
+    INLINED_BINARY_ON(function, only.slot, rhs->number());                                         \
+  }                                                                                                \
+  case INLINED_NAMES_VALUE_VALUE_##op: {                                                           \
+    const Token *lhs = *only.places[0];                                                            \
+    const Token *rhs = *only.places[1];                                                            \
+    if (QUIP_UNLIKELY(!lhs || !rhs || !rhs->isNumber()))                                           \
+      goto callChosen;                                                                             \
+    INLINED_BINARY_ON(function, lhs, rhs->number());                                               \
+  }
+    QUIP_BINARY_OPS(QUIP_INLINED_BINARY)
+#undef QUIP_INLINED_BINARY
+  default:
+    __builtin_unreachable();
+  }
+#undef INLINED_BINARY_ON
+#undef INLINED_RESULT_ON
+}
+
 single:
   // One token, as the token loop runs it.
   {
@@ -2282,6 +2382,8 @@ leave:
 #undef ENTER_UNMADE
 #undef NEXT_UNLESS_CALLED_AND_RESTAMPED
 #undef REMEMBERED_CODE
+#undef REMEMBERED_BRANCH_CODE
+#undef INLINED_DONE
 #undef RUN_ENTERED
 #undef QUIP_DIFFERENT_CODE
 #undef BRANCH_CODE

@@ -275,6 +275,44 @@ TEST_F(ScriptTest, BodiesEnteredAboveTheirCallerMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// Bodies of one record chosen by a conditional (a literal, a name and a
+// literal or two names and an op of two numbers), which run in their
+// caller's frame: after every kind of record that chooses them, in the
+// middle of a body and at its end; locals and kept names holding NaN, zeros
+// of both signs, infinity and values that are no numbers (a procedure among
+// them, which runs); names rebound, a dictionary pushed and popped, and the
+// bodies written into while their caller runs; the operand stack growing
+// under them; the procedure stack's limit met at one of them; and budgets
+// ending around them among forms all shorter than the budget.
+TEST_F(ScriptTest, BodiesOfOneRecordMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"big: 99999999999 99999999999 * def "
+      L"vals: [ 1 -0 0 big big neg 'q' \"s\" { 1 } [ 1 ] 2.5 ] def vals 3 0 0 / put "
+      L"c: { begin b: swap def a: swap def "
+      L"a b < { a b + } { a b - } ifelse a b >= { a b * } { a b / } ifelse "
+      L"a b == { a b <= } { a b > } ifelse a 1 < { a 1 + } { a 1 - } ifelse "
+      L"a 2 > { a 2 * } { a 2 / } ifelse a 0 != { true: } { false: } ifelse "
+      L"b 0 <= { b 1 >= } { b 1 <= } ifelse end } def "
+      L"i: 0 def m: { j 11 < { vals i at vals j at c j: 1 += m } if } def "
+      L"l: { i 11 < { j: 0 def m i: 1 += l } if } def l",
+      L"x: 1 def y: 2 def i: 0 def even: { 2 modulus 0 == } def "
+      L"t: { x 0 < { 1 } { x y - } ifelse } def "
+      L"l: { i 9 < { x y < { x y + } { x 1 - } ifelse x 3 > { x 2 * } if y 0 == { 'z' } if "
+      L"x y < not { y 1 + } { y x > } ifelse i even { x 5 + } { 0 } ifelse t "
+      L"i 2 == { x: 'q' def } if i 3 == { x: { 5 } def } if i 4 == { x: 0 0 / def } if "
+      L"i 5 == { y: -0 def x: 3 def } if i 6 == { ( x: 7 y: 8 ) begin } if i 7 == { end } if "
+      L"i: 1 += l } if } def l x y t",
+      L"p: { i 2 modulus 0 == { 7 } { 8 } ifelse } def i: 0 def "
+      L"l: { i 8 < { p i 3 == { p: load 5 at 0 9 put } if i 5 == { p: load 6 at 0 \"s\" put } if "
+      L"i 6 == { p: load 5 at 0 'w' put } if i: 1 += l } if } def l p: load",
+      L"r: { 1 2 < { true: } { false: } ifelse pop r 0 pop } def r",
+      L"i: 0 def t: { i 3 < { 1 } { i 2 + } ifelse } def l: { i 9 < { t t + pop i: 1 += l } if } "
+      L"def l",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // A swap meeting the op after it: "1 index" with a number swapped down,
 // which goes along a chain to the op after it (a remainder, or none), and
 // with other values; "pop"; "putIndex" in and out of range, of a name; near
