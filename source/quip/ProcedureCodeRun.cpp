@@ -2282,26 +2282,23 @@ inlinedBody : {
                     m_procedures.size() + pending >= kMaxProcedureDepth))
     goto callChosen;
   const CodeStep &only = *code->steps();
-// The result of an op of two numbers goes on the stack (a comparison's
-// literal truth), the slot for it tested.
-#define INLINED_RESULT_ON(result)                                                                  \
-  do {                                                                                             \
-    auto r = (result);                                                                             \
-    if constexpr (std::is_same_v<decltype(r), bool>)                                               \
-      freshSlot(stack).setPlainSymbol(r ? trueValue : falseValue, false);                          \
-    else                                                                                           \
-      freshSlot(stack).setPlainNumber(r);                                                          \
-    stack.setCount(stack.n + 1);                                                                   \
-    INLINED_DONE(3);                                                                               \
-  } while (0)
 // An op of two numbers on a name's value (lhs) and a number (rhs), when
-// the value is one and the stack has room.
+// the value is one: its number, or a comparison's literal truth, goes on the
+// stack (inlinedNumber, inlinedTruth), each case going there rather than
+// pushing it itself, which keeps the loop's code small.
 #define INLINED_BINARY_ON(function, lhs, rhs)                                                      \
   do {                                                                                             \
     const Token *value = (lhs);                                                                    \
-    if (QUIP_UNLIKELY(!value->isNumber() || stack.n == stack.body->capacity))                      \
+    if (QUIP_UNLIKELY(!value->isNumber()))                                                         \
       goto callChosen;                                                                             \
-    INLINED_RESULT_ON(inlined::function(value->number(), (rhs)));                                  \
+    auto r = inlined::function(value->number(), (rhs));                                            \
+    if constexpr (std::is_same_v<decltype(r), bool>) {                                             \
+      truth = r;                                                                                   \
+      goto inlinedTruth;                                                                           \
+    } else {                                                                                       \
+      number = r;                                                                                  \
+      goto inlinedNumber;                                                                          \
+    }                                                                                              \
   } while (0)
   switch (code->inlined) {
   case INLINED_PUSH:
@@ -2338,8 +2335,20 @@ inlinedBody : {
     __builtin_unreachable();
   }
 #undef INLINED_BINARY_ON
-#undef INLINED_RESULT_ON
 }
+inlinedTruth:
+  // The slot for it is there, or the body is entered as any other.
+  if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
+    goto callChosen;
+  freshSlot(stack).setPlainSymbol(truth ? trueValue : falseValue, false);
+  stack.setCount(stack.n + 1);
+  INLINED_DONE(3);
+inlinedNumber:
+  if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
+    goto callChosen;
+  freshSlot(stack).setPlainNumber(number);
+  stack.setCount(stack.n + 1);
+  INLINED_DONE(3);
 
 single:
   // One token, as the token loop runs it.
