@@ -145,6 +145,7 @@ enum ThreadLabel : uint8_t {
       QUIP_BINARY_OPS(QUIP_NAMES_LABEL)
 #undef QUIP_NAMES_LABEL
           THREAD_NAMES_VALUE_LITERAL_EQUAL,
+  THREAD_NAMES_VALUE_VALUE_AT,
   THREAD_LABEL_COUNT
 };
 
@@ -187,6 +188,9 @@ enum ThreadLabel : uint8_t {
 #undef QUIP_NAMES_HANDLER
       case CODE_VALUE_LITERAL_EQUAL:
         record.handler = special[THREAD_NAMES_VALUE_LITERAL_EQUAL];
+        break;
+      case CODE_VALUE_VALUE_AT:
+        record.handler = special[THREAD_NAMES_VALUE_VALUE_AT];
         break;
       default:
         break;
@@ -1051,7 +1055,8 @@ start:
                                            &&inlineEval,
                                            QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)
                                                    QUIP_BINARY_OPS(QUIP_NAMES_THREAD_LABEL) &&
-                                               namesValueLiteralEqual};
+                                               namesValueLiteralEqual,
+                                           &&namesValueValueAt};
 #undef QUIP_LESS_THREAD_LABEL
 #undef QUIP_NAMES_THREAD_LABEL
     static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == THREAD_LABEL_COUNT);
@@ -1556,6 +1561,12 @@ namesValueLiteralEqual:
   HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
   goto valueLiteralEqual;
+namesValueValueAt:
+  HELD_NAME(1);
+  const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);
+  HELD_NAME(0);
+  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
+  goto valueValueAt;
 
 bind : {
   // "name: swap def": the value on top is stored under the name, as "def"

@@ -396,6 +396,11 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"p: { 7 8 + } def i: 0 def l: { i 2 < { p i at i: 1 += l } if } def l "
       L"f: { begin q: swap def j: 0 def m: { j 2 < { q j at j: 1 += m } if } def m end } def "
       L"p: load f [ 4 5 ] f",
+      // The same of locals that sit deeper in the scopes from one call to
+      // the next (a caller's own locals below them), each found anew.
+      L"f: { begin i: swap def a: swap def a i at a 0 at + end } def "
+      L"w: { begin z: 50 def y: 60 def f end } def k: 0 def "
+      L"l: { k 6 < { [ 1 2 3 ] k 3 modulus k 2 < { f } { w } ifelse k: 1 += l } if } def l",
       // Amounts that are NaN of either sign (each the only NaN of its sum),
       // in bodies made by the script.
       L"n: 0 0 / def m: [ x: n '-=' load ] executableMode def "
