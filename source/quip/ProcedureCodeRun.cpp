@@ -146,6 +146,7 @@ enum ThreadLabel : uint8_t {
 #undef QUIP_NAMES_LABEL
           THREAD_NAMES_VALUE_LITERAL_EQUAL,
   THREAD_NAMES_VALUE_VALUE_AT,
+  THREAD_NAMES_VALUE_FIELD,
   THREAD_LABEL_COUNT
 };
 
@@ -191,6 +192,9 @@ enum ThreadLabel : uint8_t {
         break;
       case CODE_VALUE_VALUE_AT:
         record.handler = special[THREAD_NAMES_VALUE_VALUE_AT];
+        break;
+      case CODE_VALUE_FIELD:
+        record.handler = special[THREAD_NAMES_VALUE_FIELD];
         break;
       default:
         break;
@@ -1056,7 +1060,8 @@ start:
                                            QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)
                                                    QUIP_BINARY_OPS(QUIP_NAMES_THREAD_LABEL) &&
                                                namesValueLiteralEqual,
-                                           &&namesValueValueAt};
+                                           &&namesValueValueAt,
+                                           &&namesValueField};
 #undef QUIP_LESS_THREAD_LABEL
 #undef QUIP_NAMES_THREAD_LABEL
     static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == THREAD_LABEL_COUNT);
@@ -1567,6 +1572,10 @@ namesValueValueAt:
   HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
   goto valueValueAt;
+namesValueField:
+  HELD_NAME(0);
+  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
+  goto valueField;
 
 bind : {
   // "name: swap def": the value on top is stored under the name, as "def"

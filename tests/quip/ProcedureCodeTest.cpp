@@ -439,6 +439,13 @@ TEST_F(ScriptTest, TextAndKeyRecordsMatchSingleSteps) {
       L"d k hasKey { d k removeKey pop } { d k i insert } ifelse "
       L"d k d k 0 lookupElse 1 + insert d zz: removeKey { 'r' } if 5 k removeKey pop "
       L"d k removeKey d k removeKey i: 1 += l } if } def l d keys size d key1: lookup",
+      // A local's dictionary and a literal key, the local sitting deeper in
+      // the scopes from one call to the next, holding a dictionary without
+      // the key, or no dictionary.
+      L"f: { begin d: swap def d a: lookup d s: lookup d none: lookup d a: lookup 1 + end } def "
+      L"w: { begin z: 50 def f end } def i: 0 def l: { i 7 < { ( a: i s: \"x\" ) "
+      L"i 2 modulus 0 == { f } { w } ifelse i 3 == { ( ) f } if i 4 == { 5 w } if i: 1 += l } if "
+      L"} def l",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
