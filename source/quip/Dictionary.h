@@ -111,6 +111,15 @@ public:
     if (m_body && --m_body->references == 0)
       destroy(m_body);
   }
+  // Lets go of the body when another handle holds it too (true), which frees
+  // nothing: the handle is then dropped without its destructor (its token
+  // emptied). False, nothing done, when this is the last handle.
+  bool leaveShared() {
+    if (m_body->references < 2)
+      return false;
+    --m_body->references;
+    return true;
+  }
   Dictionary &operator=(const Dictionary &other);
   Dictionary &operator=(Dictionary &&other) noexcept;
 

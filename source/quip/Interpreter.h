@@ -828,9 +828,10 @@ inline Interpreter::EndedLocals Interpreter::endLocalsQuickly() {
     entry->slot = local->hidden.slot;
     entry->level = local->hidden.level;
     entry->hidden = local->hidden.next;
-    if (__builtin_expect(local->value.hasPayload(), 0)) {
-      // As in removeLocals: a value that is not plain goes while the count
-      // still holds it.
+    // A record or a procedure that another holder keeps (a local taken from
+    // an argument) goes with nothing freed; any other value that is not
+    // plain goes as in removeLocals, while the count still holds it.
+    if (__builtin_expect(local->value.hasPayload(), 0) && !local->value.releaseShared()) {
       m_localCount = first + uint32_t(local + 1 - end);
       m_localNext = local + 1;
       local->value.release();

@@ -1477,6 +1477,15 @@ heldValue : {
     stack.setCount(stack.n + 1);
     NEXT();
   }
+  if (type == TYPE_DICTIONARY) {
+    if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
+      goto single;
+    // (A record held by a name is pushed at every use: its handle is
+    // counted here, rather than by the general copy.)
+    freshSlot(stack).assignDictionary(bound);
+    stack.setCount(stack.n + 1);
+    NEXT();
+  }
   // A builtin: a name bound to one when compiled would have its record, so
   // the token loop decides.
   if (QUIP_UNLIKELY(type == TYPE_BUILTIN))

@@ -211,6 +211,12 @@ void Token::releasePayload() {
 }
 
 void Token::assignSlow(const Token &other) {
+  // A record read into a slot holding nothing (an element, a field, a
+  // name's value pushed) is the case met most: it is counted at once.
+  if (isPlain() && other.isDictionary()) {
+    assignDictionary(other);
+    return;
+  }
   // Other's value is counted before this one's is let go (other may live
   // inside it). Word by word, as swap() does: a short text needs no test of
   // its own here (its copy and drop touch no heap), which would cost every
