@@ -592,8 +592,6 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   bool truth = false;
   // The value a name is bound to, for the records of names.
   const Token *held = nullptr;
-  // The key of a field looked up in held.
-  const Token *heldKey = nullptr;
   CodeExit result;
   // The frames of bodies entered from a record that is not their caller's
   // last (a conditional's, a procedure's), not made yet: a frame costs a
@@ -1568,12 +1566,26 @@ bind : {
   NEXT();
 }
 
-valueField:
+valueField : {
   k = 3;
-  // "d key: lookup", the key a literal one.
-  held = step->slot;
-  heldKey = step->fieldKey;
-  goto heldField;
+  // "d key: lookup", the key a literal one, looked for first where it was
+  // last found.
+  const Token &dictionary = *step->slot;
+  const Token &key = *step->fieldKey;
+  if (QUIP_UNLIKELY(!dictionary.isDictionary() || stack.n == stack.body->capacity))
+    goto first;
+  const Token *value =
+      dictionary.dictionary().findNear(key.symbol(), const_cast<CodeStep *>(step)->fieldPlace);
+  if (value && value->isPlainNumber())
+    NUMBER_ON(value->number(), 0);
+  if (value) {
+    stack.at(stack.n).assignOther(*value);
+  } else {
+    freshSlot(stack).setPlainSymbol(Symbol::emptySymbol(), false);
+  }
+  stack.setCount(stack.n + 1);
+  NEXT();
+}
 
 literalChain:
   // A number literal (the record carries its bits) going along a chain.
@@ -1790,15 +1802,12 @@ valueValueHasKey : {
   TRUTH_ON_TESTING(dictionary.dictionary().find(key.symbol()) != nullptr, 0, false, true);
 }
 
-valueValueLookup:
+valueValueLookup : {
   k = 3;
-  held = step->slot;
-  heldKey = step->second;
-heldField : {
   // "d k lookup": the value (a number along a chain), or the literal empty
   // symbol; the dictionary's handle never goes on the stack.
-  const Token &dictionary = *held;
-  const Token &key = *heldKey;
+  const Token &dictionary = *step->slot;
+  const Token &key = *step->second;
   if (QUIP_UNLIKELY(!dictionary.isDictionary() || !key.isSymbol() ||
                     stack.n == stack.body->capacity))
     goto first;

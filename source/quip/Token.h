@@ -864,6 +864,22 @@ inline void Array::append(const Token &token) {
   return entry ? &entry->value : nullptr;
 }
 
+[[gnu::always_inline]] inline Token *Dictionary::findNear(Symbol key, uint32_t &place) const {
+  DictionaryBody *body = m_body;
+  if (body->room) {
+    SmallEntry *places = body->places();
+    if (__builtin_expect(place < body->entries && places[place].key == key, 1))
+      return &places[place].value;
+    SmallEntry *found = findPlace(key);
+    if (!found)
+      return nullptr;
+    place = uint32_t(found - places);
+    return &found->value;
+  }
+  DictionaryEntry *entry = findEntry(key);
+  return entry ? &entry->value : nullptr;
+}
+
 template <typename F> bool Dictionary::anyValue(F &&test) const {
   if (m_body->room) {
     // The ends read once: a select tests its handlers this way at every call.
