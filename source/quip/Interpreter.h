@@ -9,6 +9,9 @@
 #include "quip/ScriptShared.h"
 #include "quip/Token.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace quip {
 
 class Interpreter;
@@ -570,6 +573,15 @@ private:
     uint32_t rebound;
   };
   static_assert(sizeof(NameEntry) == 32);
+  // An entry's binding (slot, level and hidden, in that order) and a
+  // HiddenBinding have the same form: a scope of locals moves one into the
+  // other whole, as two words.
+  static constexpr size_t kBindingBytes = 16;
+  static Token **bindingOf(NameEntry *entry) { return &entry->slot; }
+  static_assert(sizeof(HiddenBinding) == kBindingBytes &&
+                offsetof(NameEntry, level) == offsetof(NameEntry, slot) + 8 &&
+                offsetof(NameEntry, hidden) == offsetof(NameEntry, slot) + 12 &&
+                offsetof(HiddenBinding, level) == 8 && offsetof(HiddenBinding, next) == 12);
   static constexpr uint32_t kNoBinding = UINT32_MAX;
   // A link to a hidden binding is the index of a node of m_hidden, or this
   // bit with the index of the local that keeps it.
@@ -825,9 +837,7 @@ inline Interpreter::EndedLocals Interpreter::endLocalsQuickly() {
     CORVANE_ASSERT(entry->slot == &local->value && entry->level == level &&
                    !(m_stamp && entry->kept == m_stamp));
 #endif
-    entry->slot = local->hidden.slot;
-    entry->level = local->hidden.level;
-    entry->hidden = local->hidden.next;
+    std::memcpy(bindingOf(entry), &local->hidden, kBindingBytes);
     // A record or a procedure that another holder keeps (a local taken from
     // an argument) goes with nothing freed; any other value that is not
     // plain goes as in removeLocals, while the count still holds it.

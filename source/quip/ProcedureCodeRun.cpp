@@ -317,7 +317,7 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count,
     value->moveInto(local->value);
     local->place = uint32_t(entry - m_names);
     Token *hidden = entry->slot;
-    local->hidden = HiddenBinding{hidden, entry->level, entry->hidden};
+    std::memcpy(&local->hidden, bindingOf(entry), kBindingBytes);
     uint32_t link = hidden ? kLocalLink | index : kNoBinding;
     local->link = link;
     entry->hidden = link;
