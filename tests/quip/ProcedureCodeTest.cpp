@@ -6,6 +6,8 @@
 
 #include "support/QuipTestSupport.h"
 
+#include "quip/ValueMemory.h"
+
 namespace {
 
 using namespace quip;
@@ -428,8 +430,13 @@ TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
       L"h: { begin n: swap def r: swap def n 0 > { r n 1 - h } { r x: lookup } ifelse end } def "
       L"i: 0 def l: { i 3 < { ( x: i ) 300 h ( x: 1 ) dup 5 h i: 1 += l } if } def l",
   };
-  for (const wchar_t *text : cases)
+  for (const wchar_t *text : cases) {
+    // Whatever a local let go of at its end is given back once the scripts
+    // are gone.
+    const int64_t before = valueBytesHeld();
     expectSameAsSingleSteps(manager, text);
+    EXPECT_EQ(valueBytesHeld(), before) << utf8(text);
+  }
 }
 
 // Calls and their returns: "eval" of every kind of value, in the middle of
