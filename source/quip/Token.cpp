@@ -211,10 +211,11 @@ void Token::releasePayload() {
 }
 
 void Token::assignSlow(const Token &other) {
-  // A record read into a slot holding nothing (an element, a field, a
-  // name's value pushed) is the case met most: it is counted at once.
-  if (isPlain() && other.isDictionary()) {
-    assignDictionary(other);
+  if (isPlain()) {
+    // Nothing to let go here (a free slot, most often: an element, a field
+    // or a name's value read onto the stack): other's value is counted in.
+    setHeadBits(other.headBits());
+    copyPayload(other);
     return;
   }
   // Other's value is counted before this one's is let go (other may live
