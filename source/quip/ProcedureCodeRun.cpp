@@ -145,6 +145,7 @@ enum ThreadLabel : uint8_t {
       QUIP_BINARY_OPS(QUIP_NAMES_LABEL)
 #undef QUIP_NAMES_LABEL
           THREAD_NAMES_VALUE_LITERAL_EQUAL,
+  THREAD_NAMES_VALUE_FIELD,
   THREAD_LABEL_COUNT
 };
 
@@ -173,7 +174,8 @@ enum ThreadLabel : uint8_t {
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];
     // The kinds most often looked up as they run (a procedure's locals
-    // compared or counted) go on to their own code by a jump of their own.
+    // compared or counted, a field of a local's record) go on to their own
+    // code by a jump of their own.
     if (record.op == CODE_NAMES) {
       switch (record.first) {
 #define QUIP_NAMES_HANDLER(op, function)                                                           \
@@ -187,6 +189,9 @@ enum ThreadLabel : uint8_t {
 #undef QUIP_NAMES_HANDLER
       case CODE_VALUE_LITERAL_EQUAL:
         record.handler = special[THREAD_NAMES_VALUE_LITERAL_EQUAL];
+        break;
+      case CODE_VALUE_FIELD:
+        record.handler = special[THREAD_NAMES_VALUE_FIELD];
         break;
       default:
         break;
@@ -1023,7 +1028,8 @@ start:
                                            &&inlineEval,
                                            QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)
                                                    QUIP_BINARY_OPS(QUIP_NAMES_THREAD_LABEL) &&
-                                               namesValueLiteralEqual};
+                                               namesValueLiteralEqual,
+                                           &&namesValueField};
 #undef QUIP_LESS_THREAD_LABEL
 #undef QUIP_NAMES_THREAD_LABEL
     static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == THREAD_LABEL_COUNT);
@@ -1537,6 +1543,10 @@ namesValueLiteralEqual:
   HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
   goto valueLiteralEqual;
+namesValueField:
+  HELD_NAME(0);
+  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
+  goto heldField;
 
 bind : {
   // "name: swap def": the value on top is stored under the name, as "def"
@@ -1566,11 +1576,13 @@ bind : {
   NEXT();
 }
 
-valueField : {
+valueField:
+  held = step->slot;
+heldField : {
   k = 3;
   // "d key: lookup", the key a literal one, looked for first where it was
   // last found.
-  const Token &dictionary = *step->slot;
+  const Token &dictionary = *held;
   const Token &key = *step->fieldKey;
   if (QUIP_UNLIKELY(!dictionary.isDictionary() || stack.n == stack.body->capacity))
     goto first;
