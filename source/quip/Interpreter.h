@@ -220,6 +220,11 @@ public:
   // lookup() or lookupInTop(), saying whether the place may be kept as
   // keptBinding() would.
   Token *bindingFor(Symbol name, bool inTop, bool &keep);
+  // bindingFor() in the compiled loop (which keeps the table at the epoch)
+  // of a name that is never kept again, found at its first place: a global
+  // that a local has hidden while it was kept, stored into at every turn.
+  // Null for any other name, which bindingFor() takes.
+  [[gnu::always_inline]] inline Token *unkeptBinding(Symbol name, bool inTop);
   // Whether the stack holds just the dictionaries the script started with:
   // a binding kept in the top dictionary is still the top's.
   bool atBase() const { return m_scopes.size() == m_base; }
@@ -796,6 +801,17 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
   entry->slot = &local.value;
   entry->level = level;
   return true;
+}
+
+inline Token *Interpreter::unkeptBinding(Symbol name, bool inTop) {
+#ifndef NDEBUG
+  CORVANE_ASSERT(m_epoch == g_bindingEpoch && (!inTop || atBase()));
+#endif
+  NameEntry *entry = m_names + namePlace(name.identity());
+  if (entry->name == name.identity() && entry->slot && entry->rebound &&
+      (!inTop || entry->level + 1 == m_scopes.size()))
+    return entry->slot;
+  return nullptr;
 }
 
 inline Interpreter::EndedLocals Interpreter::endLocalsQuickly() {

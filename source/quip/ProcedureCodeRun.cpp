@@ -54,6 +54,8 @@ namespace {
       __builtin_unreachable();
     return step.slot;
   }
+  if (Token *entry = interpreter->unkeptBinding(name, inTop))
+    return entry;
   bool keep;
   Token *entry = interpreter->bindingFor(name, inTop, keep);
   if (keep) {
