@@ -368,6 +368,13 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"g: { begin x: swap def o x end } def h: { begin x: swap def a x end } def "
       L"e: { begin x: swap def b x end } def i: 0 def "
       L"l: { i 4 < { i f i g i h i e i: 1 += l } if } def l",
+      // Globals stored into at every turn after a local of the same name hid
+      // them (never kept again): at the base, in a dictionary pushed on top
+      // (the store goes there), with a builtin stored and a name the top
+      // does not hold.
+      L"s: 0 def t: 1 def f: { begin s: swap def t: 5 def s t end } def d: ( ) def i: 0 def "
+      L"l: { i 8 < { i f pop pop s: i def t: 2 += s: 3 -= i 3 == { d begin } if s: 7 def "
+      L"t: 1 += i 5 == { end } if i 6 == { s: 'dup' load def } if i: 1 += l } if } def l s t d",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
@@ -401,6 +408,21 @@ TEST_F(ScriptTest, TextAndKeyRecordsMatchSingleSteps) {
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
+}
+
+// A name the manager's shared dictionary holds, hidden by a local while a
+// record kept it (it is never kept again), then defined at the script's base
+// by a compiled loop: the first "def" makes it in the script's own
+// dictionary, as the token loop does, and the shared one keeps its value.
+TEST_F(ScriptTest, UnkeptSharedNamesAreDefinedInTheScriptsOwnDictionary) {
+  Symbol shared = Symbol::intern(L"shared");
+  manager.globals().set(shared, Token(7.0f));
+  expectSameAsSingleSteps(manager, L"i: 0 def f: { begin shared: swap def shared end } def "
+                                   L"l: { i 6 < { shared pop i f pop shared: i def shared: 1 += "
+                                   L"i: 1 += l } if } def l shared");
+  const Token *kept = manager.globals().lookup(shared);
+  ASSERT_TRUE(kept && kept->isNumber());
+  EXPECT_EQ(kept->number(), 7.0f);
 }
 
 // Records (dictionaries) held by names: a literal key looked up in a name's
