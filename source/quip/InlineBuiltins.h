@@ -483,7 +483,7 @@ template <bool intoData = false> [[gnu::always_inline]] inline bool put(Operands
       return false;
   }
   array.array().takeInto(i, stack.fromTop(0));
-  array.release();
+  array.releaseArray();
   stack.setCount(stack.n - 3);
   return true;
 }

@@ -368,6 +368,13 @@ public:
     m_head = Header{TYPE_ERROR, false, INLINE_NONE, {}, 0};
     m_payload.raw = 0;
   }
+  // The same for an array token: a "put" lets go of its array at every step.
+  [[gnu::always_inline]] void releaseArray() {
+    checkTag(TYPE_ARRAY);
+    m_payload.array.~Array();
+    m_head = Header{TYPE_ERROR, false, INLINE_NONE, {}, 0};
+    m_payload.raw = 0;
+  }
   // release() of an array or a dictionary that another holder keeps too (a
   // local's record or procedure, most often): nothing is freed, so nothing
   // is called. False, nothing done, for any other value.
