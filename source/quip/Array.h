@@ -69,6 +69,13 @@ public:
   Array(const Array &other) : m_body(other.m_body) { ++m_body->references; }
   // A moved-from handle may only be assigned to or destroyed.
   Array(Array &&other) noexcept : m_body(other.m_body) { other.m_body = nullptr; }
+  // As Dictionary::leaveShared().
+  bool leaveShared() {
+    if (m_body->references < 2)
+      return false;
+    --m_body->references;
+    return true;
+  }
   ~Array() {
     if (m_body && --m_body->references == 0)
       destroy(m_body);

@@ -111,6 +111,15 @@ public:
     if (m_body && --m_body->references == 0)
       destroy(m_body);
   }
+  // Lets go of the body when another handle holds it too (true), which frees
+  // nothing: the handle is then dropped without its destructor (its token
+  // emptied). False, nothing done, when this is the last handle.
+  bool leaveShared() {
+    if (m_body->references < 2)
+      return false;
+    --m_body->references;
+    return true;
+  }
   Dictionary &operator=(const Dictionary &other);
   Dictionary &operator=(Dictionary &&other) noexcept;
 
@@ -119,6 +128,10 @@ public:
   // The same for a script's keyed access, remembering what it learns for
   // the next access to the same key (the name look-up keeps to lookup).
   inline Token *find(Symbol key) const;
+  // find() for a reader that remembers where a body of few keys held the
+  // key (place), looked at first, and learns it anew when it moved: a key
+  // found at its place is the key's entry, whatever came or went since.
+  inline Token *findNear(Symbol key, uint32_t &place) const;
   // The value when it is of the expected type. A value of another type is
   // not returned: it is reported (reportWrongType) and counts as absent, so
   // that no reader takes a number's bits for a name or a list.

@@ -483,7 +483,7 @@ template <bool intoData = false> [[gnu::always_inline]] inline bool put(Operands
       return false;
   }
   array.array().takeInto(i, stack.fromTop(0));
-  array.release();
+  array.releaseArray();
   stack.setCount(stack.n - 3);
   return true;
 }
@@ -504,9 +504,19 @@ template <bool intoData = false> [[gnu::always_inline]] inline bool put(Operands
     return false;
   Token &dictionary = stack.fromTop(1);
   const Token *value = dictionary.dictionary().find(stack.fromTop(0).symbol());
-  Token result = value ? Token(*value) : Token(Symbol::emptySymbol(), false);
-  dictionary.swap(result);
-  result.releaseDictionary();
+  if (dictionary.releaseShared()) {
+    // Another holder keeps the dictionary (a name, most often), and the
+    // value with it: the slot takes a copy of the value in place.
+    if (value)
+      dictionary.assignOther(*value);
+    else
+      dictionary.setPlainSymbol(Symbol::emptySymbol(), false);
+  } else {
+    // The copy is made before the handle goes: it may be the last.
+    Token result = value ? Token(*value) : Token(Symbol::emptySymbol(), false);
+    dictionary.swap(result);
+    result.releaseDictionary();
+  }
   stack.setCount(stack.n - 1);
   return true;
 }

@@ -9,6 +9,9 @@
 #include "quip/ScriptShared.h"
 #include "quip/Token.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace quip {
 
 class Interpreter;
@@ -217,6 +220,11 @@ public:
   // lookup() or lookupInTop(), saying whether the place may be kept as
   // keptBinding() would.
   Token *bindingFor(Symbol name, bool inTop, bool &keep);
+  // bindingFor() in the compiled loop (which keeps the table at the epoch)
+  // of a name that is never kept again, found at its first place: a global
+  // that a local has hidden while it was kept, stored into at every turn.
+  // Null for any other name, which bindingFor() takes.
+  [[gnu::always_inline]] inline Token *unkeptBinding(Symbol name, bool inTop);
   // Whether the stack holds just the dictionaries the script started with:
   // a binding kept in the top dictionary is still the top's.
   bool atBase() const { return m_scopes.size() == m_base; }
@@ -570,6 +578,15 @@ private:
     uint32_t rebound;
   };
   static_assert(sizeof(NameEntry) == 32);
+  // An entry's binding (slot, level and hidden, in that order) and a
+  // HiddenBinding have the same form: a scope of locals moves one into the
+  // other whole, as two words.
+  static constexpr size_t kBindingBytes = 16;
+  static Token **bindingOf(NameEntry *entry) { return &entry->slot; }
+  static_assert(sizeof(HiddenBinding) == kBindingBytes &&
+                offsetof(NameEntry, level) == offsetof(NameEntry, slot) + 8 &&
+                offsetof(NameEntry, hidden) == offsetof(NameEntry, slot) + 12 &&
+                offsetof(HiddenBinding, level) == 8 && offsetof(HiddenBinding, next) == 12);
   static constexpr uint32_t kNoBinding = UINT32_MAX;
   // A link to a hidden binding is the index of a node of m_hidden, or this
   // bit with the index of the local that keeps it.
@@ -786,6 +803,17 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
   return true;
 }
 
+inline Token *Interpreter::unkeptBinding(Symbol name, bool inTop) {
+#ifndef NDEBUG
+  CORVANE_ASSERT(m_epoch == g_bindingEpoch && (!inTop || atBase()));
+#endif
+  NameEntry *entry = m_names + namePlace(name.identity());
+  if (entry->name == name.identity() && entry->slot && entry->rebound &&
+      (!inTop || entry->level + 1 == m_scopes.size()))
+    return entry->slot;
+  return nullptr;
+}
+
 inline Interpreter::EndedLocals Interpreter::endLocalsQuickly() {
   // (The compiled loop, its one caller, keeps the table at the epoch: see
   // resolveInCode.)
@@ -825,12 +853,11 @@ inline Interpreter::EndedLocals Interpreter::endLocalsQuickly() {
     CORVANE_ASSERT(entry->slot == &local->value && entry->level == level &&
                    !(m_stamp && entry->kept == m_stamp));
 #endif
-    entry->slot = local->hidden.slot;
-    entry->level = local->hidden.level;
-    entry->hidden = local->hidden.next;
-    if (__builtin_expect(local->value.hasPayload(), 0)) {
-      // As in removeLocals: a value that is not plain goes while the count
-      // still holds it.
+    std::memcpy(bindingOf(entry), &local->hidden, kBindingBytes);
+    // A record or a procedure that another holder keeps (a local taken from
+    // an argument) goes with nothing freed; any other value that is not
+    // plain goes as in removeLocals, while the count still holds it.
+    if (__builtin_expect(local->value.hasPayload(), 0) && !local->value.releaseShared()) {
       m_localCount = first + uint32_t(local + 1 - end);
       m_localNext = local + 1;
       local->value.release();

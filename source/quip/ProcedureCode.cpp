@@ -389,6 +389,7 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       step.steps = 3;
       step.inlineOp = INLINE_LOOKUP;
       step.fieldKey = &tokens[p + 1];
+      step.fieldPlace = 0;
     }
     if (step.first == CODE_VALUE && (!kept || (namesOf(step.op) == 2 && looked))) {
       // The names are looked up as the record runs (see CODE_NAMES).

@@ -158,7 +158,7 @@ enum CodeOp : uint8_t {
   CODE_BIND,
   // A name bound to a dictionary, a literal key and "lookup" (3 steps):
   // the value is pushed (a number going on along a chain); fieldKey is the
-  // key's token.
+  // key's token, fieldPlace where a dictionary of few keys last held it.
   CODE_VALUE_FIELD,
   // "begin" and the "name: swap def" records right after it (1 + 3 * locals
   // steps): a new scope of locals takes the values on top, each under the
@@ -273,6 +273,13 @@ struct CodeStep {
     // another identity (an entry of a table since moved is emptied) is
     // looked up again.
     const void *const *takenName;
+    struct {
+      Token *const *namePlace;
+      // "d key: lookup": the key's place among the keys held in the body of
+      // the dictionary it was last found in (see Dictionary::findNear), 0
+      // before.
+      uint32_t fieldPlace;
+    };
   };
 };
 static_assert(sizeof(CodeStep) == 48);

@@ -54,6 +54,8 @@ namespace {
       __builtin_unreachable();
     return step.slot;
   }
+  if (Token *entry = interpreter->unkeptBinding(name, inTop))
+    return entry;
   bool keep;
   Token *entry = interpreter->bindingFor(name, inTop, keep);
   if (keep) {
@@ -175,7 +177,8 @@ enum ThreadLabel : uint8_t {
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];
     // The kinds most often looked up as they run (a procedure's locals
-    // compared or counted) go on to their own code by a jump of their own.
+    // compared or counted, a field of a local's record) go on to their own
+    // code by a jump of their own.
     if (record.op == CODE_NAMES) {
       switch (record.first) {
 #define QUIP_NAMES_HANDLER(op, function)                                                           \
@@ -325,7 +328,7 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count,
     value->moveInto(local->value);
     local->place = uint32_t(entry - m_names);
     Token *hidden = entry->slot;
-    local->hidden = HiddenBinding{hidden, entry->level, entry->hidden};
+    std::memcpy(&local->hidden, bindingOf(entry), kBindingBytes);
     uint32_t link = hidden ? kLocalLink | index : kNoBinding;
     local->link = link;
     entry->hidden = link;
@@ -600,8 +603,6 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
   bool truth = false;
   // The value a name is bound to, for the records of names.
   const Token *held = nullptr;
-  // The key of a field looked up in held.
-  const Token *heldKey = nullptr;
   CodeExit result;
   // The frames of bodies entered from a record that is not their caller's
   // last (a conditional's, a procedure's), not made yet: a frame costs a
@@ -1513,6 +1514,15 @@ heldValue : {
     stack.setCount(stack.n + 1);
     NEXT();
   }
+  if (type == TYPE_DICTIONARY) {
+    if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
+      goto single;
+    // (A record held by a name is pushed at every use: its handle is
+    // counted here, rather than by the general copy.)
+    freshSlot(stack).assignDictionary(bound);
+    stack.setCount(stack.n + 1);
+    NEXT();
+  }
   // A builtin: a name bound to one when compiled would have its record, so
   // the token loop decides.
   if (QUIP_UNLIKELY(type == TYPE_BUILTIN))
@@ -1575,7 +1585,7 @@ namesValueValueAt:
 namesValueField:
   HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
-  goto valueField;
+  goto heldField;
 
 bind : {
   // "name: swap def": the value on top is stored under the name, as "def"
@@ -1606,11 +1616,27 @@ bind : {
 }
 
 valueField:
-  k = 3;
-  // "d key: lookup", the key a literal one.
   held = step->slot;
-  heldKey = step->fieldKey;
-  goto heldField;
+heldField : {
+  k = 3;
+  // "d key: lookup", the key a literal one, looked for first where it was
+  // last found.
+  const Token &dictionary = *held;
+  const Token &key = *step->fieldKey;
+  if (QUIP_UNLIKELY(!dictionary.isDictionary() || stack.n == stack.body->capacity))
+    goto first;
+  const Token *value =
+      dictionary.dictionary().findNear(key.symbol(), const_cast<CodeStep *>(step)->fieldPlace);
+  if (value && value->isPlainNumber())
+    NUMBER_ON(value->number(), 0);
+  if (value) {
+    stack.at(stack.n).assignOther(*value);
+  } else {
+    freshSlot(stack).setPlainSymbol(Symbol::emptySymbol(), false);
+  }
+  stack.setCount(stack.n + 1);
+  NEXT();
+}
 
 literalChain:
   // A number literal (the record carries its bits) going along a chain.
@@ -1827,15 +1853,12 @@ valueValueHasKey : {
   TRUTH_ON_TESTING(dictionary.dictionary().find(key.symbol()) != nullptr, 0, false, true);
 }
 
-valueValueLookup:
+valueValueLookup : {
   k = 3;
-  held = step->slot;
-  heldKey = step->second;
-heldField : {
   // "d k lookup": the value (a number along a chain), or the literal empty
   // symbol; the dictionary's handle never goes on the stack.
-  const Token &dictionary = *held;
-  const Token &key = *heldKey;
+  const Token &dictionary = *step->slot;
+  const Token &key = *step->second;
   if (QUIP_UNLIKELY(!dictionary.isDictionary() || !key.isSymbol() ||
                     stack.n == stack.body->capacity))
     goto first;

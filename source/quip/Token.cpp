@@ -211,6 +211,13 @@ void Token::releasePayload() {
 }
 
 void Token::assignSlow(const Token &other) {
+  if (isPlain()) {
+    // Nothing to let go here (a free slot, most often: an element, a field
+    // or a name's value read onto the stack): other's value is counted in.
+    setHeadBits(other.headBits());
+    copyPayload(other);
+    return;
+  }
   // Other's value is counted before this one's is let go (other may live
   // inside it). Word by word, as swap() does: a short text needs no test of
   // its own here (its copy and drop touch no heap), which would cost every

@@ -247,6 +247,12 @@ public:
     new (&m_payload.array) Array(other.m_payload.array);
     m_head = other.m_head;
   }
+  // The same for a dictionary token over one holding no payload (the caller
+  // has tested both): records are pushed this way at every step.
+  [[gnu::always_inline]] void assignDictionary(const Token &other) {
+    new (&m_payload.dictionary) Dictionary(other.m_payload.dictionary);
+    m_head = other.m_head;
+  }
   // Copies a number, symbol or builtin token (the caller has tested other's
   // tag).
   void assignPlain(const Token &other) {
@@ -361,6 +367,25 @@ public:
     m_payload.dictionary.~Dictionary();
     m_head = Header{TYPE_ERROR, false, INLINE_NONE, {}, 0};
     m_payload.raw = 0;
+  }
+  // The same for an array token: a "put" lets go of its array at every step.
+  [[gnu::always_inline]] void releaseArray() {
+    checkTag(TYPE_ARRAY);
+    m_payload.array.~Array();
+    m_head = Header{TYPE_ERROR, false, INLINE_NONE, {}, 0};
+    m_payload.raw = 0;
+  }
+  // release() of an array or a dictionary that another holder keeps too (a
+  // local's record or procedure, most often): nothing is freed, so nothing
+  // is called. False, nothing done, for any other value.
+  [[gnu::always_inline]] bool releaseShared() {
+    bool left = m_head.type == TYPE_DICTIONARY ? m_payload.dictionary.leaveShared()
+                                               : isArray() && m_payload.array.leaveShared();
+    if (left) {
+      m_head = Header{TYPE_ERROR, false, INLINE_NONE, {}, 0};
+      m_payload.raw = 0;
+    }
+    return left;
   }
   // Frees the payload and leaves an error token.
   [[gnu::always_inline]] void release() {
@@ -841,6 +866,22 @@ inline void Array::append(const Token &token) {
   if (m_body->room) {
     SmallEntry *place = findPlace(key);
     return place ? &place->value : nullptr;
+  }
+  DictionaryEntry *entry = findEntry(key);
+  return entry ? &entry->value : nullptr;
+}
+
+[[gnu::always_inline]] inline Token *Dictionary::findNear(Symbol key, uint32_t &place) const {
+  DictionaryBody *body = m_body;
+  if (body->room) {
+    SmallEntry *places = body->places();
+    if (__builtin_expect(place < body->entries && places[place].key == key, 1))
+      return &places[place].value;
+    SmallEntry *found = findPlace(key);
+    if (!found)
+      return nullptr;
+    place = uint32_t(found - places);
+    return &found->value;
   }
   DictionaryEntry *entry = findEntry(key);
   return entry ? &entry->value : nullptr;

@@ -105,6 +105,11 @@ TEST(InlineBuiltins, EveryCaseLeavesWhatTheBuiltinLeaves) {
       L"lookup",
       L"\"x\" a: lookup",
       L"( ) \"a\" lookup",
+      // a value of every kind, from a dictionary a name holds too and from
+      // one the stack alone holds (the value's last holder)
+      L"d: ( a: [1] b: \"s\" c: ( x: 1 ) e: { 2 } f: 'q' ) def d a: lookup d b: lookup "
+      L"d c: lookup d e: lookup d f: lookup d z: lookup ( k: [5] ) k: lookup "
+      L"( k: ( y: 2 ) ) k: lookup y: lookup ( k: \"t\" ) k: lookup ( ) k: lookup",
       L"( a: 1 ) a: 'pop' load insert",
       L"\"hello\" stringLength \"\" stringLength",
       L"5 stringLength",
@@ -129,6 +134,8 @@ TEST(InlineBuiltins, CompiledMovesAndPopsLetEachValueGoOnce) {
       L"p: { a: [1] def a: 2 def a: \"s\" def a: [a] def a: 3 def a } def p p p",
       L"p: { [1 [2] 3] dup 1 4 put dup 0 [5] put dup 2 \"x\" put dup 0 6 put } def p p p",
       L"p: { d: ( a: [1] ) def d a: 2 insert d a: [3] insert d a: lookup d b: lookup } def p p p",
+      L"p: { d: ( a: [1] c: ( x: \"s\" ) ) def [ d ] 0 at a: lookup [ d ] 0 at c: lookup "
+      L"( k: [5] ) k: lookup ( k: ( y: [6] ) ) k: lookup y: lookup } def p p p",
       L"p: { [1] 2 1 index 1 index 0 index pop swap \"s\" swap 2 index } def p p p",
       L"p: { 12 8 swap 1 index modulus 3 [4] swap 1 index 'a' 5 swap 1 index } def p p p",
       L"p: { [1] 2 swap pop 3 'a' swap pop \"s\" [4] swap pop } def p p p",

@@ -6,6 +6,8 @@
 
 #include "support/QuipTestSupport.h"
 
+#include "quip/ValueMemory.h"
+
 namespace {
 
 using namespace quip;
@@ -409,6 +411,13 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"g: { begin x: swap def o x end } def h: { begin x: swap def a x end } def "
       L"e: { begin x: swap def b x end } def i: 0 def "
       L"l: { i 4 < { i f i g i h i e i: 1 += l } if } def l",
+      // Globals stored into at every turn after a local of the same name hid
+      // them (never kept again): at the base, in a dictionary pushed on top
+      // (the store goes there), with a builtin stored and a name the top
+      // does not hold.
+      L"s: 0 def t: 1 def f: { begin s: swap def t: 5 def s t end } def d: ( ) def i: 0 def "
+      L"l: { i 8 < { i f pop pop s: i def t: 2 += s: 3 -= i 3 == { d begin } if s: 7 def "
+      L"t: 1 += i 5 == { end } if i 6 == { s: 'dup' load def } if i: 1 += l } if } def l s t d",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
@@ -449,6 +458,57 @@ TEST_F(ScriptTest, TextAndKeyRecordsMatchSingleSteps) {
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
+}
+
+// A name the manager's shared dictionary holds, hidden by a local while a
+// record kept it (it is never kept again), then defined at the script's base
+// by a compiled loop: the first "def" makes it in the script's own
+// dictionary, as the token loop does, and the shared one keeps its value.
+TEST_F(ScriptTest, UnkeptSharedNamesAreDefinedInTheScriptsOwnDictionary) {
+  Symbol shared = Symbol::intern(L"shared");
+  manager.globals().set(shared, Token(7.0f));
+  expectSameAsSingleSteps(manager, L"i: 0 def f: { begin shared: swap def shared end } def "
+                                   L"l: { i 6 < { shared pop i f pop shared: i def shared: 1 += "
+                                   L"i: 1 += l } if } def l shared");
+  const Token *kept = manager.globals().lookup(shared);
+  ASSERT_TRUE(kept && kept->isNumber());
+  EXPECT_EQ(kept->number(), 7.0f);
+}
+
+// Records (dictionaries) held by names: a literal key looked up in a name's
+// record, kept or looked up as it runs, while keys before it are removed
+// and put back (its place in the record moves), keys are added until the
+// record becomes a table, the record goes on the dictionary stack (where
+// its keys are names) and the name is bound to another record or to no
+// record; fields holding numbers, records, procedures, text or nothing.
+// Locals holding records, procedures and arrays another holder keeps, or
+// holding their last reference, at the scope's end.
+TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"d: ( a: 1 b: \"s\" c: ( x: 2 ) ) def f: { begin r: swap def r a: lookup r b: lookup "
+      L"r c: lookup r zz: lookup r c: lookup x: lookup end } def i: 0 def "
+      L"l: { i 12 < { d f d a: lookup d c: lookup d zz: lookup i 2 == { d a: removeKey pop } if "
+      L"i 3 == { d a: { 'p' } insert } if i 4 == { d b: removeKey pop d b: -0 insert } if "
+      L"i 5 == { d k1: 1 insert d k2: 2 insert d k3: 3 insert d k4: 4 insert } if "
+      L"i 6 == { d begin a: 0 0 / def a b end } if i 7 == { d: 7 def } if "
+      L"i 8 == { d: ( c: 1 b: 2 a: 3 ) def } if i 9 == { d: ( ) def } if "
+      L"i 10 == { d: ( a: 1 0 / ) def d begin } if i: 1 += l } if } def l a d",
+      L"y: 0 def e: ( y: 1 ) def i: 0 def l: { i 6 < { e y: lookup y e begin y e y: lookup "
+      L"e y: i insert y e y: lookup end y e y: removeKey pop y e y: lookup i 3 == { e: 5 def } if "
+      L"i 4 == { e: ( y: 'q' ) def } if i: 1 += l } if } def l",
+      L"g: { begin p: swap def r: swap def r x: lookup p end } def s: ( x: 's' ) def "
+      L"q: { 'q' } def i: 0 def l: { i 6 < { ( x: i ) { 'p' } g s q: load g eval s 3 array g pop "
+      L"pop i 1 + array ( x: \"t\" ) \"u\" g pop s: ( x: i ) def i: 1 += l } if } def l s",
+      L"h: { begin n: swap def r: swap def n 0 > { r n 1 - h } { r x: lookup } ifelse end } def "
+      L"i: 0 def l: { i 3 < { ( x: i ) 300 h ( x: 1 ) dup 5 h i: 1 += l } if } def l",
+  };
+  for (const wchar_t *text : cases) {
+    // Whatever a local let go of at its end is given back once the scripts
+    // are gone.
+    const int64_t before = valueBytesHeld();
+    expectSameAsSingleSteps(manager, text);
+    EXPECT_EQ(valueBytesHeld(), before) << utf8(text);
+  }
 }
 
 // Calls and their returns: "eval" of every kind of value, in the middle of
