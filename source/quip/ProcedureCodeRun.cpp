@@ -1615,6 +1615,19 @@ bind : {
   NEXT();
 }
 
+// What "lookup" found goes on the stack: a number along a chain, another
+// value copied, or the literal empty symbol for a key not there.
+#define PUSH_LOOKED_UP(value)                                                                      \
+  do {                                                                                             \
+    if ((value) && (value)->isPlainNumber())                                                       \
+      NUMBER_ON((value)->number(), 0);                                                             \
+    if (value)                                                                                     \
+      stack.at(stack.n).assignOther(*(value));                                                     \
+    else                                                                                           \
+      freshSlot(stack).setPlainSymbol(Symbol::emptySymbol(), false);                               \
+    stack.setCount(stack.n + 1);                                                                   \
+    NEXT();                                                                                        \
+  } while (0)
 valueField:
   held = step->slot;
 heldField : {
@@ -1627,15 +1640,7 @@ heldField : {
     goto first;
   const Token *value =
       dictionary.dictionary().findNear(key.symbol(), const_cast<CodeStep *>(step)->fieldPlace);
-  if (value && value->isPlainNumber())
-    NUMBER_ON(value->number(), 0);
-  if (value) {
-    stack.at(stack.n).assignOther(*value);
-  } else {
-    freshSlot(stack).setPlainSymbol(Symbol::emptySymbol(), false);
-  }
-  stack.setCount(stack.n + 1);
-  NEXT();
+  PUSH_LOOKED_UP(value);
 }
 
 literalChain:
@@ -1863,15 +1868,7 @@ valueValueLookup : {
                     stack.n == stack.body->capacity))
     goto first;
   const Token *value = dictionary.dictionary().find(key.symbol());
-  if (value && value->isPlainNumber())
-    NUMBER_ON(value->number(), 0);
-  if (value) {
-    stack.at(stack.n).assignOther(*value);
-  } else {
-    freshSlot(stack).setPlainSymbol(Symbol::emptySymbol(), false);
-  }
-  stack.setCount(stack.n + 1);
-  NEXT();
+  PUSH_LOOKED_UP(value);
 }
 
 stringConcat : {
@@ -2435,6 +2432,7 @@ leave:
 #undef NEXT_UNLESS_CALLED_AND_RESTAMPED
 #undef REMEMBERED_CODE
 #undef REMEMBERED_BRANCH_CODE
+#undef PUSH_LOOKED_UP
 #undef INLINED_DONE
 #undef RUN_ENTERED
 #undef QUIP_DIFFERENT_CODE
