@@ -801,7 +801,9 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     __asm__("" : "+r"(stale));                                                                     \
   } while (0)
 #endif
-#define REMEMBERED_CODE(where)                                                                     \
+// The form of next, remembered where the record keeps it; a stale one is
+// replaced by next's own form (beforeRemembering run on it first).
+#define REMEMBERED_CODE_AFTER(where, beforeRemembering)                                            \
   do {                                                                                             \
     ProcedureCode **remembered = (where);                                                          \
     code = *remembered;                                                                            \
@@ -809,26 +811,17 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     QUIP_DIFFERENT_CODE(stale, code, next);                                                        \
     if (QUIP_UNLIKELY(stale)) {                                                                    \
       code = next->code;                                                                           \
+      beforeRemembering;                                                                           \
       *remembered = code;                                                                          \
     }                                                                                              \
   } while (0)
-// REMEMBERED_CODE for a conditional's chosen body. A body whose one record
-// pushes a value and neither calls nor looks at the frames (see
-// InlinedKind) is run in the caller's frame (inlinedBody): its form is never
-// remembered, so that only such bodies leave the common case.
+#define REMEMBERED_CODE(where) REMEMBERED_CODE_AFTER(where, )
+// The same for a conditional's chosen body. A body whose one record pushes a
+// value and neither calls nor looks at the frames (see InlinedKind) is run
+// in the caller's frame (inlinedBody): its form is never remembered, so that
+// only such bodies leave the common case.
 #define REMEMBERED_BRANCH_CODE(where)                                                              \
-  do {                                                                                             \
-    ProcedureCode **remembered = (where);                                                          \
-    code = *remembered;                                                                            \
-    bool stale;                                                                                    \
-    QUIP_DIFFERENT_CODE(stale, code, next);                                                        \
-    if (QUIP_UNLIKELY(stale)) {                                                                    \
-      code = next->code;                                                                           \
-      if (code->inlined != INLINED_NONE)                                                           \
-        goto inlinedBody;                                                                          \
-      *remembered = code;                                                                          \
-    }                                                                                              \
-  } while (0)
+  REMEMBERED_CODE_AFTER(where, if (code->inlined != INLINED_NONE) goto inlinedBody)
 // The inlined body's value is on the stack: its tokens are counted and the
 // caller goes on after the record that chose it.
 #define INLINED_DONE(steps)                                                                        \
@@ -2431,6 +2424,7 @@ leave:
 #undef ENTER_UNMADE
 #undef NEXT_UNLESS_CALLED_AND_RESTAMPED
 #undef REMEMBERED_CODE
+#undef REMEMBERED_CODE_AFTER
 #undef REMEMBERED_BRANCH_CODE
 #undef PUSH_LOOKED_UP
 #undef INLINED_DONE
