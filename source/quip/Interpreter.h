@@ -733,9 +733,10 @@ private:
   // hides, room in the cursor's block) and says how many it took; it calls
   // nothing, and is written into the loop (a call costs more than the
   // registers it takes there). takeRest() takes the rest from the one at
-  // taken on.
+  // taken on. takeQuickly() takes them from the slot below top on, into the
+  // scope at level, and leaves the operands' count to its caller.
   [[gnu::always_inline]] inline uint32_t takeQuickly(const CodeStep *binds, uint32_t count,
-                                                     ArrayBody *operands);
+                                                     Token *top, uint32_t level);
   [[gnu::noinline]] void takeRest(const CodeStep *binds, uint32_t taken, uint32_t count,
                                   ArrayBody *operands);
   // The local at that index of the top scope (or of the scope at level,

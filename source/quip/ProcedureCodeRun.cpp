@@ -297,15 +297,14 @@ Token *Interpreter::placeName(const CodeStep *step, uint32_t which) {
   return entry->slot;
 }
 
-inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count,
-                                         ArrayBody *operands) {
+inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, Token *top,
+                                         uint32_t level) {
   uint32_t first = m_localCount;
   if (__builtin_expect(first + count > m_localRoom, 0))
     return 0;
   uint32_t index = first;
-  uint32_t level = m_scopes.size() - 1;
   Local *local = m_localNext;
-  Token *value = operands->elements + operands->count;
+  Token *value = top;
   for (const CodeStep *bind = binds, *end = binds + 3 * count; bind != end; bind += 3) {
     Symbol name = bind->boundName.symbol();
     const void *const *place = bind->takenName;
@@ -333,13 +332,15 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count,
     local->link = link;
     entry->hidden = link;
     entry->slot = &local->value;
+    // (Stored alone: packed with the link into a vector register first, the
+    // two cost three instructions more.)
+    __asm__("" : "+r"(level));
     entry->level = level;
     ++local;
     ++index;
   }
   m_localNext = local;
   m_localCount = index;
-  operands->count -= index - first;
   return index - first;
 }
 
@@ -1387,8 +1388,10 @@ inlineBegin:
 
 scopeLocals : {
   // "begin" and the "name: swap def" records after it: the values on top
-  // go into a new scope as its locals, the first from the top.
-  k = step->steps;
+  // go into a new scope as its locals, the first from the top. (The record
+  // after them is found from the last, which the locals are taken up to:
+  // neither step nor k need be kept across them, where they would go to
+  // memory and back.)
   uint32_t count = step->locals;
   if (QUIP_UNLIKELY(stack.n < count))
     goto first;
@@ -1397,17 +1400,25 @@ scopeLocals : {
 #ifndef NDEBUG
   CORVANE_ASSERT(m_epoch == g_bindingEpoch);
 #endif
+  uint32_t level = m_scopes.size();
   m_scopes.push(Scope{nullptr, m_localCount});
   {
+    const CodeStep *after = step + 1 + 3 * count;
     // takeQuickly() calls nothing: the stamp stands unless takeRest() runs.
-    uint32_t taken = takeQuickly(step + 1, count, stack.body);
-    stack.n -= count;
+    uint32_t taken = takeQuickly(step + 1, count, stack.body->elements + stack.n, level);
+    stack.setCount(stack.n - taken);
     if (QUIP_UNLIKELY(taken != count)) {
+      // (The same record, found from after.)
+      step = after - (1 + 3 * count);
       takeRest(step + 1, taken, count, stack.body);
+      stack.n -= count - taken;
+      k = step->steps;
       NEXT_UNLESS_RESTAMPED();
     }
+    step = after;
   }
-  NEXT();
+  FORGET_NUMBER();
+  DISPATCH();
 }
 
 inlineEnd:

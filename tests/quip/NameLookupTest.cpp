@@ -150,6 +150,13 @@ TEST_P(NameLookup, LocalsTakenFromTheStackHoldWhatTheyTook) {
                     L"x p s stringLength a 0 at d k: lookup end } def",
                     L"dict arr \"str\" 9 take x arr 1 at dict k: lookup"),
             thrice("9 9 3 4 6 1 5 6"));
+  // The same with the kept global's local after another, and one after it:
+  // the scope's first locals are taken before the one that hides it.
+  EXPECT_EQ(atDepth(L"p: { x } def p p p pop pop pop arr: [ 4 5 ] def "
+                    L"take: { begin s: swap def x: swap def a: swap def "
+                    L"x p s stringLength a 1 at end } def",
+                    L"arr 9 \"str\" take x arr 0 at"),
+            thrice("9 9 3 5 1 4"));
 }
 
 TEST_P(NameLookup, DefinitionsGoToWhateverIsTheTop) {
