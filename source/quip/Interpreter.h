@@ -749,6 +749,12 @@ private:
   void hideBinding(NameEntry &entry, Token *slot, uint32_t level);
   // The scope of locals on top goes, with its names' bindings.
   void removeLocals(uint32_t first, uint32_t level);
+  // endLocalsQuickly()'s loop, from the local above local down to end;
+  // released once a value has been let go on the way, which the loop then
+  // knows by where it is rather than by a note kept in a register.
+  template <bool released>
+  [[gnu::always_inline]] EndedLocals endLocalsDown(Local *local, Local *end, uint32_t first,
+                                                   uint32_t level);
   // The place of a binding at a stack index moved (a scope made a
   // dictionary).
   void rebindName(Symbol name, uint32_t level, Token *slot);
@@ -831,8 +837,12 @@ inline Interpreter::EndedLocals Interpreter::endLocalsQuickly() {
     return NOT_ENDED;
   m_scopes.setSize(level);
   Local *local = m_localNext;
-  Local *end = local - (m_localCount - first);
-  EndedLocals ended = ENDED;
+  return endLocalsDown<false>(local, local - (m_localCount - first), first, level);
+}
+
+template <bool released>
+inline Interpreter::EndedLocals Interpreter::endLocalsDown(Local *local, Local *end, uint32_t first,
+                                                           uint32_t level) {
   while (local != end) {
     --local;
     // The table is at the epoch and the scope is the top one, not made a
@@ -862,12 +872,13 @@ inline Interpreter::EndedLocals Interpreter::endLocalsQuickly() {
       m_localCount = first + uint32_t(local + 1 - end);
       m_localNext = local + 1;
       local->value.release();
-      ended = ENDED_BY_CALLS;
+      if constexpr (!released)
+        return endLocalsDown<true>(local, end, first, level);
     }
   }
   m_localCount = first;
   m_localNext = end;
-  return ended;
+  return released ? ENDED_BY_CALLS : ENDED;
 }
 
 // The process-wide diagnostics switch (off at start).

@@ -159,6 +159,18 @@ TEST_P(NameLookup, LocalsTakenFromTheStackHoldWhatTheyTook) {
             thrice("9 9 3 5 1 4"));
 }
 
+TEST_P(NameLookup, LocalsHoldingTheirOwnValuesLetThemGoAtTheEnd) {
+  // Locals made in the scope, two of them holding strings no one else
+  // holds, with a plain one and an array the body shares between them: each
+  // reads back what it holds, and the "end" lets go of each (the run under
+  // the sanitizers finds any value kept or let go twice).
+  EXPECT_EQ(atDepth(L"mk: { begin a: \"ab\" \"cd\" concat def n: 5 def "
+                    L"b: a \"ef\" concat def c: [ 1 2 ] def b stringLength a stringLength n c "
+                    L"size end } def mk mk mk clearstack",
+                    L"mk"),
+            thrice("6 4 5 2"));
+}
+
 TEST_P(NameLookup, DefinitionsGoToWhateverIsTheTop) {
   // r and s are compiled while the script's own dictionary is the top and
   // holds y; run deeper, they define y in the top there, and the script's
