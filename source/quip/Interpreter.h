@@ -183,6 +183,30 @@ public:
     entry->slot->takeFrom(value);
     return DEFINED_BY_CALLS;
   }
+  // The same for a "def" record that remembers where its name's entry was
+  // last found (place: the entry's first field, its identity, as the records
+  // taking a procedure's locals keep it): no hash while the name is there.
+  [[gnu::always_inline]] DefinedLocal defineLocalAt(Symbol name, Token &value,
+                                                    const void *const *&place) {
+#ifndef NDEBUG
+    CORVANE_ASSERT(m_epoch == g_bindingEpoch);
+#endif
+    uint32_t top = m_scopes.size() - 1;
+    if (top == UINT32_MAX || m_scopes[top].dictionary)
+      return NOT_DEFINED;
+    NameEntry *entry = __builtin_expect(*place == name.identity(), 1)
+                           ? reinterpret_cast<NameEntry *>(const_cast<const void **>(place))
+                           : rememberName(name, place);
+    if (!entry || !entry->slot || entry->level != top) {
+      if (defineNewQuickly(entry, name, value))
+        return DEFINED;
+      return defineNewSlowly(entry, name, value) ? DEFINED_BY_CALLS : NOT_DEFINED;
+    }
+    if (entry->slot->isBuiltin() || value.isBuiltin())
+      return NOT_DEFINED;
+    entry->slot->takeFrom(value);
+    return DEFINED_BY_CALLS;
+  }
   // The value of a name, searched from the top dictionary down; null when
   // undefined (reported as "undefined symbol: " + name when asked).
   [[gnu::always_inline]] Token *lookup(Symbol name, bool reportUndefined = false) {
@@ -677,6 +701,9 @@ private:
     return resolveSynced(name);
   }
   [[gnu::noinline]] NameEntry *boundSlowly(Symbol name);
+  // nameAt() for defineLocalAt(), the entry's place remembered (a table that
+  // moves is then kept, emptied, while records may point into it).
+  [[gnu::noinline]] NameEntry *rememberName(Symbol name, const void *const *&place);
   // For a record that looks a name up as it runs (its token, or the next
   // one for which 1): the binding seen, its place remembered in the
   // record; null when the name is bound nowhere.

@@ -343,6 +343,15 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count,
   return index - first;
 }
 
+Interpreter::NameEntry *Interpreter::rememberName(Symbol name, const void *const *&place) {
+  NameEntry *entry = nameAt(name);
+  if (entry) {
+    place = &entry->name;
+    m_placesTaken = true;
+  }
+  return entry;
+}
+
 void Interpreter::takeRest(const CodeStep *binds, uint32_t taken, uint32_t count,
                            ArrayBody *operands) {
   for (; taken < count; ++taken) {
@@ -2213,9 +2222,15 @@ chainDefLocal:
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isSymbol()))
     goto numberEnd;
   if (!atBase()) {
-    DefinedLocal defined = takeLocalNumber(this, stack, number);
-    if (__builtin_expect(defined != NOT_DEFINED, 1))
+    // Its name's entry found where the record last found it.
+    Token &value = freshSlot(stack);
+    value.setPlainNumber(number);
+    DefinedLocal defined =
+        defineLocalAt(stack.fromTop(0).symbol(), value, const_cast<CodeStep *>(step)->takenName);
+    if (__builtin_expect(defined != NOT_DEFINED, 1)) {
+      stack.setCount(stack.n - 1);
       NEXT_UNLESS_CALLED_AND_RESTAMPED(defined == DEFINED_BY_CALLS);
+    }
   }
   goto chainDefStored;
 // The records that compute a second number while one waits (UNDER_ON); a
