@@ -2223,14 +2223,15 @@ chainDefLocal:
     goto numberEnd;
   if (!atBase()) {
     // Its name's entry found where the record last found it.
-    Token &value = freshSlot(stack);
-    value.setPlainNumber(number);
-    DefinedLocal defined =
-        defineLocalAt(stack.fromTop(0).symbol(), value, const_cast<CodeStep *>(step)->takenName);
-    if (__builtin_expect(defined != NOT_DEFINED, 1)) {
+    if (__builtin_expect(defineLocalNumberAt(stack.fromTop(0).symbol(), number,
+                                             const_cast<CodeStep *>(step)->takenName),
+                         1)) {
       stack.setCount(stack.n - 1);
-      NEXT_UNLESS_CALLED_AND_RESTAMPED(defined == DEFINED_BY_CALLS);
+      NEXT();
     }
+    DefinedLocal defined = takeLocalNumber(this, stack, number);
+    if (defined != NOT_DEFINED)
+      NEXT_UNLESS_CALLED_AND_RESTAMPED(defined == DEFINED_BY_CALLS);
   }
   goto chainDefStored;
 // The records that compute a second number while one waits (UNDER_ON); a
