@@ -183,6 +183,15 @@ public:
     entry->slot->takeFrom(value);
     return DEFINED_BY_CALLS;
   }
+  // The same, of a number, for a "def" record that remembers where its
+  // name's entry was last found (place: the entry's first field, its
+  // identity, as the records taking a procedure's locals keep it), in its
+  // common case alone: a name the top scope lacks, taken as
+  // defineNewQuickly() takes it, the number written straight into the new
+  // local. No hash while the name is where the record found it. False,
+  // nothing done, for any other case (defineLocal() takes it).
+  [[gnu::always_inline]] bool defineLocalNumberAt(Symbol name, float number,
+                                                  const void *const *&place);
   // The value of a name, searched from the top dictionary down; null when
   // undefined (reported as "undefined symbol: " + name when asked).
   [[gnu::always_inline]] Token *lookup(Symbol name, bool reportUndefined = false) {
@@ -677,6 +686,10 @@ private:
     return resolveSynced(name);
   }
   [[gnu::noinline]] NameEntry *boundSlowly(Symbol name);
+  // nameAt() for defineLocalNumberAt(), the entry's place remembered (a
+  // table that moves is then kept, emptied, while records may point into
+  // it).
+  [[gnu::noinline]] NameEntry *rememberName(Symbol name, const void *const *&place);
   // For a record that looks a name up as it runs (its token, or the next
   // one for which 1): the binding seen, its place remembered in the
   // record; null when the name is bound nowhere.
@@ -800,6 +813,40 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
   m_localCount = index + 1;
   local.name = name;
   local.value.swap(value);
+  local.place = uint32_t(entry - m_names);
+  local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
+  uint32_t link = entry->slot ? kLocalLink | index : kNoBinding;
+  local.link = link;
+  entry->hidden = link;
+  entry->slot = &local.value;
+  entry->level = level;
+  return true;
+}
+
+inline bool Interpreter::defineLocalNumberAt(Symbol name, float number, const void *const *&place) {
+#ifndef NDEBUG
+  CORVANE_ASSERT(m_epoch == g_bindingEpoch);
+#endif
+  uint32_t level = m_scopes.size() - 1;
+  if (level == UINT32_MAX || m_scopes[level].dictionary)
+    return false;
+  NameEntry *entry = __builtin_expect(*place == name.identity(), 1)
+                         ? reinterpret_cast<NameEntry *>(const_cast<const void **>(place))
+                         : rememberName(name, place);
+  uint32_t index = m_localCount;
+  if (__builtin_expect(!entry || (entry->slot && entry->level == level) || index >= m_localRoom ||
+                           entry->kept == m_stamp,
+                       0))
+    return false;
+  Local &local = *m_localNext++;
+  m_localCount = index + 1;
+  local.name = name;
+  // A local past the count holds nothing to let go (its value went when its
+  // scope did).
+#ifndef NDEBUG
+  CORVANE_ASSERT(!local.value.hasPayload());
+#endif
+  local.value.setPlainNumber(number);
   local.place = uint32_t(entry - m_names);
   local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
   uint32_t link = entry->slot ? kLocalLink | index : kNoBinding;

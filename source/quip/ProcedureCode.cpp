@@ -531,6 +531,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
       --scopes;
     else if (steps[p].op == CODE_INLINE_DEF && scopes != 0) {
       steps[p].op = CODE_INLINE_DEF_LOCAL;
+      steps[p].takenName = &g_noName;
       // A number literal right before it ("x: 0 def") is pushed, to go
       // along a chain to it, rather than taken by a record of "0 def",
       // which looks for the name in the top dictionary first.

@@ -267,11 +267,12 @@ struct CodeStep {
   // again by the record's token.
   union {
     Token *const *places[2];
-    // "name: swap def" taken as a local (see CODE_LOCALS): where the name's
-    // entry in the interpreter's name table was when last taken, by its
-    // first field, the name's identity (g_noName before). A place that holds
-    // another identity (an entry of a table since moved is emptied) is
-    // looked up again.
+    // "name: swap def" taken as a local (see CODE_LOCALS), or a local's
+    // "def" of a computed number (CODE_INLINE_DEF_LOCAL, the name the one on
+    // the stack): where the name's entry in the interpreter's name table was
+    // when last taken, by its first field, the name's identity (g_noName
+    // before). A place that holds another identity (an entry of a table
+    // since moved is emptied) is looked up again.
     const void *const *takenName;
     struct {
       Token *const *namePlace;

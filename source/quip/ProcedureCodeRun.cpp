@@ -344,6 +344,15 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, 
   return index - first;
 }
 
+Interpreter::NameEntry *Interpreter::rememberName(Symbol name, const void *const *&place) {
+  NameEntry *entry = nameAt(name);
+  if (entry) {
+    place = &entry->name;
+    m_placesTaken = true;
+  }
+  return entry;
+}
+
 void Interpreter::takeRest(const CodeStep *binds, uint32_t taken, uint32_t count,
                            ArrayBody *operands) {
   for (; taken < count; ++taken) {
@@ -2224,8 +2233,15 @@ chainDefLocal:
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isSymbol()))
     goto numberEnd;
   if (!atBase()) {
+    // Its name's entry found where the record last found it.
+    if (__builtin_expect(defineLocalNumberAt(stack.fromTop(0).symbol(), number,
+                                             const_cast<CodeStep *>(step)->takenName),
+                         1)) {
+      stack.setCount(stack.n - 1);
+      NEXT();
+    }
     DefinedLocal defined = takeLocalNumber(this, stack, number);
-    if (__builtin_expect(defined != NOT_DEFINED, 1))
+    if (defined != NOT_DEFINED)
       NEXT_UNLESS_CALLED_AND_RESTAMPED(defined == DEFINED_BY_CALLS);
   }
   goto chainDefStored;

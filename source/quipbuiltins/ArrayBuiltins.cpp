@@ -146,22 +146,37 @@ void builtin_makedict(Interpreter *in, int *error) {
   // Its keys are known: a record of a few is held in the body alone.
   Dictionary dictionary(Dictionary::Room{n / 2});
   dictionary.setBuiltDepth(uint16_t(nesting));
+  // The pairs are taken where they are, from the top down, each value moved
+  // into its entry rather than popped and copied (what a key given twice held
+  // goes with the slots); a pair refused is gone with those above it, as when
+  // popped one by one.
+  const uint32_t top = stack.count();
+  Token *slots = stack.data();
+  auto dropPairs = [&](uint32_t pairs) {
+    for (uint32_t slot = top - 2 * pairs; slot < top; ++slot)
+      slots[slot].release();
+    stack.dropLast(2 * pairs);
+  };
   for (uint32_t i = 0; i < n / 2; ++i) {
-    Token value, key;
-    in->pop(value);
-    in->pop(key);
+    Token &value = slots[top - 1 - 2 * i];
+    Token &key = slots[top - 2 - 2 * i];
     if (!key.isSymbol()) {
-      typeCheckFailed(in, error, function, L"name", key, TYPE_SYMBOL);
+      Token refused;
+      refused.swap(key);
+      dropPairs(i + 1);
+      typeCheckFailed(in, error, function, L"name", refused, TYPE_SYMBOL);
       return;
     }
-    if (!dictionary.set(key.symbol(), value)) {
+    if (!dictionary.set(key.symbol(), std::move(value))) {
+      dropPairs(i + 1);
       dictionaryFull(in, error, function);
       return;
     }
   }
-  Token mark;
-  in->pop(mark);
-  in->push(Token(dictionary));
+  dropPairs(n / 2);
+  // The dictionary takes the mark's place.
+  Token made(dictionary);
+  slots[top - n - 1].swap(made);
 }
 
 void builtin_array(Interpreter *in, int *error) {

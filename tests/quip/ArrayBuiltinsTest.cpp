@@ -17,12 +17,21 @@ TEST_F(ArrayBuiltins, BuildingFromMarks) {
       {L"() sortedKeys () keys", "[] []", ""},
       // For a key given twice the pair written first wins.
       {L"(a: 1 a: 2) a: lookup", "1", ""},
+      {L"(a: [1] a: \"s\" a: [2]) a: lookup", "[1]", ""},
+      // The dictionary holds the values themselves, not copies.
+      {L"x: [1] def (a: x) a: lookup 2 append x", "[1 2]", ""},
+      // More keys than a body of few holds: the table takes them.
+      {L"(a: 1 b: 2 c: 3 d: 4 e: 5 f: 6 g: 7 h: 8 i: [9] i: 0) dup i: lookup swap keys size",
+       "[9] 9", ""},
       {L"1 ]", "1", "builtin_makearray: Unmatched ']'"},
       {L"1 )", "1", "builtin_makedict: Unmatched ')'"},
       {L"(a: 1 b:)", "'(' 'a' 1 'b'", "builtin_makedict: Odd number of items in dictionary"},
       // A key that is no symbol: the pairs above it are gone, the rest stays.
       {L"(a: 1 2 3 c: 4)", "'(' 'a' 1",
        "builtin_makedict: Type-check failed.  Argument 'name'\n(2)\nis type 'number', should be "
+       "type 'symbol'."},
+      {L"(a: [1] [2] [3] c: [4])", "'(' 'a' [1]",
+       "builtin_makedict: Type-check failed.  Argument 'name'\n([2])\nis type 'array', should be "
        "type 'symbol'."},
   };
   CHECK_CASES(cases);

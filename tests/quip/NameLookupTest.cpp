@@ -139,6 +139,22 @@ TEST_P(NameLookup, LocalsComeBackAfterTheNameTableMoves) {
             thrice("0 0 0 1 100 2 200 3 300 5 1"));
 }
 
+TEST_P(NameLookup, ComputedLocalsFindTheirNamesWhereverTheTableHasThem) {
+  // One "def" of a computed number makes locals of names given to it (a
+  // name new here, one hiding a global, then a builtin, then taken again in
+  // the same scope), before and after the name table grows: each reads back
+  // what it took, and after the end what it hid shows again.
+  EXPECT_EQ(atDepth(L"y: 5 def c: 0 def "
+                    L"mk: { toString \"fresh\" swap concat stringToSymbol } def "
+                    L"fresh: { 1 index 0 > { swap 1 - swap 1 index 1 index + mk 0 def fresh } "
+                    L"{ pop pop } ifelse } def "
+                    L"s: { begin n: swap def nm: swap def nm n 1 + def nm load "
+                    L"nm n 2 * def nm load end } def "
+                    L"all: { w: 1 s y: 2 s dup: 3 s y 7 dup } def",
+                    L"all begin 300 c fresh end c: 300 += all"),
+            thrice("2 2 3 4 4 6 5 7 7 2 2 3 4 4 6 5 7 7"));
+}
+
 TEST_P(NameLookup, LocalsTakenFromTheStackHoldWhatTheyTook) {
   // A scope's locals taken from the stack at its start, holding values with
   // references (a string, an array, a dictionary) and one hiding a global

@@ -393,6 +393,26 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"l g d",
       L"f: { begin x: 0 def y: 1 def x y 7 end } def i: 0 def l: { i 60 < { f i: 1 += l } if } "
       L"def l",
+      // Computed numbers stored by "def" into a scope of locals, the record
+      // finding its name where it last did: names that change from one run
+      // of the record to the next, one taken again, one hiding a global or a
+      // builtin, NaN and -0, a dictionary pushed on top, and the name table
+      // growing (hundreds of new names) between runs.
+      L"nan: 0 0 / def g: 5 def d: ( ) def c: 0 def "
+      L"mk: { toString \"fresh\" swap concat stringToSymbol } def "
+      L"fresh: { 1 index 0 > { swap 1 - swap 1 index 1 index + mk 0 def fresh } { pop pop } "
+      L"ifelse } def "
+      L"s: { begin n: swap def nm: swap def nm n 1 + def nm load nm n 2 * def nm load "
+      L"nm n nan + def nm load end } def "
+      L"t: { begin n: swap def nm: swap def d begin nm n 1 + def end nm load end } def "
+      L"i: 0 def l: { i 6 < { x: i s g: i s dup: i s y: i -0 * s g: i t "
+      L"i 3 == { begin 300 c fresh end c: 300 += } if i: 1 += l } if } def l g d g: lookup",
+      // The same where nothing else remembers a name's place while the table
+      // grows (the moved table is kept all the same).
+      L"c: 0 def mk: { toString \"fresh\" swap concat stringToSymbol } def "
+      L"fresh: { 1 index 0 > { swap 1 - swap 1 index 1 index + mk 0 def fresh } { pop pop } "
+      L"ifelse } def u: { begin k: i 2 + def k: load end } def "
+      L"i: 0 def l: { i 10 < { u u u begin 200 c fresh end c: 200 += i: 1 += l } if } def l",
       // "a i at" of a name bound to a procedure, which runs it, and to an
       // array; kept and looked up as it runs.
       L"p: { 7 8 + } def i: 0 def l: { i 2 < { p i at i: 1 += l } if } def l "
