@@ -173,6 +173,15 @@ TEST_P(NameLookup, LocalsTakenFromTheStackHoldWhatTheyTook) {
                     L"x p s stringLength a 1 at end } def",
                     L"arr 9 \"str\" take x arr 0 at"),
             thrice("9 9 3 5 1 4"));
+  // A scope whose first local is taken where its record found it and whose
+  // second names a global that a procedure compiled since keeps (b): the
+  // quick taking stops there and the rest are taken one by one, each from
+  // its own place on the stack.
+  EXPECT_EQ(atDepth(L"p: { begin a: swap def b: swap def c: swap def a b - c * end } def "
+                    L"1 2 3 p 1 2 3 p 1 2 3 p 1 2 3 p pop pop pop pop "
+                    L"b: 10 def q: { b 1 + } def q q q pop pop pop",
+                    L"4 5 7 p q b"),
+            thrice("8 11 10"));
 }
 
 TEST_P(NameLookup, LocalsHoldingTheirOwnValuesLetThemGoAtTheEnd) {
