@@ -421,6 +421,7 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   if (!stored || stored->isBuiltin() || value.isBuiltin())
     return false;
   // The old value, now above the top, is let go; a plain one stays there.
+  listStored(value);
   stored->takeFrom(value);
   return true;
 }

@@ -86,8 +86,10 @@ void replaceIn(const Array &root, const Token &oldValue, const Token &newValue) 
       Token &element = array[i];
       if (element.isArray())
         pending.push(element);
-      else if (element == oldValue)
+      else if (element == oldValue) {
+        listStored(newValue);
         element = newValue;
+      }
     }
   }
 }
@@ -154,7 +156,7 @@ void builtin_makedict(Interpreter *in, int *error) {
       typeCheckFailed(in, error, function, L"name", key, TYPE_SYMBOL);
       return;
     }
-    if (!dictionary.set(key.symbol(), value)) {
+    if (!dictionary.setInMade(key.symbol(), value)) {
       dictionaryFull(in, error, function);
       return;
     }
@@ -201,6 +203,7 @@ void builtin_put(Interpreter *in, int *error) {
     builtinError(in, error, "builtin_put", L"array index out of bounds");
     return;
   }
+  listStored(value);
   a.array()[uint32_t(index)].swap(value);
 }
 
@@ -213,6 +216,7 @@ void builtin_append(Interpreter *in, int *error) {
   Array &array = a.array();
   if (!lengthAllowed(in, error, "builtin_append", uint64_t(array.count()) + 1))
     return;
+  listStored(value);
   array.append(Token());
   array.last().swap(value);
 }
