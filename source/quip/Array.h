@@ -141,10 +141,12 @@ public:
 
   bool sameBody(const Array &other) const { return m_body == other.m_body; }
   const ArrayBody *body() const { return m_body; }
-  uint16_t builtDepth() const { return m_body->builtDepth & ~kListedBody; }
-  void setBuiltDepth(uint16_t depth) {
-    m_body->builtDepth = uint16_t((m_body->builtDepth & kListedBody) | depth);
-  }
+  uint16_t builtDepth() const { return m_body->builtDepth & ~kBodyFlags; }
+  // For a new body, with no flag set yet.
+  void setBuiltDepth(uint16_t depth) { m_body->builtDepth = depth; }
+  // Where value is stored into this body by a way that does not list it
+  // itself: lists it (listStored, quip/Token.h).
+  inline void noteStored(const Token &value);
   uint32_t references() const { return holdersOf(m_body->references); }
 
   // Every holder lets go of its reference this way: the last one, or one

@@ -26,6 +26,10 @@ constexpr uint32_t kLetGoLast = UINT32_MAX;
 // The bit of a body's builtDepth telling that it is listed for the next
 // collection of dropped rings (builders never nest as deeply).
 constexpr uint16_t kListedBody = 0x8000;
+// The bit telling a body a builder made from no array or dictionary, and
+// given none since: stored anywhere, it closes no ring, and is not listed.
+constexpr uint16_t kPlainBody = 0x4000;
+constexpr uint16_t kBodyFlags = kListedBody | kPlainBody;
 
 using BodyFree = void (*)(void *body);
 

@@ -251,7 +251,7 @@ template <typename Value>
 Token *Dictionary::store(Symbol key, Value &&value, bool followed, bool *added, bool listed) {
   // Listed even when refused: the next collection only looks at it.
   if (listed)
-    listStored(value);
+    listStored(m_body->builtDepth, value);
   DictionaryBody *body = m_body;
   if (Token *stored = find(key)) {
     // Interpreters remember which builtin a name runs: replacing one in
@@ -318,7 +318,11 @@ bool Dictionary::setInMade(Symbol key, const Token &value) {
 
 Token *Dictionary::setFollowed(Symbol key, Token &&value, bool &added) {
   added = false;
-  return store(key, std::move(value), true, &added);
+  return store(key, std::move(value), true, &added, false);
+}
+
+bool Dictionary::setUnlisted(Symbol key, Token &&value) {
+  return store(key, std::move(value), false, nullptr, false) != nullptr;
 }
 
 // Doubles the buckets and re-inserts every entry as a new key would be (at the

@@ -150,11 +150,15 @@ public:
   // set() into a body its maker alone holds, made since the value was:
   // it closes no ring, and nothing is listed.
   bool setInMade(Symbol key, const Token &value);
+  // set() into a body no value holds (one on the dictionary stack alone,
+  // which no script can hold): nothing is listed either.
+  bool setUnlisted(Symbol key, Token &&value);
   // The same, taking the value over (a string's text is not copied).
   bool set(Symbol key, Token &&value);
   // set() for a body on one interpreter's dictionary stack alone, whose
   // bindings that interpreter follows itself: no epoch moves. The stored
   // value's place, or null when the key was refused; added tells a new key.
+  // Nothing is listed, as by setUnlisted().
   Token *setFollowed(Symbol key, Token &&value, bool &added);
   bool remove(Symbol key);
   bool isEmpty() const { return m_body->entries == 0; }
@@ -190,10 +194,16 @@ public:
   uint32_t count() const { return m_body->entries; }
   bool sameBody(const Dictionary &other) const { return m_body == other.m_body; }
   const DictionaryBody *body() const { return m_body; }
-  uint16_t builtDepth() const { return m_body->builtDepth & ~kListedBody; }
+  uint16_t builtDepth() const { return m_body->builtDepth & ~kBodyFlags; }
   void setBuiltDepth(uint16_t depth) {
-    m_body->builtDepth = uint16_t((m_body->builtDepth & kListedBody) | depth);
+    m_body->builtDepth = uint16_t((m_body->builtDepth & kBodyFlags) | depth);
   }
+  // setBuiltDepth() of a builder's new body, plain (kPlainBody) when it
+  // nests nothing.
+  void setBuiltDepthOfNew(uint16_t depth) { m_body->builtDepth = depth ? depth : kPlainBody; }
+  // Where value is stored into this body by a way that does not list it
+  // itself: lists it (listStored, quip/Token.h).
+  inline void noteStored(const Token &value);
   uint32_t references() const { return holdersOf(m_body->references); }
   // As Array::letGo().
   [[gnu::always_inline]] static void letGo(DictionaryBody *body) {

@@ -264,7 +264,10 @@ void HeldValues::emptyUnheld() {
 // are found from the other side. Only a store into an array or a
 // dictionary that already exists can close a ring (a builder's new body
 // holds older ones, none of which holds it), and every ring a store closes
-// goes through the body stored: the store lists it (listStored). (No
+// goes through the body stored: the store lists it (listStored), unless
+// a builder made it of plain values and nothing gave it an array or a
+// dictionary since (kPlainBody: no ring leads back from it, and it is not
+// the body stored into, which the store has just made not plain). (No
 // dictionary on the dictionary stack is a value a script can hold: "begin"
 // makes its own, so a "def" there closes no ring.) A
 // collection walks from the listed bodies; those held only by bodies of

@@ -417,11 +417,13 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
 
 // A value stored over an existing entry: where names are bound does not
 // change, unless a builtin comes or goes (that is the full store's case).
+// Into a dictionary value the store is listed first (listStored); no
+// dictionary on the dictionary stack is a value, and a store there closes
+// no ring.
 [[gnu::always_inline]] inline bool storeOver(Token *stored, Token &value) {
   if (!stored || stored->isBuiltin() || value.isBuiltin())
     return false;
   // The old value, now above the top, is let go; a plain one stays there.
-  listStored(value);
   stored->takeFrom(value);
   return true;
 }
@@ -442,8 +444,10 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   if (stack.n < 3 || !stack.fromTop(1).isSymbol() || !stack.fromTop(2).isDictionary())
     return false;
   Token &dictionary = stack.fromTop(2);
-  if (!storeOver(dictionary.dictionary().find(stack.fromTop(1).symbol()), stack.fromTop(0)))
+  Token *stored = dictionary.dictionary().find(stack.fromTop(1).symbol());
+  if (!storeOver(stored, stack.fromTop(0)))
     return false;
+  dictionary.dictionary().noteStored(*stored);
   dictionary.releaseDictionary();
   stack.setCount(stack.n - 3);
   return true;

@@ -87,7 +87,7 @@ void replaceIn(const Array &root, const Token &oldValue, const Token &newValue) 
       if (element.isArray())
         pending.push(element);
       else if (element == oldValue) {
-        listStored(newValue);
+        array.noteStored(newValue);
         element = newValue;
       }
     }
@@ -111,6 +111,8 @@ void builtin_makearray(Interpreter *in, int *error) {
     return;
   }
   Array result(n);
+  // Not marked plain: the test would cost every "]" more than the arrays
+  // it spares a listing save.
   result.setBuiltDepth(uint16_t(nesting));
   const uint32_t base = stack.count() - n;
   // Swapping leaves error tokens in the vacated slots; no copies are made.
@@ -147,7 +149,7 @@ void builtin_makedict(Interpreter *in, int *error) {
   }
   // Its keys are known: a record of a few is held in the body alone.
   Dictionary dictionary(Dictionary::Room{n / 2});
-  dictionary.setBuiltDepth(uint16_t(nesting));
+  dictionary.setBuiltDepthOfNew(uint16_t(nesting));
   for (uint32_t i = 0; i < n / 2; ++i) {
     Token value, key;
     in->pop(value);
@@ -203,7 +205,7 @@ void builtin_put(Interpreter *in, int *error) {
     builtinError(in, error, "builtin_put", L"array index out of bounds");
     return;
   }
-  listStored(value);
+  a.array().noteStored(value);
   a.array()[uint32_t(index)].swap(value);
 }
 
@@ -216,7 +218,7 @@ void builtin_append(Interpreter *in, int *error) {
   Array &array = a.array();
   if (!lengthAllowed(in, error, "builtin_append", uint64_t(array.count()) + 1))
     return;
-  listStored(value);
+  array.noteStored(value);
   array.append(Token());
   array.last().swap(value);
 }

@@ -188,7 +188,7 @@ void bindBody(const Array &root, const Bindings &bindings) {
       Token &element = body[i];
       if (element.isSymbol() && element.isExecutable()) {
         if (const Token *bound = bindings.lookup(element.symbol())) {
-          listStored(*bound);
+          body.noteStored(*bound);
           element = *bound;
         }
       }

@@ -168,6 +168,14 @@ const struct {
     {"fill", L"a: 3 array def a a fill a: 0 def"},
     {"replace", L"a: [1 2 [1]] def a 1 a replace pop a: 0 def"},
     {"bind", L"q: 0 def p: { q } def q: p: load def p: load [q:] bind pop p: 0 def q: 0 def 5"},
+    // A record ")" makes of plain values is not listed when stored, until
+    // it is given an array or a dictionary (by a new key or over one).
+    {"a record of plain values given an array by a new key, then stored into it",
+     L"r: (x: 1) def c: [0] def r y: c insert 1 2 3 c 0 r put r: 0 def 4 c: 0 def 5"},
+    {"a record of plain values given an array over a key, then stored into it",
+     L"r: (x: 1 y: 0) def c: [0] def r y: c insert 1 2 3 c 0 r put r: 0 def 4 c: 0 def 5"},
+    {"a record of plain values stored, then given what holds it",
+     L"r: (x: 1) def c: [0] def c 0 r put 1 2 r y: c insert 3 r: 0 def c: 0 def 4"},
     // Rings reached through what is not on them.
     {"a ring popped from the stack", L"a: [0] def a 0 a put a a: 0 def pop"},
     {"a ring left on the stack", L"a: [0] def a 0 a put a a: 0 def"},
