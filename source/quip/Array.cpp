@@ -134,7 +134,7 @@ Array::Array(unsigned int n) : m_body(nullptr) {
   Token *elements = nullptr;
   try {
     elements = allocateElements(n, 0);
-    m_body = new ArrayBody{n, n, elements, 1, 0, 0, 0, &g_noProcedureCode};
+    m_body = new ArrayBody{n, n, elements, 0, 0, 0, 0, &g_noProcedureCode};
   } catch (...) {
     if (elements)
       freeElements(elements, n, 0);
@@ -144,12 +144,21 @@ Array::Array(unsigned int n) : m_body(nullptr) {
 }
 
 void Array::destroy(ArrayBody *body) {
+  if (__builtin_expect(body->references != kLetGoLast, 0)) {
+    body->references -= kArmed;
+    if (body->references != kLetGoLast) {
+      listLetGo(body);
+      return;
+    }
+  }
   quip::releaseBody(body, [](void *pending) {
     ArrayBody *freed = static_cast<ArrayBody *>(pending);
     freeProcedureCode(freed->code);
     freeElements(freed->elements, freed->capacity, writtenSlots(freed));
     refundValueBytes(bodyBytes(freed->capacity));
-    delete freed;
+    // A listed head stays for the list to free (its count tells it freed).
+    if (!(freed->builtDepth & kListedBody))
+      delete freed;
   });
 }
 

@@ -3,6 +3,8 @@
 // shares the body; the body goes when its last handle does. Every slot of the
 // block (capacity, not count) holds a live token.
 
+#include "quip/BodyRelease.h"
+
 #include <cstdint>
 
 namespace quip {
@@ -18,9 +20,11 @@ struct ArrayBody {
   uint32_t capacity;
   uint32_t count;
   Token *elements;
+  // The holders less one, armed or not (quip/BodyRelease.h).
   uint32_t references;
   // How deeply the "]" builder nested containers below this body (0 for
-  // bodies made otherwise); the builders refuse more than kMaxNesting.
+  // bodies made otherwise); the builders refuse more than kMaxNesting. With
+  // kListedBody while listed for the next collection of dropped rings.
   uint16_t builtDepth;
   // How often the interpreter entered the body as a procedure without a
   // usable compiled form; it compiles one when this reaches a threshold.
@@ -39,6 +43,9 @@ struct ArrayBody {
 // the form's own header reaches the interpreter, which holds arrays.
 extern ProcedureCode g_noProcedureCode;
 void freeProcedureCode(ProcedureCode *code);
+
+// A body an armed count's letting go left held (quip/HeldValues.h).
+void listLetGo(ArrayBody *body);
 
 // A block of kWrittenMarkSlots slots or more is zeroed memory whose pages
 // the system may not have handed over yet ("n array" of a large n, filled
@@ -71,20 +78,21 @@ public:
   Array(Array &&other) noexcept : m_body(other.m_body) { other.m_body = nullptr; }
   // As Dictionary::leaveShared().
   bool leaveShared() {
-    if (m_body->references < 2)
+    // An armed count is negative: its letting go takes the whole path.
+    if (int32_t(m_body->references) < 1)
       return false;
     --m_body->references;
     return true;
   }
   ~Array() {
-    if (m_body && --m_body->references == 0)
-      destroy(m_body);
+    if (m_body)
+      letGo(m_body);
   }
   Array &operator=(const Array &other) {
     if (m_body != other.m_body) {
       ++other.m_body->references;
-      if (m_body && --m_body->references == 0)
-        destroy(m_body);
+      if (m_body)
+        letGo(m_body);
       m_body = other.m_body;
     }
     return *this;
@@ -100,7 +108,9 @@ public:
   uint32_t capacity() const { return m_body->capacity; }
   bool isEmpty() const { return m_body->count == 0; }
 
-  // No bounds checks: callers test the count.
+  // No bounds checks: callers test the count. A caller storing an array or
+  // a dictionary through the first, get(), last() or data() lists it first
+  // (listStored, quip/Token.h), as set(), append() and takeInto() do.
   inline Token &operator[](unsigned int i);
   inline const Token &operator[](unsigned int i) const;
   inline Token *get(unsigned int i, bool = false);
@@ -131,12 +141,24 @@ public:
 
   bool sameBody(const Array &other) const { return m_body == other.m_body; }
   const ArrayBody *body() const { return m_body; }
-  uint16_t builtDepth() const { return m_body->builtDepth; }
+  uint16_t builtDepth() const { return m_body->builtDepth & ~kBodyFlags; }
+  // For a new body, with no flag set yet.
   void setBuiltDepth(uint16_t depth) { m_body->builtDepth = depth; }
-  uint32_t references() const { return m_body->references; }
+  // Where value is stored into this body by a way that does not list it
+  // itself: lists it (listStored, quip/Token.h).
+  inline void noteStored(const Token &value);
+  uint32_t references() const { return holdersOf(m_body->references); }
+
+  // Every holder lets go of its reference this way: the last one, or one
+  // of an armed body, goes to destroy() (quip/BodyRelease.h).
+  [[gnu::always_inline]] static void letGo(ArrayBody *body) {
+    if (__builtin_expect(int32_t(--body->references) < 0, 0))
+      destroy(body);
+  }
 
 private:
   friend class Interpreter;
+  friend class HeldValues;
   friend struct inlined::Operands;
   friend struct ProcedureFrame;
   struct NoBody {};
@@ -144,12 +166,14 @@ private:
   explicit Array(NoBody) : m_body(nullptr) {}
   bool hasBody() const { return m_body != nullptr; }
   [[gnu::always_inline]] void releaseBody() {
-    if (m_body && --m_body->references == 0)
-      destroy(m_body);
+    if (m_body)
+      letGo(m_body);
     m_body = nullptr;
   }
 
   void grow();
+  // Frees the body let go of last; an armed one let go of is disarmed and,
+  // still held, listed instead.
   static void destroy(ArrayBody *body);
   // The operand stack's slots are written past its count by the step loop,
   // without the handle: its block counts as written whole.

@@ -42,6 +42,8 @@ void defer(void *body, BodyFree free) {
 }
 } // namespace
 
+bool releasingBodies() { return t_releasing; }
+
 void releaseBody(void *body, BodyFree free) {
   if (t_releasing) {
     defer(body, free);

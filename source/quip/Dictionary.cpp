@@ -38,7 +38,7 @@ void *takeBody(uint32_t bytes) {
 
 DictionaryBody *newHead(void *memory, uint8_t room) {
   return new (memory) DictionaryBody{
-      .references = 1, .scopes = 0, .entries = 0, .builtDepth = 0, .frozen = 0, .room = room};
+      .references = 0, .scopes = 0, .entries = 0, .builtDepth = 0, .frozen = 0, .room = room};
 }
 
 // Puts a new, empty first table into the body (whose block has room for it).
@@ -88,8 +88,8 @@ Dictionary &Dictionary::operator=(const Dictionary &other) {
     return *this;
   ++other.m_body->references;
   bindingsChanged();
-  if (m_body && --m_body->references == 0)
-    destroy(m_body);
+  if (m_body)
+    letGo(m_body);
   m_body = other.m_body;
   return *this;
 }
@@ -105,13 +105,22 @@ Dictionary &Dictionary::operator=(Dictionary &&other) noexcept {
 void Dictionary::destroy(DictionaryBody *body) {
   // A body on a dictionary stack is held by it: it is freed only after it
   // has left every stack, which already changed the epoch.
+  if (__builtin_expect(body->references != kLetGoLast, 0)) {
+    body->references -= kArmed;
+    if (body->references != kLetGoLast) {
+      listLetGo(body);
+      return;
+    }
+  }
   quip::releaseBody(body, [](void *pending) {
     DictionaryBody *freed = static_cast<DictionaryBody *>(pending);
     if (freed->room) {
       for (uint32_t i = 0; i < freed->entries; ++i)
         freed->places()[i].~SmallEntry();
       refundValueBytes(bodyBytes(freed->room));
-      std::free(freed);
+      // A listed head stays for the list to free (its count tells it freed).
+      if (!(freed->builtDepth & kListedBody))
+        std::free(freed);
       return;
     }
     DictionaryTable *table = freed->table();
@@ -125,7 +134,8 @@ void Dictionary::destroy(DictionaryBody *body) {
     }
     refundValueBytes(int64_t(table->bodyBytes) + tableBytes(table->bucketCount));
     delete[] table->buckets;
-    std::free(freed);
+    if (!(freed->builtDepth & kListedBody))
+      std::free(freed);
   });
 }
 
@@ -238,7 +248,10 @@ bool Dictionary::roomFor(Symbol key) const {
 }
 
 template <typename Value>
-Token *Dictionary::store(Symbol key, Value &&value, bool followed, bool *added) {
+Token *Dictionary::store(Symbol key, Value &&value, bool followed, bool *added, bool listed) {
+  // Listed even when refused: the next collection only looks at it.
+  if (listed)
+    listStored(m_body->builtDepth, value);
   DictionaryBody *body = m_body;
   if (Token *stored = find(key)) {
     // Interpreters remember which builtin a name runs: replacing one in
@@ -255,12 +268,12 @@ Token *Dictionary::store(Symbol key, Value &&value, bool followed, bool *added) 
     // table takes the key.
     if constexpr (std::is_same_v<Value, Token>) {
       makeTable(true);
-      return store(key, std::move(value), followed, added);
+      return store(key, std::move(value), followed, added, false);
     } else {
       // The value may be one of this body's own, which the change moves.
       Token copy(value);
       makeTable(true);
-      return store(key, std::move(copy), followed, added);
+      return store(key, std::move(copy), followed, added, false);
     }
   }
   if (!followed && body->scopes)
@@ -299,9 +312,17 @@ bool Dictionary::set(Symbol key, const Token &value) { return store(key, value) 
 
 bool Dictionary::set(Symbol key, Token &&value) { return store(key, std::move(value)) != nullptr; }
 
+bool Dictionary::setInMade(Symbol key, const Token &value) {
+  return store(key, value, false, nullptr, false) != nullptr;
+}
+
 Token *Dictionary::setFollowed(Symbol key, Token &&value, bool &added) {
   added = false;
-  return store(key, std::move(value), true, &added);
+  return store(key, std::move(value), true, &added, false);
+}
+
+bool Dictionary::setUnlisted(Symbol key, Token &&value) {
+  return store(key, std::move(value), false, nullptr, false) != nullptr;
 }
 
 // Doubles the buckets and re-inserts every entry as a new key would be (at the
@@ -401,8 +422,7 @@ void Dictionary::clear() {
   if (isEmpty())
     return;
   DictionaryBody *fresh = newBody();
-  if (--m_body->references == 0)
-    destroy(m_body);
+  letGo(m_body);
   m_body = fresh;
   bindingsChanged();
 }

@@ -11,6 +11,7 @@
 // stack (whose bindings are held by their places, which must not move).
 
 #include "container/Hash.h"
+#include "quip/BodyRelease.h"
 #include "quip/Limits.h"
 #include "xstring/Symbol.h"
 
@@ -64,13 +65,15 @@ struct SmallEntry;
 // The body: this head, then either the table (room 0) or room places for
 // entries, the first entries of them in use, oldest first.
 struct DictionaryBody {
+  // The holders less one, armed or not (quip/BodyRelease.h).
   uint32_t references;
   // How many dictionary-stack handles hold this body; only a change to such
   // a body can change what a name resolves to.
   uint32_t scopes;
   // Keys held; at kMaxDictionaryKeys no new key is taken.
   uint32_t entries;
-  // How deeply the ")" builder nested containers below this body.
+  // How deeply the ")" builder nested containers below this body, with
+  // kListedBody while listed for the next collection of dropped rings.
   uint16_t builtDepth;
   uint8_t frozen;
   // Places for entries in the body; 0 when it holds a table.
@@ -84,6 +87,9 @@ struct DictionaryBody {
   const SmallEntry *places() const { return reinterpret_cast<const SmallEntry *>(this + 1); }
 };
 static_assert(sizeof(DictionaryBody) == 16);
+
+// A body an armed count's letting go left held (quip/HeldValues.h).
+void listLetGo(DictionaryBody *body);
 
 // The warning for a key whose value is of another type than its reader
 // expects: "<file>: <object>: <key>: <value>.\nValue <value> is type
@@ -108,14 +114,15 @@ public:
   // A moved-from handle may only be assigned to or destroyed.
   Dictionary(Dictionary &&other) noexcept : m_body(other.m_body) { other.m_body = nullptr; }
   ~Dictionary() {
-    if (m_body && --m_body->references == 0)
-      destroy(m_body);
+    if (m_body)
+      letGo(m_body);
   }
   // Lets go of the body when another handle holds it too (true), which frees
   // nothing: the handle is then dropped without its destructor (its token
   // emptied). False, nothing done, when this is the last handle.
   bool leaveShared() {
-    if (m_body->references < 2)
+    // An armed count is negative: its letting go takes the whole path.
+    if (int32_t(m_body->references) < 1)
       return false;
     --m_body->references;
     return true;
@@ -136,13 +143,22 @@ public:
   // not returned: it is reported (reportWrongType) and counts as absent, so
   // that no reader takes a number's bits for a name or a list.
   Token *lookupTyped(Symbol key, Type expected) const;
-  // False only when the key is absent from a frozen or a full body.
+  // False only when the key is absent from a frozen or a full body. An
+  // array or a dictionary stored is listed for the next collection of
+  // dropped rings (quip/HeldValues.h): it may close one.
   bool set(Symbol key, const Token &value);
+  // set() into a body its maker alone holds, made since the value was:
+  // it closes no ring, and nothing is listed.
+  bool setInMade(Symbol key, const Token &value);
+  // set() into a body no value holds (one on the dictionary stack alone,
+  // which no script can hold, or one being made): nothing is listed either.
+  bool setUnlisted(Symbol key, Token &&value);
   // The same, taking the value over (a string's text is not copied).
   bool set(Symbol key, Token &&value);
   // set() for a body on one interpreter's dictionary stack alone, whose
   // bindings that interpreter follows itself: no epoch moves. The stored
   // value's place, or null when the key was refused; added tells a new key.
+  // Nothing is listed, as by setUnlisted().
   Token *setFollowed(Symbol key, Token &&value, bool &added);
   bool remove(Symbol key);
   bool isEmpty() const { return m_body->entries == 0; }
@@ -178,9 +194,22 @@ public:
   uint32_t count() const { return m_body->entries; }
   bool sameBody(const Dictionary &other) const { return m_body == other.m_body; }
   const DictionaryBody *body() const { return m_body; }
-  uint16_t builtDepth() const { return m_body->builtDepth; }
-  void setBuiltDepth(uint16_t depth) { m_body->builtDepth = depth; }
-  uint32_t references() const { return m_body->references; }
+  uint16_t builtDepth() const { return m_body->builtDepth & ~kBodyFlags; }
+  void setBuiltDepth(uint16_t depth) {
+    m_body->builtDepth = uint16_t((m_body->builtDepth & kBodyFlags) | depth);
+  }
+  // setBuiltDepth() of a builder's new body, plain (kPlainBody) when it
+  // nests nothing.
+  void setBuiltDepthOfNew(uint16_t depth) { m_body->builtDepth = depth ? depth : kPlainBody; }
+  // Where value is stored into this body by a way that does not list it
+  // itself: lists it (listStored, quip/Token.h).
+  inline void noteStored(const Token &value);
+  uint32_t references() const { return holdersOf(m_body->references); }
+  // As Array::letGo().
+  [[gnu::always_inline]] static void letGo(DictionaryBody *body) {
+    if (__builtin_expect(int32_t(--body->references) < 0, 0))
+      destroy(body);
+  }
 
   // Visits every entry in key order: f(Symbol, Token&).
   template <typename F> void forEach(F &&f) const { forEachIn(m_body, f); }
@@ -204,12 +233,15 @@ private:
   void makeTable(bool charged);
   // The stored value's place, or null when the key was refused.
   template <typename Value>
-  Token *store(Symbol key, Value &&value, bool followed = false, bool *added = nullptr);
+  Token *store(Symbol key, Value &&value, bool followed = false, bool *added = nullptr,
+               bool listed = true);
   // Whether a new key can join those held in the body.
   bool roomFor(Symbol key) const;
   // A new key's entry in the table.
   template <typename Value> Token *addToTable(Symbol key, Value &&value);
+  // As Array::destroy().
   static void destroy(DictionaryBody *body);
+  friend class HeldValues;
   void grow();
 
   DictionaryBody *m_body;

@@ -1,7 +1,12 @@
 #include "quip/HeldValues.h"
 
 #include "container/Vector.h"
+#include "quip/BodyRelease.h"
+#include "quip/ValueMemory.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace quip {
@@ -23,6 +28,11 @@ public:
       if (m_slots[i].body == 0)
         return nullptr;
     }
+  }
+  // Room for n more bodies without growing.
+  void reserve(uint32_t n) {
+    while (2 * (m_used + n) > m_slots.size())
+      grow();
   }
   void put(uintptr_t body, uint32_t index) {
     if (2 * (m_used + 1) > m_slots.size())
@@ -68,8 +78,15 @@ const DictionaryBody *dictionaryBody(uintptr_t body) {
   return reinterpret_cast<const DictionaryBody *>(body & ~uintptr_t(1));
 }
 
-uint32_t referencesOf(uintptr_t body) {
-  return body & 1 ? dictionaryBody(body)->references : arrayBody(body)->references;
+// The count as the body holds it (quip/BodyRelease.h), and its holders.
+uint32_t &countOf(uintptr_t body) {
+  return body & 1 ? const_cast<DictionaryBody *>(dictionaryBody(body))->references
+                  : const_cast<ArrayBody *>(arrayBody(body))->references;
+}
+uint32_t referencesOf(uintptr_t body) { return holdersOf(countOf(body)); }
+uint16_t &depthOf(uintptr_t body) {
+  return body & 1 ? const_cast<DictionaryBody *>(dictionaryBody(body))->builtDepth
+                  : const_cast<ArrayBody *>(arrayBody(body))->builtDepth;
 }
 
 // A body seen on the walk: the first handle found holding it, the
@@ -242,5 +259,319 @@ void HeldValues::emptyUnheld() {
   if (bindings)
     bindingsChanged();
 }
+
+// Rings a script drops while it runs are held by nothing that ends: they
+// are found from the other side. Only a store into an array or a
+// dictionary that already exists can close a ring (a builder's new body
+// holds older ones, none of which holds it), and every ring a store closes
+// goes through the body stored: the store lists it (listStored), unless
+// a builder made it of plain values and nothing gave it an array or a
+// dictionary since (kPlainBody: no ring leads back from it, and it is not
+// the body stored into, which the store has just made not plain). (No
+// dictionary on the dictionary stack is a value a script can hold: "begin"
+// makes its own, so a "def" there closes no ring.) A
+// collection walks from the listed bodies; those held only by bodies of
+// the walk are held by rings alone and are emptied. Of the rest, each body
+// on a ring of the walk (in a strongly connected part of more than one
+// body, or holding itself) is armed, and each on none disarmed: a large
+// structure kept costs one walk per collection, not a slow path per read.
+//
+// No dropped ring is missed, since every ring always has a listed member
+// or all its members armed: a store lists a member of each ring it closes;
+// a collection walks every ring with a listed member (each member reaches
+// the others) and arms those that live on; an armed body let go of is
+// listed; a listed body is not freed while a ring holds it, and a ring
+// whose listed member is freed is freed with it. The last letting go from
+// outside a ring is of one of its members, which is listed or was armed
+// (and is listed now); what only dropped rings hold is walked from them.
+namespace {
+
+// The listed bodies; among them the heads of those let go of last since,
+// counted kLetGoLast, which only the list frees: a new body could take
+// the place of a head freed. A plain block: statics may let go of bodies
+// after any destructor of this file would have run.
+uintptr_t *g_listed = nullptr;
+uint32_t g_listedCount = 0;
+uint32_t g_listedRoom = 0;
+// What values may hold before a collection is due: as much again as they
+// held after the last one, kHeadroom at least; or as many bodies listed as
+// the last one walked, kFirstDueListed at least. A ring dropped at every
+// step then holds memory in proportion to what lives on, and the walk of
+// what lives on is paid for by as much making or listing.
+constexpr int64_t kHeadroom = int64_t(16) << 20;
+constexpr uint32_t kFirstDueListed = 1u << 14;
+int64_t g_dueBytes = kHeadroom;
+uint32_t g_dueListed = kFirstDueListed;
+bool g_collecting = false;
+
+void freeHead(uintptr_t body) {
+  if (body & 1)
+    std::free(const_cast<DictionaryBody *>(dictionaryBody(body)));
+  else
+    delete arrayBody(body);
+}
+
+// Frees the heads of the listed bodies let go of last. Not while a release
+// is under way: such a body may still wait in its list.
+void dropFreed() {
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < g_listedCount; ++i) {
+    const uintptr_t body = g_listed[i];
+    if (countOf(body) == kLetGoLast)
+      freeHead(body);
+    else
+      g_listed[kept++] = body;
+  }
+  g_listedCount = kept;
+}
+
+// Called where a store or a letting go must not throw: a body that finds no
+// place is not listed (a ring it closes is kept, as it was before).
+void list(uintptr_t body) {
+  if (g_listedCount == g_listedRoom) {
+    if (!releasingBodies())
+      dropFreed();
+    // Grown while more than half stays, so that the walks to drop the freed
+    // heads cost a bounded share of the listing.
+    if (g_listedCount > g_listedRoom / 2 || g_listedRoom == 0) {
+      const uint32_t room = g_listedRoom ? 2 * g_listedRoom : 256;
+      void *grown = std::realloc(g_listed, size_t(room) * sizeof(uintptr_t));
+      if (grown) {
+        g_listed = static_cast<uintptr_t *>(grown);
+        g_listedRoom = room;
+      } else if (g_listedCount == g_listedRoom) {
+        return;
+      }
+    }
+  }
+  depthOf(body) |= kListedBody;
+  g_listed[g_listedCount++] = body;
+}
+
+// A body seen by a collection: the references seen from bodies walked, its
+// children's places in the list of edges, and whether something else holds
+// it or a body so held reaches it.
+struct Walked {
+  uintptr_t body;
+  uint32_t references;
+  uint32_t firstEdge;
+  uint32_t endEdge;
+  bool held;
+};
+
+} // namespace
+
+void listStoredBody(const Token &value) {
+  const uintptr_t body = bodyOf(value);
+  if (!(depthOf(body) & kListedBody))
+    list(body);
+}
+
+void listLetGo(ArrayBody *body) {
+  if (!(body->builtDepth & kListedBody))
+    list(reinterpret_cast<uintptr_t>(body));
+}
+
+void listLetGo(DictionaryBody *body) {
+  if (!(body->builtDepth & kListedBody))
+    list(reinterpret_cast<uintptr_t>(body) | 1);
+}
+
+void HeldValues::collectListed() {
+  // Everything the collection needs is taken before anything changes: a
+  // failure leaves the list and the bodies as they were.
+  dropFreed();
+  const uint32_t listed = g_listedCount;
+  container::Vector<Walked> seen;
+  container::Vector<uint32_t> edges;
+  container::Vector<uint32_t> pending;
+  SeenIndex index;
+  seen.reserve(listed);
+  pending.reserve(listed);
+  index.reserve(listed);
+  auto reach = [&](uintptr_t body) {
+    if (uint32_t *at = index.find(body))
+      return *at;
+    index.put(body, seen.size());
+    seen.push(Walked{body, 0, 0, 0, false});
+    pending.push(seen.size() - 1);
+    return seen.size() - 1;
+  };
+  for (uint32_t i = 0; i < listed; ++i)
+    reach(g_listed[i]);
+  while (!pending.isEmpty()) {
+    const uint32_t at = pending.pop();
+    seen[at].firstEdge = edges.size();
+    forEachChild(seen[at].body, [&](const Token &child) {
+      if (leadsNowhere(child))
+        return;
+      const uint32_t to = reach(bodyOf(child));
+      ++seen[to].references;
+      edges.push(to);
+    });
+    seen[at].endEdge = edges.size();
+  }
+
+  // Held from elsewhere: more holders than the references seen, or a
+  // dictionary on a dictionary stack (an interpreter follows its entries).
+  for (uint32_t i = 0; i < seen.size(); ++i) {
+    const uintptr_t body = seen[i].body;
+    if (referencesOf(body) > seen[i].references ||
+        ((body & 1) && dictionaryBody(body)->scopes != 0)) {
+      seen[i].held = true;
+      pending.push(i);
+    }
+  }
+  while (!pending.isEmpty()) {
+    const uint32_t at = pending.pop();
+    for (uint32_t e = seen[at].firstEdge; e < seen[at].endEdge; ++e) {
+      if (!seen[edges[e]].held) {
+        seen[edges[e]].held = true;
+        pending.push(edges[e]);
+      }
+    }
+  }
+
+  // The room to find the rings among what lives on (Tarjan's walk, made
+  // iterative): each body's order of visit and lowest order reached, the
+  // walk's stack (body, next edge) and the stack of bodies visited.
+  constexpr uint32_t kUnvisited = UINT32_MAX;
+  container::Vector<uint32_t> visit;
+  container::Vector<uint32_t> low;
+  container::Vector<uint8_t> state; // 1 on the stack of bodies, 2 on a ring
+  container::Vector<uint32_t> calls;
+  container::Vector<uint32_t> nextEdge;
+  container::Vector<uint32_t> stack;
+  visit.reserve(seen.size());
+  low.reserve(seen.size());
+  state.reserve(seen.size());
+  calls.reserve(seen.size());
+  nextEdge.reserve(seen.size());
+  stack.reserve(seen.size());
+  for (uint32_t i = 0; i < seen.size(); ++i) {
+    visit.push(kUnvisited);
+    low.push(0);
+    state.push(0);
+  }
+
+  // From here on nothing fails. The list starts anew.
+  for (uint32_t i = 0; i < listed; ++i)
+    depthOf(g_listed[i]) &= ~kListedBody;
+  g_listedCount = 0;
+
+  // The rest is held only by rings: each body is kept alive by a reference
+  // of the collection's (disarmed: its own letting go must free it) while
+  // all are emptied, then let go of.
+  for (uint32_t i = 0; i < seen.size(); ++i) {
+    if (seen[i].held)
+      continue;
+    uint32_t &count = countOf(seen[i].body);
+    if (isArmed(count))
+      count -= kArmed;
+    ++count;
+  }
+  for (uint32_t i = 0; i < seen.size(); ++i) {
+    if (seen[i].held)
+      continue;
+    const uintptr_t body = seen[i].body;
+    if (body & 1) {
+      auto *dictionary = const_cast<DictionaryBody *>(dictionaryBody(body));
+      Dictionary::forEachIn(dictionary, [](Symbol, Token &value) { value.release(); });
+    } else {
+      auto *array = const_cast<ArrayBody *>(arrayBody(body));
+      ++array->version;
+      const uint32_t written = writtenSlots(array);
+      for (uint32_t c = 0; c < written; ++c)
+        array->elements[c].release();
+    }
+  }
+  for (uint32_t i = 0; i < seen.size(); ++i) {
+    if (seen[i].held)
+      continue;
+    const uintptr_t body = seen[i].body;
+    if (body & 1)
+      Dictionary::letGo(const_cast<DictionaryBody *>(dictionaryBody(body)));
+    else
+      Array::letGo(const_cast<ArrayBody *>(arrayBody(body)));
+  }
+
+  // The rings among what lives on: their bodies are armed, the others not.
+  uint32_t order = 0;
+  for (uint32_t root = 0; root < seen.size(); ++root) {
+    if (!seen[root].held || visit[root] != kUnvisited)
+      continue;
+    auto enter = [&](uint32_t v) {
+      visit[v] = low[v] = order++;
+      state[v] = 1;
+      stack.push(v);
+      calls.push(v);
+      nextEdge.push(seen[v].firstEdge);
+    };
+    enter(root);
+    while (!calls.isEmpty()) {
+      const uint32_t v = calls[calls.size() - 1];
+      uint32_t &e = nextEdge[nextEdge.size() - 1];
+      if (e < seen[v].endEdge) {
+        const uint32_t w = edges[e++];
+        if (w == v)
+          state[v] |= 2;
+        if (visit[w] == kUnvisited)
+          enter(w);
+        else if (state[w] & 1)
+          low[v] = std::min(low[v], visit[w]);
+        continue;
+      }
+      calls.pop();
+      nextEdge.pop();
+      if (!calls.isEmpty()) {
+        const uint32_t parent = calls[calls.size() - 1];
+        low[parent] = std::min(low[parent], low[v]);
+      }
+      if (low[v] != visit[v])
+        continue;
+      // v heads a strongly connected part: the bodies above it on the stack.
+      const bool ring = stack[stack.size() - 1] != v || (state[v] & 2);
+      uint32_t w;
+      do {
+        w = stack.pop();
+        state[w] = ring ? 2 : 0;
+      } while (w != v);
+    }
+  }
+  for (uint32_t i = 0; i < seen.size(); ++i) {
+    if (!seen[i].held)
+      continue;
+    uint32_t &count = countOf(seen[i].body);
+    if (state[i] == 2 && !isArmed(count))
+      count += kArmed;
+    else if (state[i] != 2 && isArmed(count))
+      count -= kArmed;
+  }
+
+  const int64_t held = valueBytesHeld();
+  g_dueBytes = held + std::max(held, kHeadroom);
+  g_dueListed = std::max(kFirstDueListed, seen.size());
+}
+
+void collectDroppedRings() {
+  // Not inside a collection, nor while bodies are being freed.
+  if (g_collecting || releasingBodies() || g_listedCount == 0)
+    return;
+  g_collecting = true;
+  try {
+    HeldValues::collectListed();
+  } catch (const std::bad_alloc &) {
+    // The walk found no room: the list stays for the next one.
+  }
+  g_collecting = false;
+}
+
+void collectDroppedRingsWhenDue() {
+  // Outside every run: a builtin that runs a script runs inside one.
+  if (valuememory::g_runs == 0 && (valueBytesHeld() >= g_dueBytes || g_listedCount >= g_dueListed))
+    collectDroppedRings();
+}
+
+uint32_t listedBodies() { return g_listedCount; }
 
 } // namespace quip

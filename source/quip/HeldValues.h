@@ -10,6 +10,11 @@
 // another are emptied: their rings are broken, and letting go of the handles
 // then frees them. A body that anything else holds (a count not explained by
 // the handles and bodies seen) is kept, with all it reaches.
+//
+// A ring a script drops while it runs ("a: 1 array def a 0 a put a: 0 def")
+// is found from the bodies stored into existing ones since the last
+// collection, and from those on rings kept then and let go of since (see
+// HeldValues.cpp): collectDroppedRings() empties those held by rings alone.
 
 #include "container/Vector.h"
 #include "quip/Token.h"
@@ -40,6 +45,9 @@ public:
   void emptyUnheld();
 
 private:
+  friend void collectDroppedRings();
+  // The walk of collectDroppedRings().
+  static void collectListed();
   // A body with the low bit telling a dictionary's from an array's.
   using Body = uintptr_t;
   static Body of(const ArrayBody *body) { return reinterpret_cast<Body>(body); }
@@ -55,5 +63,15 @@ private:
   };
   container::Vector<Root> m_roots;
 };
+
+// Empties every body held only by rings among those listed since the last
+// collection and what they reach. Only where no C++ code holds an uncounted
+// pointer into a body: between runs, never inside a builtin or a run.
+void collectDroppedRings();
+// The same, outside every run, once what values hold or the bodies listed
+// have passed bounds that grow with what the last collection kept.
+void collectDroppedRingsWhenDue();
+// How many bodies wait for the next collection.
+uint32_t listedBodies();
 
 } // namespace quip

@@ -417,6 +417,9 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
 
 // A value stored over an existing entry: where names are bound does not
 // change, unless a builtin comes or goes (that is the full store's case).
+// Into a dictionary value the store is listed first (listStored); no
+// dictionary on the dictionary stack is a value, and a store there closes
+// no ring.
 [[gnu::always_inline]] inline bool storeOver(Token *stored, Token &value) {
   if (!stored || stored->isBuiltin() || value.isBuiltin())
     return false;
@@ -441,8 +444,10 @@ template <typename Op> [[gnu::always_inline]] inline bool unary(Operands &stack,
   if (stack.n < 3 || !stack.fromTop(1).isSymbol() || !stack.fromTop(2).isDictionary())
     return false;
   Token &dictionary = stack.fromTop(2);
-  if (!storeOver(dictionary.dictionary().find(stack.fromTop(1).symbol()), stack.fromTop(0)))
+  Token *stored = dictionary.dictionary().find(stack.fromTop(1).symbol());
+  if (!storeOver(stored, stack.fromTop(0)))
     return false;
+  dictionary.dictionary().noteStored(*stored);
   dictionary.releaseDictionary();
   stack.setCount(stack.n - 3);
   return true;

@@ -406,15 +406,18 @@ void Interpreter::stopForMemory(bool budget) {
 }
 
 template <typename Run> auto Interpreter::guarded(Run &&run, decltype(run()) stopped) {
+  decltype(run()) result = stopped;
   try {
     ValueMemoryRun during;
-    return run();
+    result = run();
   } catch (const OutOfValueMemory &) {
     stopForMemory(true);
   } catch (const std::bad_alloc &) {
     stopForMemory(false);
   }
-  return stopped;
+  // Between runs: the rings the runs dropped may be due for collection.
+  collectDroppedRingsWhenDue();
+  return result;
 }
 
 void Interpreter::step() {

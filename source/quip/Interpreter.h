@@ -460,8 +460,7 @@ private:
     ++body->references;
     m_top->procedure.m_body = body;
     m_top->position = 0;
-    if (--old->references == 0)
-      Array::destroy(old);
+    Array::letGo(old);
   }
   // The same where the compiled loop goes on in the body: it writes the
   // frame's position itself before anything may look at it.
@@ -469,8 +468,7 @@ private:
     ArrayBody *old = m_top->procedure.m_body;
     ++body->references;
     m_top->procedure.m_body = body;
-    if (--old->references == 0)
-      Array::destroy(old);
+    Array::letGo(old);
   }
   [[gnu::always_inline]] void retireTop() {
     m_retired.releaseBody();
@@ -483,8 +481,7 @@ private:
     ArrayBody *body = m_top->procedure.m_body;
     m_top->procedure.m_body = nullptr;
     dropTopFrame();
-    if (--body->references == 0)
-      Array::destroy(body);
+    Array::letGo(body);
   }
 
   Symbol m_name;

@@ -314,7 +314,7 @@ bool Interpreter::defineAt(uint32_t level, Symbol name, Token &&value, bool &sto
     }
     return true;
   }
-  stored = dictionary->set(name, std::move(value));
+  stored = dictionary->setUnlisted(name, std::move(value));
   return stored || !dictionary->isFull();
 }
 

@@ -1012,8 +1012,7 @@ pendingLast : {
     ArrayBody *old = top.body;
     ++next->references;
     top.body = next;
-    if (--old->references == 0)
-      Array::destroy(old);
+    Array::letGo(old);
   }
   RUN_ENTERED();
 }
@@ -1121,8 +1120,7 @@ pendingDone : {
   // its tokens left.
   PendingFrame &done = PENDING()[--pending];
   step = done.back;
-  if (--done.body->references == 0)
-    Array::destroy(done.body);
+  Array::letGo(done.body);
   base = remaining + step->position;
   FORGET_NUMBER();
   if (QUIP_UNLIKELY(remaining < m_longestForm) && formOf(step)->count - step->position > remaining)

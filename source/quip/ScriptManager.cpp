@@ -99,7 +99,10 @@ void ScriptManager::remove(Interpreter *interpreter) {
 }
 
 uint32_t ScriptManager::update(unsigned int maxSteps, float dt) {
-  return updatesFrom(0, 1, maxSteps, dt);
+  const uint32_t running = updatesFrom(0, 1, maxSteps, dt);
+  // Between runs: the rings the scripts dropped may be due for collection.
+  collectDroppedRingsWhenDue();
+  return running;
 }
 
 uint32_t ScriptManager::updatesFrom(uint32_t i, unsigned int updates, unsigned int maxSteps,
@@ -196,14 +199,19 @@ uint32_t ScriptManager::updateFrames(unsigned int frames, unsigned int maxSteps,
     frames = (1u << 30) / maxSteps;
   if (frames < 2 || maxSteps == 0 || !m_active.isEmpty())
     return update(maxSteps, dt);
-  if (m_running.size() != 1 || m_running[0]->state() != Interpreter::RUNNING)
-    return updatesFrom(0, frames, maxSteps, dt);
+  if (m_running.size() != 1 || m_running[0]->state() != Interpreter::RUNNING) {
+    const uint32_t running = updatesFrom(0, frames, maxSteps, dt);
+    collectDroppedRingsWhenDue();
+    return running;
+  }
   Interpreter *interpreter = m_running[0];
   m_active.push(interpreter);
   m_stepsRun += interpreter->runFrames(frames, maxSteps);
   m_active.pop();
   // The rest of the update the run ended in: scripts spawned in it run now.
-  return updatesFrom(afterRun(0, interpreter), 1, maxSteps, dt);
+  const uint32_t running = updatesFrom(afterRun(0, interpreter), 1, maxSteps, dt);
+  collectDroppedRingsWhenDue();
+  return running;
 }
 
 Interpreter *ScriptManager::findRunning(Symbol name) const {

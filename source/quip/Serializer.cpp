@@ -290,7 +290,7 @@ private:
         m_owed -= 4;
         Token key, entry;
         if (!value(key, depth + 1) || !key.isSymbol() || !value(entry, depth + 1) ||
-            !dictionary.set(key.symbol(), entry))
+            !dictionary.setInMade(key.symbol(), entry))
           return false;
       }
       out = Token(dictionary);

@@ -766,6 +766,25 @@ struct SmallEntry {
   Token value;
 };
 
+// Lists an array or a dictionary for the next collection of dropped rings
+// (quip/HeldValues.h) where it is stored into an array or a dictionary that
+// already exists: only such a store can close a ring, and every ring it
+// closes goes through the value stored. Nothing for any other value.
+// The body stored into is no longer plain (kPlainBody); a plain body
+// stored, or one listed already, is not listed.
+void listStoredBody(const Token &value);
+[[gnu::always_inline]] inline void listStored(uint16_t &into, const Token &value) {
+  if (__builtin_expect(value.isArray() || value.isDictionary(), 0)) {
+    into &= uint16_t(~kPlainBody);
+    const uint16_t flags =
+        value.isArray() ? value.array().body()->builtDepth : value.dictionary().body()->builtDepth;
+    if (!(flags & kBodyFlags))
+      listStoredBody(value);
+  }
+}
+inline void Array::noteStored(const Token &value) { listStored(m_body->builtDepth, value); }
+inline void Dictionary::noteStored(const Token &value) { listStored(m_body->builtDepth, value); }
+
 // Every access that may change the body moves its version.
 inline Token &Array::operator[](unsigned int i) {
   ++m_body->version;
@@ -782,6 +801,7 @@ inline const Token &Array::operator[](unsigned int i) const { return m_body->ele
     return;
   }
   noteWritten(i + 1);
+  listStored(m_body->builtDepth, value);
   slot.takeFrom(value);
 }
 // The pointer may be used to write past slot i: the block counts as written
@@ -807,11 +827,13 @@ inline Token &Array::last() {
 inline void Array::set(const Token &token, unsigned int i) {
   ++m_body->version;
   noteWritten(i + 1);
+  listStored(m_body->builtDepth, token);
   m_body->elements[i] = token;
 }
 
 inline void Array::append(const Token &token) {
   ++m_body->version;
+  listStored(m_body->builtDepth, token);
   if (m_body->count == m_body->capacity) {
     // The token may live in this block: copy it before the block moves.
     Token copy(token);

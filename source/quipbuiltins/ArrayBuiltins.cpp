@@ -86,8 +86,10 @@ void replaceIn(const Array &root, const Token &oldValue, const Token &newValue) 
       Token &element = array[i];
       if (element.isArray())
         pending.push(element);
-      else if (element == oldValue)
+      else if (element == oldValue) {
+        array.noteStored(newValue);
         element = newValue;
+      }
     }
   }
 }
@@ -109,6 +111,8 @@ void builtin_makearray(Interpreter *in, int *error) {
     return;
   }
   Array result(n);
+  // Not marked plain: the test would cost every "]" more than the arrays
+  // it spares a listing save.
   result.setBuiltDepth(uint16_t(nesting));
   const uint32_t base = stack.count() - n;
   // Swapping leaves error tokens in the vacated slots; no copies are made.
@@ -145,7 +149,7 @@ void builtin_makedict(Interpreter *in, int *error) {
   }
   // Its keys are known: a record of a few is held in the body alone.
   Dictionary dictionary(Dictionary::Room{n / 2});
-  dictionary.setBuiltDepth(uint16_t(nesting));
+  dictionary.setBuiltDepthOfNew(uint16_t(nesting));
   // The pairs are taken where they are, from the top down, each value moved
   // into its entry rather than popped and copied (what a key given twice held
   // goes with the slots); a pair refused is gone with those above it, as when
@@ -167,7 +171,7 @@ void builtin_makedict(Interpreter *in, int *error) {
       typeCheckFailed(in, error, function, L"name", refused, TYPE_SYMBOL);
       return;
     }
-    if (!dictionary.set(key.symbol(), std::move(value))) {
+    if (!dictionary.setUnlisted(key.symbol(), std::move(value))) {
       dropPairs(i + 1);
       dictionaryFull(in, error, function);
       return;
@@ -216,6 +220,7 @@ void builtin_put(Interpreter *in, int *error) {
     builtinError(in, error, "builtin_put", L"array index out of bounds");
     return;
   }
+  a.array().noteStored(value);
   a.array()[uint32_t(index)].swap(value);
 }
 
@@ -228,6 +233,7 @@ void builtin_append(Interpreter *in, int *error) {
   Array &array = a.array();
   if (!lengthAllowed(in, error, "builtin_append", uint64_t(array.count()) + 1))
     return;
+  array.noteStored(value);
   array.append(Token());
   array.last().swap(value);
 }

@@ -36,6 +36,7 @@ void builtin_fill(Interpreter *in, int *error) {
   if (!popArgument(in, error, "builtin_fill", L"a", TYPE_ARRAY, a))
     return;
   Array &array = a.array();
+  array.noteStored(value);
   for (uint32_t i = 0; i < array.count(); ++i)
     array[i] = value;
 }

@@ -187,8 +187,10 @@ void bindBody(const Array &root, const Bindings &bindings) {
     for (uint32_t i = 0; i < body.count(); ++i) {
       Token &element = body[i];
       if (element.isSymbol() && element.isExecutable()) {
-        if (const Token *bound = bindings.lookup(element.symbol()))
+        if (const Token *bound = bindings.lookup(element.symbol())) {
+          body.noteStored(*bound);
           element = *bound;
+        }
       }
       if (element.isProcedure())
         pending.push(element);

@@ -1,10 +1,14 @@
 // Values that hold one another in a ring go with the script, or the manager,
-// that holds them last; a ring anything else still holds is kept whole.
+// that holds them last, or, dropped while a script runs, with the next
+// collection; a ring anything else still holds is kept whole.
 
 #include "support/BuiltinCases.h"
 
 #include "quip/HeldValues.h"
+#include "quip/Parser.h"
 #include "quip/ValueMemory.h"
+
+#include <algorithm>
 
 using namespace quiptest;
 
@@ -140,6 +144,230 @@ TEST(RingsOfAManager, ValuesStillHeldAreLeftWhole) {
   EXPECT_EQ(flat[1].string(), String(L"text"));
   EXPECT_TRUE(ring[0].isArray());
   ring.set(quip::Token(0.0f), 0);
+}
+
+// Rings a script drops while it runs: each script below makes rings and
+// lets go of them, or leaves them held by its stack, its names, its locals
+// or the frame running them. A row for each kind of store that can close a
+// ring, and for the orders of stores, collections and letting go that a
+// collection could get wrong.
+const struct {
+  const char *name;
+  const wchar_t *script;
+} kDroppedRings[] = {
+    // Each kind of store.
+    {"put into itself, its name rebound", L"a: 1 array def a 0 a put a: 0 def 7"},
+    {"put by the builtin (an index it rounds)", L"a: [0] def a 0.2 a put a: 0 def"},
+    {"put of a dictionary into an array holding it",
+     L"a: [0] def d: (a: a) def a 0 d put a: 0 def d: 0 def"},
+    {"insert of a new key", L"d: () def d me: d insert d: 0 def"},
+    {"insert over a key there", L"d: (me: 0) def d me: d insert d: 0 def"},
+    {"mergeDictionary", L"d: () def d (x: d) mergeDictionary pop d: 0 def"},
+    {"append", L"a: [] def a a append a: 0 def"},
+    {"appendArray", L"a: [] def b: [0] def a [b] appendArray b 0 a put a: 0 def b: 0 def"},
+    {"fill", L"a: 3 array def a a fill a: 0 def"},
+    {"replace", L"a: [1 2 [1]] def a 1 a replace pop a: 0 def"},
+    {"bind", L"q: 0 def p: { q } def q: p: load def p: load [q:] bind pop p: 0 def q: 0 def 5"},
+    // A record ")" makes of plain values is not listed when stored, until
+    // it is given an array or a dictionary (by a new key or over one).
+    {"a record of plain values given an array by a new key, then stored into it",
+     L"r: (x: 1) def c: [0] def r y: c insert 1 2 3 c 0 r put r: 0 def 4 c: 0 def 5"},
+    {"a record of plain values given an array over a key, then stored into it",
+     L"r: (x: 1 y: 0) def c: [0] def r y: c insert 1 2 3 c 0 r put r: 0 def 4 c: 0 def 5"},
+    {"a record of plain values stored, then given what holds it",
+     L"r: (x: 1) def c: [0] def c 0 r put 1 2 r y: c insert 3 r: 0 def c: 0 def 4"},
+    // Rings reached through what is not on them.
+    {"a ring popped from the stack", L"a: [0] def a 0 a put a a: 0 def pop"},
+    {"a ring left on the stack", L"a: [0] def a 0 a put a a: 0 def"},
+    {"a ring hanging off a large structure",
+     L"b: 6000 array def b [1 2 3] fill r: [0] def r 0 r put b 5999 r put r: 0 def b: 0 def"},
+    {"a large array in a ring", L"b: 6000 array def b 5999 [b] put b: 0 def"},
+    {"a ring reached from a procedure literal",
+     L"p: { { 0 } 2 } def p: load 0 at 0 p: load put p: 0 def"},
+    {"a procedure that puts itself into its own body while it runs",
+     L"p: { p: load 0 p: load put p: 0 def 1 2 3 4 5 } def p 6"},
+    {"a compiled procedure that puts itself into its own body on its last call",
+     L"n: 40 def p: { n: -1 += n 0 == { p: load 0 p: load put p: 0 def } if 7 pop } def "
+     L"r: { n 0 > { p 1 pop r } if } def r n"},
+    {"rings made in a recursion",
+     L"g: { i 50 < { a: [0] def a 0 (x: a) put i: 1 += g } if } def i: 0 def g i"},
+    {"a ring in locals of a scope that ends", L"begin s: [1] def s 0 s put end 8"},
+    {"a ring through a record in a scope of locals that ends",
+     L"begin d: (a: 0) def r: [d] def d a: r insert end 9"},
+    // The hard orders: collections fall between any two steps of these at
+    // the smallest budgets.
+    {"a ring whose outside holder was built before the ring closed",
+     L"a: [0] def h: [a (k: a)] def a 0 a put a: 0 def 1 2 3 h: 0 def 4"},
+    {"a ring kept by a collection, dropped through a member never listed",
+     L"a: [0] def b: [a] def a 0 b put 1 2 3 b: 0 def 4 5 6 a: 0 def 7"},
+    {"a ring kept, dropped through its listed member last",
+     L"a: [0] def b: [a] def a 0 b put 1 2 3 a: 0 def 4 5 6 b: 0 def 7"},
+    {"a ring grown by a second store after a collection",
+     L"a: [0 0] def a 0 a put 1 2 3 b: [0] def b 0 a put a 1 b put a: 0 def 4 5 b: 0 def 6"},
+    {"a kept ring left by a member's other holder, then whole",
+     L"a: [0] def b: [a] def a 0 b put c: [b] def 1 2 3 c: 0 def 4 5 a: 0 def b: 0 def 6"},
+    {"a ring broken by a store and closed again",
+     L"a: [0] def b: [a] def a 0 b put 1 2 a 0 0 put 3 4 a 0 b put 5 a: 0 def b: 0 def 6"},
+    {"a ring held by a ring that is dropped",
+     L"a: [0] def a 0 a put b: [a 0] def b 1 b put a: 0 def 1 2 3 b: 0 def 4"},
+    {"rings through a procedure and a dictionary kept, then dropped",
+     L"d: () def p: { 1 } def p: load 0 d put d p: p: load insert 1 2 3 p: load 0 at pop 4 "
+     L"p: 0 def 5 d: 0 def 6"},
+    {"the reduced fuzz input", L"frames: [(time: 1)]) (loop: true: scan: { i r < { } if } def "
+                               L"tryColumns: { dup <= { r: 2 index def c: 1 index def i: 1 def "
+                               L"clash: false: def clash not { r c put 1 index + place } if } { } "
+                               L"ifelse } def place: { dup > { } { 0 swap 1 tryColumns } ifelse } "
+                               L"def again: { { 1 place } if } def again"},
+};
+
+class DroppedRings : public BuiltinTest {
+protected:
+  // Runs the script by runs of the budget with a collection after each,
+  // then lets it go: what it printed on its stack at the end.
+  std::string runCollecting(const wchar_t *script, unsigned int budget) {
+    quip::Interpreter *interpreter =
+        manager.spawn(Symbol::intern(L"script"), quip::translate(String(script), String(L"test")));
+    for (int runs = 0; runs < 100000 && !interpreter->isFinished(); ++runs) {
+      interpreter->run(budget, 0);
+      quip::collectDroppedRings();
+    }
+    std::string printed = stack(interpreter);
+    manager.haltAll();
+    manager.removeFinished();
+    return printed;
+  }
+};
+
+TEST_F(DroppedRings, RingsDroppedWhileRunningAreFreedAndHeldOnesKept) {
+  for (const auto &c : kDroppedRings) {
+    SCOPED_TRACE(c.name);
+    // Its stack as one run leaves it, with the collections left to the end.
+    const std::string whole = eval(c.script);
+    manager.haltAll();
+    manager.removeFinished();
+    quip::collectDroppedRings();
+    const int64_t before = quip::valueBytesHeld();
+    // Budgets ending anywhere in the rings' making, with a collection after
+    // each run: whatever is still held is kept whole and runs on as before.
+    for (unsigned int budget : {1u, 2u, 3u, 5u, 8u, 13u, 0u}) {
+      SCOPED_TRACE(budget);
+      EXPECT_EQ(runCollecting(c.script, budget), whole);
+      quip::collectDroppedRings();
+      EXPECT_EQ(quip::valueBytesHeld(), before);
+      EXPECT_EQ(quip::listedBodies(), 0u);
+    }
+  }
+}
+
+// Rings the script drops are freed by a collection while it still holds
+// its names, not only once it ends.
+TEST_F(DroppedRings, RingsDroppedAreFreedWhileTheScriptLivesOn) {
+  quip::collectDroppedRings();
+  const int64_t before = quip::valueBytesHeld();
+  quip::Interpreter *interpreter = start(L"a: [0] def a 0 a put a: 0 def "
+                                         L"d: () def d me: d insert d: 0 def "
+                                         L"x: [0] def y: (x: x) def x 0 y put x: 0 def y: 0 def 5");
+  const int64_t made = quip::valueBytesHeld();
+  quip::collectDroppedRings();
+  EXPECT_LT(quip::valueBytesHeld(), made);
+  EXPECT_EQ(stack(interpreter), "5");
+  // Nothing is left for the script's end to find.
+  manager.haltAll();
+  manager.removeFinished();
+  EXPECT_EQ(quip::valueBytesHeld(), before);
+}
+
+TEST_F(DroppedRings, RingsHeldFromOutsideAreKeptWhole) {
+  // A global, a C++ handle and a stack slot each hold a ring (each listed
+  // when it was closed), and a collection keeps them all whole.
+  manager.globals().set(Symbol::intern(L"ring"), quip::Token(selfHolding(), false));
+  quip::Array handle = selfHolding();
+  quip::Interpreter *interpreter = start(L"a: [0] def d: (a: a) def a 0 d put a: 0 def d: 0 def");
+  interpreter->push(quip::Token(selfHolding(), false));
+  const std::string printed = stack(interpreter);
+  ASSERT_GT(quip::listedBodies(), 0u);
+  quip::collectDroppedRings();
+  EXPECT_EQ(quip::listedBodies(), 0u);
+
+  auto holdsItself = [](const quip::Array &ring) {
+    return ring[0].isArray() && ring[0].array().sameBody(ring);
+  };
+  const quip::Token *ring = manager.globals().lookup(Symbol::intern(L"ring"));
+  ASSERT_TRUE(ring && ring->isArray());
+  EXPECT_TRUE(holdsItself(ring->array()));
+  EXPECT_TRUE(holdsItself(handle));
+  EXPECT_EQ(stack(interpreter), printed);
+
+  // Kept, they are armed: letting go of their last holder lists them, and
+  // the next collection frees them.
+  const int64_t held = quip::valueBytesHeld();
+  { quip::Array dropped = std::move(handle); }
+  EXPECT_EQ(quip::listedBodies(), 1u);
+  EXPECT_EQ(quip::valueBytesHeld(), held);
+  quip::collectDroppedRings();
+  EXPECT_LT(quip::valueBytesHeld(), held);
+  quip::Array(ring->array()).set(quip::Token(0.0f), 0);
+}
+
+// A large structure stored into is walked by the next collection, but its
+// bodies on no ring are left as new ones are: reading them through copies
+// lists nothing, and only the ring among them is armed.
+TEST_F(DroppedRings, BodiesOnNoRingAreLeftUnarmed) {
+  quip::collectDroppedRings();
+  const int64_t before = quip::valueBytesHeld();
+  quip::Token answer = manager.finish(manager.spawn(
+      Symbol::intern(L"script"),
+      quip::translate(String(L"t: 100 array def i: 0 def "
+                             L"g: { i 100 < { t i [i [i] (k: [i])] put i: 1 += g } if } def g "
+                             L"r: [0] def r 0 r put t 0 r put t"),
+                      String(L"t"))));
+  manager.removeFinished();
+  ASSERT_TRUE(answer.isArray());
+  EXPECT_GT(quip::listedBodies(), 100u);
+  quip::collectDroppedRings();
+  EXPECT_EQ(quip::listedBodies(), 0u);
+  const quip::Array &tree = answer.array();
+  for (uint32_t i = 1; i < tree.count(); ++i) {
+    quip::Token node = tree[i];
+    quip::Token leaf = node.array()[1];
+    quip::Token record = node.array()[2];
+    EXPECT_EQ(node.array().references(), 2u);
+  }
+  EXPECT_EQ(quip::listedBodies(), 0u);
+  // The ring's holder lets go: the ring alone is listed, and goes.
+  quip::Array(tree).set(quip::Token(0.0f), 0);
+  EXPECT_EQ(quip::listedBodies(), 1u);
+  const int64_t held = quip::valueBytesHeld();
+  quip::collectDroppedRings();
+  EXPECT_LT(quip::valueBytesHeld(), held);
+  answer = quip::Token();
+  EXPECT_EQ(quip::valueBytesHeld(), before);
+}
+
+TEST_F(DroppedRings, CollectionsBetweenRunsKeepMemoryBounded) {
+  // A script that makes and drops rings for ever, run a frame at a time by
+  // its manager, which collects when due.
+  quip::collectDroppedRings();
+  const int64_t before = quip::valueBytesHeld();
+  manager.spawn(Symbol::intern(L"script"),
+                quip::translate(String(L"g: { a: [0] def a 0 (x: a y: [a] z: 1000 array) put g } "
+                                       L"def g"),
+                                String(L"test")));
+  int64_t mostEarly = 0;
+  int64_t mostLate = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    manager.update(500, 0);
+    int64_t held = quip::valueBytesHeld() - before;
+    (frame < 100 ? mostEarly : mostLate) = std::max(frame < 100 ? mostEarly : mostLate, held);
+  }
+  // Each frame drops some 30 rings holding 16 kB each: kept, they would
+  // hold three times the early peak by the end.
+  EXPECT_GT(mostEarly, 0);
+  EXPECT_LE(mostLate, mostEarly + mostEarly / 4);
+  manager.haltAll();
+  manager.removeFinished();
+  quip::collectDroppedRings();
+  EXPECT_EQ(quip::valueBytesHeld(), before);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // random numbers), that can run without end inside one run (atomic sections)
 // or that can double memory at every step are unbound first.
 
+#include "quip/HeldValues.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/SteppedRun.h"
@@ -85,9 +86,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size < 2 || size > 4096)
-    return 0;
+namespace {
+
+void runBothWays(const uint8_t *data, size_t size) {
   unsigned int budget = 1 + data[0] % 23;
   String text;
   for (size_t i = 1; i < size; ++i)
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // the other run.
   quip::Array code = quip::translate(text, String(L"fuzz"));
   if (code.count() == 0 || (code.count() == 1 && code[0].isError()))
-    return 0;
+    return;
   quip::Array sameCode = quip::translate(text, String(L"fuzz"));
 
   static quip::ScriptManager *budgetedManager = makeManager("budgeted");
@@ -120,5 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   budgetedManager->removeFinished();
   steppedManager->haltAll();
   steppedManager->removeFinished();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 2 || size > 4096)
+    return 0;
+  runBothWays(data, size);
+  // The rings the scripts dropped go now, and leaks are checked at exit.
+  quip::collectDroppedRings();
   return 0;
 }
