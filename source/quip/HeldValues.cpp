@@ -172,6 +172,22 @@ void HeldValues::add(const Dictionary &dictionary) {
     m_roots.push(Root{nullptr, nullptr, &dictionary});
 }
 
+bool HeldValues::empty(Body body) {
+  if (body & 1) {
+    auto *dictionary = const_cast<DictionaryBody *>(dictionaryBody(body));
+    // (Read first: letting go of what it holds may let go of it.)
+    const bool onStack = dictionary->scopes != 0;
+    Dictionary::forEachIn(dictionary, [](Symbol, Token &value) { value.release(); });
+    return onStack;
+  }
+  auto *array = const_cast<ArrayBody *>(arrayBody(body));
+  ++array->version;
+  const uint32_t written = writtenSlots(array);
+  for (uint32_t c = 0; c < written; ++c)
+    array->elements[c].release();
+  return false;
+}
+
 void HeldValues::emptyUnheld() {
   if (m_roots.isEmpty())
     return;
@@ -243,18 +259,7 @@ void HeldValues::emptyUnheld() {
   for (uint32_t i = 0; i < seen.size(); ++i) {
     if (seen[i].held)
       continue;
-    uintptr_t body = seen[i].body;
-    if (body & 1) {
-      auto *dictionary = const_cast<DictionaryBody *>(dictionaryBody(body));
-      bindings |= dictionary->scopes != 0;
-      Dictionary::forEachIn(dictionary, [](Symbol, Token &value) { value.release(); });
-    } else {
-      auto *array = const_cast<ArrayBody *>(arrayBody(body));
-      ++array->version;
-      const uint32_t written = writtenSlots(array);
-      for (uint32_t c = 0; c < written; ++c)
-        array->elements[c].release();
-    }
+    bindings |= empty(seen[i].body);
   }
   if (bindings)
     bindingsChanged();
@@ -473,17 +478,8 @@ void HeldValues::collectListed() {
   for (uint32_t i = 0; i < seen.size(); ++i) {
     if (seen[i].held)
       continue;
-    const uintptr_t body = seen[i].body;
-    if (body & 1) {
-      auto *dictionary = const_cast<DictionaryBody *>(dictionaryBody(body));
-      Dictionary::forEachIn(dictionary, [](Symbol, Token &value) { value.release(); });
-    } else {
-      auto *array = const_cast<ArrayBody *>(arrayBody(body));
-      ++array->version;
-      const uint32_t written = writtenSlots(array);
-      for (uint32_t c = 0; c < written; ++c)
-        array->elements[c].release();
-    }
+    // (Not on a dictionary stack: such a body is held.)
+    empty(seen[i].body);
   }
   for (uint32_t i = 0; i < seen.size(); ++i) {
     if (seen[i].held)

@@ -54,6 +54,9 @@ private:
   static Body of(const DictionaryBody *body) { return reinterpret_cast<Body>(body) | 1; }
   static bool holdsContainers(Body body);
   template <typename F> static void forEachChild(Body body, F &&f);
+  // Lets go of everything the body holds, breaking the rings through it;
+  // true for a dictionary on a dictionary stack, whose bindings change.
+  static bool empty(Body body);
 
   // A named handle: one of the three is set.
   struct Root {

@@ -732,6 +732,11 @@ private:
   // (if any, above the base) a free node, and no record keeps it. False,
   // nothing done, for any other case.
   [[gnu::always_inline]] bool defineNewQuickly(NameEntry *entry, Symbol name, Token &value);
+  // The next local of the top scope (at index and level) for the name whose
+  // entry it is, hiding what the entry held; its value is the caller's to
+  // write.
+  [[gnu::always_inline]] inline Token &newLocal(NameEntry *entry, Symbol name, uint32_t index,
+                                                uint32_t level);
   // Its cases out of the common one.
   [[gnu::noinline]] bool defineNewSlowly(NameEntry *entry, Symbol name, Token &value);
   // The "name: swap def" records after a "begin" in the compiled loop (the
@@ -795,6 +800,20 @@ private:
   Array m_retired;
 };
 
+inline Token &Interpreter::newLocal(NameEntry *entry, Symbol name, uint32_t index, uint32_t level) {
+  Local &local = *m_localNext++;
+  m_localCount = index + 1;
+  local.name = name;
+  local.place = uint32_t(entry - m_names);
+  local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
+  uint32_t link = entry->slot ? kLocalLink | index : kNoBinding;
+  local.link = link;
+  entry->hidden = link;
+  entry->slot = &local.value;
+  entry->level = level;
+  return local.value;
+}
+
 inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &value) {
   uint32_t level = m_scopes.size() - 1;
   uint32_t index = m_localCount;
@@ -806,17 +825,7 @@ inline bool Interpreter::defineNewQuickly(NameEntry *entry, Symbol name, Token &
 #ifndef NDEBUG
   CORVANE_ASSERT(!entry->slot || entry->level < level);
 #endif
-  Local &local = *m_localNext++;
-  m_localCount = index + 1;
-  local.name = name;
-  local.value.swap(value);
-  local.place = uint32_t(entry - m_names);
-  local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
-  uint32_t link = entry->slot ? kLocalLink | index : kNoBinding;
-  local.link = link;
-  entry->hidden = link;
-  entry->slot = &local.value;
-  entry->level = level;
+  newLocal(entry, name, index, level).swap(value);
   return true;
 }
 
@@ -835,22 +844,13 @@ inline bool Interpreter::defineLocalNumberAt(Symbol name, float number, const vo
                            entry->kept == m_stamp,
                        0))
     return false;
-  Local &local = *m_localNext++;
-  m_localCount = index + 1;
-  local.name = name;
+  Token &value = newLocal(entry, name, index, level);
   // A local past the count holds nothing to let go (its value went when its
   // scope did).
 #ifndef NDEBUG
-  CORVANE_ASSERT(!local.value.hasPayload());
+  CORVANE_ASSERT(!value.hasPayload());
 #endif
-  local.value.setPlainNumber(number);
-  local.place = uint32_t(entry - m_names);
-  local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
-  uint32_t link = entry->slot ? kLocalLink | index : kNoBinding;
-  local.link = link;
-  entry->hidden = link;
-  entry->slot = &local.value;
-  entry->level = level;
+  value.setPlainNumber(number);
   return true;
 }
 
