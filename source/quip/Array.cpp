@@ -144,12 +144,9 @@ Array::Array(unsigned int n) : m_body(nullptr) {
 }
 
 void Array::destroy(ArrayBody *body) {
-  if (__builtin_expect(body->references != kLetGoLast, 0)) {
-    body->references -= kArmed;
-    if (body->references != kLetGoLast) {
-      listLetGo(body);
-      return;
-    }
+  if (disarmedAndHeld(body->references)) {
+    listLetGo(body);
+    return;
   }
   quip::releaseBody(body, [](void *pending) {
     ArrayBody *freed = static_cast<ArrayBody *>(pending);

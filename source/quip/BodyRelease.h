@@ -19,6 +19,15 @@ constexpr uint32_t kArmed = 0xC0000000u;
 // The count a body's last letting go leaves.
 constexpr uint32_t kLetGoLast = UINT32_MAX;
 [[gnu::always_inline]] inline bool isArmed(uint32_t count) { return int32_t(count) < -1; }
+// In a body's freeing, once a letting go has left its count negative: an
+// armed count is disarmed, and true when holders remain (the body is then
+// listed, not freed).
+[[gnu::always_inline]] inline bool disarmedAndHeld(uint32_t &count) {
+  if (__builtin_expect(count == kLetGoLast, 1))
+    return false;
+  count -= kArmed;
+  return count != kLetGoLast;
+}
 // A body's holders, from its count.
 [[gnu::always_inline]] inline uint32_t holdersOf(uint32_t count) {
   return (isArmed(count) ? count - kArmed : count) + 1;

@@ -105,12 +105,9 @@ Dictionary &Dictionary::operator=(Dictionary &&other) noexcept {
 void Dictionary::destroy(DictionaryBody *body) {
   // A body on a dictionary stack is held by it: it is freed only after it
   // has left every stack, which already changed the epoch.
-  if (__builtin_expect(body->references != kLetGoLast, 0)) {
-    body->references -= kArmed;
-    if (body->references != kLetGoLast) {
-      listLetGo(body);
-      return;
-    }
+  if (disarmedAndHeld(body->references)) {
+    listLetGo(body);
+    return;
   }
   quip::releaseBody(body, [](void *pending) {
     DictionaryBody *freed = static_cast<DictionaryBody *>(pending);
@@ -311,10 +308,6 @@ template <typename Value> Token *Dictionary::addToTable(Symbol key, Value &&valu
 bool Dictionary::set(Symbol key, const Token &value) { return store(key, value) != nullptr; }
 
 bool Dictionary::set(Symbol key, Token &&value) { return store(key, std::move(value)) != nullptr; }
-
-bool Dictionary::setInMade(Symbol key, const Token &value) {
-  return store(key, value, false, nullptr, false) != nullptr;
-}
 
 Token *Dictionary::setFollowed(Symbol key, Token &&value, bool &added) {
   added = false;

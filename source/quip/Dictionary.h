@@ -147,11 +147,9 @@ public:
   // array or a dictionary stored is listed for the next collection of
   // dropped rings (quip/HeldValues.h): it may close one.
   bool set(Symbol key, const Token &value);
-  // set() into a body its maker alone holds, made since the value was:
-  // it closes no ring, and nothing is listed.
-  bool setInMade(Symbol key, const Token &value);
   // set() into a body no value holds (one on the dictionary stack alone,
-  // which no script can hold, or one being made): nothing is listed either.
+  // which no script can hold, or one its maker is filling): it closes no
+  // ring, and nothing is listed.
   bool setUnlisted(Symbol key, Token &&value);
   // The same, taking the value over (a string's text is not copied).
   bool set(Symbol key, Token &&value);
@@ -195,11 +193,8 @@ public:
   bool sameBody(const Dictionary &other) const { return m_body == other.m_body; }
   const DictionaryBody *body() const { return m_body; }
   uint16_t builtDepth() const { return m_body->builtDepth & ~kBodyFlags; }
-  void setBuiltDepth(uint16_t depth) {
-    m_body->builtDepth = uint16_t((m_body->builtDepth & kBodyFlags) | depth);
-  }
-  // setBuiltDepth() of a builder's new body, plain (kPlainBody) when it
-  // nests nothing.
+  // The depth of a builder's new body, plain (kPlainBody) when it nests
+  // nothing.
   void setBuiltDepthOfNew(uint16_t depth) { m_body->builtDepth = depth ? depth : kPlainBody; }
   // Where value is stored into this body by a way that does not list it
   // itself: lists it (listStored, quip/Token.h).

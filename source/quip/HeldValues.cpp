@@ -274,9 +274,9 @@ void HeldValues::emptyUnheld() {
 // dictionary since (kPlainBody: no ring leads back from it, and it is not
 // the body stored into, which the store has just made not plain). (No
 // dictionary on the dictionary stack is a value a script can hold: "begin"
-// makes its own, so a "def" there closes no ring.) A
-// collection walks from the listed bodies; those held only by bodies of
-// the walk are held by rings alone and are emptied. Of the rest, each body
+// makes its own, so a "def" there closes no ring.) A collection walks from
+// the listed bodies; those held only by bodies of the walk are held by
+// rings alone and are emptied. Of the rest, each body
 // on a ring of the walk (in a strongly connected part of more than one
 // body, or holding itself) is armed, and each on none disarmed: a large
 // structure kept costs one walk per collection, not a slow path per read.

@@ -99,17 +99,16 @@ void ScriptManager::remove(Interpreter *interpreter) {
 }
 
 uint32_t ScriptManager::update(unsigned int maxSteps, float dt) {
-  const uint32_t running = updatesFrom(0, 1, maxSteps, dt);
-  // Between runs: the rings the scripts dropped may be due for collection.
-  collectDroppedRingsWhenDue();
-  return running;
+  return updatesFrom(0, 1, maxSteps, dt);
 }
 
 uint32_t ScriptManager::updatesFrom(uint32_t i, unsigned int updates, unsigned int maxSteps,
                                     float dt) {
   const uint32_t count = m_running.size();
-  if (count == 0)
+  if (count == 0) {
+    collectDroppedRingsWhenDue();
     return 0;
+  }
   // An update runs each script at most maxSteps steps, and one that spawns
   // may run more: the updates go on together only while each keeps to
   // maxSteps for each script it began with, and no script came or went.
@@ -156,7 +155,7 @@ uint32_t ScriptManager::updatesFrom(uint32_t i, unsigned int updates, unsigned i
         most = steps + perUpdate;
       }
       end();
-      return m_running.size();
+      break;
     } catch (const OutOfValueMemory &) {
       // (Only a run throws; anything else goes on to the caller.)
       if (!m_active[slot]) {
@@ -175,6 +174,9 @@ uint32_t ScriptManager::updatesFrom(uint32_t i, unsigned int updates, unsigned i
     m_active[slot] = nullptr;
     i = afterRun(i, interpreter);
   }
+  // Between runs: the rings the scripts dropped may be due for collection.
+  collectDroppedRingsWhenDue();
+  return m_running.size();
 }
 
 uint32_t ScriptManager::afterRun(uint32_t i, Interpreter *interpreter) {
@@ -199,19 +201,14 @@ uint32_t ScriptManager::updateFrames(unsigned int frames, unsigned int maxSteps,
     frames = (1u << 30) / maxSteps;
   if (frames < 2 || maxSteps == 0 || !m_active.isEmpty())
     return update(maxSteps, dt);
-  if (m_running.size() != 1 || m_running[0]->state() != Interpreter::RUNNING) {
-    const uint32_t running = updatesFrom(0, frames, maxSteps, dt);
-    collectDroppedRingsWhenDue();
-    return running;
-  }
+  if (m_running.size() != 1 || m_running[0]->state() != Interpreter::RUNNING)
+    return updatesFrom(0, frames, maxSteps, dt);
   Interpreter *interpreter = m_running[0];
   m_active.push(interpreter);
   m_stepsRun += interpreter->runFrames(frames, maxSteps);
   m_active.pop();
   // The rest of the update the run ended in: scripts spawned in it run now.
-  const uint32_t running = updatesFrom(afterRun(0, interpreter), 1, maxSteps, dt);
-  collectDroppedRingsWhenDue();
-  return running;
+  return updatesFrom(afterRun(0, interpreter), 1, maxSteps, dt);
 }
 
 Interpreter *ScriptManager::findRunning(Symbol name) const {

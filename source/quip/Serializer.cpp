@@ -290,7 +290,7 @@ private:
         m_owed -= 4;
         Token key, entry;
         if (!value(key, depth + 1) || !key.isSymbol() || !value(entry, depth + 1) ||
-            !dictionary.setInMade(key.symbol(), entry))
+            !dictionary.setUnlisted(key.symbol(), std::move(entry)))
           return false;
       }
       out = Token(dictionary);
