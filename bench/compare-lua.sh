@@ -50,15 +50,19 @@ if [ -z "${QUIPC:-}" ]; then
 fi
 
 # One run of a command: prints "milliseconds KiB" on the chosen clock; the
-# command's standard output goes to the named file.
+# command's standard output goes to the named file. GNU time gives the peak
+# resident size, but its times are in hundredths of a second, a tenth of some
+# of these programs; bash's own timing of the same run reads the clock to the
+# millisecond (it includes GNU time itself, under a millisecond, on both sides).
 measure() {
   local out="$1"
   shift
-  /usr/bin/time -o "$tmp/time" -f '%e %U %S %M' "$@" >"$out" 2>/dev/null || true
+  local TIMEFORMAT='%3R %3U %3S'
+  { time /usr/bin/time -o "$tmp/time" -f '%M' "$@" >"$out" 2>/dev/null; } 2>"$tmp/clock" || true
   if [ "$clock" = cpu ]; then
-    awk '{ printf "%.0f %d\n", ($2 + $3) * 1000, $4 }' "$tmp/time"
+    awk -v kib="$(cat "$tmp/time")" '{ printf "%.0f %d\n", ($2 + $3) * 1000, kib }' "$tmp/clock"
   else
-    awk '{ printf "%.0f %d\n", $1 * 1000, $4 }' "$tmp/time"
+    awk -v kib="$(cat "$tmp/time")" '{ printf "%.0f %d\n", $1 * 1000, kib }' "$tmp/clock"
   fi
 }
 
