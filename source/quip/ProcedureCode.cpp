@@ -551,6 +551,18 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
     if (CodeOp fused = branchRecord(kind, conditional == CODE_IFELSE); fused != CODE_TOKEN)
       kind = fused;
   }
+  // An element copied from one array to another by names looked up as they
+  // run: the names a and k go before the record of "b i at", and "put" after
+  // it.
+  for (uint32_t p = 0; p + 6 <= n; ++p) {
+    if (steps[p].op == CODE_NAME && steps[p + 1].op == CODE_NAME && steps[p + 2].op == CODE_NAMES &&
+        steps[p + 2].first == CODE_VALUE_VALUE_AT && steps[p + 5].op == CODE_INLINE_PUT) {
+      steps[p].op = CODE_COPY_ELEMENT;
+      steps[p].first = CODE_NAME;
+      steps[p].steps = 6;
+      steps[p].inlineOp = INLINE_PUT;
+    }
+  }
   // No callee's form is remembered yet.
   for (uint32_t p = 0; p < n; ++p) {
     if (steps[p].op == CODE_CALL_PROCEDURE)
