@@ -354,8 +354,11 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       step.inlineOp = bumpOp;
       step.second = boundValue(interpreter, tokens, p + 1, n, looked);
     } else if (InlineOp op = opAt(interpreter, tokens, p + 1, n);
-               (looked = false,
-                op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE && op != INLINE_EVAL)) {
+               (looked = false, op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE &&
+                                    op != INLINE_EVAL && (kept || op != INLINE_NOT))) {
+      // (A name looked up as it runs before "not" is most often a procedure
+      // giving a truth, a comparator held in a local: the name's own record
+      // enters it, and "not"'s meets what comes after.)
       step.op = valueOpRecord(op);
       step.first = CODE_VALUE;
       step.steps = 2;

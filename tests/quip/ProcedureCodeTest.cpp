@@ -359,6 +359,12 @@ TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
       L"i a == i z != or pop a i != a i == and { 'y' } if i: 1 += l } if } def l "
       L"e: { begin y: swap def x: swap def x y == { 'eq' } if x y != end } def "
       L"1 1 e 1 2 e z 0 e n n e \"s\" s e q 'q' e x: 3 def y: 3 def p: { x y == } def p p p",
+      // A local before "not": a procedure giving a truth (entered by the
+      // name's own record, its truth then met by "not" and what follows), a
+      // truth, a number, a string, and a name bound nowhere yet.
+      L"f: { begin less: swap def less not { 'y' } { 'n' } ifelse less not pop "
+      L"less not less not and pop end } def { 1 2 < } f { 2 1 < } f { true: } f false: f 5 f "
+      L"\"s\" f g: { nothing not } def g g nothing: { false: } def g g",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
