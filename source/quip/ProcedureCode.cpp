@@ -354,8 +354,11 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       step.inlineOp = bumpOp;
       step.second = boundValue(interpreter, tokens, p + 1, n, looked);
     } else if (InlineOp op = opAt(interpreter, tokens, p + 1, n);
-               (looked = false,
-                op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE && op != INLINE_EVAL)) {
+               (looked = false, op != INLINE_NONE && op != INLINE_IF && op != INLINE_IFELSE &&
+                                    op != INLINE_EVAL && (kept || op != INLINE_NOT))) {
+      // (A name looked up as it runs before "not" is most often a procedure
+      // giving a truth, a comparator held in a local: the name's own record
+      // enters it, and "not"'s meets what comes after.)
       step.op = valueOpRecord(op);
       step.first = CODE_VALUE;
       step.steps = 2;
@@ -550,6 +553,18 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
     CodeOp &kind = step.op == CODE_NAMES ? step.first : step.op;
     if (CodeOp fused = branchRecord(kind, conditional == CODE_IFELSE); fused != CODE_TOKEN)
       kind = fused;
+  }
+  // An element copied from one array to another by names looked up as they
+  // run: the names a and k go before the record of "b i at", and "put" after
+  // it.
+  for (uint32_t p = 0; p + 6 <= n; ++p) {
+    if (steps[p].op == CODE_NAME && steps[p + 1].op == CODE_NAME && steps[p + 2].op == CODE_NAMES &&
+        steps[p + 2].first == CODE_VALUE_VALUE_AT && steps[p + 5].op == CODE_INLINE_PUT) {
+      steps[p].op = CODE_COPY_ELEMENT;
+      steps[p].first = CODE_NAME;
+      steps[p].steps = 6;
+      steps[p].inlineOp = INLINE_PUT;
+    }
   }
   // No callee's form is remembered yet.
   for (uint32_t p = 0; p < n; ++p) {

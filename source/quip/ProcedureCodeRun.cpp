@@ -444,6 +444,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                                      &&valueValueNotEqual,
                                                      &&inlineDef,
                                                      &&assignNamed,
+                                                     &&copyElement,
 #define QUIP_BRANCH_LABELS(op, function)                                                           \
   &&valueLiteralIf_##op, &&valueLiteralIfElse_##op, &&valueValueIf_##op, &&valueValueIfElse_##op,
                                                      QUIP_COMPARISONS(QUIP_BRANCH_LABELS)};
@@ -505,6 +506,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                        &&numberEnd,
                                        &&chainDefLocal,
                                        &&numberEnd,
+                                       &&numberEnd,
 #define QUIP_BRANCH_CHAIN(op, function) &&numberEnd, &&numberEnd, &&numberEnd, &&numberEnd,
                                        QUIP_COMPARISONS(QUIP_BRANCH_CHAIN)};
 #undef QUIP_BRANCH_CHAIN
@@ -531,6 +533,7 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
                                        &&underEnd,
                                        &&underEnd,
                                        QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
+                                       &&underEnd,
                                        &&underEnd,
                                        &&underEnd,
                                        &&underEnd,
@@ -1102,6 +1105,8 @@ first:
     goto pushArray;
   case CODE_VALUE:
     goto value;
+  case CODE_NAME:
+    goto name;
   default:
     goto single;
   }
@@ -1856,6 +1861,55 @@ valueValueAt : {
     goto first;
   stack.at(stack.n).assignOther(std::as_const(array.array())[i]);
   stack.setCount(stack.n + 1);
+  NEXT();
+}
+
+copyElement : {
+  // "a k b i at put": b's element at i goes into a at k where the tokens
+  // would put it, with nothing pushed; the other cases (a name not found
+  // yet, values of other kinds, an index out of range, an array that is
+  // code or an element that is, a stack with no room for the four values)
+  // run the name a alone.
+  k = 6;
+  const CodeStep &read = step[2];
+  const Token *target = *step->places[0];
+  const Token *at = *step->places[1];
+  const Token *source = *read.places[0];
+  const Token *index = *read.places[1];
+  if (QUIP_UNLIKELY(!target || !at || !source || !index)) {
+    if (!placeName(step, 0) || !placeName(step, 1) || !placeName(&read, 0) || !placeName(&read, 1))
+      goto first;
+    goto copyElement;
+  }
+  if (QUIP_UNLIKELY(!target->isDataArray() || !at->isNumber() || !source->isDataArray() ||
+                    !index->isNumber() || stack.body->capacity - stack.n < 4))
+    goto first;
+  uint32_t from, to;
+  if (QUIP_UNLIKELY(!indexBelow(index->number(), source->array().count(), from) ||
+                    !wholeIndexBelow(at->number(), target->array().count(), to)))
+    goto first;
+  {
+    ArrayBody *into = target->array().m_body;
+    const Token &element = source->array().m_body->elements[from];
+    const Token &old = into->elements[to];
+    // Into an array of data, over an element that is no code either (a
+    // plain one is none), as "put" of a name's array goes (see
+    // inlined::put).
+    if (QUIP_UNLIKELY(into->code != &g_noProcedureCode))
+      goto first;
+    if (__builtin_expect(!old.hasPayload() && !element.hasPayload(), 1)) {
+      ++into->version;
+      Token::PlainBits bits = element.plainBits();
+      into->elements[to].setPlainBits(bits.head, bits.payload);
+    } else {
+      if (QUIP_UNLIKELY(old.isArray() && old.array().body()->code != &g_noProcedureCode))
+        goto first;
+      // The copy is counted before the old element goes: the two may be
+      // one.
+      Token copy(element);
+      const_cast<Token *>(target)->array().takeInto(to, copy);
+    }
+  }
   NEXT();
 }
 

@@ -359,6 +359,12 @@ TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
       L"i a == i z != or pop a i != a i == and { 'y' } if i: 1 += l } if } def l "
       L"e: { begin y: swap def x: swap def x y == { 'eq' } if x y != end } def "
       L"1 1 e 1 2 e z 0 e n n e \"s\" s e q 'q' e x: 3 def y: 3 def p: { x y == } def p p p",
+      // A local before "not": a procedure giving a truth (entered by the
+      // name's own record, its truth then met by "not" and what follows), a
+      // truth, a number, a string, and a name bound nowhere yet.
+      L"f: { begin less: swap def less not { 'y' } { 'n' } ifelse less not pop "
+      L"less not less not and pop end } def { 1 2 < } f { 2 1 < } f { true: } f false: f 5 f "
+      L"\"s\" f g: { nothing not } def g g nothing: { false: } def g g",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
@@ -610,6 +616,52 @@ TEST_F(ScriptTest, ReturnsFromBodiesInsideBodiesMatchSingleSteps) {
             "'r' 'a2' 'a1' 'f' 'r' 'a2'");
   EXPECT_EQ(eval(L"f: { 1 { 1 { 'r' return } if 'a2' } if 'a1' 'f' } def f f pop pop pop"),
             "'r' 'a1' 'f'");
+}
+
+// "a k b i at put" of names looked up as they run, one element copied from
+// one array into another: every kind of element, over every kind, at whole,
+// fractional, negative, NaN, infinite and out-of-range indices and at
+// indices that are no numbers; names bound to procedures (which run), to
+// strings and records, or to nothing yet; one array copied within itself,
+// its only element over itself, and an array into itself; a data handle
+// onto the running procedure's own body and an element that is compiled
+// code; names rebound and a dictionary pushed while the loop runs; the
+// operand stack growing under the record.
+TEST_F(ScriptTest, ElementsCopiedBetweenArraysMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"n: 0 0 / def big: 99999999999 99999999999 * def "
+      L"src: [ 1 -0 'q' \"s\" ( x: 1 ) [ 2 ] { 3 } 2.5 0 big ] def src 8 n put "
+      L"idx: [ 0 -0 0.5 1.5 2 -1 9 10 big 'q' 0 ] def idx 10 n put "
+      L"cp: { begin i: swap def k: swap def b: swap def a: swap def a k b i at put end } def "
+      L"dst: 10 array def j: 0 def "
+      L"l: { j 11 < { m: 0 def in: { m 11 < { dst idx j at src idx m at cp m: 1 += in } if } def "
+      L"in j: 1 += l } if } def l dst",
+      L"p: { 'ran' } def d: ( x: 2 ) def "
+      L"f: { begin a: swap def k: swap def b: swap def i: 1 def "
+      L"r: { i 5 < { a k b i at put i 2 == { k: p: load def } if i 3 == { b: \"text\" def } if "
+      L"i: 1 += r } if } def r end } def "
+      L"[ 0 1 2 ] 0 [ 4 5 6 7 8 ] f \"str\" 1 [ 1 2 3 4 5 ] f d 0 [ 1 2 3 4 5 ] f "
+      L"p: load 0 [ 1 2 3 4 5 ] f [ 0 ] 0 p: load f",
+      L"f: { begin a: swap def k: 0 def i: 1 def "
+      L"r: { k 4 < { a k a i at put a i a k at put k: 1 += i: 1 += r } if } def r a "
+      L"o: [ [ 1 ] ] def z: 0 def o z o z at put o "
+      L"s: 2 array def t: [ 0 ] def t 0 s put s 1 t z at put s 0 s 1 at put s size end } def "
+      L"[ 1 ( y: 2 ) \"s\" [ 3 ] 5 ] f",
+      L"pq: { 1 pop } def pq pq pq src: [ 2 2 2 2 ] def "
+      L"l: { k 4 < { self z src k at put dst k src k at put k: 1 += l } if } def "
+      L"g: { begin self: l: load literalMode def dst: [ pq: load 0 pq: load ] def z: 1 def "
+      L"k: 0 def self z 4 put l k dst end } def g g g g l: load",
+      L"a: [ 0 0 0 ] def b: [ 1 2 3 ] def k: 0 def i: 2 def e: ( zz: [ 9 9 9 ] ) def "
+      L"u: { begin j: 0 def "
+      L"r: { j 8 < { zz k yy i at put j 2 == { zz: a def yy: b def } if "
+      L"j 4 == { e begin } if j 6 == { end k: 2 def } if j: 1 += r } if } def r zz end } def "
+      L"u a e zz: lookup",
+      L"f: { begin a: 3 array def b: [ 4 5 6 ] def j: 0 def k: 0 def i: 2 def "
+      L"r: { j 60 < { j a k b i at put k: j 3 modulus def i: 2 k - def j: 1 += r } if } def "
+      L"r a end } def f count",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
 }
 
 // One procedure run by two interpreters in turn: each resolves its names in
