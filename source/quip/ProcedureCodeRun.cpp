@@ -147,6 +147,7 @@ enum ThreadLabel : uint8_t {
       QUIP_BINARY_OPS(QUIP_NAMES_LABEL)
 #undef QUIP_NAMES_LABEL
           THREAD_NAMES_VALUE_LITERAL_EQUAL,
+  THREAD_NAMES_VALUE_LITERAL_EQUAL_IFELSE,
   THREAD_NAMES_VALUE_VALUE_AT,
   THREAD_NAMES_VALUE_FIELD,
   THREAD_LABEL_COUNT
@@ -177,7 +178,8 @@ enum ThreadLabel : uint8_t {
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];
     // The kinds most often looked up as they run (a procedure's locals
-    // compared or counted, a field of a local's record) go on to their own
+    // compared or counted, a local tested against a literal to choose
+    // between two bodies, a field of a local's record) go on to their own
     // code by a jump of their own.
     if (record.op == CODE_NAMES) {
       switch (record.first) {
@@ -192,6 +194,9 @@ enum ThreadLabel : uint8_t {
 #undef QUIP_NAMES_HANDLER
       case CODE_VALUE_LITERAL_EQUAL:
         record.handler = special[THREAD_NAMES_VALUE_LITERAL_EQUAL];
+        break;
+      case CODE_VALUE_LITERAL_EQUAL_IFELSE:
+        record.handler = special[THREAD_NAMES_VALUE_LITERAL_EQUAL_IFELSE];
         break;
       case CODE_VALUE_VALUE_AT:
         record.handler = special[THREAD_NAMES_VALUE_VALUE_AT];
@@ -1063,6 +1068,7 @@ start:
                                            QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)
                                                    QUIP_BINARY_OPS(QUIP_NAMES_THREAD_LABEL) &&
                                                namesValueLiteralEqual,
+                                           &&namesValueLiteralIfElseEqual,
                                            &&namesValueValueAt,
                                            &&namesValueField};
 #undef QUIP_LESS_THREAD_LABEL
@@ -1583,6 +1589,10 @@ names1 : {
   goto valueValue_##op;
   QUIP_BINARY_OPS(QUIP_NAMES_RECORDS)
 #undef QUIP_NAMES_RECORDS
+namesValueLiteralIfElseEqual:
+  HELD_NAME(0);
+  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
+  goto valueLiteralIfElse_EQUAL;
 namesValueLiteralEqual:
   HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
