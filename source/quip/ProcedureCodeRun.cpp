@@ -310,7 +310,12 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, 
   uint32_t index = first;
   Local *local = m_localNext;
   Token *value = top;
-  for (const CodeStep *bind = binds, *end = binds + 3 * count; bind != end; bind += 3) {
+  // (A scope takes one local at least: no test before the first.)
+#ifndef NDEBUG
+  CORVANE_ASSERT(count != 0);
+#endif
+  const CodeStep *bind = binds, *end = binds + 3 * count;
+  do {
     Symbol name = bind->boundName.symbol();
     const void *const *place = bind->takenName;
     if (__builtin_expect(*place != name.identity(), 0))
@@ -343,7 +348,8 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, 
     entry->level = level;
     ++local;
     ++index;
-  }
+    bind += 3;
+  } while (bind != end);
   m_localNext = local;
   m_localCount = index;
   return index - first;
