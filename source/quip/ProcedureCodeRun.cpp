@@ -335,7 +335,12 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, 
     CORVANE_ASSERT(!local->value.hasPayload());
 #endif
     value->moveInto(local->value);
-    local->place = uint32_t(entry - m_names);
+    // (The entry's index, kept with its place: the table has not moved
+    // since, or the name would not be there.)
+    local->place = bind->takenIndex;
+#ifndef NDEBUG
+    CORVANE_ASSERT(local->place == uint32_t(entry - m_names));
+#endif
     Token *hidden = entry->slot;
     std::memcpy(&local->hidden, bindingOf(entry), kBindingBytes);
     uint32_t link = hidden ? kLocalLink | index : kNoBinding;
@@ -374,6 +379,7 @@ void Interpreter::takeRest(const CodeStep *binds, uint32_t taken, uint32_t count
       // Found where takeQuickly() looks next time (a table that moves
       // before then is kept, emptied, while records may point into it).
       bind.takenName = &entry->name;
+      bind.takenIndex = uint32_t(entry - m_names);
       m_placesTaken = true;
     }
     Token &value = operands->elements[operands->count - 1];

@@ -450,6 +450,15 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"i: 0 def l: { i 11 < { [ 0 -0 1 nan 'q' \"s\" [ 0 ] 1 0 / 0 -1 0 ] i at f "
       L"i 4 == { d begin } if i 7 == { end } if i: 1 += l } if } def l 300 r g x: 0 def g "
       L"x: nan def g",
+      // Locals taken at a scope's start, recursively, while the name table
+      // moves its entries (calls making new names before the next, once
+      // the body runs by its records): each is given back where it hid a
+      // global.
+      L"c: 0 def a: 'ga' def b: 'gb' def mk: { toString \"fresh\" swap concat stringToSymbol } def "
+      L"fresh: { 1 index 0 > { swap 1 - swap 1 index 1 index + mk 0 def fresh } { pop pop } "
+      L"ifelse } def s: 0 def f: { begin b: swap def a: swap def "
+      L"a 0 > { b { 30 c fresh c: 30 += } if a 1 - b f } if s: a += end } def "
+      L"i: 0 def l: { i 40 < { 6 i 20 > f i: 1 += l } if } def l a b s",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
