@@ -278,7 +278,12 @@ struct CodeStep {
     // when last taken, by its first field, the name's identity (g_noName
     // before). A place that holds another identity (an entry of a table
     // since moved is emptied) is looked up again.
-    const void *const *takenName;
+    struct {
+      const void *const *takenName;
+      // For "name: swap def": that entry's index in the table, which a
+      // local keeps (see Interpreter::takeQuickly).
+      uint32_t takenIndex;
+    };
     struct {
       Token *const *namePlace;
       // "d key: lookup": the key's place among the keys held in the body of

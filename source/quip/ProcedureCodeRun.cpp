@@ -147,6 +147,7 @@ enum ThreadLabel : uint8_t {
       QUIP_BINARY_OPS(QUIP_NAMES_LABEL)
 #undef QUIP_NAMES_LABEL
           THREAD_NAMES_VALUE_LITERAL_EQUAL,
+  THREAD_NAMES_VALUE_LITERAL_EQUAL_IFELSE,
   THREAD_NAMES_VALUE_VALUE_AT,
   THREAD_NAMES_VALUE_FIELD,
   THREAD_LABEL_COUNT
@@ -177,7 +178,8 @@ enum ThreadLabel : uint8_t {
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];
     // The kinds most often looked up as they run (a procedure's locals
-    // compared or counted, a field of a local's record) go on to their own
+    // compared or counted, a local tested against a literal to choose
+    // between two bodies, a field of a local's record) go on to their own
     // code by a jump of their own.
     if (record.op == CODE_NAMES) {
       switch (record.first) {
@@ -192,6 +194,9 @@ enum ThreadLabel : uint8_t {
 #undef QUIP_NAMES_HANDLER
       case CODE_VALUE_LITERAL_EQUAL:
         record.handler = special[THREAD_NAMES_VALUE_LITERAL_EQUAL];
+        break;
+      case CODE_VALUE_LITERAL_EQUAL_IFELSE:
+        record.handler = special[THREAD_NAMES_VALUE_LITERAL_EQUAL_IFELSE];
         break;
       case CODE_VALUE_VALUE_AT:
         record.handler = special[THREAD_NAMES_VALUE_VALUE_AT];
@@ -305,7 +310,12 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, 
   uint32_t index = first;
   Local *local = m_localNext;
   Token *value = top;
-  for (const CodeStep *bind = binds, *end = binds + 3 * count; bind != end; bind += 3) {
+  // (A scope takes one local at least: no test before the first.)
+#ifndef NDEBUG
+  CORVANE_ASSERT(count != 0);
+#endif
+  const CodeStep *bind = binds, *end = binds + 3 * count;
+  do {
     Symbol name = bind->boundName.symbol();
     const void *const *place = bind->takenName;
     if (__builtin_expect(*place != name.identity(), 0))
@@ -325,7 +335,12 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, 
     CORVANE_ASSERT(!local->value.hasPayload());
 #endif
     value->moveInto(local->value);
-    local->place = uint32_t(entry - m_names);
+    // (The entry's index, kept with its place: the table has not moved
+    // since, or the name would not be there.)
+    local->place = bind->takenIndex;
+#ifndef NDEBUG
+    CORVANE_ASSERT(local->place == uint32_t(entry - m_names));
+#endif
     Token *hidden = entry->slot;
     std::memcpy(&local->hidden, bindingOf(entry), kBindingBytes);
     uint32_t link = hidden ? kLocalLink | index : kNoBinding;
@@ -338,7 +353,8 @@ inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, 
     entry->level = level;
     ++local;
     ++index;
-  }
+    bind += 3;
+  } while (bind != end);
   m_localNext = local;
   m_localCount = index;
   return index - first;
@@ -363,6 +379,7 @@ void Interpreter::takeRest(const CodeStep *binds, uint32_t taken, uint32_t count
       // Found where takeQuickly() looks next time (a table that moves
       // before then is kept, emptied, while records may point into it).
       bind.takenName = &entry->name;
+      bind.takenIndex = uint32_t(entry - m_names);
       m_placesTaken = true;
     }
     Token &value = operands->elements[operands->count - 1];
@@ -1066,6 +1083,7 @@ start:
                                            QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)
                                                    QUIP_BINARY_OPS(QUIP_NAMES_THREAD_LABEL) &&
                                                namesValueLiteralEqual,
+                                           &&namesValueLiteralIfElseEqual,
                                            &&namesValueValueAt,
                                            &&namesValueField};
 #undef QUIP_LESS_THREAD_LABEL
@@ -1588,6 +1606,10 @@ names1 : {
   goto valueValue_##op;
   QUIP_BINARY_OPS(QUIP_NAMES_RECORDS)
 #undef QUIP_NAMES_RECORDS
+namesValueLiteralIfElseEqual:
+  HELD_NAME(0);
+  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
+  goto valueLiteralIfElse_EQUAL;
 namesValueLiteralEqual:
   HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);

@@ -444,6 +444,27 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"s: 0 def t: 1 def f: { begin s: swap def t: 5 def s t end } def d: ( ) def i: 0 def "
       L"l: { i 8 < { i f pop pop s: i def t: 2 += s: 3 -= i 3 == { d begin } if s: 7 def "
       L"t: 1 += i 5 == { end } if i 6 == { s: 'dup' load def } if i: 1 += l } if } def l s t d",
+      // A local compared with a literal and met by an "ifelse": zeros of
+      // both signs, NaN, infinity, other types, deep recursion, a name
+      // bound nowhere (then a global), and a dictionary the script pushes
+      // that binds the name above the local.
+      L"nan: 0 0 / def d: ( x: 'd' ) def "
+      L"f: { begin x: swap def i 5 == { d begin } if x 0 == { x } { x 'q' } ifelse "
+      L"i 5 == { end } if end } def "
+      L"r: { begin x: swap def x 0 == { 0 } { x 1 - r 1 + } ifelse end } def "
+      L"g: { x 0 == { 'z' } { 'nz' } ifelse } def "
+      L"i: 0 def l: { i 11 < { [ 0 -0 1 nan 'q' \"s\" [ 0 ] 1 0 / 0 -1 0 ] i at f "
+      L"i 4 == { d begin } if i 7 == { end } if i: 1 += l } if } def l 300 r g x: 0 def g "
+      L"x: nan def g",
+      // Locals taken at a scope's start, recursively, while the name table
+      // moves its entries (calls making new names before the next, once
+      // the body runs by its records): each is given back where it hid a
+      // global.
+      L"c: 0 def a: 'ga' def b: 'gb' def mk: { toString \"fresh\" swap concat stringToSymbol } def "
+      L"fresh: { 1 index 0 > { swap 1 - swap 1 index 1 index + mk 0 def fresh } { pop pop } "
+      L"ifelse } def s: 0 def f: { begin b: swap def a: swap def "
+      L"a 0 > { b { 30 c fresh c: 30 += } if a 1 - b f } if s: a += end } def "
+      L"i: 0 def l: { i 40 < { 6 i 20 > f i: 1 += l } if } def l a b s",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
