@@ -502,7 +502,12 @@ TEST_F(ScriptTest, UnkeptSharedNamesAreDefinedInTheScriptsOwnDictionary) {
 // its keys are names) and the name is bound to another record or to no
 // record; fields holding numbers, records, procedures, text or nothing.
 // Locals holding records, procedures and arrays another holder keeps, or
-// holding their last reference, at the scope's end.
+// holding their last reference, at the scope's end. Numbers computed on
+// their way inserted under keys a record holds, keys it lacks or keys of no
+// symbol, into no record, over records, procedures (one running), text and
+// builtins, while the key's place moves, the record grows into a table or
+// goes on the dictionary stack, and into a record whose last handle the
+// insert drops.
 TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"d: ( a: 1 b: \"s\" c: ( x: 2 ) ) def f: { begin r: swap def r a: lookup r b: lookup "
@@ -521,6 +526,19 @@ TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
       L"pop i 1 + array ( x: \"t\" ) \"u\" g pop s: ( x: i ) def i: 1 += l } if } def l s",
       L"h: { begin n: swap def r: swap def n 0 > { r n 1 - h } { r x: lookup } ifelse end } def "
       L"i: 0 def l: { i 3 < { ( x: i ) 300 h ( x: 1 ) dup 5 h i: 1 += l } if } def l",
+      L"d: ( a: 1 b: 2 s: \"t\" p: { 'p' } r: ( x: 1 ) ) def x: 0 def i: 0 def "
+      L"l: { i 10 < { d a: d a: lookup 1 + insert d b: d a: lookup 3 modulus insert "
+      L"d s: i 2 * insert d p: x 0 0 / + insert d r: d b: lookup insert d new: i 1 + insert "
+      L"( q: 1 ) q: i 2 + insert ( q: 1 ) z: i 2 + insert d 7 i 1 + insert 5 a: i 1 + insert "
+      L"[ 1 ] a: i 1 + insert a: i 1 + insert i 1 + insert "
+      L"i 2 == { d a: removeKey pop d a: 0 insert } if "
+      L"i 3 == { d k1: 1 insert d k2: 2 insert d k3: 3 insert d k4: 4 insert d k5: 5 insert } "
+      L"if i 4 == { d begin d b: a 1 + insert b a end pop pop } if i 5 == { d b: 'dup' load insert "
+      L"} if "
+      L"i 6 == { d b: 1 0 / neg insert d b: -0 1 * insert } if i 7 == { d: ( b: ( c: 1 ) ) def } "
+      L"if i 8 == { d: 5 def } if i: 1 += l } if } def l d x",
+      L"d: ( r: 0 ) def i: 0 def l: { i 5 < { d r: { d r: i 1 + insert 'in' } insert "
+      L"d r: lookup eval d r: lookup i: 1 += l } if } def l d",
   };
   for (const wchar_t *text : cases) {
     // Whatever a local let go of at its end is given back once the scripts
