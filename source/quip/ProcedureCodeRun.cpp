@@ -1711,9 +1711,17 @@ valueOpReading : {
   const Token &bound = *step->slot;
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto first;
-  if (bound.type() == TYPE_NUMBER || bound.type() == TYPE_SYMBOL)
+  if (bound.type() == TYPE_NUMBER) {
     stack.at(stack.n).assignPlain(bound);
-  else if (bound.type() == TYPE_ARRAY && !bound.isExecutable())
+  } else if (bound.type() == TYPE_SYMBOL) {
+    // "d k lookup", the dictionary on top: the key is read where the name
+    // holds it, never pushed.
+    if (step->inlineOp == INLINE_LOOKUP && stack.n != 0 && stack.fromTop(0).isDictionary()) {
+      inlined::lookupInto(stack.fromTop(0), bound.symbol());
+      NEXT();
+    }
+    stack.at(stack.n).assignPlain(bound);
+  } else if (bound.type() == TYPE_ARRAY && !bound.isExecutable())
     stack.at(stack.n).assignArray(bound);
   else
     goto first;

@@ -539,6 +539,19 @@ TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
       L"if i 8 == { d: 5 def } if i: 1 += l } if } def l d x",
       L"d: ( r: 0 ) def i: 0 def l: { i 5 < { d r: { d r: i 1 + insert 'in' } insert "
       L"d r: lookup eval d r: lookup i: 1 += l } if } def l d",
+      // A key held by a name, kept or a local, looked up in the dictionary on
+      // top: present or not, holding a record, a procedure or text, in a
+      // record that others hold or that the look-up lets go, with no
+      // dictionary or nothing below, the name bound anew to a number or to
+      // a procedure, and the record on the dictionary stack.
+      L"d: ( a: 1 p: { 'p' } s: \"t\" r: ( x: 2 ) ) def k: a: def i: 0 def "
+      L"f: { begin m: swap def e: swap def e m lookup d m lookup ( a: 5 r: 6 ) m lookup "
+      L"e m lookup pop end } def "
+      L"l: { i 9 < { d k lookup d k lookup ( a: i ) k lookup [ 1 ] k lookup 7 k lookup "
+      L"d i 3 modulus 0 == { a: } { r: } ifelse f d p: f eval d zz: f d s: f "
+      L"i 2 == { k: p: def } if i 3 == { k: r: def } if i 4 == { k: 5 def } if "
+      L"i 5 == { k: { k: } def } if i 6 == { k: s: def d begin d k lookup pop end } if "
+      L"i 7 == { k: zz: def clearstack k lookup } if i: 1 += l } if } def l d",
   };
   for (const wchar_t *text : cases) {
     // Whatever a local let go of at its end is given back once the scripts
