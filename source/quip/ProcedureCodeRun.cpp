@@ -1651,6 +1651,16 @@ heldField : {
     goto first;
   const Token *value =
       dictionary.dictionary().findNear(key.symbol(), const_cast<CodeStep *>(step)->fieldPlace);
+  if (value && value->isPlainNumber())
+    NUMBER_ON(value->number(), 0);
+  // A name found ("s kind: lookup lookup") is the key of the "lookup" after
+  // it into the dictionary on top, and is never pushed.
+  if (value && value->isSymbol() && step[k].op == CODE_INLINE &&
+      step[k].inlineOp == INLINE_LOOKUP && stack.n != 0 && stack.fromTop(0).isDictionary()) {
+    inlined::lookupInto(stack.fromTop(0), value->symbol());
+    k += 1;
+    NEXT();
+  }
   PUSH_LOOKED_UP(value);
 }
 

@@ -552,6 +552,16 @@ TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
       L"i 2 == { k: p: def } if i 3 == { k: r: def } if i 4 == { k: 5 def } if "
       L"i 5 == { k: { k: } def } if i 6 == { k: s: def d begin d k lookup pop end } if "
       L"i 7 == { k: zz: def clearstack k lookup } if i: 1 += l } if } def l d",
+      // A name read out of a record ("s kind: lookup lookup"), kept or a
+      // local's, the key of a look-up into the dictionary on top: present or
+      // not, into the same record, into one the look-up lets go, into no
+      // dictionary or nothing, and fields holding no name.
+      L"t: ( a: 1 b: ( c: 2 ) ) def r: ( k: a: n: 5 z: zz: s: \"a\" ) def i: 0 def "
+      L"g: { begin q: swap def e: swap def e q k: lookup lookup e q z: lookup lookup end } def "
+      L"l: { i 7 < { t r k: lookup lookup t r z: lookup lookup ( a: i ) r k: lookup lookup "
+      L"r r k: lookup lookup 7 r k: lookup lookup t r n: lookup lookup t r s: lookup lookup "
+      L"t r g i 2 == { r k: b: insert } if i 3 == { r: ( k: k: ) def } if i 4 == { t: 5 def } if "
+      L"i 5 == { clearstack r k: lookup lookup } if i: 1 += l } if } def l r t",
   };
   for (const wchar_t *text : cases) {
     // Whatever a local let go of at its end is given back once the scripts
