@@ -185,10 +185,6 @@ CodeStep builtinStep(CodeStep step, const Token &builtin) {
     step.definedName = nullptr;
   else
     step.builtin = builtin.builtin();
-  // "insert" of a number along a chain looks for its key where it last
-  // found it.
-  if (op == INLINE_INSERT)
-    step.fieldPlace = 0;
   return step;
 }
 

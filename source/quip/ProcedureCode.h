@@ -276,9 +276,9 @@ struct CodeStep {
     const void *const *takenName;
     struct {
       Token *const *namePlace;
-      // "d key: lookup", and "insert": the key's place among the keys held
-      // in the body of the dictionary it was last found in (see
-      // Dictionary::findNear), 0 before.
+      // "d key: lookup": the key's place among the keys held in the body of
+      // the dictionary it was last found in (see Dictionary::findNear), 0
+      // before.
       uint32_t fieldPlace;
     };
   };

@@ -2180,25 +2180,10 @@ chainModulus : {
 }
 chainInlineOther : {
   // Of the other builtins, "modulus" (the number the divisor, the dividend
-  // on top), "==" and "!=" of a number on top, and "insert" of the number
-  // under a key the dictionary below it holds (looked for first where the
-  // record last found it), its old value let go.
+  // on top), "==" and "!=" of a number on top.
   k = 1;
-  if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isNumber())) {
-    if (step->inlineOp == INLINE_INSERT && stack.n >= 2 && stack.fromTop(0).isSymbol() &&
-        stack.fromTop(1).isDictionary()) {
-      Token &dictionary = stack.fromTop(1);
-      Token *stored = dictionary.dictionary().findNear(stack.fromTop(0).symbol(),
-                                                       const_cast<CodeStep *>(step)->fieldPlace);
-      if (stored && !stored->isBuiltin()) {
-        storeNumber(*stored, number);
-        dictionary.releaseDictionary();
-        stack.setCount(stack.n - 2);
-        NEXT();
-      }
-    }
+  if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isNumber()))
     goto numberEnd;
-  }
   if (step->inlineOp == INLINE_MODULUS) {
     float remainder;
     if (QUIP_UNLIKELY(!inlined::remainderOf(stack.fromTop(0).number(), number, remainder)))
