@@ -503,12 +503,10 @@ template <bool intoData = false> [[gnu::always_inline]] inline bool put(Operands
   return true;
 }
 
-// "lookup": the value under the name, or the literal empty symbol.
-[[gnu::always_inline]] inline bool lookup(Operands &stack) {
-  if (stack.n < 2 || !stack.fromTop(0).isSymbol() || !stack.fromTop(1).isDictionary())
-    return false;
-  Token &dictionary = stack.fromTop(1);
-  const Token *value = dictionary.dictionary().find(stack.fromTop(0).symbol());
+// The value under key in the dictionary a slot holds, or the literal empty
+// symbol, replaces the dictionary in that slot.
+[[gnu::always_inline]] inline void lookupInto(Token &dictionary, Symbol key) {
+  const Token *value = dictionary.dictionary().find(key);
   if (dictionary.releaseShared()) {
     // Another holder keeps the dictionary (a name, most often), and the
     // value with it: the slot takes a copy of the value in place.
@@ -522,6 +520,13 @@ template <bool intoData = false> [[gnu::always_inline]] inline bool put(Operands
     dictionary.swap(result);
     result.releaseDictionary();
   }
+}
+
+// "lookup": the value under the name, or the literal empty symbol.
+[[gnu::always_inline]] inline bool lookup(Operands &stack) {
+  if (stack.n < 2 || !stack.fromTop(0).isSymbol() || !stack.fromTop(1).isDictionary())
+    return false;
+  lookupInto(stack.fromTop(1), stack.fromTop(0).symbol());
   stack.setCount(stack.n - 1);
   return true;
 }

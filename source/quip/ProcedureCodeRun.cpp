@@ -1678,6 +1678,16 @@ heldField : {
     goto first;
   const Token *value =
       dictionary.dictionary().findNear(key.symbol(), const_cast<CodeStep *>(step)->fieldPlace);
+  if (value && value->isPlainNumber())
+    NUMBER_ON(value->number(), 0);
+  // A name found ("s kind: lookup lookup") is the key of the "lookup" after
+  // it into the dictionary on top, and is never pushed.
+  if (value && value->isSymbol() && step[k].op == CODE_INLINE &&
+      step[k].inlineOp == INLINE_LOOKUP && stack.n != 0 && stack.fromTop(0).isDictionary()) {
+    inlined::lookupInto(stack.fromTop(0), value->symbol());
+    k += 1;
+    NEXT();
+  }
   PUSH_LOOKED_UP(value);
 }
 
@@ -1738,9 +1748,17 @@ valueOpReading : {
   const Token &bound = *step->slot;
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto first;
-  if (bound.type() == TYPE_NUMBER || bound.type() == TYPE_SYMBOL)
+  if (bound.type() == TYPE_NUMBER) {
     stack.at(stack.n).assignPlain(bound);
-  else if (bound.type() == TYPE_ARRAY && !bound.isExecutable())
+  } else if (bound.type() == TYPE_SYMBOL) {
+    // "d k lookup", the dictionary on top: the key is read where the name
+    // holds it, never pushed.
+    if (step->inlineOp == INLINE_LOOKUP && stack.n != 0 && stack.fromTop(0).isDictionary()) {
+      inlined::lookupInto(stack.fromTop(0), bound.symbol());
+      NEXT();
+    }
+    stack.at(stack.n).assignPlain(bound);
+  } else if (bound.type() == TYPE_ARRAY && !bound.isExecutable())
     stack.at(stack.n).assignArray(bound);
   else
     goto first;

@@ -529,7 +529,12 @@ TEST_F(ScriptTest, UnkeptSharedNamesAreDefinedInTheScriptsOwnDictionary) {
 // its keys are names) and the name is bound to another record or to no
 // record; fields holding numbers, records, procedures, text or nothing.
 // Locals holding records, procedures and arrays another holder keeps, or
-// holding their last reference, at the scope's end.
+// holding their last reference, at the scope's end. Numbers computed on
+// their way inserted under keys a record holds, keys it lacks or keys of no
+// symbol, into no record, over records, procedures (one running), text and
+// builtins, while the key's place moves, the record grows into a table or
+// goes on the dictionary stack, and into a record whose last handle the
+// insert drops.
 TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"d: ( a: 1 b: \"s\" c: ( x: 2 ) ) def f: { begin r: swap def r a: lookup r b: lookup "
@@ -548,6 +553,42 @@ TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
       L"pop i 1 + array ( x: \"t\" ) \"u\" g pop s: ( x: i ) def i: 1 += l } if } def l s",
       L"h: { begin n: swap def r: swap def n 0 > { r n 1 - h } { r x: lookup } ifelse end } def "
       L"i: 0 def l: { i 3 < { ( x: i ) 300 h ( x: 1 ) dup 5 h i: 1 += l } if } def l",
+      L"d: ( a: 1 b: 2 s: \"t\" p: { 'p' } r: ( x: 1 ) ) def x: 0 def i: 0 def "
+      L"l: { i 10 < { d a: d a: lookup 1 + insert d b: d a: lookup 3 modulus insert "
+      L"d s: i 2 * insert d p: x 0 0 / + insert d r: d b: lookup insert d new: i 1 + insert "
+      L"( q: 1 ) q: i 2 + insert ( q: 1 ) z: i 2 + insert d 7 i 1 + insert 5 a: i 1 + insert "
+      L"[ 1 ] a: i 1 + insert a: i 1 + insert i 1 + insert "
+      L"i 2 == { d a: removeKey pop d a: 0 insert } if "
+      L"i 3 == { d k1: 1 insert d k2: 2 insert d k3: 3 insert d k4: 4 insert d k5: 5 insert } "
+      L"if i 4 == { d begin d b: a 1 + insert b a end pop pop } if i 5 == { d b: 'dup' load insert "
+      L"} if "
+      L"i 6 == { d b: 1 0 / neg insert d b: -0 1 * insert } if i 7 == { d: ( b: ( c: 1 ) ) def } "
+      L"if i 8 == { d: 5 def } if i: 1 += l } if } def l d x",
+      L"d: ( r: 0 ) def i: 0 def l: { i 5 < { d r: { d r: i 1 + insert 'in' } insert "
+      L"d r: lookup eval d r: lookup i: 1 += l } if } def l d",
+      // A key held by a name, kept or a local, looked up in the dictionary on
+      // top: present or not, holding a record, a procedure or text, in a
+      // record that others hold or that the look-up lets go, with no
+      // dictionary or nothing below, the name bound anew to a number or to
+      // a procedure, and the record on the dictionary stack.
+      L"d: ( a: 1 p: { 'p' } s: \"t\" r: ( x: 2 ) ) def k: a: def i: 0 def "
+      L"f: { begin m: swap def e: swap def e m lookup d m lookup ( a: 5 r: 6 ) m lookup "
+      L"e m lookup pop end } def "
+      L"l: { i 9 < { d k lookup d k lookup ( a: i ) k lookup [ 1 ] k lookup 7 k lookup "
+      L"d i 3 modulus 0 == { a: } { r: } ifelse f d p: f eval d zz: f d s: f "
+      L"i 2 == { k: p: def } if i 3 == { k: r: def } if i 4 == { k: 5 def } if "
+      L"i 5 == { k: { k: } def } if i 6 == { k: s: def d begin d k lookup pop end } if "
+      L"i 7 == { k: zz: def clearstack k lookup } if i: 1 += l } if } def l d",
+      // A name read out of a record ("s kind: lookup lookup"), kept or a
+      // local's, the key of a look-up into the dictionary on top: present or
+      // not, into the same record, into one the look-up lets go, into no
+      // dictionary or nothing, and fields holding no name.
+      L"t: ( a: 1 b: ( c: 2 ) ) def r: ( k: a: n: 5 z: zz: s: \"a\" ) def i: 0 def "
+      L"g: { begin q: swap def e: swap def e q k: lookup lookup e q z: lookup lookup end } def "
+      L"l: { i 7 < { t r k: lookup lookup t r z: lookup lookup ( a: i ) r k: lookup lookup "
+      L"r r k: lookup lookup 7 r k: lookup lookup t r n: lookup lookup t r s: lookup lookup "
+      L"t r g i 2 == { r k: b: insert } if i 3 == { r: ( k: k: ) def } if i 4 == { t: 5 def } if "
+      L"i 5 == { clearstack r k: lookup lookup } if i: 1 += l } if } def l r t",
   };
   for (const wchar_t *text : cases) {
     // Whatever a local let go of at its end is given back once the scripts
