@@ -364,6 +364,90 @@ struct Walked {
   bool held;
 };
 
+// The bodies on rings among those held: in a strongly connected part of
+// more than one body, or holding themselves (Tarjan's walk, made
+// iterative). Its room is taken when it is made, so that the walk itself
+// cannot fail.
+class RingFinder {
+public:
+  explicit RingFinder(uint32_t bodies) {
+    m_visit.reserve(bodies);
+    m_low.reserve(bodies);
+    m_state.reserve(bodies);
+    m_calls.reserve(bodies);
+    m_nextEdge.reserve(bodies);
+    m_stack.reserve(bodies);
+    for (uint32_t i = 0; i < bodies; ++i) {
+      m_visit.push(kUnvisited);
+      m_low.push(0);
+      m_state.push(0);
+    }
+  }
+
+  void walk(const container::Vector<Walked> &seen, const container::Vector<uint32_t> &edges) {
+    for (uint32_t root = 0; root < seen.size(); ++root) {
+      if (!seen[root].held || m_visit[root] != kUnvisited)
+        continue;
+      enter(root, seen);
+      while (!m_calls.isEmpty()) {
+        const uint32_t v = m_calls[m_calls.size() - 1];
+        uint32_t &e = m_nextEdge[m_nextEdge.size() - 1];
+        if (e < seen[v].endEdge) {
+          const uint32_t w = edges[e++];
+          if (w == v)
+            m_state[v] |= kOnRing;
+          if (m_visit[w] == kUnvisited)
+            enter(w, seen);
+          else if (m_state[w] & kOnStack)
+            m_low[v] = std::min(m_low[v], m_visit[w]);
+          continue;
+        }
+        m_calls.pop();
+        m_nextEdge.pop();
+        if (!m_calls.isEmpty()) {
+          const uint32_t parent = m_calls[m_calls.size() - 1];
+          m_low[parent] = std::min(m_low[parent], m_low[v]);
+        }
+        if (m_low[v] != m_visit[v])
+          continue;
+        // v heads a strongly connected part: the bodies above it on the
+        // stack.
+        const bool ring = m_stack[m_stack.size() - 1] != v || (m_state[v] & kOnRing);
+        uint32_t w;
+        do {
+          w = m_stack.pop();
+          m_state[w] = ring ? kOnRing : 0;
+        } while (w != v);
+      }
+    }
+  }
+
+  bool onRing(uint32_t i) const { return m_state[i] == kOnRing; }
+
+private:
+  static constexpr uint32_t kUnvisited = UINT32_MAX;
+  static constexpr uint8_t kOnStack = 1;
+  static constexpr uint8_t kOnRing = 2;
+
+  void enter(uint32_t v, const container::Vector<Walked> &seen) {
+    m_visit[v] = m_low[v] = m_order++;
+    m_state[v] = kOnStack;
+    m_stack.push(v);
+    m_calls.push(v);
+    m_nextEdge.push(seen[v].firstEdge);
+  }
+
+  // Each body's order of visit and lowest order reached, and its state.
+  container::Vector<uint32_t> m_visit;
+  container::Vector<uint32_t> m_low;
+  container::Vector<uint8_t> m_state;
+  // The walk's stack (body, next edge) and the stack of bodies visited.
+  container::Vector<uint32_t> m_calls;
+  container::Vector<uint32_t> m_nextEdge;
+  container::Vector<uint32_t> m_stack;
+  uint32_t m_order = 0;
+};
+
 } // namespace
 
 void listStoredBody(const Token &value) {
@@ -437,27 +521,7 @@ void HeldValues::collectListed() {
     }
   }
 
-  // The room to find the rings among what lives on (Tarjan's walk, made
-  // iterative): each body's order of visit and lowest order reached, the
-  // walk's stack (body, next edge) and the stack of bodies visited.
-  constexpr uint32_t kUnvisited = UINT32_MAX;
-  container::Vector<uint32_t> visit;
-  container::Vector<uint32_t> low;
-  container::Vector<uint8_t> state; // 1 on the stack of bodies, 2 on a ring
-  container::Vector<uint32_t> calls;
-  container::Vector<uint32_t> nextEdge;
-  container::Vector<uint32_t> stack;
-  visit.reserve(seen.size());
-  low.reserve(seen.size());
-  state.reserve(seen.size());
-  calls.reserve(seen.size());
-  nextEdge.reserve(seen.size());
-  stack.reserve(seen.size());
-  for (uint32_t i = 0; i < seen.size(); ++i) {
-    visit.push(kUnvisited);
-    low.push(0);
-    state.push(0);
-  }
+  RingFinder rings(seen.size());
 
   // From here on nothing fails. The list starts anew.
   for (uint32_t i = 0; i < listed; ++i)
@@ -492,55 +556,14 @@ void HeldValues::collectListed() {
   }
 
   // The rings among what lives on: their bodies are armed, the others not.
-  uint32_t order = 0;
-  for (uint32_t root = 0; root < seen.size(); ++root) {
-    if (!seen[root].held || visit[root] != kUnvisited)
-      continue;
-    auto enter = [&](uint32_t v) {
-      visit[v] = low[v] = order++;
-      state[v] = 1;
-      stack.push(v);
-      calls.push(v);
-      nextEdge.push(seen[v].firstEdge);
-    };
-    enter(root);
-    while (!calls.isEmpty()) {
-      const uint32_t v = calls[calls.size() - 1];
-      uint32_t &e = nextEdge[nextEdge.size() - 1];
-      if (e < seen[v].endEdge) {
-        const uint32_t w = edges[e++];
-        if (w == v)
-          state[v] |= 2;
-        if (visit[w] == kUnvisited)
-          enter(w);
-        else if (state[w] & 1)
-          low[v] = std::min(low[v], visit[w]);
-        continue;
-      }
-      calls.pop();
-      nextEdge.pop();
-      if (!calls.isEmpty()) {
-        const uint32_t parent = calls[calls.size() - 1];
-        low[parent] = std::min(low[parent], low[v]);
-      }
-      if (low[v] != visit[v])
-        continue;
-      // v heads a strongly connected part: the bodies above it on the stack.
-      const bool ring = stack[stack.size() - 1] != v || (state[v] & 2);
-      uint32_t w;
-      do {
-        w = stack.pop();
-        state[w] = ring ? 2 : 0;
-      } while (w != v);
-    }
-  }
+  rings.walk(seen, edges);
   for (uint32_t i = 0; i < seen.size(); ++i) {
     if (!seen[i].held)
       continue;
     uint32_t &count = countOf(seen[i].body);
-    if (state[i] == 2 && !isArmed(count))
+    if (rings.onRing(i) && !isArmed(count))
       count += kArmed;
-    else if (state[i] != 2 && isArmed(count))
+    else if (!rings.onRing(i) && isArmed(count))
       count -= kArmed;
   }
 
