@@ -5,6 +5,7 @@
 
 #include "PagesReadBackSupport.h"
 
+#include "gamesupport/TestPages.h"
 #include "gui/CheckButton.h"
 #include "gui/Label.h"
 #include "support/ScoreServerProcess.h"
@@ -50,13 +51,16 @@ protected:
     release(at.x, at.y);
     frames(2, 0.05f);
   }
-  // The brightest pixel of a row between two columns.
-  static int brightestIn(int y, int x0, int x1) {
+  // The brightest pixel of a box, rows y0..y1 and columns x0..x1. A text
+  // shown from the clock is probed over its middle rows, not along one row:
+  // a single row near the baseline misses some texts' strokes ("6:27pm").
+  static int brightestIn(int y0, int y1, int x0, int x1) {
     int best = 0;
-    for (int x = x0; x <= x1; ++x) {
-      const Rgba c = gltest::glPixel(x, y);
-      best = std::max(best, c.r + c.g + c.b);
-    }
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const Rgba c = gltest::glPixel(x, y);
+        best = std::max(best, c.r + c.g + c.b);
+      }
     return best;
   }
 };
@@ -98,9 +102,9 @@ TEST_F(ScoresPagesReadBack, TwoSavedCampaignsShowTheNewestsDateOnTheBandWithTheR
                 near(band.b, above.b / 2, 8))
         << y << ": " << describe(band) << " under " << describe(above);
   }
-  // The date and the time, white over it.
-  EXPECT_GT(brightestIn(160, 100, 220), 600);
-  EXPECT_GT(brightestIn(140, 130, 190), 600);
+  // The date and the time, white over it, whatever day and hour they say.
+  EXPECT_GT(brightestIn(154, 161, 100, 220), 600) << gametest::utf8(date);
+  EXPECT_GT(brightestIn(132, 139, 130, 190), 600) << gametest::utf8(time);
   // The left arrow's white shaft at its middle; the right one faint.
   const Rgba left = gltest::glPixel(40, 150);
   const Rgba right = gltest::glPixel(280, 150);
