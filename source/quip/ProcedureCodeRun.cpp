@@ -1899,7 +1899,19 @@ valueValueAt : {
   uint32_t i;
   if (QUIP_UNLIKELY(!indexBelow(index.number(), array.array().count(), i)))
     goto first;
-  stack.at(stack.n).assignOther(std::as_const(array.array())[i]);
+  {
+    Token &slot = stack.at(stack.n);
+    const Token &element = std::as_const(array.array())[i];
+    // A record read from a list of them (a comparator's operand, most often)
+    // is counted in here rather than by the general copy, once a plain
+    // element has been tested for as the copy tests it.
+    if (__builtin_expect(!slot.hasPayload() && !element.hasPayload(), 1))
+      slot.setPlainBits(element.plainBits().head, element.plainBits().payload);
+    else if (element.isDictionary() && !slot.hasPayload())
+      slot.assignDictionary(element);
+    else
+      slot.assignOther(element);
+  }
   stack.setCount(stack.n + 1);
   NEXT();
 }

@@ -534,7 +534,8 @@ TEST_F(ScriptTest, UnkeptSharedNamesAreDefinedInTheScriptsOwnDictionary) {
 // symbol, into no record, over records, procedures (one running), text and
 // builtins, while the key's place moves, the record grows into a table or
 // goes on the dictionary stack, and into a record whose last handle the
-// insert drops.
+// insert drops. Records read out of a list among elements of other kinds,
+// the list rebound while they live on.
 TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"d: ( a: 1 b: \"s\" c: ( x: 2 ) ) def f: { begin r: swap def r a: lookup r b: lookup "
@@ -589,6 +590,14 @@ TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
       L"r r k: lookup lookup 7 r k: lookup lookup t r n: lookup lookup t r s: lookup lookup "
       L"t r g i 2 == { r k: b: insert } if i 3 == { r: ( k: k: ) def } if i 4 == { t: 5 def } if "
       L"i 5 == { clearstack r k: lookup lookup } if i: 1 += l } if } def l r t",
+      // Records read out of a list ("a i at", by kept names and by locals)
+      // among elements of every other kind, over free slots and over ones
+      // just let go; the list rebound while records read from it live on,
+      // on the stack and in a local.
+      L"rs: [ ( s: 1 ) ( s: 2 ) 3 \"t\" { 'p' } [ 4 ] ( ) ] def i: 0 def "
+      L"f: { begin j: swap def a: swap def a j at a j at pop a: 0 def end } def "
+      L"l: { i 7 < { rs i at rs i f \"s\" rs i at pop pop pop "
+      L"i 2 == { rs: [ ( s: 5 ) ( ) 1 2 3 4 5 ] def } if i: 1 += l } if } def l rs",
   };
   for (const wchar_t *text : cases) {
     // Whatever a local let go of at its end is given back once the scripts
