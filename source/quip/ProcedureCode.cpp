@@ -391,7 +391,7 @@ CodeStep stepFor(Interpreter *interpreter, const Token *tokens, uint32_t p, uint
       step.first = CODE_VALUE;
       step.steps = 3;
       step.inlineOp = INLINE_LOOKUP;
-      step.fieldKey = &tokens[p + 1];
+      step.fieldName = tokens[p + 1].symbol();
       step.fieldPlace = 0;
     }
     if (step.first == CODE_VALUE && (!kept || (namesOf(step.op) == 2 && looked))) {

@@ -157,8 +157,8 @@ enum CodeOp : uint8_t {
   // "name: swap def" (3 steps): the value on top stored under the name.
   CODE_BIND,
   // A name bound to a dictionary, a literal key and "lookup" (3 steps):
-  // the value is pushed (a number going on along a chain); fieldKey is the
-  // key's token, fieldPlace where a dictionary of few keys last held it.
+  // the value is pushed (a number going on along a chain); fieldName is the
+  // key, fieldPlace where a dictionary of few keys last held it.
   CODE_VALUE_FIELD,
   // "begin" and the "name: swap def" records right after it (1 + 3 * locals
   // steps): a new scope of locals takes the values on top, each under the
@@ -241,7 +241,9 @@ struct CodeStep {
     BoundName boundName;
     // The entry of the second of two names.
     Token *second;
-    const Token *fieldKey;
+    // "d key: lookup": the key, read from the record rather than from its
+    // token.
+    BoundName fieldName;
     // "begin" taking locals: how many.
     uint32_t locals;
     // A push of a number or a literal symbol: the token's two words.

@@ -1673,11 +1673,10 @@ heldField : {
   // "d key: lookup", the key a literal one, looked for first where it was
   // last found.
   const Token &dictionary = *held;
-  const Token &key = *step->fieldKey;
   if (QUIP_UNLIKELY(!dictionary.isDictionary() || stack.n == stack.body->capacity))
     goto first;
-  const Token *value =
-      dictionary.dictionary().findNear(key.symbol(), const_cast<CodeStep *>(step)->fieldPlace);
+  const Token *value = dictionary.dictionary().findNear(step->fieldName.symbol(),
+                                                        const_cast<CodeStep *>(step)->fieldPlace);
   if (value && value->isPlainNumber())
     NUMBER_ON(value->number(), 0);
   // A name found ("s kind: lookup lookup") is the key of the "lookup" after
