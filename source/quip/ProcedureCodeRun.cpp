@@ -94,9 +94,12 @@ takeLocalNumber(Interpreter *interpreter, inlined::Operands &stack, float number
 // An op that writes into no array, pushes no frame and moves no binding
 // ("def" and "insert" here store over an entry that is there, "+=" and the
 // like a number over a number, "removeKey" takes a key out of a dictionary
-// off the dictionary stack, or they fail): a record
-// running it needs no frame made or taken first.
-[[gnu::always_inline]] inline bool touchesNoFrame(InlineOp op) {
+// off the dictionary stack, or they fail), or a "put", which the record of
+// a name's value and an op makes only into an array of data (see
+// valueOpReading): a record running it needs no frame made or taken first.
+// One mask, "put" in it: tested apart, the compiler may or may not fold it
+// in, which moves the cost of every such record with code elsewhere.
+[[gnu::always_inline]] inline bool valueOpTouchesNoFrame(InlineOp op) {
   return inlined::isOneOf<INLINE_ADD, INLINE_SUBTRACT, INLINE_MULTIPLY, INLINE_DIVIDE, INLINE_LESS,
                           INLINE_GREATER, INLINE_LESS_OR_EQUAL, INLINE_GREATER_OR_EQUAL, INLINE_DUP,
                           INLINE_SWAP, INLINE_POP, INLINE_EQUAL, INLINE_NOT_EQUAL, INLINE_NOT,
@@ -105,14 +108,7 @@ takeLocalNumber(Interpreter *interpreter, inlined::Operands &stack, float number
                           INLINE_LOOKUP, INLINE_STRING_LENGTH, INLINE_LOOKUP_ELSE, INLINE_HAS_KEY,
                           INLINE_STRING_TO_SYMBOL, INLINE_TO_STRING, INLINE_DEF, INLINE_PLUS_EQUALS,
                           INLINE_MINUS_EQUALS, INLINE_TIMES_EQUALS, INLINE_DIVIDE_EQUALS,
-                          INLINE_INSERT, INLINE_REMOVE_KEY>(op);
-}
-
-// A record of a name's value and an op that runs without frames made first:
-// one whose op touches none, or a "put", which that record makes only into an
-// array of data (see valueOpReading).
-[[gnu::always_inline]] inline bool valueOpTouchesNoFrame(InlineOp op) {
-  return touchesNoFrame(op) || op == INLINE_PUT;
+                          INLINE_INSERT, INLINE_REMOVE_KEY, INLINE_PUT>(op);
 }
 
 // The labels the step loop's records run at, other than each op's own (see
