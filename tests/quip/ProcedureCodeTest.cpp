@@ -277,6 +277,34 @@ TEST_F(ScriptTest, BodiesEnteredAboveTheirCallerMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// Two names looked up as they run compared and met by a conditional whose
+// chosen body is not its caller's last (a merge's step): that body ending in
+// another such comparison, whose chosen body calls a procedure held in a
+// local; NaN, zeros of both signs, infinity and values that are no numbers
+// on either side; a name bound nowhere at first, then bound, then hidden by
+// a dictionary the script pushes and pops; and recursion through such a
+// body up to the procedure stack's limit.
+TEST_F(ScriptTest, NamesComparedBeforeABodyAboveTheirCallerMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"nan: 0 0 / def inf: 1 0 / def "
+      L"xs: [ 1 -0 0 nan inf 2 inf neg 4 'q' \"s\" 5 ] def "
+      L"ys: [ 0 0 -0 nan 1 inf 3 nan 'q' [ 1 ] 5 ] def "
+      L"m: { begin less: swap def h: swap def i: 0 def j: 0 def k: 0 def o: 0 def "
+      L"s: { k h < { x: xs k at def y: ys k at def "
+      L"x y < { x y >= { true: } { x y less not } ifelse } { false: } ifelse "
+      L"{ o: 1 += } { o: 2 += } ifelse i j <= { i: 1 += } { j: 1 += } ifelse "
+      L"k: 1 += s } if } def s o i j k end } def "
+      L"11 { == } m 11 { pop pop true: } m 11 { < } m",
+      L"d: ( b: 100 ) def f: { begin a: swap def a b < { 'lt' } { 'ge' } ifelse "
+      L"a b >= { a 1 + } if a b <= { a b > { 'gt' } { 'le' } ifelse } { 'no' } ifelse end } def "
+      L"i: 0 def l: { i 7 < { i f i 1 == { b: 3 def } if i 3 == { d begin } if "
+      L"i 5 == { end } if i: 1 += l } if } def l b",
+      L"r: { begin n: swap def z: 0 def n z < { 'x' } { n 1 + r } ifelse end } def 0 r",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // Bodies of one record chosen by a conditional (a literal, a name and a
 // literal or two names and an op of two numbers), which run in their
 // caller's frame: after every kind of record that chooses them, in the
