@@ -743,17 +743,32 @@ private:
   // first at binds, each three records on), once the scope is pushed: the
   // values on top of the operands (which hold that many) become its locals,
   // the first from the top, as defineNew() would make them one by one.
-  // takeQuickly() takes them while they are in its common case (the name's
-  // entry where the record last found it, no record keeping the binding it
-  // hides, room in the cursor's block) and says how many it took; it calls
-  // nothing, and is written into the loop (a call costs more than the
-  // registers it takes there). takeRest() takes the rest from the one at
-  // taken on. takeQuickly() takes them from the slot below top on, into the
-  // scope at level, and leaves the operands' count to its caller.
-  [[gnu::always_inline]] inline uint32_t takeQuickly(const CodeStep *binds, uint32_t count,
-                                                     Token *top, uint32_t level);
-  [[gnu::noinline]] void takeRest(const CodeStep *binds, uint32_t taken, uint32_t count,
-                                  ArrayBody *operands);
+  // takeKnown() takes them where the "begin" record's takenVersion is the
+  // names version (each name's entry where its record found it, no record
+  // keeping the binding it hides) and the cursor's block has room: it tests
+  // nothing per local, calls nothing, and is written into the loop (a call
+  // costs more than the registers it takes there); it takes them from the
+  // slot below top on, into the scope at level, and leaves the operands'
+  // count to its caller. takeLocals() takes them in any case, one by one,
+  // each popped, and sets the record's takenVersion when the next call may
+  // take them by takeKnown().
+  [[gnu::always_inline]] inline void takeKnown(const CodeStep *binds, uint32_t count, Token *top,
+                                               uint32_t level);
+  [[gnu::noinline]] void takeLocals(CodeStep *begin, ArrayBody *operands);
+  // Changes whenever a name's entry may have moved in the table or a name
+  // may have become kept (unique to this interpreter, as stamps are; kNoVersion
+  // once they run out, which no record takes as its own).
+  uint32_t m_nameVersion = kNoVersion;
+  static constexpr uint32_t kNoVersion = UINT32_MAX;
+  void renewNameVersion();
+  // A record or a remembered builtin keeps the entry's binding under the
+  // stamp: a name newly kept renews the names version.
+  void keep(NameEntry &entry) {
+    if (entry.kept != m_stamp) {
+      entry.kept = m_stamp;
+      renewNameVersion();
+    }
+  }
   // The local at that index of the top scope (or of the scope at level,
   // when the table is made anew) takes its name's entry, as
   // defineNewQuickly() does, telling records that kept the binding.

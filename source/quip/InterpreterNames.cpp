@@ -77,6 +77,7 @@ void Interpreter::growNames() {
     delete[] old;
   }
   placeLocals();
+  renewNameVersion();
 }
 
 void Interpreter::dropMovedNames() {
@@ -151,6 +152,7 @@ void Interpreter::syncBindings() {
 void Interpreter::rebuildNames() {
   std::memset(static_cast<void *>(m_names), 0, sizeof(NameEntry) * (m_nameMask + 1 + kNameSpill));
   m_nameCount = 0;
+  renewNameVersion();
   m_hidden.clear();
   m_freeHidden = kNoBinding;
   if (m_base > m_scopes.size())
@@ -246,7 +248,7 @@ Token *Interpreter::keptBinding(Symbol name) {
   NameEntry *entry = bound(name);
   if (!entry || !mayKeep(*entry))
     return nullptr;
-  entry->kept = m_stamp;
+  keep(*entry);
   return entry->slot;
 }
 
@@ -255,7 +257,7 @@ Token *Interpreter::keptBindingInTop(Symbol name) {
   // Kept in the top only while the top is a base dictionary (atBase()).
   if (!entry || entry->level + 1 != m_scopes.size() || !mayKeep(*entry))
     return nullptr;
-  entry->kept = m_stamp;
+  keep(*entry);
   return entry->slot;
 }
 
@@ -268,7 +270,7 @@ Token *Interpreter::bindingFor(Symbol name, bool inTop, bool &keep) {
   if (!entry || (inTop && entry->level + 1 != m_scopes.size()))
     return nullptr;
   if (mayKeep(*entry)) {
-    entry->kept = m_stamp;
+    this->keep(*entry);
     keep = true;
   }
   return entry->slot;
@@ -341,8 +343,8 @@ bool Interpreter::defineInTop(Symbol name, Token &&value) {
 }
 
 bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
-  // A scope's first locals out of takeQuickly's common case come here;
-  // the common one among them still has nothing to call.
+  // A scope's first locals not taken by takeKnown() come here; the common
+  // case among them still has nothing to call.
   return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
 }
 

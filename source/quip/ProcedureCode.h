@@ -281,9 +281,14 @@ struct CodeStep {
     struct {
       const void *const *takenName;
       // For "name: swap def": that entry's index in the table, which a
-      // local keeps (see Interpreter::takeQuickly).
+      // local keeps (see Interpreter::takeKnown).
       uint32_t takenIndex;
     };
+    // "begin" taking locals (CODE_LOCALS): the interpreter's names version
+    // under which each of its names was last seen where its record found it
+    // and kept by no record (0 before), which lets them be taken with no
+    // test of their own (see Interpreter::takeKnown).
+    uint32_t takenVersion;
     struct {
       Token *const *namePlace;
       // "d key: lookup": the key's place among the keys held in the body of
