@@ -278,12 +278,7 @@ struct CodeStep {
     // when last taken, by its first field, the name's identity (g_noName
     // before). A place that holds another identity (an entry of a table
     // since moved is emptied) is looked up again.
-    struct {
-      const void *const *takenName;
-      // For "name: swap def": that entry's index in the table, which a
-      // local keeps (see Interpreter::takeKnown).
-      uint32_t takenIndex;
-    };
+    const void *const *takenName;
     // "begin" taking locals (CODE_LOCALS): the interpreter's names version
     // under which each of its names was last seen where its record found it
     // and kept by no record (0 before), which lets them be taken with no

@@ -332,17 +332,10 @@ inline void Interpreter::takeKnown(const CodeStep *binds, uint32_t count, Token 
     CORVANE_ASSERT(!local->value.hasPayload());
 #endif
     value->moveInto(local->value);
-    // (The entry's index, kept with its place: the table has not moved
-    // since, or the version would have changed.)
-    local->place = bind->takenIndex;
-#ifndef NDEBUG
-    CORVANE_ASSERT(local->place == uint32_t(entry - m_names));
-#endif
+    local->entry = entry;
     Token *hidden = entry->slot;
     std::memcpy(&local->hidden, bindingOf(entry), kBindingBytes);
-    uint32_t taken = hidden ? link : kNoBinding;
-    local->link = taken;
-    entry->hidden = taken;
+    entry->hidden = hidden ? link : kNoBinding;
     entry->slot = &local->value;
     // (Stored alone: packed with the link into a vector register first, the
     // two cost three instructions more.)
@@ -374,7 +367,6 @@ void Interpreter::takeLocals(CodeStep *begin, ArrayBody *operands) {
       // Found where takeKnown() looks next time (a table that moves
       // before then is kept, emptied, while records may point into it).
       bind.takenName = &entry->name;
-      bind.takenIndex = uint32_t(entry - m_names);
       m_placesTaken = true;
     }
     Token &value = operands->elements[operands->count - 1];
