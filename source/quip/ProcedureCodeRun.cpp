@@ -96,23 +96,25 @@ takeLocalNumber(Interpreter *interpreter, inlined::Operands &stack, float number
 // like a number over a number, "removeKey" takes a key out of a dictionary
 // off the dictionary stack, or they fail): a record
 // running it needs no frame made or taken first.
-[[gnu::always_inline]] inline bool touchesNoFrame(InlineOp op) {
-  return inlined::isOneOf<INLINE_ADD, INLINE_SUBTRACT, INLINE_MULTIPLY, INLINE_DIVIDE, INLINE_LESS,
-                          INLINE_GREATER, INLINE_LESS_OR_EQUAL, INLINE_GREATER_OR_EQUAL, INLINE_DUP,
-                          INLINE_SWAP, INLINE_POP, INLINE_EQUAL, INLINE_NOT_EQUAL, INLINE_NOT,
-                          INLINE_AND, INLINE_OR, INLINE_MODULUS, INLINE_MIN, INLINE_MAX, INLINE_NEG,
-                          INLINE_ABS, INLINE_FLOOR, INLINE_INDEX, INLINE_AT, INLINE_SIZE,
-                          INLINE_LOOKUP, INLINE_STRING_LENGTH, INLINE_LOOKUP_ELSE, INLINE_HAS_KEY,
-                          INLINE_STRING_TO_SYMBOL, INLINE_TO_STRING, INLINE_DEF, INLINE_PLUS_EQUALS,
-                          INLINE_MINUS_EQUALS, INLINE_TIMES_EQUALS, INLINE_DIVIDE_EQUALS,
-                          INLINE_INSERT, INLINE_REMOVE_KEY>(op);
-}
+template <InlineOp... set> constexpr uint64_t opsMask() { return ((uint64_t(1) << set) | ...); }
+constexpr uint64_t kNoFrameOps =
+    opsMask<INLINE_ADD, INLINE_SUBTRACT, INLINE_MULTIPLY, INLINE_DIVIDE, INLINE_LESS,
+            INLINE_GREATER, INLINE_LESS_OR_EQUAL, INLINE_GREATER_OR_EQUAL, INLINE_DUP, INLINE_SWAP,
+            INLINE_POP, INLINE_EQUAL, INLINE_NOT_EQUAL, INLINE_NOT, INLINE_AND, INLINE_OR,
+            INLINE_MODULUS, INLINE_MIN, INLINE_MAX, INLINE_NEG, INLINE_ABS, INLINE_FLOOR,
+            INLINE_INDEX, INLINE_AT, INLINE_SIZE, INLINE_LOOKUP, INLINE_STRING_LENGTH,
+            INLINE_LOOKUP_ELSE, INLINE_HAS_KEY, INLINE_STRING_TO_SYMBOL, INLINE_TO_STRING,
+            INLINE_DEF, INLINE_PLUS_EQUALS, INLINE_MINUS_EQUALS, INLINE_TIMES_EQUALS,
+            INLINE_DIVIDE_EQUALS, INLINE_INSERT, INLINE_REMOVE_KEY>();
+static_assert(INLINE_COUNT <= 64);
+[[gnu::always_inline]] inline bool touchesNoFrame(InlineOp op) { return (kNoFrameOps >> op) & 1; }
 
 // A record of a name's value and an op that runs without frames made first:
 // one whose op touches none, or a "put", which that record makes only into an
-// array of data (see valueOpReading).
+// array of data (see valueOpReading). (One mask: tested as two, the order of
+// the tests is the compiler's, which has cost two instructions a record.)
 [[gnu::always_inline]] inline bool valueOpTouchesNoFrame(InlineOp op) {
-  return touchesNoFrame(op) || op == INLINE_PUT;
+  return ((kNoFrameOps | opsMask<INLINE_PUT>()) >> op) & 1;
 }
 
 // The labels the step loop's records run at, other than each op's own (see
