@@ -441,9 +441,19 @@ namespace {
 // Stamps handed to interpreters, each used once. When they run out, no new
 // stamp is given (0 matches no remembered op) and names are always looked up.
 uint32_t g_lastStamp = 0;
+// Names versions handed to interpreters, each used once (see
+// m_nameVersion).
+uint32_t g_lastNameVersion = 0;
 } // namespace
 
-void Interpreter::renewStamp() { m_stamp = g_lastStamp == UINT32_MAX ? 0 : ++g_lastStamp; }
+void Interpreter::renewStamp() {
+  m_stamp = g_lastStamp == UINT32_MAX ? 0 : ++g_lastStamp;
+  renewNameVersion();
+}
+
+void Interpreter::renewNameVersion() {
+  m_nameVersion = g_lastNameVersion + 1 == kNoVersion ? kNoVersion : ++g_lastNameVersion;
+}
 
 // The steps of a running (or atomic) interpreter: advance() and execute()
 // with the running frame's position, the operand count and the budget in
@@ -567,7 +577,10 @@ unsigned int Interpreter::runCounted(unsigned int maxSteps, unsigned int count) 
         // may be kept (it is then watched).
         if (value->type() == TYPE_BUILTIN && value->inlineOp() != INLINE_NONE && stamp != 0 &&
             mayKeep(*entry)) {
-          entry->kept = stamp;
+          if (entry->kept != stamp) {
+            entry->kept = stamp;
+            renewNameVersion();
+          }
           token.rememberOp(value->inlineOp(), stamp);
         }
       } else if (token.type() == TYPE_ERROR) {

@@ -509,23 +509,22 @@ private:
     uint32_t level;
     uint32_t next;
   };
+  struct NameEntry;
   struct Local {
     Symbol name;
     Token value;
     // The binding the name's entry held when the local took it (slot null
     // for none; a base binding found earlier is kept too), given back when
-    // the local goes. The entry links to it here, so that making and ending
-    // a scope of locals takes and frees no node of m_hidden.
+    // the local goes. The entry links to it here (kLocalLink with the
+    // local's index; kNoBinding when it hid none), so that making and
+    // ending a scope of locals takes and frees no node of m_hidden. While
+    // the local is the binding seen, the one below it is the one kept here,
+    // unless a binding was put in or taken out below it since, which marks
+    // its scope to end by the general way (see disturbLocals).
     HiddenBinding hidden;
-    // Where the name's entry is in the name table: set when the local takes
-    // it and again whenever the table moves its entries (see placeLocals).
-    uint32_t place = 0;
-    // The entry's link to the binding hidden as the local left it: its own
-    // (kLocalLink with its index) when it hid one, kNoBinding when not,
-    // kNoLink when it was bound by the general chain. While the entry still
-    // holds that link, the local is the binding seen and the one below it
-    // is the one kept here (see endLocalsQuickly).
-    uint32_t link = 0;
+    // The name's entry in the name table: set when the local takes it and
+    // again whenever the table moves its entries (see placeLocals).
+    NameEntry *entry = nullptr;
   };
   static_assert(sizeof(Local) == 48);
   // The locals of every such scope on the stack, in the order defined, in
@@ -534,15 +533,25 @@ private:
   container::Vector<Local *> m_localBlocks;
   uint32_t m_localCount = 0;
   // Where the local at m_localCount goes, in a block that holds the locals
-  // from m_localFloor up to m_localRoom (or to kMaxDictionaryKeys if fewer:
+  // from its first up to m_localRoom (or to kMaxDictionaryKeys if fewer:
   // a local below that index leaves its scope within the most keys, the
   // scope's count being at most the index): the common scopes take and end
   // their locals within those by this pointer alone. Placed again
-  // (placeLocalCursor) wherever locals come or go another way.
+  // (placeLocalCursor) wherever locals come or go another way. A scope
+  // whose first local is below m_localFloor (the block's first, or the
+  // count when a binding below a live local changed: see disturbLocals)
+  // ends by the general way.
   Local *m_localNext = nullptr;
   uint32_t m_localFloor = 0;
   uint32_t m_localRoom = 0;
   void placeLocalCursor();
+  // A binding was put in or taken out below the one seen of a name: a live
+  // local of it may no longer hold the binding right below it, so every
+  // scope with locals now ends by the general way. Locals taken from now on
+  // are not marked.
+  void disturbLocals() { m_localFloor = m_disturbedLocals = m_localCount; }
+  // The count when that last happened, lowered as locals go.
+  uint32_t m_disturbedLocals = 0;
   Local &localAt(uint32_t i) { return m_localBlocks[i / kLocalsPerBlock][i % kLocalsPerBlock]; }
   uint32_t localsEnd(uint32_t level) const {
     return level + 1 < m_scopes.size() ? m_scopes[level + 1].firstLocal : m_localCount;
@@ -597,8 +606,6 @@ private:
   // A link to a hidden binding is the index of a node of m_hidden, or this
   // bit with the index of the local that keeps it.
   static constexpr uint32_t kLocalLink = 0x80000000u;
-  // A link no entry ever holds (no node has that index).
-  static constexpr uint32_t kNoLink = kLocalLink - 1;
   HiddenBinding &hiddenAt(uint32_t link) {
     return link & kLocalLink ? localAt(link & ~kLocalLink).hidden : m_hidden[link];
   }
@@ -743,17 +750,32 @@ private:
   // first at binds, each three records on), once the scope is pushed: the
   // values on top of the operands (which hold that many) become its locals,
   // the first from the top, as defineNew() would make them one by one.
-  // takeQuickly() takes them while they are in its common case (the name's
-  // entry where the record last found it, no record keeping the binding it
-  // hides, room in the cursor's block) and says how many it took; it calls
-  // nothing, and is written into the loop (a call costs more than the
-  // registers it takes there). takeRest() takes the rest from the one at
-  // taken on. takeQuickly() takes them from the slot below top on, into the
-  // scope at level, and leaves the operands' count to its caller.
-  [[gnu::always_inline]] inline uint32_t takeQuickly(const CodeStep *binds, uint32_t count,
-                                                     Token *top, uint32_t level);
-  [[gnu::noinline]] void takeRest(const CodeStep *binds, uint32_t taken, uint32_t count,
-                                  ArrayBody *operands);
+  // takeKnown() takes them where the "begin" record's takenVersion is the
+  // names version (each name's entry where its record found it, no record
+  // keeping the binding it hides) and the cursor's block has room: it tests
+  // nothing per local, calls nothing, and is written into the loop (a call
+  // costs more than the registers it takes there); it takes them from the
+  // slot below top on, into the scope at level, and leaves the operands'
+  // count to its caller. takeLocals() takes them in any case, one by one,
+  // each popped, and sets the record's takenVersion when the next call may
+  // take them by takeKnown().
+  [[gnu::always_inline]] inline void takeKnown(const CodeStep *binds, uint32_t count, Token *top,
+                                               uint32_t level);
+  [[gnu::noinline]] void takeLocals(CodeStep *begin, ArrayBody *operands);
+  // Changes whenever a name's entry may have moved in the table or a name
+  // may have become kept (unique to this interpreter, as stamps are; kNoVersion
+  // once they run out, which no record takes as its own).
+  uint32_t m_nameVersion = kNoVersion;
+  static constexpr uint32_t kNoVersion = UINT32_MAX;
+  void renewNameVersion();
+  // A record or a remembered builtin keeps the entry's binding under the
+  // stamp: a name newly kept renews the names version.
+  void keep(NameEntry &entry) {
+    if (entry.kept != m_stamp) {
+      entry.kept = m_stamp;
+      renewNameVersion();
+    }
+  }
   // The local at that index of the top scope (or of the scope at level,
   // when the table is made anew) takes its name's entry, as
   // defineNewQuickly() does, telling records that kept the binding.
@@ -804,11 +826,9 @@ inline Token &Interpreter::newLocal(NameEntry *entry, Symbol name, uint32_t inde
   Local &local = *m_localNext++;
   m_localCount = index + 1;
   local.name = name;
-  local.place = uint32_t(entry - m_names);
+  local.entry = entry;
   local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
-  uint32_t link = entry->slot ? kLocalLink | index : kNoBinding;
-  local.link = link;
-  entry->hidden = link;
+  entry->hidden = entry->slot ? kLocalLink | index : kNoBinding;
   entry->slot = &local.value;
   entry->level = level;
   return local.value;
@@ -891,22 +911,16 @@ inline Interpreter::EndedLocals Interpreter::endLocalsDown(Local *local, Local *
     --local;
     // The table is at the epoch and the scope is the top one, not made a
     // dictionary: its locals are the bindings seen of their names, and no
-    // record keeps one. An entry that still holds the link its local left
-    // has the local's hidden binding below it; one that does not had a
-    // binding put in below since (or the local was bound otherwise), and
-    // the general removal takes over from there.
-    NameEntry *entry = m_names + local->place;
+    // record keeps one; nothing was put in or taken out below them since
+    // they were taken (the floor would have risen above the scope's first):
+    // each has the binding right below it.
+    NameEntry *entry = local->entry;
 #ifndef NDEBUG
-    CORVANE_ASSERT(entry->name == local->name.identity());
-#endif
-    if (__builtin_expect(entry->hidden != local->link, 0)) {
-      m_localCount = first + uint32_t(local + 1 - end);
-      removeLocals(first, level);
-      return ENDED_BY_CALLS;
-    }
-#ifndef NDEBUG
-    CORVANE_ASSERT(entry->slot == &local->value && entry->level == level &&
-                   !(m_stamp && entry->kept == m_stamp));
+    CORVANE_ASSERT(
+        entry->name == local->name.identity() && entry->slot == &local->value &&
+        entry->level == level && !(m_stamp && entry->kept == m_stamp) &&
+        entry->hidden ==
+            (local->hidden.slot ? kLocalLink | (first + uint32_t(local - end)) : kNoBinding));
 #endif
     std::memcpy(bindingOf(entry), &local->hidden, kBindingBytes);
     // A record or a procedure that another holder keeps (a local taken from

@@ -77,6 +77,7 @@ void Interpreter::growNames() {
     delete[] old;
   }
   placeLocals();
+  renewNameVersion();
 }
 
 void Interpreter::dropMovedNames() {
@@ -94,7 +95,7 @@ void Interpreter::placeLocals() {
   for (uint32_t i = 0; i < m_localCount; ++i) {
     Local &local = localAt(i);
     if (NameEntry *entry = findName(local.name))
-      local.place = uint32_t(entry - m_names);
+      local.entry = entry;
   }
 }
 
@@ -151,6 +152,7 @@ void Interpreter::syncBindings() {
 void Interpreter::rebuildNames() {
   std::memset(static_cast<void *>(m_names), 0, sizeof(NameEntry) * (m_nameMask + 1 + kNameSpill));
   m_nameCount = 0;
+  renewNameVersion();
   m_hidden.clear();
   m_freeHidden = kNoBinding;
   if (m_base > m_scopes.size())
@@ -198,6 +200,7 @@ void Interpreter::hideBinding(NameEntry &entry, Token *slot, uint32_t level) {
   // Below the binding that is seen (the stack is walked bottom up only when
   // the table is rebuilt, so this is a dictionary pushed twice or filled
   // behind others): its place in the chain, which stays ordered by level.
+  disturbLocals();
   uint32_t *link = &entry.hidden;
   while (*link != kNoBinding && hiddenAt(*link).level > level)
     link = &hiddenAt(*link).next;
@@ -226,6 +229,7 @@ void Interpreter::unbindName(Symbol name, uint32_t level) {
   for (uint32_t *link = &entry->hidden; *link != kNoBinding; link = &hiddenAt(*link).next) {
     uint32_t node = *link;
     if (hiddenAt(node).level == level) {
+      disturbLocals();
       *link = hiddenAt(node).next;
       freeHidden(node);
       return;
@@ -246,7 +250,7 @@ Token *Interpreter::keptBinding(Symbol name) {
   NameEntry *entry = bound(name);
   if (!entry || !mayKeep(*entry))
     return nullptr;
-  entry->kept = m_stamp;
+  keep(*entry);
   return entry->slot;
 }
 
@@ -255,7 +259,7 @@ Token *Interpreter::keptBindingInTop(Symbol name) {
   // Kept in the top only while the top is a base dictionary (atBase()).
   if (!entry || entry->level + 1 != m_scopes.size() || !mayKeep(*entry))
     return nullptr;
-  entry->kept = m_stamp;
+  keep(*entry);
   return entry->slot;
 }
 
@@ -268,7 +272,7 @@ Token *Interpreter::bindingFor(Symbol name, bool inTop, bool &keep) {
   if (!entry || (inTop && entry->level + 1 != m_scopes.size()))
     return nullptr;
   if (mayKeep(*entry)) {
-    entry->kept = m_stamp;
+    this->keep(*entry);
     keep = true;
   }
   return entry->slot;
@@ -341,8 +345,8 @@ bool Interpreter::defineInTop(Symbol name, Token &&value) {
 }
 
 bool Interpreter::defineNew(NameEntry *entry, Symbol name, Token &value) {
-  // A scope's first locals out of takeQuickly's common case come here;
-  // the common one among them still has nothing to call.
+  // A scope's first locals not taken by takeKnown() come here; the common
+  // case among them still has nothing to call.
   return defineNewQuickly(entry, name, value) || defineNewSlowly(entry, name, value);
 }
 
@@ -358,18 +362,18 @@ bool Interpreter::defineNewSlowly(NameEntry *entry, Symbol name, Token &value) {
 
 void Interpreter::bindLocal(uint32_t index, NameEntry &entry, uint32_t level) {
   Local &local = localAt(index);
-  local.place = uint32_t(&entry - m_names);
+  local.entry = &entry;
   if (entry.slot && entry.level >= level) {
     // A binding at or above the local's level (the table made anew with
-    // a scope pushed twice): the general chain, ordered by level.
+    // a scope pushed twice): the general chain, ordered by level, which
+    // its scope's end follows.
     hideBinding(entry, &local.value, level);
-    local.link = kNoLink;
+    disturbLocals();
     return;
   }
   bindingMoved(entry);
   local.hidden = HiddenBinding{entry.slot, entry.level, entry.hidden};
-  local.link = entry.slot ? kLocalLink | index : kNoBinding;
-  entry.hidden = local.link;
+  entry.hidden = entry.slot ? kLocalLink | index : kNoBinding;
   entry.slot = &local.value;
   entry.level = level;
 }
@@ -383,14 +387,17 @@ void Interpreter::placeLocalCursor() {
     // the last one, with no room (or nowhere, before the first).
     if (block == 0) {
       m_localNext = nullptr;
-      m_localFloor = m_localRoom = 0;
+      m_localFloor = m_localRoom = m_disturbedLocals = 0;
       return;
     }
     --block;
   }
-  m_localFloor = block * kLocalsPerBlock;
-  m_localNext = m_localBlocks[block] + (m_localCount - m_localFloor);
-  m_localRoom = std::min(m_localFloor + kLocalsPerBlock, kMaxDictionaryKeys);
+  uint32_t floor = block * kLocalsPerBlock;
+  m_localNext = m_localBlocks[block] + (m_localCount - floor);
+  m_localRoom = std::min(floor + kLocalsPerBlock, kMaxDictionaryKeys);
+  // Scopes marked by disturbLocals() that are still live stay below it.
+  m_disturbedLocals = std::min(m_disturbedLocals, m_localCount);
+  m_localFloor = std::max(floor, m_disturbedLocals);
 }
 
 Token *Interpreter::addLocal(Symbol name, Token &&value) {
@@ -412,7 +419,7 @@ void Interpreter::removeLocals(uint32_t first, uint32_t level) {
   while (count > first) {
     Local &local = localAt(count - 1);
     // The binding of each is the one seen (the scope was the top).
-    NameEntry *entry = m_names + local.place;
+    NameEntry *entry = local.entry;
     if (QUIP_NAMES_UNLIKELY(entry->name != local.name.identity()))
       entry = findName(local.name);
     if (entry && entry->slot && entry->level == level) {

@@ -480,6 +480,7 @@ void takeLocals(CodeStep *steps, uint32_t p, uint32_t n) {
   steps[p].steps = uint8_t(1 + 3 * count);
   steps[p].first = CODE_TOKEN;
   steps[p].locals = count;
+  steps[p].takenVersion = 0;
 }
 
 // The kind of a body whose one record covers it and runs in its caller's

@@ -280,12 +280,12 @@ struct CodeStep {
     // when last taken, by its first field, the name's identity (g_noName
     // before). A place that holds another identity (an entry of a table
     // since moved is emptied) is looked up again.
-    struct {
-      const void *const *takenName;
-      // For "name: swap def": that entry's index in the table, which a
-      // local keeps (see Interpreter::takeQuickly).
-      uint32_t takenIndex;
-    };
+    const void *const *takenName;
+    // "begin" taking locals (CODE_LOCALS): the interpreter's names version
+    // under which each of its names was last seen where its record found it
+    // and kept by no record (0 before), which lets them be taken with no
+    // test of their own (see Interpreter::takeKnown).
+    uint32_t takenVersion;
     struct {
       Token *const *namePlace;
       // "d key: lookup": the key's place among the keys held in the body of

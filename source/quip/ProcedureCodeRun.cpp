@@ -298,62 +298,49 @@ Token *Interpreter::placeName(const CodeStep *step, uint32_t which) {
   return entry->slot;
 }
 
-inline uint32_t Interpreter::takeQuickly(const CodeStep *binds, uint32_t count, Token *top,
-                                         uint32_t level) {
+inline void Interpreter::takeKnown(const CodeStep *binds, uint32_t count, Token *top,
+                                   uint32_t level) {
   uint32_t first = m_localCount;
-  if (__builtin_expect(first + count > m_localRoom, 0))
-    return 0;
-  uint32_t index = first;
   Local *local = m_localNext;
-  Token *value = top;
   // (A scope takes one local at least: no test before the first.)
 #ifndef NDEBUG
-  CORVANE_ASSERT(count != 0);
+  CORVANE_ASSERT(count != 0 && first + count <= m_localRoom);
 #endif
+  // Written first, from the count: nothing needs the loop's ends after it.
+  m_localNext = local + count;
+  m_localCount = first + count;
+  Token *value = top;
+  // The link of each local that hides a binding: its index as a link.
+  uint32_t link = kLocalLink | first;
   const CodeStep *bind = binds, *end = binds + 3 * count;
   do {
-    Symbol name = bind->boundName.symbol();
-    const void *const *place = bind->takenName;
-    if (__builtin_expect(*place != name.identity(), 0))
-      break;
     // (The name's first field: the entry itself.)
-    NameEntry *entry = reinterpret_cast<NameEntry *>(const_cast<const void **>(place));
-    if (__builtin_expect(entry->kept == m_stamp, 0))
-      break;
+    NameEntry *entry = reinterpret_cast<NameEntry *>(const_cast<const void **>(bind->takenName));
 #ifndef NDEBUG
-    CORVANE_ASSERT(!entry->slot || entry->level < level);
+    CORVANE_ASSERT(entry->name == bind->boundName.symbol().identity() && entry->kept != m_stamp &&
+                   (!entry->slot || entry->level < level));
 #endif
     --value;
-    local->name = name;
+    local->name = bind->boundName.symbol();
     // A local past the count holds nothing to let go (its value went when
     // its scope did): the value moves in over it.
 #ifndef NDEBUG
     CORVANE_ASSERT(!local->value.hasPayload());
 #endif
     value->moveInto(local->value);
-    // (The entry's index, kept with its place: the table has not moved
-    // since, or the name would not be there.)
-    local->place = bind->takenIndex;
-#ifndef NDEBUG
-    CORVANE_ASSERT(local->place == uint32_t(entry - m_names));
-#endif
+    local->entry = entry;
     Token *hidden = entry->slot;
     std::memcpy(&local->hidden, bindingOf(entry), kBindingBytes);
-    uint32_t link = hidden ? kLocalLink | index : kNoBinding;
-    local->link = link;
-    entry->hidden = link;
+    entry->hidden = hidden ? link : kNoBinding;
     entry->slot = &local->value;
     // (Stored alone: packed with the link into a vector register first, the
     // two cost three instructions more.)
     __asm__("" : "+r"(level));
     entry->level = level;
     ++local;
-    ++index;
+    ++link;
     bind += 3;
   } while (bind != end);
-  m_localNext = local;
-  m_localCount = index;
-  return index - first;
 }
 
 Interpreter::NameEntry *Interpreter::rememberName(Symbol name, const void *const *&place) {
@@ -365,23 +352,36 @@ Interpreter::NameEntry *Interpreter::rememberName(Symbol name, const void *const
   return entry;
 }
 
-void Interpreter::takeRest(const CodeStep *binds, uint32_t taken, uint32_t count,
-                           ArrayBody *operands) {
-  for (; taken < count; ++taken) {
-    CodeStep &bind = const_cast<CodeStep &>(binds[3 * taken]);
+void Interpreter::takeLocals(CodeStep *begin, ArrayBody *operands) {
+  uint32_t count = begin->locals;
+  CodeStep *binds = begin + 1;
+  for (uint32_t i = 0; i < count; ++i) {
+    CodeStep &bind = binds[3 * i];
     Symbol name = bind.boundName.symbol();
     NameEntry *entry = nameAt(name);
     if (entry) {
-      // Found where takeQuickly() looks next time (a table that moves
+      // Found where takeKnown() looks next time (a table that moves
       // before then is kept, emptied, while records may point into it).
       bind.takenName = &entry->name;
-      bind.takenIndex = uint32_t(entry - m_names);
       m_placesTaken = true;
     }
     Token &value = operands->elements[operands->count - 1];
     defineNew(entry, name, value);
     --operands->count;
   }
+  // The next call takes them by takeKnown() while nothing renews the
+  // version: each name's entry where its record has it (a name new here
+  // has one since, found next time) and kept by no record.
+  if (m_nameVersion == kNoVersion || m_stamp == 0)
+    return;
+  for (uint32_t i = 0; i < count; ++i) {
+    const CodeStep &bind = binds[3 * i];
+    const void *const *place = bind.takenName;
+    if (*place != bind.boundName.symbol().identity() ||
+        reinterpret_cast<const NameEntry *>(place)->kept == m_stamp)
+      return;
+  }
+  begin->takenVersion = m_nameVersion;
 }
 
 void Interpreter::fillFrames(const PendingFrame *frames, uint32_t count) {
@@ -1428,23 +1428,19 @@ scopeLocals : {
 #endif
   uint32_t level = m_scopes.size();
   m_scopes.push(Scope{nullptr, m_localCount});
-  {
-    const CodeStep *after = step + 1 + 3 * count;
-    // takeQuickly() calls nothing: the stamp stands unless takeRest() runs.
-    uint32_t taken = takeQuickly(step + 1, count, stack.body->elements + stack.n, level);
-    stack.setCount(stack.n - taken);
-    if (QUIP_UNLIKELY(taken != count)) {
-      // (The same record, found from after.)
-      step = after - (1 + 3 * count);
-      takeRest(step + 1, taken, count, stack.body);
-      stack.n -= count - taken;
-      k = step->steps;
-      NEXT_UNLESS_RESTAMPED();
-    }
-    step = after;
+  if (__builtin_expect(step->takenVersion == m_nameVersion && m_localCount + count <= m_localRoom,
+                       1)) {
+    // takeKnown() calls nothing: the stamp stands.
+    takeKnown(step + 1, count, stack.body->elements + stack.n, level);
+    stack.setCount(stack.n - count);
+    step += 1 + 3 * count;
+    FORGET_NUMBER();
+    DISPATCH();
   }
-  FORGET_NUMBER();
-  DISPATCH();
+  takeLocals(const_cast<CodeStep *>(step), stack.body);
+  stack.n -= count;
+  k = step->steps;
+  NEXT_UNLESS_RESTAMPED();
 }
 
 inlineEnd:
