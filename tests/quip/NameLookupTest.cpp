@@ -196,6 +196,24 @@ TEST_P(NameLookup, LocalsHoldingTheirOwnValuesLetThemGoAtTheEnd) {
             thrice("6 4 5 2"));
 }
 
+TEST_P(NameLookup, ADictionaryPushedAgainAboveALocalBindsBelowItToo) {
+  // The host pushes the dictionary below a scope of locals again, above it:
+  // a name defined into it is bound above the local and also below it, so
+  // after the top's "end" the local shows, and after the local's own "end"
+  // the dictionary's value does, not what the local hid when it was taken.
+  // p is compiled first, keeping the global x.
+  registerBuiltin(manager.builtins(), L"pushAgain",
+                  [](Interpreter *in, int *) { in->pushDictionary(*in->dictionaryAt(1)); });
+  EXPECT_EQ(atDepth(L"p: { x } def p p p pop pop pop",
+                    L"begin x: 2 def x p pushAgain x: 9 def x p end x p end x p"),
+            thrice("2 2 9 9 2 2 9 9"));
+  // Two locals of the name, one hiding the other, and the one below given
+  // a new value through its scope pushed again: each "end" shows the next.
+  EXPECT_EQ(atDepth(L"p: { x } def p p p pop pop pop",
+                    L"begin x: 2 def begin x: 3 def pushAgain x: 9 def end x p end x p end x p"),
+            thrice("3 3 9 9 1 1"));
+}
+
 TEST_P(NameLookup, DefinitionsGoToWhateverIsTheTop) {
   // r and s are compiled while the script's own dictionary is the top and
   // holds y; run deeper, they define y in the top there, and the script's
