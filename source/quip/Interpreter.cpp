@@ -577,10 +577,7 @@ unsigned int Interpreter::runCounted(unsigned int maxSteps, unsigned int count) 
         // may be kept (it is then watched).
         if (value->type() == TYPE_BUILTIN && value->inlineOp() != INLINE_NONE && stamp != 0 &&
             mayKeep(*entry)) {
-          if (entry->kept != stamp) {
-            entry->kept = stamp;
-            renewNameVersion();
-          }
+          keep(*entry, stamp);
           token.rememberOp(value->inlineOp(), stamp);
         }
       } else if (token.type() == TYPE_ERROR) {

@@ -769,13 +769,15 @@ private:
   static constexpr uint32_t kNoVersion = UINT32_MAX;
   void renewNameVersion();
   // A record or a remembered builtin keeps the entry's binding under the
-  // stamp: a name newly kept renews the names version.
-  void keep(NameEntry &entry) {
-    if (entry.kept != m_stamp) {
-      entry.kept = m_stamp;
+  // stamp (the single-step loop's own copy of it, or the interpreter's): a
+  // name newly kept renews the names version.
+  void keep(NameEntry &entry, uint32_t stamp) {
+    if (entry.kept != stamp) {
+      entry.kept = stamp;
       renewNameVersion();
     }
   }
+  void keep(NameEntry &entry) { keep(entry, m_stamp); }
   // The local at that index of the top scope (or of the scope at level,
   // when the table is made anew) takes its name's entry, as
   // defineNewQuickly() does, telling records that kept the binding.
