@@ -674,8 +674,15 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
 // done: setting it there (and where the loop enters a body) tells the
 // compiler so. Otherwise, since a computed jump may reach any label, it
 // would count the number live across every builtin call, and keep it in
-// memory throughout.
+// memory throughout. It is given no value, only declared written, by an
+// empty asm: a zero written at every record's end cost an instruction at
+// each (merge 2%). The number below it (UNDER_ON) is dead there too: so
+// declared, it stays in a register rather than in memory.
+#if defined(__x86_64__)
+#define FORGET_NUMBER() __asm__("" : "=x"(number), "=x"(under))
+#else
 #define FORGET_NUMBER() number = 0.0f
+#endif
 // The record ran whole: each record sets k, its count of tokens, first.
 #define NEXT()                                                                                     \
   do {                                                                                             \
