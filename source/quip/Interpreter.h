@@ -747,7 +747,7 @@ private:
   // Its cases out of the common one.
   [[gnu::noinline]] bool defineNewSlowly(NameEntry *entry, Symbol name, Token &value);
   // The "name: swap def" records after a "begin" in the compiled loop (the
-  // first at binds, each three records on), once the scope is pushed: the
+  // first at bind, each three records on), once the scope is pushed: the
   // values on top of the operands (which hold that many) become its locals,
   // the first from the top, as defineNew() would make them one by one.
   // takeKnown() takes them where the "begin" record's takenVersion is the
@@ -755,12 +755,12 @@ private:
   // keeping the binding it hides) and the cursor's block has room: it tests
   // nothing per local, calls nothing, and is written into the loop (a call
   // costs more than the registers it takes there); it takes them from the
-  // slot below top on, into the scope at level, and leaves the operands'
-  // count to its caller. takeLocals() takes them in any case, one by one,
-  // each popped, and sets the record's takenVersion when the next call may
-  // take them by takeKnown().
-  [[gnu::always_inline]] inline void takeKnown(const CodeStep *binds, uint32_t count, Token *top,
-                                               uint32_t level);
+  // slot below top on, into the scope at level, leaves the operands' count
+  // to its caller and returns the record after the last bind. takeLocals()
+  // takes them in any case, one by one, each popped, and sets the record's
+  // takenVersion when the next call may take them by takeKnown().
+  [[gnu::always_inline]] inline const CodeStep *takeKnown(const CodeStep *bind, uint32_t count,
+                                                          Token *top, uint32_t level);
   [[gnu::noinline]] void takeLocals(CodeStep *begin, ArrayBody *operands);
   // Changes whenever a name's entry may have moved in the table or a name
   // may have become kept (unique to this interpreter, as stamps are; kNoVersion
