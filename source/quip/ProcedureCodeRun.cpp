@@ -2328,7 +2328,10 @@ chainDefLocal:
   k = 1;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isSymbol()))
     goto numberEnd;
-  if (!atBase()) {
+  // (Not at the base: the stack is never below it here, so this also tells
+  // the compiler that it holds a top, which defineLocalNumberAt() then need
+  // not test for. Any other case is chainDefStored's.)
+  if (m_scopes.size() > m_base) {
     // Its name's entry found where the record last found it.
     if (__builtin_expect(defineLocalNumberAt(stack.fromTop(0).symbol(), number,
                                              const_cast<CodeStep *>(step)->takenName),
