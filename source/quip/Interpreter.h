@@ -747,7 +747,7 @@ private:
   // Its cases out of the common one.
   [[gnu::noinline]] bool defineNewSlowly(NameEntry *entry, Symbol name, Token &value);
   // The "name: swap def" records after a "begin" in the compiled loop (the
-  // first at binds, each three records on), once the scope is pushed: the
+  // first at bind, each three records on), once the scope is pushed: the
   // values on top of the operands (which hold that many) become its locals,
   // the first from the top, as defineNew() would make them one by one.
   // takeKnown() takes them where the "begin" record's takenVersion is the
@@ -755,12 +755,12 @@ private:
   // keeping the binding it hides) and the cursor's block has room: it tests
   // nothing per local, calls nothing, and is written into the loop (a call
   // costs more than the registers it takes there); it takes them from the
-  // slot below top on, into the scope at level, and leaves the operands'
-  // count to its caller. takeLocals() takes them in any case, one by one,
-  // each popped, and sets the record's takenVersion when the next call may
-  // take them by takeKnown().
-  [[gnu::always_inline]] inline void takeKnown(const CodeStep *binds, uint32_t count, Token *top,
-                                               uint32_t level);
+  // slot below top on, into the scope at level, leaves the operands' count
+  // to its caller and returns the record after the last bind. takeLocals()
+  // takes them in any case, one by one, each popped, and sets the record's
+  // takenVersion when the next call may take them by takeKnown().
+  [[gnu::always_inline]] inline const CodeStep *takeKnown(const CodeStep *bind, uint32_t count,
+                                                          Token *top, uint32_t level);
   [[gnu::noinline]] void takeLocals(CodeStep *begin, ArrayBody *operands);
   // Changes whenever a name's entry may have moved in the table or a name
   // may have become kept (unique to this interpreter, as stamps are; kNoVersion
@@ -788,11 +788,12 @@ private:
   void hideBinding(NameEntry &entry, Token *slot, uint32_t level);
   // The scope of locals on top goes, with its names' bindings.
   void removeLocals(uint32_t first, uint32_t level);
-  // endLocalsQuickly()'s loop, from the local above local down to end;
-  // released once a value has been let go on the way, which the loop then
-  // knows by where it is rather than by a note kept in a register.
+  // endLocalsQuickly()'s loop, over the left locals below local (the
+  // scope's, from its first); released once a value has been let go on the
+  // way, which the loop then knows by where it is rather than by a note kept
+  // in a register.
   template <bool released>
-  [[gnu::always_inline]] EndedLocals endLocalsDown(Local *local, Local *end, uint32_t first,
+  [[gnu::always_inline]] EndedLocals endLocalsDown(Local *local, uint32_t left, uint32_t first,
                                                    uint32_t level);
   // The place of a binding at a stack index moved (a scope made a
   // dictionary).
@@ -902,42 +903,43 @@ inline Interpreter::EndedLocals Interpreter::endLocalsQuickly() {
   if (__builtin_expect(first < m_localFloor, 0))
     return NOT_ENDED;
   m_scopes.setSize(level);
-  Local *local = m_localNext;
-  return endLocalsDown<false>(local, local - (m_localCount - first), first, level);
+  return endLocalsDown<false>(m_localNext, m_localCount - first, first, level);
 }
 
 template <bool released>
-inline Interpreter::EndedLocals Interpreter::endLocalsDown(Local *local, Local *end, uint32_t first,
-                                                           uint32_t level) {
-  while (local != end) {
-    --local;
-    // The table is at the epoch and the scope is the top one, not made a
-    // dictionary: its locals are the bindings seen of their names, and no
-    // record keeps one; nothing was put in or taken out below them since
-    // they were taken (the floor would have risen above the scope's first):
-    // each has the binding right below it.
-    NameEntry *entry = local->entry;
+inline Interpreter::EndedLocals Interpreter::endLocalsDown(Local *local, uint32_t left,
+                                                           uint32_t first, uint32_t level) {
+  // Counted down: the scope's first local is not worked out from the count.
+  if (left != 0) {
+    do {
+      --local;
+      // The table is at the epoch and the scope is the top one, not made a
+      // dictionary: its locals are the bindings seen of their names, and no
+      // record keeps one; nothing was put in or taken out below them since
+      // they were taken (the floor would have risen above the scope's
+      // first): each has the binding right below it.
+      NameEntry *entry = local->entry;
 #ifndef NDEBUG
-    CORVANE_ASSERT(
-        entry->name == local->name.identity() && entry->slot == &local->value &&
-        entry->level == level && !(m_stamp && entry->kept == m_stamp) &&
-        entry->hidden ==
-            (local->hidden.slot ? kLocalLink | (first + uint32_t(local - end)) : kNoBinding));
+      CORVANE_ASSERT(entry->name == local->name.identity() && entry->slot == &local->value &&
+                     entry->level == level && !(m_stamp && entry->kept == m_stamp) &&
+                     entry->hidden ==
+                         (local->hidden.slot ? kLocalLink | (first + left - 1) : kNoBinding));
 #endif
-    std::memcpy(bindingOf(entry), &local->hidden, kBindingBytes);
-    // A record or a procedure that another holder keeps (a local taken from
-    // an argument) goes with nothing freed; any other value that is not
-    // plain goes as in removeLocals, while the count still holds it.
-    if (__builtin_expect(local->value.hasPayload(), 0) && !local->value.releaseShared()) {
-      m_localCount = first + uint32_t(local + 1 - end);
-      m_localNext = local + 1;
-      local->value.release();
-      if constexpr (!released)
-        return endLocalsDown<true>(local, end, first, level);
-    }
+      std::memcpy(bindingOf(entry), &local->hidden, kBindingBytes);
+      // A record or a procedure that another holder keeps (a local taken
+      // from an argument) goes with nothing freed; any other value that is
+      // not plain goes as in removeLocals, while the count still holds it.
+      if (__builtin_expect(local->value.hasPayload(), 0) && !local->value.releaseShared()) {
+        m_localCount = first + left;
+        m_localNext = local + 1;
+        local->value.release();
+        if constexpr (!released)
+          return endLocalsDown<true>(local, left - 1, first, level);
+      }
+    } while (--left != 0);
   }
   m_localCount = first;
-  m_localNext = end;
+  m_localNext = local;
   return released ? ENDED_BY_CALLS : ENDED;
 }
 

@@ -298,21 +298,20 @@ Token *Interpreter::placeName(const CodeStep *step, uint32_t which) {
   return entry->slot;
 }
 
-inline void Interpreter::takeKnown(const CodeStep *binds, uint32_t count, Token *top,
-                                   uint32_t level) {
+inline const CodeStep *Interpreter::takeKnown(const CodeStep *bind, uint32_t count, Token *top,
+                                              uint32_t level) {
   uint32_t first = m_localCount;
   Local *local = m_localNext;
   // (A scope takes one local at least: no test before the first.)
 #ifndef NDEBUG
   CORVANE_ASSERT(count != 0 && first + count <= m_localRoom);
 #endif
-  // Written first, from the count: nothing needs the loop's ends after it.
-  m_localNext = local + count;
   m_localCount = first + count;
   Token *value = top;
   // The link of each local that hides a binding: its index as a link.
   uint32_t link = kLocalLink | first;
-  const CodeStep *bind = binds, *end = binds + 3 * count;
+  // Counted down, and the cursor and the record after the binds taken from
+  // where the loop leaves its pointers: no end worked out from the count.
   do {
     // (The name's first field: the entry itself.)
     NameEntry *entry = reinterpret_cast<NameEntry *>(const_cast<const void **>(bind->takenName));
@@ -340,7 +339,9 @@ inline void Interpreter::takeKnown(const CodeStep *binds, uint32_t count, Token 
     ++local;
     ++link;
     bind += 3;
-  } while (bind != end);
+  } while (--count != 0);
+  m_localNext = local;
+  return bind;
 }
 
 Interpreter::NameEntry *Interpreter::rememberName(Symbol name, const void *const *&place) {
@@ -1438,9 +1439,9 @@ scopeLocals : {
   if (__builtin_expect(step->takenVersion == m_nameVersion && m_localCount + count <= m_localRoom,
                        1)) {
     // takeKnown() calls nothing: the stamp stands.
-    takeKnown(step + 1, count, stack.body->elements + stack.n, level);
+    Token *top = stack.body->elements + stack.n;
     stack.setCount(stack.n - count);
-    step += 1 + 3 * count;
+    step = takeKnown(step + 1, count, top, level);
     FORGET_NUMBER();
     DISPATCH();
   }
@@ -2334,7 +2335,10 @@ chainDefLocal:
   k = 1;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isSymbol()))
     goto numberEnd;
-  if (!atBase()) {
+  // (Not at the base: the stack is never below it here, so this also tells
+  // the compiler that it holds a top, which defineLocalNumberAt() then need
+  // not test for. Any other case is chainDefStored's.)
+  if (m_scopes.size() > m_base) {
     // Its name's entry found where the record last found it.
     if (__builtin_expect(defineLocalNumberAt(stack.fromTop(0).symbol(), number,
                                              const_cast<CodeStep *>(step)->takenName),

@@ -196,6 +196,37 @@ TEST_P(NameLookup, LocalsHoldingTheirOwnValuesLetThemGoAtTheEnd) {
             thrice("6 4 5 2"));
 }
 
+TEST_P(NameLookup, WholeScopesOfLocalsComeAndGo) {
+  // A scope taking as many locals as one record takes and one more, two of
+  // them hiding globals, then making a local of a computed number that
+  // hides a global and one holding a string no one else holds: each reads
+  // back what it took, in order, and after the end what each hid shows
+  // again, at every call. The globals are read by "load", which keeps no
+  // binding, so the scope's locals are taken with no test of their own from
+  // the second call on. A scope of one local hiding a global that a compiled
+  // procedure keeps, around it.
+  std::wstring binds, reads, pushes;
+  std::string taken;
+  for (int i = 17; i >= 1; --i) {
+    std::wstring name = i == 5 ? L"g5" : i == 12 ? L"g12" : L"n" + std::to_wstring(i);
+    binds += name + L": swap def ";
+    reads = name + L" " + reads;
+  }
+  for (int i = 1; i <= 17; ++i) {
+    pushes += std::to_wstring(i) + L" ";
+    taken += std::to_string(i) + " ";
+  }
+  std::wstring globals = L"g5: load g12: load t: load ";
+  EXPECT_EQ(atDepth(L"p: { x } def p p p clearstack g5: 50 def g12: 120 def t: 100 def "
+                    L"one: { begin x: swap def x p end } def "
+                    L"all: { begin " +
+                        binds + L"t: n3 n4 + def s: \"ab\" \"cd\" concat def " + reads +
+                        L"t s stringLength end } def " + pushes + L"all " + pushes +
+                        L"all 2 one clearstack",
+                    pushes + L"all " + globals + L"3 one p " + pushes + L"all " + globals),
+            thrice(taken + "7 4 50 120 100 3 3 1 " + taken + "7 4 50 120 100"));
+}
+
 TEST_P(NameLookup, ADictionaryPushedAgainAboveALocalBindsBelowItToo) {
   // The host pushes the dictionary below a scope of locals again, above it:
   // a name defined into it is bound above the local and also below it, so
@@ -243,6 +274,15 @@ TEST_P(NameLookup, BudgetedRunsMatchSingleSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, NameLookup, testing::Values(0, 1, 3, 40, 300));
+
+TEST_F(ScriptTest, LocalDefinitionsAfterTheirScopeEndedGoToTheTop) {
+  // g ends the scope its caller began: the "def" of a computed number that
+  // was to make a local there finds the script's own dictionary on top and
+  // stores there, a new name and then one it holds, at every call.
+  EXPECT_EQ(eval(L"g: { end } def p: { begin g y: y 1 + def z: 7 2 * def begin end } def "
+                 L"y: 0 def p p p p y z"),
+            "4 14");
+}
 
 TEST_F(ScriptTest, EndIntoTheScriptsOwnDictionary) {
   // The script's own dictionary popped: its names go, the globals' show.
