@@ -1552,8 +1552,7 @@ heldValue : {
       // `{ before }` held in a local) would push a frame only for that name
       // to hand it over to the procedure named: that one is entered here,
       // its name's step counted, as the frame would have it.
-      if (code->count == 1 && code->steps()->op == CODE_CALL_PROCEDURE && remaining != 0 &&
-          NEXT_COMPILED()) {
+      if (code->forwards && remaining != 0 && NEXT_COMPILED()) {
         CodeStep &only = *code->steps();
         if (only.slot->isProcedure()) {
           --remaining;

@@ -687,6 +687,11 @@ TEST_F(ScriptTest, CallsAndReturnsMatchSingleSteps) {
       L"v: { 1 2 f } def t: { begin f: swap def v end } def i: 0 def l: { i 9 < { { before } s "
       L"{ before } t i 3 == { before: { > } def } if i 5 == { before: 7 def } if "
       L"i 6 == { before: { swap pop } def } if i: 1 += l } if } def l",
+      // Bodies of one record that is no call (a literal, a name bound to a
+      // number, later to a procedure), one written into while it is held.
+      L"g: { 5 } def h: 3 def k: { h } def m: { begin f: swap def f f f: load pop end } def "
+      L"i: 0 def l: { i 6 < { g: load m k: load m i 2 == { g: load 0 'w' put } if "
+      L"i 4 == { h: { 9 } def } if i: 1 += l } if } def l",
       L"k: 0 def w: { c: load 2 k put } def c: { w 'a' 'b' pop pop } def "
       L"x: { a 0 k put k toString pop } def a: [ 0 ] def e: { x 'y' pop } def "
       L"l: { k 8 < { c e k: 1 += l } if } def l a",
