@@ -577,6 +577,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
       steps[p + 1].elseCode = nullptr;
   }
   code->inlined = inlinedKind(steps, n);
+  code->forwards = n == 1 && steps[0].op == CODE_CALL_PROCEDURE;
   freeProcedureCode(body->code);
   body->code = code;
   return code;
@@ -585,7 +586,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
 Token *const g_notFound = nullptr;
 const void *const g_noName = nullptr;
 
-ProcedureCode g_noProcedureCode = {nullptr, UINT64_MAX, 0, 0, 0, 0, INLINED_NONE};
+ProcedureCode g_noProcedureCode = {nullptr, UINT64_MAX, 0, 0, 0, 0, INLINED_NONE, 0};
 
 uint32_t compileThreshold(const ProcedureCode *stale) {
   // Twice is a loop or a called procedure; each form that went stale before

@@ -1264,11 +1264,40 @@ inlineNot : {
   if (QUIP_UNLIKELY(stack.n < 1))
     goto call;
   Token &x = stack.fromTop(0);
-  bool truth = !truthOf(x);
+  truth = !truthOf(x);
   x.release();
   BRANCH_ON(truth, 1);
+  if (step[k].op == CODE_END && pending != 0)
+    goto truthReturn;
   setTruth(x, truth);
   NEXT();
+}
+truthReturn : {
+  // The last record of a frame not made yet has worked out a truth (truth,
+  // its operand's slot on top let go), and the caller goes on at a
+  // conditional that enters a body on it ("cond { a b less not } { false: }
+  // ifelse { ... } { ... } ifelse"): the body is entered as though the
+  // truth had gone on top, the frame returned and the conditional taken the
+  // truth off, while the budget has room for the caller's tokens left; else
+  // the truth goes on top and the frame is done.
+  const CodeStep *back = PENDING()[pending - 1].back;
+  remaining = base - AFTER();
+  if ((back->op == CODE_IF || back->op == CODE_IFELSE) && remaining >= m_longestForm) {
+    next = truth ? back->thenBody : back->elseBody;
+    if (next) {
+      Array::letGo(PENDING()[--pending].body);
+      stack.setCount(stack.n - 1);
+      step = back;
+      base = remaining + step->position;
+      k = step->steps;
+      remaining = base - AFTER();
+      branchCode = BRANCH_CODE(*step, truth);
+      goto callBody;
+    }
+  }
+  setTruth(stack.fromTop(0), truth);
+  step += k;
+  goto frameDone;
 }
 
 #define QUIP_INLINE_LOGICAL(label, both)                                                           \
@@ -1531,8 +1560,7 @@ heldValue : {
       // `{ before }` held in a local) would push a frame only for that name
       // to hand it over to the procedure named: that one is entered here,
       // its name's step counted, as the frame would have it.
-      if (code->count == 1 && code->steps()->op == CODE_CALL_PROCEDURE && remaining != 0 &&
-          NEXT_COMPILED()) {
+      if (code->forwards && remaining != 0 && NEXT_COMPILED()) {
         CodeStep &only = *code->steps();
         if (only.slot->isProcedure()) {
           --remaining;

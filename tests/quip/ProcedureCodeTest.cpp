@@ -305,6 +305,37 @@ TEST_F(ScriptTest, NamesComparedBeforeABodyAboveTheirCallerMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// "not" as the last record of a body entered above its caller (a procedure
+// called by name, a procedure held in a local, a conditional's body), its
+// truth met by the conditional its caller goes on at: "if" and "ifelse"
+// with either truth, "if" with none to enter, a caller going on at
+// anything else; operands of every kind (truths, NaN, zeros of both signs,
+// strings, symbols, an empty stack); the callee redefining itself; budgets
+// ending around the return inside a caller longer than any other body; and
+// recursion through such returns up to the procedure stack's limit.
+TEST_F(ScriptTest, TruthsReturnedToAConditionalMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"vals: [ true: false: 1 0 -0 \"s\" 'q' { 1 } ] def vals 5 0 0 / put i: 0 def "
+      L"t: { vals i at not } def "
+      L"l: { i 8 < { t { 'a' } { 'b' } ifelse t { 'c' } if t 5 pop pop "
+      L"i 4 < { vals i at not } { true: } ifelse { 'd' } { 'e' } ifelse "
+      L"vals i at { not } { 'f' } ifelse pop { t } { 'g' } ifelse "
+      L"i: 1 += l } if } def l",
+      L"p: { 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 "
+      L"+ + + + + + + + + + + + + + + + + + + + + + + + + + + + pop } def "
+      L"w: { begin less: swap def j: 0 def "
+      L"k: { j 6 < { j 3 < { j 2 less not } { false: } ifelse { 'x' } { 'y' } ifelse "
+      L"j 1 less not { 'z' } if j: 1 += k } if } def k end } def "
+      L"{ < } w { pop pop true: } w { == } w p",
+      L"u: { u: { false: } def true: not } def u { 1 } { 2 } ifelse u { 3 } { 4 } ifelse "
+      L"n: { not } def n { 5 } if clearstack",
+      L"r: { dup 0 > { 1 - s { true: } { false: } ifelse } { pop false: } ifelse } def "
+      L"s: { r not } def 5 r 40 r 1 0 / r",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // Bodies of one record chosen by a conditional (a literal, a name and a
 // literal or two names and an op of two numbers), which run in their
 // caller's frame: after every kind of record that chooses them, in the
@@ -656,6 +687,11 @@ TEST_F(ScriptTest, CallsAndReturnsMatchSingleSteps) {
       L"v: { 1 2 f } def t: { begin f: swap def v end } def i: 0 def l: { i 9 < { { before } s "
       L"{ before } t i 3 == { before: { > } def } if i 5 == { before: 7 def } if "
       L"i 6 == { before: { swap pop } def } if i: 1 += l } if } def l",
+      // Bodies of one record that is no call (a literal, a name bound to a
+      // number, later to a procedure), one written into while it is held.
+      L"g: { 5 } def h: 3 def k: { h } def m: { begin f: swap def f f f: load pop end } def "
+      L"i: 0 def l: { i 6 < { g: load m k: load m i 2 == { g: load 0 'w' put } if "
+      L"i 4 == { h: { 9 } def } if i: 1 += l } if } def l",
       L"k: 0 def w: { c: load 2 k put } def c: { w 'a' 'b' pop pop } def "
       L"x: { a 0 k put k toString pop } def a: [ 0 ] def e: { x 'y' pop } def "
       L"l: { k 8 < { c e k: 1 += l } if } def l a",
