@@ -146,6 +146,8 @@ enum ThreadLabel : uint8_t {
   THREAD_NAMES_VALUE_LITERAL_EQUAL_IFELSE,
   THREAD_NAMES_VALUE_VALUE_AT,
   THREAD_NAMES_VALUE_FIELD,
+  THREAD_NAME_DEF_FIELD,
+  THREAD_NAME_DEF_MODULUS,
   THREAD_LABEL_COUNT
 };
 
@@ -171,6 +173,18 @@ enum ThreadLabel : uint8_t {
     if (record.op == CODE_PUSH_PLAIN && i < code->count &&
         code->steps()[i + 1].op == CODE_INLINE_DEF_LOCAL && code->body->elements[i].isPlainNumber())
       record.handler = special[THREAD_LITERAL_CHAIN];
+    // A literal name, then a field of a local's record or a local's
+    // remainder by a literal, then a "def" making a local (a comparator's
+    // "sa: a score: lookup def"): the name's record takes the number
+    // straight into the new local, the name never pushed.
+    if (record.op == CODE_PUSH_PLAIN && i + 4 < code->count && code->body->elements[i].isSymbol() &&
+        code->steps()[i + 1].op == CODE_NAMES && code->steps()[i + 1].steps == 3 &&
+        code->steps()[i + 4].op == CODE_INLINE_DEF_LOCAL) {
+      if (code->steps()[i + 1].first == CODE_VALUE_FIELD)
+        record.handler = special[THREAD_NAME_DEF_FIELD];
+      if (code->steps()[i + 1].first == CODE_VALUE_LITERAL_MODULUS)
+        record.handler = special[THREAD_NAME_DEF_MODULUS];
+    }
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];
     // The kinds most often looked up as they run (a procedure's locals
@@ -1089,7 +1103,9 @@ start:
                                                namesValueLiteralEqual,
                                            &&namesValueLiteralIfElseEqual,
                                            &&namesValueValueAt,
-                                           &&namesValueField};
+                                           &&namesValueField,
+                                           &&nameDefField,
+                                           &&nameDefModulus};
 #undef QUIP_LESS_THREAD_LABEL
 #undef QUIP_NAMES_THREAD_LABEL
     static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == THREAD_LABEL_COUNT);
@@ -2358,6 +2374,46 @@ chainDefStored : {
   stack.setCount(stack.n - 1);
   NEXT();
 }
+nameDefField : {
+  // A literal name (this record's), "d key: lookup" of a name looked up as
+  // it runs (the next record's) and a "def" making a local: the number
+  // found goes into the new local, as the three records would put it there,
+  // with the name never on the stack. In any other case (no number found in
+  // a dictionary, no new local made) the name is pushed and the records
+  // after it run as before, finding what they found. (The stack is tested
+  // for the room the three would use.)
+  const CodeStep &field = step[1];
+  held = *field.places[0];
+  if (QUIP_UNLIKELY(!held || !held->isDictionary() || stack.n + 1 >= stack.body->capacity))
+    goto pushPlain;
+  const Token *value = held->dictionary().findNear(field.fieldName.symbol(),
+                                                   const_cast<CodeStep &>(field).fieldPlace);
+  if (QUIP_UNLIKELY(!value || !value->isPlainNumber()))
+    goto pushPlain;
+  number = value->number();
+  goto nameDef;
+}
+nameDefModulus : {
+  // The same of "d n modulus", n a literal.
+  const CodeStep &modulus = step[1];
+  held = *modulus.places[0];
+  float remainder;
+  if (QUIP_UNLIKELY(
+          !held || !held->isNumber() || stack.n + 1 >= stack.body->capacity ||
+          !inlined::remainderByInverse(held->number(), modulus.inverse, modulus.number, remainder)))
+    goto pushPlain;
+  number = remainder;
+}
+nameDef:
+  // The "def" record's common case (see chainDefLocal).
+  if (__builtin_expect(m_scopes.size() > m_base &&
+                           defineLocalNumberAt(std::bit_cast<Symbol>(step->pushedPayload), number,
+                                               const_cast<CodeStep *>(step)[4].takenName),
+                       1)) {
+    k = 5;
+    NEXT();
+  }
+  goto pushPlain;
 chainDefLocal:
   // The same for a "def" that most often makes a new local: tried first.
   k = 1;
