@@ -284,6 +284,17 @@ TEST_F(ScriptTest, LocalDefinitionsAfterTheirScopeEndedGoToTheTop) {
             "4 14");
 }
 
+TEST_F(ScriptTest, FieldsAndRemaindersDefinedAsNewLocals) {
+  // A comparator's locals made of its records' fields and of a remainder by
+  // a literal, each call's own, then gone: the global of one of the names
+  // shows again after every call.
+  EXPECT_EQ(eval(L"sa: 'g' def f: { begin b: swap def a: swap def sa: a score: lookup def "
+                 L"sb: b score: lookup def ka: sa 1000 modulus def sa sb ka end } def "
+                 L"( score: 1500 ) ( score: 7 ) f sa ( score: 2500 ) ( score: 3.5 ) f sa "
+                 L"( score: 2001 ) ( score: 0 ) f sa ( score: 12 ) ( score: -0 ) f sa"),
+            "1500 7 500 'g' 2500 3.5 500 'g' 2001 0 1 'g' 12 0 12 'g'");
+}
+
 TEST_F(ScriptTest, EndIntoTheScriptsOwnDictionary) {
   // The script's own dictionary popped: its names go, the globals' show.
   manager.globals().set(Symbol::intern(L"x"), Token(7.0f));

@@ -529,6 +529,53 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// A literal name, a field of a local's record or a local's remainder by a
+// literal, and a "def" of a new local (a comparator's "sa: a score: lookup
+// def", "ka: a 1000 modulus def"): the number goes into the new local with
+// the name never pushed, and any other case pushes the name and runs the
+// records as before. Fields and remainders of every kind (NaN, zeros of
+// both signs, infinity, a fraction, text, a symbol, a missing key, an
+// array), a procedure in the local's place (one giving a record, one taking
+// the name pushed before it and pushing another), a number where the record
+// was; the name defined twice in one scope, hiding a global or a builtin,
+// going into a dictionary the script pushed above the scope, and to the
+// script's own dictionary once a callee ended the scope; recursion, the
+// stack growing under the records and the name table growing between runs;
+// and budgets ending between the name's push and the "def".
+TEST_F(ScriptTest, NumbersDefinedStraightIntoNewLocalsMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"nan: 0 0 / def sa: 'gsa' def sb: 'gsb' def tx: 'gtx' def "
+      L"p: { ( score: 9 ) } def q: { pop tx: ( score: 4 ) } def "
+      L"recs: [ ( score: 1 ) ( score: -0 ) ( score: nan ) ( score: 1 0 / ) ( score: \"s\" ) "
+      L"( score: 'w' ) ( id: 3 ) p: load q: load ( score: [ 1 ] ) ( score: 2.5 ) 7 ] def "
+      L"f: { begin b: swap def a: swap def sa: a score: lookup def sb: b score: lookup def "
+      L"sb: a score: lookup def sa sb tx end } def "
+      L"i: 0 def l: { i 12 < { recs i at recs i 5 + 12 modulus at f i: 1 += l } if } def l "
+      L"sa sb tx",
+      L"nan: 0 0 / def ka: 'gka' def "
+      L"f: { begin a: swap def ka: a 1000 modulus def kb: a 7 modulus def "
+      L"ka: a 3 modulus def ka kb end } def "
+      L"vals: [ 1 -0 1234567 -1234 nan 1 0 / 1 0 / neg 99999999999 2.5 { 5 } 4000 -7.5 'q' ] def "
+      L"i: 0 def l: { i 14 < { vals i at f i: 1 += l } if } def l ka",
+      L"d: ( ) def g: { end } def sa: 'gsa' def k: 'gk' def a: ( score: 11 ) def n: 7 def "
+      L"r: ( score: 3 ) def "
+      L"f: { begin a: swap def n: swap def i 2 == { d begin } if dup: a score: lookup def "
+      L"sa: a score: lookup def k: n 2 modulus def sa dup k i 2 == { end } if end } def "
+      L"h: { begin a: swap def n: swap def g sa: a score: lookup def k: n 3 modulus def "
+      L"begin end } def "
+      L"i: 0 def l: { i 5 < { i r f a: ( score: i 10 * ) def i r h sa k i: 1 += l } if } def l d",
+      L"c: 0 def mk: { toString \"fresh\" swap concat stringToSymbol } def "
+      L"fresh: { 1 index 0 > { swap 1 - swap 1 index 1 index + mk 0 def fresh } { pop pop } "
+      L"ifelse } def "
+      L"r: { begin n: swap def e: ( score: n ) def s: e score: lookup def m: n 1000 modulus def "
+      L"n 0 > { n 1 - r } if s m + end } def "
+      L"i: 0 def l: { i 8 < { i r i 3 == { begin 300 c fresh end c: 300 += } if i: 1 += l } if "
+      L"} def l clearstack 300 r",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // The records of text and keyed access: a string literal joined to a string
 // on top, two names' dictionary and key asked for the key or its value, a
 // counter bumped in place, and the builtins run inline ("concat",
