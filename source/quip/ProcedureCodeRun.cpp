@@ -1676,20 +1676,6 @@ namesValueField:
   HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
   goto heldField;
-// A comparison of two names met by a conditional: by a jump of its own
-// rather than through the table of kinds (names2).
-#define QUIP_NAMES_BRANCH_RECORD(op, conditional)                                                  \
-  namesValueValue##conditional##_##op : HELD_NAME(1);                                              \
-  const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);                                \
-  HELD_NAME(0);                                                                                    \
-  const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);                                  \
-  goto valueValue##conditional##_##op;
-#define QUIP_NAMES_BRANCH_RECORDS(op, function)                                                    \
-  QUIP_NAMES_BRANCH_RECORD(op, If)                                                                 \
-  QUIP_NAMES_BRANCH_RECORD(op, IfElse)
-  QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_RECORDS)
-#undef QUIP_NAMES_BRANCH_RECORDS
-#undef QUIP_NAMES_BRANCH_RECORD
 
 bind : {
   // "name: swap def": the value on top is stored under the name, as "def"
@@ -1922,6 +1908,26 @@ valueOpReading : {
   QUIP_COMPARISONS(QUIP_COMPARISON_BRANCHES)
 #undef QUIP_COMPARISON_BRANCHES
 #undef QUIP_COMPARISON_BRANCH
+// A comparison of two names met by a conditional: by a jump of its own
+// rather than through the table of kinds (names2), the values compared as
+// found.
+#define QUIP_NAMES_BRANCH_RECORD(op, function, conditional, steps)                                 \
+  namesValueValue##conditional##_##op : {                                                          \
+    HELD_NAME(1);                                                                                  \
+    const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);                              \
+    const Token *rhs = held;                                                                       \
+    HELD_NAME(0);                                                                                  \
+    const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);                                \
+    if (QUIP_UNLIKELY(!held->isNumber() || !rhs->isNumber()))                                      \
+      goto first;                                                                                  \
+    BRANCH_ON_CONDITIONAL(inlined::function(held->number(), rhs->number()), steps);                \
+  }
+#define QUIP_NAMES_BRANCH_RECORDS(op, function)                                                    \
+  QUIP_NAMES_BRANCH_RECORD(op, function, If, 2)                                                    \
+  QUIP_NAMES_BRANCH_RECORD(op, function, IfElse, 3)
+  QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_RECORDS)
+#undef QUIP_NAMES_BRANCH_RECORDS
+#undef QUIP_NAMES_BRANCH_RECORD
 #undef BRANCH_ON_CONDITIONAL
 
 valueModulus : {
