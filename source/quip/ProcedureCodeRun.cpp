@@ -111,6 +111,13 @@ takeLocalNumber(Interpreter *interpreter, inlined::Operands &stack, float number
                           INLINE_INSERT, INLINE_REMOVE_KEY, INLINE_PUT>(op);
 }
 
+// The comparisons of two names looked up as they run, met by a
+// conditional, that jump to their code by a label of their own ("k high <"
+// before "if" in a merge's loop); the others go through names2. (Each
+// label more moves how the whole loop keeps its registers: all six cost
+// every pair 1-7%.)
+#define QUIP_NAMES_BRANCH_OPS(X) X(LESS, less)
+
 // The labels the step loop's records run at, other than each op's own (see
 // threadRecords).
 enum ThreadLabel : uint8_t {
@@ -148,7 +155,11 @@ enum ThreadLabel : uint8_t {
   THREAD_NAMES_VALUE_FIELD,
   THREAD_NAME_DEF_FIELD,
   THREAD_NAME_DEF_MODULUS,
-  THREAD_LABEL_COUNT
+#define QUIP_NAMES_BRANCH_LABEL(op, function)                                                      \
+  THREAD_NAMES_VALUE_VALUE_##op##_IF, THREAD_NAMES_VALUE_VALUE_##op##_IFELSE,
+  QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_LABEL)
+#undef QUIP_NAMES_BRANCH_LABEL
+      THREAD_LABEL_COUNT
 };
 
 // Fills in the handlers of a form's records: the code of each op (labels),
@@ -214,6 +225,15 @@ enum ThreadLabel : uint8_t {
       case CODE_VALUE_FIELD:
         record.handler = special[THREAD_NAMES_VALUE_FIELD];
         break;
+#define QUIP_NAMES_BRANCH_HANDLER(op, function)                                                    \
+  case CODE_VALUE_VALUE_##op##_IF:                                                                 \
+    record.handler = special[THREAD_NAMES_VALUE_VALUE_##op##_IF];                                  \
+    break;                                                                                         \
+  case CODE_VALUE_VALUE_##op##_IFELSE:                                                             \
+    record.handler = special[THREAD_NAMES_VALUE_VALUE_##op##_IFELSE];                              \
+    break;
+        QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_HANDLER)
+#undef QUIP_NAMES_BRANCH_HANDLER
       default:
         break;
       }
@@ -1076,6 +1096,8 @@ start:
   if (!code->threaded) {
 #define QUIP_LESS_THREAD_LABEL(op) &&inlineLess_##op,
 #define QUIP_NAMES_THREAD_LABEL(op, function) &&namesValueLiteral_##op, &&namesValueValue_##op,
+#define QUIP_NAMES_BRANCH_THREAD_LABEL(op, function)                                               \
+  &&namesValueValueIf_##op, &&namesValueValueIfElse_##op,
     // In the order of ThreadLabel.
     static const void *const kSpecial[] = {&&numberEnd,
                                            &&literalChain,
@@ -1105,9 +1127,11 @@ start:
                                            &&namesValueValueAt,
                                            &&namesValueField,
                                            &&nameDefField,
-                                           &&nameDefModulus};
+                                           &&nameDefModulus,
+                                           QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_THREAD_LABEL)};
 #undef QUIP_LESS_THREAD_LABEL
 #undef QUIP_NAMES_THREAD_LABEL
+#undef QUIP_NAMES_BRANCH_THREAD_LABEL
     static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == THREAD_LABEL_COUNT);
     threadRecords(code, kLabels, kChain, kSpecial);
   }
@@ -1900,6 +1924,26 @@ valueOpReading : {
   QUIP_COMPARISONS(QUIP_COMPARISON_BRANCHES)
 #undef QUIP_COMPARISON_BRANCHES
 #undef QUIP_COMPARISON_BRANCH
+// A comparison of two names met by a conditional: by a jump of its own
+// rather than through the table of kinds (names2), the values compared as
+// found.
+#define QUIP_NAMES_BRANCH_RECORD(op, function, conditional, steps)                                 \
+  namesValueValue##conditional##_##op : {                                                          \
+    HELD_NAME(1);                                                                                  \
+    const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);                              \
+    const Token *rhs = held;                                                                       \
+    HELD_NAME(0);                                                                                  \
+    const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);                                \
+    if (QUIP_UNLIKELY(!held->isNumber() || !rhs->isNumber()))                                      \
+      goto first;                                                                                  \
+    BRANCH_ON_CONDITIONAL(inlined::function(held->number(), rhs->number()), steps);                \
+  }
+#define QUIP_NAMES_BRANCH_RECORDS(op, function)                                                    \
+  QUIP_NAMES_BRANCH_RECORD(op, function, If, 2)                                                    \
+  QUIP_NAMES_BRANCH_RECORD(op, function, IfElse, 3)
+  QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_RECORDS)
+#undef QUIP_NAMES_BRANCH_RECORDS
+#undef QUIP_NAMES_BRANCH_RECORD
 #undef BRANCH_ON_CONDITIONAL
 
 valueModulus : {

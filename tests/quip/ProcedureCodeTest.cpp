@@ -524,6 +524,26 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
       L"ifelse } def s: 0 def f: { begin b: swap def a: swap def "
       L"a 0 > { b { 30 c fresh c: 30 += } if a 1 - b f } if s: a += end } def "
       L"i: 0 def l: { i 40 < { 6 i 20 > f i: 1 += l } if } def l a b s",
+      // Two locals compared by "<" and met by "if" or "ifelse" (the
+      // comparison's own jump): NaN, zeros of both signs, infinities and
+      // values that are no numbers on either side; in the middle of a body
+      // and at its end, with empty bodies and bodies of one record; a
+      // dictionary the script pushes binding one name above its local;
+      // recursion, deep and then past the procedure stack's limit.
+      L"nan: 0 0 / def inf: 1 0 / def d: ( b: -5 ) def "
+      L"f: { begin b: swap def a: swap def a b < { 'lt' } if a b < { 'y' } { 'n' } ifelse "
+      L"a b < { } { a b < } ifelse i 5 == { d begin } if a b < { a b + } { a b - } ifelse "
+      L"i 5 == { end } if a b < { 'end' } if end } def "
+      L"vals: [ 0 -0 1 nan inf inf neg 'q' \"s\" { 1 } [ 0 ] ] def "
+      L"i: 0 def l: { i 10 < { vals i at vals 9 i - at f i: 1 += l } if } def l "
+      L"r: { begin n: swap def z: 0 def z n < { n 1 - r 1 + } { z } ifelse end } def 300 r "
+      L"s: { begin n: swap def z: 0 def z n < { n 1 + s } if end } def 1 s",
+      // The same of a caller's locals, rebound while it runs, then bound
+      // nowhere.
+      L"g: { u v < { 'gl' } { 'ge' } ifelse u v < { 'l' } if } def "
+      L"h: { begin v: swap def u: swap def i: 0 def l end } def "
+      L"l: { i 6 < { g i 2 == { v: 0 def } if i 3 == { v: 'x' def } if "
+      L"i 4 == { u: 0 0 / def v: 1 def } if i: 1 += l } if } def 1 2 h g",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
