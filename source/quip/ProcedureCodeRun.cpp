@@ -1918,9 +1918,11 @@ valueOpReading : {
       goto first;                                                                                  \
     BRANCH_ON_CONDITIONAL(inlined::function(lhs.number(), rhs.number()), steps);                   \
   }
+// A record's code before "if" (two tokens with it) and before "ifelse" (three).
+#define QUIP_BEFORE_CONDITIONALS(record, op, function)                                             \
+  record(op, function, If, 2) record(op, function, IfElse, 3)
 #define QUIP_COMPARISON_BRANCHES(op, function)                                                     \
-  QUIP_COMPARISON_BRANCH(op, function, If, 2)                                                      \
-  QUIP_COMPARISON_BRANCH(op, function, IfElse, 3)
+  QUIP_BEFORE_CONDITIONALS(QUIP_COMPARISON_BRANCH, op, function)
   QUIP_COMPARISONS(QUIP_COMPARISON_BRANCHES)
 #undef QUIP_COMPARISON_BRANCHES
 #undef QUIP_COMPARISON_BRANCH
@@ -1939,11 +1941,11 @@ valueOpReading : {
     BRANCH_ON_CONDITIONAL(inlined::function(held->number(), rhs->number()), steps);                \
   }
 #define QUIP_NAMES_BRANCH_RECORDS(op, function)                                                    \
-  QUIP_NAMES_BRANCH_RECORD(op, function, If, 2)                                                    \
-  QUIP_NAMES_BRANCH_RECORD(op, function, IfElse, 3)
+  QUIP_BEFORE_CONDITIONALS(QUIP_NAMES_BRANCH_RECORD, op, function)
   QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_RECORDS)
 #undef QUIP_NAMES_BRANCH_RECORDS
 #undef QUIP_NAMES_BRANCH_RECORD
+#undef QUIP_BEFORE_CONDITIONALS
 #undef BRANCH_ON_CONDITIONAL
 
 valueModulus : {
