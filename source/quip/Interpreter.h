@@ -755,12 +755,13 @@ private:
   // keeping the binding it hides) and the cursor's block has room: it tests
   // nothing per local, calls nothing, and is written into the loop (a call
   // costs more than the registers it takes there); it takes them from the
-  // slot below top on, into the scope at level, leaves the operands' count
-  // to its caller and returns the record after the last bind. takeLocals()
-  // takes them in any case, one by one, each popped, and sets the record's
-  // takenVersion when the next call may take them by takeKnown().
-  [[gnu::always_inline]] inline const CodeStep *takeKnown(const CodeStep *bind, uint32_t count,
-                                                          Token *top, uint32_t level);
+  // slot below top on, into the scope at level whose first local is first
+  // (the count), leaves the operands' count to its caller and returns the
+  // record after the last bind. takeLocals() takes them in any case, one by
+  // one, each popped, and sets the record's takenVersion when the next call
+  // may take them by takeKnown().
+  [[gnu::always_inline]] inline const CodeStep *
+  takeKnown(const CodeStep *bind, uint32_t count, Token *top, uint32_t level, uint32_t first);
   [[gnu::noinline]] void takeLocals(CodeStep *begin, ArrayBody *operands);
   // Changes whenever a name's entry may have moved in the table or a name
   // may have become kept (unique to this interpreter, as stamps are; kNoVersion

@@ -333,8 +333,7 @@ Token *Interpreter::placeName(const CodeStep *step, uint32_t which) {
 }
 
 inline const CodeStep *Interpreter::takeKnown(const CodeStep *bind, uint32_t count, Token *top,
-                                              uint32_t level) {
-  uint32_t first = m_localCount;
+                                              uint32_t level, uint32_t first) {
   Local *local = m_localNext;
   // (A scope takes one local at least: no test before the first.)
 #ifndef NDEBUG
@@ -373,6 +372,9 @@ inline const CodeStep *Interpreter::takeKnown(const CodeStep *bind, uint32_t cou
     ++local;
     ++link;
     bind += 3;
+    // Left as the loop leaves them: otherwise GCC works both out again from
+    // the count after the loop (ten instructions).
+    __asm__("" : "+r"(local), "+r"(bind));
   } while (--count != 0);
   m_localNext = local;
   return bind;
@@ -1504,13 +1506,14 @@ scopeLocals : {
   CORVANE_ASSERT(m_epoch == g_bindingEpoch);
 #endif
   uint32_t level = m_scopes.size();
-  m_scopes.push(Scope{nullptr, m_localCount});
-  if (__builtin_expect(step->takenVersion == m_nameVersion && m_localCount + count <= m_localRoom,
-                       1)) {
+  // (Read once: the push's store could be the count's, for all GCC knows.)
+  uint32_t first = m_localCount;
+  m_scopes.push(Scope{nullptr, first});
+  if (__builtin_expect(step->takenVersion == m_nameVersion && first + count <= m_localRoom, 1)) {
     // takeKnown() calls nothing: the stamp stands.
     Token *top = stack.body->elements + stack.n;
     stack.setCount(stack.n - count);
-    step = takeKnown(step + 1, count, top, level);
+    step = takeKnown(step + 1, count, top, level, first);
     FORGET_NUMBER();
     DISPATCH();
   }
