@@ -511,8 +511,10 @@ private:
   };
   struct NameEntry;
   struct Local {
-    Symbol name;
+    // First: the local is the place its entry points to, with no offset to
+    // add when taken.
     Token value;
+    Symbol name;
     // The binding the name's entry held when the local took it (slot null
     // for none; a base binding found earlier is kept too), given back when
     // the local goes. The entry links to it here (kLocalLink with the
@@ -830,6 +832,9 @@ inline Token &Interpreter::newLocal(NameEntry *entry, Symbol name, uint32_t inde
   Local &local = *m_localNext++;
   m_localCount = index + 1;
   local.name = name;
+  // (Stored alone: packed with the slot below into a vector register, the
+  // two cost two instructions more.)
+  __asm__("" : "+m"(local.name));
   local.entry = entry;
   local.hidden = HiddenBinding{entry->slot, entry->level, entry->hidden};
   entry->hidden = entry->slot ? kLocalLink | index : kNoBinding;
