@@ -382,7 +382,9 @@ public:
     bool left = m_head.type == TYPE_DICTIONARY ? m_payload.dictionary.leaveShared()
                                                : isArray() && m_payload.array.leaveShared();
     if (left) {
-      m_head = Header{TYPE_ERROR, false, INLINE_NONE, {}, 0};
+      // The header as one word: written field by field, it takes four
+      // stores (a scope's end meets this at every local holding a record).
+      setHeadBits(std::bit_cast<uint64_t>(Header{TYPE_ERROR, false, INLINE_NONE, {}, 0}));
       m_payload.raw = 0;
     }
     return left;
