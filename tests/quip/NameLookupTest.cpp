@@ -155,6 +155,25 @@ TEST_P(NameLookup, ComputedLocalsFindTheirNamesWhereverTheTableHasThem) {
             thrice("2 2 3 4 4 6 5 7 7 2 2 3 4 4 6 5 7 7"));
 }
 
+TEST_P(NameLookup, LocalsTakenAndMadeKeepTheirNamesThroughMovesAndStores) {
+  // A scope taking two locals, then making one of a field of a record it
+  // took and one of a remainder, two of them hiding globals: the name table
+  // grows and is swept while they live, then a store from outside makes the
+  // scope a dictionary by their names, over one of them. Each reads back
+  // its own value under its own name, twice a run, and the globals show
+  // again after each end.
+  EXPECT_EQ(atDepth(L"sa: 'g' def ka: 'h' def c: 0 def "
+                    L"mk: { toString \"kept\" swap concat stringToSymbol } def "
+                    L"fresh: { 1 index 0 > { swap 1 - swap 1 index 1 index + mk 0 def fresh } "
+                    L"{ pop pop } ifelse } def "
+                    L"many: { begin 300 c fresh end c: 300 += } def "
+                    L"q: { begin b: swap def a: swap def sa: a score: lookup def "
+                    L"ka: sa 1000 modulus def many begin t: 1 def ka: b 2 * storeBelow t end "
+                    L"b sa ka a score: lookup end } def",
+                    L"( score: 2500 ) 7 q ( score: 1999 ) 8 q sa ka"),
+            thrice("1 7 2500 14 2500 1 8 1999 16 1999 'g' 'h'"));
+}
+
 TEST_P(NameLookup, LocalsTakenFromTheStackHoldWhatTheyTook) {
   // A scope's locals taken from the stack at its start, holding values with
   // references (a string, an array, a dictionary) and one hiding a global
