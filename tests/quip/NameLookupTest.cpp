@@ -314,6 +314,17 @@ TEST_F(ScriptTest, FieldsAndRemaindersDefinedAsNewLocals) {
             "1500 7 500 'g' 2500 3.5 500 'g' 2001 0 1 'g' 12 0 12 'g'");
 }
 
+TEST_F(ScriptTest, ScopesOfLocalsAmongEmptyScopesDeepDown) {
+  // Each level of a recursion 1,500 deep takes a local, then opens two
+  // scopes owning none (one of them later given a local by a "def") before
+  // going down: the dictionary stack grows far past its first room and the
+  // locals past several blocks, the quick scopes pushed among the others.
+  // Each level reads its own local back on the way up, twice.
+  EXPECT_EQ(eval(L"w: { begin n: swap def n 0 > { begin begin m: n def n 1 - w end end n + } "
+                 L"{ 0 } ifelse end } def 1500 w 1500 w 40 w"),
+            "1125750 1125750 820");
+}
+
 TEST_F(ScriptTest, EndIntoTheScriptsOwnDictionary) {
   // The script's own dictionary popped: its names go, the globals' show.
   manager.globals().set(Symbol::intern(L"x"), Token(7.0f));
