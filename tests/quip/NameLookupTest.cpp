@@ -323,6 +323,15 @@ TEST_F(ScriptTest, ScopesOfLocalsAmongEmptyScopesDeepDown) {
   EXPECT_EQ(eval(L"w: { begin n: swap def n 0 > { begin begin m: n def n 1 - w end end n + } "
                  L"{ 0 } ifelse end } def 1500 w 1500 w 40 w"),
             "1125750 1125750 820");
+  // A recursion taking a local at each level, run shallow, then deep inside
+  // a scope whose locals, of names already known, fill the first block and
+  // go on into the next: the room for scopes grew with the room for locals,
+  // with no other scope pushed since.
+  EXPECT_EQ(eval(L"sum: { begin n: swap def n 0 == { 0 } { n 1 - sum n + } ifelse end } def "
+                 L"mk: { toString \"v\" swap concat stringToSymbol } def "
+                 L"defs: { dup 0 > { dup mk 0 def 1 - defs } { pop } ifelse } def "
+                 L"begin 300 defs end 2 sum 2 sum begin 300 defs 300 sum v7 end 300 sum"),
+            "3 3 45150 0 45150");
 }
 
 TEST_F(ScriptTest, EndIntoTheScriptsOwnDictionary) {
