@@ -1600,12 +1600,31 @@ heldValue : {
       // `{ before }` held in a local) would push a frame only for that name
       // to hand it over to the procedure named: that one is entered here,
       // its name's step counted, as the frame would have it.
-      if (code->forwards && remaining != 0 && NEXT_COMPILED()) {
+      // (A form that forwards holds the stamp it was made under, which
+      // tells that it was made for this one; a record not the body's last
+      // leaves at least its caller's next token in the budget.)
+      if (code->forwards == stamp && code->version == next->version) {
         CodeStep &only = *code->steps();
         if (only.slot->isProcedure()) {
-          --remaining;
-          next = only.slot->array().m_body;
-          REMEMBERED_CODE(&only.enteredCode);
+          if (!LAST()) {
+            --remaining;
+            next = only.slot->array().m_body;
+            REMEMBERED_CODE(&only.enteredCode);
+            ENTER_UNMADE();
+            // No room for a frame not made yet (the depth limit may be
+            // near, which the one name's own frame meets first), or no form:
+            // that body is entered, as any other.
+            ++remaining;
+            next = held->array().m_body;
+            code = next->code;
+            goto callBodyAbove;
+          }
+          if (remaining != 0) {
+            --remaining;
+            next = only.slot->array().m_body;
+            REMEMBERED_CODE(&only.enteredCode);
+            goto callBodyLast;
+          }
         }
       }
       ENTER_NEXT();

@@ -762,6 +762,19 @@ TEST_F(ScriptTest, CallsAndReturnsMatchSingleSteps) {
       L"k: 0 def w: { c: load 2 k put } def c: { w 'a' 'b' pop pop } def "
       L"x: { a 0 k put k toString pop } def a: [ 0 ] def e: { x 'y' pop } def "
       L"l: { k 8 < { c e k: 1 += l } if } def l a",
+      // A procedure of one name held in a local, called in the middle of a
+      // body, at the end of one entered above its caller and at the end of
+      // a frame: written into (then no longer one call), its callee
+      // rebinding the name it calls, as a local of its caller's scope and
+      // back; recursion through it, deep and then past the procedure
+      // stack's limit.
+      L"before: { < } def n: 0 def "
+      L"g: { begin f: swap def 3 4 f 1 { 5 2 f } if 'a' n 2 == { f: load 0 'w' put } if 2 1 f end "
+      L"} def h: { begin f: swap def 1 0 true: { f } { 'no' } ifelse 'b' 6 7 f end } def "
+      L"l: { n 6 < { { before } g { before } h n 3 == { before: { before: { > } def < } def } if "
+      L"n 4 == { before: { < } def } if n: 1 += l } if } def l "
+      L"r: { begin f: swap def c: swap def c 0 > { c 1 - f: load f 'x' pop } if c end } def "
+      L"300 { r } r clearstack q: { begin f: swap def f: load f 'x' end } def { q } q",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
