@@ -1325,13 +1325,28 @@ truthReturn : {
   if ((back->op == CODE_IF || back->op == CODE_IFELSE) && remaining >= m_longestForm) {
     next = truth ? back->thenBody : back->elseBody;
     if (next) {
-      Array::letGo(PENDING()[--pending].body);
       stack.setCount(stack.n - 1);
       step = back;
       base = remaining + step->position;
       k = step->steps;
       remaining = base - AFTER();
       branchCode = BRANCH_CODE(*step, truth);
+      // A body with its form remembered, entered above the caller (as in a
+      // merge's step), takes the frame just done in place: the depth stays
+      // what it was, so there is room.
+      code = *branchCode;
+      bool stale;
+      QUIP_DIFFERENT_CODE(stale, code, next);
+      if (__builtin_expect(!stale && !LAST() && NEXT_COMPILED(), 1)) {
+        PendingFrame &frame = PENDING()[pending - 1];
+        ArrayBody *done = frame.body;
+        frame.body = next;
+        frame.back = step + k;
+        ++next->references;
+        Array::letGo(done);
+        RUN_ENTERED();
+      }
+      Array::letGo(PENDING()[--pending].body);
       goto callBody;
     }
   }

@@ -331,6 +331,16 @@ TEST_F(ScriptTest, TruthsReturnedToAConditionalMatchSingleSteps) {
       L"n: { not } def n { 5 } if clearstack",
       L"r: { dup 0 > { 1 - s { true: } { false: } ifelse } { pop false: } ifelse } def "
       L"s: { r not } def 5 r 40 r 1 0 / r",
+      // The chosen body entered above the caller in turn, taking the frame
+      // just done: bodies of many records, of one (run in the caller's
+      // frame), empty; the callee redefining itself before its "not";
+      // recursion through such bodies, deep and then past the procedure
+      // stack's limit.
+      L"i: 0 def t: { t: { i 2 modulus 0 == not } def i 3 modulus 0 == not } def "
+      L"l: { i 9 < { t { 'a' 'b' pop } { 'c' } ifelse 'd' pop t { } { 1 2 + pop } ifelse "
+      L"t { 3 } { 4 5 pop } ifelse pop 'e' pop i: 1 += l } if } def l "
+      L"r: { dup 0 > { 1 - dup s { r } { pop } ifelse 'z' pop } { pop } ifelse } def "
+      L"s: { 0 < not } def clearstack 300 r -1 r 1 0 / r",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
