@@ -577,7 +577,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
       steps[p + 1].elseCode = nullptr;
   }
   code->inlined = inlinedKind(steps, n);
-  code->forwards = n == 1 && steps[0].op == CODE_CALL_PROCEDURE;
+  code->forwards = n == 1 && steps[0].op == CODE_CALL_PROCEDURE ? stamp : 0;
   freeProcedureCode(body->code);
   body->code = code;
   return code;

@@ -361,9 +361,10 @@ struct ProcedureCode {
   // at the frames, its kind (see InlinedKind): the step loop runs that record
   // in its caller's frame, which costs no frame and no reference.
   uint32_t inlined;
-  // Whether the body is one call of a procedure by a name whose binding is
-  // kept (a comparator "{ before }"): a call of it enters that procedure
-  // at once (see the step loop's heldValue).
+  // When the body is one call of a procedure by a name whose binding is
+  // kept (a comparator "{ before }"), the stamp it was made under (else 0,
+  // which no form is made under): a call of it enters that procedure at
+  // once (see the step loop's heldValue), one comparison telling both.
   uint32_t forwards;
   // One record per token of the body, right after the header, and the end.
   CodeStep *steps() { return reinterpret_cast<CodeStep *>(this + 1); }

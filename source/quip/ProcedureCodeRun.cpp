@@ -1327,13 +1327,28 @@ truthReturn : {
   if ((back->op == CODE_IF || back->op == CODE_IFELSE) && remaining >= m_longestForm) {
     next = truth ? back->thenBody : back->elseBody;
     if (next) {
-      Array::letGo(PENDING()[--pending].body);
       stack.setCount(stack.n - 1);
       step = back;
       base = remaining + step->position;
       k = step->steps;
       remaining = base - AFTER();
       branchCode = BRANCH_CODE(*step, truth);
+      // A body with its form remembered, entered above the caller (as in a
+      // merge's step), takes the frame just done in place: the depth stays
+      // what it was, so there is room.
+      code = *branchCode;
+      bool stale;
+      QUIP_DIFFERENT_CODE(stale, code, next);
+      if (__builtin_expect(!stale && !LAST() && NEXT_COMPILED(), 1)) {
+        PendingFrame &frame = PENDING()[pending - 1];
+        ArrayBody *done = frame.body;
+        frame.body = next;
+        frame.back = step + k;
+        ++next->references;
+        Array::letGo(done);
+        RUN_ENTERED();
+      }
+      Array::letGo(PENDING()[--pending].body);
       goto callBody;
     }
   }
@@ -1603,12 +1618,31 @@ heldValue : {
       // `{ before }` held in a local) would push a frame only for that name
       // to hand it over to the procedure named: that one is entered here,
       // its name's step counted, as the frame would have it.
-      if (code->forwards && remaining != 0 && NEXT_COMPILED()) {
+      // (A form that forwards holds the stamp it was made under, which
+      // tells that it was made for this one; a record not the body's last
+      // leaves at least its caller's next token in the budget.)
+      if (code->forwards == stamp && code->version == next->version) {
         CodeStep &only = *code->steps();
         if (only.slot->isProcedure()) {
-          --remaining;
-          next = only.slot->array().m_body;
-          REMEMBERED_CODE(&only.enteredCode);
+          if (!LAST()) {
+            --remaining;
+            next = only.slot->array().m_body;
+            REMEMBERED_CODE(&only.enteredCode);
+            ENTER_UNMADE();
+            // No room for a frame not made yet (the depth limit may be
+            // near, which the one name's own frame meets first), or no form:
+            // that body is entered, as any other.
+            ++remaining;
+            next = held->array().m_body;
+            code = next->code;
+            goto callBodyAbove;
+          }
+          if (remaining != 0) {
+            --remaining;
+            next = only.slot->array().m_body;
+            REMEMBERED_CODE(&only.enteredCode);
+            goto callBodyLast;
+          }
         }
       }
       ENTER_NEXT();

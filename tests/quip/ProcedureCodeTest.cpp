@@ -331,6 +331,16 @@ TEST_F(ScriptTest, TruthsReturnedToAConditionalMatchSingleSteps) {
       L"n: { not } def n { 5 } if clearstack",
       L"r: { dup 0 > { 1 - s { true: } { false: } ifelse } { pop false: } ifelse } def "
       L"s: { r not } def 5 r 40 r 1 0 / r",
+      // The chosen body entered above the caller in turn, taking the frame
+      // just done: bodies of many records, of one (run in the caller's
+      // frame), empty; the callee redefining itself before its "not";
+      // recursion through such bodies, deep and then past the procedure
+      // stack's limit.
+      L"i: 0 def t: { t: { i 2 modulus 0 == not } def i 3 modulus 0 == not } def "
+      L"l: { i 9 < { t { 'a' 'b' pop } { 'c' } ifelse 'd' pop t { } { 1 2 + pop } ifelse "
+      L"t { 3 } { 4 5 pop } ifelse pop 'e' pop i: 1 += l } if } def l "
+      L"r: { dup 0 > { 1 - dup s { r } { pop } ifelse 'z' pop } { pop } ifelse } def "
+      L"s: { 0 < not } def clearstack 300 r -1 r 1 0 / r",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
@@ -762,6 +772,19 @@ TEST_F(ScriptTest, CallsAndReturnsMatchSingleSteps) {
       L"k: 0 def w: { c: load 2 k put } def c: { w 'a' 'b' pop pop } def "
       L"x: { a 0 k put k toString pop } def a: [ 0 ] def e: { x 'y' pop } def "
       L"l: { k 8 < { c e k: 1 += l } if } def l a",
+      // A procedure of one name held in a local, called in the middle of a
+      // body, at the end of one entered above its caller and at the end of
+      // a frame: written into (then no longer one call), its callee
+      // rebinding the name it calls, as a local of its caller's scope and
+      // back; recursion through it, deep and then past the procedure
+      // stack's limit.
+      L"before: { < } def n: 0 def "
+      L"g: { begin f: swap def 3 4 f 1 { 5 2 f } if 'a' n 2 == { f: load 0 'w' put } if 2 1 f end "
+      L"} def h: { begin f: swap def 1 0 true: { f } { 'no' } ifelse 'b' 6 7 f end } def "
+      L"l: { n 6 < { { before } g { before } h n 3 == { before: { before: { > } def < } def } if "
+      L"n 4 == { before: { < } def } if n: 1 += l } if } def l "
+      L"r: { begin f: swap def c: swap def c 0 > { c 1 - f: load f 'x' pop } if c end } def "
+      L"300 { r } r clearstack q: { begin f: swap def f: load f 'x' end } def { q } q",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
