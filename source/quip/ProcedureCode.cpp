@@ -557,12 +557,15 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   }
   // An element copied from one array to another by names looked up as they
   // run: the names a and k go before the record of "b i at", and "put" after
-  // it.
+  // it. (An array a whose binding is kept, such as a global heap's, is
+  // looked up the same way here: its record's slot stays for its name
+  // alone.)
   for (uint32_t p = 0; p + 6 <= n; ++p) {
-    if (steps[p].op == CODE_NAME && steps[p + 1].op == CODE_NAME && steps[p + 2].op == CODE_NAMES &&
-        steps[p + 2].first == CODE_VALUE_VALUE_AT && steps[p + 5].op == CODE_INLINE_PUT) {
+    if ((steps[p].op == CODE_NAME || steps[p].op == CODE_VALUE) && steps[p + 1].op == CODE_NAME &&
+        steps[p + 2].op == CODE_NAMES && steps[p + 2].first == CODE_VALUE_VALUE_AT &&
+        steps[p + 5].op == CODE_INLINE_PUT) {
+      steps[p].first = steps[p].op;
       steps[p].op = CODE_COPY_ELEMENT;
-      steps[p].first = CODE_NAME;
       steps[p].steps = 6;
       steps[p].inlineOp = INLINE_PUT;
     }

@@ -176,7 +176,8 @@ enum CodeOp : uint8_t {
   // counter): the stored number changes where the name is found as the
   // record runs (places[0], as for CODE_NAMES); number is the amount added.
   CODE_ASSIGN_NAMED,
-  // "a k b i at put" of four names looked up as they run (6 steps): b's
+  // "a k b i at put" of four names looked up as they run (6 steps; a may be
+  // kept, its slot then left for its name alone, first CODE_VALUE): b's
   // element at i goes into a at k, neither array going on the stack. Its
   // places are a's and k's; b's and i's are those of the record of "b i at"
   // two on (CODE_NAMES), which it reads rather than keeping its own.

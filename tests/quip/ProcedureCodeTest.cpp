@@ -828,7 +828,10 @@ TEST_F(ScriptTest, ReturnsFromBodiesInsideBodiesMatchSingleSteps) {
 // its only element over itself, and an array into itself; a data handle
 // onto the running procedure's own body and an element that is compiled
 // code; names rebound and a dictionary pushed while the loop runs; the
-// operand stack growing under the record.
+// operand stack growing under the record. The array copied into may be a
+// global whose binding is kept: rebound to another array, to a procedure
+// (which runs), hidden by a local and by a dictionary pushed, and its
+// source a record.
 TEST_F(ScriptTest, ElementsCopiedBetweenArraysMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"n: 0 0 / def big: 99999999999 99999999999 * def "
@@ -861,6 +864,14 @@ TEST_F(ScriptTest, ElementsCopiedBetweenArraysMatchSingleSteps) {
       L"f: { begin a: 3 array def b: [ 4 5 6 ] def j: 0 def k: 0 def i: 2 def "
       L"r: { j 60 < { j a k b i at put k: j 3 modulus def i: 2 k - def j: 1 += r } if } def "
       L"r a end } def f count",
+      L"ga: 4 array def gb: [ 1 -0 'q' 2.5 [ 3 ] ] def n: 0 0 / def "
+      L"ks: [ 0 1 3 2 -0 n 9 -1 1.5 'q' 0 2 ] def is: [ 0 1 2 3 4 0 n 7 0 -1 'q' 0.5 ] def "
+      L"f: { begin k: swap def i: swap def ga k gb i at put end } def "
+      L"h: { begin ga: 2 array def f ga end } def "
+      L"j: 0 def l: { j 24 < { is j 12 modulus at ks j 12 modulus at f "
+      L"j 13 == { is 0 at ks 0 at h } if j 14 == { ( ga: [ 7 7 ] ) begin 1 0 f ga end } if "
+      L"j 15 == { ga: 5 array def } if j 18 == { ga: { 'ran' } def } if "
+      L"j 21 == { gb: ( x: 1 ) def } if j: 1 += l } if } def l ga",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
