@@ -561,7 +561,11 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
 // going into a dictionary the script pushed above the scope, and to the
 // script's own dictionary once a callee ended the scope; recursion, the
 // stack growing under the records and the name table growing between runs;
-// and budgets ending between the name's push and the "def".
+// and budgets ending between the name's push and the "def". The same of an
+// element at a local index of an array whose name is kept or is a local:
+// elements of every kind, indices out of range, fractional, NaN and not
+// numbers, arrays that are records, text, numbers or procedures, and the
+// name's local already holding a number or text.
 TEST_F(ScriptTest, NumbersDefinedStraightIntoNewLocalsMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"nan: 0 0 / def sa: 'gsa' def sb: 'gsb' def tx: 'gtx' def "
@@ -591,6 +595,16 @@ TEST_F(ScriptTest, NumbersDefinedStraightIntoNewLocalsMatchSingleSteps) {
       L"n 0 > { n 1 - r } if s m + end } def "
       L"i: 0 def l: { i 8 < { i r i 3 == { begin 300 c fresh end c: 300 += } if i: 1 += l } if "
       L"} def l clearstack 300 r",
+      L"nan: 0 0 / def t: 'gt' def d: ( ) def "
+      L"ga: [ 1 -0 nan 1 0 / \"s\" 'w' [ 2 ] { 3 } ( x: 1 ) 2.5 -7 ] def "
+      L"is: [ 0 1 2 3 4 5 6 7 8 9 10 -1 11 0.5 nan 'q' ] def "
+      L"f: { begin i: swap def a: swap def t: ga i at def u: a i at def t: a i at def "
+      L"s: \"x\" def s: ga i at def j 20 == { d begin } if dup: ga i at def u: ga i at def "
+      L"j 20 == { end } if t u s dup end } def "
+      L"j: 0 def l: { j 24 < { ga is j 16 modulus at f j 16 == { ga: ( x: 1 ) def } if "
+      L"j 17 == { ga: \"str\" def } if j 18 == { ga: { 7 } def } if "
+      L"j 19 == { ga: [ 4 5 6 ] def } if j 21 == { [ 9 ] 0 f } if j 22 == { \"ab\" 0 f } if "
+      L"j 23 == { 5 0 f } if j: 1 += l } if } def l t count",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
