@@ -2012,6 +2012,10 @@ valueValueAt : {
 }
 
 copyElement : {
+  // (The same label for "a k v put": a label more moves how the whole loop
+  // keeps its registers.)
+  if (QUIP_UNLIKELY(step->steps != 6))
+    goto putNamed;
   // "a k b i at put": b's element at i goes into a at k where the tokens
   // would put it, with nothing pushed; the other cases (a name not found
   // yet, values of other kinds, an index out of range, an array that is
@@ -2054,6 +2058,49 @@ copyElement : {
       // The copy is counted before the old element goes: the two may be
       // one.
       Token copy(element);
+      const_cast<Token *>(target)->array().takeInto(to, copy);
+    }
+  }
+  NEXT();
+}
+
+putNamed : {
+  // "a k v put", v a name looked up as it runs bound to a number, a symbol,
+  // a record or an array of data: its value goes into a at k as the tokens
+  // would put it, with nothing pushed. Its places are a's and k's, v's that
+  // of the record of "v put" two on; any other case runs the name a alone.
+  k = 4;
+  const CodeStep &read = step[2];
+  const Token *target = *step->places[0];
+  const Token *at = *step->places[1];
+  const Token *value = *read.places[0];
+  if (QUIP_UNLIKELY(!target || !at || !value)) {
+    if (!placeName(step, 0) || !placeName(step, 1) || !placeName(&read, 0))
+      goto first;
+    goto putNamed;
+  }
+  uint32_t to;
+  if (QUIP_UNLIKELY(!target->isDataArray() || !at->isNumber() ||
+                    !(value->isNumber() || value->isSymbol() || value->isDictionary() ||
+                      value->isDataArray()) ||
+                    stack.body->capacity - stack.n < 3 ||
+                    !wholeIndexBelow(at->number(), target->array().count(), to)))
+    goto first;
+  {
+    ArrayBody *into = target->array().m_body;
+    Token &old = into->elements[to];
+    if (QUIP_UNLIKELY(into->code != &g_noProcedureCode))
+      goto first;
+    if (__builtin_expect(!old.hasPayload() && !value->hasPayload(), 1)) {
+      ++into->version;
+      Token::PlainBits bits = value->plainBits();
+      old.setPlainBits(bits.head, bits.payload);
+    } else {
+      if (QUIP_UNLIKELY(old.isArray() && old.array().body()->code != &g_noProcedureCode))
+        goto first;
+      // The copy is counted before the old element goes: the two may be
+      // one.
+      Token copy(*value);
       const_cast<Token *>(target)->array().takeInto(to, copy);
     }
   }

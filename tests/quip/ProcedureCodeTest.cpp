@@ -845,7 +845,10 @@ TEST_F(ScriptTest, ReturnsFromBodiesInsideBodiesMatchSingleSteps) {
 // operand stack growing under the record. The array copied into may be a
 // global whose binding is kept: rebound to another array, to a procedure
 // (which runs), hidden by a local and by a dictionary pushed, and its
-// source a record.
+// source a record. "a k v put" of a value held by a name: values of every
+// kind (a procedure runs, text goes by the tokens), into a kept array and
+// a local one, at every kind of index, the names found in a dictionary
+// pushed, the array rebound to other kinds.
 TEST_F(ScriptTest, ElementsCopiedBetweenArraysMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"n: 0 0 / def big: 99999999999 99999999999 * def "
@@ -886,6 +889,15 @@ TEST_F(ScriptTest, ElementsCopiedBetweenArraysMatchSingleSteps) {
       L"j 13 == { is 0 at ks 0 at h } if j 14 == { ( ga: [ 7 7 ] ) begin 1 0 f ga end } if "
       L"j 15 == { ga: 5 array def } if j 18 == { ga: { 'ran' } def } if "
       L"j 21 == { gb: ( x: 1 ) def } if j: 1 += l } if } def l ga",
+      L"n: 0 0 / def ga: 6 array def d: ( ga: [ 0 0 ] v: 'dv' ) def "
+      L"vs: [ 1 -0 n 1 0 / 'w' ( x: 1 ) [ 2 ] \"s\" { 3 } 2.5 7 8 ] def "
+      L"ks: [ 0 1 2 3 4 5 1.5 -1 4 n 'q' 0 6 ] def "
+      L"f: { begin v: swap def k: swap def ga k v put la: 6 array def la k v put "
+      L"j 13 == { d begin ga k v put end } if j 14 == { v: la def ga k v put } if la end } def "
+      L"j: 0 def l: { j 20 < { ks j 13 modulus at vs j 13 modulus at f "
+      L"j 15 == { ga: ( x: 1 ) def } if j 16 == { ga: \"str\" def } if "
+      L"j 17 == { ga: { 'ran' } def } if j 18 == { ga: 3 array def } if j: 1 += l } if } def "
+      L"l ga",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
