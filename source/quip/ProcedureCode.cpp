@@ -570,10 +570,12 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
       steps[p].inlineOp = INLINE_PUT;
     }
   }
-  // The same of a value put by a name looked up as it runs ("a k v put"):
-  // the record of "v put" two on gives v's place.
+  // The same of a value put by a name looked up as it runs ("a k v put",
+  // k kept or not: a heap's size): the record of "v put" two on gives v's
+  // place.
   for (uint32_t p = 0; p + 4 <= n; ++p) {
-    if ((steps[p].op == CODE_NAME || steps[p].op == CODE_VALUE) && steps[p + 1].op == CODE_NAME &&
+    if ((steps[p].op == CODE_NAME || steps[p].op == CODE_VALUE) &&
+        (steps[p + 1].op == CODE_NAME || steps[p + 1].op == CODE_VALUE) &&
         steps[p + 2].op == CODE_NAMES && steps[p + 2].first == CODE_VALUE_OP &&
         steps[p + 2].inlineOp == INLINE_PUT) {
       steps[p].first = steps[p].op;

@@ -848,7 +848,8 @@ TEST_F(ScriptTest, ReturnsFromBodiesInsideBodiesMatchSingleSteps) {
 // source a record. "a k v put" of a value held by a name: values of every
 // kind (a procedure runs, text goes by the tokens), into a kept array and
 // a local one, at every kind of index, the names found in a dictionary
-// pushed, the array rebound to other kinds.
+// pushed, the array rebound to other kinds; and its index a kept global's,
+// rebound to other values and found in a dictionary pushed.
 TEST_F(ScriptTest, ElementsCopiedBetweenArraysMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"n: 0 0 / def big: 99999999999 99999999999 * def "
@@ -897,6 +898,11 @@ TEST_F(ScriptTest, ElementsCopiedBetweenArraysMatchSingleSteps) {
       L"j: 0 def l: { j 20 < { ks j 13 modulus at vs j 13 modulus at f "
       L"j 15 == { ga: ( x: 1 ) def } if j 16 == { ga: \"str\" def } if "
       L"j 17 == { ga: { 'ran' } def } if j 18 == { ga: 3 array def } if j: 1 += l } if } def "
+      L"l ga",
+      L"gk: 2 def ga: 4 array def vs: [ 1 'w' ( x: 1 ) { 3 } \"s\" -0 ] def "
+      L"f: { begin v: swap def ga gk v put end } def "
+      L"j: 0 def l: { j 12 < { vs j 6 modulus at f j 7 == { gk: 9 def } if j 8 == { gk: 1 def } if "
+      L"j 9 == { gk: 'q' def } if j 10 == { ( gk: 0 ) begin 5 f end } if j: 1 += l } if } def "
       L"l ga",
   };
   for (const wchar_t *text : cases)
