@@ -192,6 +192,11 @@ public:
   // nothing done, for any other case (defineLocal() takes it).
   [[gnu::always_inline]] bool defineLocalNumberAt(Symbol name, float number,
                                                   const void *const *&place);
+  // The same record's other common case: the name's local in the top scope
+  // (found where the record last found it) holds a number, which the number
+  // goes over. False, nothing done, for any other case.
+  [[gnu::always_inline]] bool storeLocalNumberAt(Symbol name, float number,
+                                                 const void *const *place);
   // The value of a name, searched from the top dictionary down; null when
   // undefined (reported as "undefined symbol: " + name when asked).
   [[gnu::always_inline]] Token *lookup(Symbol name, bool reportUndefined = false) {
@@ -880,6 +885,17 @@ inline bool Interpreter::defineLocalNumberAt(Symbol name, float number, const vo
   CORVANE_ASSERT(!value.hasPayload());
 #endif
   value.setPlainNumber(number);
+  return true;
+}
+
+inline bool Interpreter::storeLocalNumberAt(Symbol name, float number, const void *const *place) {
+  uint32_t level = m_scopes.size() - 1;
+  if (level == UINT32_MAX || m_scopes[level].dictionary || *place != name.identity())
+    return false;
+  Token *slot = reinterpret_cast<const NameEntry *>(place)->slot;
+  if (!slot || reinterpret_cast<const NameEntry *>(place)->level != level || !slot->isPlainNumber())
+    return false;
+  slot->setValueOfPlainNumber(number);
   return true;
 }
 

@@ -557,13 +557,30 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   }
   // An element copied from one array to another by names looked up as they
   // run: the names a and k go before the record of "b i at", and "put" after
-  // it.
+  // it. (An array a whose binding is kept, such as a global heap's, is
+  // looked up the same way here: its record's slot stays for its name
+  // alone.)
   for (uint32_t p = 0; p + 6 <= n; ++p) {
-    if (steps[p].op == CODE_NAME && steps[p + 1].op == CODE_NAME && steps[p + 2].op == CODE_NAMES &&
-        steps[p + 2].first == CODE_VALUE_VALUE_AT && steps[p + 5].op == CODE_INLINE_PUT) {
+    if ((steps[p].op == CODE_NAME || steps[p].op == CODE_VALUE) && steps[p + 1].op == CODE_NAME &&
+        steps[p + 2].op == CODE_NAMES && steps[p + 2].first == CODE_VALUE_VALUE_AT &&
+        steps[p + 5].op == CODE_INLINE_PUT) {
+      steps[p].first = steps[p].op;
       steps[p].op = CODE_COPY_ELEMENT;
-      steps[p].first = CODE_NAME;
       steps[p].steps = 6;
+      steps[p].inlineOp = INLINE_PUT;
+    }
+  }
+  // The same of a value put by a name looked up as it runs ("a k v put",
+  // k kept or not: a heap's size): the record of "v put" two on gives v's
+  // place.
+  for (uint32_t p = 0; p + 4 <= n; ++p) {
+    if ((steps[p].op == CODE_NAME || steps[p].op == CODE_VALUE) &&
+        (steps[p + 1].op == CODE_NAME || steps[p + 1].op == CODE_VALUE) &&
+        steps[p + 2].op == CODE_NAMES && steps[p + 2].first == CODE_VALUE_OP &&
+        steps[p + 2].inlineOp == INLINE_PUT) {
+      steps[p].first = steps[p].op;
+      steps[p].op = CODE_COPY_ELEMENT;
+      steps[p].steps = 4;
       steps[p].inlineOp = INLINE_PUT;
     }
   }

@@ -176,10 +176,12 @@ enum CodeOp : uint8_t {
   // counter): the stored number changes where the name is found as the
   // record runs (places[0], as for CODE_NAMES); number is the amount added.
   CODE_ASSIGN_NAMED,
-  // "a k b i at put" of four names looked up as they run (6 steps): b's
+  // "a k b i at put" of four names looked up as they run (6 steps; a may be
+  // kept, its slot then left for its name alone, first CODE_VALUE): b's
   // element at i goes into a at k, neither array going on the stack. Its
   // places are a's and k's; b's and i's are those of the record of "b i at"
-  // two on (CODE_NAMES), which it reads rather than keeping its own.
+  // two on (CODE_NAMES), which it reads rather than keeping its own. Or
+  // "a k v put" (4 steps), v's place that of the record of "v put" two on.
   CODE_COPY_ELEMENT,
 // The records of a comparison of a name and a literal, or of two names (3
 // steps), whose next record is an "if" or an "ifelse": the same records,

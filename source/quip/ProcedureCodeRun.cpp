@@ -184,10 +184,11 @@ enum ThreadLabel : uint8_t {
     if (record.op == CODE_PUSH_PLAIN && i < code->count &&
         code->steps()[i + 1].op == CODE_INLINE_DEF_LOCAL && code->body->elements[i].isPlainNumber())
       record.handler = special[THREAD_LITERAL_CHAIN];
-    // A literal name, then a field of a local's record or a local's
-    // remainder by a literal, then a "def" making a local (a comparator's
-    // "sa: a score: lookup def"): the name's record takes the number
-    // straight into the new local, the name never pushed.
+    // A literal name, then a field of a local's record, a local's
+    // remainder by a literal or an element of an array at a local index,
+    // then a "def" making a local (a comparator's "sa: a score: lookup
+    // def", a heap's "t: heapKeys i at def"): the name's record takes the
+    // number straight into the local, the name never pushed.
     if (record.op == CODE_PUSH_PLAIN && i + 4 < code->count && code->body->elements[i].isSymbol() &&
         code->steps()[i + 1].op == CODE_NAMES && code->steps()[i + 1].steps == 3 &&
         code->steps()[i + 4].op == CODE_INLINE_DEF_LOCAL) {
@@ -195,6 +196,11 @@ enum ThreadLabel : uint8_t {
         record.handler = special[THREAD_NAME_DEF_FIELD];
       if (code->steps()[i + 1].first == CODE_VALUE_LITERAL_MODULUS)
         record.handler = special[THREAD_NAME_DEF_MODULUS];
+      // (An element by the field's label, which tests for it where the
+      // field's own case fails: a label more moves how the whole loop keeps
+      // its registers.)
+      if (code->steps()[i + 1].first == CODE_VALUE_VALUE_AT)
+        record.handler = special[THREAD_NAME_DEF_FIELD];
     }
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];
@@ -2043,6 +2049,10 @@ valueValueAt : {
 }
 
 copyElement : {
+  // (The same label for "a k v put": a label more moves how the whole loop
+  // keeps its registers.)
+  if (QUIP_UNLIKELY(step->steps != 6))
+    goto putNamed;
   // "a k b i at put": b's element at i goes into a at k where the tokens
   // would put it, with nothing pushed; the other cases (a name not found
   // yet, values of other kinds, an index out of range, an array that is
@@ -2085,6 +2095,49 @@ copyElement : {
       // The copy is counted before the old element goes: the two may be
       // one.
       Token copy(element);
+      const_cast<Token *>(target)->array().takeInto(to, copy);
+    }
+  }
+  NEXT();
+}
+
+putNamed : {
+  // "a k v put", v a name looked up as it runs bound to a number, a symbol,
+  // a record or an array of data: its value goes into a at k as the tokens
+  // would put it, with nothing pushed. Its places are a's and k's, v's that
+  // of the record of "v put" two on; any other case runs the name a alone.
+  k = 4;
+  const CodeStep &read = step[2];
+  const Token *target = *step->places[0];
+  const Token *at = *step->places[1];
+  const Token *value = *read.places[0];
+  if (QUIP_UNLIKELY(!target || !at || !value)) {
+    if (!placeName(step, 0) || !placeName(step, 1) || !placeName(&read, 0))
+      goto first;
+    goto putNamed;
+  }
+  uint32_t to;
+  if (QUIP_UNLIKELY(!target->isDataArray() || !at->isNumber() ||
+                    !(value->isNumber() || value->isSymbol() || value->isDictionary() ||
+                      value->isDataArray()) ||
+                    stack.body->capacity - stack.n < 3 ||
+                    !wholeIndexBelow(at->number(), target->array().count(), to)))
+    goto first;
+  {
+    ArrayBody *into = target->array().m_body;
+    Token &old = into->elements[to];
+    if (QUIP_UNLIKELY(into->code != &g_noProcedureCode))
+      goto first;
+    if (__builtin_expect(!old.hasPayload() && !value->hasPayload(), 1)) {
+      ++into->version;
+      Token::PlainBits bits = value->plainBits();
+      old.setPlainBits(bits.head, bits.payload);
+    } else {
+      if (QUIP_UNLIKELY(old.isArray() && old.array().body()->code != &g_noProcedureCode))
+        goto first;
+      // The copy is counted before the old element goes: the two may be
+      // one.
+      Token copy(*value);
       const_cast<Token *>(target)->array().takeInto(to, copy);
     }
   }
@@ -2467,8 +2520,11 @@ nameDefField : {
   // for the room the three would use.)
   const CodeStep &field = step[1];
   held = *field.places[0];
-  if (QUIP_UNLIKELY(!held || !held->isDictionary() || stack.n + 1 >= stack.body->capacity))
+  if (QUIP_UNLIKELY(!held || !held->isDictionary() || stack.n + 1 >= stack.body->capacity)) {
+    if (field.first == CODE_VALUE_VALUE_AT)
+      goto nameDefElement;
     goto pushPlain;
+  }
   const Token *value = held->dictionary().findNear(field.fieldName.symbol(),
                                                    const_cast<CodeStep &>(field).fieldPlace);
   if (QUIP_UNLIKELY(!value || !value->isPlainNumber()))
@@ -2486,6 +2542,40 @@ nameDefModulus : {
           !inlined::remainderByInverse(held->number(), modulus.inverse, modulus.number, remainder)))
     goto pushPlain;
   number = remainder;
+  goto nameDef;
+}
+nameDefElement : {
+  // The same of "a i at" (a's name kept or not, i's looked up as it runs),
+  // the element a number.
+  const CodeStep &read = step[1];
+  const Token *array = *read.places[0];
+  const Token *index = *read.places[1];
+  uint32_t i;
+  if (QUIP_UNLIKELY(!array || !index || !array->isDataArray() || !index->isNumber() ||
+                    stack.n + 1 >= stack.body->capacity ||
+                    !indexBelow(index->number(), array->array().count(), i)))
+    goto pushPlain;
+  const Token &element = std::as_const(array->array())[i];
+  if (QUIP_UNLIKELY(!element.isPlainNumber()))
+    goto pushPlain;
+  // The "def" record's common case as below, or the name's local in this
+  // scope holding a number, which the number goes over ("t" of a heap's
+  // exchange, taken twice). (Written out here: tried in the shared code,
+  // the test moves how the other records keep their registers.)
+  if (__builtin_expect(m_scopes.size() > m_base &&
+                           defineLocalNumberAt(std::bit_cast<Symbol>(step->pushedPayload),
+                                               element.number(),
+                                               const_cast<CodeStep *>(step)[4].takenName),
+                       1)) {
+    k = 5;
+    NEXT();
+  }
+  if (m_scopes.size() > m_base && storeLocalNumberAt(std::bit_cast<Symbol>(step->pushedPayload),
+                                                     element.number(), step[4].takenName)) {
+    k = 5;
+    NEXT();
+  }
+  goto pushPlain;
 }
 nameDef:
   // The "def" record's common case (see chainDefLocal).

@@ -571,7 +571,11 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
 // going into a dictionary the script pushed above the scope, and to the
 // script's own dictionary once a callee ended the scope; recursion, the
 // stack growing under the records and the name table growing between runs;
-// and budgets ending between the name's push and the "def".
+// and budgets ending between the name's push and the "def". The same of an
+// element at a local index of an array whose name is kept or is a local:
+// elements of every kind, indices out of range, fractional, NaN and not
+// numbers, arrays that are records, text, numbers or procedures, and the
+// name's local already holding a number or text.
 TEST_F(ScriptTest, NumbersDefinedStraightIntoNewLocalsMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"nan: 0 0 / def sa: 'gsa' def sb: 'gsb' def tx: 'gtx' def "
@@ -601,6 +605,16 @@ TEST_F(ScriptTest, NumbersDefinedStraightIntoNewLocalsMatchSingleSteps) {
       L"n 0 > { n 1 - r } if s m + end } def "
       L"i: 0 def l: { i 8 < { i r i 3 == { begin 300 c fresh end c: 300 += } if i: 1 += l } if "
       L"} def l clearstack 300 r",
+      L"nan: 0 0 / def t: 'gt' def d: ( ) def "
+      L"ga: [ 1 -0 nan 1 0 / \"s\" 'w' [ 2 ] { 3 } ( x: 1 ) 2.5 -7 ] def "
+      L"is: [ 0 1 2 3 4 5 6 7 8 9 10 -1 11 0.5 nan 'q' ] def "
+      L"f: { begin i: swap def a: swap def t: ga i at def u: a i at def t: a i at def "
+      L"s: \"x\" def s: ga i at def j 20 == { d begin } if dup: ga i at def u: ga i at def "
+      L"j 20 == { end } if t u s dup end } def "
+      L"j: 0 def l: { j 24 < { ga is j 16 modulus at f j 16 == { ga: ( x: 1 ) def } if "
+      L"j 17 == { ga: \"str\" def } if j 18 == { ga: { 7 } def } if "
+      L"j 19 == { ga: [ 4 5 6 ] def } if j 21 == { [ 9 ] 0 f } if j 22 == { \"ab\" 0 f } if "
+      L"j 23 == { 5 0 f } if j: 1 += l } if } def l t count",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
@@ -851,7 +865,14 @@ TEST_F(ScriptTest, ReturnsFromBodiesInsideBodiesMatchSingleSteps) {
 // its only element over itself, and an array into itself; a data handle
 // onto the running procedure's own body and an element that is compiled
 // code; names rebound and a dictionary pushed while the loop runs; the
-// operand stack growing under the record.
+// operand stack growing under the record. The array copied into may be a
+// global whose binding is kept: rebound to another array, to a procedure
+// (which runs), hidden by a local and by a dictionary pushed, and its
+// source a record. "a k v put" of a value held by a name: values of every
+// kind (a procedure runs, text goes by the tokens), into a kept array and
+// a local one, at every kind of index, the names found in a dictionary
+// pushed, the array rebound to other kinds; and its index a kept global's,
+// rebound to other values and found in a dictionary pushed.
 TEST_F(ScriptTest, ElementsCopiedBetweenArraysMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"n: 0 0 / def big: 99999999999 99999999999 * def "
@@ -884,6 +905,28 @@ TEST_F(ScriptTest, ElementsCopiedBetweenArraysMatchSingleSteps) {
       L"f: { begin a: 3 array def b: [ 4 5 6 ] def j: 0 def k: 0 def i: 2 def "
       L"r: { j 60 < { j a k b i at put k: j 3 modulus def i: 2 k - def j: 1 += r } if } def "
       L"r a end } def f count",
+      L"ga: 4 array def gb: [ 1 -0 'q' 2.5 [ 3 ] ] def n: 0 0 / def "
+      L"ks: [ 0 1 3 2 -0 n 9 -1 1.5 'q' 0 2 ] def is: [ 0 1 2 3 4 0 n 7 0 -1 'q' 0.5 ] def "
+      L"f: { begin k: swap def i: swap def ga k gb i at put end } def "
+      L"h: { begin ga: 2 array def f ga end } def "
+      L"j: 0 def l: { j 24 < { is j 12 modulus at ks j 12 modulus at f "
+      L"j 13 == { is 0 at ks 0 at h } if j 14 == { ( ga: [ 7 7 ] ) begin 1 0 f ga end } if "
+      L"j 15 == { ga: 5 array def } if j 18 == { ga: { 'ran' } def } if "
+      L"j 21 == { gb: ( x: 1 ) def } if j: 1 += l } if } def l ga",
+      L"n: 0 0 / def ga: 6 array def d: ( ga: [ 0 0 ] v: 'dv' ) def "
+      L"vs: [ 1 -0 n 1 0 / 'w' ( x: 1 ) [ 2 ] \"s\" { 3 } 2.5 7 8 ] def "
+      L"ks: [ 0 1 2 3 4 5 1.5 -1 4 n 'q' 0 6 ] def "
+      L"f: { begin v: swap def k: swap def ga k v put la: 6 array def la k v put "
+      L"j 13 == { d begin ga k v put end } if j 14 == { v: la def ga k v put } if la end } def "
+      L"j: 0 def l: { j 20 < { ks j 13 modulus at vs j 13 modulus at f "
+      L"j 15 == { ga: ( x: 1 ) def } if j 16 == { ga: \"str\" def } if "
+      L"j 17 == { ga: { 'ran' } def } if j 18 == { ga: 3 array def } if j: 1 += l } if } def "
+      L"l ga",
+      L"gk: 2 def ga: 4 array def vs: [ 1 'w' ( x: 1 ) { 3 } \"s\" -0 ] def "
+      L"f: { begin v: swap def ga gk v put end } def "
+      L"j: 0 def l: { j 12 < { vs j 6 modulus at f j 7 == { gk: 9 def } if j 8 == { gk: 1 def } if "
+      L"j 9 == { gk: 'q' def } if j 10 == { ( gk: 0 ) begin 5 f end } if j: 1 += l } if } def "
+      L"l ga",
   };
   for (const wchar_t *text : cases)
     expectSameAsSingleSteps(manager, text);
