@@ -318,6 +318,26 @@ bool Dictionary::setUnlisted(Symbol key, Token &&value) {
   return store(key, std::move(value), false, nullptr, false) != nullptr;
 }
 
+void Dictionary::takeFewPairs(Token *pairs, uint32_t count) {
+  DictionaryBody *body = m_body;
+  SmallEntry *places = body->places();
+  uint32_t entries = 0;
+  for (uint32_t i = count; i-- > 0;) {
+    const Symbol key = pairs[2 * i].symbol();
+    Token &value = pairs[2 * i + 1];
+    uint32_t place = 0;
+    while (place < entries && places[place].key != key)
+      ++place;
+    if (place < entries) {
+      places[place].value.swap(value);
+      continue;
+    }
+    new (places + entries) SmallEntry{key, std::move(value)};
+    ++entries;
+  }
+  body->entries = entries;
+}
+
 // Doubles the buckets and re-inserts every entry as a new key would be (at the
 // head of its chain), old buckets in order and each chain from its head; a
 // re-insertion that crosses the new threshold grows again at once.

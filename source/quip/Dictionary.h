@@ -151,6 +151,14 @@ public:
   // which no script can hold, or one its maker is filling): it closes no
   // ring, and nothing is listed.
   bool setUnlisted(Symbol key, Token &&value);
+  // setUnlisted() of count pairs of a name and a value, the last pair first,
+  // into a body made with Room for count keys and given nothing else, count
+  // at most kFirstThreshold: so few keys always have a place, and the table
+  // they stand for never grows. A key given again takes the value of the
+  // pair stored last; what it held goes back to the pair's value.
+  void takeFewPairs(Token *pairs, uint32_t count);
+  static constexpr uint32_t kMostFewPairs = 5;
+  static_assert(kMostFewPairs <= kMostKeysInBody);
   // The same, taking the value over (a string's text is not copied).
   bool set(Symbol key, Token &&value);
   // set() for a body on one interpreter's dictionary stack alone, whose
@@ -216,7 +224,7 @@ public:
 
 private:
   static constexpr uint32_t kFirstBuckets = 11;
-  static constexpr uint32_t kFirstThreshold = 5;
+  static constexpr uint32_t kFirstThreshold = kMostFewPairs;
   inline DictionaryEntry *findEntry(Symbol key) const;
   inline SmallEntry *findPlace(Symbol key) const;
   // The bucket a key falls in while the dictionary stands for its first table.

@@ -12,6 +12,8 @@
 #include "quipbuiltins/VisitedBodies.h"
 #include "xstring/Print.h"
 
+#include <algorithm>
+
 namespace quip {
 
 namespace {
@@ -142,7 +144,16 @@ void builtin_makedict(Interpreter *in, int *error) {
     builtinError(in, error, function, L"Odd number of items in dictionary");
     return;
   }
-  uint32_t nesting = builtDepthAbove(stack, n);
+  const uint32_t top = stack.count();
+  Token *slots = stack.data();
+  // One walk finds how deeply the values nest and whether every key is a
+  // name.
+  uint32_t nesting = 0;
+  bool allNames = true;
+  for (uint32_t slot = top - n; slot < top; slot += 2) {
+    allNames &= slots[slot].isSymbol();
+    nesting = std::max(nesting, std::max(builtDepthOf(slots[slot]), builtDepthOf(slots[slot + 1])));
+  }
   if (nesting > uint32_t(kMaxNesting)) {
     builtinError(in, error, function, L"nested too deeply");
     return;
@@ -154,13 +165,19 @@ void builtin_makedict(Interpreter *in, int *error) {
   // into its entry rather than popped and copied (what a key given twice held
   // goes with the slots); a pair refused is gone with those above it, as when
   // popped one by one.
-  const uint32_t top = stack.count();
-  Token *slots = stack.data();
   auto dropPairs = [&](uint32_t pairs) {
     for (uint32_t slot = top - 2 * pairs; slot < top; ++slot)
       slots[slot].release();
     stack.dropLast(2 * pairs);
   };
+  // A record of a few names, the common case, can be refused nothing.
+  if (allNames && n / 2 <= Dictionary::kMostFewPairs) {
+    dictionary.takeFewPairs(slots + top - n, n / 2);
+    dropPairs(n / 2);
+    Token made(dictionary);
+    slots[top - n - 1].swap(made);
+    return;
+  }
   for (uint32_t i = 0; i < n / 2; ++i) {
     Token &value = slots[top - 1 - 2 * i];
     Token &key = slots[top - 2 - 2 * i];

@@ -18,6 +18,31 @@ TEST_F(ArrayBuiltins, BuildingFromMarks) {
       // For a key given twice the pair written first wins.
       {L"(a: 1 a: 2) a: lookup", "1", ""},
       {L"(a: [1] a: \"s\" a: [2]) a: lookup", "[1]", ""},
+      // A key given twice among a record's few pairs, and at the most pairs
+      // a record of few takes (5) and one more, on either side of a pair
+      // given twice: the first pair still wins.
+      {L"(c: 1 a: 2 b: 3 a: 4) dup a: lookup swap sortedKeys", "2 ['a' 'b' 'c']", ""},
+      {L"(a: 1 b: 2 c: 3 d: 4 a: 5) dup a: lookup swap sortedKeys", "1 ['a' 'b' 'c' 'd']", ""},
+      {L"(a: 1 b: 2 c: 3 d: 4 e: 5) dup e: lookup swap sortedKeys", "5 ['a' 'b' 'c' 'd' 'e']", ""},
+      {L"(e: 1 d: 2 c: 3 b: 4 a: 5 a: 6) dup a: lookup swap sortedKeys", "5 ['a' 'b' 'c' 'd' 'e']",
+       ""},
+      {L"(a: [1] b: 2 a: [3] b: [4] a: 5) dup a: lookup swap dup b: lookup swap sortedKeys",
+       "[1] 2 ['a' 'b']", ""},
+      // The keys come in the order of the table they stand for: that of the
+      // same keys inserted one by one, the last pair first. Forty sets of
+      // five keys, many with two in one bucket, with and without a key
+      // given twice.
+      {L"k: { \"k\" swap toString concat stringToSymbol } def differ: 0 def i: 0 def "
+       L"check: { i 40 < { "
+       L"a: i k def b: i 11 + k def c: i 3 * 200 + k def d: i 7 * 300 + k def e: i 44 + k def "
+       L"( a 1 b 2 c 3 d 4 e 5 ) keys toString () dup e 5 insert dup d 4 insert "
+       L"dup c 3 insert dup b 2 insert dup a 1 insert keys toString "
+       L"== { } { differ: differ 1 + def } ifelse "
+       L"( a 1 b 2 c 3 d 4 a 5 ) keys toString () dup a 5 insert dup d 4 insert "
+       L"dup c 3 insert dup b 2 insert keys toString "
+       L"== { } { differ: differ 1 + def } ifelse "
+       L"i: i 1 + def check } if } def check differ",
+       "0", ""},
       // The dictionary holds the values themselves, not copies.
       {L"x: [1] def (a: x) a: lookup 2 append x", "[1 2]", ""},
       // More keys than a body of few holds: the table takes them.

@@ -128,6 +128,37 @@ const Case kCases[] = {
        std::string printed = t.output(wide(repeat("[ ", over) + repeat(" ]", over)).c_str());
        EXPECT_NE(printed.find("builtin_makearray: nested too deeply"), std::string::npos);
      }},
+    {"DictionariesNestedTooDeeplyAreRefusedWhereverTheDeepValueStands",
+     [](HostileInput &t) {
+       // An array of kMaxNesting levels: a container holding it nests to
+       // the limit, one holding that goes past it.
+       const uint32_t limit = uint32_t(quip::kMaxNesting);
+       const std::string atLimit = repeat("[ ", limit) + "1" + repeat(" ]", limit);
+       const std::string over = "[ " + atLimit + " ]";
+       const struct {
+         std::string pairs;
+         bool refused;
+       } rows[] = {
+           {"k: " + atLimit, false},
+           {"k: " + over, true},
+           {"k: 1 j: " + over, true},
+           {"k: " + over + " j: 1", true},
+           {"k: " + atLimit + " k: " + over, true},
+           // A deep key is refused for its depth before its type.
+           {over + " 1", true},
+           // More pairs than a record of few.
+           {"a: 1 b: 2 c: 3 d: 4 e: 5 f: " + atLimit, false},
+           {"a: 1 b: 2 c: 3 d: 4 e: 5 f: " + over, true},
+       };
+       for (const auto &row : rows) {
+         std::string printed = t.output(wide("( " + row.pairs + " ) pop 7").c_str());
+         EXPECT_EQ(printed.find("builtin_makedict: nested too deeply") != std::string::npos,
+                   row.refused)
+             << row.pairs.substr(0, 80) << "\n"
+             << printed.substr(0, 400);
+         EXPECT_EQ(printed.find("Type-check failed"), std::string::npos) << printed.substr(0, 400);
+       }
+     }},
     {"ReleasingDeepValuesNeedsNoStack",
      [](HostileInput &t) {
        { Token deep = deepArray(2 * kDeep); }
