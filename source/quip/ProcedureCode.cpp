@@ -555,6 +555,14 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
     if (CodeOp fused = branchRecord(kind, conditional == CODE_IFELSE); fused != CODE_TOKEN)
       kind = fused;
   }
+  // The first record of a put of names, for the records it spans (its own
+  // kind kept as the first).
+  auto copyRecord = [](CodeStep &step, uint8_t records) {
+    step.first = step.op;
+    step.op = CODE_COPY_ELEMENT;
+    step.steps = records;
+    step.inlineOp = INLINE_PUT;
+  };
   // An element copied from one array to another by names looked up as they
   // run: the names a and k go before the record of "b i at", and "put" after
   // it. (An array a whose binding is kept, such as a global heap's, is
@@ -564,10 +572,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
     if ((steps[p].op == CODE_NAME || steps[p].op == CODE_VALUE) && steps[p + 1].op == CODE_NAME &&
         steps[p + 2].op == CODE_NAMES && steps[p + 2].first == CODE_VALUE_VALUE_AT &&
         steps[p + 5].op == CODE_INLINE_PUT) {
-      steps[p].first = steps[p].op;
-      steps[p].op = CODE_COPY_ELEMENT;
-      steps[p].steps = 6;
-      steps[p].inlineOp = INLINE_PUT;
+      copyRecord(steps[p], 6);
     }
   }
   // The same of a value put by a name looked up as it runs ("a k v put",
@@ -578,10 +583,7 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
         (steps[p + 1].op == CODE_NAME || steps[p + 1].op == CODE_VALUE) &&
         steps[p + 2].op == CODE_NAMES && steps[p + 2].first == CODE_VALUE_OP &&
         steps[p + 2].inlineOp == INLINE_PUT) {
-      steps[p].first = steps[p].op;
-      steps[p].op = CODE_COPY_ELEMENT;
-      steps[p].steps = 4;
-      steps[p].inlineOp = INLINE_PUT;
+      copyRecord(steps[p], 4);
     }
   }
   // No callee's form is remembered yet.
