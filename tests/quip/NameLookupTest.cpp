@@ -325,8 +325,8 @@ TEST_F(ScriptTest, ScopesOfLocalsAmongEmptyScopesDeepDown) {
             "1125750 1125750 820");
   // A recursion taking a local at each level, run shallow, then deep inside
   // a scope whose locals, of names already known, fill the first block and
-  // go on into the next: the room for scopes grew with the room for locals,
-  // with no other scope pushed since.
+  // go on into the next: the quick scopes are pushed past the room the
+  // shallow run left, and end into the scope below them.
   EXPECT_EQ(eval(L"sum: { begin n: swap def n 0 == { 0 } { n 1 - sum n + } ifelse end } def "
                  L"mk: { toString \"v\" swap concat stringToSymbol } def "
                  L"defs: { dup 0 > { dup mk 0 def 1 - defs } { pop } ifelse } def "
