@@ -557,6 +557,8 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   }
   // The first record of a put of names, for the records it spans (its own
   // kind kept as the first).
+  // A name looked up as it runs, or one whose binding is kept.
+  auto named = [](const CodeStep &step) { return step.op == CODE_NAME || step.op == CODE_VALUE; };
   auto copyRecord = [](CodeStep &step, uint8_t records) {
     step.first = step.op;
     step.op = CODE_COPY_ELEMENT;
@@ -569,9 +571,8 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   // looked up the same way here: its record's slot stays for its name
   // alone.)
   for (uint32_t p = 0; p + 6 <= n; ++p) {
-    if ((steps[p].op == CODE_NAME || steps[p].op == CODE_VALUE) && steps[p + 1].op == CODE_NAME &&
-        steps[p + 2].op == CODE_NAMES && steps[p + 2].first == CODE_VALUE_VALUE_AT &&
-        steps[p + 5].op == CODE_INLINE_PUT) {
+    if (named(steps[p]) && steps[p + 1].op == CODE_NAME && steps[p + 2].op == CODE_NAMES &&
+        steps[p + 2].first == CODE_VALUE_VALUE_AT && steps[p + 5].op == CODE_INLINE_PUT) {
       copyRecord(steps[p], 6);
     }
   }
@@ -579,10 +580,8 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
   // k kept or not: a heap's size): the record of "v put" two on gives v's
   // place.
   for (uint32_t p = 0; p + 4 <= n; ++p) {
-    if ((steps[p].op == CODE_NAME || steps[p].op == CODE_VALUE) &&
-        (steps[p + 1].op == CODE_NAME || steps[p + 1].op == CODE_VALUE) &&
-        steps[p + 2].op == CODE_NAMES && steps[p + 2].first == CODE_VALUE_OP &&
-        steps[p + 2].inlineOp == INLINE_PUT) {
+    if (named(steps[p]) && named(steps[p + 1]) && steps[p + 2].op == CODE_NAMES &&
+        steps[p + 2].first == CODE_VALUE_OP && steps[p + 2].inlineOp == INLINE_PUT) {
       copyRecord(steps[p], 4);
     }
   }

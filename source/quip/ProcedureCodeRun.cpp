@@ -192,15 +192,14 @@ enum ThreadLabel : uint8_t {
     if (record.op == CODE_PUSH_PLAIN && i + 4 < code->count && code->body->elements[i].isSymbol() &&
         code->steps()[i + 1].op == CODE_NAMES && code->steps()[i + 1].steps == 3 &&
         code->steps()[i + 4].op == CODE_INLINE_DEF_LOCAL) {
-      if (code->steps()[i + 1].first == CODE_VALUE_FIELD)
-        record.handler = special[THREAD_NAME_DEF_FIELD];
-      if (code->steps()[i + 1].first == CODE_VALUE_LITERAL_MODULUS)
-        record.handler = special[THREAD_NAME_DEF_MODULUS];
+      CodeOp value = code->steps()[i + 1].first;
       // (An element by the field's label, which tests for it where the
       // field's own case fails: a label more moves how the whole loop keeps
       // its registers.)
-      if (code->steps()[i + 1].first == CODE_VALUE_VALUE_AT)
+      if (value == CODE_VALUE_FIELD || value == CODE_VALUE_VALUE_AT)
         record.handler = special[THREAD_NAME_DEF_FIELD];
+      if (value == CODE_VALUE_LITERAL_MODULUS)
+        record.handler = special[THREAD_NAME_DEF_MODULUS];
     }
     if (record.op == CODE_NAMES && namesOf(CodeOp(record.first)) == 2)
       record.handler = special[THREAD_NAMES2];

@@ -339,7 +339,7 @@ public:
     __asm__("" : "+r"(head), "+r"(raw));
     empty.setHeadBits(head);
     empty.m_payload.raw = raw;
-    setHeadBits(std::bit_cast<uint64_t>(Header{TYPE_ERROR, false, INLINE_NONE, {}, 0}));
+    setHeadBits(errorHeadBits());
   }
   // Takes other's value, letting this token's own go: other is left for a
   // slot about to go past the operand stack's count (a plain value stays
@@ -382,9 +382,9 @@ public:
     bool left = m_head.type == TYPE_DICTIONARY ? m_payload.dictionary.leaveShared()
                                                : isArray() && m_payload.array.leaveShared();
     if (left) {
-      // The header as one word: written field by field, it takes four
-      // stores (a scope's end meets this at every local holding a record).
-      setHeadBits(std::bit_cast<uint64_t>(Header{TYPE_ERROR, false, INLINE_NONE, {}, 0}));
+      // (Written field by field, the header takes four stores: a scope's
+      // end meets this at every local holding a record.)
+      setHeadBits(errorHeadBits());
       m_payload.raw = 0;
     }
     return left;
@@ -604,6 +604,10 @@ private:
   bool isPlain() const { return (kPlainTypes >> m_head.type) & 1; }
   [[gnu::always_inline]] uint64_t headBits() const { return m_headBits; }
   [[gnu::always_inline]] void setHeadBits(uint64_t bits) { m_headBits = bits; }
+  // An error token's header as one word, written by one store.
+  [[gnu::always_inline]] static uint64_t errorHeadBits() {
+    return std::bit_cast<uint64_t>(Header{TYPE_ERROR, false, INLINE_NONE, {}, 0});
+  }
   // A number's payload word, its spare bits 0, written as one word: a copy
   // of the token that reads the word soon after then takes it straight from
   // the write (a read spanning two writes, the word's 0 and the number, would
