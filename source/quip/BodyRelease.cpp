@@ -15,8 +15,10 @@ struct PendingBody {
 
 // Plain thread-local storage without destructors: bodies may be released
 // while the program's statics are being destroyed. Most releases fit the
-// fixed block; a larger list spills to the heap for as long as it lasts.
+// fixed block; a larger list spills to the heap, where it stays for the
+// next release unless it grew longer than kMostKept.
 constexpr uint32_t kFixed = 64;
+constexpr uint32_t kMostKept = 1u << 16;
 thread_local PendingBody t_fixed[kFixed];
 thread_local PendingBody *t_pending = nullptr;
 thread_local uint32_t t_count = 0;
@@ -55,10 +57,14 @@ void releaseBody(void *body, BodyFree free) {
     PendingBody next = t_pending[--t_count];
     next.free(next.body);
   }
-  if (t_pending != t_fixed)
+  // A grown list is kept for the next large release: freeing it would merge
+  // the small blocks just freed into large ones, and the values made next
+  // would be cut from those at several times the cost of reusing them.
+  if (t_capacity > kMostKept) {
     std::free(t_pending);
-  t_pending = nullptr;
-  t_capacity = 0;
+    t_pending = nullptr;
+    t_capacity = 0;
+  }
   t_releasing = false;
 }
 

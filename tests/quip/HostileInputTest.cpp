@@ -170,6 +170,16 @@ const Case kCases[] = {
                         L"if } def grow b: 0 def b"),
                  "0");
      }},
+    {"ReleasingWideValuesOverAndOver",
+     [](HostileInput &t) {
+       // Records let go of by the hundred thousand, by the thousand, then by
+       // the hundred thousand again.
+       EXPECT_EQ(t.eval(L"make: { a: n array def i: 0 def fill } def "
+                        L"fill: { i n < { a i (k: i) put i: i 1 + def fill } if } def "
+                        L"n: 100000 def make a: 0 def n: 1000 def make a: 0 def "
+                        L"n: 100000 def make a 99999 at k: lookup a: 0 def"),
+                 "99999");
+     }},
     {"NestedCountsInAValueFileAreBoundedByTheBytesLeft",
      [](HostileInput &) {
        // 1,000 nested headers in 405 KB, each count just under the bytes left.
