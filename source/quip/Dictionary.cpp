@@ -318,13 +318,13 @@ bool Dictionary::setUnlisted(Symbol key, Token &&value) {
   return store(key, std::move(value), false, nullptr, false) != nullptr;
 }
 
-void Dictionary::takeFewPairs(Token *pairs, uint32_t count) {
-  DictionaryBody *body = m_body;
-  SmallEntry *places = body->places();
+Dictionary::Dictionary(FewPairs few, bool &movedAll) : m_body(newSmallBody(few.count)) {
+  setBuiltDepthOfNew(few.depth);
+  SmallEntry *places = m_body->places();
   uint32_t entries = 0;
-  for (uint32_t i = count; i-- > 0;) {
-    const Symbol key = pairs[2 * i].symbol();
-    Token &value = pairs[2 * i + 1];
+  for (uint32_t i = few.count; i-- > 0;) {
+    const Symbol key = few.pairs[2 * i].symbol();
+    Token &value = few.pairs[2 * i + 1];
     uint32_t place = 0;
     while (place < entries && places[place].key != key)
       ++place;
@@ -335,7 +335,8 @@ void Dictionary::takeFewPairs(Token *pairs, uint32_t count) {
     new (places + entries) SmallEntry{key, std::move(value)};
     ++entries;
   }
-  body->entries = entries;
+  m_body->entries = entries;
+  movedAll = entries == few.count;
 }
 
 // Doubles the buckets and re-inserts every entry as a new key would be (at the

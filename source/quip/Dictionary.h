@@ -151,12 +151,19 @@ public:
   // which no script can hold, or one its maker is filling): it closes no
   // ring, and nothing is listed.
   bool setUnlisted(Symbol key, Token &&value);
-  // setUnlisted() of count pairs of a name and a value, the last pair first,
-  // into a body made with Room for count keys and given nothing else, count
-  // at most kFirstThreshold: so few keys always have a place, and the table
-  // they stand for never grows. A key given again takes the value of the
-  // pair stored last; what it held goes back to the pair's value.
-  void takeFewPairs(Token *pairs, uint32_t count);
+  // A builder's new record: a body with Room for count keys, given its
+  // depth as by setBuiltDepthOfNew(), then setUnlisted() of count pairs of a
+  // name and a value, the last pair first, count at most kMostFewPairs: so
+  // few keys always have a place, and the table they stand for never grows.
+  // A key given again takes the value of the pair stored last; what it held
+  // goes back to the pair's value. movedAll tells that no key came twice:
+  // every value was moved out, its slot left empty.
+  struct FewPairs {
+    Token *pairs;
+    uint32_t count;
+    uint16_t depth;
+  };
+  Dictionary(FewPairs few, bool &movedAll);
   static constexpr uint32_t kMostFewPairs = 5;
   static_assert(kMostFewPairs <= kMostKeysInBody);
   // The same, taking the value over (a string's text is not copied).

@@ -154,6 +154,9 @@ public:
       : m_head{TYPE_DICTIONARY, false, INLINE_NONE, {}, 0} {
     new (&m_payload.dictionary) Dictionary(dictionary);
   }
+  explicit Token(Dictionary &&dictionary) : m_head{TYPE_DICTIONARY, false, INLINE_NONE, {}, 0} {
+    new (&m_payload.dictionary) Dictionary(std::move(dictionary));
+  }
   explicit Token(const String &text) : m_head{TYPE_STRING, false, INLINE_NONE, {}, 0} {
     m_payload.text = takeSharedText();
     m_payload.text->text.assign(text);

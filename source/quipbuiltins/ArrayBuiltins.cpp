@@ -13,6 +13,7 @@
 #include "xstring/Print.h"
 
 #include <algorithm>
+#include <new>
 
 namespace quip {
 
@@ -132,35 +133,38 @@ void builtin_makearray(Interpreter *in, int *error) {
 void builtin_makedict(Interpreter *in, int *error) {
   const char *function = "builtin_makedict";
   Array &stack = in->operands();
-  int64_t depth = findMark(stack, SYM(L"("));
-  if (depth < 0) {
-    builtinError(in, error, function, L"Unmatched ')'");
-    return;
+  const uint32_t top = stack.count();
+  Token *slots = stack.data();
+  // One walk down to the mark finds how deeply the values nest and whether
+  // every key (an odd depth from the top, once the count is even) is a name.
+  const Symbol mark = SYM(L"(");
+  uint32_t n = 0;
+  uint32_t nesting = 0;
+  bool allNames = true;
+  for (;; ++n) {
+    if (n == top) {
+      builtinError(in, error, function, L"Unmatched ')'");
+      return;
+    }
+    const Token &token = slots[top - 1 - n];
+    if (token.isSymbol()) {
+      if (token.symbol() == mark)
+        break;
+      continue;
+    }
+    allNames &= !(n & 1);
+    nesting = std::max(nesting, builtDepthOf(token));
   }
-  uint32_t n = uint32_t(depth);
   if (n % 2) {
     for (uint32_t d = n; d >= 1; --d)
       xstring::print(stderr, L"arg %3d: %S\n", int(d), in->peek(d - 1)->toReportString().c_str());
     builtinError(in, error, function, L"Odd number of items in dictionary");
     return;
   }
-  const uint32_t top = stack.count();
-  Token *slots = stack.data();
-  // One walk finds how deeply the values nest and whether every key is a
-  // name.
-  uint32_t nesting = 0;
-  bool allNames = true;
-  for (uint32_t slot = top - n; slot < top; slot += 2) {
-    allNames &= slots[slot].isSymbol();
-    nesting = std::max(nesting, std::max(builtDepthOf(slots[slot]), builtDepthOf(slots[slot + 1])));
-  }
   if (nesting > uint32_t(kMaxNesting)) {
     builtinError(in, error, function, L"nested too deeply");
     return;
   }
-  // Its keys are known: a record of a few is held in the body alone.
-  Dictionary dictionary(Dictionary::Room{n / 2});
-  dictionary.setBuiltDepthOfNew(uint16_t(nesting));
   // The pairs are taken where they are, from the top down, each value moved
   // into its entry rather than popped and copied (what a key given twice held
   // goes with the slots); a pair refused is gone with those above it, as when
@@ -170,14 +174,24 @@ void builtin_makedict(Interpreter *in, int *error) {
       slots[slot].release();
     stack.dropLast(2 * pairs);
   };
-  // A record of a few names, the common case, can be refused nothing.
+  // A record of a few names, the common case, can be refused nothing: its
+  // keys are known, and it is held in the body alone.
   if (allNames && n / 2 <= Dictionary::kMostFewPairs) {
-    dictionary.takeFewPairs(slots + top - n, n / 2);
-    dropPairs(n / 2);
-    Token made(dictionary);
-    slots[top - n - 1].swap(made);
+    bool movedAll;
+    Dictionary dictionary(Dictionary::FewPairs{slots + top - n, n / 2, uint16_t(nesting)},
+                          movedAll);
+    // With no key given twice, what the pairs leave is names and emptied
+    // slots, which need no letting go.
+    if (movedAll)
+      stack.dropLast(n);
+    else
+      dropPairs(n / 2);
+    // The mark, a name, is overwritten.
+    new (slots + top - n - 1) Token(std::move(dictionary));
     return;
   }
+  Dictionary dictionary(Dictionary::Room{n / 2});
+  dictionary.setBuiltDepthOfNew(uint16_t(nesting));
   for (uint32_t i = 0; i < n / 2; ++i) {
     Token &value = slots[top - 1 - 2 * i];
     Token &key = slots[top - 2 - 2 * i];

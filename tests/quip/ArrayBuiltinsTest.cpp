@@ -48,6 +48,10 @@ TEST_F(ArrayBuiltins, BuildingFromMarks) {
       // More keys than a body of few holds: the table takes them.
       {L"(a: 1 b: 2 c: 3 d: 4 e: 5 f: 6 g: 7 h: 8 i: [9] i: 0) dup i: lookup swap keys size",
        "[9] 9", ""},
+      // The nearest mark wins, even as a value; what the record's pairs
+      // leave above the stack's top is written over by the next values.
+      {L"( a: ( b: 1 ) 2 3", "'(' 'a' (b: 1) 2 3", ""},
+      {L"(b: [1] a: \"s\") dup a: lookup swap b: lookup [4] [5]", "\"s\" [1] [4] [5]", ""},
       {L"1 ]", "1", "builtin_makearray: Unmatched ']'"},
       {L"1 )", "1", "builtin_makedict: Unmatched ')'"},
       {L"(a: 1 b:)", "'(' 'a' 1 'b'", "builtin_makedict: Odd number of items in dictionary"},
@@ -57,6 +61,10 @@ TEST_F(ArrayBuiltins, BuildingFromMarks) {
        "type 'symbol'."},
       {L"(a: [1] [2] [3] c: [4])", "'(' 'a' [1]",
        "builtin_makedict: Type-check failed.  Argument 'name'\n([2])\nis type 'array', should be "
+       "type 'symbol'."},
+      // Every other token a name, the key next to the top not one.
+      {L"(b: c: 1 a:)", "'(' 'b' 'c'",
+       "builtin_makedict: Type-check failed.  Argument 'name'\n(1)\nis type 'number', should be "
        "type 'symbol'."},
   };
   CHECK_CASES(cases);
