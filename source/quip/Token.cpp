@@ -193,21 +193,20 @@ void Token::appendText(const wchar_t *characters, uint32_t count) {
 }
 
 void Token::releasePayload() {
-  switch (m_head.type) {
-  case TYPE_STRING:
+  // A record is what comes here most (its callers let go of arrays
+  // themselves): tested first, and left by a jump when its body is freed.
+  // The payload is not cleared: the token is gone or rewritten whole next.
+  if (m_head.type == TYPE_DICTIONARY) {
+    m_payload.dictionary.~Dictionary();
+    return;
+  }
+  if (m_head.type == TYPE_STRING) {
     if (--m_payload.text->references == 0)
       giveSharedText(m_payload.text);
-    break;
-  case TYPE_ARRAY:
-    m_payload.array.~Array();
-    break;
-  case TYPE_DICTIONARY:
-    m_payload.dictionary.~Dictionary();
-    break;
-  default:
-    break;
+    return;
   }
-  m_payload.raw = 0;
+  if (m_head.type == TYPE_ARRAY)
+    m_payload.array.~Array();
 }
 
 void Token::assignSlow(const Token &other) {

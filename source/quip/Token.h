@@ -618,7 +618,8 @@ private:
   static uint64_t numberBits(float number) { return std::bit_cast<uint32_t>(number); }
   void copyPayload(const Token &other);
   // Lets go of what a token holding a reference holds (never a short text:
-  // its callers test for one first).
+  // its callers test for one first), its payload left as it was: the
+  // callers drop the token or write it whole.
   void releasePayload();
   // Counts the text just made for a token (see chargeNewText).
   [[gnu::always_inline]] static void chargeMade(SharedText *text) {
