@@ -804,6 +804,28 @@ TEST_F(ScriptTest, CallsAndReturnsMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// A call in last position inside a body entered above its caller (a loop
+// called in the middle of a procedure) and inside one whose frame is made:
+// back to that body, a loop's turn; to another procedure, which takes the
+// frame; the name rebound while the loop runs to another procedure, to an
+// empty one, to a number, and to one that writes into the loop's body; two
+// procedures calling each other at their ends for many turns; budgets
+// ending at the call.
+TEST_F(ScriptTest, CallsInLastPositionAboveTheirCallerMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"i: 0 def l: { i 12 < { i: 1 += l } if } def o: { l 'after' pop } def "
+      L"j: 0 def m: { j 6 < { i: 0 def o j: 1 += m } if } def m l i j",
+      L"vs: [ 0 { 'other' } { } 7 { body: load 0 9 put 'w' } ] def j: 0 def n: 0 def "
+      L"body: { 0 pop n: 1 += n 3 == { j 0 > { l: vs j at def } if } if n 6 < { l } if } def "
+      L"o: { n: 0 def l: body: load def l 'after' } def "
+      L"m: { j 5 < { o j: 1 += m } if } def m n j body: load",
+      L"c: 0 def a: { c 0 > { c: 1 -= b } if } def b: { c 0 > { c: 1 -= a } { 'b' } ifelse } def "
+      L"x: { a 'x' } def y: { c: 2000 def x c: 3 def 0 { x } if 'y' } def y y",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // Bodies entered from a record that is not their caller's last (a
 // conditional's, a call's, "eval"'s): "return" in the middle of one and as
 // its last token, at one to four bodies deep; recursion through them past
