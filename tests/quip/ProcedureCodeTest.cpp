@@ -826,6 +826,49 @@ TEST_F(ScriptTest, CallsInLastPositionAboveTheirCallerMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// A scope of locals closed by its procedure's last token, which goes on into
+// the frame's end: the procedure called in the middle of a body, last in
+// one (its frame taken over), from a conditional's body and by "eval";
+// locals holding values to let go (an array, a string, a record made there
+// or passed in, a procedure, the running procedure itself once the host has
+// rebound its name); the scope made a dictionary by the host while it runs, a store
+// below it from the host, a dictionary the script pushed closed by that
+// "end" in its place, and an "end" with nothing of the script's to close;
+// an error inside the scope; recursion, deep and then past the procedure
+// stack's limit.
+TEST_F(ScriptTest, ScopesClosedByTheirBodysLastTokenMatchSingleSteps) {
+  registerBuiltin(manager.builtins(), L"touchTop",
+                  [](Interpreter *in, int *) { in->topDictionary(); });
+  registerBuiltin(manager.builtins(), L"storeBelow", [](Interpreter *in, int *) {
+    Token value = in->pop();
+    Token name = in->pop();
+    in->dictionaryAt(1)->set(name.symbol(), value);
+  });
+  const wchar_t *cases[] = {
+      L"a: 'ga' def f: { begin b: swap def a: swap def a b < { a } { b } ifelse end } def "
+      L"g: { begin x: swap def x 2 * end } def t: { i 2 f } def i: 0 def "
+      L"l: { i 6 < { i 3 f pop i g pop 1 { i 1 f } if pop { 5 g } eval pop t pop "
+      L"i 0 0 / f pop i: 1 += l } if } def l a",
+      L"r: { 5 } def d: ( k: 1 ) def "
+      L"h: { begin e: swap def a: 3 array def s: \"x\" \"y\" concat def c: ( k: 2 ) def "
+      L"p: { 1 } def a 0 s put e k: lookup c k: lookup + end } def "
+      L"q: { begin me: q: load def q: r: load storeBelow i end } def i: 0 def "
+      L"l: { i 6 < { d h pop i 3 == { q: { begin me: q: load def q: r: load storeBelow i end } def "
+      L"} "
+      L"if q pop i: 1 += l } if } def l q",
+      L"x: 1 def o: ( x: 'o' ) def "
+      L"m: { begin x: swap def i 2 == { touchTop } if i 3 == { y: 7 storeBelow } if x end } def "
+      L"p: { begin x: swap def o begin x end } def e: { end } def i: 0 def "
+      L"l: { i 6 < { i m pop i p pop end i 4 == { e } if i: 1 += l } if } def l x y",
+      L"f: { begin x: swap def x 1 + end } def i: 0 def "
+      L"l: { i 4 < { [ 1 'q' \"s\" -0 ] i at f pop i: 1 += l } if } def l",
+      L"r: { begin n: swap def n 0 > { n 1 - r 1 + } { 0 } ifelse end } def 300 r "
+      L"s: { begin n: swap def n 1 + s end } def 1 s",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // Bodies entered from a record that is not their caller's last (a
 // conditional's, a call's, "eval"'s): "return" in the middle of one and as
 // its last token, at one to four bodies deep; recursion through them past
