@@ -1970,16 +1970,17 @@ valueOpReading : {
 #undef QUIP_COMPARISON_BRANCH
 // A comparison of two names met by a conditional: by a jump of its own
 // rather than through the table of kinds (names2), the values compared as
-// found.
+// found. Nothing reads them from the record (slot, second): values that are
+// not numbers run the first name alone from the one found.
 #define QUIP_NAMES_BRANCH_RECORD(op, function, conditional, steps)                                 \
   namesValueValue##conditional##_##op : {                                                          \
     HELD_NAME(1);                                                                                  \
-    const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);                              \
     const Token *rhs = held;                                                                       \
     HELD_NAME(0);                                                                                  \
-    const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);                                \
-    if (QUIP_UNLIKELY(!held->isNumber() || !rhs->isNumber()))                                      \
-      goto first;                                                                                  \
+    if (QUIP_UNLIKELY(!held->isNumber() || !rhs->isNumber())) {                                    \
+      k = 1;                                                                                       \
+      goto heldValue;                                                                              \
+    }                                                                                              \
     BRANCH_ON_CONDITIONAL(inlined::function(held->number(), rhs->number()), steps);                \
   }
 #define QUIP_NAMES_BRANCH_RECORDS(op, function)                                                    \

@@ -439,6 +439,33 @@ TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// A comparison of two names looked up as they run that chooses a body
+// ("a b < { ... } if", "... ifelse"): locals of every kind on either side
+// (NaN, zeros of both signs, infinity, a string, a symbol, an array and a
+// procedure, which runs when it is the first), in the middle of a body and
+// at its end; names bound nowhere yet, then bound; a name a dictionary
+// pushed by the script holds over a global; recursion through the chosen
+// bodies, deep and past the procedure stack's limit.
+TEST_F(ScriptTest, ComparisonsOfNamesChoosingABodyMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"big: 99999999999 99999999999 * def "
+      L"vals: [ 1 -0 0 big big neg 'q' \"s\" { 2 } [ 1 ] 2.5 ] def vals 3 0 0 / put "
+      L"c: { begin b: swap def a: swap def a b < { 'l' } if a b < { 'y' } { 'n' } ifelse "
+      L"a 0 == { a b < { 'z' } { 'p' } ifelse } if a b < { a } { b } ifelse pop end } def "
+      L"i: 0 def m: { j 11 < { vals i at vals j at c j: 1 += m } if } def "
+      L"l: { i 11 < { j: 0 def m i: 1 += l } if } def l",
+      L"u: { p q < { 'a' } { 'b' } ifelse p q < { 'c' } if } def u u p: 1 def u q: 2 def u u "
+      L"p: \"s\" def u q: 'w' def u",
+      L"a: 1 def b: 2 def d: ( a: 3 ) def t: { a b < { 'a' } { 'b' } ifelse } def "
+      L"i: 0 def l: { i 6 < { i 1 == { d begin } if i 3 == { d a: 0 0 / insert } if "
+      L"i 4 == { end } if t i: 1 += l } if } def l",
+      L"r: { begin n: swap def z: 0 def z n < { n 1 - r } { 'x' } ifelse end } def 200 r "
+      L"s: { begin n: swap def z: 0 def z n < { n 1 - s } if end } def 100000 s",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // Names looked up as they run (locals, names a dictionary pushed by the
 // script holds, names bound later): counters moved by a literal ("i: 1 +=",
 // "n: 2.5 -=") over numbers of every kind (NaN, zeros of both signs,
