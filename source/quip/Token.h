@@ -91,6 +91,7 @@ enum InlineOp : uint8_t {
   INLINE_END,
   INLINE_EVAL,
   INLINE_FLOOR,
+  INLINE_LOAD,
   INLINE_COUNT
 };
 InlineOp inlineOpOf(Builtin function);
