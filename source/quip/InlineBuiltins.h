@@ -531,23 +531,6 @@ template <bool intoData = false> [[gnu::always_inline]] inline bool put(Operands
   return true;
 }
 
-// "load": the value of the name on top takes its place, a procedure
-// pushed, never run. A name bound nowhere is the builtin's to report.
-[[gnu::always_inline]] inline bool load(Interpreter *interpreter, Operands &stack) {
-  if (stack.n < 1 || !stack.fromTop(0).isSymbol())
-    return false;
-  const Token *value = interpreter->lookup(stack.fromTop(0).symbol());
-  if (!value)
-    return false;
-  // The name's slot holds nothing to let go.
-  Token &slot = stack.fromTop(0);
-  if (value->isArray())
-    slot.assignArray(*value);
-  else
-    slot.assignOther(*value);
-  return true;
-}
-
 // "lookupElse": the value under the name, or the fallback.
 [[gnu::always_inline]] inline bool lookupElse(Operands &stack) {
   if (stack.n < 3 || !stack.fromTop(1).isSymbol() || !stack.fromTop(2).isDictionary())
@@ -745,8 +728,6 @@ inline bool greaterOrEqual(float l, float r) { return l >= r; }
     return toString(stack);
   case INLINE_REMOVE_KEY:
     return removeKey(stack);
-  case INLINE_LOAD:
-    return load(interpreter, stack);
   case INLINE_HAS_KEY: {
     bool holds;
     if (!hasKey(stack, holds))

@@ -108,7 +108,7 @@ takeLocalNumber(Interpreter *interpreter, inlined::Operands &stack, float number
                           INLINE_LOOKUP, INLINE_STRING_LENGTH, INLINE_LOOKUP_ELSE, INLINE_HAS_KEY,
                           INLINE_STRING_TO_SYMBOL, INLINE_TO_STRING, INLINE_DEF, INLINE_PLUS_EQUALS,
                           INLINE_MINUS_EQUALS, INLINE_TIMES_EQUALS, INLINE_DIVIDE_EQUALS,
-                          INLINE_INSERT, INLINE_REMOVE_KEY, INLINE_PUT, INLINE_LOAD>(op);
+                          INLINE_INSERT, INLINE_REMOVE_KEY, INLINE_PUT>(op);
 }
 
 // The comparisons of two names looked up as they run, met by a
@@ -1236,13 +1236,9 @@ pushOther:
   // Builtins.
 inlineOp : {
   k = 1;
-  InlineOp op = step->inlineOp;
-  // "load" reads a name and writes into no array: the frames not made yet
-  // stay so.
-  if (op == INLINE_LOAD && inlined::load(this, stack))
-    NEXT();
   // It may write into an array, or push a frame.
   TAKE_BRANCH();
+  InlineOp op = step->inlineOp;
   if (op == INLINE_IF || op == INLINE_IFELSE) {
     if (LAST())
       retireTop();

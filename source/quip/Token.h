@@ -91,7 +91,6 @@ enum InlineOp : uint8_t {
   INLINE_END,
   INLINE_EVAL,
   INLINE_FLOOR,
-  INLINE_LOAD,
   INLINE_COUNT
 };
 InlineOp inlineOpOf(Builtin function);

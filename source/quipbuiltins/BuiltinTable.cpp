@@ -221,7 +221,6 @@ void registerInlineBuiltins() {
   setInlineBuiltin(INLINE_TO_STRING, builtin_toString);
   setInlineBuiltin(INLINE_HAS_KEY, builtin_hasKey);
   setInlineBuiltin(INLINE_REMOVE_KEY, builtin_removeKey);
-  setInlineBuiltin(INLINE_LOAD, builtin_load);
 }
 
 void installBuiltins() {

@@ -111,18 +111,6 @@ TEST(InlineBuiltins, EveryCaseLeavesWhatTheBuiltinLeaves) {
       L"d c: lookup d e: lookup d f: lookup d z: lookup ( k: [5] ) k: lookup "
       L"( k: ( y: 2 ) ) k: lookup y: lookup ( k: \"t\" ) k: lookup ( ) k: lookup",
       L"( a: 1 ) a: 'pop' load insert",
-      // a name's value of every kind, a procedure pushed and not run, from a
-      // literal name, an executable one and a name pushed by a procedure;
-      // and what is no bound name
-      L"x: 7 def s: \"t\" def a: [ 1 ] def d: ( k: 1 ) def p: { 1 2 + } def n: 0 0 / def "
-      L"x: load s: load a: load d: load p: load n: load pop: load { x } 0 at load "
-      L"f: { p: load a: load } def f f f 'k' load",
-      L"load",
-      L"5 load",
-      L"\"x\" load",
-      L"nowhere: load",
-      L"f: { nowhere: load 3 load } def 1 f f",
-      L"g: { begin v: swap def v: load end } def 1 g ( ) g { 2 } g q: 4 def q: g",
       L"\"hello\" stringLength \"\" stringLength",
       L"5 stringLength",
       // a whole number's text, at the edges of the text held in the token,

@@ -264,17 +264,6 @@ TEST_P(NameLookup, ADictionaryPushedAgainAboveALocalBindsBelowItToo) {
             thrice("3 3 9 9 1 1"));
 }
 
-TEST_P(NameLookup, LoadReadsWhatTheNameFinds) {
-  // "x: load" reads the binding x finds, in a procedure compiled while x
-  // was the global and token by token: a local holding a procedure (pushed,
-  // not run), a local of a scope begun above it, the local stored into, and
-  // the global again after the scope's end.
-  EXPECT_EQ(atDepth(L"p: { x: load } def p p p pop pop pop q: { 7 } def",
-                    L"x: load p begin x: q: load def x: load p begin x: 4 def x: load p end "
-                    L"x: 5 def p end x: load p"),
-            thrice("1 1 {7} {7} 4 4 5 1 1"));
-}
-
 TEST_P(NameLookup, DefinitionsGoToWhateverIsTheTop) {
   // r and s are compiled while the script's own dictionary is the top and
   // holds y; run deeper, they define y in the top there, and the script's

@@ -602,33 +602,6 @@ TEST_F(ScriptTest, NamesLookedUpAsTheyRunMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
-// "name: load" and "name load" in compiled bodies push the value the name
-// finds, a procedure never run: values of every kind (NaN, -0, infinity,
-// text, a symbol, a procedure, an array, a record, a builtin) held by a
-// local, a global, a dictionary the script pushes above the scope and the
-// global after its end; names rebound and redefined while the loop runs,
-// one bound nowhere until a later turn, what is no name, an empty stack; a
-// comparator handed down a deep recursion; and budgets ending between the
-// name and "load".
-TEST_F(ScriptTest, NamesLoadedMatchSingleSteps) {
-  const wchar_t *cases[] = {
-      L"nan: 0 0 / def g: 5 def p: { 'ran' } def pk: { g: } def "
-      L"vals: [ 1 -0 nan 1 0 / 'q' \"s\" { 1 } [ 1 ] ( k: 2 ) 'dup' load ] def "
-      L"f: { begin v: swap def v: load g: load p: load nan: load pop: load pk load "
-      L"i 4 == { begin g: 'in' def } if g: load v: load i 4 == { end } if gone: load end } def "
-      L"i: 0 def l: { i 10 < { vals i at f i 6 == { g: 'gg' def p: 7 def } if "
-      L"i 8 == { gone: { 'x' } def } if i 9 == { pk: 3 def } if i: 1 += l } if } def l g: load",
-      L"e: { load load 3 load } def i: 0 def l: { i 4 < { e i: 1 += l } if } def "
-      L"x: 'y' def y: 'x' def x: l clearstack e",
-      L"r: { begin c: swap def n: swap def n 0 > { n 1 - c: load r c: load } { c: load } "
-      L"ifelse end } def 300 { 'x' } r clearstack 3 { 1 } r",
-      L"s: { begin less: swap def n: swap def n 0 > { n 1 - less: load s less: load eval } "
-      L"{ 0 } ifelse end } def before: { 1 } def 40 { before } s",
-  };
-  for (const wchar_t *text : cases)
-    expectSameAsSingleSteps(manager, text);
-}
-
 // A literal name, a field of a local's record or a local's remainder by a
 // literal, and a "def" of a new local (a comparator's "sa: a score: lookup
 // def", "ka: a 1000 modulus def"): the number goes into the new local with
