@@ -554,20 +554,6 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
     CodeOp &kind = step.op == CODE_NAMES ? step.first : step.op;
     if (CodeOp fused = branchRecord(kind, conditional == CODE_IFELSE); fused != CODE_TOKEN)
       kind = fused;
-    // "a b == { ... } { a b < } ifelse" of names looked up as they run: the
-    // record tells the step loop that the else body may order the very pair
-    // (which it makes sure of as it runs).
-    if (step.op == CODE_NAMES && kind == CODE_VALUE_VALUE_EQUAL_IFELSE) {
-      const ArrayBody *otherwise = steps[p + 3].elseBody;
-      const Token *order = otherwise->elements;
-      auto sameName = [&](uint32_t i) {
-        return order[i].isSymbol() && order[i].isExecutable() &&
-               order[i].symbol() == body->elements[p + i].symbol();
-      };
-      if (otherwise->count == 3 && sameName(0) && sameName(1) &&
-          opAt(interpreter, order, 2, 3) == INLINE_LESS)
-        step.inlineOp = INLINE_LESS;
-    }
   }
   // The first record of a put of names, for the records it spans (its own
   // kind kept as the first).

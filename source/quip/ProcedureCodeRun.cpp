@@ -1946,27 +1946,6 @@ valueOpReading : {
       goto callBranchLast;                                                                         \
     ENTER_ABOVE();                                                                                 \
   } while (0)
-// "a b == { ... } { a b < } ifelse" of two names looked up as they run (a
-// comparator's tie first): when they differ, the else body's one record
-// compares the very values just read (its names found in the same places),
-// and its truth goes on the stack here, as that body run in the caller's
-// frame would push it (see inlinedBody, whose conditions it keeps).
-#define ORDER_OF_UNEQUAL(l, r)                                                                     \
-  do {                                                                                             \
-    ArrayBody *otherwise = step[3].elseBody;                                                       \
-    ProcedureCode *form = otherwise->code;                                                         \
-    const CodeStep &only = *form->steps();                                                         \
-    k = 6;                                                                                         \
-    remaining = base - AFTER();                                                                    \
-    if (form->inlined == INLINED_NAMES_VALUE_VALUE_LESS && only.places[0] == step->places[0] &&    \
-        only.places[1] == step->places[1] && form->stamp == stamp &&                               \
-        form->version == otherwise->version && remaining >= m_longestForm + 3 &&                   \
-        m_procedures.size() + pending < kMaxProcedureDepth && stack.n != stack.body->capacity) {   \
-      freshSlot(stack).setPlainSymbol(inlined::less(l, r) ? trueValue : falseValue, false);        \
-      stack.setCount(stack.n + 1);                                                                 \
-      INLINED_DONE(3);                                                                             \
-    }                                                                                              \
-  } while (0)
 #define QUIP_COMPARISON_BRANCH(op, function, conditional, steps)                                   \
   valueLiteral##conditional##_##op : {                                                             \
     const Token &bound = *step->slot;                                                              \
@@ -1979,10 +1958,6 @@ valueOpReading : {
     const Token &rhs = *step->second;                                                              \
     if (QUIP_UNLIKELY(!lhs.isNumber() || !rhs.isNumber()))                                         \
       goto first;                                                                                  \
-    if constexpr (INLINE_##op == INLINE_EQUAL && (steps) == 3) {                                   \
-      if (step->inlineOp == INLINE_LESS && !inlined::equal(lhs.number(), rhs.number()))            \
-        ORDER_OF_UNEQUAL(lhs.number(), rhs.number());                                              \
-    }                                                                                              \
     BRANCH_ON_CONDITIONAL(inlined::function(lhs.number(), rhs.number()), steps);                   \
   }
 // A record's code before "if" (two tokens with it) and before "ifelse" (three).
@@ -1995,17 +1970,16 @@ valueOpReading : {
 #undef QUIP_COMPARISON_BRANCH
 // A comparison of two names met by a conditional: by a jump of its own
 // rather than through the table of kinds (names2), the values compared as
-// found. Nothing reads them from the record (slot, second): values that are
-// not numbers run the first name alone from the one found.
+// found.
 #define QUIP_NAMES_BRANCH_RECORD(op, function, conditional, steps)                                 \
   namesValueValue##conditional##_##op : {                                                          \
     HELD_NAME(1);                                                                                  \
+    const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);                              \
     const Token *rhs = held;                                                                       \
     HELD_NAME(0);                                                                                  \
-    if (QUIP_UNLIKELY(!held->isNumber() || !rhs->isNumber())) {                                    \
-      k = 1;                                                                                       \
-      goto heldValue;                                                                              \
-    }                                                                                              \
+    const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);                                \
+    if (QUIP_UNLIKELY(!held->isNumber() || !rhs->isNumber()))                                      \
+      goto first;                                                                                  \
     BRANCH_ON_CONDITIONAL(inlined::function(held->number(), rhs->number()), steps);                \
   }
 #define QUIP_NAMES_BRANCH_RECORDS(op, function)                                                    \
@@ -2015,7 +1989,6 @@ valueOpReading : {
 #undef QUIP_NAMES_BRANCH_RECORD
 #undef QUIP_BEFORE_CONDITIONALS
 #undef BRANCH_ON_CONDITIONAL
-#undef ORDER_OF_UNEQUAL
 
 valueModulus : {
   k = 2;
