@@ -555,10 +555,10 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
     if (CodeOp fused = branchRecord(kind, conditional == CODE_IFELSE); fused != CODE_TOKEN)
       kind = fused;
   }
-  // The first record of a put of names, for the records it spans (its own
-  // kind kept as the first).
   // A name looked up as it runs, or one whose binding is kept.
   auto named = [](const CodeStep &step) { return step.op == CODE_NAME || step.op == CODE_VALUE; };
+  // The first record of a put of names, for the records it spans (its own
+  // kind kept as the first).
   auto copyRecord = [](CodeStep &step, uint8_t records) {
     step.first = step.op;
     step.op = CODE_COPY_ELEMENT;
