@@ -2038,9 +2038,18 @@ valueValueAt : {
     // element has been tested for as the copy tests it.
     if (__builtin_expect(!slot.hasPayload() && !element.hasPayload(), 1))
       slot.setPlainBits(element.plainBits().head, element.plainBits().payload);
-    else if (element.isDictionary() && !slot.hasPayload())
+    else if (element.isDictionary() && !slot.hasPayload()) {
       slot.assignDictionary(element);
-    else
+      // A list of records is most often walked one element at a time,
+      // either way (a sort's scans): the neighbours' bodies, whose counts
+      // the next reads touch, are fetched now rather than missed then.
+      const Token *elements = &std::as_const(array.array())[0];
+      uint32_t count = array.array().count();
+      if (i + 1 < count && elements[i + 1].isDictionary())
+        __builtin_prefetch(elements[i + 1].dictionary().body());
+      if (i > 0 && elements[i - 1].isDictionary())
+        __builtin_prefetch(elements[i - 1].dictionary().body());
+    } else
       slot.assignOther(element);
   }
   stack.setCount(stack.n + 1);

@@ -685,7 +685,7 @@ TEST_F(ScriptTest, UnkeptSharedNamesAreDefinedInTheScriptsOwnDictionary) {
 // builtins, while the key's place moves, the record grows into a table or
 // goes on the dictionary stack, and into a record whose last handle the
 // insert drops. Records read out of a list among elements of other kinds,
-// the list rebound while they live on.
+// at its ends, the list rebound while they live on.
 TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
   const wchar_t *cases[] = {
       L"d: ( a: 1 b: \"s\" c: ( x: 2 ) ) def f: { begin r: swap def r a: lookup r b: lookup "
@@ -748,6 +748,8 @@ TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
       L"f: { begin j: swap def a: swap def a j at a j at pop a: 0 def end } def "
       L"l: { i 7 < { rs i at rs i f \"s\" rs i at pop pop pop "
       L"i 2 == { rs: [ ( s: 5 ) ( ) 1 2 3 4 5 ] def } if i: 1 += l } if } def l rs",
+      // A list of one record, its first element and its last.
+      L"rs: [ ( s: 1 ) ] def i: 0 def rs i at s: lookup rs i at rs: 0 def s: lookup",
   };
   for (const wchar_t *text : cases) {
     // Whatever a local let go of at its end is given back once the scripts
