@@ -2043,12 +2043,19 @@ valueValueAt : {
       // A list of records is most often walked one element at a time,
       // either way (a sort's scans): the neighbours' bodies, whose counts
       // the next reads touch, are fetched now rather than missed then.
-      const Token *elements = &std::as_const(array.array())[0];
-      uint32_t count = array.array().count();
-      if (i + 1 < count && elements[i + 1].isDictionary())
-        __builtin_prefetch(elements[i + 1].dictionary().body());
-      if (i > 0 && elements[i - 1].isDictionary())
-        __builtin_prefetch(elements[i - 1].dictionary().body());
+      // (The list is read again from the record, through an empty asm the
+      // compiler cannot see into, and the index found from the element:
+      // kept from the reads above, they would take registers across every
+      // element's read, records or not.)
+      const Token *list = step->slot;
+      asm("" : "+r"(list));
+      const Token *elements = &std::as_const(list->array())[0];
+      uint32_t count = list->array().count();
+      uint32_t at = uint32_t(&element - elements);
+      if (at + 1 < count && elements[at + 1].isDictionary())
+        __builtin_prefetch(elements[at + 1].dictionary().body());
+      if (at > 0 && elements[at - 1].isDictionary())
+        __builtin_prefetch(elements[at - 1].dictionary().body());
     } else
       slot.assignOther(element);
   }
