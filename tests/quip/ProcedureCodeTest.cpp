@@ -748,8 +748,11 @@ TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
       L"f: { begin j: swap def a: swap def a j at a j at pop a: 0 def end } def "
       L"l: { i 7 < { rs i at rs i f \"s\" rs i at pop pop pop "
       L"i 2 == { rs: [ ( s: 5 ) ( ) 1 2 3 4 5 ] def } if i: 1 += l } if } def l rs",
-      // A list of one record, its first element and its last.
-      L"rs: [ ( s: 1 ) ] def i: 0 def rs i at s: lookup rs i at rs: 0 def s: lookup",
+      // A list of one record, its first element and its last, read in a
+      // loop (so by its compiled record), the list rebound between reads.
+      L"rs: [ ( s: 1 ) ] def i: 0 def n: 0 def "
+      L"l: { n 6 < { rs i at s: lookup rs i at pop n 3 == { rs: [ ( s: 2 ) ] def } if "
+      L"n: 1 += l } if } def l",
   };
   for (const wchar_t *text : cases) {
     // Whatever a local let go of at its end is given back once the scripts
