@@ -439,6 +439,49 @@ TEST_F(ScriptTest, TruthsOnTheirWayMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// A comparison of two names looked up as they run that chooses a body
+// ("a b < { ... } if", "... ifelse"): locals of every kind on either side
+// (NaN, zeros of both signs, infinity, a string, a symbol, an array and a
+// procedure, which runs when it is the first), in the middle of a body and
+// at its end; names bound nowhere yet, then bound; a name a dictionary
+// pushed by the script holds over a global; recursion through the chosen
+// bodies, deep and past the procedure stack's limit.
+TEST_F(ScriptTest, ComparisonsOfNamesChoosingABodyMatchSingleSteps) {
+  const wchar_t *cases[] = {
+      L"big: 99999999999 99999999999 * def "
+      L"vals: [ 1 -0 0 big big neg 'q' \"s\" { 2 } [ 1 ] 2.5 ] def vals 3 0 0 / put "
+      L"c: { begin b: swap def a: swap def a b < { 'l' } if a b < { 'y' } { 'n' } ifelse "
+      L"a 0 == { a b < { 'z' } { 'p' } ifelse } if a b < { a } { b } ifelse pop end } def "
+      L"i: 0 def m: { j 11 < { vals i at vals j at c j: 1 += m } if } def "
+      L"l: { i 11 < { j: 0 def m i: 1 += l } if } def l",
+      L"u: { p q < { 'a' } { 'b' } ifelse p q < { 'c' } if } def u u p: 1 def u q: 2 def u u "
+      L"p: \"s\" def u q: 'w' def u",
+      L"a: 1 def b: 2 def d: ( a: 3 ) def t: { a b < { 'a' } { 'b' } ifelse } def "
+      L"i: 0 def l: { i 6 < { i 1 == { d begin } if i 3 == { d a: 0 0 / insert } if "
+      L"i 4 == { end } if t i: 1 += l } if } def l",
+      L"r: { begin n: swap def z: 0 def z n < { n 1 - r } { 'x' } ifelse end } def 200 r "
+      L"s: { begin n: swap def z: 0 def z n < { n 1 - s } if end } def 100000 s",
+      // A tie first, then the order of the same pair ("a b == { ... } { a
+      // b < } ifelse"): pairs of every kind; the else body written over
+      // while its caller runs (another name, a literal, another op); names
+      // looked up as they run, bound later and hidden by a dictionary the
+      // script pushes; recursion through it, deep.
+      L"big: 99999999999 99999999999 * def "
+      L"vals: [ 1 -0 0 big big neg 'q' \"s\" { 2 } [ 1 ] 1 ] def vals 3 0 0 / put "
+      L"c: { begin b: swap def a: swap def a b == { 'e' } { a b < } ifelse end } def "
+      L"i: 0 def m: { j 11 < { vals i at vals j at c j: 1 += m } if } def "
+      L"l: { i 11 < { j: 0 def m i: 1 += l } if } def l "
+      L"c: load 11 at 1 c: load 7 at put 2 3 c 3 2 c c: load 11 at 1 5 put 2 3 c 7 6 c "
+      L"c: load 11 at 2 c: load 9 at put 2 3 c 3 3 c",
+      L"t: { p q == { 'e' } { p q < } ifelse } def t p: 1 def t q: 2 def t t "
+      L"d: ( q: 0 ) def d begin t t end t q: 0 0 / def t p: q def t",
+      L"r: { begin n: swap def z: 0 def n z == { 'x' } { n z < } ifelse { } { n 1 - r } ifelse "
+      L"end } def 300 r",
+  };
+  for (const wchar_t *text : cases)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // Names looked up as they run (locals, names a dictionary pushed by the
 // script holds, names bound later): counters moved by a literal ("i: 1 +=",
 // "n: 2.5 -=") over numbers of every kind (NaN, zeros of both signs,
