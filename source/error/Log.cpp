@@ -15,6 +15,7 @@ namespace {
 // that logs; the exchange keeps each line's figure consistent.
 std::atomic<uint32_t> g_previous{0};
 std::atomic<bool> g_logged{false};
+std::atomic<bool> g_progressLogged{true};
 
 uint32_t elapsedTicks() {
   uint32_t now = Clock::startClock().elapsedMilliseconds();
@@ -57,6 +58,13 @@ void logLineAt(const wchar_t *text, const char *file, int line) {
 }
 
 void resetLogTicks() { g_logged = false; }
+
+void logProgress(const String &text) {
+  if (g_progressLogged)
+    logLine(text.c_str());
+}
+
+void setProgressLogged(bool logged) { g_progressLogged = logged; }
 
 void showMessage(const String &, const String &) {}
 

@@ -13,6 +13,12 @@ void logFormat(const wchar_t *fmt, ...);
 void logLineAt(const wchar_t *text, const char *file, int line);
 // The next line shows 0 elapsed ticks again.
 void resetLogTicks();
+// A line of a load's progress ("loading source: ..."), logged as logLine
+// does while progress is logged. A program's log keeps them; a data tool,
+// whose normal run prints only its result, turns them off. What goes wrong
+// is never a progress line.
+void logProgress(const String &text);
+void setProgressLogged(bool logged);
 
 // Shows a message to the user; this platform has no way to, so it does nothing.
 void showMessage(const String &title, const String &text);

@@ -34,7 +34,7 @@ void loadMessage(const String &text, bool enabled) {
   if (g_logSink)
     g_logSink(text, enabled);
   else if (enabled)
-    logLine(text);
+    logProgress(text);
 }
 
 } // namespace
@@ -63,7 +63,7 @@ AssetManager &CorvaneDatabase::manager(Kind kind) {
 void CorvaneDatabase::beginLoad() {
   m_loadStep = 0;
   m_loadDone = false;
-  logLine(L"Loading database...");
+  logProgress(L"Loading database...");
   // Before the skeleton step, which reads the flag that "/database.!" sets.
   loadSettings();
 }

@@ -124,11 +124,14 @@ Font *findFont(Symbol name, Database *database) {
     database = Database::current();
   if (FontFactory *factory = database ? FontFactory::of(*database) : nullptr)
     return factory->fontOrReport(name);
-  static bool reported = false;
-  if (!reported) {
-    reported = true;
-    framework::reportError(String(L"Font ") + quip::shownName(name.text()) +
-                           L" asked for without a font database: text draws nothing.");
-  }
   return nullptr;
+}
+
+void reportTextWithoutFonts() {
+  static bool reported = false;
+  Database *database = Database::current();
+  if (reported || (database && FontFactory::of(*database)))
+    return;
+  reported = true;
+  framework::reportError(L"Text drawn without a font database: it draws nothing.");
 }

@@ -60,6 +60,9 @@ private:
 };
 
 // The font of that name in the database (the current one when null), the
-// missing name reported once (also when there is no database or factory at
-// all); null then.
+// missing name reported once; null then. With no font database at all, as in
+// the data tools, which build objects they never draw, null too: that is said
+// only when such text is drawn (reportTextWithoutFonts).
 Font *findFont(Symbol name, Database *database = nullptr);
+// Says once, when there is no font database, that text is drawn with none.
+void reportTextWithoutFonts();

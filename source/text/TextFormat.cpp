@@ -103,8 +103,12 @@ void TextFormat::drawString(video::Canvas &canvas, const String &text, const mat
 }
 
 void TextFormat::draw(video::Canvas &canvas, const String &text, float reveal) const {
-  if (!visible || text.isEmpty() || !m_font)
+  if (!visible || text.isEmpty())
     return;
+  if (!m_font) {
+    reportTextWithoutFonts();
+    return;
+  }
   math::Vector2 o(-alignment.x * stringWidth(text), -alignment.y * ascent());
   bool ownStyle = !canvas.hasTextureStyleOverride(0);
   if (ownStyle)

@@ -9,6 +9,7 @@
 #include "FontScripts.h"
 #include "TexturePacker.h"
 
+#include "error/Log.h"
 #include "quipbuiltins/BuiltinTable.h"
 #include "xstring/Print.h"
 
@@ -206,6 +207,8 @@ void addHalos(container::Vector<fontmake::MadeFont> &madeFonts, fontmake::FontAt
 } // namespace
 
 int main(int argc, char **argv) {
+  // A normal run prints its result alone; what goes wrong is still said.
+  setProgressLogged(false);
   if (argc != 4) {
     xstring::write(stderr, L"usage: fontmake FONT.ttf TEXTURESCRIPT DATAROOT\n");
     return 2;

@@ -8,11 +8,14 @@
 #include "LevelWriter.h"
 #include "Previews.h"
 
+#include "error/Log.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 
 #include <cstdio>
 
 int main(int argc, char **argv) {
+  // A normal run prints its result alone; what goes wrong is still said.
+  setProgressLogged(false);
   if (argc != 3) {
     std::fprintf(stderr, "usage: levelwriter DATAROOT FONT.ttf\n");
     return 2;

@@ -8,6 +8,7 @@
 
 #include "SkeletonCompiler.h"
 
+#include "error/Log.h"
 #include "file/Database.h"
 #include "framework/BillboardAssets.h"
 #include "framework/CorvaneDatabase.h"
@@ -18,6 +19,8 @@
 #include "xstring/Print.h"
 
 int main(int argc, char **argv) {
+  // A normal run prints its result alone; what goes wrong is still said.
+  setProgressLogged(false);
   if (argc != 2) {
     xstring::write(stderr, L"usage: skeletonc DATAROOT\n");
     return 2;

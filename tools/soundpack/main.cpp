@@ -5,9 +5,12 @@
 #include "SoundCatalogue.h"
 #include "SoundPacker.h"
 
+#include "error/Log.h"
 #include "xstring/Print.h"
 
 int main(int argc, char **argv) {
+  // A normal run prints its result alone; what goes wrong is still said.
+  setProgressLogged(false);
   if (argc != 2) {
     xstring::write(stderr, L"usage: soundpack DATAROOT\n");
     return 2;

@@ -5,6 +5,7 @@
 
 #include "IslandMaker.h"
 
+#include "error/Log.h"
 #include "file/Database.h"
 #include "terrain/Grid.h"
 #include "world/World.h"
@@ -12,6 +13,8 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
+  // A normal run prints its result alone; what goes wrong is still said.
+  setProgressLogged(false);
   if (argc != 2) {
     std::fprintf(stderr, "usage: terraingen DATA\n");
     return 2;

@@ -6,10 +6,13 @@
 #include "LoadingPicture.h"
 #include "TexturePacker.h"
 
+#include "error/Log.h"
 #include "quipbuiltins/BuiltinTable.h"
 #include "xstring/Print.h"
 
 int main(int argc, char **argv) {
+  // A normal run prints its result alone; what goes wrong is still said.
+  setProgressLogged(false);
   if (argc != 3) {
     xstring::write(stderr, L"usage: texpack SCRIPT DATAROOT\n");
     return 2;
