@@ -60,20 +60,24 @@ bool penFault(Interpreter *interpreter, int *error, const char *function, const 
   return false;
 }
 
+// The key as a fault names it. Made only for a fault: a pen drawn every
+// frame reads its keys without allocating.
+String quotedKey(Symbol key) { return String(L"\"") + quip::shownName(key.text()) + L"\""; }
+
 bool penNumber(Interpreter *interpreter, int *error, const char *function,
                const quip::Dictionary &pen, Symbol key, float &out) {
   // The builtin says a missing or mistyped key in its own error.
   const Token *value = pen.lookup(key);
-  const String name = String(L"\"") + quip::shownName(key.text()) + L"\"";
   if (value && value->isNumber()) {
     if (!finiteOrReport(interpreter, error, function, key.text(), value->number())) {
-      sayPen(function, String(L"the pen's ") + name + L" is not a finite number: " +
+      sayPen(function, String(L"the pen's ") + quotedKey(key) + L" is not a finite number: " +
                            value->toReportString() + L"; nothing drawn");
       return false;
     }
     out = value->number();
     return true;
   }
+  const String name = quotedKey(key);
   return penFault(interpreter, error, function,
                   value ? String(L"the pen's ") + name + L" is not a number"
                         : String(L"the pen has no ") + name,

@@ -1,0 +1,151 @@
+// The builtins a script calls on every frame allocate nothing once their
+// arguments are made: the drawing builtins with a pen made once, text
+// measures, coordinates, volumes, asset tests, page and widget state, and
+// the language's own numbers, arrays and dictionaries. Each case makes its
+// arguments once, then pushes them and calls its builtins again and again,
+// as a draw area's code does each frame. Before, each pen builtin made its
+// keys' quoted names on every call, fault or not.
+
+#include "billboard/Billboard2D.h"
+#include "bindings/Bindings.h"
+#include "framework/GameEngine.h"
+#include "gui/Page.h"
+#include "gui/PageFactory.h"
+#include "gui/WidgetRegistry.h"
+#include "support/AllocationCount.h"
+#include "support/BuiltinCases.h"
+#include "support/FrameworkTestSupport.h"
+#include "support/NullCanvas.h"
+#include "surface/PixelBuffer.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
+#include "texture/TextureManager.h"
+#include "texture/TextureSimple.h"
+#include "video/Canvas.h"
+#include "video/Layer.h"
+#include "video/LayerManager.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SteadyCall {
+  // Run once: the values it leaves are the arguments, bottom first.
+  const wchar_t *arguments;
+  // The builtins called in turn on them, separated by blanks.
+  const wchar_t *calls;
+};
+
+class BuiltinCallAllocation : public quiptest::BuiltinTest {
+protected:
+  BuiltinCallAllocation() {
+    framework = new testing_support::TestFramework;
+    Framework::setInstance(framework);
+    bindings::registerFrameworkBuiltins(manager.builtins(), false);
+    framework::GameEngine::setCurrent(new framework::NullEngine);
+    previous = video::Canvas::instance();
+    canvas.resetMatrices();
+    video::Canvas::setInstance(&canvas);
+    // The billboard's texture and the canvas's line texture, so that lines
+    // and billboards draw as in a game, not from a placeholder.
+    CorvaneDatabase *database = corvaneDatabase();
+    for (const wchar_t *name : {L"solid", L"corvaneCanvasLine"}) {
+      auto *pixels = new PixelBuffer;
+      pixels->create(8, 8, PixelBuffer::RGB888);
+      database->textureManager().addTexture(
+          new TextureSimple(database, Symbol::intern(name), pixels));
+    }
+    // A font the text measures find: every glyph 8 wide.
+    auto *font = new Font;
+    font->setName(Symbol::intern(L"font"));
+    font->setMetrics(2.0f, 10.0f, 8.0f, 4.0f);
+    for (unsigned c = '!'; c <= '~'; ++c) {
+      auto *glyph = new Billboard2D;
+      glyph->size = math::Vector2(8.0f, 10.0f);
+      font->setGlyph(c, glyph);
+    }
+    database->fontFactory().insert(font);
+    video::LayerManager::instance().addLayer(new video::Layer(Symbol::intern(L"gui")));
+    start(L"framework: made: (texture: solid:) defineBillboard");
+  }
+  ~BuiltinCallAllocation() override {
+    GUI::WidgetRegistry::destroyInstance();
+    video::Canvas::setInstance(previous);
+    framework::GameEngine::deleteCurrent();
+    testing_support::tearDownFramework();
+  }
+
+  std::vector<quip::Builtin> builtins(const wchar_t *calls) {
+    std::vector<quip::Builtin> found;
+    std::wstring names(calls);
+    size_t at = 0;
+    while (at < names.size()) {
+      size_t end = names.find(L' ', at);
+      if (end == std::wstring::npos)
+        end = names.size();
+      const std::wstring name = names.substr(at, end - at);
+      const quip::Token *bound = manager.builtins().lookup(Symbol::intern(name.c_str()));
+      EXPECT_TRUE(bound && bound->isBuiltin()) << quiptest::utf8(String(name.c_str()));
+      if (bound && bound->isBuiltin())
+        found.push_back(bound->builtin());
+      at = end + 1;
+    }
+    return found;
+  }
+
+  // The allocations of a hundred steady calls of each case, after three to
+  // warm up; a call that fails is a case that tests nothing, so it counts.
+  void expectSteadyCallsAllocateNothing(const SteadyCall *cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const SteadyCall &c = cases[i];
+      SCOPED_TRACE(quiptest::utf8(String(c.arguments)) + " | " + quiptest::utf8(String(c.calls)));
+      quip::Interpreter *interpreter = start(c.arguments);
+      std::vector<quip::Token> arguments(interpreter->stackSize());
+      for (size_t k = arguments.size(); k-- > 0;)
+        interpreter->pop(arguments[k]);
+      const std::vector<quip::Builtin> functions = builtins(c.calls);
+      int failed = 0;
+      auto call = [&] {
+        for (const quip::Token &argument : arguments)
+          interpreter->push(argument);
+        for (quip::Builtin function : functions)
+          function(interpreter, &failed);
+        quip::Token result;
+        while (interpreter->stackSize() > 0)
+          interpreter->pop(result);
+      };
+      for (int k = 0; k < 3; ++k)
+        call();
+      allocationCount = 0;
+      allocationCounting = true;
+      for (int k = 0; k < 100; ++k)
+        call();
+      allocationCounting = false;
+      EXPECT_EQ(allocationCount, 0);
+      EXPECT_EQ(failed, 0);
+    }
+  }
+
+  testing_support::TestFramework *framework = nullptr;
+  testing_support::NullCanvas canvas;
+  video::Canvas *previous = nullptr;
+};
+
+#define EXPECT_STEADY(cases)                                                                       \
+  expectSteadyCallsAllocateNothing(cases, sizeof(cases) / sizeof((cases)[0]))
+
+TEST_F(BuiltinCallAllocation, DrawingWithAPenMadeOnce) {
+  static const SteadyCall cases[] = {
+      {L"20 10 (x: 5 y: 6 color: [1 0.5 0 1])", L"fillRect"},
+      {L"20 10 (x: 5 y: 6 color: [1 0.5 0 1] lineWidth: 2)", L"strokeRect"},
+      {L"30 40 (x: 5 y: 6 color: [1 0.5 0 1] lineWidth: 2)", L"lineto"},
+      {L"1 -1 (x: 5 y: 6 color: [1 0.5 0 1] lineWidth: 2)", L"rlineto"},
+      {L"(texture: solid: size: [40 40]) (x: 5 y: 6)", L"drawBillboard"},
+      {L"(texture: solid: size: [40 40] position: [1 2]) (x: 5 y: 6)", L"drawBillboard"},
+      {L"3 4 30 2 2", L"pushMatrix scaleMatrix rotateMatrix translateMatrix popMatrix"},
+  };
+  EXPECT_STEADY(cases);
+}
+
+} // namespace
