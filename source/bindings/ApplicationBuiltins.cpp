@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace bindings {
 
@@ -140,10 +141,11 @@ void builtin_setLoadedLevelFilename(Interpreter *interpreter, int *error) {
   framework::GameEngine *engine = framework::GameEngine::current();
   if (!engine) {
     quip::builtinError(interpreter, error, __func__,
-                       String(L"no game engine to keep the level file name ") + filename.string());
+                       String(L"no game engine to keep the level file name ") +
+                           std::as_const(filename).string());
     return;
   }
-  engine->setText(filename.string());
+  engine->setText(std::as_const(filename).string());
 }
 
 // Whether the name is a file name with the suffix "xdb"; the path is not used.

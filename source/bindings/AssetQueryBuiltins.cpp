@@ -24,6 +24,8 @@
 #include "texture/TextureManager.h"
 #include "video/Shader.h"
 
+#include <utility>
+
 namespace bindings {
 
 namespace {
@@ -48,7 +50,7 @@ void listNames(Interpreter *interpreter, int *error, const char *function,
   if (!quip::popArgument(interpreter, error, function, L"dbName", quip::TYPE_SYMBOL, dbName))
     return;
   if (CorvaneDatabase *database = namedDatabase(interpreter, error, function, dbName.symbol()))
-    pushNames(interpreter, database->manager(kind).findNames(filter.string()));
+    pushNames(interpreter, database->manager(kind).findNames(std::as_const(filter).string()));
 }
 
 void builtin_listAllTextures(Interpreter *interpreter, int *error) {
@@ -88,14 +90,15 @@ void builtin_listAllSkeletons(Interpreter *interpreter, int *error) {
 void builtin_listAllSoundscapes(Interpreter *interpreter, int *error) {
   Token filter;
   if (quip::popArgument(interpreter, error, __func__, L"filter", quip::TYPE_STRING, filter))
-    pushNames(interpreter, audio::SoundscapeManager::instance().findNames(filter.string()));
+    pushNames(interpreter,
+              audio::SoundscapeManager::instance().findNames(std::as_const(filter).string()));
 }
 
 // The factory's own order, filtered but not sorted again.
 void builtin_listAllPages(Interpreter *interpreter, int *error) {
   Token filter;
   if (quip::popArgument(interpreter, error, __func__, L"filter", quip::TYPE_STRING, filter))
-    pushNames(interpreter, GUI::PageFactory::instance()->pageNames(filter.string()));
+    pushNames(interpreter, GUI::PageFactory::instance()->pageNames(std::as_const(filter).string()));
 }
 
 // dbName, name: whether the database's manager of the kind holds the name.
@@ -244,7 +247,7 @@ Font *popFont(Interpreter *interpreter, int *error, const char *function, Token 
 void builtin_stringWidth(Interpreter *interpreter, int *error) {
   Token string;
   if (Font *font = popFont(interpreter, error, __func__, string))
-    interpreter->push(Token(font->stringWidth(string.string(), false, 0.0f)));
+    interpreter->push(Token(font->stringWidth(std::as_const(string).string(), false, 0.0f)));
 }
 
 // The font's line height; the string is taken but not measured.

@@ -24,6 +24,8 @@
 #include "quip/ReadContext.h"
 #include "shape/ShapeManager.h"
 
+#include <utility>
+
 namespace bindings {
 
 namespace {
@@ -193,7 +195,7 @@ void flipBillboard(Interpreter *interpreter, int *error, const char *function) {
     CallScope call(function);
     billboard.read(database, dictionary.dictionary());
   }
-  billboard.flip(Billboard::parseFlip(flipStr.string()));
+  billboard.flip(Billboard::parseFlip(std::as_const(flipStr).string()));
   quip::Dictionary written;
   billboard.write(written);
   interpreter->push(Token(written));

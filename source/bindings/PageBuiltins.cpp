@@ -18,6 +18,8 @@
 #include "video/LayerManager.h"
 #include "video/Window.h"
 
+#include <utility>
+
 namespace bindings {
 
 namespace {
@@ -179,12 +181,13 @@ void setLayerEnabled(Interpreter *interpreter, int *error, const char *function,
     return;
   if (!video::LayerManager::exists() || video::LayerManager::instance().layerCount() == 0) {
     quip::builtinError(interpreter, error, function,
-                       String(L"no layers yet for ") + quip::shownName(name.string()));
+                       String(L"no layers yet for ") +
+                           quip::shownName(std::as_const(name).string()));
     return;
   }
   // A name the full symbol table refuses is no layer's.
   Symbol layer;
-  Symbol::tryIntern(name.string().c_str(), layer);
+  Symbol::tryIntern(std::as_const(name).string().c_str(), layer);
   video::LayerManager::instance().getLayer(layer).setEnabled(enabled);
 }
 

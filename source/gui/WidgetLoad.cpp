@@ -8,8 +8,11 @@
 #include "gui/Widget.h"
 #include "gui/WidgetRegistry.h"
 #include "math/Bounds2D.h"
+#include "quip/Limits.h"
 #include "quip/ReadContext.h"
 #include "quip/ScriptFrame.h"
+
+#include <cwchar>
 
 namespace GUI {
 
@@ -55,34 +58,71 @@ void readKeyword(const quip::Dictionary &d, Symbol key, KeywordTable table, uint
 
 } // namespace
 
-String widgetScopeName(const Widget &widget, const quip::Dictionary &d, const wchar_t *kind) {
+namespace {
+
+// The name as quip::shownName gives it, appended without a String of its own.
+void appendShown(String &text, const wchar_t *name) {
+  const uint32_t length = uint32_t(std::wcslen(name));
+  if (length <= quip::kMaxNameShown) {
+    text.append(name, length);
+    return;
+  }
+  text.append(name, quip::kMaxNameShown);
+  text += L"...";
+}
+
+// widgetScopeName's text, written over what text held: its room is kept.
+void writeScopeName(String &text, const Widget &widget, const quip::Dictionary &d,
+                    const wchar_t *kind) {
   // The name the keys give, else the one the widget has: the scope is open
   // while the name is read.
   const quip::Token *named = d.lookup(SYM(L"name"));
   Symbol name = named && named->isSymbol() ? named->symbol() : widget.name();
-  String text;
+  text.resize(0);
   const Page *page = widget.hasPage() ? widget.page() : nullptr;
-  if (page && page != &widget && !page->name().isEmpty())
-    text = quip::shownName(page->name().text()) + L": ";
+  if (page && page != &widget && !page->name().isEmpty()) {
+    appendShown(text, page->name().text());
+    text += L": ";
+  }
   if (kind)
     text += kind;
   if (!name.isEmpty()) {
     if (kind)
       text += L' ';
-    text += quip::shownName(name.text());
+    appendShown(text, name.text());
   } else if (!kind) {
     text += L"widget";
   }
+}
+
+} // namespace
+
+String widgetScopeName(const Widget &widget, const quip::Dictionary &d, const wchar_t *kind) {
+  String text;
+  writeScopeName(text, widget, d, kind);
   return text;
 }
 
 namespace {
 // The widget loadWidget is loading, inside the scope it opened.
 thread_local const Widget *t_scoped = nullptr;
+// The scope names of the loads open, one a level, kept from load to load:
+// a widget that a script sets every frame names itself without allocating.
+constexpr uint32_t kKeptNames = 8;
+thread_local String t_names[kKeptNames];
+thread_local uint32_t t_depth = 0;
+
+struct Level {
+  Level() { ++t_depth; }
+  ~Level() { --t_depth; }
+};
 } // namespace
 
 void loadWidget(Widget &widget, const quip::Dictionary &d, const wchar_t *kind) {
-  const String name = widgetScopeName(widget, d, kind);
+  String deeper;
+  String &name = t_depth < kKeptNames ? t_names[t_depth] : deeper;
+  writeScopeName(name, widget, d, kind);
+  Level level;
   quip::ReadContext reading(name);
   const Widget *outer = t_scoped;
   t_scoped = &widget;

@@ -4,7 +4,9 @@
 // the language's own numbers, arrays and dictionaries. Each case makes its
 // arguments once, then pushes them and calls its builtins again and again,
 // as a draw area's code does each frame. Before, each pen builtin made its
-// keys' quoted names on every call, fault or not.
+// keys' quoted names on every call, fault or not; the text measures and the
+// layer switches copied their text argument, which the code still shared;
+// and a widget set by readDict or readDictPathed made its scope's name.
 
 #include "billboard/Billboard2D.h"
 #include "bindings/Bindings.h"
@@ -144,6 +146,83 @@ TEST_F(BuiltinCallAllocation, DrawingWithAPenMadeOnce) {
       {L"(texture: solid: size: [40 40]) (x: 5 y: 6)", L"drawBillboard"},
       {L"(texture: solid: size: [40 40] position: [1 2]) (x: 5 y: 6)", L"drawBillboard"},
       {L"3 4 30 2 2", L"pushMatrix scaleMatrix rotateMatrix translateMatrix popMatrix"},
+  };
+  EXPECT_STEADY(cases);
+}
+
+TEST_F(BuiltinCallAllocation, EngineQueriesAndSettings) {
+  static const SteadyCall cases[] = {
+      {L"100 200", L"toWorld"},
+      {L"100 200", L"toScreen"},
+      {L"100 200", L"isOnScreen"},
+      {L"", L"mouseX mouseY resolutionX resolutionY screenCenterX screenCenterY"},
+      {L"", L"fullScreenEnabled isFramerateCapped gameEngineName"},
+      {L"0.5 0.5 0.5", L"setVolume setSoundEffectsVolume setMusicVolume"},
+      {L"", L"volume soundEffectsVolume musicVolume"},
+      {L"framework: made:", L"billboardExists"},
+      {L"framework: nothing:", L"particleSystemExists"},
+      {L"framework: nothing:", L"skeletonExists"},
+      {L"nothing:", L"pageExists"},
+      {L"[100 200]", L"screenPositionToPan"},
+      {L"\"Score 100\" font:", L"stringWidth"},
+      {L"\"Score 100\" font:", L"stringHeight"},
+      {L"\"gui\"", L"layerShow"},
+      {L"framework: made: (size: [9 9])", L"prototypeRead"},
+      {L"(fullScreen: false:)", L"gameEngineRead"},
+  };
+  EXPECT_STEADY(cases);
+}
+
+// A page's widgets set and asked by name, as a page's code does each frame.
+TEST_F(BuiltinCallAllocation, PagesAndWidgets) {
+  quip::Interpreter *made = start(L"(name: stage: layer: gui: state: active: children: [(name: "
+                                  L"panel: size: [10 10]) box]) page");
+  quip::Token name;
+  ASSERT_EQ(made->stackSize(), 1u);
+  made->pop(name);
+  ASSERT_TRUE(name.isSymbol());
+  auto *page = dynamic_cast<GUI::Page *>(GUI::WidgetRegistry::instance()->take(name.symbol()));
+  ASSERT_NE(page, nullptr);
+  GUI::PageFactory::instance()->addPage(page);
+  static const SteadyCall cases[] = {
+      {L"stage:", L"pageExists"},
+      {L"stage:", L"pageState"},
+      {L"stage: [20 30]", L"pageSetPosition"},
+      {L"stage: panel: (position: [5 6] visible: true:)", L"readDict"},
+      {L"[stage: panel:] (position: [5 6])", L"readDictPathed"},
+  };
+  EXPECT_STEADY(cases);
+}
+
+TEST_F(BuiltinCallAllocation, TheLanguagesNumbersArraysAndDictionaries) {
+  static const SteadyCall cases[] = {
+      {L"3 4", L"+"},
+      {L"3 4", L"-"},
+      {L"3 4", L"*"},
+      {L"3 4", L"/"},
+      {L"3 4", L"modulus"},
+      {L"3 4", L"max"},
+      {L"3 4", L"min"},
+      {L"3 4", L"=="},
+      {L"3 4", L"!="},
+      {L"3 4", L"<"},
+      {L"3 4", L">"},
+      {L"3 4", L"<="},
+      {L"3 4", L">="},
+      {L"-3.5", L"neg abs round floor ceil"},
+      {L"true: false:", L"and"},
+      {L"true: false:", L"or"},
+      {L"true:", L"not"},
+      {L"1 2 3 0", L"dup swap pop index"},
+      {L"[1 2 3] 1", L"at"},
+      {L"[1 2 3] dup 1 9", L"put"},
+      {L"[1 2 3]", L"size"},
+      {L"(a: 1 b: 2) b:", L"lookup"},
+      {L"(a: 1 b: 2) c: 3", L"lookupElse"},
+      {L"(a: 1 b: 2) b:", L"hasKey"},
+      {L"(a: 1 b: 2) dup b: 5", L"insert"},
+      {L"[1 2] [3 4]", L"distance2D"},
+      {L"\"words\"", L"stringLength"},
   };
   EXPECT_STEADY(cases);
 }
