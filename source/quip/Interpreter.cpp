@@ -11,6 +11,8 @@
 #include "xstring/Print.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace quip {
@@ -841,7 +843,8 @@ bool Interpreter::pushSource(const String &text, const String &sourceName) {
 // Waits.
 
 void MessageWait::start(float seconds, const Dictionary &handlers) {
-  m_remaining = seconds;
+  m_length = seconds;
+  m_elapsed = 0;
   m_waiting = 1;
   m_handlers = handlers;
 }
@@ -905,13 +908,46 @@ void MessageWait::advance(float dt) {
       return;
     }
   }
-  if (m_remaining > 0)
-    m_remaining -= dt;
-  if (m_remaining > 0)
+  // The remaining time is above 0 while less than the length has passed (a
+  // length that is not a number has none).
+  if (m_elapsed < m_length)
+    m_elapsed += dt;
+  if (m_elapsed < m_length)
     return;
   m_waiting = 0;
   if (const Token *timeout = handlerFor(SYM(L"timeout")))
     startHandler(*timeout, SYM(L"timeout"), Token(0.0f));
+}
+
+double MessageWait::idleAdvances(float dt) const {
+  if (!m_waiting || !(m_elapsed < m_length))
+    return 0;
+  // A queued message the wait takes ends it at the next advance.
+  for (uint32_t i = 0; i < m_names.size(); ++i)
+    if (handlerFor(m_names[i]))
+      return 0;
+  if (!m_names.isEmpty() && handlerFor(SYM(L"otherwise")))
+    return 0;
+  if (m_length == std::numeric_limits<double>::infinity())
+    return m_length;
+  if (!(dt > 0))
+    return 0;
+  // Two advances short of the end, for the rounding of the sum: the wait
+  // then ends by the advances themselves (finite, though dt be so small that
+  // the count is not).
+  double advances = std::floor((m_length - m_elapsed) / dt) - 2;
+  return advances > 0 ? std::min(advances, std::numeric_limits<double>::max()) : 0;
+}
+
+void MessageWait::skip(double advances, float dt) {
+  // No skip reaches the end of a wait without one.
+  if (!m_waiting || !(advances > 0) || !std::isfinite(advances) || !(m_elapsed < m_length))
+    return;
+  // What is left is kept as the length of a wait begun now: the advances
+  // after it then move it on, even where they could not move on a sum as
+  // large as the length was.
+  m_length = (m_length - m_elapsed) - advances * double(dt);
+  m_elapsed = 0;
 }
 
 } // namespace quip

@@ -35,7 +35,9 @@ public:
   ~MessageWait();
 
   bool isWaiting() const { return m_waiting != 0; }
-  float remaining() const { return m_remaining; }
+  double remaining() const { return m_length - m_elapsed; }
+  // The time advanced since the wait began.
+  double elapsed() const { return m_elapsed; }
   void start(float seconds, const Dictionary &handlers);
   // Ends the wait without a handler.
   void cancel() { m_waiting = 0; }
@@ -43,6 +45,11 @@ public:
   // Moves the wait on by dt seconds: a queued message with a handler, then
   // "otherwise", then the countdown and "timeout".
   void advance(float dt);
+  // How many advances of dt surely leave the wait going on, nothing queued
+  // ending it first (0 when the next may end it; infinite for a wait with
+  // no end); skip() moves it on by that many at once.
+  double idleAdvances(float dt) const;
+  void skip(double advances, float dt);
 
   // Names what the wait holds, for a holder letting go of it.
   void addHeld(HeldValues &held) const;
@@ -56,7 +63,12 @@ private:
 
   Interpreter *m_interpreter;
   uint8_t m_waiting = 0;
-  float m_remaining = 0;
+  // The countdown as the wait's length and the time advanced since it began:
+  // a remaining time kept as a float stops moving once dt is below half its
+  // step (from 2^20 s at 1/30 s a frame), and the wait never ends, where the
+  // time advanced moves at every advance of any wait a game could see end.
+  double m_length = 0;
+  double m_elapsed = 0;
   Dictionary m_handlers;
   container::Vector<Symbol> m_names;
   container::Vector<Token> m_values;
@@ -287,6 +299,7 @@ public:
   void waitForMessages(float seconds, const Dictionary &handlers);
   void postMessage(Symbol message, const Token &value) { m_wait.post(message, value); }
   MessageWait &messageWait() { return m_wait; }
+  const MessageWait &messageWait() const { return m_wait; }
 
   // Empties the procedure and dictionary stacks, clears the atomic depth and
   // marks the interpreter finished; the operand stack is kept.

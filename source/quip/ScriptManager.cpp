@@ -6,6 +6,9 @@
 #include "quip/ScriptManagerRegistry.h"
 #include "quip/ValueMemory.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace quip {
 
 ScriptManager::ScriptManager(ScriptManagerRegistry &registry, Symbol name)
@@ -209,6 +212,24 @@ uint32_t ScriptManager::updateFrames(unsigned int frames, unsigned int maxSteps,
   m_active.pop();
   // The rest of the update the run ended in: scripts spawned in it run now.
   return updatesFrom(afterRun(0, interpreter), 1, maxSteps, dt);
+}
+
+double ScriptManager::idleFrames(float dt) const {
+  if (m_running.isEmpty() || !m_active.isEmpty())
+    return 0;
+  double frames = std::numeric_limits<double>::infinity();
+  for (uint32_t i = 0; i < m_running.size(); ++i) {
+    const Interpreter *interpreter = m_running[i];
+    if (interpreter->state() != Interpreter::WAITING)
+      return 0;
+    frames = std::min(frames, interpreter->messageWait().idleAdvances(dt));
+  }
+  return frames;
+}
+
+void ScriptManager::skipFrames(double frames, float dt) {
+  for (uint32_t i = 0; i < m_running.size(); ++i)
+    m_running[i]->messageWait().skip(frames, dt);
 }
 
 Interpreter *ScriptManager::findRunning(Symbol name) const {

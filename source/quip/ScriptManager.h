@@ -66,6 +66,13 @@ public:
   // calls), or when a lone script runs again. Returns the number of
   // interpreters left in the list.
   uint32_t updateFrames(unsigned int frames, unsigned int maxSteps, float dt);
+  // The updates of dt that surely pass with every script waiting and none
+  // ending its wait: 0 when a script runs, or may stop waiting at the next
+  // update; infinite when each waits without end for a message that only a
+  // script could send. skipFrames moves every wait on by that many updates
+  // at once, for a driver that has nothing else to do in them.
+  double idleFrames(float dt) const;
+  void skipFrames(double frames, float dt);
   // The steps its updates have counted so far (a run's result, summed).
   uint64_t stepsRun() const { return m_stepsRun; }
 

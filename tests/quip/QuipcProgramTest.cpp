@@ -214,6 +214,52 @@ TEST(Quipc, AScriptWithoutEndIsStoppedWithStatus1) {
   }
 }
 
+// Time passes a frame at a time, as in the game, but frames in which every
+// script only waits pass at once: a wait of any length ends, in its order
+// among the others, in bounded work; a wait that nothing could end stops
+// the run. A waiting script takes no steps, so the step bound is no help.
+TEST(Quipc, LongWaitsEndInTheirOrder) {
+  const std::string quipc = builtProgram("tools/quipc");
+  if (access(quipc.c_str(), X_OK) != 0)
+    GTEST_SKIP() << "the program is not built: " << quipc;
+  const struct {
+    const char *name;
+    const char *script;
+    int status;
+    const char *out;
+    const char *err;
+  } cases[] = {
+      {"2^20 s", "1048576 wait \"waited\" println", 0, "\"waited\"\n", ""},
+      {"2^31 s", "2147483648 wait \"waited\" println", 0, "\"waited\"\n", ""},
+      {"2^32 + 1 s", "4294967297 wait \"waited\" println", 0, "\"waited\"\n", ""},
+      {"the largest number", "340282346638528859811704183484516925440 wait \"waited\" println", 0,
+       "\"waited\"\n", ""},
+      {"a time-out",
+       "( timeout: { pop pop \"timed out\" println } ) 2147483648 select \"after\" println", 0,
+       "\"timed out\"\n\"after\"\n", ""},
+      {"two waits end in their order",
+       "{ 4294967297 wait \"second\" println } spawn 2147483648 wait \"first\" println", 0,
+       "\"first\"\n\"second\"\n", ""},
+      {"a message ends a longer wait",
+       "{ ( ping: { pop pop \"ping\" println } ) 4294967297 select } 'r' spawnNamed "
+       "1048576 wait r: ping: 0 sendMessage pop \"sent\" println",
+       0, "\"sent\"\n\"ping\"\n", ""},
+      {"a wait without end",
+       "( ping: { } ) 340282346638528859811704183484516925440 10 * select \"after\" println", 1, "",
+       "quipc: s.!: stopped: it waits for ever\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    folder.write("s.!", c.script);
+    const std::string line = "'" + quipc + "' run --steps 1000 s.! >out.txt 2>err.txt";
+    EXPECT_EQ(runProgram("/bin/sh", {"-c", line}, folder.path(), "", 120), c.status);
+    EXPECT_EQ(contentsOf(folder.path("out.txt")), c.out);
+    EXPECT_NE(contentsOf(folder.path("err.txt")).find(c.err), std::string::npos)
+        << contentsOf(folder.path("err.txt"));
+  }
+}
+
 // Values that hold one another in a ring are freed when the script ends:
 // under the leak checker the run ends cleanly.
 TEST(Quipc, RingsOfValuesAreFreedAtTheEnd) {

@@ -3,6 +3,9 @@
 #include "file/Database.h"
 #include "quip/ScriptManagerRegistry.h"
 
+#include <cmath>
+#include <cwchar>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -241,6 +244,159 @@ TEST(ScriptManagerFrames, ABoundOnStepsStopsSeveralScriptsAtTheSameUpdate) {
       }
     }
   }
+}
+
+// Waits long enough that a remaining time kept as a float stops moving at
+// 1/30 s a frame (from 2^20 s), the largest a script's number can be among
+// them, as "wait" and as the time-out of "select".
+const wchar_t *const kLongDelays[] = {L"1048576", L"2147483648", L"4294967297",
+                                      L"340282346638528859811704183484516925440"};
+
+TEST(ScriptManagerWaits, EveryFrameMovesALongWaitOnByItsTimeStep) {
+  const float dt = 1.0f / 30;
+  for (const wchar_t *delay : kLongDelays) {
+    for (const wchar_t *form : {L"%S wait 'after'", L"( timeout: { 'timedOut' } ) %S select"}) {
+      const String text = String::format(form, delay);
+      SCOPED_TRACE(quiptest::utf8(text));
+      ScriptManager manager(Symbol::intern(L"frames"));
+      Interpreter *script = manager.spawn(translate(text, String(L"test")));
+      manager.update(20, dt);
+      ASSERT_EQ(script->state(), Interpreter::WAITING);
+      const MessageWait &wait = script->messageWait();
+      const double length = wait.remaining();
+      EXPECT_EQ(length, double(wcstof(delay, nullptr)));
+      for (int frame = 1; frame <= 3; ++frame) {
+        const double before = wait.remaining();
+        manager.update(20, dt);
+        EXPECT_EQ(wait.elapsed(), frame * double(dt));
+        // Below the largest the remaining time itself shows each step.
+        if (length < 1e10) {
+          EXPECT_LT(wait.remaining(), before);
+          EXPECT_NEAR(wait.remaining(), length - frame * double(dt), 1e-5);
+        }
+      }
+      EXPECT_EQ(script->state(), Interpreter::WAITING);
+    }
+  }
+}
+
+// A driver that moves time on over the frames in which every script only
+// waits: where each frame's events fall, counted by a builtin that pushes
+// the frame, is as when it runs them one by one.
+uint64_t g_frame = 0;
+
+std::string framesWithIdleSkipped(const std::wstring &text, bool skip, float dt) {
+  ScriptManager manager(Symbol::intern(L"idle"));
+  registerBuiltin(manager.builtins(), L"frame",
+                  [](Interpreter *i, int *) { i->push(Token(float(g_frame))); });
+  manager.spawn(Symbol::intern(L"main"), code(text.c_str()));
+  g_frame = 0;
+  return quiptest::captureOutput([&] {
+    for (int updates = 0; updates < 1000; ++updates) {
+      if (skip) {
+        const double idle = manager.idleFrames(dt);
+        EXPECT_LT(idle, 1e9);
+        manager.skipFrames(idle, dt);
+        g_frame += uint64_t(idle);
+      }
+      ++g_frame;
+      if (manager.update(20, dt) == 0)
+        break;
+    }
+  });
+}
+
+TEST(ScriptManagerWaits, SkippingIdleFramesChangesNoOrderOfEvents) {
+  const std::wstring scripts[] = {
+      L"1 wait frame print",
+      L"{ 2.5 wait 'b' print frame print } spawn 1 wait 'a' print frame print",
+      L"( timeout: { pop pop frame print } ) 1.5 select 'after' print",
+      L"0 wait frame print -1 wait frame print 0.05 wait frame print",
+      L"n: 0 def w: { n 3 < { 0.35 wait frame print n: 1 += w } if } def w w",
+      // A message posted after a wait ends the receiver's long one.
+      L"{ ( ping: { pop pop 'ping' print frame print } ) 1000 select } 'r' spawnNamed "
+      L"2 wait r: ping: 0 sendMessage pop frame print",
+      // Messages queued before the wait: taken by a handler or "otherwise"
+      // at its first frame, left queued by a plain wait.
+      L"{ 1 wait ( ping: { pop pop frame print } ) 100 select } 'r' spawnNamed "
+      L"r: ping: 0 sendMessage pop",
+      L"{ 1 wait ( otherwise: { pop pop frame print } ) 100 select } 'r' spawnNamed "
+      L"r: x: 0 sendMessage pop",
+      L"{ 0.5 wait frame print 1 wait frame print } 'r' spawnNamed r: x: 0 sendMessage pop",
+  };
+  for (const std::wstring &text : scripts) {
+    SCOPED_TRACE(quiptest::utf8(String(text.c_str())));
+    for (float dt : {0.1f, 1.0f / 30, 0.125f}) {
+      SCOPED_TRACE(dt);
+      const std::string apart = framesWithIdleSkipped(text, false, dt);
+      EXPECT_FALSE(apart.empty());
+      EXPECT_EQ(framesWithIdleSkipped(text, true, dt), apart);
+    }
+  }
+}
+
+TEST(ScriptManagerWaits, ALongWaitEndsAfterItsFramesInBoundedWork) {
+  const float dt = 1.0f / 30;
+  for (const wchar_t *delay : kLongDelays) {
+    for (const wchar_t *form :
+         {L"%S wait 'after' print", L"( timeout: { pop pop 'after' print } ) %S select"}) {
+      const String text = String::format(form, delay);
+      SCOPED_TRACE(quiptest::utf8(text));
+      ScriptManager manager(Symbol::intern(L"long"));
+      Interpreter *script = manager.spawn(translate(text, String(L"test")));
+      manager.update(20, dt);
+      const double frames = std::ceil(double(wcstof(delay, nullptr)) / double(dt));
+      // Skipped at once, again while the rounding of a sum that large
+      // leaves frames to skip, then the last ones one by one: the wait ends
+      // in the frame it should, give or take that rounding.
+      double skipped = 0;
+      int skips = 0, updates = 0;
+      const std::string printed = quiptest::captureOutput([&] {
+        while (manager.size() != 0 && skips < 10 && updates < 10) {
+          if (const double idle = manager.idleFrames(dt)) {
+            manager.skipFrames(idle, dt);
+            skipped += idle;
+            ++skips;
+            EXPECT_EQ(script->state(), Interpreter::WAITING);
+          } else {
+            manager.update(20, dt);
+            ++updates;
+          }
+        }
+      });
+      EXPECT_EQ(printed, "'after'");
+      EXPECT_GE(skips, 1);
+      EXPECT_NEAR(skipped + updates, frames, frames * 1e-15 + 2);
+    }
+  }
+}
+
+TEST(ScriptManagerWaits, NoFrameIsIdleWhileAScriptRunsOrCanStopWaiting) {
+  const float dt = 1.0f / 30;
+  ScriptManager manager(Symbol::intern(L"idle"));
+  EXPECT_EQ(manager.idleFrames(dt), 0) << "no script";
+  Interpreter *waiting = manager.spawn(code(L"1"));
+  Dictionary handlers;
+  handlers.set(Symbol::intern(L"ping"), Token(code(L"pop pop"), true));
+  waiting->waitForMessages(std::numeric_limits<float>::infinity(), handlers);
+  EXPECT_EQ(manager.idleFrames(dt), std::numeric_limits<double>::infinity())
+      << "a wait that only a message ends";
+  // Never skipped to its end.
+  manager.skipFrames(std::numeric_limits<double>::infinity(), dt);
+  manager.update(20, dt);
+  EXPECT_EQ(waiting->state(), Interpreter::WAITING);
+  Interpreter *timed = manager.spawn(code(L"2"));
+  timed->wait(1);
+  EXPECT_EQ(manager.idleFrames(dt), 27) << "the shorter wait, two frames short of its end";
+  Interpreter *running = manager.spawn(code(L"3"));
+  EXPECT_EQ(manager.idleFrames(dt), 0) << "a script that runs";
+  running->wait(0);
+  EXPECT_EQ(manager.idleFrames(dt), 0) << "a wait of 0 ends at the next frame";
+  running->wait(1e6f);
+  waiting->postMessage(Symbol::intern(L"other"), Token(0.0f));
+  EXPECT_EQ(manager.idleFrames(dt), 27) << "a message without a handler ends no wait";
+  waiting->postMessage(Symbol::intern(L"ping"), Token(0.0f));
+  EXPECT_EQ(manager.idleFrames(dt), 0) << "a message with a handler";
 }
 
 class LibraryTest : public ScriptTest {

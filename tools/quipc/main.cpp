@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -58,6 +59,9 @@ struct RunBounds {
   // what a log sends to the terminal.
   uint64_t output = LogTerminalLimit;
 };
+
+// The time step of a frame, the game's.
+constexpr float kFrameTime = 1.0f / 30;
 
 // The run under way, for the line that stops it.
 const String *g_runPath = nullptr;
@@ -198,7 +202,20 @@ int run(const String &path, const RunBounds &bounds) {
           if (left < stretch)
             frames = unsigned((left + perFrame - 1) / perFrame);
         }
-        if (manager.updateFrames(frames, 20, 1.0f / 30) == 0)
+        // Frames in which every script only waits are alike too: time moves
+        // on to the first end of a wait at once. A wait that nothing can
+        // end (a message only a script could send) would take no step for
+        // good.
+        const double idle = manager.idleFrames(kFrameTime);
+        if (idle == std::numeric_limits<double>::infinity()) {
+          manager.haltAll();
+          manager.removeFinished();
+          xstring::print(stderr, L"quipc: %S: stopped: it waits for ever\n", path.c_str());
+          status = 1;
+          break;
+        }
+        manager.skipFrames(idle, kFrameTime);
+        if (manager.updateFrames(frames, 20, kFrameTime) == 0)
           break;
       }
       // The errors themselves are on standard output.
