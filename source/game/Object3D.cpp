@@ -31,9 +31,20 @@ uint32_t levelOf(const Object3D &object) {
   return level;
 }
 
+// The scopes of the innermost HandedOver; null while none lives.
+thread_local const String *g_handedBy = nullptr;
+
 } // namespace
 
+Object3D::HandedOver::HandedOver() : m_scopes(quip::ReadContext::owner()), m_outer(g_handedBy) {
+  g_handedBy = &m_scopes;
+}
+
+Object3D::HandedOver::~HandedOver() { g_handedBy = m_outer; }
+
 String Object3D::fileOf(const ObjectWorld *world) {
+  if (g_handedBy && !g_handedBy->isEmpty())
+    return *g_handedBy;
   return world ? quip::shownName(world->fileName()) : String(L"Scene");
 }
 

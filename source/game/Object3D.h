@@ -44,7 +44,7 @@ public:
   // child whose dictionary is one of those being read (a loop back to an
   // object that holds it), or that would sit deeper than MaxNesting, is
   // not made; a key holding a value of the wrong type is not read. Each
-  // is warned about, naming the world's file.
+  // is warned about, naming the world's file (see HandedOver).
   virtual void read(const quip::Dictionary &dictionary);
   // "class" first; then only what is set: "name", "children", "transform".
   virtual void write(quip::Dictionary &dictionary) const;
@@ -116,8 +116,25 @@ public:
   // "<world file>: <label> <name>", the owner that warnings about this
   // object's keys name.
   String owner(const wchar_t *label) const;
-  // The file warnings about the world's objects name.
+  // The file warnings about the world's objects name: the world's own, or,
+  // while a HandedOver lives, the scopes that handed the dictionary over.
   static String fileOf(const ObjectWorld *world);
+
+  // A dictionary handed to an object from outside its world's file (a
+  // script's, through a builtin): while one lives, warnings about the keys
+  // name the reading scopes open when it was made (the builtin, inside
+  // whatever the script's program is reading), not the world's file.
+  class HandedOver {
+  public:
+    HandedOver();
+    ~HandedOver();
+    HandedOver(const HandedOver &) = delete;
+    HandedOver &operator=(const HandedOver &) = delete;
+
+  private:
+    String m_scopes;
+    const String *m_outer;
+  };
 
 private:
   void warnNameTaken(Symbol name) const;

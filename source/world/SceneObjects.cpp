@@ -94,9 +94,13 @@ public:
   bool readObject(CorvaneDatabase &database, Symbol name, const quip::Dictionary &dictionary,
                   String &failure) override {
     game::Object3D *object = objectOf(database, name, failure);
-    if (object)
-      object->read(dictionary);
-    return object != nullptr;
+    if (!object)
+      return false;
+    // The dictionary is the calling script's: its faults name the builtin
+    // (and the script's file, where one is being read), not the world's.
+    game::Object3D::HandedOver handed;
+    object->read(dictionary);
+    return true;
   }
   bool writeObject(CorvaneDatabase &database, Symbol name, quip::Dictionary &dictionary,
                    String &failure) override {
