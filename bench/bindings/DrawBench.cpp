@@ -75,6 +75,11 @@ void BM_FillRectCall(benchmark::State &state) {
   pen.set(Symbol::intern(L"color"), math::Color(1.0f, 0.5f, 0.0f, 1.0f).toToken());
   const quip::Token penToken(pen), width(30.0f), height(40.0f);
   int error = 0;
+  // The first call makes what every later one reuses.
+  interpreter->push(width);
+  interpreter->push(height);
+  interpreter->push(penToken);
+  fillRect(interpreter, &error);
 
   allocationCount = 0;
   allocationCounting = true;
