@@ -10,9 +10,12 @@ namespace GUI {
 
 void DrawWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
-  readCode(d, SYM(L"onDraw"), m_onDraw);
   // The code runs long after the load's scopes close: the file and the
-  // widget they name are kept for what the drawing builtins say.
+  // widget they name, or the builtin that gave the code, are kept for what
+  // the drawing builtins say. A load that gives no new code (a script moving
+  // the widget) leaves them naming where the code came from.
+  if (!readCode(d, SYM(L"onDraw"), m_onDraw))
+    return;
   m_loadedFrom = quip::ReadContext::owner();
   m_scriptName = Symbol();
 }

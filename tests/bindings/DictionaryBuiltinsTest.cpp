@@ -6,6 +6,8 @@
 #include "billboard/Billboard2D.h"
 #include "billboard/Billboard2DManager.h"
 #include "gui/Box.h"
+#include "quip/ReadContext.h"
+#include "support/NullCanvas.h"
 #include "video/LayerManager.h"
 
 using namespace bindingtest;
@@ -109,6 +111,35 @@ TEST_F(DictionaryBuiltins, TheFrameworkReadsItsOptions) {
   uint32_t layers = video::LayerManager::instance().layerCount();
   EXPECT_EQ(eval(L"(layers: [extra:]) frameworkRead"), "");
   EXPECT_EQ(video::LayerManager::instance().layerCount(), layers + 1);
+}
+
+// A draw area's code is said under where it was given: moved by readDict it
+// still names the page's file (before, the builtin that moved it), and given
+// new code by readDict it names the builtin.
+TEST_F(DictionaryBuiltins, ADrawAreasCodeIsSaidWhereItWasGiven) {
+  GUI::Page *page = addPage(L"p");
+  quip::Token made;
+  {
+    const String file(L"pages/draw.!");
+    quip::ReadContext reading(file);
+    made = topOf(L"(name: a: onDraw: { 1 2 (y: 0 color: [1 1 1 1]) fillRect }) drawArea");
+  }
+  ASSERT_TRUE(made.isSymbol());
+  GUI::Widget *area = GUI::WidgetRegistry::instance()->take(made.symbol());
+  ASSERT_NE(area, nullptr);
+  page->addChild(area);
+  testing_support::NullCanvas canvas;
+  const auto drawn = [&] { return quiptest::captureErrors([&] { area->draw(canvas); }); };
+  eval(L"p: a: (position: [5 5]) readDict");
+  const std::string moved = drawn();
+  EXPECT_NE(moved.find("\npages/draw.!: drawArea a: a onDraw: fillRect: the pen has no \"x\""),
+            std::string::npos)
+      << moved;
+  eval(L"p: a: (onDraw: { 1 2 (x: 0 color: [1 1 1 1]) fillRect }) readDict");
+  const std::string given = drawn();
+  EXPECT_NE(given.find("\nreadDict: p: a: a onDraw: fillRect: the pen has no \"y\""),
+            std::string::npos)
+      << given;
 }
 
 } // namespace
