@@ -33,6 +33,8 @@ class Parse:
         self.names = []
         # (offset, width, name, value) of every count of records read.
         self.counts = []
+        # A snapshot's level state record: where it starts and ends.
+        self.level_span = None
 
     def non_finite(self):
         return [(at, name) for at, name, value in self.floats if not math.isfinite(value)]
@@ -489,6 +491,7 @@ def read_snapshot(data):
             parse.refused = "a float not finite"
             return parse
         if level:
+            start = r.at
             try:
                 reason = _level(r)
             except (Cut, ValueError):
@@ -497,6 +500,7 @@ def read_snapshot(data):
             if reason or parse.non_finite():
                 parse.refused = reason or "a float not finite in the level"
                 return parse
+            parse.level_span = (start, r.at)
         count = r.count("pages", 1)
         if count * PAGE_RECORD_BYTES > r.left():
             parse.refused = "page count past the end"
@@ -527,14 +531,15 @@ def level_count(data):
     return r.u16()
 
 
-def write_user_fields(data, **fields):
-    """A copy of a readable user.bin with some fields replaced: currentLevel,
-    levelsUnlocked, campaignScore, campaignInProgress, campaignLevel."""
-    parse = Parse()
-    r = Reader(data, parse)
+_USER_PACKING = {"currentLevel": "<H", "levelsUnlocked": "<H", "campaignScore": "<I",
+                 "campaignInProgress": "<B", "campaignLevel": "<H"}
+
+
+def _user_offsets(data):
+    """Where the fields of write_user_fields lie in a readable user.bin."""
+    r = Reader(data, Parse())
     r.u32()
     r.text()
-    out = bytearray(data)
     at = {"currentLevel": r.at, "levelsUnlocked": r.at + 2}
     r.take(6)
     for size in (LOCAL_BYTES, GLOBAL_BYTES):
@@ -544,10 +549,24 @@ def write_user_fields(data, **fields):
     r.take(LOCAL_BYTES + 2 + GLOBAL_BYTES + 1 + 8)
     at["campaignInProgress"] = r.at
     at["campaignLevel"] = r.at + 1
-    packing = {"currentLevel": "<H", "levelsUnlocked": "<H", "campaignScore": "<I",
-               "campaignInProgress": "<B", "campaignLevel": "<H"}
+    r.take(3)
+    return at
+
+
+def user_fields(data):
+    """The fields write_user_fields writes, as a readable user.bin holds them."""
+    at = _user_offsets(data)
+    return {name: struct.unpack_from(packing, data, at[name])[0]
+            for name, packing in _USER_PACKING.items()}
+
+
+def write_user_fields(data, **fields):
+    """A copy of a readable user.bin with some fields replaced: currentLevel,
+    levelsUnlocked, campaignScore, campaignInProgress, campaignLevel."""
+    at = _user_offsets(data)
+    out = bytearray(data)
     for name, value in fields.items():
-        packed = struct.pack(packing[name], value)
+        packed = struct.pack(_USER_PACKING[name], value)
         out[at[name]:at[name] + len(packed)] = packed
     return bytes(out)
 

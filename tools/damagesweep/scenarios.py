@@ -26,6 +26,12 @@ import savedfiles
 TUMBLIX = "game/tumblix/app/tumblix"
 CORVANE = "source/app/corvane"
 RUN_LOGS = ("stderr.txt", "stdout.txt", "beta.txt", "console.txt")
+# The tester's lines: Next pressed on the campaign scores (a resumed player
+# run does so within its frames, a fresh start never), a level given up.
+RESUMED = "Tester pressing next button on page campaignScores"
+SKIPPED = "Tester skipping level"
+# The index of the game's last level.
+LAST_LEVEL = 69
 
 
 class Scenario:
@@ -50,12 +56,22 @@ class Scenario:
 
 
 def _player_state(base, build, timeout):
-    """The saved game of a campaign on its scores page: the tester plays the
-    first level from a fresh start and the run is ended (SIGTERM, a quit)
-    once it shows the campaign scores. The page's clock is set just short
-    of the tester's Next, the profile is moved to the last level with a
-    campaign score, and three finished campaigns are written."""
+    """The saved game of a campaign on the scores page of its last level.
+    The game resumes a snapshot only with the profile it was played with
+    (its level, its campaign), and the tester does not win the last level,
+    so the game writes the parts: the tester plays the first level of a
+    campaign from a fresh start and the run is ended (SIGTERM, a quit) once
+    it shows the campaign scores; a run of the last level alone (--level)
+    then writes that level's state. The snapshot is the first with the last
+    level's state in place of its level's (in the first's level state and
+    time), its page's clock set just short of the tester's Next; the profile
+    is moved to the last level with the campaign going on there; three
+    finished campaigns are written."""
+    program = os.path.join(build, TUMBLIX)
+    user_path = os.path.join(base, "user.bin")
+    snapshot_path = os.path.join(base, "snapshot.bin")
     log = os.path.join(base, "stderr.txt")
+    skipped = []
 
     def watch(process):
         deadline = time.monotonic() + timeout
@@ -63,38 +79,64 @@ def _player_state(base, build, timeout):
             time.sleep(0.5)
             try:
                 with open(log, encoding="utf-8", errors="replace") as f:
-                    if "on page campaignScores" in f.read():
-                        process.terminate()
-                        return
+                    said = f.read()
             except OSError:
-                pass
+                continue
+            if SKIPPED in said:
+                skipped.append(True)
+            if SKIPPED in said or "on page campaignScores" in said:
+                process.terminate()
+                return
 
-    result = runner.run(os.path.join(build, TUMBLIX), ["--tester", "--frames", "100000"], base,
-                        timeout + 30, watch)
+    result = runner.run(program, ["--tester", "--frames", "100000"], base, timeout + 30, watch)
+    if skipped:
+        return "the tester failed the first level four times in a row and skipped it"
     if not result.ok:
         return "the tester's run to the campaign scores fails: %s" % result.reason
-    snapshot_path = os.path.join(base, "snapshot.bin")
-    user_path = os.path.join(base, "user.bin")
     if not os.path.isfile(snapshot_path) or not os.path.isfile(user_path):
         return "the tester's run wrote no snapshot or profile"
     with open(snapshot_path, "rb") as f:
-        snapshot = bytearray(f.read())
-    clock = [at for at, name, _ in savedfiles.read_snapshot(bytes(snapshot)).floats
-             if name == "page campaignScores.stateTime"]
-    if not clock:
-        return "the tester's run ended off the campaign scores page"
-    snapshot[clock[0]:clock[0] + 4] = struct.pack("<f", 11.5)
+        played = f.read()
+    parse = savedfiles.read_snapshot(played)
+    clock = [at for at, name, _ in parse.floats if name == "page campaignScores.stateTime"]
+    if parse.refused or not parse.level_span or not clock:
+        return "the tester's run ended off the campaign scores of a level (%s)" % (
+            parse.refused or "no level state or no campaign scores page")
+    _remove_logs(base)
+
+    last_level = ["--level", str(LAST_LEVEL), "--frames", "30"]
+    result = runner.run(program, last_level, base, timeout)
+    if not result.ok:
+        return "the run of the last level alone fails: %s" % result.reason
+    with open(snapshot_path, "rb") as f:
+        alone = f.read()
+    parse = savedfiles.read_snapshot(alone)
+    if parse.refused or not parse.level_span:
+        return "the run of the last level alone wrote no level state (%s)" % (
+            parse.refused or "none")
+    start, end = parse.level_span
+    level = bytearray(alone[start:end])
+    start, end = savedfiles.read_snapshot(played).level_span
+    # The level's own state byte and time: complete, as the campaign scores
+    # show it.
+    level[:5] = played[start:start + 5]
+    snapshot = bytearray(played[:start] + level + played[end:])
+    at = clock[0] - (end - start) + len(level)
+    snapshot[at:at + 4] = struct.pack("<f", 11.5)
     with open(snapshot_path, "wb") as f:
         f.write(snapshot)
+
     with open(user_path, "rb") as f:
         user = f.read()
     parse = savedfiles.read_user(user)
     if parse.refused:
-        return "the tester's run wrote a profile the game refuses (%s)" % parse.refused
-    levels = savedfiles.level_count(user)
-    user = savedfiles.write_user_fields(user, currentLevel=levels - 1, levelsUnlocked=levels,
-                                        campaignScore=12345, campaignInProgress=1,
-                                        campaignLevel=levels - 1)
+        return "the game wrote a profile the sweep refuses (%s)" % parse.refused
+    if savedfiles.level_count(user) != LAST_LEVEL + 1:
+        return "the game's profile counts %d levels, not %d" % (savedfiles.level_count(user),
+                                                                  LAST_LEVEL + 1)
+    user = savedfiles.write_user_fields(user, currentLevel=LAST_LEVEL,
+                                        levelsUnlocked=LAST_LEVEL + 1, campaignScore=12345,
+                                        campaignInProgress=1, campaignLevel=LAST_LEVEL)
     with open(user_path, "wb") as f:
         f.write(user)
     records = [savedfiles.saved_campaign(9000 + i, -122.3 + i, 47.6, 2024, i, 10 + i, 12, 30)
@@ -105,7 +147,17 @@ def _player_state(base, build, timeout):
 
 
 def _archived(folder):
-    """The undamaged player run archives the campaign: four records."""
+    """The undamaged player run resumes the saved game and archives the
+    campaign: four records."""
+    try:
+        with open(os.path.join(folder, "stderr.txt"), encoding="utf-8", errors="replace") as f:
+            log = f.read()
+    except OSError:
+        log = ""
+    if RESUMED not in log:
+        said = [line for line in log.splitlines() if "Snapshot" in line or "profile" in line]
+        return "the undamaged player run did not resume the saved game (%s)" % (
+            said[0].strip()[:200] if said else "no Next pressed on the campaign scores")
     path = os.path.join(folder, "savedCampaigns.bin")
     data = open(path, "rb").read() if os.path.isfile(path) else b""
     count = struct.unpack("<I", data[:4])[0] if len(data) >= 4 else 0
@@ -132,7 +184,7 @@ def all_scenarios(root):
         Scenario("level", TUMBLIX, ["--level", "0", "--frames", "90"],
                  ["data/engineConfig/level00_0.bin"]),
         # The last level holds most of the kinds a level file can.
-        Scenario("last level", TUMBLIX, ["--level", "69", "--frames", "90"],
+        Scenario("last level", TUMBLIX, ["--level", str(LAST_LEVEL), "--frames", "90"],
                  ["data/engineConfig/level30_0.bin"]),
         Scenario("player", TUMBLIX, ["--tester", "--frames", "150"],
                  list(savedfiles.SAVED_FILES), _player_state, _archived),
@@ -157,13 +209,15 @@ def all_scenarios(root):
     return scenarios
 
 
+def matches(pattern, base):
+    """The files of the base that the pattern names (a glob)."""
+    found = sorted(glob.glob(os.path.join(base, pattern)))
+    return [os.path.relpath(m, base) for m in found if os.path.isfile(m)]
+
+
 def expand(scenario, base):
     """The scenario's files that exist in its base, globs expanded."""
-    found = []
-    for pattern in scenario.files:
-        matches = sorted(glob.glob(os.path.join(base, pattern)))
-        found += [os.path.relpath(m, base) for m in matches if os.path.isfile(m)]
-    return found
+    return [relative for pattern in scenario.files for relative in matches(pattern, base)]
 
 
 def make_base(scenario, root, scratch, build, timeout):
@@ -180,6 +234,9 @@ def make_base(scenario, root, scratch, build, timeout):
         # The cases link to the base's files: what a run appends to must not
         # be shared.
         _remove_logs(base)
+    for pattern in scenario.files:
+        if not matches(pattern, base):
+            return "no file %s in its folder %s" % (pattern, base)
     return None
 
 
