@@ -3,12 +3,16 @@ saved files and the verdict on a run's saved files.
 Run with: python3 -m unittest damagesweep_test (in this folder)."""
 
 import argparse
+import contextlib
+import io
 import os
 import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+from concurrent.futures import ThreadPoolExecutor
+from unittest import mock
 
 sys.dont_write_bytecode = True
 
@@ -243,7 +247,7 @@ class Runs(unittest.TestCase):
             verdicts = {}
             for ends in (True, False):
                 scenario.ends_undamaged = ends
-                _, _, what, reason = run.one((scenario, "x.!", "flip", int(ends), 1))
+                _, _, what, reason, _ = run.one((scenario, "x.!", "flip", int(ends), 1))
                 verdicts[ends] = (what, reason)
         self.assertIn("no end within 1 s", verdicts[True][1])
         self.assertTrue(verdicts[False][0].startswith(sweep.ENDLESS))
@@ -260,6 +264,69 @@ class Runs(unittest.TestCase):
             self.assertEqual(sweep.check_read_back(folder, program, 10, ["user.bin"]), "")
             program = fake_program(folder, "echo 'Loaded user profile.' > stderr.txt")
             self.assertEqual(sweep.check_read_back(folder, program, 10, ["snapshot.bin"]), "")
+
+
+class Unprepared(unittest.TestCase):
+    """A run that cannot be prepared, or fails undamaged, ends the sweep
+    before any case, and the sweep says last what and why."""
+
+    def sweep(self, runs, only=None):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "data"))
+            with open(os.path.join(root, "data", "x.!"), "w") as f:
+                f.write("(a: 1)\n")
+            for name, body in (("ends", "exit 0"), ("fails", "exit 3")):
+                os.rename(fake_program(root, body), os.path.join(root, name))
+            args = argparse.Namespace(build=root, timeout=5, only=only, skip=None, full=False,
+                                      cases=3, seed=1)
+            scratch = os.path.join(root, "scratch")
+            os.mkdir(scratch)
+            run = sweep.Sweep(args, scratch, None)
+            with mock.patch.object(sweep, "ROOT", root), \
+                    mock.patch.object(scenarios, "all_scenarios", lambda _: runs), \
+                    ThreadPoolExecutor(max_workers=2) as pool:
+                run.run(pool)
+        return run
+
+    def test_nothing_is_swept_and_the_reason_is_said(self):
+        def ready():
+            return scenarios.Scenario("ready", "ends", [], ["data/x.!"])
+
+        cases = [
+            ("its preparation fails", scenarios.Scenario(
+                "player", "ends", [], ["data/x.!"],
+                prepare=lambda base, build, timeout: "the tester's run wrote no snapshot"),
+             None, ("the player run", "the tester's run wrote no snapshot")),
+            ("a file it names is missing", scenarios.Scenario(
+                "game", "ends", [], ["data/x.!", "data/fontGlyphs*.!"]),
+             None, ("the game run", "no file data/fontGlyphs*.! in its folder")),
+            ("it fails undamaged", scenarios.Scenario("level", "fails", [], ["data/x.!"]),
+             None, ("the level run", "undamaged, it fails: exit status 3")),
+            ("its undamaged run does not do what it is for", scenarios.Scenario(
+                "player", "ends", [], ["data/x.!"], expect=lambda folder: "archived none"),
+             None, ("the player run", "undamaged, it fails: archived none")),
+            ("--only chooses no file", ready(), ["y.!"],
+             ("the sweep", "--only ['y.!'] and --skip None leave no file")),
+        ]
+        for name, broken, only, said in cases:
+            with self.subTest(name):
+                # A run ready beside it is not swept either.
+                run = self.sweep([ready(), broken], only)
+                self.assertEqual(run.counts, {})
+                self.assertEqual(len(run.unprepared), 1)
+                self.assertEqual(run.unprepared[0][0], said[0])
+                self.assertTrue(run.unprepared[0][1].startswith(said[1]), run.unprepared[0][1])
+        run = self.sweep([ready()])
+        self.assertEqual((run.unprepared, run.counts), ([], {("ready", "data/x.!"): [3, 0, 0]}))
+
+    def test_said_last_with_a_failing_status(self):
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            status = sweep.say_unprepared([("the player run", "the tester's run wrote none")])
+        self.assertEqual(status, 1)
+        self.assertEqual(out.getvalue().splitlines(), [
+            "NOT PREPARED the player run: the tester's run wrote none",
+            "the sweep ended unfinished: 1 not prepared, so not swept"])
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Damaged-file sweep, run by hand (never by CI).
+"""Damaged-file sweep, run by hand; the tests run a seeded sample of its
+saved files.
 
 Covers every file a player's or a world author's install reads: the game's
 assets, level files and saved files (build/<preset>/game/tumblix/app/tumblix)
@@ -35,8 +36,13 @@ Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
 100 a file plus, in a saved file, every count damage, and in a script 25
 byte and compiled ones plus one number damage for each key its numbers are
 written under and each value.
+Each run is prepared and run undamaged first: when one cannot be prepared
+(the player's saved game not made, a file it names missing) or fails
+undamaged, the sweep runs no case and ends with status 1, its last lines
+saying what was not prepared and why.
 Prints each failure as it comes and how far it is every 250 cases, then the
-counts per file, then: cases, survived, failed.
+counts per file (for a saved file, how many the game refused), then: cases,
+survived, failed.
 """
 
 import argparse
@@ -217,14 +223,17 @@ class Sweep:
         # (run, file) -> [cases, failed]
         self.counts = {}
         self.failed = 0
-        # Runs that fail undamaged: their files are not swept.
-        self.broken = 0
+        # (what, why) of each run or file that could not be prepared: the
+        # sweep then ends before its cases, saying so last.
+        self.unprepared = []
         # Runs of a script that never ends, ended cleanly by SIGTERM.
         self.endless = 0
 
     def run(self, pool):
-        """Prepares each run, runs it undamaged, then runs the cases of those
-        that pass, printing each failure as it comes."""
+        """Prepares each run and runs it undamaged; when all are ready, runs
+        the cases, printing each failure as it comes. A run that cannot be
+        prepared, or fails undamaged, ends the sweep there: its files would
+        go unswept."""
         chosen = []
         for scenario in scenarios.all_scenarios(ROOT):
             named = scenario.files + scenarios.expand(scenario, ROOT)
@@ -233,38 +242,48 @@ class Sweep:
             reason = scenarios.make_base(scenario, ROOT, self.scratch, self.args.build,
                                          self.args.timeout)
             if reason:
-                self.broken += 1
-                print("FAILED %s run, not swept: %s" % (scenario.name, reason), flush=True)
-            elif self.plan(scenario):
+                self.unprepared.append(("the %s run" % scenario.name, reason))
+            else:
                 chosen.append(scenario)
-        # Each run undamaged first: a run that fails whole says so once.
+        if not chosen and not self.unprepared:
+            self.unprepared.append(("the sweep", "--only %s and --skip %s leave no file" %
+                                    (self.args.only, self.args.skip)))
         undamaged = [(s, scenarios.expand(s, s.base)[0], None, -1, 0) for s in chosen]
-        cases = []
-        for scenario, _, what, reason in pool.map(self.one, undamaged):
+        for scenario, _, what, reason, _ in pool.map(self.one, undamaged):
             if reason:
-                self.broken += 1
-                print("FAILED %s run undamaged, not swept: %s" % (scenario.name, reason),
-                      flush=True)
+                self.unprepared.append(("the %s run" % scenario.name,
+                                        "undamaged, it fails: " + reason))
             else:
                 # Only a script that never ends undamaged may do so damaged.
                 scenario.ends_undamaged = not what.startswith(ENDLESS)
-                cases += self.plan(scenario)
+        if self.unprepared:
+            return
+        cases = []
+        for scenario in chosen:
+            cases += self.plan(scenario)
         started = time.monotonic()
-        for done, (scenario, relative, what, reason) in enumerate(pool.map(self.one, cases)):
+        for done, outcome in enumerate(pool.map(self.one, cases)):
+            scenario, relative, what, reason, refused = outcome
             # A full sweep runs for hours: say how far it is now and then.
             if done and done % PROGRESS_EVERY == 0:
                 print("progress: %d of %d cases, %d failed, %.0f s" %
                       (done, len(cases), self.failed, time.monotonic() - started), flush=True)
             if what is None:
                 continue
-            count = self.counts.setdefault((scenario.name, relative), [0, 0])
+            count = self.counts.setdefault((scenario.name, relative), [0, 0, 0])
             count[0] += 1
+            count[2] += refused
             if what.startswith(ENDLESS):
                 self.endless += 1
             if reason:
                 self.failed += 1
                 count[1] += 1
                 print("FAILED %s (%s): %s" % (relative, what, reason), flush=True)
+        if runner.RUNNING.stopped:
+            return
+        for scenario, relative in sorted({(c[0].name, c[1]) for c in cases}):
+            if (scenario, relative) not in self.counts:
+                self.unprepared.append((relative, "none of its damages applies to it"))
 
     def chosen(self, relative):
         return chosen(relative, self.args.only, self.args.skip)
@@ -313,8 +332,9 @@ class Sweep:
         return os.path.join(self.scratch, "case-" + label.replace(" ", "-").replace(".!", "-quip"))
 
     def one(self, case):
-        """Runs a case; gives (scenario, relative, account, reason) with an
-        empty reason when it survived."""
+        """Runs a case; gives (scenario, relative, account, reason, refused)
+        with an empty reason when it survived; refused when the game refused
+        the damaged saved file."""
         scenario, relative, kind, index, seed = case
         folder = self.folder_for(scenario, relative, index)
         shutil.copytree(scenario.base, folder, symlinks=True, copy_function=os.link)
@@ -328,7 +348,7 @@ class Sweep:
             if what is None:
                 # The kind does not apply to this file.
                 shutil.rmtree(folder, ignore_errors=True)
-                return scenario, relative, None, ""
+                return scenario, relative, None, "", False
         target = relative if "/" not in relative else None
         damaged = read_regular(os.path.join(folder, relative)) if target else None
         program = os.path.join(self.args.build, scenario.program)
@@ -339,19 +359,23 @@ class Sweep:
             # A script that never ends, ended cleanly by SIGTERM.
             reason = ""
             what = ENDLESS + what
+        log = game_log(folder)
+        refused = bool(kind and target in savedfiles.SAVED_FILES and refusal(log, target))
         if not reason:
-            reason = check_saved(folder, target, damaged, before, game_log(folder))
-            if not kind and scenario.expect:
-                reason = scenario.expect(folder) or ""
+            reason = check_saved(folder, target, damaged, before, log)
+        if not reason and not kind and scenario.expect:
+            reason = scenario.expect(folder) or ""
         saved_target = relative in savedfiles.SAVED_FILES
         wrote = written(folder, before, target, damaged) if saved_target else {}
         if not reason and wrote:
             reason = check_read_back(folder, program, self.args.timeout, list(wrote))
         if reason:
             runner.trim_logs(folder)
+            if not kind:
+                reason += " (kept in %s)" % folder
         else:
             shutil.rmtree(folder, ignore_errors=True)
-        return scenario, relative, what, reason
+        return scenario, relative, what, reason, refused
 
 
 def add_arguments(parser):
@@ -413,24 +437,34 @@ def main():
     scratch = tempfile.mkdtemp(prefix="damagesweep-")
     sweep = Sweep(args, scratch, quipc)
     interrupted = run_pool(args.jobs, sweep.run)
-    counts, failed, broken = sweep.counts, sweep.failed, sweep.broken
+    counts, failed = sweep.counts, sweep.failed
     total = sum(c[0] for c in counts.values())
-    print("%-20s %-44s %6s %6s" % ("run", "file", "cases", "failed"))
-    for (name, relative), (cases_run, failures) in counts.items():
-        print("%-20s %-44s %6d %6d" % (name, relative, cases_run, failures))
-    if not args.keep and failed == 0 and broken == 0 and not interrupted:
+    print("%-20s %-44s %6s %6s %8s" % ("run", "file", "cases", "failed", "refused"))
+    for (name, relative), (cases_run, failures, refusals) in counts.items():
+        print("%-20s %-44s %6d %6d %8s" % (name, relative, cases_run, failures,
+                                           refusals if relative in savedfiles.SAVED_FILES else ""))
+    if not args.keep and failed == 0 and not sweep.unprepared and not interrupted:
         shutil.rmtree(scratch, ignore_errors=True)
     else:
         print("cases kept in %s" % scratch)
     print("time %.0f s with %d jobs" % (time.monotonic() - started, args.jobs))
-    if broken:
-        print("runs failing undamaged (not swept): %d" % broken)
     if sweep.endless:
         print("scripts that never end, ended cleanly by SIGTERM (survived): %d" % sweep.endless)
     print("cases %d, survived %d, failed %d" % (total, total - failed, failed))
     if interrupted:
         return 130
-    return 1 if failed or broken else 0
+    if sweep.unprepared:
+        return say_unprepared(sweep.unprepared)
+    return 1 if failed else 0
+
+
+def say_unprepared(unprepared):
+    """The last lines of a sweep that could not prepare what it sweeps:
+    what and why. Gives the sweep's status."""
+    for what, why in unprepared:
+        print("NOT PREPARED %s: %s" % (what, why))
+    print("the sweep ended unfinished: %d not prepared, so not swept" % len(unprepared))
+    return 1
 
 
 if __name__ == "__main__":
