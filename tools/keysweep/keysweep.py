@@ -35,7 +35,10 @@ Usage: tools/keysweep/keysweep.py [--build build/sanitize] [--sample N]
 --sample N runs N cases drawn with the seed from the full sweep (files in
 turn). Prints each failure as it comes and how far it is every 100 cases,
 then the counts per file and kind, then: cases, passed, taken, failed.
---results writes every case's outcome as JSON lines.
+--results writes every case's outcome as JSON lines. A script it cannot
+read (or whose keys it cannot pair up), a run it cannot prepare or one that
+fails undamaged ends the sweep before any case with status 1, its last
+lines saying what was not prepared and why.
 """
 
 import argparse
@@ -102,7 +105,7 @@ def script_files(scenario, root):
 
 def plan(root, every=False, chosen=lambda relative: True):
     """Every case of the full sweep, grouped by file: {relative: [Case]},
-    and notes on what could not be read."""
+    and notes on what could not be read: [(relative, why)]."""
     places = collections.OrderedDict()
     notes = []
     for scenario in scenarios.all_scenarios(root):
@@ -113,9 +116,9 @@ def plan(root, every=False, chosen=lambda relative: True):
                 try:
                     found, said = quiptext.keys(f.read())
                 except quiptext.ParseError as e:
-                    notes.append("%s: not read (%s)" % (relative, e))
+                    notes.append((relative, "not read (%s)" % e))
                     continue
-            notes += ["%s: %s" % (relative, n) for n in said]
+            notes += [(relative, n) for n in said]
             for key in found:
                 where = (scenario.name, family(relative), key.pattern)
                 places.setdefault(where, []).append((scenario, relative, key))
@@ -311,28 +314,27 @@ class KeySweep:
         self.failed = 0
         self.taken = 0
         self.unreached = 0
-        self.broken = 0
+        # (what, why) of each file or run that could not be prepared: the
+        # sweep then ends before its cases, saying so last.
+        self.unprepared = []
         self.results = open(args.results, "w") if args.results else None
 
     def prepare(self, pool, cases):
         """Makes each run's base and runs it undamaged: its lines are what a
-        case's new lines are told from. Gives the cases whose run works."""
+        case's new lines are told from. Notes what could not be prepared."""
         needed = collections.OrderedDict((c.scenario.name, c.scenario) for c in cases)
         ready = []
         for scenario in needed.values():
             reason = scenarios.make_base(scenario, ROOT, self.scratch, self.args.build,
                                          self.args.timeout)
             if reason:
-                self.broken += 1
-                print("FAILED %s run, not swept: %s" % (scenario.name, reason), flush=True)
+                self.unprepared.append(("the %s run" % scenario.name, reason))
             else:
                 ready.append(scenario)
         for scenario, reason in pool.map(self.undamaged, ready):
             if reason:
-                self.broken += 1
-                print("FAILED %s run undamaged, not swept: %s" % (scenario.name, reason),
-                      flush=True)
-        return [c for c in cases if getattr(c.scenario, "lines", None) is not None]
+                self.unprepared.append(("the %s run" % scenario.name,
+                                        "undamaged, it fails: " + reason))
 
     def undamaged(self, scenario):
         folder = os.path.join(self.scratch, "undamaged-" + os.path.basename(scenario.base))
@@ -393,7 +395,13 @@ class KeySweep:
         return case, kind, account, values.shown(case.wrong.label, wrong_text), frames
 
     def run(self, pool, cases):
-        cases = self.prepare(pool, cases)
+        """Prepares the runs; when all are ready, runs the cases."""
+        if not cases:
+            self.unprepared.append(("the sweep", "--only %s and --skip %s leave no case" %
+                                    (self.args.only, self.args.skip)))
+        self.prepare(pool, cases)
+        if self.unprepared:
+            return
         started = time.monotonic()
         for done, outcome in enumerate(pool.map(self.one, enumerate(cases))):
             if done and done % PROGRESS_EVERY == 0:
@@ -442,8 +450,6 @@ def main():
 
     cases, notes = plan(ROOT, args.every,
                         lambda relative: damagesweep.chosen(relative, args.only, args.skip))
-    for note in notes:
-        print("note: " + note)
     # The full sweep takes the files in turn too, so that its first
     # results cover every file.
     total = sum(len(found) for found in cases.values())
@@ -451,21 +457,23 @@ def main():
     started = time.monotonic()
     scratch = tempfile.mkdtemp(prefix="keysweep-")
     sweep = KeySweep(args, scratch)
+    # A file not read, or keys of it skipped, would go unswept.
+    sweep.unprepared += notes
     interrupted = damagesweep.run_pool(args.jobs, lambda pool: sweep.run(pool, chosen))
     total = sweep.summary()
-    if not args.keep and sweep.failed == 0 and sweep.broken == 0 and not interrupted:
+    if not args.keep and sweep.failed == 0 and not sweep.unprepared and not interrupted:
         shutil.rmtree(scratch, ignore_errors=True)
     else:
         print("cases kept in %s" % scratch)
     print("time %.0f s with %d jobs" % (time.monotonic() - started, args.jobs))
-    if sweep.broken:
-        print("runs failing undamaged (not swept): %d" % sweep.broken)
     print("cases %d, passed %d, taken %d, unreached %d, failed %d" %
           (total, total - sweep.failed - sweep.taken - sweep.unreached, sweep.taken,
            sweep.unreached, sweep.failed))
     if interrupted:
         return 130
-    return 1 if sweep.failed or sweep.broken else 0
+    if sweep.unprepared:
+        return damagesweep.say_unprepared(sweep.unprepared)
+    return 1 if sweep.failed else 0
 
 
 if __name__ == "__main__":

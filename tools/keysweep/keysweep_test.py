@@ -5,10 +5,13 @@ run. Run with: python3 -m unittest keysweep_test (in this folder)."""
 import argparse
 import collections
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+from concurrent.futures import ThreadPoolExecutor
+from unittest import mock
 
 sys.dont_write_bytecode = True
 
@@ -304,6 +307,46 @@ class Runs(unittest.TestCase):
                                   "huge"]),
             {"string": "", "dictionary": "signal", "NaN": "hang", "short array": "long line",
              "unknown symbol": "silent", "huge": "taken"})
+
+    def test_a_run_not_prepared_ends_the_sweep_before_its_cases(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            root = os.path.join(scratch, "root")
+            os.makedirs(os.path.join(root, "data"))
+            with open(os.path.join(root, "data", "x.!"), "w") as f:
+                f.write("(a: 1)")
+            os.rename(fake_program(scratch, "exit 0"), os.path.join(scratch, "ends"))
+            os.rename(fake_program(scratch, "exit 3"), os.path.join(scratch, "fails"))
+            args = argparse.Namespace(build=scratch, timeout=5, keep=False, results=None,
+                                      only=None, skip=None)
+            key = found("(a: 1)")[0]["a"]
+            cases = [
+                ("its preparation fails", scenarios.Scenario(
+                    "player", "ends", [], ["data/x.!"], prepare=lambda *_: "no profile"),
+                 "no profile"),
+                ("it fails undamaged", scenarios.Scenario("game", "fails", [], ["data/x.!"]),
+                 "undamaged, it fails: exit status 3"),
+            ]
+            for name, broken, reason in cases:
+                with self.subTest(name):
+                    ready = scenarios.Scenario("ready", "ends", [], ["data/x.!"])
+                    sweep = keysweep.KeySweep(args, scratch)
+                    chosen = [keysweep.Case(s, "data/x.!", key, values.Wrong("string"))
+                              for s in (ready, broken)]
+                    with mock.patch.object(keysweep, "ROOT", root), \
+                            ThreadPoolExecutor(max_workers=2) as pool:
+                        sweep.run(pool, chosen)
+                    self.assertEqual(dict(sweep.counts), {})
+                    self.assertEqual(len(sweep.unprepared), 1)
+                    self.assertEqual(sweep.unprepared[0][0], "the %s run" % broken.name)
+                    self.assertTrue(sweep.unprepared[0][1].startswith(reason))
+                    for entry in os.listdir(scratch):
+                        if entry.startswith(("base-", "undamaged-")):
+                            shutil.rmtree(os.path.join(scratch, entry))
+            sweep = keysweep.KeySweep(args, scratch)
+            with ThreadPoolExecutor(max_workers=2) as pool:
+                sweep.run(pool, [])
+            self.assertEqual(sweep.unprepared,
+                             [("the sweep", "--only None and --skip None leave no case")])
 
 
 if __name__ == "__main__":
