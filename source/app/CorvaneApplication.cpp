@@ -15,70 +15,27 @@
 #include "world/World.h"
 
 #include <cmath>
-#include <cstring>
 
-const char *CorvaneApplication::unknownOption(int argc, char **argv) {
-  // Each switch, and whether it takes the argument after it.
-  static const struct {
-    const char *name;
-    bool takesValue;
-  } switches[] = {{"--verbose", false},
-                  {"--world", true},
-                  {"--pages", true},
-                  {"--shot", true},
-                  {"--frames", true}};
-  for (int i = 1; i < argc; ++i) {
-    bool known = false;
-    for (const auto &option : switches) {
-      if (strcmp(argv[i], option.name) == 0) {
-        known = true;
-        i += option.takesValue;
-        break;
-      }
-    }
-    if (!known)
-      return argv[i];
-  }
-  return nullptr;
+framework::CommandLine CorvaneOptions::commandLine() {
+  framework::CommandLine line("corvane");
+  run.addTo(line);
+  line.text("--pages", "FILE", "a file name", pages,
+            "run the page script FILE through the page factory once the load is done");
+  line.text("--world", "NAME", "a world name", world,
+            "show the world NAME of config/worlds.! on the pages' scene widgets");
+  return line;
 }
 
-const char *CorvaneApplication::usage() {
-  return "usage: corvane [--frames N] [--shot FILE] [--pages FILE] [--world NAME] [--verbose]\n";
+CorvaneApplication::CorvaneApplication(const CorvaneOptions &options)
+    : m_frameLimit(options.run.frames.value_or(0)),
+      m_pagesFile(String::fromUtf8(options.pages.c_str())),
+      m_shotFile(String::fromUtf8(options.run.shot.c_str())),
+      m_world(String::fromUtf8(options.world.c_str())) {
+  quip::setDiagnostics(options.run.verbose);
 }
 
 void CorvaneApplication::handleArguments(const container::Vector<String> &arguments) {
   Framework::handleArguments(arguments);
-  for (uint32_t i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == L"--verbose") {
-      quip::setDiagnostics(true);
-      continue;
-    }
-    if (arguments[i] == L"--world") {
-      if (i + 1 < arguments.size())
-        m_world = arguments[++i];
-      else
-        logLine(L"--world needs the name of a world");
-      continue;
-    }
-    if (arguments[i] == L"--pages" || arguments[i] == L"--shot") {
-      if (i + 1 < arguments.size())
-        (arguments[i] == L"--pages" ? m_pagesFile : m_shotFile) = arguments[i + 1];
-      else
-        logLine(arguments[i] + L" needs a file name");
-      ++i;
-      continue;
-    }
-    if (arguments[i] != L"--frames")
-      continue;
-    int count = i + 1 < arguments.size() ? arguments[i + 1].toInt() : 0;
-    if (count > 0)
-      m_frameLimit = uint32_t(count);
-    else
-      logLine(L"--frames needs a positive number of frames; running until the window closes");
-    ++i;
-  }
-  if (!m_shotFile.isEmpty() && !m_frameLimit)
-    logLine(L"--shot writes the last frame of a --frames run; no shot will be written");
   if (framework::Shell *shell = framework::Shell::instance()) {
     shell->systemInitialize(shell->screenMetrics(), false, false, false, 0, iconPath(),
                             windowTitle());

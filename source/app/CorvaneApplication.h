@@ -10,21 +10,31 @@
 // standard output. A shot that could not be written, or pages or a world
 // that did not load, end the run with the status 1.
 
+#include "framework/CommandLine.h"
 #include "framework/Framework.h"
+
+#include <string>
+
+// The program's switches: those every program takes, "--pages FILE" and
+// "--world NAME".
+struct CorvaneOptions {
+  framework::RunSwitches run;
+  std::string pages;
+  std::string world;
+
+  // The table of the switches, reading into this record.
+  framework::CommandLine commandLine();
+};
 
 class CorvaneApplication : public Framework {
 public:
   String applicationName() override { return String(L"Corvane"); }
   // The project's data tree; the output files stay in the current folder.
   String databasePath() override { return String(L"data"); }
-  // Reads "--frames N", "--pages FILE", "--shot FILE", "--world NAME" and
-  // "--verbose", then opens the window at the device's screen size.
+  // The switches as the program's main read them.
+  explicit CorvaneApplication(const CorvaneOptions &options);
+  // Opens the window at the device's screen size.
   void handleArguments(const container::Vector<String> &arguments) override;
-  // The first argument that is none of those switches (nor a switch's
-  // value), or null: the program says it with its usage and ends with the
-  // status 2 before it starts.
-  static const char *unknownOption(int argc, char **argv);
-  static const char *usage();
   // The null engine becomes current once the framework's steps are done,
   // the world is selected, and the frame-rate meter shows.
   void finishLoad1() override;

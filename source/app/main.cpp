@@ -1,5 +1,5 @@
-// The program entry: the application object and the platform shell, run
-// through the same entry function the tests run.
+// The program entry: the switches, then the application object and the
+// platform shell, run through the same entry function the tests run.
 
 #include "CorvaneApplication.h"
 
@@ -8,19 +8,18 @@
 #include "framework/ProgramEntry.h"
 #include "world/SceneObjects.h"
 
-#include <cstdio>
-
 int main(int argc, char **argv) {
-  if (const char *unknown = CorvaneApplication::unknownOption(argc, argv)) {
-    fprintf(stderr, "corvane: unknown option %s\n%s", unknown, CorvaneApplication::usage());
-    return 2;
-  }
+  // The usage asked for, or a command line refused, ends it before anything
+  // starts.
+  CorvaneOptions options;
+  if (std::optional<int> status = options.commandLine().readOrEnd(argc, argv))
+    return *status;
   // Made here rather than during static initialisation: the libraries
   // install their hooks then, in an order no object may rely on.
   bindings::installBuiltins();
   installSceneObjects();
   if (!Framework::exists())
-    Framework::setInstance(new CorvaneApplication);
+    Framework::setInstance(new CorvaneApplication(options));
   return runApplication(argc, argv,
                         []() -> framework::Shell * { return new framework::OpenGLShell; });
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sys/stat.h>
@@ -133,29 +134,57 @@ TEST(Program, EndsWithinSecondsOfAStopSignal) {
   }
 }
 
-// A mistyped switch is said with the usage before anything starts, and the
-// program ends with the status 2.
-TEST(Program, AnUnknownOptionIsSaidWithTheUsage) {
+// A command line the program would not run as asked is refused before
+// anything starts, with one line and the status 2; the usage asked for is
+// printed on standard output, with the status 0.
+TEST(Program, RefusesABadCommandLineAndPrintsItsUsage) {
+  const std::string frames = ": not a number of frames from 1 to 4294967295\n";
   struct Case {
     std::vector<std::string> arguments;
-    const char *unknown;
+    int status;
+    std::string said;
   };
   const Case cases[] = {
-      {{"--frames", "5", "--wrold", "demo"}, "--wrold"},
-      // A switch's value is not taken for a switch.
-      {{"--world", "--frames", "5", "x"}, "5"},
+      {{"--frames", "5", "--wrold", "demo"},
+       2,
+       "corvane: unknown option --wrold; corvane --help lists the options\n"},
+      {{"--frames", "abc"}, 2, "corvane: --frames abc" + frames},
+      {{"--frames", "0"}, 2, "corvane: --frames 0" + frames},
+      {{"--frames", "-1"}, 2, "corvane: --frames -1" + frames},
+      {{"--frames", "4294967296"}, 2, "corvane: --frames 4294967296" + frames},
+      {{"--frames", "12x"}, 2, "corvane: --frames 12x" + frames},
+      {{"--frames"}, 2, "corvane: --frames needs a number of frames; none given\n"},
+      {{"--frames", "2", "--frames", "3"}, 2, "corvane: --frames 3: given twice\n"},
+      {{"--world", "--frames", "5"},
+       2,
+       "corvane: --world needs a world name, not the switch --frames\n"},
+      {{"--frames", "5", "--world"}, 2, "corvane: --world needs a world name; none given\n"},
+      {{"--pages", ""}, 2, "corvane: --pages \"\": not a file name\n"},
+      {{"--shot", "s.png"}, 2, "corvane: --shot s.png: needs --frames N to know the last frame\n"},
+      {{"--verbose", "--verbose"}, 2, "corvane: --verbose: given twice\n"},
+      // The game's switches are not the engine's.
+      {{"--level", "3"}, 2, "corvane: unknown option --level; corvane --help lists the options\n"},
+      {{"--help"}, 0, ""},
+      {{"-h", "--frames", "0"}, 0, ""},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.unknown);
+    SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
     Corvane run;
     if (!run.built())
       GTEST_SKIP() << "the program is not built: " << run.program;
     run.folder.write("data/config/.keep", "");
-    EXPECT_EQ(runWithoutDisplay(run.program, c.arguments, run.folder.path(), 180), 2);
-    EXPECT_EQ(contentsOf(run.folder.path("said.txt")),
-              std::string("corvane: unknown option ") + c.unknown + "\n" +
-                  "usage: corvane [--frames N] [--shot FILE] [--pages FILE] [--world NAME] "
-                  "[--verbose]\n");
+    EXPECT_EQ(runWithoutDisplay(run.program, c.arguments, run.folder.path(), 180), c.status);
+    EXPECT_EQ(contentsOf(run.folder.path("said.txt")), c.said);
+    const std::string told = contentsOf(run.folder.path("told.txt"));
+    if (c.status != 0) {
+      EXPECT_EQ(told, "");
+    } else {
+      EXPECT_EQ(told.rfind("usage: corvane [OPTION]...\n", 0), 0u) << told;
+      for (const char *name : {"--frames N ", "--shot FILE ", "--verbose ", "--pages FILE ",
+                               "--world NAME ", "--help, -h "})
+        EXPECT_NE(told.find(std::string("\n  ") + name), std::string::npos) << name;
+      EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 7) << told;
+    }
     EXPECT_FALSE(run.folder.exists("stderr.txt"));
   }
 }

@@ -111,21 +111,41 @@ TEST(GameProgram, EndsWithItsSavesWithinSecondsOfAStopSignal) {
   }
 }
 
-// A mistyped switch is said with the usage before anything starts, and the
-// program ends with the status 2.
-TEST(GameProgram, AnUnknownOptionIsSaidWithTheUsage) {
-  Game game;
-  if (!game.built())
-    GTEST_SKIP() << "the program is not built: " << game.program;
-  game.folder.write("data/config/.keep", "");
-  EXPECT_EQ(
-      runWithoutDisplay(game.program, {"--frames", "5", "--levle", "3"}, game.folder.path(), 180),
-      2);
-  EXPECT_EQ(contentsOf(game.folder.path("said.txt")),
-            std::string("tumblix: unknown option --levle\n") + ProgramOptions::usage());
-  // Nothing started: no log, no profile.
-  EXPECT_FALSE(game.folder.exists("stderr.txt"));
-  EXPECT_FALSE(game.folder.exists("user.bin"));
+// A command line the game would not play as asked is refused before
+// anything starts, with one line and the status 2; the usage asked for is
+// printed on standard output, with the status 0.
+TEST(GameProgram, RefusesABadCommandLineAndPrintsItsUsage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--frames", "5", "--levle", "3"},
+       2,
+       "tumblix: unknown option --levle; tumblix --help lists the options\n"},
+      {{"--level", "abc"}, 2, "tumblix: --level abc: not a level number from 0 to 69\n"},
+      {{"--level", "999", "--frames", "5"},
+       2,
+       "tumblix: --level 999: not a level number from 0 to 69\n"},
+      {{"--frames", "5", "--level"}, 2, "tumblix: --level needs a level number; none given\n"},
+      {{"--help"}, 0, ""},
+      {{"-h"}, 0, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+    Game game;
+    if (!game.built())
+      GTEST_SKIP() << "the program is not built: " << game.program;
+    game.folder.write("data/config/.keep", "");
+    EXPECT_EQ(runWithoutDisplay(game.program, c.arguments, game.folder.path(), 180), c.status);
+    EXPECT_EQ(contentsOf(game.folder.path("said.txt")), c.said);
+    EXPECT_EQ(contentsOf(game.folder.path("told.txt")),
+              c.status == 0 ? ProgramOptions::usage() : "");
+    // Nothing started: no log, no profile.
+    EXPECT_FALSE(game.folder.exists("stderr.txt"));
+    EXPECT_FALSE(game.folder.exists("user.bin"));
+  }
 }
 
 TEST(GameProgram, AShotThatCannotBeWrittenFailsTheRun) {

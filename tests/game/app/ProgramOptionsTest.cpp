@@ -3,128 +3,122 @@
 #include "support/FrameworkTestSupport.h"
 #include "tumblix/app/FrameLimit.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-ProgramOptions read(std::vector<std::string> arguments, std::string *errors = nullptr) {
+struct Read {
+  ProgramOptions options;
+  std::optional<int> endStatus;
+  std::string out, err;
+};
+
+Read read(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "tumblix");
   std::vector<char *> argv;
   for (std::string &argument : arguments)
     argv.push_back(argument.data());
+  Read r;
+  testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  ProgramOptions options = ProgramOptions::read(int(argv.size()), argv.data());
-  std::string text = testing::internal::GetCapturedStderr();
-  if (errors)
-    *errors = text;
-  return options;
+  r.options = ProgramOptions::read(int(argv.size()), argv.data(), r.endStatus);
+  r.err = testing::internal::GetCapturedStderr();
+  r.out = testing::internal::GetCapturedStdout();
+  return r;
+}
+
+std::string joined(const std::vector<std::string> &arguments) {
+  std::string text;
+  for (const std::string &argument : arguments)
+    text += "[" + argument + "] ";
+  return text;
 }
 
 } // namespace
 
-TEST(ProgramOptions, ReadsItsTwoNumberedSwitches) {
-  struct Case {
-    std::vector<std::string> arguments;
-    uint32_t frames;
-    bool levelGiven;
-    uint32_t level;
-    bool complains;
+TEST(ProgramOptions, ReadsTheGamesSwitches) {
+  Read r = read({});
+  EXPECT_EQ(r.endStatus, std::nullopt);
+  EXPECT_FALSE(r.options.level);
+  EXPECT_FALSE(r.options.run.frames);
+  EXPECT_FALSE(r.options.debugView || r.options.tester || r.options.run.verbose);
+  EXPECT_EQ(r.options.scoreServer, "");
+
+  r = read({"--level", "69", "--frames", "90", "--shot", "s.png", "--debug-view", "--tester",
+            "--verbose", "--score-server", "[::1]:65535"});
+  EXPECT_EQ(r.endStatus, std::nullopt) << r.err;
+  EXPECT_EQ(r.err + r.out, "");
+  EXPECT_EQ(r.options.level, 69u);
+  EXPECT_EQ(r.options.run.frames, 90u);
+  EXPECT_EQ(r.options.run.shot, "s.png");
+  EXPECT_TRUE(r.options.debugView && r.options.tester && r.options.run.verbose);
+  EXPECT_EQ(r.options.scoreServer, "[::1]:65535");
+
+  r = read({"--level", "0"});
+  EXPECT_EQ(r.endStatus, std::nullopt) << r.err;
+  EXPECT_EQ(r.options.level, 0u);
+}
+
+// Every value that is not one the game plays is refused before it starts,
+// with the status 2 and one line naming the switch and the value.
+TEST(ProgramOptions, RefusesWhatItWouldNotPlayWithOneLine) {
+  const std::string level = ": not a level number from 0 to 69\n";
+  const std::string server = ": not HOST:PORT with a port from 1 to 65535\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--level", "abc"}, "tumblix: --level abc" + level},
+      // The catalogue's count is known before anything loads.
+      {{"--level", "70"}, "tumblix: --level 70" + level},
+      {{"--level", "999"}, "tumblix: --level 999" + level},
+      {{"--level", "99999999999"}, "tumblix: --level 99999999999" + level},
+      {{"--level", "-1"}, "tumblix: --level -1" + level},
+      {{"--level", "3x"}, "tumblix: --level 3x" + level},
+      {{"--frames", "5", "--level"}, "tumblix: --level needs a level number; none given\n"},
+      {{"--level", "2", "--level", "2"}, "tumblix: --level 2: given twice\n"},
+      {{"--frames", "0"}, "tumblix: --frames 0: not a number of frames from 1 to 4294967295\n"},
+      {{"--frames", "1e30"},
+       "tumblix: --frames 1e30: not a number of frames from 1 to 4294967295\n"},
+      {{"--frames"}, "tumblix: --frames needs a number of frames; none given\n"},
+      {{"--shot", "s.png"}, "tumblix: --shot s.png: needs --frames N to know the last frame\n"},
+      {{"--score-server", "localhost"}, "tumblix: --score-server localhost" + server},
+      {{"--score-server", ":80"}, "tumblix: --score-server :80" + server},
+      {{"--score-server", "host:"}, "tumblix: --score-server host:" + server},
+      {{"--score-server", "host:0"}, "tumblix: --score-server host:0" + server},
+      {{"--score-server", "host:65536"}, "tumblix: --score-server host:65536" + server},
+      {{"--score-server", "host:-80"}, "tumblix: --score-server host:-80" + server},
+      {{"--score-server", "host:80x"}, "tumblix: --score-server host:80x" + server},
+      {{"--score-server", "--frames", "4"},
+       "tumblix: --score-server needs HOST:PORT, not the switch --frames\n"},
+      {{"--tester", "--tester"}, "tumblix: --tester: given twice\n"},
+      {{"--debug-view", "--debug-view"}, "tumblix: --debug-view: given twice\n"},
+      {{"--levle", "3"}, "tumblix: unknown option --levle; tumblix --help lists the options\n"},
+      // Corvane's switches are not the game's.
+      {{"--world", "demo"}, "tumblix: unknown option --world; tumblix --help lists the options\n"},
   };
-  const Case cases[] = {
-      {{}, 0, false, 0, false},
-      {{"--frames", "90"}, 90, false, 0, false},
-      {{"--level", "0"}, 0, true, 0, false},
-      {{"--level", "12", "--frames", "5"}, 5, true, 12, false},
-      // Past the catalogue is the screen's to refuse.
-      {{"--level", "70"}, 0, true, 70, false},
-      {{"--frames"}, 0, false, 0, true},
-      {{"--frames", "0"}, 0, false, 0, true},
-      {{"--frames", "-3"}, 0, false, 0, true},
-      {{"--frames", "12x"}, 0, false, 0, true},
-      {{"--level", "99999999999"}, 0, false, 0, true},
-      // A switch's missing number is not taken from the next switch.
-      {{"--level", "--frames", "4"}, 4, false, 0, true},
-  };
-  for (const Case &c : cases) {
-    std::string joined;
-    for (const std::string &argument : c.arguments)
-      joined += argument + " ";
-    SCOPED_TRACE(joined);
-    std::string errors;
-    ProgramOptions options = read(c.arguments, &errors);
-    EXPECT_EQ(options.frames, c.frames);
-    EXPECT_EQ(options.levelGiven, c.levelGiven);
-    EXPECT_EQ(options.level, c.level);
-    EXPECT_EQ(!errors.empty(), c.complains) << errors;
+  for (const auto &[arguments, said] : cases) {
+    SCOPED_TRACE(joined(arguments));
+    Read r = read(arguments);
+    EXPECT_EQ(r.endStatus, 2);
+    EXPECT_EQ(r.err, said);
+    EXPECT_EQ(r.out, "");
   }
 }
 
-// The reading stops at the first argument that is no switch nor a switch's
-// value; the program says it and ends before it starts.
-TEST(ProgramOptions, AnUnknownArgumentIsNamed) {
-  struct Case {
-    std::vector<std::string> arguments;
-    const char *unknown;
-    uint32_t frames;
-  };
-  const Case cases[] = {
-      {{"--level", "3", "--frames", "7"}, "", 7},
-      {{"--levle", "3"}, "--levle", 0},
-      {{"--frames", "7", "x"}, "x", 7},
-      {{"--frames", "7", "-f", "--frames", "8"}, "-f", 7},
-      // A switch's missing value is not taken from the next argument.
-      {{"--shot", "--levle"}, "--levle", 0},
-      {{"--frames", "--level", "2"}, "", 0},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.unknown);
-    ProgramOptions options = read(c.arguments);
-    EXPECT_EQ(options.unknown, c.unknown);
-    EXPECT_EQ(options.frames, c.frames);
+TEST(ProgramOptions, HelpPrintsEverySwitchOnStandardOutput) {
+  for (const char *help : {"--help", "-h"}) {
+    SCOPED_TRACE(help);
+    Read r = read({"--level", "3", help});
+    EXPECT_EQ(r.endStatus, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, ProgramOptions::usage());
+    for (const char *name :
+         {"--frames N ", "--shot FILE ", "--verbose ", "--level N ", "--debug-view ",
+          "--score-server HOST:PORT ", "--tester ", "--help, -h "})
+      EXPECT_NE(r.out.find(std::string("\n  ") + name), std::string::npos) << name;
+    // One line a switch, and the first line.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 9) << r.out;
   }
-}
-
-TEST(ProgramOptions, TheDebugViewIsOffUnlessAsked) {
-  EXPECT_FALSE(read({"--frames", "3"}).debugView);
-  ProgramOptions options = read({"--level", "2", "--debug-view", "--frames", "3"});
-  EXPECT_TRUE(options.debugView);
-  EXPECT_EQ(options.frames, 3u);
-  EXPECT_EQ(options.level, 2u);
-}
-
-TEST(ProgramOptions, TheTesterIsOffUnlessAskedAndTakesNoNumber) {
-  EXPECT_FALSE(read({"--frames", "3"}).tester);
-  std::string errors;
-  ProgramOptions options = read({"--tester", "--frames", "3", "--level", "4"}, &errors);
-  EXPECT_TRUE(options.tester);
-  EXPECT_EQ(options.frames, 3u);
-  EXPECT_EQ(options.level, 4u);
-  EXPECT_EQ(errors, "");
-}
-
-TEST(ProgramOptions, TheScoreServerIsGivenAsHostAndPort) {
-  EXPECT_EQ(read({"--frames", "3"}).scoreServer, "");
-  EXPECT_EQ(read({"--score-server", "127.0.0.1:8080", "--frames", "3"}).scoreServer,
-            "127.0.0.1:8080");
-  for (const char *bad : {"localhost", ":80", "host:"}) {
-    std::string errors;
-    EXPECT_EQ(read({"--score-server", bad}, &errors).scoreServer, "") << bad;
-    EXPECT_NE(errors.find("--score-server needs HOST:PORT"), std::string::npos) << bad;
-  }
-  std::string errors;
-  ProgramOptions options = read({"--score-server", "--frames", "4"}, &errors);
-  EXPECT_EQ(options.scoreServer, "");
-  EXPECT_EQ(options.frames, 4u);
-}
-
-TEST(ProgramOptions, VerboseIsOffUnlessAskedAndTakesNoNumber) {
-  EXPECT_FALSE(read({"--frames", "3"}).verbose);
-  std::string errors;
-  ProgramOptions options = read({"--verbose", "--frames", "3"}, &errors);
-  EXPECT_TRUE(options.verbose);
-  EXPECT_EQ(options.frames, 3u);
-  EXPECT_EQ(errors, "");
 }
 
 TEST(FrameLimit, EndsTheRunAfterTheGivenFramesOfTheRunningGame) {

@@ -234,13 +234,14 @@ inline int runProgram(const std::string &program, const std::vector<std::string>
 }
 
 // Runs the program with no X server to be had and its standard error in
-// the folder's "said.txt", for what it says before it starts: its exit
-// status as runProgram gives it.
+// the folder's "said.txt" (its standard output in "told.txt"), for what it
+// says before it starts: its exit status as runProgram gives it.
 inline int runWithoutDisplay(const std::string &program, const std::vector<std::string> &arguments,
                              const std::string &folder, int seconds) {
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(folder.c_str()) != 0 || !freopen("said.txt", "w", stderr))
+    if (chdir(folder.c_str()) != 0 || !freopen("said.txt", "w", stderr) ||
+        !freopen("told.txt", "w", stdout))
       _exit(126);
     setenv("DISPLAY", "", 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
