@@ -61,6 +61,13 @@ Player::Player() {
 Player::~Player() {
   for (uint32_t i = 0; i < m_sounds.size(); ++i)
     delete m_sounds[i];
+  for (uint32_t i = 0; i < m_spare.size(); ++i)
+    delete m_spare[i];
+}
+
+void Player::retire(Sound *sound) {
+  sound->stop();
+  m_spare.push(sound);
 }
 
 bool Player::initialize() {
@@ -137,9 +144,11 @@ uint32_t Player::playSoundBuffer(SoundBuffer *buffer, bool loop, float volume, f
                                  float frequency, uint32_t group) {
   if (!m_initialized || !buffer)
     return 0;
-  Sound *sound = new Sound;
+  // A record of a sound that ended is played again: a sound started every
+  // frame, or a soundscape's, allocates nothing once as many have played.
+  Sound *sound = m_spare.isEmpty() ? new Sound : m_spare.pop();
   if (!sound->play(buffer, loop, volume, pan, frequency, group)) {
-    delete sound;
+    retire(sound);
     return 0;
   }
   m_sounds.push(sound);
@@ -159,14 +168,14 @@ void Player::update() {
       ++i;
       continue;
     }
-    delete m_sounds[i];
+    retire(m_sounds[i]);
     m_sounds.removeSwap(i);
   }
 }
 
 void Player::stopAll() {
   while (!m_sounds.isEmpty())
-    delete m_sounds.pop();
+    retire(m_sounds.pop());
   m_pending.clear();
 }
 
@@ -229,7 +238,7 @@ void Player::forgetBuffer(const SoundBuffer *buffer) {
       ++i;
       continue;
     }
-    delete m_sounds[i];
+    retire(m_sounds[i]);
     m_sounds.removeSwap(i);
   }
   for (uint32_t i = 0; i < m_pending.size();) {

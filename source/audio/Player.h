@@ -96,12 +96,16 @@ private:
   Player();
   ~Player();
   void applyVolumes(bool onlyGroup, uint32_t group);
+  // Stops the sound and keeps its record for the next play.
+  void retire(Sound *sound);
 
   bool m_initialized = false;
   float m_masterVolume = 1.0f;
   bool m_muted = false;
   container::Vector<Request> m_pending;
   container::Vector<Sound *> m_sounds;
+  // Records of sounds that ended, played again before a new one is made.
+  container::Vector<Sound *> m_spare;
   container::Vector<float> m_groupVolumes;
   int m_frequency = 22050;
   int m_chunkSize = 4096;

@@ -54,16 +54,33 @@ void warnRead(const String &what) {
 
 // The tag is tested first, so that a value of another type is said as the
 // typed look-up says it; the number itself is read as the dictionary
-// readers read it, under the reading scopes open.
+// readers read it, under the reading scopes open. A number that is taken
+// is taken at once: the scopes are named only for one that is refused, so
+// that a setting read every frame allocates nothing.
 bool readKey(const quip::Dictionary &d, Symbol key, float &out) {
-  return d.lookupTyped(key, quip::TYPE_NUMBER) &&
-         quip::readNumber(d, key, out, quip::ReadContext::owner());
+  const quip::Token *value = d.lookupTyped(key, quip::TYPE_NUMBER);
+  if (!value)
+    return false;
+  if (value->isNumber() && std::isfinite(value->number())) {
+    out = value->number();
+    return true;
+  }
+  return quip::readNumber(d, key, out, quip::ReadContext::owner());
 }
 
 bool readKeyWithin(const quip::Dictionary &d, Symbol key, float &out, float low, float high,
                    bool lowTaken) {
-  return d.lookupTyped(key, quip::TYPE_NUMBER) &&
-         quip::readNumberWithin(d, key, out, quip::ReadContext::owner(), low, high, lowTaken);
+  const quip::Token *value = d.lookupTyped(key, quip::TYPE_NUMBER);
+  if (!value)
+    return false;
+  if (value->isNumber()) {
+    const float n = value->number();
+    if (std::isfinite(n) && (n > low || (lowTaken && n == low)) && n < high) {
+      out = n;
+      return true;
+    }
+  }
+  return quip::readNumberWithin(d, key, out, quip::ReadContext::owner(), low, high, lowTaken);
 }
 
 bool readKey(const quip::Dictionary &d, Symbol key, int &out) {

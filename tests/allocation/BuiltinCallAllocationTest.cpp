@@ -8,6 +8,8 @@
 // layer switches copied their text argument, which the code still shared;
 // and a widget set by readDict or readDictPathed made its scope's name.
 
+#include "audio/Library.h"
+#include "audio/Player.h"
 #include "billboard/Billboard2D.h"
 #include "bindings/Bindings.h"
 #include "framework/GameEngine.h"
@@ -15,6 +17,7 @@
 #include "gui/PageFactory.h"
 #include "gui/WidgetRegistry.h"
 #include "support/AllocationCount.h"
+#include "support/AudioTestSupport.h"
 #include "support/BuiltinCases.h"
 #include "support/FrameworkTestSupport.h"
 #include "support/NullCanvas.h"
@@ -171,6 +174,53 @@ TEST_F(BuiltinCallAllocation, EngineQueriesAndSettings) {
       {L"(fullScreen: false:)", L"gameEngineRead"},
   };
   EXPECT_STEADY(cases);
+}
+
+// Sounds of a loaded bank started and stopped, as a page's code plays a
+// sound on a tap or a game's on a hit; before, each start made the
+// player's record of the sound anew.
+TEST_F(BuiltinCallAllocation, SoundsOfALoadedBank) {
+  testing::internal::CaptureStderr();
+  const bool opened = audio::Player::instance().initialize();
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(opened) << log;
+  testing_support::TempFolder folder;
+  container::Vector<soundpack::BankEntry> entries;
+  entries.push(testing_support::toneEntry(L"tone", 2.0f));
+  ASSERT_TRUE(soundpack::writeBank(entries, folder.wide("sounds.dat")));
+  ASSERT_TRUE(corvaneDatabase()->audioLibrary().loadSoundBank(folder.wide("sounds.dat")));
+  static const SteadyCall cases[] = {
+      {L"tone:", L"play stopAllSound"},
+      {L"tone:", L"loop stopAllSound"},
+      {L"tone: (volume: 0.5 pan: -1)", L"playV stopAllSound"},
+      {L"tone:", L"queue"},
+      {L"tone: (volume: 0.5)", L"queueV"},
+  };
+  EXPECT_STEADY(cases);
+  // Started at the player's update, a queued sound plays from a kept record
+  // too.
+  const quip::Builtin queue = builtins(L"queue")[0];
+  quip::Interpreter *interpreter = start(L"");
+  const quip::Token tone(Symbol::intern(L"tone"), false);
+  audio::Player &player = audio::Player::instance();
+  int failed = 0;
+  uint32_t started = 0;
+  const auto frame = [&] {
+    interpreter->push(tone);
+    queue(interpreter, &failed);
+    player.update();
+    started += player.soundCount();
+    player.stopAll();
+  };
+  frame();
+  allocationCount = 0;
+  allocationCounting = true;
+  for (int i = 0; i < 20; ++i)
+    frame();
+  allocationCounting = false;
+  EXPECT_EQ(allocationCount, 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(started, 21u);
 }
 
 // A page's widgets set and asked by name, as a page's code does each frame.
