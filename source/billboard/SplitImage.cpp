@@ -3,6 +3,7 @@
 #include "billboard/Billboard2D.h"
 #include "billboard/Billboard2DManager.h"
 #include "error/AssertHandler.h"
+#include "error/OutOfMemory.h"
 #include "error/Report.h"
 #include "file/Database.h"
 #include "surface/PixelBuffer.h"
@@ -13,13 +14,15 @@
 #include <algorithm>
 
 SplitImage::SplitImage(const String &fileName, const String &prefix, unsigned int tileSize) {
-  PixelBuffer picture;
-  if (!picture.loadFromFile(fileName)) {
-    framework::reportWarning(error::sourcePath(__FILE__).c_str(), __LINE__, L"SplitImage",
-                             String(L"Picture did not load: ") + fileName);
-    return;
-  }
-  build(picture, prefix, tileSize);
+  error::loadingFile(fileName, [&] {
+    PixelBuffer picture;
+    if (!picture.loadFromFile(fileName)) {
+      framework::reportWarning(error::sourcePath(__FILE__).c_str(), __LINE__, L"SplitImage",
+                               String(L"Picture did not load: ") + fileName);
+      return;
+    }
+    build(picture, prefix, tileSize);
+  });
 }
 
 SplitImage::SplitImage(const PixelBuffer &picture, const String &prefix, unsigned int tileSize) {

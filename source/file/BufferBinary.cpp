@@ -1,6 +1,7 @@
 #include "file/BufferBinary.h"
 
 #include "assert/Assert.h"
+#include "error/OutOfMemory.h"
 #include "file/AtomicSave.h"
 #include "file/Path.h"
 
@@ -62,7 +63,12 @@ bool BufferBinary::open(const String &path) {
     fclose(file);
     return false;
   }
-  m_buffer.reserve(uint32_t(fileSize));
+  try {
+    m_buffer.reserve(uint32_t(fileSize));
+  } catch (const std::bad_alloc &) {
+    fclose(file);
+    throw error::OutOfMemoryLoading(path);
+  }
   CORVANE_ASSERT_TEXT(
       fread(m_buffer.data(), sizeof(unsigned char), (size_t)fileSize, file) == (size_t)fileSize,
       L"fread( m_buffer.data(), sizeof( unsigned char ), (size_t) fileSize, file ) == (size_t) "

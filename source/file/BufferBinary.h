@@ -31,7 +31,8 @@ public:
   void clearOverrun() { m_overrun = false; }
 
   // Replaces the contents with the whole file; false (and empty) when it
-  // cannot be opened.
+  // cannot be opened. No room for its bytes throws error::OutOfMemoryLoading
+  // naming it.
   bool open(const String &path);
   // The whole buffer or nothing replaces the file; false (reported) when it
   // could not be saved, the old file then unchanged.

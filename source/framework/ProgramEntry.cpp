@@ -1,11 +1,14 @@
 #include "framework/ProgramEntry.h"
 
 #include "error/Log.h"
+#include "error/OutOfMemory.h"
 #include "error/Redirect.h"
 #include "framework/Framework.h"
 #include "framework/MainLoop.h"
 #include "framework/Shell.h"
 #include "framework/StopSignals.h"
+
+#include <malloc.h>
 
 namespace {
 
@@ -25,22 +28,40 @@ int runApplication(int argc, char **argv, framework::Shell *(*makeShell)(),
   Framework *framework = Framework::instance();
   if (!framework)
     return 0;
+#ifdef M_ARENA_MAX
+  // Each thread would otherwise reserve an allocation arena of its own (64
+  // MiB of address space), the GL driver's rasterizer threads one each:
+  // under an address-space limit those reservations left the driver no room,
+  // and it failed inside, where a refused allocation cannot be said.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   // Before the platform starts, which would take the two signals otherwise.
   framework::installStopSignals();
   framework->initialize();
   if (makeShell)
     framework::Shell::setInstance(makeShell());
 
-  container::Vector<String> arguments;
-  for (int i = 0; i < argc; ++i)
-    arguments.push(String(argv[i]));
-  framework->begin(arguments);
+  bool failed = false;
+  try {
+    container::Vector<String> arguments;
+    for (int i = 0; i < argc; ++i)
+      arguments.push(String(argv[i]));
+    framework->begin(arguments);
 
-  const bool failed = videoFailed();
-  if (!failed) {
-    runMainLoop(loopHost);
-    framework::disarmStopDeadline();
+    failed = videoFailed();
+    if (!failed)
+      runMainLoop(loopHost);
+  } catch (const error::OutOfMemoryLoading &refused) {
+    // What the load had made was let go on the way here: there is room
+    // again for the line and the end step.
+    failed = true;
+    logLine(String(L"Out of memory loading ") + refused.file() +
+            L"; the program will end with status 1");
+  } catch (const std::bad_alloc &) {
+    failed = true;
+    logLine(L"Out of memory; the program will end with status 1");
   }
+  framework::disarmStopDeadline();
   framework->end();
   const int status = failed ? 1 : framework->exitStatus();
 

@@ -11,7 +11,9 @@
 // framework/StopSignals.h). The result is the application's exit status (0
 // unless it set another), or 1 when the shell could not start the video:
 // then the loop does not run, and the log's last word on it is one line
-// with the platform's reason.
+// with the platform's reason. A refused allocation (std::bad_alloc) ends the
+// loop the same way, with the status 1 and one line naming the file being
+// loaded when it was refused (error::OutOfMemoryLoading).
 
 namespace framework {
 class LoopHost;

@@ -3,6 +3,7 @@
 #include "animation/SkeletonEvent.h"
 #include "audio/Library.h"
 #include "audio/SoundBuffer.h"
+#include "error/OutOfMemory.h"
 #include "framework/CorvaneDatabase.h"
 #include "particle/ParticleSystemFactory.h"
 
@@ -49,7 +50,10 @@ void installSkeletonAssets() {
 }
 
 bool loadSkeletonsOf(CorvaneDatabase &database) {
-  database.skeletonStore().load(database.loadMonolithicSkeletonFile());
+  SkeletonStore &store = database.skeletonStore();
+  const bool oneFile = database.loadMonolithicSkeletonFile();
+  error::loadingFile(oneFile ? store.oneFilePath() : store.indexPath(),
+                     [&] { store.load(oneFile); });
   return true;
 }
 

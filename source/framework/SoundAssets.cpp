@@ -2,6 +2,7 @@
 
 #include "audio/Player.h"
 #include "audio/SoundscapeManager.h"
+#include "error/OutOfMemory.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/MediaTargets.h"
 #include "gui/PageSound.h"
@@ -48,8 +49,8 @@ void installSoundAssets() {
 bool loadSoundBankOf(CorvaneDatabase &database) {
   if (!audio::Player::exists() || !audio::Player::instance().isInitialized())
     return false;
-  database.audioLibrary().loadSoundBank(database.path() + L"/" +
-                                        media::soundBankPath(media::currentTarget()));
+  const String path = database.path() + L"/" + media::soundBankPath(media::currentTarget());
+  error::loadingFile(path, [&] { database.audioLibrary().loadSoundBank(path); });
   return true;
 }
 

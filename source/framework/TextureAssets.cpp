@@ -1,5 +1,6 @@
 #include "framework/TextureAssets.h"
 
+#include "error/OutOfMemory.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/MediaTargets.h"
 #include "texture/TextureAnswers.h"
@@ -23,8 +24,8 @@ void installTextureAssets() {
 }
 
 bool loadTextureFile(CorvaneDatabase &database) {
-  database.textureManager().loadMonolith(database.path() + L"/" +
-                                         media::textureFilePath(media::currentTarget()));
+  const String path = database.path() + L"/" + media::textureFilePath(media::currentTarget());
+  error::loadingFile(path, [&] { database.textureManager().loadMonolith(path); });
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "quip/ScriptFile.h"
 
 #include "error/Log.h"
+#include "error/OutOfMemory.h"
 #include "file/Buffer.h"
 #include "file/FileStatus.h"
 #include "quip/Parser.h"
@@ -10,7 +11,9 @@
 
 namespace quip {
 
-Array loadScript(const String &path) {
+namespace {
+
+Array loadScriptFrom(const String &path) {
   String compiledPath = path + L".bin";
   time_t sourceTime = 0, compiledTime = 0;
   bool hasSource = file::modificationTime(path, sourceTime);
@@ -41,6 +44,13 @@ Array loadScript(const String &path) {
   if (!buffer.open(path))
     return Array(0);
   return translate(buffer.wholeText(), path);
+}
+
+} // namespace
+
+Array loadScript(const String &path) {
+  // A file too large for the memory left is said by its name.
+  return error::loadingFile(path, [&path] { return loadScriptFrom(path); });
 }
 
 } // namespace quip

@@ -1,5 +1,6 @@
 // Counts heap allocations while `allocationCounting` is set, so a benchmark
-// or a test can see the allocations made inside the code it runs. Replaces
+// or a test can see the allocations made inside the code it runs, and
+// refuses the large ones while `allocationRefusedFrom` is set. Replaces
 // the global allocation functions: include it from exactly one file of a
 // program.
 #pragma once
@@ -16,6 +17,8 @@
 void *operator new(std::size_t n) {
   if (allocationCounting)
     ++allocationCount;
+  if (allocationRefusedFrom && n >= allocationRefusedFrom)
+    throw std::bad_alloc();
   if (void *p = std::malloc(n ? n : 1))
     return p;
   throw std::bad_alloc();
@@ -26,6 +29,8 @@ void *operator new[](std::size_t n) { return operator new(n); }
 void *operator new(std::size_t n, const std::nothrow_t &) noexcept {
   if (allocationCounting)
     ++allocationCount;
+  if (allocationRefusedFrom && n >= allocationRefusedFrom)
+    return nullptr;
   return std::malloc(n ? n : 1);
 }
 void *operator new[](std::size_t n, const std::nothrow_t &tag) noexcept {
