@@ -3,10 +3,14 @@
 // measures, coordinates, volumes, asset tests, page and widget state, and
 // the language's own numbers, arrays and dictionaries. Each case makes its
 // arguments once, then pushes them and calls its builtins again and again,
-// as a draw area's code does each frame. Before, each pen builtin made its
-// keys' quoted names on every call, fault or not; the text measures and the
-// layer switches copied their text argument, which the code still shared;
-// and a widget set by readDict or readDictPathed made its scope's name.
+// as a draw area's code does each frame; sounds of a loaded bank are played
+// and stopped, and a loop of the language's builtins runs two thousand
+// turns. Before, each pen builtin made its keys' quoted names on every call,
+// fault or not; the text measures and the layer switches copied their text
+// argument, which the code still shared; a widget set by readDict or
+// readDictPathed made its scope's name; the player made a new record of
+// each sound it started; and playV and queueV named their reading scopes
+// for each number they took.
 
 #include "audio/Library.h"
 #include "audio/Player.h"
@@ -275,6 +279,30 @@ TEST_F(BuiltinCallAllocation, TheLanguagesNumbersArraysAndDictionaries) {
       {L"\"words\"", L"stringLength"},
   };
   EXPECT_STEADY(cases);
+}
+
+// A procedure that loops by calling itself last, reading and writing a
+// dictionary and an array and working numbers on each turn: two thousand
+// turns allocate no more than ten (the run's own start-up aside).
+TEST_F(BuiltinCallAllocation, TheLanguagesBuiltinsInALoop) {
+  const auto allocations = [&](int turns) {
+    const std::wstring text =
+        L"d: (a: 1) def v: [1 2 3] def"
+        L" turn: { dup 0 > { d a: lookup 1 + pop d a: 5 insert v 1 at 2 * pop 3 4 max pop"
+        L" 1 - turn } { pop } ifelse } def " +
+        std::to_wstring(turns) + L" turn";
+    const quip::Array code = quip::translate(String(text.c_str()), String(L"loop"));
+    allocationCount = 0;
+    allocationCounting = true;
+    quip::Interpreter *interpreter = manager.spawn(Symbol::intern(L"loop"), code);
+    interpreter->run(0, 0);
+    allocationCounting = false;
+    EXPECT_EQ(interpreter->stackSize(), 0u);
+    return allocationCount;
+  };
+  allocations(2010);
+  const long few = allocations(10);
+  EXPECT_LE(allocations(2010), few);
 }
 
 } // namespace
