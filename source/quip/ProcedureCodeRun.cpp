@@ -19,6 +19,7 @@
 #include "quip/ProcedureCode.h"
 
 #include <bit>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -119,46 +120,52 @@ takeLocalNumber(Interpreter *interpreter, inlined::Operands &stack, float number
 #define QUIP_NAMES_BRANCH_OPS(X) X(LESS, less)
 
 // The labels the step loop's records run at, other than each op's own (see
-// threadRecords).
+// threadRecords): QUIP_THREAD_LABEL(name, label) for each, THREAD_<name>
+// running at label. The enum and the step loop's table are made from this
+// one list.
+#define QUIP_THREAD_LESS_LABEL(op) QUIP_THREAD_LABEL(LESS_##op, inlineLess_##op)
+#define QUIP_THREAD_NAMES_LABELS(op, function)                                                     \
+  QUIP_THREAD_LABEL(NAMES_VALUE_LITERAL_##op, namesValueLiteral_##op)                              \
+  QUIP_THREAD_LABEL(NAMES_VALUE_VALUE_##op, namesValueValue_##op)
+#define QUIP_THREAD_NAMES_BRANCH_LABELS(op, function)                                              \
+  QUIP_THREAD_LABEL(NAMES_VALUE_VALUE_##op##_IF, namesValueValueIf_##op)                           \
+  QUIP_THREAD_LABEL(NAMES_VALUE_VALUE_##op##_IFELSE, namesValueValueIfElse_##op)
+#define QUIP_THREAD_LABELS                                                                         \
+  QUIP_THREAD_LABEL(NUMBER_END, numberEnd)                                                         \
+  QUIP_THREAD_LABEL(LITERAL_CHAIN, literalChain)                                                   \
+  QUIP_THREAD_LABEL(ASSIGN_ADD, assignAdd)                                                         \
+  QUIP_THREAD_LABEL(ASSIGN_SUBTRACT, assignSubtract)                                               \
+  QUIP_THREAD_LABEL(VALUE_CHAIN, valueChain)                                                       \
+  QUIP_THREAD_LABEL(NAMES2, names2)                                                                \
+  QUIP_THREAD_LABEL(NAME_CHAIN, nameChain)                                                         \
+  QUIP_THREAD_LABEL(VALUE_OP_READING, valueOpReading)                                              \
+  QUIP_THREAD_LABEL(VALUE_OP, valueOp)                                                             \
+  QUIP_THREAD_LABEL(CALL_PROCEDURE_LAST, callProcedureLast)                                        \
+  QUIP_THREAD_LABEL(INLINE_ADD, inlineAdd)                                                         \
+  QUIP_THREAD_LABEL(INLINE_SUBTRACT, inlineSubtract)                                               \
+  QUIP_THREAD_LABEL(INLINE_EQUAL, inlineEqual)                                                     \
+  QUIP_THREAD_LABEL(INLINE_NOT_EQUAL, inlineNotEqual)                                              \
+  QUIP_THREAD_LABEL(INLINE_NOT, inlineNot)                                                         \
+  QUIP_THREAD_LABEL(INLINE_AND, inlineAnd)                                                         \
+  QUIP_THREAD_LABEL(INLINE_OR, inlineOr)                                                           \
+  QUIP_THREAD_LABEL(INLINE_HAS_KEY, inlineHasKey)                                                  \
+  QUIP_THREAD_LABEL(INLINE_BEGIN, inlineBegin)                                                     \
+  QUIP_THREAD_LABEL(INLINE_END, inlineEnd)                                                         \
+  QUIP_THREAD_LABEL(INLINE_EVAL, inlineEval)                                                       \
+  QUIP_LESS_OPS(QUIP_THREAD_LESS_LABEL)                                                            \
+  QUIP_BINARY_OPS(QUIP_THREAD_NAMES_LABELS)                                                        \
+  QUIP_THREAD_LABEL(NAMES_VALUE_LITERAL_EQUAL, namesValueLiteralEqual)                             \
+  QUIP_THREAD_LABEL(NAMES_VALUE_LITERAL_EQUAL_IFELSE, namesValueLiteralIfElseEqual)                \
+  QUIP_THREAD_LABEL(NAMES_VALUE_VALUE_AT, namesValueValueAt)                                       \
+  QUIP_THREAD_LABEL(NAMES_VALUE_FIELD, namesValueField)                                            \
+  QUIP_THREAD_LABEL(NAME_DEF_FIELD, nameDefField)                                                  \
+  QUIP_THREAD_LABEL(NAME_DEF_MODULUS, nameDefModulus)                                              \
+  QUIP_NAMES_BRANCH_OPS(QUIP_THREAD_NAMES_BRANCH_LABELS)
+
 enum ThreadLabel : uint8_t {
-  THREAD_NUMBER_END,
-  THREAD_LITERAL_CHAIN,
-  THREAD_ASSIGN_ADD,
-  THREAD_ASSIGN_SUBTRACT,
-  THREAD_VALUE_CHAIN,
-  THREAD_NAMES2,
-  THREAD_NAME_CHAIN,
-  THREAD_VALUE_OP_READING,
-  THREAD_VALUE_OP,
-  THREAD_CALL_PROCEDURE_LAST,
-  THREAD_INLINE_ADD,
-  THREAD_INLINE_SUBTRACT,
-  THREAD_INLINE_EQUAL,
-  THREAD_INLINE_NOT_EQUAL,
-  THREAD_INLINE_NOT,
-  THREAD_INLINE_AND,
-  THREAD_INLINE_OR,
-  THREAD_INLINE_HAS_KEY,
-  THREAD_INLINE_BEGIN,
-  THREAD_INLINE_END,
-  THREAD_INLINE_EVAL,
-#define QUIP_LESS_LABEL(op) THREAD_LESS_##op,
-  QUIP_LESS_OPS(QUIP_LESS_LABEL)
-#undef QUIP_LESS_LABEL
-#define QUIP_NAMES_LABEL(op, function)                                                             \
-  THREAD_NAMES_VALUE_LITERAL_##op, THREAD_NAMES_VALUE_VALUE_##op,
-      QUIP_BINARY_OPS(QUIP_NAMES_LABEL)
-#undef QUIP_NAMES_LABEL
-          THREAD_NAMES_VALUE_LITERAL_EQUAL,
-  THREAD_NAMES_VALUE_LITERAL_EQUAL_IFELSE,
-  THREAD_NAMES_VALUE_VALUE_AT,
-  THREAD_NAMES_VALUE_FIELD,
-  THREAD_NAME_DEF_FIELD,
-  THREAD_NAME_DEF_MODULUS,
-#define QUIP_NAMES_BRANCH_LABEL(op, function)                                                      \
-  THREAD_NAMES_VALUE_VALUE_##op##_IF, THREAD_NAMES_VALUE_VALUE_##op##_IFELSE,
-  QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_LABEL)
-#undef QUIP_NAMES_BRANCH_LABEL
+#define QUIP_THREAD_LABEL(name, label) THREAD_##name,
+  QUIP_THREAD_LABELS
+#undef QUIP_THREAD_LABEL
       THREAD_LABEL_COUNT
 };
 
@@ -452,177 +459,29 @@ void Interpreter::fillFrames(const PendingFrame *frames, uint32_t count) {
 Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t position,
                                            unsigned int &budget, inlined::Operands &operands,
                                            uint32_t stamp) {
-#define QUIP_CODE_LABELS(op, function)                                                             \
-  &&inline_##op, &&literal_##op, &&valueLiteral_##op, &&value_##op, &&valueValue_##op,
-  static const void *const kLabels[CODE_OP_COUNT] = {&&single,
-                                                     &&pushPlain,
-                                                     &&pushArray,
-                                                     &&pushOther,
-                                                     &&inlineOp,
-                                                     &&call,
-                                                     &&value,
-                                                     &&callProcedure,
-                                                     &&literalOp,
-                                                     &&valueLiteralOp,
-                                                     &&assignLiteral,
-                                                     &&conditional,
-                                                     &&conditional,
-                                                     &&valueOpOfNames,
-                                                     &&frameDone,
-                                                     QUIP_BINARY_OPS(QUIP_CODE_LABELS) && inlineDup,
-                                                     &&inlineSwap,
-                                                     &&inlinePop,
-                                                     &&inlineDef,
-                                                     &&inlineAt,
-                                                     &&inlinePut,
-                                                     &&literalModulus,
-                                                     &&literalIndex,
-                                                     &&literalEqual,
-                                                     &&literalNotEqual,
-                                                     &&valueLiteralModulus,
-                                                     &&valueLiteralEqual,
-                                                     &&valueLiteralNotEqual,
-                                                     &&valueModulus,
-                                                     &&valueAt,
-                                                     &&valueValueAt,
-                                                     &&literalSwapPutIndex,
-                                                     &&valueValueHasKey,
-                                                     &&valueValueLookup,
-                                                     &&stringConcat,
-                                                     &&bump,
-                                                     &&name,
-                                                     &&names1,
-                                                     &&bind,
-                                                     &&valueField,
-                                                     &&scopeLocals,
-                                                     &&valueValueEqual,
-                                                     &&valueValueNotEqual,
-                                                     &&inlineDef,
-                                                     &&assignNamed,
-                                                     &&copyElement,
-#define QUIP_BRANCH_LABELS(op, function)                                                           \
-  &&valueLiteralIf_##op, &&valueLiteralIfElse_##op, &&valueValueIf_##op, &&valueValueIfElse_##op,
-                                                     QUIP_COMPARISONS(QUIP_BRANCH_LABELS)};
-#undef QUIP_BRANCH_LABELS
-  static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == CODE_OP_COUNT);
-#undef QUIP_CODE_LABELS
+  // Where each op's records run (see CodeOps.def).
+#define QUIP_CODE_OP(name, labels, chain, under) &&labels,
+  static const void *const kLabels[] = {
+#include "quip/CodeOps.def"
+  };
   // Where a number computed and not yet on the stack goes on, by the op of
   // the record after it (see NUMBER_ON).
   // (A comparison's truth cannot wait under a number: its records of two
   // names, or a name and a literal, start no chain.)
-#define QUIP_CHAIN_UNDER_LABEL(op, function, label)                                                \
-  (std::is_same_v<decltype(inlined::function(0.0f, 0.0f)), bool> ? &&numberEnd : &&label##op)
-#define QUIP_CHAIN_LABELS(op, function)                                                            \
-  &&chainInline_##op, &&chainLiteral_##op,                                                         \
-      QUIP_CHAIN_UNDER_LABEL(op, function, chainUnderValueLiteral_), &&chainValue_##op,            \
-      QUIP_CHAIN_UNDER_LABEL(op, function, chainUnderValueValue_),
-  static const void *const kChain[] = {&&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainInlineOther,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       QUIP_BINARY_OPS(QUIP_CHAIN_LABELS) && numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainDef,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainModulus,
-                                       &&numberEnd,
-                                       &&chainEqual,
-                                       &&chainNotEqual,
-                                       &&chainUnderValueLiteralModulus,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainValueModulus,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainSwapPutIndex,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainDefLocal,
-                                       &&numberEnd,
-                                       &&numberEnd,
-#define QUIP_BRANCH_CHAIN(op, function) &&numberEnd, &&numberEnd, &&numberEnd, &&numberEnd,
-                                       QUIP_COMPARISONS(QUIP_BRANCH_CHAIN)};
-#undef QUIP_BRANCH_CHAIN
-  static_assert(sizeof(kChain) / sizeof(kChain[0]) == CODE_OP_COUNT);
-#undef QUIP_CHAIN_LABELS
-#undef QUIP_CHAIN_UNDER_LABEL
+#define QUIP_CODE_OP(name, labels, chain, under) &&chain,
+#define QUIP_CODE_NUMBER_OP(name, labels, chain, under, function)                                  \
+  (std::is_same_v<decltype(inlined::function(0.0f, 0.0f)), bool> ? &&numberEnd : &&chain),
+  static const void *const kChain[] = {
+#include "quip/CodeOps.def"
+  };
   // Where two numbers computed and not yet on the stack go on (see
   // UNDER_ON): an op of two numbers takes them.
-#define QUIP_UNDER_LABELS(op, function)                                                            \
-  &&underInline_##op, &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-  static const void *const kUnder[] = {&&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underInlineOther,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-#define QUIP_BRANCH_UNDER(op, function) &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-                                       QUIP_COMPARISONS(QUIP_BRANCH_UNDER)};
-#undef QUIP_BRANCH_UNDER
-  static_assert(sizeof(kUnder) / sizeof(kUnder[0]) == CODE_OP_COUNT);
-#undef QUIP_UNDER_LABELS
+#define QUIP_CODE_OP(name, labels, chain, under) &&under,
+  static const void *const kUnder[] = {
+#include "quip/CodeOps.def"
+  };
+  static_assert(std::size(kLabels) == CODE_OP_COUNT && std::size(kChain) == CODE_OP_COUNT &&
+                std::size(kUnder) == CODE_OP_COUNT);
   unsigned int remaining = budget;
   inlined::Operands stack = operands;
   // "true" and "false", read once here: a function's own static is tested
@@ -1101,45 +960,10 @@ callBodyAbove:
   RUN_ENTERED();
 start:
   if (!code->threaded) {
-#define QUIP_LESS_THREAD_LABEL(op) &&inlineLess_##op,
-#define QUIP_NAMES_THREAD_LABEL(op, function) &&namesValueLiteral_##op, &&namesValueValue_##op,
-#define QUIP_NAMES_BRANCH_THREAD_LABEL(op, function)                                               \
-  &&namesValueValueIf_##op, &&namesValueValueIfElse_##op,
-    // In the order of ThreadLabel.
-    static const void *const kSpecial[] = {&&numberEnd,
-                                           &&literalChain,
-                                           &&assignAdd,
-                                           &&assignSubtract,
-                                           &&valueChain,
-                                           &&names2,
-                                           &&nameChain,
-                                           &&valueOpReading,
-                                           &&valueOp,
-                                           &&callProcedureLast,
-                                           &&inlineAdd,
-                                           &&inlineSubtract,
-                                           &&inlineEqual,
-                                           &&inlineNotEqual,
-                                           &&inlineNot,
-                                           &&inlineAnd,
-                                           &&inlineOr,
-                                           &&inlineHasKey,
-                                           &&inlineBegin,
-                                           &&inlineEnd,
-                                           &&inlineEval,
-                                           QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)
-                                                   QUIP_BINARY_OPS(QUIP_NAMES_THREAD_LABEL) &&
-                                               namesValueLiteralEqual,
-                                           &&namesValueLiteralIfElseEqual,
-                                           &&namesValueValueAt,
-                                           &&namesValueField,
-                                           &&nameDefField,
-                                           &&nameDefModulus,
-                                           QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_THREAD_LABEL)};
-#undef QUIP_LESS_THREAD_LABEL
-#undef QUIP_NAMES_THREAD_LABEL
-#undef QUIP_NAMES_BRANCH_THREAD_LABEL
-    static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == THREAD_LABEL_COUNT);
+#define QUIP_THREAD_LABEL(name, label) &&label,
+    static const void *const kSpecial[] = {QUIP_THREAD_LABELS};
+#undef QUIP_THREAD_LABEL
+    static_assert(std::size(kSpecial) == THREAD_LABEL_COUNT);
     threadRecords(code, kLabels, kChain, kSpecial);
   }
   step = code->steps() + p;
@@ -2844,6 +2668,10 @@ leave:
 #undef RESULT_ON_TESTING
 #undef QUIP_GIVES_TRUTH
 #undef RESULT_ON
+#undef QUIP_THREAD_LABELS
+#undef QUIP_THREAD_LESS_LABEL
+#undef QUIP_THREAD_NAMES_LABELS
+#undef QUIP_THREAD_NAMES_BRANCH_LABELS
 }
 
 } // namespace quip
