@@ -15,6 +15,7 @@
 #include "quip/Token.h"
 
 #include <bit>
+#include <bitset>
 #include <type_traits>
 
 namespace quip {
@@ -262,5 +263,11 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
 inline bool hasCompiledForm(const ArrayBody *body) { return body->code != &g_noProcedureCode; }
 // How many entries without a usable form a body waits before compiling.
 uint32_t compileThreshold(const ProcedureCode *stale);
+
+// The ops a body's compiled form runs its records by: each record's op, and
+// the kind a record of names looked up as it runs goes on as (CODE_NAMES's
+// first); none for a body without a form. (For the tests that show which
+// ops their scripts reach.)
+std::bitset<CODE_OP_COUNT> compiledOps(const ArrayBody *body);
 
 } // namespace quip
