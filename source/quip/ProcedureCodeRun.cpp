@@ -637,10 +637,6 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     remaining = base - AFTER();                                                                    \
   } while (0)
 
-// A record that may have changed where names are bound (a name defined, a
-// dictionary popped): when that renewed the stamp, this body's records, and
-// any other's made under the old stamp, no longer hold, and the loop leaves
-// (the caller looks again, and takes the new stamp).
 // The binding a name record's name (its first, or for 1 the second) is
 // seen at: read at the place the record remembers, found and remembered
 // when that holds none; a name bound nowhere runs by the token loop, which
@@ -654,6 +650,10 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
         goto single;                                                                               \
     }                                                                                              \
   } while (0)
+// A record that may have changed where names are bound (a name defined, a
+// dictionary popped): when that renewed the stamp, this body's records, and
+// any other's made under the old stamp, no longer hold, and the loop leaves
+// (the caller looks again, and takes the new stamp).
 #define NEXT_UNLESS_RESTAMPED()                                                                    \
   do {                                                                                             \
     if (__builtin_expect(m_stamp == stamp, 1))                                                     \
@@ -1027,7 +1027,7 @@ pendingDone : {
 }
 
 pushPlain:
-  // The record carries the token.
+  // A number or a literal symbol: pushed. (The record carries the token.)
   k = 1;
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto single;
@@ -1044,6 +1044,7 @@ pushPlainToken:
   NEXT();
 
 pushArray:
+  // An array literal (a procedure met inside a procedure is data): pushed.
   k = 1;
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto single;
@@ -1052,6 +1053,7 @@ pushArray:
   NEXT();
 
 pushOther:
+  // A string or dictionary literal: pushed.
   k = 1;
   push(RUNNING()->elements[POSITION()]);
   stack = inlined::Operands(this);
@@ -1059,8 +1061,10 @@ pushOther:
 
   // Builtins.
 inlineOp : {
+  // A builtin run inline ("if" and "ifelse" among them), its common case
+  // here and any other by the call. (It may write into an array, or push a
+  // frame: the frame is made first.)
   k = 1;
-  // It may write into an array, or push a frame.
   TAKE_BRANCH();
   InlineOp op = step->inlineOp;
   if (op == INLINE_IF || op == INLINE_IFELSE) {
@@ -1085,12 +1089,13 @@ inlineOp : {
   goto call;
 }
 
-// None of these writes into an array or looks at the frames: they need not
-// look at the body's version. ("putIndex" writes into the operand stack,
-// which no script holds, "insert" over a key the dictionary holds,
-// "removeKey" out of a dictionary that is not on the dictionary stack: what
-// they let go cannot be a running body, which its frame, or the body it runs
-// in as a branch, holds.)
+// The less frequent builtins run inline, each by a label of its own, their
+// common case here and any other by the call. None of these writes into an
+// array or looks at the frames: they need not look at the body's version.
+// ("putIndex" writes into the operand stack, which no script holds,
+// "insert" over a key the dictionary holds, "removeKey" out of a dictionary
+// that is not on the dictionary stack: what they let go cannot be a running
+// body, which its frame, or the body it runs in as a branch, holds.)
 #define QUIP_INLINE_LESS(op)                                                                       \
   inlineLess_##op : k = 1;                                                                         \
   if (inlined::runLess(INLINE_##op, this, stack))                                                  \
@@ -1099,7 +1104,8 @@ inlineOp : {
   QUIP_LESS_OPS(QUIP_INLINE_LESS)
 #undef QUIP_INLINE_LESS
 
-// Two numbers on top; a comparison meets the conditional after it.
+// An op of two numbers ("+", "<" ...) on the two on top; its number goes
+// along a chain, a comparison's truth meets the conditional after it.
 #define QUIP_INLINE_BINARY(op, function)                                                           \
   inline_##op : {                                                                                  \
     k = 1;                                                                                         \
@@ -1223,6 +1229,8 @@ inlineDup:
     NEXT();
   goto call;
 inlineSwap:
+  // "swap": the two on top exchanged; with the record after it, some pairs
+  // run as one (below).
   k = 1;
   if (QUIP_UNLIKELY(stack.n < 2))
     goto call;
@@ -1259,6 +1267,7 @@ inlineSwap:
   }
   NEXT();
 inlinePop:
+  // "pop": the top goes.
   k = 1;
   if (inlined::pop(stack))
     NEXT();
@@ -1331,6 +1340,7 @@ inlineEval : {
 }
 
 inlineBegin:
+  // "begin" taking no locals: a new empty scope.
   k = 1;
   beginScope();
   NEXT();
@@ -1351,13 +1361,14 @@ scopeLocals : {
 #endif
   uint32_t level = m_scopes.size();
   // (Read once: the push's store could be the count's, for all GCC knows.)
-  uint32_t first = m_localCount;
-  m_scopes.push(Scope{nullptr, first});
-  if (__builtin_expect(step->takenVersion == m_nameVersion && first + count <= m_localRoom, 1)) {
+  uint32_t firstLocal = m_localCount;
+  m_scopes.push(Scope{nullptr, firstLocal});
+  if (__builtin_expect(step->takenVersion == m_nameVersion && firstLocal + count <= m_localRoom,
+                       1)) {
     // takeKnown() calls nothing: the stamp stands.
     Token *top = stack.body->elements + stack.n;
     stack.setCount(stack.n - count);
-    step = takeKnown(step + 1, count, top, level, first);
+    step = takeKnown(step + 1, count, top, level, firstLocal);
     FORGET_NUMBER();
     DISPATCH();
   }
@@ -1368,8 +1379,9 @@ scopeLocals : {
 }
 
 inlineEnd:
+  // "end": the top scope goes, the names it hid come back. (The builtin
+  // reports a stack it may not pop.)
   k = 1;
-  // The builtin reports a stack it may not pop.
   if (QUIP_UNLIKELY(m_scopes.size() <= 2))
     goto call;
   {
@@ -1399,13 +1411,16 @@ inlineEnd:
   QUIP_INLINE_UPDATE(inlineSubtract, -)
 #undef QUIP_INLINE_UPDATE
 inlineAt:
+  // "at": the element of the array below at the index on top.
   k = 1;
   if (inlined::at(stack))
     NEXT();
   goto call;
 inlinePut:
+  // "put": the value on top goes into the array below at the index between.
+  // (Into an array of data, the running frames are not touched: no frame
+  // is made first.)
   k = 1;
-  // Into an array of data, the running frames are not touched.
   if (inlined::put<true>(stack))
     NEXT();
   TAKE_BRANCH();
@@ -1424,11 +1439,13 @@ call : {
 
   // Names bound to values.
 value:
+  // A name's value: a procedure entered, any other value pushed (a builtin,
+  // bound since the form was made, runs by the token loop).
   k = 1;
   held = step->slot;
 heldValue : {
-  // Tested in order of use, rather than through a table: a jump through a
-  // table at every name predicts badly.
+  // (Its type tested in order of use, rather than through a table: a jump
+  // through a table at every name predicts badly.)
   const Token &bound = *held;
   Type type = bound.type();
   if (type == TYPE_NUMBER || type == TYPE_SYMBOL) {
@@ -1524,6 +1541,7 @@ names2 : {
   const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);
 }
 names1 : {
+  // The same of one name.
   HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
   goto *kLabels[step->first];
@@ -1632,6 +1650,7 @@ literalChain:
   NUMBER_ON(std::bit_cast<float>(uint32_t(step->pushedPayload)), 0);
 
 valueChain : {
+  // A name's number going along a chain (the record after it takes one).
   k = 1;
   const Token &bound = *step->slot;
   if (QUIP_UNLIKELY(!bound.isNumber() || stack.n == stack.body->capacity))
@@ -1665,13 +1684,15 @@ callProcedureLast : {
 }
 
 valueOpOfNames:
-  // The same record reached from one of names looked up as it runs (its
-  // code is not chosen when threaded).
+  // A name's value and the builtin after it run on it (2 steps), reached
+  // from a record of names looked up as it runs (its code is not chosen
+  // when threaded).
   if (valueOpTouchesNoFrame(step->inlineOp))
     goto valueOpReading;
 valueOp:
-  // Its builtin may write into an array; one that writes into none (or a
-  // "put" into an array of data) runs from valueOpReading.
+  // The same, its builtin one that may write into an array (the frame is
+  // made first); one that writes into none (or a "put" into an array of
+  // data) runs from valueOpReading.
   TAKE_BRANCH();
 valueOpReading : {
   k = 2;
@@ -1815,8 +1836,8 @@ valueOpReading : {
 #undef BRANCH_ON_CONDITIONAL
 
 valueModulus : {
+  // "d modulus": the remainder of the number on top by a name's number.
   k = 2;
-  // A number on top, a name bound to the divisor.
   const Token &bound = *step->slot;
   float remainder;
   if (QUIP_UNLIKELY(stack.n == 0 || !bound.isNumber() || !stack.fromTop(0).isNumber() ||
@@ -1826,8 +1847,8 @@ valueModulus : {
 }
 
 valueAt : {
+  // "i at": the element of the array on top at a name's index.
   k = 2;
-  // An array on top, a name bound to the index.
   const Token &bound = *step->slot;
   if (QUIP_UNLIKELY(stack.n == 0 || !bound.isNumber() || !stack.fromTop(0).isArray()))
     goto first;
@@ -1888,15 +1909,14 @@ valueValueAt : {
 }
 
 copyElement : {
-  // (The same label for "a k v put": a label more moves how the whole loop
-  // keeps its registers.)
-  if (QUIP_UNLIKELY(step->steps != 6))
-    goto putNamed;
   // "a k b i at put": b's element at i goes into a at k where the tokens
   // would put it, with nothing pushed; the other cases (a name not found
   // yet, values of other kinds, an index out of range, an array that is
   // code or an element that is, a stack with no room for the four values)
-  // run the name a alone.
+  // run the name a alone. "a k v put" runs at putNamed. (The same label for
+  // both: a label more moves how the whole loop keeps its registers.)
+  if (QUIP_UNLIKELY(step->steps != 6))
+    goto putNamed;
   k = 6;
   const CodeStep &read = step[2];
   const Token *target = *step->places[0];
@@ -2039,8 +2059,8 @@ bump : {
   NEXT();
 }
 
-  // Number literals taken by the op after them.
 literalOp:
+  // A number literal taken by the op after it as its top operand.
   k = 2;
   if (QUIP_UNLIKELY(!inlined::withLiteral(step->inlineOp, this, stack, step->number)))
     goto first;
@@ -2058,6 +2078,8 @@ literalOp:
 #undef QUIP_LITERAL_BINARY
 
 literalModulus : {
+  // "n modulus": the remainder of the number on top, by the literal's
+  // inverse worked out when compiled.
   k = 2;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isNumber()))
     goto first;
@@ -2069,8 +2091,9 @@ literalModulus : {
 }
 
 literalIndex : {
+  // "n index": a copy of the value n below the top. (The depth is worked
+  // out when compiled for the usual whole number.)
   k = 2;
-  // The depth is worked out when compiled for the usual whole number.
   const Token *source;
   if (step->depth < stack.n && stack.n != stack.body->capacity) {
     source = &stack.fromTop(step->depth);
@@ -2121,8 +2144,8 @@ literalSwapPutIndex : {
   QUIP_LITERAL_EQUALITY(literalNotEqual, false)
 #undef QUIP_LITERAL_EQUALITY
 
-  // A name bound to a number, a literal and the op of the two.
 valueLiteralOp : {
+  // A name bound to a number, a literal and the op of the two.
   k = 3;
   const Token &bound = *step->slot;
   if (QUIP_UNLIKELY(!bound.isNumber() || stack.n == stack.body->capacity))
@@ -2149,6 +2172,7 @@ valueLiteralOp : {
 #undef QUIP_VALUE_LITERAL_BINARY
 
 valueLiteralModulus : {
+  // "d n modulus": the remainder of a name's number by a literal.
   k = 3;
   const Token &bound = *step->slot;
   float remainder;
@@ -2278,6 +2302,7 @@ conditional : {
   QUIP_BINARY_OPS(QUIP_CHAIN_BINARY)
 #undef QUIP_CHAIN_BINARY
 chainModulus : {
+  // "n modulus" of the number on its way.
   k = 2;
   float remainder;
   if (QUIP_UNLIKELY(!inlined::remainderByInverse(number, step->inverse, step->number, remainder)))
@@ -2304,6 +2329,7 @@ chainInlineOther : {
   goto numberEnd;
 }
 chainValueModulus : {
+  // "d modulus" of the number on its way, a name's number the divisor.
   k = 2;
   const Token &bound = *step->slot;
   float remainder;
@@ -2323,6 +2349,7 @@ chainSwapPutIndex : {
   NEXT();
 }
 chainEqual:
+  // "n ==" and "n !=" of the number on its way.
   k = 2;
   TRUTH_ON(number == step->number, 0, true);
 chainNotEqual:
@@ -2475,6 +2502,7 @@ chainDefLocal:
   QUIP_BINARY_OPS(QUIP_CHAIN_UNDER)
 #undef QUIP_CHAIN_UNDER
 chainUnderValueLiteralModulus : {
+  // "d n modulus" while a number waits.
   k = 3;
   const Token &bound = *step->slot;
   float remainder;
