@@ -616,6 +616,19 @@ uint32_t compileThreshold(const ProcedureCode *stale) {
   return wait < 64 ? wait : 64;
 }
 
+std::bitset<CODE_OP_COUNT> compiledOps(const ArrayBody *body) {
+  std::bitset<CODE_OP_COUNT> ops;
+  if (!hasCompiledForm(body))
+    return ops;
+  const CodeStep *steps = body->code->steps();
+  for (uint32_t p = 0; p <= body->code->count; ++p) {
+    ops.set(steps[p].op);
+    if (steps[p].op == CODE_NAMES)
+      ops.set(steps[p].first);
+  }
+  return ops;
+}
+
 void freeProcedureCode(ProcedureCode *code) {
   if (code != &g_noProcedureCode)
     std::free(code);

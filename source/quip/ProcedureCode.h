@@ -15,6 +15,7 @@
 #include "quip/Token.h"
 
 #include <bit>
+#include <bitset>
 #include <type_traits>
 
 namespace quip {
@@ -68,131 +69,11 @@ class Interpreter;
   X(TO_STRING)                                                                                     \
   X(REMOVE_KEY)
 
+// The ops of the records, listed with what each is in CodeOps.def.
 enum CodeOp : uint8_t {
-  // Runs as the token loop runs it (an error token, an undefined name).
-  CODE_TOKEN,
-  // A number or a literal symbol, copied bit for bit.
-  CODE_PUSH_PLAIN,
-  // An array literal (either flag).
-  CODE_PUSH_ARRAY,
-  // A string or dictionary literal.
-  CODE_PUSH,
-  // A builtin (by name or as a token) whose common case runs inline; builtin
-  // is the whole function.
-  CODE_INLINE,
-  // Any other builtin.
-  CODE_CALL,
-  // A name bound to a value that is not a builtin: slot is its entry. What
-  // the value is decides at run time (a procedure is entered, others pushed).
-  CODE_VALUE,
-  // The same for a name bound to a procedure when compiled: it is entered.
-  CODE_CALL_PROCEDURE,
-  // A number and an op that takes it as its top operand (2 steps).
-  CODE_LITERAL_OP,
-  // A name bound to a number, a number and a binary op (3 steps).
-  CODE_VALUE_LITERAL_OP,
-  // A literal name, a number and "+=", "-=" or "def" (3 steps); slot is the
-  // entry the op would store into.
-  CODE_ASSIGN_LITERAL,
-  // An array literal and "if" (2 steps), two and "ifelse" (3 steps).
-  CODE_IF,
-  CODE_IFELSE,
-  // A name bound to a value and a builtin run inline after it (2 steps).
-  CODE_VALUE_OP,
-  // Past the last token (no step): the frame is done.
-  CODE_END,
-// The same records for the ops met most, each with code of its own, and
-// theirs alone: two names bound to numbers and the op (3 steps; second is
-// the entry of the other name).
-#define QUIP_CODE_OPS(op, function)                                                                \
-  CODE_INLINE_##op, CODE_LITERAL_##op, CODE_VALUE_LITERAL_##op, CODE_VALUE_##op,                   \
-      CODE_VALUE_VALUE_##op,
-  QUIP_BINARY_OPS(QUIP_CODE_OPS)
-#undef QUIP_CODE_OPS
-      CODE_INLINE_DUP,
-  CODE_INLINE_SWAP,
-  CODE_INLINE_POP,
-  CODE_INLINE_DEF,
-  CODE_INLINE_AT,
-  CODE_INLINE_PUT,
-  CODE_LITERAL_MODULUS,
-  CODE_LITERAL_INDEX,
-  CODE_LITERAL_EQUAL,
-  CODE_LITERAL_NOT_EQUAL,
-  CODE_VALUE_LITERAL_MODULUS,
-  CODE_VALUE_LITERAL_EQUAL,
-  CODE_VALUE_LITERAL_NOT_EQUAL,
-  CODE_VALUE_MODULUS,
-  CODE_VALUE_AT,
-  // A name bound to an array, a name bound to an index and "at" (3 steps):
-  // the element is pushed, the array's handle never is.
-  CODE_VALUE_VALUE_AT,
-  // A number literal, "swap" and "putIndex" (3 steps): the value on top goes
-  // into the slot at that position of the stack below it.
-  CODE_LITERAL_SWAP_PUT_INDEX,
-  // A name bound to a dictionary, a name bound to a key and "hasKey" (3
-  // steps): the truth meets a conditional after it; or "lookup" (3 steps):
-  // the value is pushed, a number going on along a chain.
-  CODE_VALUE_VALUE_HAS_KEY,
-  CODE_VALUE_VALUE_LOOKUP,
-  // A string literal and "concat" (2 steps): the literal's text is added to
-  // the string on top, never pushed.
-  CODE_STRING_CONCAT,
-  // A counter in a dictionary bumped: "d k d k lookup n + insert" (8 steps),
-  // or with "m lookupElse" in place of "lookup" (9 steps), "-" in place of
-  // "+" (inlineOp). The stored number changes in place; n is read from the
-  // body (the record's last three tokens).
-  CODE_BUMP,
-  // A name whose binding is not kept (bound where bindings come and go, such
-  // as a procedure's local dictionary, or not bound yet): looked up when it
-  // runs (where it was found kept in places), then run as CODE_VALUE runs
-  // its value.
-  CODE_NAME,
-  // A record of the kinds above that start with a name (first, in place of
-  // the first token's kind), whose names are looked up as it runs: their
-  // places are written into the record (slot, and second for two names),
-  // and the record of kind first runs. It falls back on its tokens run one
-  // at a time.
-  CODE_NAMES,
-  // "name: swap def" (3 steps): the value on top stored under the name.
-  CODE_BIND,
-  // A name bound to a dictionary, a literal key and "lookup" (3 steps):
-  // the value is pushed (a number going on along a chain); fieldName is the
-  // key, fieldPlace where a dictionary of few keys last held it.
-  CODE_VALUE_FIELD,
-  // "begin" and the "name: swap def" records right after it (1 + 3 * locals
-  // steps): a new scope of locals takes the values on top, each under the
-  // name of its record (distinct names).
-  CODE_LOCALS,
-  // Two names bound to numbers and "==" or "!=" (3 steps; second is the
-  // entry of the other name): the truth meets a conditional after it.
-  CODE_VALUE_VALUE_EQUAL,
-  CODE_VALUE_VALUE_NOT_EQUAL,
-  // A "def" after a procedure's "begin" (and before its "end"), which most
-  // often makes a new local: a number computed just before it is taken as
-  // one first (CODE_INLINE_DEF otherwise).
-  CODE_INLINE_DEF_LOCAL,
-  // "name: 1 +=" or "-=" of a name whose binding is not kept (a local
-  // counter): the stored number changes where the name is found as the
-  // record runs (places[0], as for CODE_NAMES); number is the amount added.
-  CODE_ASSIGN_NAMED,
-  // "a k b i at put" of four names looked up as they run (6 steps; a may be
-  // kept, its slot then left for its name alone, first CODE_VALUE): b's
-  // element at i goes into a at k, neither array going on the stack. Its
-  // places are a's and k's; b's and i's are those of the record of "b i at"
-  // two on (CODE_NAMES), which it reads rather than keeping its own. Or
-  // "a k v put" (4 steps), v's place that of the record of "v put" two on.
-  CODE_COPY_ELEMENT,
-// The records of a comparison of a name and a literal, or of two names (3
-// steps), whose next record is an "if" or an "ifelse": the same records,
-// which know the conditional they meet (its body chosen as the truth is
-// computed, with no test of what follows).
-#define QUIP_BRANCH_CODE_OPS(op, function)                                                         \
-  CODE_VALUE_LITERAL_##op##_IF, CODE_VALUE_LITERAL_##op##_IFELSE, CODE_VALUE_VALUE_##op##_IF,      \
-      CODE_VALUE_VALUE_##op##_IFELSE,
-  QUIP_COMPARISONS(QUIP_BRANCH_CODE_OPS)
-#undef QUIP_BRANCH_CODE_OPS
-      CODE_OP_COUNT
+#define QUIP_CODE_OP(name, labels, chain, under) CODE_##name,
+#include "quip/CodeOps.def"
+  CODE_OP_COUNT
 };
 
 // A name kept in a record (a Symbol, which has no trivial constructor for
@@ -382,5 +263,11 @@ ProcedureCode *compileProcedure(ArrayBody *body, Interpreter *interpreter, uint3
 inline bool hasCompiledForm(const ArrayBody *body) { return body->code != &g_noProcedureCode; }
 // How many entries without a usable form a body waits before compiling.
 uint32_t compileThreshold(const ProcedureCode *stale);
+
+// The ops a body's compiled form runs its records by: each record's op, and
+// the kind a record of names looked up as it runs goes on as (CODE_NAMES's
+// first); none for a body without a form. (For the tests that show which
+// ops their scripts reach.)
+std::bitset<CODE_OP_COUNT> compiledOps(const ArrayBody *body);
 
 } // namespace quip

@@ -19,6 +19,7 @@
 #include "quip/ProcedureCode.h"
 
 #include <bit>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -119,46 +120,52 @@ takeLocalNumber(Interpreter *interpreter, inlined::Operands &stack, float number
 #define QUIP_NAMES_BRANCH_OPS(X) X(LESS, less)
 
 // The labels the step loop's records run at, other than each op's own (see
-// threadRecords).
+// threadRecords): QUIP_THREAD_LABEL(name, label) for each, THREAD_<name>
+// running at label. The enum and the step loop's table are made from this
+// one list.
+#define QUIP_THREAD_LESS_LABEL(op) QUIP_THREAD_LABEL(LESS_##op, inlineLess_##op)
+#define QUIP_THREAD_NAMES_LABELS(op, function)                                                     \
+  QUIP_THREAD_LABEL(NAMES_VALUE_LITERAL_##op, namesValueLiteral_##op)                              \
+  QUIP_THREAD_LABEL(NAMES_VALUE_VALUE_##op, namesValueValue_##op)
+#define QUIP_THREAD_NAMES_BRANCH_LABELS(op, function)                                              \
+  QUIP_THREAD_LABEL(NAMES_VALUE_VALUE_##op##_IF, namesValueValueIf_##op)                           \
+  QUIP_THREAD_LABEL(NAMES_VALUE_VALUE_##op##_IFELSE, namesValueValueIfElse_##op)
+#define QUIP_THREAD_LABELS                                                                         \
+  QUIP_THREAD_LABEL(NUMBER_END, numberEnd)                                                         \
+  QUIP_THREAD_LABEL(LITERAL_CHAIN, literalChain)                                                   \
+  QUIP_THREAD_LABEL(ASSIGN_ADD, assignAdd)                                                         \
+  QUIP_THREAD_LABEL(ASSIGN_SUBTRACT, assignSubtract)                                               \
+  QUIP_THREAD_LABEL(VALUE_CHAIN, valueChain)                                                       \
+  QUIP_THREAD_LABEL(NAMES2, names2)                                                                \
+  QUIP_THREAD_LABEL(NAME_CHAIN, nameChain)                                                         \
+  QUIP_THREAD_LABEL(VALUE_OP_READING, valueOpReading)                                              \
+  QUIP_THREAD_LABEL(VALUE_OP, valueOp)                                                             \
+  QUIP_THREAD_LABEL(CALL_PROCEDURE_LAST, callProcedureLast)                                        \
+  QUIP_THREAD_LABEL(INLINE_ADD, inlineAdd)                                                         \
+  QUIP_THREAD_LABEL(INLINE_SUBTRACT, inlineSubtract)                                               \
+  QUIP_THREAD_LABEL(INLINE_EQUAL, inlineEqual)                                                     \
+  QUIP_THREAD_LABEL(INLINE_NOT_EQUAL, inlineNotEqual)                                              \
+  QUIP_THREAD_LABEL(INLINE_NOT, inlineNot)                                                         \
+  QUIP_THREAD_LABEL(INLINE_AND, inlineAnd)                                                         \
+  QUIP_THREAD_LABEL(INLINE_OR, inlineOr)                                                           \
+  QUIP_THREAD_LABEL(INLINE_HAS_KEY, inlineHasKey)                                                  \
+  QUIP_THREAD_LABEL(INLINE_BEGIN, inlineBegin)                                                     \
+  QUIP_THREAD_LABEL(INLINE_END, inlineEnd)                                                         \
+  QUIP_THREAD_LABEL(INLINE_EVAL, inlineEval)                                                       \
+  QUIP_LESS_OPS(QUIP_THREAD_LESS_LABEL)                                                            \
+  QUIP_BINARY_OPS(QUIP_THREAD_NAMES_LABELS)                                                        \
+  QUIP_THREAD_LABEL(NAMES_VALUE_LITERAL_EQUAL, namesValueLiteralEqual)                             \
+  QUIP_THREAD_LABEL(NAMES_VALUE_LITERAL_EQUAL_IFELSE, namesValueLiteralIfElseEqual)                \
+  QUIP_THREAD_LABEL(NAMES_VALUE_VALUE_AT, namesValueValueAt)                                       \
+  QUIP_THREAD_LABEL(NAMES_VALUE_FIELD, namesValueField)                                            \
+  QUIP_THREAD_LABEL(NAME_DEF_FIELD, nameDefField)                                                  \
+  QUIP_THREAD_LABEL(NAME_DEF_MODULUS, nameDefModulus)                                              \
+  QUIP_NAMES_BRANCH_OPS(QUIP_THREAD_NAMES_BRANCH_LABELS)
+
 enum ThreadLabel : uint8_t {
-  THREAD_NUMBER_END,
-  THREAD_LITERAL_CHAIN,
-  THREAD_ASSIGN_ADD,
-  THREAD_ASSIGN_SUBTRACT,
-  THREAD_VALUE_CHAIN,
-  THREAD_NAMES2,
-  THREAD_NAME_CHAIN,
-  THREAD_VALUE_OP_READING,
-  THREAD_VALUE_OP,
-  THREAD_CALL_PROCEDURE_LAST,
-  THREAD_INLINE_ADD,
-  THREAD_INLINE_SUBTRACT,
-  THREAD_INLINE_EQUAL,
-  THREAD_INLINE_NOT_EQUAL,
-  THREAD_INLINE_NOT,
-  THREAD_INLINE_AND,
-  THREAD_INLINE_OR,
-  THREAD_INLINE_HAS_KEY,
-  THREAD_INLINE_BEGIN,
-  THREAD_INLINE_END,
-  THREAD_INLINE_EVAL,
-#define QUIP_LESS_LABEL(op) THREAD_LESS_##op,
-  QUIP_LESS_OPS(QUIP_LESS_LABEL)
-#undef QUIP_LESS_LABEL
-#define QUIP_NAMES_LABEL(op, function)                                                             \
-  THREAD_NAMES_VALUE_LITERAL_##op, THREAD_NAMES_VALUE_VALUE_##op,
-      QUIP_BINARY_OPS(QUIP_NAMES_LABEL)
-#undef QUIP_NAMES_LABEL
-          THREAD_NAMES_VALUE_LITERAL_EQUAL,
-  THREAD_NAMES_VALUE_LITERAL_EQUAL_IFELSE,
-  THREAD_NAMES_VALUE_VALUE_AT,
-  THREAD_NAMES_VALUE_FIELD,
-  THREAD_NAME_DEF_FIELD,
-  THREAD_NAME_DEF_MODULUS,
-#define QUIP_NAMES_BRANCH_LABEL(op, function)                                                      \
-  THREAD_NAMES_VALUE_VALUE_##op##_IF, THREAD_NAMES_VALUE_VALUE_##op##_IFELSE,
-  QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_LABEL)
-#undef QUIP_NAMES_BRANCH_LABEL
+#define QUIP_THREAD_LABEL(name, label) THREAD_##name,
+  QUIP_THREAD_LABELS
+#undef QUIP_THREAD_LABEL
       THREAD_LABEL_COUNT
 };
 
@@ -452,177 +459,29 @@ void Interpreter::fillFrames(const PendingFrame *frames, uint32_t count) {
 Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t position,
                                            unsigned int &budget, inlined::Operands &operands,
                                            uint32_t stamp) {
-#define QUIP_CODE_LABELS(op, function)                                                             \
-  &&inline_##op, &&literal_##op, &&valueLiteral_##op, &&value_##op, &&valueValue_##op,
-  static const void *const kLabels[CODE_OP_COUNT] = {&&single,
-                                                     &&pushPlain,
-                                                     &&pushArray,
-                                                     &&pushOther,
-                                                     &&inlineOp,
-                                                     &&call,
-                                                     &&value,
-                                                     &&callProcedure,
-                                                     &&literalOp,
-                                                     &&valueLiteralOp,
-                                                     &&assignLiteral,
-                                                     &&conditional,
-                                                     &&conditional,
-                                                     &&valueOpOfNames,
-                                                     &&frameDone,
-                                                     QUIP_BINARY_OPS(QUIP_CODE_LABELS) && inlineDup,
-                                                     &&inlineSwap,
-                                                     &&inlinePop,
-                                                     &&inlineDef,
-                                                     &&inlineAt,
-                                                     &&inlinePut,
-                                                     &&literalModulus,
-                                                     &&literalIndex,
-                                                     &&literalEqual,
-                                                     &&literalNotEqual,
-                                                     &&valueLiteralModulus,
-                                                     &&valueLiteralEqual,
-                                                     &&valueLiteralNotEqual,
-                                                     &&valueModulus,
-                                                     &&valueAt,
-                                                     &&valueValueAt,
-                                                     &&literalSwapPutIndex,
-                                                     &&valueValueHasKey,
-                                                     &&valueValueLookup,
-                                                     &&stringConcat,
-                                                     &&bump,
-                                                     &&name,
-                                                     &&names1,
-                                                     &&bind,
-                                                     &&valueField,
-                                                     &&scopeLocals,
-                                                     &&valueValueEqual,
-                                                     &&valueValueNotEqual,
-                                                     &&inlineDef,
-                                                     &&assignNamed,
-                                                     &&copyElement,
-#define QUIP_BRANCH_LABELS(op, function)                                                           \
-  &&valueLiteralIf_##op, &&valueLiteralIfElse_##op, &&valueValueIf_##op, &&valueValueIfElse_##op,
-                                                     QUIP_COMPARISONS(QUIP_BRANCH_LABELS)};
-#undef QUIP_BRANCH_LABELS
-  static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == CODE_OP_COUNT);
-#undef QUIP_CODE_LABELS
+  // Where each op's records run (see CodeOps.def).
+#define QUIP_CODE_OP(name, labels, chain, under) &&labels,
+  static const void *const kLabels[] = {
+#include "quip/CodeOps.def"
+  };
   // Where a number computed and not yet on the stack goes on, by the op of
   // the record after it (see NUMBER_ON).
   // (A comparison's truth cannot wait under a number: its records of two
   // names, or a name and a literal, start no chain.)
-#define QUIP_CHAIN_UNDER_LABEL(op, function, label)                                                \
-  (std::is_same_v<decltype(inlined::function(0.0f, 0.0f)), bool> ? &&numberEnd : &&label##op)
-#define QUIP_CHAIN_LABELS(op, function)                                                            \
-  &&chainInline_##op, &&chainLiteral_##op,                                                         \
-      QUIP_CHAIN_UNDER_LABEL(op, function, chainUnderValueLiteral_), &&chainValue_##op,            \
-      QUIP_CHAIN_UNDER_LABEL(op, function, chainUnderValueValue_),
-  static const void *const kChain[] = {&&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainInlineOther,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       QUIP_BINARY_OPS(QUIP_CHAIN_LABELS) && numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainDef,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainModulus,
-                                       &&numberEnd,
-                                       &&chainEqual,
-                                       &&chainNotEqual,
-                                       &&chainUnderValueLiteralModulus,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainValueModulus,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainSwapPutIndex,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&numberEnd,
-                                       &&chainDefLocal,
-                                       &&numberEnd,
-                                       &&numberEnd,
-#define QUIP_BRANCH_CHAIN(op, function) &&numberEnd, &&numberEnd, &&numberEnd, &&numberEnd,
-                                       QUIP_COMPARISONS(QUIP_BRANCH_CHAIN)};
-#undef QUIP_BRANCH_CHAIN
-  static_assert(sizeof(kChain) / sizeof(kChain[0]) == CODE_OP_COUNT);
-#undef QUIP_CHAIN_LABELS
-#undef QUIP_CHAIN_UNDER_LABEL
+#define QUIP_CODE_OP(name, labels, chain, under) &&chain,
+#define QUIP_CODE_NUMBER_OP(name, labels, chain, under, function)                                  \
+  (std::is_same_v<decltype(inlined::function(0.0f, 0.0f)), bool> ? &&numberEnd : &&chain),
+  static const void *const kChain[] = {
+#include "quip/CodeOps.def"
+  };
   // Where two numbers computed and not yet on the stack go on (see
   // UNDER_ON): an op of two numbers takes them.
-#define QUIP_UNDER_LABELS(op, function)                                                            \
-  &&underInline_##op, &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-  static const void *const kUnder[] = {&&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underInlineOther,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       QUIP_BINARY_OPS(QUIP_UNDER_LABELS) && underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-                                       &&underEnd,
-#define QUIP_BRANCH_UNDER(op, function) &&underEnd, &&underEnd, &&underEnd, &&underEnd,
-                                       QUIP_COMPARISONS(QUIP_BRANCH_UNDER)};
-#undef QUIP_BRANCH_UNDER
-  static_assert(sizeof(kUnder) / sizeof(kUnder[0]) == CODE_OP_COUNT);
-#undef QUIP_UNDER_LABELS
+#define QUIP_CODE_OP(name, labels, chain, under) &&under,
+  static const void *const kUnder[] = {
+#include "quip/CodeOps.def"
+  };
+  static_assert(std::size(kLabels) == CODE_OP_COUNT && std::size(kChain) == CODE_OP_COUNT &&
+                std::size(kUnder) == CODE_OP_COUNT);
   unsigned int remaining = budget;
   inlined::Operands stack = operands;
   // "true" and "false", read once here: a function's own static is tested
@@ -778,10 +637,6 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
     remaining = base - AFTER();                                                                    \
   } while (0)
 
-// A record that may have changed where names are bound (a name defined, a
-// dictionary popped): when that renewed the stamp, this body's records, and
-// any other's made under the old stamp, no longer hold, and the loop leaves
-// (the caller looks again, and takes the new stamp).
 // The binding a name record's name (its first, or for 1 the second) is
 // seen at: read at the place the record remembers, found and remembered
 // when that holds none; a name bound nowhere runs by the token loop, which
@@ -795,6 +650,10 @@ Interpreter::CodeExit Interpreter::runCode(ProcedureCode *code, uint32_t positio
         goto single;                                                                               \
     }                                                                                              \
   } while (0)
+// A record that may have changed where names are bound (a name defined, a
+// dictionary popped): when that renewed the stamp, this body's records, and
+// any other's made under the old stamp, no longer hold, and the loop leaves
+// (the caller looks again, and takes the new stamp).
 #define NEXT_UNLESS_RESTAMPED()                                                                    \
   do {                                                                                             \
     if (__builtin_expect(m_stamp == stamp, 1))                                                     \
@@ -1101,45 +960,10 @@ callBodyAbove:
   RUN_ENTERED();
 start:
   if (!code->threaded) {
-#define QUIP_LESS_THREAD_LABEL(op) &&inlineLess_##op,
-#define QUIP_NAMES_THREAD_LABEL(op, function) &&namesValueLiteral_##op, &&namesValueValue_##op,
-#define QUIP_NAMES_BRANCH_THREAD_LABEL(op, function)                                               \
-  &&namesValueValueIf_##op, &&namesValueValueIfElse_##op,
-    // In the order of ThreadLabel.
-    static const void *const kSpecial[] = {&&numberEnd,
-                                           &&literalChain,
-                                           &&assignAdd,
-                                           &&assignSubtract,
-                                           &&valueChain,
-                                           &&names2,
-                                           &&nameChain,
-                                           &&valueOpReading,
-                                           &&valueOp,
-                                           &&callProcedureLast,
-                                           &&inlineAdd,
-                                           &&inlineSubtract,
-                                           &&inlineEqual,
-                                           &&inlineNotEqual,
-                                           &&inlineNot,
-                                           &&inlineAnd,
-                                           &&inlineOr,
-                                           &&inlineHasKey,
-                                           &&inlineBegin,
-                                           &&inlineEnd,
-                                           &&inlineEval,
-                                           QUIP_LESS_OPS(QUIP_LESS_THREAD_LABEL)
-                                                   QUIP_BINARY_OPS(QUIP_NAMES_THREAD_LABEL) &&
-                                               namesValueLiteralEqual,
-                                           &&namesValueLiteralIfElseEqual,
-                                           &&namesValueValueAt,
-                                           &&namesValueField,
-                                           &&nameDefField,
-                                           &&nameDefModulus,
-                                           QUIP_NAMES_BRANCH_OPS(QUIP_NAMES_BRANCH_THREAD_LABEL)};
-#undef QUIP_LESS_THREAD_LABEL
-#undef QUIP_NAMES_THREAD_LABEL
-#undef QUIP_NAMES_BRANCH_THREAD_LABEL
-    static_assert(sizeof(kSpecial) / sizeof(kSpecial[0]) == THREAD_LABEL_COUNT);
+#define QUIP_THREAD_LABEL(name, label) &&label,
+    static const void *const kSpecial[] = {QUIP_THREAD_LABELS};
+#undef QUIP_THREAD_LABEL
+    static_assert(std::size(kSpecial) == THREAD_LABEL_COUNT);
     threadRecords(code, kLabels, kChain, kSpecial);
   }
   step = code->steps() + p;
@@ -1203,7 +1027,7 @@ pendingDone : {
 }
 
 pushPlain:
-  // The record carries the token.
+  // A number or a literal symbol: pushed. (The record carries the token.)
   k = 1;
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto single;
@@ -1220,6 +1044,7 @@ pushPlainToken:
   NEXT();
 
 pushArray:
+  // An array literal (a procedure met inside a procedure is data): pushed.
   k = 1;
   if (QUIP_UNLIKELY(stack.n == stack.body->capacity))
     goto single;
@@ -1228,6 +1053,7 @@ pushArray:
   NEXT();
 
 pushOther:
+  // A string or dictionary literal: pushed.
   k = 1;
   push(RUNNING()->elements[POSITION()]);
   stack = inlined::Operands(this);
@@ -1235,8 +1061,10 @@ pushOther:
 
   // Builtins.
 inlineOp : {
+  // A builtin run inline ("if" and "ifelse" among them), its common case
+  // here and any other by the call. (It may write into an array, or push a
+  // frame: the frame is made first.)
   k = 1;
-  // It may write into an array, or push a frame.
   TAKE_BRANCH();
   InlineOp op = step->inlineOp;
   if (op == INLINE_IF || op == INLINE_IFELSE) {
@@ -1261,12 +1089,13 @@ inlineOp : {
   goto call;
 }
 
-// None of these writes into an array or looks at the frames: they need not
-// look at the body's version. ("putIndex" writes into the operand stack,
-// which no script holds, "insert" over a key the dictionary holds,
-// "removeKey" out of a dictionary that is not on the dictionary stack: what
-// they let go cannot be a running body, which its frame, or the body it runs
-// in as a branch, holds.)
+// The less frequent builtins run inline, each by a label of its own, their
+// common case here and any other by the call. None of these writes into an
+// array or looks at the frames: they need not look at the body's version.
+// ("putIndex" writes into the operand stack, which no script holds,
+// "insert" over a key the dictionary holds, "removeKey" out of a dictionary
+// that is not on the dictionary stack: what they let go cannot be a running
+// body, which its frame, or the body it runs in as a branch, holds.)
 #define QUIP_INLINE_LESS(op)                                                                       \
   inlineLess_##op : k = 1;                                                                         \
   if (inlined::runLess(INLINE_##op, this, stack))                                                  \
@@ -1275,7 +1104,8 @@ inlineOp : {
   QUIP_LESS_OPS(QUIP_INLINE_LESS)
 #undef QUIP_INLINE_LESS
 
-// Two numbers on top; a comparison meets the conditional after it.
+// An op of two numbers ("+", "<" ...) on the two on top; its number goes
+// along a chain, a comparison's truth meets the conditional after it.
 #define QUIP_INLINE_BINARY(op, function)                                                           \
   inline_##op : {                                                                                  \
     k = 1;                                                                                         \
@@ -1399,6 +1229,8 @@ inlineDup:
     NEXT();
   goto call;
 inlineSwap:
+  // "swap": the two on top exchanged; with the record after it, some pairs
+  // run as one (below).
   k = 1;
   if (QUIP_UNLIKELY(stack.n < 2))
     goto call;
@@ -1435,6 +1267,7 @@ inlineSwap:
   }
   NEXT();
 inlinePop:
+  // "pop": the top goes.
   k = 1;
   if (inlined::pop(stack))
     NEXT();
@@ -1507,6 +1340,7 @@ inlineEval : {
 }
 
 inlineBegin:
+  // "begin" taking no locals: a new empty scope.
   k = 1;
   beginScope();
   NEXT();
@@ -1527,13 +1361,14 @@ scopeLocals : {
 #endif
   uint32_t level = m_scopes.size();
   // (Read once: the push's store could be the count's, for all GCC knows.)
-  uint32_t first = m_localCount;
-  m_scopes.push(Scope{nullptr, first});
-  if (__builtin_expect(step->takenVersion == m_nameVersion && first + count <= m_localRoom, 1)) {
+  uint32_t firstLocal = m_localCount;
+  m_scopes.push(Scope{nullptr, firstLocal});
+  if (__builtin_expect(step->takenVersion == m_nameVersion && firstLocal + count <= m_localRoom,
+                       1)) {
     // takeKnown() calls nothing: the stamp stands.
     Token *top = stack.body->elements + stack.n;
     stack.setCount(stack.n - count);
-    step = takeKnown(step + 1, count, top, level, first);
+    step = takeKnown(step + 1, count, top, level, firstLocal);
     FORGET_NUMBER();
     DISPATCH();
   }
@@ -1544,8 +1379,9 @@ scopeLocals : {
 }
 
 inlineEnd:
+  // "end": the top scope goes, the names it hid come back. (The builtin
+  // reports a stack it may not pop.)
   k = 1;
-  // The builtin reports a stack it may not pop.
   if (QUIP_UNLIKELY(m_scopes.size() <= 2))
     goto call;
   {
@@ -1575,13 +1411,16 @@ inlineEnd:
   QUIP_INLINE_UPDATE(inlineSubtract, -)
 #undef QUIP_INLINE_UPDATE
 inlineAt:
+  // "at": the element of the array below at the index on top.
   k = 1;
   if (inlined::at(stack))
     NEXT();
   goto call;
 inlinePut:
+  // "put": the value on top goes into the array below at the index between.
+  // (Into an array of data, the running frames are not touched: no frame
+  // is made first.)
   k = 1;
-  // Into an array of data, the running frames are not touched.
   if (inlined::put<true>(stack))
     NEXT();
   TAKE_BRANCH();
@@ -1600,11 +1439,13 @@ call : {
 
   // Names bound to values.
 value:
+  // A name's value: a procedure entered, any other value pushed (a builtin,
+  // bound since the form was made, runs by the token loop).
   k = 1;
   held = step->slot;
 heldValue : {
-  // Tested in order of use, rather than through a table: a jump through a
-  // table at every name predicts badly.
+  // (Its type tested in order of use, rather than through a table: a jump
+  // through a table at every name predicts badly.)
   const Token &bound = *held;
   Type type = bound.type();
   if (type == TYPE_NUMBER || type == TYPE_SYMBOL) {
@@ -1700,6 +1541,7 @@ names2 : {
   const_cast<CodeStep *>(step)->second = const_cast<Token *>(held);
 }
 names1 : {
+  // The same of one name.
   HELD_NAME(0);
   const_cast<CodeStep *>(step)->slot = const_cast<Token *>(held);
   goto *kLabels[step->first];
@@ -1808,6 +1650,7 @@ literalChain:
   NUMBER_ON(std::bit_cast<float>(uint32_t(step->pushedPayload)), 0);
 
 valueChain : {
+  // A name's number going along a chain (the record after it takes one).
   k = 1;
   const Token &bound = *step->slot;
   if (QUIP_UNLIKELY(!bound.isNumber() || stack.n == stack.body->capacity))
@@ -1841,13 +1684,15 @@ callProcedureLast : {
 }
 
 valueOpOfNames:
-  // The same record reached from one of names looked up as it runs (its
-  // code is not chosen when threaded).
+  // A name's value and the builtin after it run on it (2 steps), reached
+  // from a record of names looked up as it runs (its code is not chosen
+  // when threaded).
   if (valueOpTouchesNoFrame(step->inlineOp))
     goto valueOpReading;
 valueOp:
-  // Its builtin may write into an array; one that writes into none (or a
-  // "put" into an array of data) runs from valueOpReading.
+  // The same, its builtin one that may write into an array (the frame is
+  // made first); one that writes into none (or a "put" into an array of
+  // data) runs from valueOpReading.
   TAKE_BRANCH();
 valueOpReading : {
   k = 2;
@@ -1991,8 +1836,8 @@ valueOpReading : {
 #undef BRANCH_ON_CONDITIONAL
 
 valueModulus : {
+  // "d modulus": the remainder of the number on top by a name's number.
   k = 2;
-  // A number on top, a name bound to the divisor.
   const Token &bound = *step->slot;
   float remainder;
   if (QUIP_UNLIKELY(stack.n == 0 || !bound.isNumber() || !stack.fromTop(0).isNumber() ||
@@ -2002,8 +1847,8 @@ valueModulus : {
 }
 
 valueAt : {
+  // "i at": the element of the array on top at a name's index.
   k = 2;
-  // An array on top, a name bound to the index.
   const Token &bound = *step->slot;
   if (QUIP_UNLIKELY(stack.n == 0 || !bound.isNumber() || !stack.fromTop(0).isArray()))
     goto first;
@@ -2064,15 +1909,14 @@ valueValueAt : {
 }
 
 copyElement : {
-  // (The same label for "a k v put": a label more moves how the whole loop
-  // keeps its registers.)
-  if (QUIP_UNLIKELY(step->steps != 6))
-    goto putNamed;
   // "a k b i at put": b's element at i goes into a at k where the tokens
   // would put it, with nothing pushed; the other cases (a name not found
   // yet, values of other kinds, an index out of range, an array that is
   // code or an element that is, a stack with no room for the four values)
-  // run the name a alone.
+  // run the name a alone. "a k v put" runs at putNamed. (The same label for
+  // both: a label more moves how the whole loop keeps its registers.)
+  if (QUIP_UNLIKELY(step->steps != 6))
+    goto putNamed;
   k = 6;
   const CodeStep &read = step[2];
   const Token *target = *step->places[0];
@@ -2215,8 +2059,8 @@ bump : {
   NEXT();
 }
 
-  // Number literals taken by the op after them.
 literalOp:
+  // A number literal taken by the op after it as its top operand.
   k = 2;
   if (QUIP_UNLIKELY(!inlined::withLiteral(step->inlineOp, this, stack, step->number)))
     goto first;
@@ -2234,6 +2078,8 @@ literalOp:
 #undef QUIP_LITERAL_BINARY
 
 literalModulus : {
+  // "n modulus": the remainder of the number on top, by the literal's
+  // inverse worked out when compiled.
   k = 2;
   if (QUIP_UNLIKELY(stack.n == 0 || !stack.fromTop(0).isNumber()))
     goto first;
@@ -2245,8 +2091,9 @@ literalModulus : {
 }
 
 literalIndex : {
+  // "n index": a copy of the value n below the top. (The depth is worked
+  // out when compiled for the usual whole number.)
   k = 2;
-  // The depth is worked out when compiled for the usual whole number.
   const Token *source;
   if (step->depth < stack.n && stack.n != stack.body->capacity) {
     source = &stack.fromTop(step->depth);
@@ -2297,8 +2144,8 @@ literalSwapPutIndex : {
   QUIP_LITERAL_EQUALITY(literalNotEqual, false)
 #undef QUIP_LITERAL_EQUALITY
 
-  // A name bound to a number, a literal and the op of the two.
 valueLiteralOp : {
+  // A name bound to a number, a literal and the op of the two.
   k = 3;
   const Token &bound = *step->slot;
   if (QUIP_UNLIKELY(!bound.isNumber() || stack.n == stack.body->capacity))
@@ -2325,6 +2172,7 @@ valueLiteralOp : {
 #undef QUIP_VALUE_LITERAL_BINARY
 
 valueLiteralModulus : {
+  // "d n modulus": the remainder of a name's number by a literal.
   k = 3;
   const Token &bound = *step->slot;
   float remainder;
@@ -2454,6 +2302,7 @@ conditional : {
   QUIP_BINARY_OPS(QUIP_CHAIN_BINARY)
 #undef QUIP_CHAIN_BINARY
 chainModulus : {
+  // "n modulus" of the number on its way.
   k = 2;
   float remainder;
   if (QUIP_UNLIKELY(!inlined::remainderByInverse(number, step->inverse, step->number, remainder)))
@@ -2480,6 +2329,7 @@ chainInlineOther : {
   goto numberEnd;
 }
 chainValueModulus : {
+  // "d modulus" of the number on its way, a name's number the divisor.
   k = 2;
   const Token &bound = *step->slot;
   float remainder;
@@ -2499,6 +2349,7 @@ chainSwapPutIndex : {
   NEXT();
 }
 chainEqual:
+  // "n ==" and "n !=" of the number on its way.
   k = 2;
   TRUTH_ON(number == step->number, 0, true);
 chainNotEqual:
@@ -2651,6 +2502,7 @@ chainDefLocal:
   QUIP_BINARY_OPS(QUIP_CHAIN_UNDER)
 #undef QUIP_CHAIN_UNDER
 chainUnderValueLiteralModulus : {
+  // "d n modulus" while a number waits.
   k = 3;
   const Token &bound = *step->slot;
   float remainder;
@@ -2844,6 +2696,10 @@ leave:
 #undef RESULT_ON_TESTING
 #undef QUIP_GIVES_TRUTH
 #undef RESULT_ON
+#undef QUIP_THREAD_LABELS
+#undef QUIP_THREAD_LESS_LABEL
+#undef QUIP_THREAD_NAMES_LABELS
+#undef QUIP_THREAD_NAMES_BRANCH_LABELS
 }
 
 } // namespace quip
