@@ -16,7 +16,10 @@
 #include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
+#include "video/BillboardQuad.h"
 #include "video/Canvas.h"
+#include "video/Quad3D.h"
+#include "video/RenderKeywords.h"
 #include "video/Window.h"
 
 #include <algorithm>
@@ -31,29 +34,101 @@ constexpr float SHOWN_BEFORE_LOAD = 0.4f;
 
 // The preview, fitted to the window whole, over a dimmed copy of itself as
 // large as covers the window: a window of another shape than the preview's
-// shows the copy's sides along its own, not the black under them.
+// shows the copy's sides along its own, not the black under them. The
+// preview's sides that meet the copy fade into it, so that no edge runs
+// down the window where the copy's dimmer, larger picture starts.
 class CoveredPreview : public Image {
 public:
-  // The copy's size against the preview's; 1 draws no copy.
-  void setCover(float cover) { m_cover = cover; }
+  // The copy's size against the preview's; 1 draws no copy. Across: the
+  // copy shows left and right of the preview, else above and below it.
+  void setCover(float cover, bool across) {
+    m_cover = cover;
+    m_across = across;
+  }
 
 protected:
   void draw(video::Canvas &canvas) override {
     Billboard2D *picture = billboard();
-    if (picture && m_cover > 1.0f) {
-      canvas.pushMatrix();
-      canvas.scale(m_cover, m_cover);
-      canvas.pushColor();
-      canvas.multiplyColor(math::Color(0.55f, 0.55f, 0.55f, 1.0f));
-      picture->render(canvas);
-      canvas.popColor();
-      canvas.popMatrix();
+    if (!picture || m_cover <= 1.0f) {
+      Image::draw(canvas);
+      return;
     }
-    Image::draw(canvas);
+    canvas.pushColor();
+    canvas.multiplyColor(color());
+    canvas.pushMatrix();
+    canvas.scale(m_cover, m_cover);
+    canvas.pushColor();
+    canvas.multiplyColor(math::Color(0.55f, 0.55f, 0.55f, 1.0f));
+    picture->render(canvas);
+    canvas.popColor();
+    canvas.popMatrix();
+    drawFeathered(canvas, *picture);
+    canvas.popColor();
   }
 
 private:
+  // The picture in three bands along the axis the copy shows on: clear at
+  // its two ends, whole from FEATHER in.
+  void drawFeathered(video::Canvas &canvas, Billboard2D &picture) const {
+    picture.settle();
+    video::BillboardQuad b;
+    picture.describe(b);
+    if (!b.texture)
+      return;
+    video::Quad3D quad;
+    quad.setFromBillboard2D(b);
+    quad.renderPass().blend = video::BLEND_NORMAL;
+    const math::Rectangle &r = b.local;
+    const math::Vector2 at = picture.position;
+    const float length = m_across ? r.width : r.height;
+    const float feather = std::min(FEATHER, length / 2.0f);
+    const float steps[4] = {0.0f, feather / length, 1.0f - feather / length, 1.0f};
+    const float alphas[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    // Corners 0 top left, 1 bottom left, 2 bottom right, 3 top right.
+    const math::Vector2 *t = b.texCoords;
+    auto lerp = [](const math::Vector2 &a, const math::Vector2 &c, float f) {
+      return math::Vector2(a.x + (c.x - a.x) * f, a.y + (c.y - a.y) * f);
+    };
+    for (int band = 0; band < 3; ++band) {
+      const float f0 = steps[band], f1 = steps[band + 1];
+      // The pass carries the picture's own colour.
+      const math::Color c0(1.0f, 1.0f, 1.0f, alphas[band]), c1(1.0f, 1.0f, 1.0f, alphas[band + 1]);
+      if (m_across) {
+        const float x0 = at.x + r.x + r.width * f0, x1 = at.x + r.x + r.width * f1;
+        const float yLow = at.y + r.y, yHigh = at.y + r.y + r.height;
+        quad.position(0) = math::Vector3(x0, yHigh, 0.0f);
+        quad.position(1) = math::Vector3(x0, yLow, 0.0f);
+        quad.position(2) = math::Vector3(x1, yLow, 0.0f);
+        quad.position(3) = math::Vector3(x1, yHigh, 0.0f);
+        quad.texCoord(0) = lerp(t[0], t[3], f0);
+        quad.texCoord(1) = lerp(t[1], t[2], f0);
+        quad.texCoord(2) = lerp(t[1], t[2], f1);
+        quad.texCoord(3) = lerp(t[0], t[3], f1);
+        quad.color(0) = quad.color(1) = c0;
+        quad.color(2) = quad.color(3) = c1;
+      } else {
+        // From the bottom up.
+        const float y0 = at.y + r.y + r.height * f0, y1 = at.y + r.y + r.height * f1;
+        const float xLeft = at.x + r.x, xRight = at.x + r.x + r.width;
+        quad.position(0) = math::Vector3(xLeft, y1, 0.0f);
+        quad.position(1) = math::Vector3(xLeft, y0, 0.0f);
+        quad.position(2) = math::Vector3(xRight, y0, 0.0f);
+        quad.position(3) = math::Vector3(xRight, y1, 0.0f);
+        quad.texCoord(0) = lerp(t[1], t[0], f1);
+        quad.texCoord(1) = lerp(t[1], t[0], f0);
+        quad.texCoord(2) = lerp(t[2], t[3], f0);
+        quad.texCoord(3) = lerp(t[2], t[3], f1);
+        quad.color(1) = quad.color(2) = c0;
+        quad.color(0) = quad.color(3) = c1;
+      }
+      quad.render(canvas);
+    }
+  }
+
+  // Window pixels over which the preview's sides fade into the copy.
+  static constexpr float FEATHER = 24.0f;
   float m_cover = 1.0f;
+  bool m_across = true;
 };
 
 Box *addCover(Widget *parent, float alpha) {
@@ -109,7 +184,7 @@ void PageLevelLoading::afterEnter() {
   picture->size = math::Vector2(r.width * fit, r.height * fit);
   picture->centered = true;
   const float cover = std::max(size.x / r.width, size.y / r.height);
-  static_cast<CoveredPreview *>(m_preview)->setCover(cover / fit);
+  static_cast<CoveredPreview *>(m_preview)->setCover(cover / fit, size.x / r.width > fit);
 }
 
 void PageLevelLoading::update(float dt) {

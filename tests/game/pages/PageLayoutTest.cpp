@@ -26,12 +26,14 @@
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/gui/GlobalScores.h"
 #include "tumblix/gui/PageKit.h"
+#include "tumblix/gui/PageLevelLoading.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/Globe.h"
 #include "tumblix/scores/LocalData.h"
 #include "tumblix/scores/Server.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -573,6 +575,67 @@ TEST_F(PageLayout, TheLoadingPictureCoversTheWindow) {
     EXPECT_TRUE(window.inside(shown, 0.5f))
         << "the picture shows over " << shown.describe() << " of " << window.describe();
   }
+}
+
+// Where the loading page's preview meets the dimmed copy that covers the
+// rest of a window of another shape, no edge runs down the window: the
+// step across each of the preview's sides, between the lines of pixels
+// along it, averaged along the side, is no larger than the steps between
+// the lines near it. A window of the preview's own shape shows no copy.
+TEST_F(PageLayout, TheLoadingPreviewMeetsItsCopyWithoutASeam) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  int sides = 0;
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    SCOPED_TRACE(size.name());
+    switchTo(L"levelSelect");
+    enter(L"levelLoading");
+    run(0.6f);
+    auto *loading = page<GUI::PageLevelLoading>(L"levelLoading");
+    ASSERT_NE(loading, nullptr);
+    ASSERT_EQ(loading->state(), uint32_t(GUI::Page::ACTIVE));
+    const Billboard2D *picture = loading->preview()->billboard();
+    ASSERT_NE(picture, nullptr);
+    const bool across = picture->size.x < float(size.width) - 0.5f;
+    const bool down = picture->size.y < float(size.height) - 0.5f;
+    if (!across && !down)
+      continue;
+    const pagecontrast::Frame frame;
+    // Lines across the axis the copy shows on: columns, or rows.
+    const int lines = across ? frame.width() : frame.height();
+    const int along = across ? frame.height() : frame.width();
+    auto shade = [&](int line, int at) {
+      const pagecontrast::Rgb c = across ? frame.at(line, at) : frame.at(at, line);
+      return double(c.r + c.g + c.b);
+    };
+    // The step from the line before to the line, averaged along it.
+    auto step = [&](int line) {
+      double sum = 0.0;
+      for (int at = 0; at < along; ++at)
+        sum += shade(line, at) - shade(line - 1, at);
+      return std::fabs(sum / double(along));
+    };
+    const float extent = across ? picture->size.x : picture->size.y;
+    const float middle = float(lines) / 2.0f;
+    for (const float edge : {middle - extent / 2.0f, middle + extent / 2.0f}) {
+      ++sides;
+      const int at = int(std::lround(edge));
+      double seam = 0.0;
+      for (int line = at - 2; line <= at + 2; ++line)
+        seam = std::max(seam, step(line));
+      std::vector<double> near;
+      for (int line = at - 16; line <= at + 16; ++line)
+        if (std::abs(line - at) > 2 && line > 0 && line < lines)
+          near.push_back(step(line));
+      ASSERT_FALSE(near.empty());
+      std::nth_element(near.begin(), near.begin() + long(near.size() / 2), near.end());
+      const double usual = near[near.size() / 2];
+      EXPECT_LE(seam, std::max(3.0 * usual, 3.0))
+          << "the preview's side at " << edge << " steps by " << seam
+          << " (red + green + blue, averaged along it); the lines near it by " << usual;
+    }
+  }
+  EXPECT_GT(sides, 0) << "no window showed the copy";
 }
 
 // A caption whose letters come nearer its splat's edge than the margin is
