@@ -132,12 +132,7 @@ void CorvaneDatabase::loadSettings() {
                    L"; the settings are not read");
     return;
   }
-  // The settings file has always taken a number for the flag as well.
-  const quip::Token *flag = result.dictionary().lookup(flagKey);
-  if (flag && flag->isNumber())
-    m_loadMonolithicSkeletonFile = flag->number() != 0.0f;
-  else
-    math::readKey(result.dictionary(), flagKey, m_loadMonolithicSkeletonFile);
+  math::readKey(result.dictionary(), flagKey, m_loadMonolithicSkeletonFile);
 }
 
 CorvaneDatabase *corvaneDatabase() {

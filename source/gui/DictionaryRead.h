@@ -61,8 +61,8 @@ bool finiteColor(const quip::Token &token, math::Color &out);
 // Two finite numbers, neither below 0 (a size, an extent).
 bool readSize(const quip::Dictionary &d, Symbol key, math::Vector2 &field);
 
-// A truth value: the symbol "true" or "false"; another symbol is read as
-// true and said, a value of another type is said and not read.
+// A truth value, of any type: only the symbol "false" is false (a number,
+// 0 too, is true). A symbol that is neither "true" nor "false" is said.
 bool readTruth(const quip::Dictionary &d, Symbol key, bool &field);
 bool readCode(const quip::Dictionary &d, Symbol key, quip::Array &code);
 bool readSymbol(const quip::Dictionary &d, Symbol key, Symbol &field);

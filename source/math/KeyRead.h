@@ -46,8 +46,8 @@ bool readKey(const quip::Dictionary &d, Symbol key, int &out);
 bool readCount(const quip::Dictionary &d, Symbol key, uint32_t &out, uint32_t most);
 bool readKey(const quip::Dictionary &d, Symbol key, Symbol &out);
 bool readKey(const quip::Dictionary &d, Symbol key, String &out);
-// A truth value: a symbol; one that is neither true nor false is said and
-// read as true, as the language reads every value but false.
+// A truth value, of any type: only the symbol "false" is false, as the
+// language reads truth. A symbol that is neither true nor false is said.
 bool readKey(const quip::Dictionary &d, Symbol key, bool &out);
 bool readKey(const quip::Dictionary &d, Symbol key, Vector2 &out);
 bool readKey(const quip::Dictionary &d, Symbol key, Vector3 &out);

@@ -21,14 +21,14 @@ Symbol keyScale() { return SYM(L"scale"); }
 Symbol keyTranslation() { return SYM(L"translation"); }
 
 // A flip is a truth value as the language reads one: only the symbol
-// "false" is false. A value that is neither "true" nor "false" is read so and
-// said.
+// "false" is false, a value of any other type is true. A symbol that is
+// neither "true" nor "false" is read so and said.
 void loadFlip(const quip::Dictionary &dictionary, Symbol key, bool &flip, const String &owner) {
   const quip::Token *t = dictionary.lookup(key);
   if (!t)
     return;
   flip = t->toBool();
-  if (!t->isSymbol() || (t->symbol() != quip::trueSymbol() && t->symbol() != quip::falseSymbol()))
+  if (t->isSymbol() && t->symbol() != quip::trueSymbol() && t->symbol() != quip::falseSymbol())
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              owner + L": \"" + key.text() + L"\" is neither true nor false: " +
                                  t->toReportString() + L"; read as true");

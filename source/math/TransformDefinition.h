@@ -30,8 +30,8 @@ public:
   // Reads the keys present; the axis is normalised. A value that cannot be
   // taken (of another type or shape, a number that is not finite, an axis
   // of no direction) is said under the reading scopes open and leaves its
-  // field; a flip that is neither "true" nor "false" is read as the
-  // language's truth and said.
+  // field. A flip of any type is read as the language's truth; a symbol
+  // that is neither "true" nor "false" is said.
   void load(const quip::Dictionary &dictionary);
   // Writes only the fields that differ from their defaults.
   void save(quip::Dictionary &dictionary) const;

@@ -55,9 +55,12 @@ void warnSurplus(const String &owner, Symbol key, uint32_t held, uint32_t count)
 }
 
 bool readTruthKey(const Dictionary &d, Symbol key, bool &out, const String &owner) {
-  const Token *token = typedKey(d, key, TYPE_SYMBOL, owner);
+  const Token *token = d.lookup(key);
   if (!token)
     return false;
+  out = token->toBool();
+  if (!token->isSymbol())
+    return true;
   const Symbol word = token->symbol();
   if (word != trueSymbol() && word != falseSymbol()) {
     String where = owner.isEmpty() ? ReadContext::owner() : owner;
@@ -67,7 +70,6 @@ bool readTruthKey(const Dictionary &d, Symbol key, bool &out, const String &owne
                                  L"false: " +
                                  token->toReportString() + L"; read as true");
   }
-  out = word != falseSymbol();
   return true;
 }
 

@@ -59,10 +59,10 @@ bool readShaped(const Dictionary &d, Symbol key, T &out, const String &owner,
   return true;
 }
 
-// A truth value under the key: a symbol, "false" reading as false and every
-// other as true, as the language reads truth; one that is neither "true"
-// nor "false" is said. Another type is warned about and leaves out as it
-// was.
+// A truth value under the key, read as the language reads truth: only the
+// symbol "false" is false, and a value of any other type (a number, the
+// number 0 too, a text, a list) is true. A symbol that is neither "true"
+// nor "false" is said.
 bool readTruthKey(const Dictionary &d, Symbol key, bool &out, const String &owner);
 
 } // namespace quip

@@ -45,11 +45,9 @@ ScriptFrameTrack::~ScriptFrameTrack() {
 }
 
 void ScriptFrameTrack::read(const Dictionary &dictionary) {
-  if (const Token *loop = dictionary.lookupTyped(SYM(L"loop"), TYPE_SYMBOL)) {
-    bool flag = loops();
-    loop->get(flag);
+  bool flag = loops();
+  if (lookupBool(dictionary, SYM(L"loop"), TYPE_SYMBOL, flag))
     setLoop(flag);
-  }
   const Token *frames = dictionary.lookupTyped(SYM(L"frames"), TYPE_ARRAY);
   if (!frames || !frames->isArray())
     return;

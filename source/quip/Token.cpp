@@ -332,9 +332,9 @@ bool Token::get(uint16_t &out) const {
   return true;
 }
 
+// A truth test reads no payload but a symbol's, so every value has one.
 bool Token::get(bool &out) const {
-  if (m_head.type == TYPE_SYMBOL)
-    out = toBool();
+  out = toBool();
   return out;
 }
 
@@ -436,15 +436,16 @@ Token toToken(int value) { return Token(float(value)); }
 Token toToken(bool value) { return boolToken(value); }
 Token boolToken(bool value) { return Token(value ? trueSymbol() : falseSymbol(), false); }
 
-bool lookupBool(const Dictionary &dictionary, Symbol key, Type expected, bool &out) {
-  const Token *token = dictionary.lookupTyped(key, expected);
+// Every value has a truth (only the symbol "false" is false), so one of any
+// type is read: a number, a text, a list. A symbol that is neither word is
+// most likely a slip, so it is said.
+bool lookupBool(const Dictionary &dictionary, Symbol key, Type, bool &out) {
+  const Token *token = dictionary.lookup(key);
   if (!token)
     return false;
-  // Any symbol but "false" is true; one that is neither word is most likely
-  // a slip, so it is said.
   if (token->isSymbol() && token->symbol() != trueSymbol() && token->symbol() != falseSymbol())
     reportNotTruth(key, *token);
-  token->get(out);
+  out = token->toBool();
   return true;
 }
 

@@ -555,7 +555,8 @@ public:
 
   // Typed readers. Each tests the tag (and for array-shaped values the count
   // and the element tags) and leaves the target unchanged on a mismatch; the
-  // bool-returning ones answer whether they read.
+  // bool-returning ones answer whether they read. The truth reader is the
+  // exception: every value has a truth (toBool), which it reads and returns.
   bool get(float &out) const;
   bool get(Symbol &out) const;
   bool get(String &out) const;
@@ -751,6 +752,8 @@ Token toToken(bool value);
 Token boolToken(bool value);
 
 // Optional-key readers: false and out untouched when the key is absent.
+// A truth value of any type is read (toBool); the expected type is not
+// asked for. A symbol other than "true" and "false" is said.
 bool lookupBool(const Dictionary &dictionary, Symbol key, Type expected, bool &out);
 // Copies the 4-byte number payload (float bits) into out.
 bool lookupScalar(const Dictionary &dictionary, Symbol key, Type expected, uint32_t &out);

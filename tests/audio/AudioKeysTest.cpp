@@ -130,9 +130,9 @@ TEST_F(AudioKeys, EveryKeyOfAMusicTakesOnlyItsType) {
 TEST_F(AudioKeys, TheFilesNameTheFileAndTheDefinition) {
   folder.write("config/soundscapes.!",
                "[(name: breeze: sounds: [(sound: gale: volumeMin: \"loud\") 5]) 7"
-               " (trackMusicVolume: 1)]");
+               " (trackMusicVolume: 1 sounds: 1)]");
   folder.write("config/music.!", "[(name: theme: silenceRange: [1] elements: [(sound: wind:"
-                                 " fadeIn: 3)])]");
+                                 " fadeIn: 3 fadeInDuration: \"3\")])]");
   quip::ScriptManager scripts(Symbol::intern(L"audioKeys"));
   std::string said = quiptest::captureErrors([&] {
     audio::SoundscapeManager::instance().load(folder.wide("config/soundscapes.!"), scripts);
@@ -144,11 +144,14 @@ TEST_F(AudioKeys, TheFilesNameTheFileAndTheDefinition) {
        {scapes + ": breeze: sound 0: Sound gale not found in database audioTest",
         scapes + ": breeze: sound 0: volumeMin: \"loud\".",
         scapes + ": breeze: \"sounds\" element 1 is not a dictionary: 5",
-        scapes + ": element 1 is not a dictionary: 7", scapes + ": element 2: trackMusicVolume: 1.",
+        scapes + ": element 1 is not a dictionary: 7", scapes + ": element 2: sounds: 1.",
         scapes + ": element 2: a definition without a \"name\"",
         music + ": theme: \"silenceRange\" is not two numbers: [1]",
-        music + ": theme: element 0: fadeIn: 3."})
+        music + ": theme: element 0: fadeInDuration: \"3\"."})
     EXPECT_NE(said.find(expected), std::string::npos) << expected << "\n" << said;
+  // Truth values, which every value has, are read without a word.
+  EXPECT_EQ(said.find("trackMusicVolume"), std::string::npos) << said;
+  EXPECT_EQ(said.find("fadeIn:"), std::string::npos) << said;
   EXPECT_EQ(said.find("gale", said.find("Sound gale") + 10), std::string::npos) << said;
   ASSERT_NE(audio::SoundscapeManager::instance().find(Symbol::intern(L"breeze")), nullptr);
 }

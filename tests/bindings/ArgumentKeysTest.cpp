@@ -40,7 +40,9 @@ const std::vector<WrongText> kForNumber = {kString, kDictionary, kShort, kNaN, k
 const std::vector<WrongText> kForNumbers = {kString, kDictionary, kShort, kNaN,
                                             kSymbol, kNumber,     kLong};
 const std::vector<WrongText> kForName = {kString, kDictionary, kShort, kNaN, kNumber};
-const std::vector<WrongText> kForTruth = {kString, kDictionary, kShort, kNumber, kSymbol};
+// Every value has a truth: only a symbol that is neither word is said.
+const std::vector<WrongText> kForTruth = {kSymbol};
+const std::vector<WrongText> kTruthTakes = {kString, kDictionary, kShort, kNumber};
 const std::vector<WrongText> kForText = {kNumber, kDictionary, kShort, kSymbol};
 const std::vector<WrongText> kForDictionary = {kString, kShort, kNaN, kNumber, kSymbol};
 const std::vector<WrongText> kForCode = {kString, kDictionary, kNaN, kNumber, kSymbol};
@@ -94,7 +96,8 @@ protected:
     return quiptest::captureErrors([&] { start(script.c_str()); });
   }
 
-  void sweep(const std::vector<KeyCall> &calls) {
+  // quiet: each value is taken without a word (any value has a truth).
+  void sweep(const std::vector<KeyCall> &calls, bool quiet = false) {
     for (const KeyCall &call : calls) {
       const std::string key = quiptest::utf8(String(call.key));
       for (const WrongText &wrong : *call.wrong) {
@@ -102,6 +105,10 @@ protected:
             replaced(call.script, std::wstring(call.key) + L": " + wrong.text);
         const std::string text = said(script);
         const std::string where = quiptest::utf8(String(script.c_str())) + "\n" + text;
+        if (quiet) {
+          EXPECT_EQ(text, "") << where;
+          continue;
+        }
         if (call.builtin) {
           EXPECT_NE(text.find(std::string(call.builtin) + ": "), std::string::npos) << where;
         }
@@ -131,6 +138,7 @@ TEST_F(ArgumentKeys, ABillboardToDrawIsSaidKeyByKey) {
          {draw, "drawBillboard", L"centered", &kForTruth},
          {draw, "drawBillboard", L"blend", &kForName},
          {draw, "drawBillboard", L"position", &kForNumbers}});
+  sweep({{draw, "drawBillboard", L"centered", &kTruthTakes}}, true);
   // A name that is not there: said once, under the builtin's name.
   std::string text = said(L"(texture: nowhereTexture:) (x: 0 y: 0) drawBillboard"
                           L" (texture: nowhereTexture:) (x: 0 y: 0) drawBillboard");
@@ -150,6 +158,7 @@ TEST_F(ArgumentKeys, DropAndEffectSettingsAreSaidKeyByKey) {
          {drop, "dropV", L"display", &kForName},
          {effect, "particleSystemV", L"color", &kForNumbers},
          {effect, "particleSystemV", L"display", &kForName}});
+  sweep({{drop, "dropV", L"inWorldSpace", &kTruthTakes}}, true);
   // A particle system that is not there is said under the builtin's name.
   std::string text = said(L"nowherePuff: 1 2 particleSystem");
   EXPECT_NE(text.find("particleSystem: ParticleSystem nowherePuff not found"), std::string::npos)
@@ -168,6 +177,7 @@ TEST_F(ArgumentKeys, PrototypeAndSoundSettingsAreSaidKeyByKey) {
          {L"tone: (@) playV", "playV", L"loop", &kForTruth},
          {L"tone: (@) playV", "playV", L"volume", &kForNumber},
          {L"tone: (@) queueV", "queueV", L"pan", &kForNumber}});
+  sweep({{L"tone: (@) playV", "playV", L"loop", &kTruthTakes}}, true);
 }
 
 // A pen drawn from a draw area's code: each key's fault fails the call and is

@@ -142,10 +142,11 @@ TEST_F(EffectTest, DropsStartAtTheScreenPointOrInTheWorld) {
   expectAt(plain->start, 10.9f, 20.9f);
   expectAt(plain->target, 10.9f, 20.9f);
 
-  // Empty settings, and settings of other types, change nothing.
+  // Empty settings, and settings of other types, change nothing ("inWorldSpace",
+  // a truth value, is of every type: 0 too would be true).
   for (const wchar_t *text :
-       {L"spark: 10.9 20.9 () dropV", L"spark: 10.9 20.9 (inWorldSpace: 1 destX: a: destY: \"3\" "
-                                      L"display: 2 color: [1 0]) dropV"}) {
+       {L"spark: 10.9 20.9 () dropV", L"spark: 10.9 20.9 (inWorldSpace: false: destX: a: destY: "
+                                      L"\"3\" display: 2 color: [1 0]) dropV"}) {
     SCOPED_TRACE(quiptest::utf8(String(text)));
     Drop *drop = dropOf(text);
     ASSERT_NE(drop, nullptr);
@@ -164,7 +165,7 @@ TEST_F(EffectTest, DropsStartAtTheScreenPointOrInTheWorld) {
   ViewTransform &view = engine().viewTransform();
   view.screenOrigin = math::Vector2(0, 480);
   view.worldPerPixel = math::Vector2(0.5f, 0.5f);
-  Drop *world = dropOf(L"spark: 10.9 20.9 (inWorldSpace: true:) dropV");
+  Drop *world = dropOf(L"spark: 10.9 20.9 (inWorldSpace: 0) dropV");
   ASSERT_NE(world, nullptr);
   EXPECT_TRUE(world->inWorldSpace);
   expectAt(world->start, 5, 230);

@@ -93,30 +93,36 @@ TEST(FrameworkKeys, CaptureAndMediaOptionsTakeOnlyTheirTypes) {
             });
 }
 
-// The options file's layers, full-screen setting and capture, and the
-// database's settings file: each wrong value is said with the file.
+// The options file's layers and capture, and the database's settings file:
+// each wrong value is said with the file. The full-screen setting and the
+// settings' flag are truth values, which every value has: a number, a
+// string, read without a word.
 TEST_F(FrameworkTest, TheOptionsAndTheSettingsNameTheirFiles) {
   const uint32_t layersBefore = video::LayerManager::instance().layerCount();
   String options(L"engineConfig/options.!");
   std::string said = quiptest::captureErrors([&] {
     quip::ReadContext reading(options);
     framework->readOptions(dictionaryOf(
-        L"(layers: [extraOne: 5 \"two\" extraTwo:] fullScreen: 1 videoCapture: \"on\")"));
+        L"(layers: [extraOne: 5 \"two\" extraTwo:] fullScreen: 0 videoCapture: \"on\")"));
   });
-  for (const char *expected :
-       {"engineConfig/options.!: \"layers\" element 1 is not a symbol: 5",
-        "engineConfig/options.!: \"layers\" element 2 is not a symbol",
-        "engineConfig/options.!: fullScreen: 1.", "engineConfig/options.!: videoCapture: \"on\"."})
+  for (const char *expected : {"engineConfig/options.!: \"layers\" element 1 is not a symbol: 5",
+                               "engineConfig/options.!: \"layers\" element 2 is not a symbol",
+                               "engineConfig/options.!: videoCapture: \"on\"."})
     EXPECT_NE(said.find(expected), std::string::npos) << expected << "\n" << said;
+  EXPECT_EQ(said.find("fullScreen"), std::string::npos) << said;
   EXPECT_EQ(video::LayerManager::instance().layerCount(), layersBefore + 2);
 
-  // The flag takes a truth word or, as it always has, a number.
-  folder.write("database.!", "(loadMonolithicSkeletonFile: \"yes\")");
+  // Only the symbol false is false: the number 0 too is true.
   CorvaneDatabase *database = corvaneDatabase();
-  said = quiptest::captureErrors([&] { database->loadSettings(); });
-  EXPECT_NE(said.find("/database.!: loadMonolithicSkeletonFile: \"yes\"."), std::string::npos)
-      << said;
-  EXPECT_FALSE(database->loadMonolithicSkeletonFile());
+  for (const char *flag : {"\"yes\"", "0", "false:", "1"}) {
+    SCOPED_TRACE(flag);
+    const bool truth = std::string(flag) != "false:";
+    database->setLoadMonolithicSkeletonFile(!truth);
+    folder.write("database.!", std::string("(loadMonolithicSkeletonFile: ") + flag + ")");
+    said = quiptest::captureErrors([&] { database->loadSettings(); });
+    EXPECT_EQ(said.find("loadMonolithicSkeletonFile"), std::string::npos) << said;
+    EXPECT_EQ(database->loadMonolithicSkeletonFile(), truth);
+  }
   folder.write("database.!", "[1 2]");
   said = quiptest::captureErrors([&] { database->loadSettings(); });
   EXPECT_NE(said.find("/database.!: gives no dictionary: [1 2]"), std::string::npos) << said;

@@ -88,6 +88,53 @@ TEST_F(BoxTest, LocalRectangleIsTheSizeGrownByTheBorder) {
   }
 }
 
+// "border" is a truth value: any value but the symbol false draws the frame,
+// a number too, without a word; a symbol of neither word is said.
+TEST_F(BoxTest, BorderIsAnyValueButFalse) {
+  quip::Dictionary inner;
+  inner.set(Symbol::intern(L"k"), quip::Token(1.0f));
+  struct Case {
+    const char *label;
+    quip::Token value;
+    bool border;
+  };
+  const Case cases[] = {
+      {"number 1", quip::Token(1.0f), true},
+      {"number 0", quip::Token(0.0f), true},
+      {"string", quip::Token(L"false"), true},
+      {"array", quip::Token(quip::Array(0), false), true},
+      {"dictionary", quip::Token(inner), true},
+      {"error", quip::Token(), true},
+      {"true", quip::Token(quip::trueSymbol(), false), true},
+      {"false", quip::Token(quip::falseSymbol(), false), false},
+      {"another symbol", quip::Token(Symbol::intern(L"maybe"), false), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    quip::Dictionary d = dictionaryOf(L"( size: [ 100 40 ] centered: false: )");
+    d.set(Symbol::intern(L"border"), c.value);
+    Box box;
+    box.setBorder(!c.border);
+    testing::internal::CaptureStderr();
+    box.load(d);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(box.border(), c.border);
+    EXPECT_EQ(box.localRectangle(), c.border ? rect(-2, -2, 104, 44) : rect(0, 0, 100, 40));
+    box.setLayoutRect(box.localRectangle());
+    testing_support::RecordingCanvas canvas;
+    box.draw(canvas);
+    // The fill, then the frame.
+    EXPECT_EQ(canvas.drawn.size(), c.border ? 2u : 1u);
+    if (c.value.isSymbol() && c.value.symbol() == Symbol::intern(L"maybe")) {
+      EXPECT_NE(said.find("border: 'maybe' is neither true nor false; read as true."),
+                std::string::npos)
+          << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+}
+
 TEST_F(BoxTest, GradientFollowsColourAndNeedsFourColours) {
   Box box;
   box.load(dictionaryOf(L"( color: [ 1 0 0 1 ] gradient: [ [ 1 0 0 1 ] [ 0 1 0 1 ] [ 0 0 1 1 ] "

@@ -3,8 +3,8 @@
 // huge, a negative, a NaN and an infinite number and an unknown name. A value
 // the key cannot take is said once, naming the pages' file, the widget and
 // the key, and the widget is built as it is without the key; a value the key
-// may take (a huge number where any number goes, a short array of code) is
-// taken without a word.
+// may take (a huge number where any number goes, a short array of code,
+// any value where a truth value goes) is taken without a word.
 
 #include "support/GuiTestSupport.h"
 #include "support/RecordingCanvas.h"
@@ -47,7 +47,7 @@ enum class Holds {
   NAME,      // any name (a sound, a texture)
   WORD,      // one of the key's words, or a name of something that exists
   STORED,    // one of the key's words; another is kept as the Part says, and said
-  TRUTH,     // true or false; another symbol is read as true, and said
+  TRUTH,     // any value but false is true; a symbol of neither word is said
   TEXT,      // a string
   CODE,      // an array of code
   DICTIONARY,
@@ -102,8 +102,10 @@ Outcome outcomeOf(Holds holds, Wrong w) {
   case Holds::NAME:
     return w == UNKNOWN ? Outcome::TAKEN : Outcome::SAID_KEPT;
   case Holds::STORED:
-  case Holds::TRUTH:
     return w == UNKNOWN ? Outcome::SAID : Outcome::SAID_KEPT;
+  case Holds::TRUTH:
+    // Every value has a truth: only a symbol of neither word is said.
+    return w == UNKNOWN ? Outcome::SAID : Outcome::TAKEN;
   case Holds::CODE:
   case Holds::LINES:
     return w == SHORT ? Outcome::TAKEN : Outcome::SAID_KEPT;
@@ -597,7 +599,8 @@ TEST_F(PageKeys, SharedReadersNameThePagesFileAndTheWidget) {
   const Key cases[] = {
       {"image", "texture", Holds::NAME, nullptr, "billboard: (", ")"},
       {"richText", "font", Holds::NAME, nullptr, "format: (", ")"},
-      {"label", "animate", Holds::NAME, nullptr, "layout: (", ")", "font: font: text: \"a\""},
+      {"label", "animation", Holds::DICTIONARY, nullptr, "layout: (", ")",
+       "font: font: text: \"a\""},
       {"scene", "controller", Holds::NAME, nullptr, "camera: (", ")"},
   };
   g_wrong = quip::Token(42.0f);

@@ -234,8 +234,8 @@ TEST(TransformDefinition, ApplyInverseUndoesApply) {
 
 // A value of another type or shape, a number that is not finite or an axis
 // of no direction is said with the reading scopes open and the key, and
-// leaves the field as it was; a flip that is no truth word is read as the
-// language reads truth, and said.
+// leaves the field as it was; a flip of any type is read as the language
+// reads truth, and a symbol that is no truth word is said.
 TEST(TransformDefinition, AValueThatCannotBeTakenIsSaidAndTheFieldKept) {
   quip::Array *shortArray = new quip::Array(0);
   shortArray->append(quip::Token(1.0f));
@@ -263,7 +263,8 @@ TEST(TransformDefinition, AValueThatCannotBeTakenIsSaidAndTheFieldKept) {
       {L"angle", quip::Token(NAN), "\"angle\""},
       {L"scale", quip::Token(INFINITY), "\"scale\""},
       {L"scale", quip::Token(quip::Dictionary()), "\"scale\" is not a number"},
-      {L"flipX", quip::Token(0.0f), "\"flipX\" is neither true nor false: 0; read as true", true},
+      // Any value but the symbol false is a truth value: taken without a word.
+      {L"flipX", quip::Token(0.0f), "", true},
       {L"flipZ", quip::Token(SYM(L"yes"), false), "\"flipZ\" is neither true nor false", true},
   };
   const String file(L"w.!");
@@ -278,6 +279,9 @@ TEST(TransformDefinition, AValueThatCannotBeTakenIsSaidAndTheFieldKept) {
     testing::internal::CaptureStderr();
     d.load(keys);
     const std::string log = testing::internal::GetCapturedStderr();
+    if (!*c.said) {
+      EXPECT_EQ(log, "");
+    }
     EXPECT_NE(log.find(c.said), std::string::npos) << log;
     EXPECT_EQ(log.find("WARNING", log.find("WARNING") + 1), std::string::npos) << log;
     quip::Dictionary saved;

@@ -4,6 +4,8 @@
 #include "quip/ScriptFrame.h"
 #include "quip/ScriptManagerRegistry.h"
 
+#include <utility>
+
 using namespace quip;
 
 namespace {
@@ -81,6 +83,27 @@ TEST_F(ScriptFrameTest, LoopingWrapsBothTimes) {
   g_fired.clear();
   track.fire(4.5f, 5.5f);
   EXPECT_EQ(g_fired, "1 ");
+}
+
+// "loop" is a truth value: any value but the symbol false loops, a number
+// too, and an absent key leaves the flag as it was.
+TEST_F(ScriptFrameTest, LoopIsAnyValueButFalse) {
+  const std::pair<Token, bool> cases[] = {{Token(1.0f), true},
+                                          {Token(0.0f), true},
+                                          {Token(L"no"), true},
+                                          {Token(falseSymbol(), false), false}};
+  for (const auto &[value, loops] : cases) {
+    SCOPED_TRACE(quiptest::utf8(value.toString()));
+    ScriptFrameTrack track;
+    track.setLoop(!loops);
+    Dictionary settings;
+    settings.set(Symbol::intern(L"loop"), value);
+    std::string said = quiptest::captureErrors([&] { track.read(settings); });
+    EXPECT_EQ(track.loops(), loops);
+    EXPECT_EQ(said, "");
+    track.read(Dictionary());
+    EXPECT_EQ(track.loops(), loops);
+  }
 }
 
 TEST_F(ScriptFrameTest, SaveAndFramesWithoutCode) {

@@ -1,11 +1,13 @@
 #include "quip/Token.h"
 
+#include "quip/KeyWarnings.h"
 #include "quip/ReadContext.h"
 #include "support/QuipTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -232,37 +234,84 @@ TEST(TokenDeathTest, APayloadReadAsAnotherTypeEndsTheProgram) {
 }
 #endif
 
-// The optional-key readers take only their own type; a truth value that is
-// neither "true" nor "false" is read as true and said.
+// The name and scalar readers take only their own type: a payload read as
+// another type's would be another value.
 TEST(Dictionary, LookupHelpersTakeOnlyTheirType) {
   Symbol key = Symbol::intern(L"centered");
   Dictionary d;
   d.set(key, number(5));
-  bool flag = false;
   Symbol name = Symbol::intern(L"kept");
   uint32_t bits = 7;
   std::string said = quiptest::captureErrors([&] {
-    EXPECT_FALSE(lookupBool(d, key, TYPE_SYMBOL, flag));
     EXPECT_FALSE(lookupSymbol(d, key, TYPE_SYMBOL, name));
     d.set(key, Token(L"x"));
     EXPECT_FALSE(lookupScalar(d, key, TYPE_NUMBER, bits));
   });
-  EXPECT_FALSE(flag);
   EXPECT_EQ(name, Symbol::intern(L"kept"));
   EXPECT_EQ(bits, 7u);
   EXPECT_NE(said.find("should be type 'symbol'"), std::string::npos) << said;
   EXPECT_NE(said.find("should be type 'number'"), std::string::npos) << said;
+}
 
-  d.set(key, Token(Symbol::intern(L"maybe"), false));
-  said = quiptest::captureErrors([&] { EXPECT_TRUE(lookupBool(d, key, TYPE_SYMBOL, flag)); });
-  EXPECT_TRUE(flag);
-  EXPECT_NE(said.find("centered: 'maybe' is neither true nor false; read as true."),
-            std::string::npos)
-      << said;
-  d.set(key, Token(falseSymbol(), false));
-  said = quiptest::captureErrors([&] { EXPECT_TRUE(lookupBool(d, key, TYPE_SYMBOL, flag)); });
-  EXPECT_FALSE(flag);
-  EXPECT_EQ(said, "");
+// A truth test reads no payload but a symbol's, so every reader of a truth
+// value takes a value of any type, as the language does: only the symbol
+// "false" is false. Nothing is said but for a symbol that is neither word.
+TEST(Dictionary, TruthReadersTakeEveryValue) {
+  Dictionary inner;
+  inner.set(Symbol::intern(L"k"), number(1));
+  struct Case {
+    const char *label;
+    Token value;
+    bool truth;
+    bool said;
+  };
+  const Case cases[] = {
+      {"number 1", number(1), true, false},
+      {"number 0", number(0), true, false},
+      {"not finite", number(-std::numeric_limits<float>::infinity()), true, false},
+      {"string", Token(L"false"), true, false},
+      {"empty string", Token(L""), true, false},
+      {"array", Token(Array(0), false), true, false},
+      {"dictionary", Token(inner), true, false},
+      {"error", Token(), true, false},
+      {"true", Token(trueSymbol(), false), true, false},
+      {"executable false", Token(falseSymbol(), true), false, false},
+      {"false", Token(falseSymbol(), false), false, false},
+      {"another symbol", Token(Symbol::intern(L"maybe"), false), true, true},
+  };
+  const Symbol key = Symbol::intern(L"centered");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    Dictionary d;
+    d.set(key, c.value);
+    for (bool start : {false, true}) {
+      bool looked = !start, keyed = !start, got = !start;
+      std::string said = quiptest::captureErrors([&] {
+        EXPECT_TRUE(lookupBool(d, key, TYPE_SYMBOL, looked));
+        EXPECT_TRUE(readTruthKey(d, key, keyed, String(L"w.!: o")));
+      });
+      EXPECT_EQ(c.value.get(got), c.truth);
+      EXPECT_EQ(looked, c.truth);
+      EXPECT_EQ(keyed, c.truth);
+      EXPECT_EQ(got, c.truth);
+      if (c.said) {
+        EXPECT_NE(said.find("centered: 'maybe' is neither true nor false; read as true."),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("w.!: o: \"centered\" is neither true nor false: 'maybe'"),
+                  std::string::npos)
+            << said;
+      } else {
+        EXPECT_EQ(said, "");
+      }
+    }
+  }
+  // An absent key is false and leaves the value as it was.
+  Dictionary empty;
+  bool kept = true;
+  EXPECT_FALSE(lookupBool(empty, key, TYPE_SYMBOL, kept));
+  EXPECT_FALSE(readTruthKey(empty, key, kept, String(L"w.!: o")));
+  EXPECT_TRUE(kept);
 }
 
 // A long name is cut in a report's line; scopes nested past the first few

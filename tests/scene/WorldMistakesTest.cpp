@@ -323,7 +323,8 @@ std::string replaced(const std::wstring &text, const std::wstring &part, const s
 // world's file, the object and the key, and the object as it is without the
 // key; r, one such warning, the value read (a word read as true, a count
 // held to its most); t, taken without a word (a number where one is
-// expected); -, said by the billboard's own reader.
+// expected, any value where a truth value is); -, said by the billboard's
+// own reader.
 TEST_F(WorldMistakes, EachWrongValueOfAKeyIsSaidOnceAndTheFieldKept) {
   struct Case {
     const wchar_t *source;
@@ -345,9 +346,9 @@ TEST_F(WorldMistakes, EachWrongValueOfAKeyIsSaidOnceAndTheFieldKept) {
       {L"(class: actor: name: a: components: [(class: worldGeometry: name: body: type: sphere: "
        L"transform: (translation: @))])",
        L"translation", "wwwwwwww", "actor a"},
-      {L"(class: water: name: w: renderPasses: [(lit: @)])", L"lit", "wwwwwwwr", "water w"},
-      {L"(class: water: name: w: renderPasses: [(cull: @)])", L"cull", "wwwwwwwr", "water w"},
-      {L"(class: water: name: w: renderPasses: [(depthWrite: @)])", L"depthWrite", "wwwwwwwr",
+      {L"(class: water: name: w: renderPasses: [(lit: @)])", L"lit", "tttttttr", "water w"},
+      {L"(class: water: name: w: renderPasses: [(cull: @)])", L"cull", "tttttttr", "water w"},
+      {L"(class: water: name: w: renderPasses: [(depthWrite: @)])", L"depthWrite", "tttttttr",
        "water w"},
       {L"(class: water: name: w: renderPasses: [(color: @)])", L"color", "wwwwwwww", "water w"},
       {L"(class: water: name: w: renderPasses: [(blend: @)])", L"blend", "wwwwwwww", "water w"},
@@ -366,17 +367,17 @@ TEST_F(WorldMistakes, EachWrongValueOfAKeyIsSaidOnceAndTheFieldKept) {
       {L"(class: path: name: p: format: (lineWidthEnd: @))", L"lineWidthEnd", "wwwtwwww", "path p"},
       {L"(class: path: name: p: format: (steps: @))", L"steps", "wwwrwwww", "path p"},
       {L"(class: path: name: p: format: (alignment: @))", L"alignment", "wwwwwwww", "path p"},
-      {L"(class: path: name: p: format: (renderPass: (cull: @)))", L"cull", "wwwwwwwr", "path p"},
+      {L"(class: path: name: p: format: (renderPass: (cull: @)))", L"cull", "tttttttr", "path p"},
       {L"(class: terrain: name: t: surfLine: (loop: [(inner: @)]))", L"inner", "wwwwwwww",
        "terrain t", 1},
       {L"(class: terrain: name: t: surfLine: (loop: [(outer: @)]))", L"outer", "wwwwwwww",
        "terrain t", 1},
       {L"(class: terrain: name: t: decorations: [(takeGroundColor: @)])", L"takeGroundColor",
-       "wwwwwwwr", "terrain t", 1},
+       "tttttttr", "terrain t", 1},
       {L"(class: terrain: name: t: decorations: [(billboard: (depthTest: @))])", L"depthTest",
-       "wwwwwww-", "terrain t", 1},
+       "ttttttt-", "terrain t", 1},
       {L"(class: terrain: name: t: decorations: [(billboard: (depthWrite: @))])", L"depthWrite",
-       "wwwwwww-", "terrain t", 1},
+       "ttttttt-", "terrain t", 1},
       {L"(class: actor: name: a: components: [(class: worldGeometry: name: body: type: sphere: "
        L"radius: @)])",
        L"radius", "wwwttwww", "actor a"},
@@ -384,10 +385,10 @@ TEST_F(WorldMistakes, EachWrongValueOfAKeyIsSaidOnceAndTheFieldKept) {
        L"extents: @)])",
        L"extents", "wwwwwwww", "actor a"},
       {L"(class: actor: name: a: components: [(class: billboard: name: b: faceCamera: @)])",
-       L"faceCamera", "wwwwwwwr", "actor a"},
+       L"faceCamera", "tttttttr", "actor a"},
       {L"(class: actor: name: a: components: [(class: billboard: name: b: billboard: "
        L"(depthTest: @))])",
-       L"depthTest", "wwwwwww-", "actor a"},
+       L"depthTest", "ttttttt-", "actor a"},
   };
   // A world of the test's database: render passes read their textures
   // from it.

@@ -26,7 +26,7 @@ enum Kind {
   NUMBER,     // a finite number
   NAME,       // a symbol naming an asset: an unknown one is said by name
   CHOICE,     // a symbol of a fixed set: an unknown one is said with the key
-  TRUTH,      // true or false: another symbol is said (and read as true)
+  TRUTH,      // true or false: any other value is true, another symbol said
   FREE_NAME,  // a symbol taken as it is written ("name")
   TEXT,       // a string
   NUMBERS2,   // two numbers
@@ -39,9 +39,9 @@ enum Kind {
 // How a wrong value must be met: said with the key and not read; said with
 // the key and read all the same (too many numbers: the leading ones; a truth
 // value that is neither word: true); said by the name it gives (a name that
-// is not there); or taken as written (a huge or negative number is a
-// number).
-enum Expect { REFUSED, READ_SAID, NAME_SAID, TAKEN };
+// is not there); taken as written (a huge or negative number is a number);
+// or read without a word (every value has a truth).
+enum Expect { REFUSED, READ_SAID, NAME_SAID, TAKEN, READ_QUIET };
 
 struct Wrong {
   std::string label;
@@ -112,7 +112,10 @@ inline std::vector<Wrong> wrongValuesFor(Kind kind, const wchar_t *key = L"") {
   quip::Dictionary hostile;
   hostile.set(Symbol::intern(L"hostile"), quip::Token(1.0f));
   std::vector<Wrong> wrong;
+  // A truth value reads every type, said only as a symbol of neither word.
   auto add = [&](const char *label, const quip::Token &value, Expect expect) {
+    if (kind == TRUTH && expect == REFUSED)
+      expect = READ_QUIET;
     wrong.push_back({label, value, expect});
   };
   // Each kind refuses every other type.
@@ -222,6 +225,9 @@ inline void sweepKeys(const quip::Dictionary &base, const std::vector<KeyCase> &
         EXPECT_NE(said.find("hostileUnknown"), std::string::npos) << where;
         break;
       case TAKEN:
+        break;
+      case READ_QUIET:
+        EXPECT_FALSE(saysKey(said, keyText)) << where;
         break;
       }
     }
