@@ -45,9 +45,9 @@ TEST(Quipc, SaysWhyItFailsAndEndsWithStatus1) {
        "run s.!",
        1,
        {},
-       {"loading source: s.!", "parse error: too many decimal points in number literal\n"
-                               "s.! line 2\n> { 2 3.4.5 }\n         ^\n"
-                               "parse error: translation failed\n"}},
+       {"parse error: too many decimal points in number literal\n"
+        "s.! line 2\n> { 2 3.4.5 }\n         ^\n"
+        "parse error: translation failed\n"}},
       {"a damaged value file",
        {{"v.bin", header + "\x5b\x02\x00\x00\x00"}},
        "show v.bin",
@@ -96,6 +96,10 @@ TEST(Quipc, SaysWhyItFailsAndEndsWithStatus1) {
       EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
     if (c.out.empty()) {
       EXPECT_EQ(out, "");
+    }
+    // A run that goes well says nothing beside its output: no load's progress.
+    if (c.err.empty()) {
+      EXPECT_EQ(err, "");
     }
     EXPECT_EQ(out.find("parse error"), std::string::npos) << out;
   }

@@ -7,6 +7,7 @@
 //   quipc show FILE        prints the value of a script or value file on one line
 
 #include "error/CappedLog.h"
+#include "error/Log.h"
 #include "file/Buffer.h"
 #include "file/BufferBinary.h"
 #include "file/Database.h"
@@ -321,6 +322,8 @@ int show(const String &path) {
 } // namespace
 
 int main(int argc, char **argv) {
+  // A run prints what its script prints; what goes wrong is still said.
+  setProgressLogged(false);
   if (argc < 3)
     return usage();
   quip::installBuiltins();
