@@ -133,7 +133,7 @@ def plan(root, every=False, chosen=lambda relative: True):
             rank[occurrence[1]] += 1
         occurrences = [o for _, o in sorted(ranked, key=lambda r: r[0])]
         first = occurrences[0][2]
-        wrongs = values.for_shape(first.value.shape, first.name)
+        wrongs = values.for_shape(first.value.shape, first.name, values.is_truth(first.value))
         if every:
             picks = [(o, w) for o in occurrences for w in wrongs]
         else:

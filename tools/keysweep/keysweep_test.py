@@ -98,6 +98,13 @@ class WrongValues(unittest.TestCase):
         self.assertEqual(taken("number", "size"), ["huge", "negative"])
         self.assertEqual(taken("symbol", "name"), ["unknown symbol", "10 MiB name"])
         self.assertEqual(taken("symbol", "texture"), [])
+        # A truth word's key reads every value but a name, which it says.
+        truths = [w.label for w in values.for_shape("symbol", "border", truth=True)
+                  if not w.may_take]
+        self.assertEqual(truths, ["unknown symbol", "10 MiB name"])
+        keys, _ = found("(border: true: centered: false: texture: truth:)")
+        truth = [values.is_truth(keys[k].value) for k in ("border", "centered", "texture")]
+        self.assertEqual(truth, [True, True, False])
         # A procedure is an array: a short one is code.
         self.assertEqual(taken("proc", "code"), ["short array"])
         # A list of indices is of any length; a position is not.

@@ -6,6 +6,9 @@ also takes a number where the name is expected, its own name written as a
 string and a name of 10 MiB; a key that holds a fixed number of numbers
 also takes 100,000 of them.
 
+A truth value (the word true or false) is any value but the word false: a
+number or a string given to it is read as true.
+
 A huge or negative number given to a key that holds a number is a value of
 its type, a short array given to code is code (a procedure is an array),
 a list of another length given to a key of ANY_LENGTH is a list, and an
@@ -34,10 +37,17 @@ class Wrong:
         self.may_take = may_take
 
 
-def for_shape(shape, key=""):
+def is_truth(value):
+    """Whether the value written is a truth word (true or false)."""
+    return value.shape == "symbol" and value.text in ("true", "false")
+
+
+def for_shape(shape, key="", truth=False):
     """The wrong values a key holding a value of this shape is given. A
     "name" key names what it defines: any name, a long one too, is its
-    to take."""
+    to take. A truth value (truth) is any value but the word false: every
+    wrong value but a name, which is neither true nor false and said, is
+    its to take."""
     found = []
     if shape != "string":
         found.append(Wrong("string"))
@@ -54,6 +64,9 @@ def for_shape(shape, key=""):
                   Wrong("10 MiB name", may_take=key == "name")]
     if shape == "vector":
         found.append(Wrong("too many values", may_take=listed))
+    if truth:
+        for wrong in found:
+            wrong.may_take = wrong.may_take or wrong.label not in ("unknown symbol", "10 MiB name")
     return found
 
 
