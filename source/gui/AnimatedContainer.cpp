@@ -76,7 +76,7 @@ bool AnimatedContainer::handleEvent(const framework::InputEvent &event) {
 void AnimatedContainer::draw(video::Canvas &canvas) {
   m_pushed = nullptr;
   if (animation::Skeleton *posed = skeleton()) {
-    posed->animate(m_time);
+    posed->animate(static_cast<float>(m_time));
     m_pushed = &posed->root();
     m_pushed->beginRender(canvas);
   }
@@ -91,23 +91,27 @@ void AnimatedContainer::drawAfterChildren(video::Canvas &canvas) {
 void AnimatedContainer::serialize(file::ByteReceiver &out) const {
   Widget::serialize(out);
   file::write(m_animation, out);
-  file::write(m_time, out);
+  file::write(static_cast<float>(m_time), out);
   file::write(m_speed, out);
   file::write(m_timedShow, out);
-  file::write(m_remaining, out);
+  file::write(static_cast<float>(m_remaining), out);
 }
 
 void AnimatedContainer::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
   file::read(m_animation, in);
-  file::read(m_time, in);
+  float time = static_cast<float>(m_time);
+  file::read(time, in);
+  m_time = time;
   file::read(m_speed, in);
   uint8_t timedShow = 0;
   file::read(timedShow, in);
   m_timedShow = timedShow != 0;
   if (timedShow > 1)
     in.markDamaged();
-  file::read(m_remaining, in);
+  float remaining = static_cast<float>(m_remaining);
+  file::read(remaining, in);
+  m_remaining = remaining;
 }
 
 } // namespace GUI

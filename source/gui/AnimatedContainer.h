@@ -35,10 +35,10 @@ public:
   void rewindToEnd();
 
   Symbol animation() const { return m_animation; }
-  float time() const { return m_time; }
+  double time() const { return m_time; }
   float speed() const { return m_speed; }
   bool timedShow() const { return m_timedShow; }
-  float remaining() const { return m_remaining; }
+  double remaining() const { return m_remaining; }
 
 private:
   // Null without an animation or a store.
@@ -46,10 +46,12 @@ private:
   float totalTime() const;
 
   Symbol m_animation;
-  float m_time = 0;
+  // Clocks that move at every update, however long it plays or a script
+  // shows it for (stored as floats).
+  double m_time = 0;
   float m_speed = 1.0f;
   bool m_timedShow = false;
-  float m_remaining = 0;
+  double m_remaining = 0;
   // The root node pushed by draw, popped after the children.
   animation::Node *m_pushed = nullptr;
 };

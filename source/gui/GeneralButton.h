@@ -61,7 +61,7 @@ public:
   text::TextFormat &subLabelFormat() { return m_subLabelFormat; }
   void setDownTextColor(const math::Color &color) { m_downTextColor = color; }
   void setTextOffset(math::Vector2 offset) { m_textOffset = offset; }
-  float skeletonTime() const { return m_skeletonTime; }
+  double skeletonTime() const { return m_skeletonTime; }
 
 private:
   // The state's variant index when that variant is set, else 0.
@@ -80,7 +80,8 @@ private:
   float m_stretchWidth = 0;
   float m_capSize = 0;
   Symbol m_skeletons[4];
-  float m_skeletonTime = 0;
+  // Moves at every update however long the button is shown.
+  double m_skeletonTime = 0;
   Symbol m_iconName;
   std::unique_ptr<Billboard2D> m_icon;
   math::Color m_iconColor;

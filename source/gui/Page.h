@@ -49,7 +49,7 @@ public:
   virtual void afterEnter() {}
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   void setState(int state);
   void enter();
   void exit();
@@ -89,7 +89,9 @@ private:
   bool handleKey(const framework::InputEvent &event, bool press);
 
   uint32_t m_state = INACTIVE;
-  float m_stateTime = 0;
+  // A page may stay in a state for days: a float clock would stop there,
+  // its step below half its precision.
+  double m_stateTime = 0;
   Symbol m_layerName;
   PageTransition m_transitions[4];
   Widget *m_pointerCapture = nullptr;

@@ -86,7 +86,7 @@ void Page::load(const quip::Dictionary &d) {
 
 void Page::serialize(file::ByteReceiver &out) const {
   file::write(static_cast<unsigned char>(m_state), out);
-  file::write(m_stateTime, out);
+  file::write(static_cast<float>(m_stateTime), out);
   Widget::serialize(out);
 }
 
@@ -99,7 +99,9 @@ void Page::deserialize(file::ByteProducer &in) {
     m_state = state;
   else
     in.markDamaged();
-  file::read(m_stateTime, in);
+  float stateTime = static_cast<float>(m_stateTime);
+  file::read(stateTime, in);
+  m_stateTime = stateTime;
   Widget::deserialize(in);
   refreshAnimations();
 }

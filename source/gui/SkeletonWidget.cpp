@@ -120,7 +120,7 @@ void SkeletonWidget::serialize(file::ByteReceiver &out) const {
                   (m_color == WHITE ? 0 : HAS_COLOR);
   file::write(flags, out);
   if (flags & HAS_TIME)
-    file::write(m_animationTime, out);
+    file::write(static_cast<float>(m_animationTime), out);
   if (flags & HAS_OFFSET)
     file::write(m_animationOffset, out);
   if (flags & HAS_SCALE)
@@ -142,8 +142,11 @@ void SkeletonWidget::deserialize(file::ByteProducer &in) {
   m_scale = math::Vector2(1.0f, 1.0f);
   m_rotation = 0;
   m_color = WHITE;
-  if (flags & HAS_TIME)
-    file::read(m_animationTime, in);
+  if (flags & HAS_TIME) {
+    float time = 0;
+    file::read(time, in);
+    m_animationTime = time;
+  }
   if (flags & HAS_OFFSET)
     file::read(m_animationOffset, in);
   if (flags & HAS_SCALE)
@@ -158,7 +161,9 @@ void SkeletonWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
   readSymbol(d, SYM(L"skeleton"), m_skeleton);
   readTruth(d, SYM(L"animate"), m_animate);
-  readNumber(d, SYM(L"animationTime"), m_animationTime);
+  float time = static_cast<float>(m_animationTime);
+  if (readNumber(d, SYM(L"animationTime"), time))
+    m_animationTime = time;
   readNumber(d, SYM(L"animationOffset"), m_animationOffset);
   readShape(d, SYM(L"scale"), m_scale);
   readNumber(d, SYM(L"rotation"), m_rotation);

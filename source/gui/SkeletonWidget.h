@@ -37,7 +37,7 @@ public:
   // Between 0 and the skeleton's whole animation, from the global stream.
   void selectRandomAnimationTime();
 
-  float animationTime() const { return m_animationTime; }
+  double animationTime() const { return m_animationTime; }
   void setAnimationTime(float time) { m_animationTime = time; }
   float animationOffset() const { return m_animationOffset; }
   void setAnimationOffset(float offset) { m_animationOffset = offset; }
@@ -48,12 +48,14 @@ public:
   const math::Color &color() const { return m_color; }
   void setColor(const math::Color &color) { m_color = color; }
   // The age the skeleton is posed at, for drawing and for hit tests alike.
-  float poseAge() const { return m_animationTime + m_animationOffset; }
+  float poseAge() const { return static_cast<float>(m_animationTime + m_animationOffset); }
 
 private:
   Symbol m_skeleton;
   bool m_animate = false;
-  float m_animationTime = 0;
+  // Moves at every update however long the widget is shown (stored as a
+  // float).
+  double m_animationTime = 0;
   float m_animationOffset = 0;
   math::Vector2 m_scale{1.0f, 1.0f};
   float m_rotation = 0;

@@ -311,8 +311,8 @@ void Widget::update(float dt) {
   Page *p = page();
   refreshAnimation();
   if (quip::ScriptFrameTrack *track = currentScriptTrack()) {
-    float now = p->stateTime();
-    track->fire(std::max(0.0f, now - dt), now);
+    double now = p->stateTime();
+    track->fire(std::max(0.0, now - dt), now);
   }
   for (Widget *child : m_children)
     child->update(dt);
@@ -321,7 +321,7 @@ void Widget::update(float dt) {
 // The look at the page's state time; identity without an animation.
 void Widget::refreshAnimation() {
   if (animation::AnimationDefinition *animation = currentAnimation())
-    animation->evaluate(m_animationState, page()->stateTime());
+    animation->evaluate(m_animationState, static_cast<float>(page()->stateTime()));
   else
     m_animationState.reset();
 }

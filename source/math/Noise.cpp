@@ -105,7 +105,13 @@ PerlinNoise::PerlinNoise() {
 }
 
 float PerlinNoise::sample(const Vector3 &p) const {
-  return perlinNoise(offset + drift * (speed * time) + p);
+  // The field repeats every 256 units along each axis.
+  const double t = double(speed) * time;
+  auto within = [t](float start, float direction) {
+    return float(std::fmod(double(start) + double(direction) * t, 256.0));
+  };
+  return perlinNoise(
+      Vector3(within(offset.x, drift.x), within(offset.y, drift.y), within(offset.z, drift.z)) + p);
 }
 
 } // namespace math

@@ -16,9 +16,11 @@ float fractalNoise(const Vector3 &p, unsigned int octaves, float persistence);
 float fractalNoise(const Vector3 &p, unsigned int octaves, float lacunarity, float gain);
 
 // A noise source for wobbles: the owner advances time; speed scales it.
+// The time is a double, and the drifting point is taken within one period of
+// the field, so that the source keeps moving however long it runs.
 class PerlinNoise {
 public:
-  float time = 0;
+  double time = 0;
   float speed = 1;
   Vector3 offset;
   Vector3 drift;

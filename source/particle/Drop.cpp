@@ -58,7 +58,7 @@ math::Vector2 Drop::screenPoint() const {
 
 void Drop::move() {
   const DropDefinition &d = *m_definition;
-  float flown = m_age - d.delay;
+  float flown = static_cast<float>(m_age - d.delay);
   if (d.rotation == 0.0f) {
     float p = d.lifespan <= d.delay ? 0.0f : flown / (d.lifespan - d.delay);
     position = start + (target - start) * eased(tween, p);
@@ -114,14 +114,15 @@ void Drop::render(video::Canvas &canvas) {
   if (!turned)
     canvas.translate(s);
 
+  const float age = static_cast<float>(m_age);
   animation::AnimationState state;
   if (d.animation()) {
-    d.animation()->evaluate(state, m_age);
+    d.animation()->evaluate(state, age);
     canvas.applyAnimationState(state);
   }
   for (const OscillatorDefinition *oscillator : d.oscillators())
-    if (!oscillator->isFinished(m_age))
-      oscillator->apply(canvas, m_age);
+    if (!oscillator->isFinished(age))
+      oscillator->apply(canvas, age);
   bool tinted = !(color == math::Color::white);
   if (tinted) {
     canvas.pushColor();
@@ -131,7 +132,7 @@ void Drop::render(video::Canvas &canvas) {
   if (d.billboard())
     d.billboard()->render(canvas);
   if (d.skeleton) {
-    d.skeleton->animate(m_age);
+    d.skeleton->animate(age);
     d.skeleton->render(canvas);
   }
   if (m_text)
@@ -140,7 +141,7 @@ void Drop::render(video::Canvas &canvas) {
   if (tinted)
     canvas.popColor();
   for (const OscillatorDefinition *oscillator : d.oscillators())
-    if (!oscillator->isFinished(m_age))
+    if (!oscillator->isFinished(age))
       oscillator->unapply(canvas);
   if (d.animation())
     canvas.unapplyAnimationState(state);

@@ -36,7 +36,7 @@ public:
 
   // The age and the script channel's time.
   void setAge(float age);
-  float age() const { return m_age; }
+  double age() const { return m_age; }
   // The position, through the view transform when in world space.
   math::Vector2 screenPoint() const;
 
@@ -60,8 +60,10 @@ private:
   void move();
 
   DropDefinition *m_definition;
-  float m_age = 0.0f;
-  float m_scriptTime = 0.0f;
+  // Clocks that move at every update however long the drop lives: a drop
+  // without a lifespan may stay for days.
+  double m_age = 0.0;
+  double m_scriptTime = 0.0;
   ParticleSystem *m_particleSystem = nullptr;
   text::FormattedText *m_text = nullptr;
 };

@@ -59,7 +59,8 @@ public:
   // Degrees about the effect's own axis.
   float angle = 0.0f;
   math::Color color;
-  float age = 0.0f;
+  // Moves at every update however long the lifespan (stored as a float).
+  double age = 0.0;
   // Negative: the effect lasts until its system is finished.
   float lifespan = -1.0f;
   bool depthTest = false;

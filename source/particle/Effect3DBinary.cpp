@@ -26,7 +26,7 @@ enum Mask : uint8_t {
 void Effect3D::write(file::ByteReceiver &out) const {
   file::write(systemName(), out);
   file::write(location, out);
-  file::write(age, out);
+  file::write(static_cast<float>(age), out);
   uint8_t mask = 0;
   if (velocity != math::Vector3())
     mask |= VELOCITY;

@@ -30,9 +30,9 @@ void Emitter::start() {
   const EmitterDefinition &d = *m_definition;
   if (d.initialParticles == 0)
     return;
-  m_charge = float(d.initialParticles) * d.chargeThreshold;
+  m_charge = double(d.initialParticles) * d.chargeThreshold;
   if (d.particlesPerCharge > 1)
-    m_charge /= float(d.particlesPerCharge);
+    m_charge /= double(d.particlesPerCharge);
   if (m_emitting)
     emit();
 }

@@ -49,8 +49,8 @@ public:
 
   ParticleSystem *system() const { return m_system; }
   EmitterDefinition *definition() const { return m_definition; }
-  float age() const { return m_age; }
-  float charge() const { return m_charge; }
+  double age() const { return m_age; }
+  double charge() const { return m_charge; }
   int32_t emitted() const { return m_emitted; }
   uint32_t nextSlot() const { return m_nextSlot; }
   bool emitting() const { return m_emitting; }
@@ -67,8 +67,10 @@ private:
 
   ParticleSystem *m_system;
   EmitterDefinition *m_definition;
-  float m_age = 0.0f;
-  float m_charge = 0.0f;
+  // Clocks that move at every update, however long the emitter has run
+  // or however far off the next charge or the end a definition puts.
+  double m_age = 0.0;
+  double m_charge = 0.0;
   int32_t m_emitted = 0;
   uint32_t m_nextSlot = 0;
   Particle m_pool[PoolSize];

@@ -35,8 +35,9 @@ bool fail(const wchar_t *reason) {
 } // namespace
 
 void Emitter::writeState(file::ByteReceiver &out, bool twoDimensional) const {
-  file::write(m_age, out);
-  file::write(m_charge, out);
+  // The clocks are kept in double precision and stored as floats.
+  file::write(static_cast<float>(m_age), out);
+  file::write(static_cast<float>(m_charge), out);
   // At most 128: one byte holds it, as the next slot and as the count.
   uint8_t live = uint8_t(liveCount());
   file::write(uint8_t(uint32_t(m_emitted) & 0xff), out);
@@ -48,7 +49,7 @@ void Emitter::writeState(file::ByteReceiver &out, bool twoDimensional) const {
     writeVector(p.location, twoDimensional, out);
     writeVector(p.previousLocation, twoDimensional, out);
     writeVector(p.origin, twoDimensional, out);
-    file::write(p.age, out);
+    file::write(static_cast<float>(p.age), out);
     bool rotated = p.rotation != 0.0f;
     bool scaled = p.scale.x != 1.0f || p.scale.y != 1.0f;
     file::write(uint8_t((rotated ? ROTATED : 0) | (scaled ? SCALED : 0)), out);
@@ -84,7 +85,9 @@ bool Emitter::readState(file::ByteProducer &in, bool twoDimensional) {
     readVector(p.location, twoDimensional, in);
     readVector(p.previousLocation, twoDimensional, in);
     readVector(p.origin, twoDimensional, in);
-    file::read(p.age, in);
+    float particleAge = 0.0f;
+    file::read(particleAge, in);
+    p.age = particleAge;
     uint8_t flags = 0;
     file::read(flags, in);
     p.rotation = 0.0f;

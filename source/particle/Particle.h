@@ -16,7 +16,8 @@ public:
   math::Vector3 previousLocation;
   // The system's position when it was emitted.
   math::Vector3 origin;
-  float age = 0.0f;
+  // Moves at every update, however long a lifespan the definition gives.
+  double age = 0.0;
   float rotation = 0.0f;
   math::Vector2 scale{1.0f, 1.0f};
   bool alive = false;

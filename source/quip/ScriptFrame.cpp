@@ -89,8 +89,8 @@ void ScriptFrameTrack::save(Dictionary &dictionary) const {
 namespace {
 // Takes the length off while the time is beyond it (a time equal to the
 // length stays); far-off times are brought near first.
-float wrapped(float time, float length) {
-  if (time > length * 1e6f)
+double wrapped(double time, double length) {
+  if (time > length * 1e6)
     time = std::fmod(time, length) + length;
   while (time > length)
     time -= length;
@@ -98,17 +98,17 @@ float wrapped(float time, float length) {
 }
 } // namespace
 
-void ScriptFrameTrack::fire(float from, float to) {
+void ScriptFrameTrack::fire(double from, double to) {
   if (m_frames.isEmpty())
     return;
-  float length = this->length();
+  double length = this->length();
   if (m_loop && length > 0) {
     from = wrapped(from, length);
     to = wrapped(to, length);
   }
   // Firing runs scripts that might change this track: walk by index.
   for (uint32_t i = 0; i < m_frames.size(); ++i) {
-    float t = m_frames[i]->time();
+    double t = m_frames[i]->time();
     bool crossed = from < to ? (from <= t && t < to) : (from > to && (t >= from || t < to));
     if (crossed)
       m_frames[i]->fire();

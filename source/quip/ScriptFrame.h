@@ -45,7 +45,7 @@ public:
   void save(Dictionary &dictionary) const;
   // Fires the frames whose times lie in [from, to), or, when the time ran
   // backwards or wrapped, those at or after from and before to.
-  void fire(float from, float to);
+  void fire(double from, double to);
 
   bool loops() const { return m_loop != 0; }
   void setLoop(bool loop) { m_loop = loop ? 1 : 0; }

@@ -64,11 +64,15 @@ void TextAnimation::update(float dt) {
 
 void TextAnimation::characterState(animation::AnimationState &out, int index) const {
   if (m_animation)
-    m_animation->evaluate(out, std::max(animationTime - float(index) * characterDelay, 0.0f));
+    m_animation->evaluate(
+        out, static_cast<float>(std::max(animationTime - double(index) * characterDelay, 0.0)));
 }
 
 float TextAnimation::waveOffset(float x) const {
-  float phase = animateWave ? animationTime * waveSpeed : 0.0f;
+  // The phase within one turn, which a float keeps to the frame however long
+  // the wave has run.
+  float phase =
+      animateWave ? static_cast<float>(std::fmod(animationTime * waveSpeed, 2 * M_PI)) : 0.0f;
   return std::sin(phase + offset + x * frequency) * magnitude + x * slope;
 }
 
@@ -81,7 +85,9 @@ void TextAnimation::read(const quip::Dictionary &d) {
     definition->load(*form);
     setAnimation(definition);
   }
-  readKey(d, k.animationTime, animationTime);
+  float time = static_cast<float>(animationTime);
+  if (readKey(d, k.animationTime, time))
+    animationTime = time;
   readKey(d, k.characterDelay, characterDelay);
   readKey(d, k.frequency, frequency);
   readKey(d, k.magnitude, magnitude);

@@ -37,7 +37,8 @@ public:
   void setAnimation(animation::AnimationDefinition *animation);
 
   bool animate = true;
-  float animationTime = 0.0f;
+  // Moves at every update however long the text is shown.
+  double animationTime = 0.0;
   float characterDelay = 0.0f;
   float frequency = 1.0f;
   float magnitude = 1.0f;

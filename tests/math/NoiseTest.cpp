@@ -62,11 +62,32 @@ TEST(Noise, DriftingSource) {
   a.time = 2.5f;
   a.speed = 0.5f;
   const Vector3 p(1, 2, 3);
-  EXPECT_EQ(a.sample(p), perlinNoise(a.offset + a.drift * (0.5f * 2.5f) + p));
+  // The drifted point is worked out in double precision.
+  EXPECT_NEAR(a.sample(p), perlinNoise(a.offset + a.drift * (0.5f * 2.5f) + p), 1e-5f);
   const float before = a.sample();
   a.time += 0.001f;
   EXPECT_NEAR(a.sample(), before, 0.01f);
 
   math::PerlinNoise b;
   EXPECT_NE(a.offset, b.offset);
+}
+
+// Far along, where a float time stops at a 1/30 s step, the source still
+// drifts smoothly: each step moves its sample a little.
+TEST(Noise, AFarDriftedSourceStillMovesByEachStep) {
+  for (double far : {1048576.0, 2147483648.0, 4294967296.0}) {
+    SCOPED_TRACE(far);
+    math::PerlinNoise a;
+    a.time = far;
+    float before = a.sample();
+    int moved = 0;
+    for (int i = 0; i < 30; ++i) {
+      a.time += 1.0f / 30;
+      const float now = a.sample();
+      moved += now != before;
+      EXPECT_NEAR(now, before, 0.1f);
+      before = now;
+    }
+    EXPECT_GE(moved, 25);
+  }
 }

@@ -318,3 +318,37 @@ TEST_F(Drops, InWorldSpaceItsPointGoesThroughTheViewTransform) {
   EXPECT_NEAR((box[0] + box[2]) / 2, 80.0f, 1e-3f);
   EXPECT_NEAR((box[1] + box[3]) / 2, 50.0f, 1e-3f);
 }
+
+// Far along (where a float clock stops at a 1/30 s step), a drop's clock
+// still moves by each step: a looping script fires once a second and a
+// lifespan as far off ends at the step past it.
+TEST_F(Drops, FarAlongItsClockMovesByEachStep) {
+  static int fired = 0;
+  quip::registerBuiltin(quip::frameworkManager(database)->builtins(), L"dropFired",
+                        [](quip::Interpreter *, int *) { ++fired; });
+  DropDefinition &looping = define(L"(lifespan: -1 scriptChannel: (loop: true: frames: ["
+                                   L"(type: scriptFrame: time: 0.5 code: { dropFired })"
+                                   L"(type: finalScriptFrame: time: 1 code: { })]))");
+  const float step = 1.0f / 30;
+  for (float far : {1048576.0f, 2147483648.0f, 4294967296.0f}) {
+    SCOPED_TRACE(far);
+    fired = 0;
+    std::unique_ptr<Drop> drop(looping.instantiate(math::Vector2(0, 0)));
+    drop->setAge(far);
+    double expected = far;
+    for (int i = 0; i < 30; ++i) {
+      drop->update(step);
+      expected += step;
+    }
+    EXPECT_EQ(drop->age(), expected);
+    EXPECT_EQ(fired, 1);
+
+    const std::wstring lifespan =
+        L"(lifespan: " + std::to_wstring(static_cast<long long>(far)) + L")";
+    std::unique_ptr<Drop> ending(define(lifespan.c_str()).instantiate(math::Vector2(0, 0)));
+    ending->setAge(far);
+    EXPECT_FALSE(ending->isFinished());
+    ending->update(step);
+    EXPECT_TRUE(ending->isFinished());
+  }
+}

@@ -264,3 +264,28 @@ TEST(Emission, RandomDrawsComeInTheirOrder) {
   EXPECT_EQ(p.scale.x, scaleX);
   EXPECT_EQ(p.scale.y, scaleY);
 }
+
+// Far along (where a float clock stops at a 1/30 s step), the emitter's age
+// and charge and a particle's age still move by each step: a particle whose
+// lifespan is as far off dies at the step past it.
+TEST(Emission, FarAlongEveryStepMovesTheClocks) {
+  const float step = 1.0f / 30;
+  for (float far : {1048576.0f, 2147483648.0f, 4294967296.0f}) {
+    SCOPED_TRACE(far);
+    OneEmitter setup;
+    setup.emitter->initialParticles = 1;
+    setup.emitter->particleLifespan = far;
+    setup.emitter->chargeThreshold = 4 * far;
+    auto system = setup.make();
+    Emitter &e = system->emitter(0);
+    ASSERT_EQ(e.liveCount(), 1u);
+    system->update(far);
+    EXPECT_EQ(e.age(), far);
+    EXPECT_EQ(e.charge(), far);
+    EXPECT_EQ(e.liveCount(), 1u);
+    system->update(step);
+    EXPECT_EQ(e.age(), double(far) + step);
+    EXPECT_EQ(e.charge(), double(far) + step);
+    EXPECT_EQ(e.liveCount(), 0u);
+  }
+}

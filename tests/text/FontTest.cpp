@@ -184,3 +184,24 @@ TEST_F(FontTest, TheWaveFollowsTheLine) {
   ASSERT_NE(read.animation(), nullptr);
   EXPECT_FLOAT_EQ(read.animation()->initialRotation(), 5.0f);
 }
+
+// Far along, where a float clock stops at a 1/30 s step, the wave still
+// moves by each step, as smoothly as at its start.
+TEST_F(FontTest, FarAlongTheWaveStillMovesByEachStep) {
+  for (float far : {1048576.0f, 2147483648.0f, 4294967296.0f}) {
+    SCOPED_TRACE(far);
+    TextAnimation wave;
+    wave.animateWave = true;
+    wave.animationTime = far;
+    double expected = far;
+    for (int i = 0; i < 3; ++i) {
+      const float before = wave.waveOffset(0.0f);
+      wave.update(1.0f / 30);
+      expected += 1.0f / 30;
+      EXPECT_EQ(wave.animationTime, expected);
+      // The sine's step over 1/30 s: at most 1/30 of its magnitude.
+      EXPECT_NE(wave.waveOffset(0.0f), before);
+      EXPECT_NEAR(wave.waveOffset(0.0f), before, 0.034f);
+    }
+  }
+}
