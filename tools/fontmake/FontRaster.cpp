@@ -137,7 +137,7 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas
 }
 
 bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, float bolder, FontAtlas &out,
-                   String &reason) {
+                   String &reason, int leading) {
   std::vector<unsigned char> bytes;
   stbtt_fontinfo font;
   if (!openFont(fontPath, bytes, font, reason))
@@ -146,8 +146,9 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, float bol
   const int bold = int(std::lround(std::max(bolder, 0.0f) * float(Fine)));
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-  out.ascent = int(std::ceil(float(ascent) * scale)) + rim;
-  out.descent = int(std::ceil(float(-descent) * scale)) + rim;
+  const int clear = std::max(leading, 0);
+  out.ascent = int(std::ceil(float(ascent) * scale)) + rim + clear;
+  out.descent = int(std::ceil(float(-descent) * scale)) + rim + clear;
   out.rim = rim;
   const int lineHeight = out.ascent + out.descent;
 

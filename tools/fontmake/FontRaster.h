@@ -42,9 +42,11 @@ bool rasterizeFont(const String &fontPath, float pixelHeight, FontAtlas &out, St
 bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, FontAtlas &out,
                    String &reason);
 // The strokes made bolder by that many pixels on each side (to a quarter
-// pixel), within the glyph's cell.
+// pixel), within the glyph's cell; the cells `leading` clear pixels higher
+// above the glyphs and below them, so that lines stand that much further
+// apart, their letters no further.
 bool rasterizeFont(const String &fontPath, float pixelHeight, int rim, float bolder, FontAtlas &out,
-                   String &reason);
+                   String &reason, int leading = 0);
 
 // A halo round each glyph of a plain font, drawn under a text as the
 // text's background: of the colour, as opaque as the glyph's strokes

@@ -20,16 +20,15 @@ namespace {
 // Sized for a 320 x 480 screen: "fontMedium" so that a pin's label, 50
 // pixels right of the pin in the globe's middle, keeps inside the screen;
 // "fontMediumStroke", the scores panel's type, so that its longest message
-// takes two lines between its place and the page's buttons. The stroked
-// fonts have a dark rim; "fontSmall", whose grey and coloured lines lie on
-// light pages and dark ones alike, has one of its own to draw under the
-// lines that need it (see the halos below). "font" is a little
-// bolder, so that its captions keep their colour on buttons drawn smaller,
-// and "fontMediumStroke" bolder still, in a rim 2 pixels deep: its white
-// letters lie on the cream score pages, as light as they are, where a
-// thinner rim draws only their outlines; the rim is a dark ground of their
-// own to read them on. Its letters stand as far apart as without the rim,
-// so that its lines keep their length.
+// takes two lines between its place and the page's buttons. "fontStroke"
+// has a dark rim; "fontSmall", whose grey and coloured lines lie on light
+// pages and dark ones alike, and "fontMediumStroke", whose white words lie
+// on the cream score pages, have dark halos of their own to draw under the
+// lines that need them (see the halos below): a rim in the glyphs' own cells
+// filled the small letters' counters and pushed the words apart. "font" and
+// "fontMediumStroke" are a little bolder, so that their letters keep their
+// colour drawn small; the latter's lines stand 2 pixels further apart, so
+// that one line's halo stays off the next line's letters.
 struct FontSpec {
   const wchar_t *name;
   const wchar_t *texture;
@@ -38,6 +37,8 @@ struct FontSpec {
   bool tight = false;
   // Pixels the strokes grow by on each side.
   float bolder = 0.0f;
+  // Clear pixels above and below each line.
+  int leading = 0;
 };
 const FontSpec fonts[] = {
     {L"font", L"fontDejaVuSans", 18.0f, 0, false, 0.25f},
@@ -46,7 +47,7 @@ const FontSpec fonts[] = {
     {L"fontMedium", L"fontDejaVuSansMedium", 17.0f, 0},
     {L"fontBig", L"fontDejaVuSansBig", 32.0f, 0},
     {L"fontStroke", L"fontDejaVuSansStroke", 18.0f, 2},
-    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 15.0f, 2, true, 0.5f},
+    {L"fontMediumStroke", L"fontDejaVuSansMediumStroke", 15.0f, 0, false, 0.25f, 2},
 };
 
 // Words drawn once as pictures in the same font, sized for a 320 x 480
@@ -171,10 +172,12 @@ void fileFont(const wchar_t *name, const String &texture, fontmake::FontAtlas &a
 // Halos drawn under a font's texts as their background font: "fontMediumGlow",
 // a soft white light round each letter of "fontMedium", under the options
 // page's switches, whose blue lies too near the sky's to stand out by
-// itself; "fontSmallRim", a dark rim round each letter of "fontSmall", for
-// its grey and light lines on the pale score pages. Dark words in
-// "fontSmall" go without it, crisp: a rim as dark as their strokes would
-// only blur them.
+// itself; "fontSmallRim" and "fontMediumStrokeRim", a dark ground round
+// each letter of "fontSmall" and of "fontMediumStroke", for their grey and
+// white lines on the pale score pages: wide and soft enough that its
+// outline does not draw the letters' shapes again, the counters of the
+// letters dark inside their light strokes. Dark words in "fontSmall" go
+// without it, crisp: a rim as dark as their strokes would only blur them.
 struct HaloSpec {
   const wchar_t *font;
   const wchar_t *name;
@@ -184,7 +187,8 @@ struct HaloSpec {
 };
 const HaloSpec halos[] = {
     {L"fontMedium", L"fontMediumGlow", L"Glow", 4, 2, White},
-    {L"fontSmall", L"fontSmallRim", L"Rim", 2, 1, math::PackedColor{0, 0, 0, 255}},
+    {L"fontSmall", L"fontSmallRim", L"Rim", 3, 3, math::PackedColor{0, 0, 0, 255}},
+    {L"fontMediumStroke", L"fontMediumStrokeRim", L"Rim", 2, 3, math::PackedColor{0, 0, 0, 255}},
 };
 constexpr uint32_t haloCount = sizeof(halos) / sizeof(halos[0]);
 
@@ -225,7 +229,7 @@ int main(int argc, char **argv) {
   for (uint32_t i = 0; i < count; ++i) {
     String reason;
     if (!fontmake::rasterizeFont(fontPath, fonts[i].pixelHeight, fonts[i].rim, fonts[i].bolder,
-                                 atlases[i], reason)) {
+                                 atlases[i], reason, fonts[i].leading)) {
       xstring::write(stderr, String(L"fontmake: ") + reason + L"\n");
       return 1;
     }

@@ -701,6 +701,11 @@ void GlobalScores::bindFonts() {
   m_rankLabel.format().setFont(n.fontMediumStroke);
   m_rankValue.format().setFont(n.fontMediumStroke);
   m_message.format().setFont(n.fontMediumStroke);
+  // The white words lie on the pale pages and the globe's glow: each on a
+  // dark ground of its own.
+  for (text::TextFormat *format :
+       {&m_rankLabel.format(), &m_rankValue.format(), &m_message.format()})
+    setStrokeRim(*format);
   m_message.relayout();
   m_statusText.format().setFont(n.fontSmall);
   // Its grey lies on the pale pages: a dark rim carries it.

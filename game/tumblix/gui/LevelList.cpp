@@ -137,6 +137,7 @@ LevelList::LevelList(GlobalScores *scoresPanel) : m_scoresPanel(scoresPanel) {
   easingCurve();
   m_caption.format().setFont(pageNames().fonts.fontMediumStroke);
   m_caption.format().color = math::Color(1.0f, 1.0f, 1.0f, 1.0f);
+  setStrokeRim(m_caption.format());
   setSelected(0);
 }
 

@@ -132,6 +132,11 @@ void setSmallRim(text::TextFormat &format) {
   setHalo(format, rim, math::Color(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
+void setStrokeRim(text::TextFormat &format) {
+  static const Symbol rim = Symbol::intern(L"fontMediumStrokeRim");
+  setHalo(format, rim, math::Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
 void addBounceIn(Widget *widget, int state, float delay, float duration, float scale) {
   constexpr int EASE_IN_OUT = 2;
   auto *animation = new animation::AnimationDefinition;

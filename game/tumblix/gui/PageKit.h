@@ -81,6 +81,9 @@ CheckButton *addCheckButton(Widget *parent, float x, float y, const String &text
 void setHalo(text::TextFormat &format, Symbol haloFont, const math::Color &colour);
 // The dark rim of "fontSmall" ("fontSmallRim") under the format's words.
 void setSmallRim(text::TextFormat &format);
+// The dark ground of "fontMediumStroke" ("fontMediumStrokeRim") under the
+// format's words: its white letters lie on the cream score pages.
+void setStrokeRim(text::TextFormat &format);
 
 // Widgets have no scale of their own: a page's widget is scaled by its state
 // animations. In the state, the widget grows from 0 to the scale after the

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pagecontrast {
@@ -138,9 +139,18 @@ inline std::vector<LetterPixel> letterPixels(const Item &text, const Frame &fram
       }
   }
   const uint8_t whole = std::min<uint8_t>(230, most);
+  // A halo's dark texels under the letters' own fill show the fill, not
+  // the rim: they are left out.
+  std::vector<std::pair<int, int>> filled;
+  for (const Found &f : found)
+    if (f.shade == FILL)
+      filled.emplace_back(f.x, f.y);
+  std::sort(filled.begin(), filled.end());
   std::vector<LetterPixel> letters;
   for (const Found &f : found)
-    letters.push_back({f.x, f.y, f.alpha >= whole, f.shade});
+    if (f.shade != RIM ||
+        !std::binary_search(filled.begin(), filled.end(), std::make_pair(f.x, f.y)))
+      letters.push_back({f.x, f.y, f.alpha >= whole, f.shade});
   return letters;
 }
 

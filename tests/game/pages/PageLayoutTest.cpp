@@ -702,7 +702,8 @@ TEST_F(PageLayout, WordsAcrossABackdropsPictureAreFound) {
 }
 
 // White words without a rim of their own on the cream score page are found;
-// the same words in the stroked font's rim read.
+// the same words over the stroked font's dark rim, as the scores panel
+// draws them, read.
 TEST_F(PageLayout, WhiteWordsInAThinRimOnALightPageAreFound) {
   ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
   windowOf(sizes[0]);
@@ -720,7 +721,9 @@ TEST_F(PageLayout, WhiteWordsInAThinRimOnALightPageAreFound) {
     text::TextFormat &format = words->richText().format();
     format.setFont(Symbol::intern(std::wstring(font) == L"fontSmallBare" ? L"fontSmall" : font));
     format.setBackground(nullptr);
-    // The small font's rim is drawn under its words where a page asks.
+    // A rim is drawn under the words where a page asks.
+    if (std::wstring(font) == L"fontMediumStroke")
+      GUI::setStrokeRim(format);
     words->richText().relayout();
     const std::vector<Item> items = measure({L"campaignStart"});
     std::vector<Item> own;

@@ -58,6 +58,13 @@ void GroupScoreDrop::render(video::Canvas &canvas) {
   }
   if (root)
     root->beginRender(canvas);
+  // The font's white letters on the dark ground fontmake makes round them,
+  // laid out at the font's own advances.
+  if (const Font *rim = fonts->font(SYM(L"fontMediumStrokeRim"))) {
+    Font::DrawSettings under;
+    under.glyphFont = rim;
+    font->drawString(canvas, text(), math::Vector2(), under);
+  }
   font->drawString(canvas, text(), math::Vector2());
   if (root)
     root->endRender(canvas);
