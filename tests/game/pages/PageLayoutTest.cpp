@@ -743,6 +743,68 @@ TEST_F(PageLayout, WhiteWordsInAThinRimOnALightPageAreFound) {
   welcome->removeChild(words);
 }
 
+// The panel's words read at 1x on the cream page: drawn as the panel draws
+// them, the counter of each "e", "a" and "o" (a pixel with a light stroke
+// above and below it and left and right of it within the letter) shows
+// the dark ground clear of the strokes, not a grey blend of strokes grown
+// over it: at least 12:1 against the white fill, where the rim baked into
+// the letters' cells left the "e" at 8:1.
+TEST_F(PageLayout, ThePanelsLettersKeepTheirCountersOpen) {
+  ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING)) << log;
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    SCOPED_TRACE(size.name());
+    switchTo(L"campaignStart");
+    run(2.0f);
+    auto *welcome = page<GUI::Page>(L"campaignStart");
+    ASSERT_NE(welcome, nullptr);
+    for (const wchar_t *letter : {L"e", L"a", L"o"}) {
+      auto *words = new GUI::RichTextWidget;
+      words->setPosition(math::Vector2(20.0f, 160.0f));
+      text::TextFormat &format = words->richText().format();
+      format.setFont(SYM(L"fontMediumStroke"));
+      format.color = math::Color::white;
+      GUI::setStrokeRim(format);
+      words->richText().setWidth(280.0f);
+      words->richText().setText(String(letter));
+      welcome->addChild(words);
+      pagelayout::Box box;
+      for (const Item &item : measure({L"campaignStart"}))
+        if (item.owner == words)
+          for (const pagelayout::Quad &q : item.quads)
+            if (pagelayout::nameOf(q.texture) == "fontDejaVuSansMediumStroke")
+              box.grow(pagelayout::paintedBox(q));
+      ASSERT_FALSE(box.empty());
+      const pagecontrast::Frame frame;
+      const double white = pagecontrast::luminance({255, 255, 255});
+      auto light = [&](int x, int y) {
+        return frame.holds(x, y) && pagecontrast::luminance(frame.at(x, y)) > 0.5;
+      };
+      double best = 0.0;
+      const int x0 = int(std::floor(box.x0)), x1 = int(std::ceil(box.x1));
+      const int y0 = int(std::floor(box.y0)), y1 = int(std::ceil(box.y1));
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          if (!frame.holds(x, y) || light(x, y))
+            continue;
+          auto lightFrom = [&](int dx, int dy) {
+            for (int px = x + dx, py = y + dy; px >= x0 && px < x1 && py >= y0 && py < y1;
+                 px += dx, py += dy)
+              if (light(px, py))
+                return true;
+            return false;
+          };
+          if (lightFrom(-1, 0) && lightFrom(1, 0) && lightFrom(0, -1) && lightFrom(0, 1))
+            best =
+                std::max(best, pagecontrast::ratio(white, pagecontrast::luminance(frame.at(x, y))));
+        }
+      EXPECT_GE(best, 12.0) << "the counter of \"" << gametest::utf8(String(letter)) << "\" in "
+                            << box.describe();
+      welcome->removeChild(words);
+    }
+  }
+}
+
 // The strip over the level: the score, the bonus sign and the time-bonus
 // gauge with its word, the longest score a level makes, in the window and
 // clear of each other; the word on its gauge.
