@@ -4,10 +4,12 @@
 
 #include "bindings/Bindings.h"
 #include "quipbuiltins/BuiltinTable.h"
+#include "support/TestProgramStart.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
+  testing_support::startTestProgram();
   quip::installBuiltins();
   bindings::installBuiltins();
   testing::InitGoogleTest(&argc, argv);
