@@ -1,7 +1,7 @@
 #pragma once
 // The core's test worlds under the game's own front end, as the program
 // installs it: the engine with the game's pages, profile and tester behind
-// it, and the teardown that also drops the player's profile.
+// it; their teardown ends the front end as the program's end does.
 
 #include "gamesupport/EngineWorld.h"
 #include "gamesupport/FolderTumblix.h"
@@ -11,13 +11,8 @@
 
 namespace gametest {
 
-inline void tearDownFrontEndGame() { tearDownGame(UserProfile::destroy); }
-
-// The application with the game's front end, whose profile goes at the end.
-class FrontEndTumblix : public TumblixWorld<GameFrontEnd> {
-protected:
-  void dropProfile() override { UserProfile::destroy(); }
-};
+// The application with the game's front end.
+class FrontEndTumblix : public TumblixWorld<GameFrontEnd> {};
 
 } // namespace gametest
 
@@ -25,7 +20,6 @@ namespace enginetest {
 
 class EngineTest : public EngineWorld<GameFrontEnd> {
 protected:
-  void dropProfile() override { UserProfile::destroy(); }
   UserProfile &profile() { return UserProfile::instance(); }
 };
 

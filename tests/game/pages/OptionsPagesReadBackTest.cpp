@@ -81,7 +81,7 @@ protected:
     GUI::trashMenuPages();
     framework::GameEngine::deleteCurrent();
     framework::Shell::destroyInstance();
-    gametest::tearDownFrontEndGame();
+    gametest::tearDownGame();
     framework::Accelerometer::destroyInstance();
   }
 

@@ -289,7 +289,7 @@ protected:
     app->updateRunning(0.6f);
     app->accelerationChanged(reading);
   }
-  void TearDown() override { gametest::tearDownFrontEndGame(); }
+  void TearDown() override { gametest::tearDownGame(); }
 
   testing_support::TempFolder folder;
   GameFrontEnd frontEnd;

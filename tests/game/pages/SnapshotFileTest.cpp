@@ -137,7 +137,7 @@ protected:
     if (!app)
       return;
     framework::GameEngine::deleteCurrent();
-    gametest::tearDownFrontEndGame();
+    gametest::tearDownGame();
     app = nullptr;
   }
 

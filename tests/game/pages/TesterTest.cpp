@@ -346,7 +346,7 @@ protected:
   }
   void TearDown() override {
     framework::GameEngine::deleteCurrent();
-    gametest::tearDownFrontEndGame();
+    gametest::tearDownGame();
   }
   // Frames of the application, which runs the tester first.
   void frames(int count) {

@@ -5,6 +5,7 @@
 // and total the test sets, level files written on demand, and the teardown of
 // the game's singletons.
 
+#include "FolderTumblix.h"
 #include "LevelFileBytes.h"
 #include "TestPages.h"
 #include "framework/GameEngine.h"
@@ -66,15 +67,13 @@ protected:
   }
   void TearDown() override {
     framework::GameEngine::deleteCurrent();
-    dropProfile();
+    gametest::endFrontEnd();
     LevelCatalogue::destroy();
     screen::ScreenRegistry::destroyInstance();
     FrameworkTest::TearDown();
     LocationDelegate::destroyInstance();
   }
 
-  // What the front end's own teardown drops beside the engine.
-  virtual void dropProfile() {}
   auto &profile() { return frontEnd.profile(); }
 
   std::string levelFile(uint32_t level) {

@@ -21,11 +21,9 @@ protected:
     app = new FolderTumblix(folder);
     Database::current()->setPath(folder.wide());
   }
-  // The front end's part of the teardown: the profile it made, if any.
-  virtual void dropProfile() {}
   void TearDown() override {
     framework::GameEngine::deleteCurrent();
-    tearDownGame([this] { dropProfile(); });
+    tearDownGame();
   }
 
   GUI::Page *addPage(const wchar_t *name, bool modal) {
