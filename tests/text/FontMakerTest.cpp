@@ -173,6 +173,36 @@ TEST(FontMaker, BolderStrokesAndRimsKeepTheCells) {
   }
 }
 
+// Leading makes the lines taller, not the letters wider: each cell gains
+// that many clear rows above and below, its glyph the same pixels that
+// much lower; none and a negative one change nothing.
+TEST(FontMaker, LeadingAddsClearRowsAboveAndBelowEachGlyph) {
+  fontmake::FontAtlas plain, led, negative;
+  String reason;
+  ASSERT_TRUE(fontmake::rasterizeFont(dejaVu, 15.0f, 0, 0.25f, plain, reason));
+  ASSERT_TRUE(fontmake::rasterizeFont(dejaVu, 15.0f, 0, 0.25f, led, reason, 2));
+  ASSERT_TRUE(fontmake::rasterizeFont(dejaVu, 15.0f, 0, 0.25f, negative, reason, -3));
+  EXPECT_EQ(led.ascent, plain.ascent + 2);
+  EXPECT_EQ(led.descent, plain.descent + 2);
+  EXPECT_EQ(negative.ascent, plain.ascent);
+  EXPECT_EQ(negative.descent, plain.descent);
+  ASSERT_EQ(led.cells.size(), plain.cells.size());
+  for (size_t i = 0; i < plain.cells.size(); ++i) {
+    const fontmake::GlyphCell &p = plain.cells[i], &l = led.cells[i];
+    const char c = char(p.character);
+    EXPECT_EQ(l.width, p.width) << c;
+    ASSERT_EQ(l.height, p.height + 4) << c;
+    for (int y = 0; y < l.height; ++y)
+      for (int x = 0; x < l.width; ++x) {
+        uint8_t r, g, b, a, pr = 255, pg = 255, pb = 255, pa = 0;
+        led.pixels.getPixel(uint32_t(l.x + x), uint32_t(l.y + y), r, g, b, a);
+        if (y >= 2 && y < p.height + 2)
+          plain.pixels.getPixel(uint32_t(p.x + x), uint32_t(p.y + y - 2), pr, pg, pb, pa);
+        ASSERT_EQ(a, pa) << c << " at (" << x << ", " << y << ")";
+      }
+  }
+}
+
 // A stroked font's rims overlap their neighbours: its letters stand as far
 // apart as the plain font's, plus one rim, not two.
 TEST_F(FrameworkTest, AStrokedFontsLettersStandOneRimWiderApartThanThePlainFonts) {
