@@ -25,7 +25,7 @@ Array loadScriptFrom(const String &path) {
                                 L"\nRun 'qc.pl --localize' to compile all quip script files\n");
   }
   if (hasCompiled && (!hasSource || std::difftime(sourceTime, compiledTime) <= 0)) {
-    logLine(String(L"loading binary: ") + compiledPath);
+    logProgress(String(L"loading binary: ") + compiledPath);
     Serializer serializer(compiledPath);
     Token value = serializer.read();
     if (!serializer.refused() && value.isArray())
@@ -39,7 +39,7 @@ Array loadScriptFrom(const String &path) {
     if (!hasSource)
       return Array(0);
   }
-  logLine(String(L"loading source: ") + path);
+  logProgress(String(L"loading source: ") + path);
   file::Buffer buffer;
   if (!buffer.open(path))
     return Array(0);
