@@ -31,10 +31,10 @@ public:
   }
   uint32_t blockTableCount() const { return m_blockTable.count(); }
   void setBalls(uint32_t balls) { m_balls = balls; }
-  void setPlayTime(float seconds) { m_playTime = seconds; }
+  void setPlayTime(double seconds) { m_playTime = seconds; }
   void setScore(uint32_t score) { m_score = score; }
   void setFitsOnScreen(bool fits) { m_fitsOnScreen = fits; }
-  void setStateTime(float seconds) { m_stateTime = seconds; }
+  void setStateTime(double seconds) { m_stateTime = seconds; }
   void setInteriorScale(float scale) { m_interiorScale = scale; }
   void setBackgroundScale(float scale) { m_backgroundScale = scale; }
   // The visible rectangle between the corners, and its cells.

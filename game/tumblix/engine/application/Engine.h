@@ -120,7 +120,7 @@ public:
   uint32_t mode() const { return m_mode; }
   uint32_t state() const { return m_state; }
   bool isPlaying() const override { return m_state == PLAYING; }
-  float stateTime() const override { return m_stateTime; }
+  double stateTime() const override { return m_stateTime; }
   Level *level() const { return m_level; }
   // The level as the front end sees it, or null.
   PlayView *playView() const;
@@ -143,7 +143,7 @@ private:
 
   String m_levelFilePath;
   uint32_t m_state = IDLE;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   uint32_t m_mode = NO_MODE;
   Level *m_level = nullptr;
   bool m_levelFileLoaded = false;

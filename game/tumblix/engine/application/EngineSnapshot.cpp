@@ -155,7 +155,7 @@ Engine::Snapshot::~Snapshot() { delete level; }
 
 void Engine::writeSnapshot(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
-  file::write(m_stateTime, out);
+  file::write(float(m_stateTime), out);
   file::write(uint8_t(m_mode), out);
   file::write(m_newRecord, out);
   file::write(m_level != nullptr, out);

@@ -112,7 +112,7 @@ public:
   void updateCollisionMasks();
 
   unsigned state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   float controlTime() const { return m_controlTime; }
   float damping() const { return m_damping; }
   float accelerationFactor() const { return m_accelerationFactor; }
@@ -146,10 +146,10 @@ private:
 
   Trail m_trail{1.0f};
   unsigned m_state;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   float m_damping;
   float m_accelerationFactor = 0.0f;
-  float m_controlTime = 0.0f;
+  double m_controlTime = 0.0;
   unsigned m_power = NO_POWER;
   float m_powerTime = 0.0f;
   float m_crystalTimer = 0.0f;

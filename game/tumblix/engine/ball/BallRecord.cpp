@@ -16,9 +16,9 @@ void Ball::write(file::ByteReceiver &out) const {
   file::write(atomPosition(), out);
   file::write(uint16_t(m_regionIndex), out);
   file::write(uint8_t(m_state), out);
-  file::write(m_stateTime, out);
+  file::write(float(m_stateTime), out);
   file::write(atom().pinned == 0, out);
-  file::write(m_controlTime, out);
+  file::write(float(m_controlTime), out);
   file::write(uint8_t(m_power), out);
   file::write(m_powerTime, out);
   file::write(m_bombAnchor, out);

@@ -53,13 +53,13 @@ void Trail::render(video::Canvas &canvas) {
 }
 
 void Trail::write(file::ByteReceiver &out) const {
-  file::write(m_clock, out);
+  file::write(float(m_clock), out);
   const uint32_t count = m_points.size() < 0xFFFFu ? m_points.size() : 0xFFFFu;
   file::write((unsigned short)count, out);
   for (uint32_t i = 0; i < count; ++i) {
     file::write(m_points[i].x, out);
     file::write(m_points[i].y, out);
-    file::write(m_times[i], out);
+    file::write(float(m_times[i]), out);
   }
 }
 

@@ -38,7 +38,7 @@ public:
   // record is cut short or claims more points than its bytes hold.
   bool read(file::ByteProducer &in);
 
-  float clock() const { return m_clock; }
+  double clock() const { return m_clock; }
   float lifetime() const { return m_lifetime; }
   uint32_t stride() const { return m_stride; }
   // A stride of 0 counts as 1.
@@ -46,16 +46,17 @@ public:
   video::RibbonRenderPass &pass() { return m_pass; }
   uint32_t pointCount() const { return m_points.size(); }
   const math::Vector3 &point(uint32_t i) const { return m_points[i]; }
-  float time(uint32_t i) const { return m_times[i]; }
+  double time(uint32_t i) const { return m_times[i]; }
 
 private:
-  float m_clock = 0.0f;
+  // Moves at every update however long the ball lives; stored as a float.
+  double m_clock = 0.0;
   float m_lifetime;
   uint32_t m_stride = 1;
   video::RibbonRenderPass m_pass;
   container::Vector<math::Vector3> m_points;
   // The clock when each point was added.
-  container::Vector<float> m_times;
+  container::Vector<double> m_times;
   // Kept from frame to frame.
   container::Vector<math::Vector3> m_taken;
 };

@@ -56,7 +56,7 @@ public:
   void writeLevelRecord(file::ByteReceiver &out) const { write(out); }
 
   int32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   const math::Vector2i &cell() const { return m_cell; }
   const CylinderGeometry &geometry() const { return *m_geometry; }
   CylinderGeometry &geometry() { return *m_geometry; }
@@ -65,7 +65,7 @@ private:
   bool ballWithin(float range) const;
 
   int32_t m_state = UNSET;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   CylinderGeometry *m_geometry;
   math::Vector2i m_cell;
 };

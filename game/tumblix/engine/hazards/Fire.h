@@ -75,7 +75,7 @@ public:
   void setSpokes(const math::Vector3 &position, float speed, float length, float phase,
                  uint32_t count);
   int32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   float speed() const { return m_speed; }
   float phase() const { return m_phase; }
   float lastAngle() const { return m_lastAngle; }
@@ -92,7 +92,7 @@ private:
   CylinderGeometry *m_hub;
   FireGeometry *m_spokeGeometry;
   int32_t m_state = UNSET;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   float m_speed = 180.0f;
   float m_phase = 0.0f;
   float m_lastAngle = 0.0f;

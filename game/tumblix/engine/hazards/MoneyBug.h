@@ -74,7 +74,7 @@ public:
   void write(file::ByteReceiver &out) const;
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   const container::Vector<math::Vector2> &path() const { return m_path; }
   const container::Vector<float> &segmentLengths() const { return m_segmentLengths; }
   float pathLength() const { return m_pathLength; }
@@ -101,7 +101,7 @@ private:
 
   CylinderGeometry *m_geometry;
   uint32_t m_state = UNSET;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   container::Vector<math::Vector2> m_path;
   container::Vector<float> m_segmentLengths;
   float m_pathLength = 0.0f;

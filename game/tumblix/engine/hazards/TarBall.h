@@ -71,7 +71,7 @@ public:
   void place(const math::Vector2i &cell, uint32_t atoms);
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   const math::Vector2i &cell() const { return m_cell; }
   float heading() const { return m_heading; }
   float dotTime() const { return m_dotTime; }
@@ -84,7 +84,7 @@ private:
   void drip(float dt);
 
   uint32_t m_state = UNSET;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   math::Vector2i m_cell;
   float m_heading = 0.0f;
   float m_dotTime = 0.0f;

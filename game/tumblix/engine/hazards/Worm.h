@@ -104,7 +104,7 @@ public:
   void setup(const math::Vector3 &base, float angle, uint32_t segments, bool startsExtended);
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   float angle() const { return m_angle; }
   float extension() const { return m_extension; }
   float dyingTime() const { return m_dyingTime; }
@@ -130,10 +130,10 @@ private:
   CylinderGeometry m_head{headRadius};
   math::Vector3 m_base;
   uint32_t m_state = UNSET;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   float m_angle = 0.0f;
   Symbol m_animation;
-  float m_animationTime = 0.0f;
+  double m_animationTime = 0.0;
   bool m_startsExtended = false;
   float m_extension = 0.0f;
   float m_dyingTime = 0.0f;

@@ -42,7 +42,7 @@ void Worm::writeLevelRecord(file::ByteReceiver &out) const {
 
 void Worm::write(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
-  file::write(m_stateTime, out);
+  file::write(float(m_stateTime), out);
   file::write(m_base.x, out);
   file::write(m_base.y, out);
   file::write(m_angle, out);

@@ -6,7 +6,7 @@
 class EngineState {
 public:
   virtual bool isPlaying() const = 0;
-  virtual float stateTime() const = 0;
+  virtual double stateTime() const = 0;
 
 protected:
   ~EngineState() = default;

@@ -147,7 +147,7 @@ public:
   // Nothing when the level is in that state already; else the state time
   // restarts and the new state's entry actions run.
   void setState(int32_t state);
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   bool isComplete() const override { return m_state == COMPLETE; }
   bool isFailed() const override { return m_state == FAILED; }
   uint32_t blocksBroken() const { return m_blocksBroken; }
@@ -247,10 +247,10 @@ public:
   int32_t state() const final { return m_state; }
   bool gamePlaying() const final;
   float gameStateTime() const final;
-  float totalTime() const final { return m_totalTime; }
+  double totalTime() const final { return m_totalTime; }
   // Seconds that count towards the time bonus: those of play with the ball
   // in the game.
-  float playTime() const final { return m_playTime; }
+  double playTime() const final { return m_playTime; }
   Ball &ball() final { return *m_ball; }
   const Ball &ball() const final { return *m_ball; }
   Ball *ballFromStructure(const physics::Structure3D *structure) const final;
@@ -358,8 +358,8 @@ protected:
 
   // ---- Play and scoring state.
   int32_t m_state = NOT_BEGUN;
-  float m_stateTime = 0.0f;
-  float m_playTime = 0.0f;
+  double m_stateTime = 0.0;
+  double m_playTime = 0.0;
   uint32_t m_balls = 2;
   uint32_t m_blocksBroken = 0;
   math::Vector3 m_tilt;

@@ -76,7 +76,7 @@ public:
   Camera &camera() { return m_camera; }
   const Camera &camera() const { return m_camera; }
   float cameraAngle() const { return m_cameraAngle; }
-  float totalTime() const { return m_totalTime; }
+  double totalTime() const { return m_totalTime; }
 
 protected:
   EngineState *m_engine;
@@ -85,5 +85,5 @@ protected:
   // Degrees about (-1, 0, 0).
   float m_cameraAngle = 0.0f;
   // Seconds of level updates so far.
-  float m_totalTime = 0.0f;
+  double m_totalTime = 0.0;
 };

@@ -77,7 +77,7 @@ bool readValue(file::ByteProducer &in, bool &value) {
 
 void Level::writeState(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
-  file::write(m_stateTime, out);
+  file::write(float(m_stateTime), out);
   m_ball->write(out);
   m_coinMeter.write(out);
   file::write(m_score, out);
@@ -112,7 +112,7 @@ void Level::writeState(file::ByteReceiver &out) const {
   file::write(m_ballEarned, out);
   file::write(uint16_t(m_pendingCoins), out);
   file::write(uint16_t(m_coinCount), out);
-  file::write(m_playTime, out);
+  file::write(float(m_playTime), out);
   file::write(m_parTime, out);
   file::write(m_cameraMove.from, out);
   file::write(m_cameraMove.to, out);
@@ -145,9 +145,11 @@ bool Level::readState(file::ByteProducer &in) {
 
 bool Level::readStateFields(file::ByteProducer &in) {
   uint8_t state;
-  if (!readValue(in, state) || state > NOT_BEGUN || !readValue(in, m_stateTime))
+  float stateTime;
+  if (!readValue(in, state) || state > NOT_BEGUN || !readValue(in, stateTime))
     return false;
   m_state = state;
+  m_stateTime = stateTime;
   if (!m_ball->read(in) || !m_coinMeter.read(in) || !readValue(in, m_score))
     return false;
   if (!bounded::readName(in, m_backgroundName) || !bounded::readName(in, m_interiorName))
@@ -183,11 +185,13 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
   uint16_t balls, nextGroupId, blocksBroken, pendingCoins, coinCount;
   uint8_t bonusColor, bonusCount;
+  float playTime;
   if (!readValue(in, balls) || !readValue(in, nextGroupId) || !readValue(in, m_chargeTimer) ||
       !readValue(in, bonusColor) || !readValue(in, bonusCount) || !readValue(in, blocksBroken) ||
       !readValue(in, m_ballEarned) || !readValue(in, pendingCoins) || !readValue(in, coinCount) ||
-      !readValue(in, m_playTime) || !readValue(in, m_parTime))
+      !readValue(in, playTime) || !readValue(in, m_parTime))
     return false;
+  m_playTime = playTime;
   if (bonusColor > COLOR_NONE)
     return false;
   m_balls = balls;

@@ -58,9 +58,9 @@ public:
   // Seconds since the game's own state last changed; 0 without a game.
   virtual float gameStateTime() const = 0;
   // Seconds of level updates so far.
-  virtual float totalTime() const = 0;
+  virtual double totalTime() const = 0;
   // Seconds of play with the ball in the game.
-  virtual float playTime() const = 0;
+  virtual double playTime() const = 0;
 
   // ---- The ball.
   virtual Ball &ball() = 0;

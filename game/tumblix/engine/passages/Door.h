@@ -73,7 +73,7 @@ public:
   bool read(file::ByteProducer &in);
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   const math::Vector3 &endA() const { return m_endA; }
   const math::Vector3 &endB() const { return m_endB; }
   float length() const { return m_length; }
@@ -88,7 +88,7 @@ private:
   void recompute();
 
   uint32_t m_state = NONE;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   physics::Box m_beam;
   physics::Box m_coverA;
   physics::Box m_coverB;

@@ -74,7 +74,7 @@ public:
   bool read(file::ByteProducer &in);
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   const math::Vector3 &from() const { return m_from; }
   const math::Vector3 &to() const { return m_to; }
   float phase() const { return m_phase; }
@@ -88,7 +88,7 @@ private:
   void rebuildMesh();
 
   uint32_t m_state = NONE;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   math::Vector3 m_from;
   math::Vector3 m_to;
   float m_phase = 0.0f;

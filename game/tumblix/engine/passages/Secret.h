@@ -62,7 +62,7 @@ public:
                   const math::Vector2i &c3);
   const math::Vector2i &corner(uint32_t i) const { return m_corners[i]; }
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   bool found() const { return m_found; }
   float opacity() const { return m_opacity; }
   bool meshDirty() const { return m_meshDirty; }
@@ -80,7 +80,7 @@ private:
   void playReveal();
 
   uint32_t m_state = UNSET;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   math::Vector2i m_corners[4];
   bool m_found = false;
   mesh::MeshDefinition *m_meshDefinition;

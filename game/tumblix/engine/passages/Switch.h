@@ -55,7 +55,7 @@ public:
   bool read(file::ByteProducer &in);
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   const math::Vector2i &cell() const { return m_cell; }
   bool armed() const { return m_armed; }
   bool touched() const { return m_touched; }
@@ -63,7 +63,7 @@ public:
 
 private:
   uint32_t m_state = NONE;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   math::Vector2i m_cell;
   CylinderGeometry m_geometry{radius};
   bool m_armed = true;

@@ -80,7 +80,7 @@ public:
   void renderLayer(video::Canvas &canvas, uint32_t layer);
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   const TubePath &path() const { return m_path; }
   const math::Rectangle &bounds() const { return m_bounds; }
   const physics::Box &mouth() const { return m_mouth; }
@@ -108,7 +108,7 @@ private:
   void placeBall(const math::Vector2 &at);
 
   uint32_t m_state = UNSET;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   TubePath m_path;
   math::Rectangle m_bounds;
   Spline2DGeometry *m_wall;

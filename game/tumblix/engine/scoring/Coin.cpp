@@ -127,7 +127,7 @@ bool Coin::readLevelRecord(file::ByteProducer &in) {
 
 void Coin::write(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
-  file::write(m_stateTime, out);
+  file::write(float(m_stateTime), out);
   file::write(position.x, out);
   file::write(position.y, out);
   file::write(position.z, out);

@@ -55,7 +55,7 @@ public:
   bool read(file::ByteProducer &in);
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   const math::Vector2i &cell() const { return m_cell; }
   void setCell(const math::Vector2i &cell);
   float speed() const { return m_speed; }
@@ -66,7 +66,7 @@ private:
   void collect();
 
   uint32_t m_state = UNSET;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   math::Vector2i m_cell;
   float m_speed = 0.0f;
   math::Vector3 m_home;

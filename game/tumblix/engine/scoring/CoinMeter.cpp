@@ -94,7 +94,7 @@ void CoinMeter::write(file::ByteReceiver &out) const {
   file::write(position.x, out);
   file::write(position.y, out);
   file::write(uint8_t(m_state), out);
-  file::write(m_stateTime, out);
+  file::write(float(m_stateTime), out);
   file::write(m_holdTime, out);
 }
 

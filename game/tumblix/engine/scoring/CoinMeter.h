@@ -52,7 +52,7 @@ public:
   bool read(file::ByteProducer &in);
 
   uint32_t state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   float holdTime() const { return m_holdTime; }
   // The text drawn for the count; empty when the count is 0.
   const String &countText();
@@ -63,7 +63,7 @@ private:
 
   const LevelContext &m_level;
   uint32_t m_state = UNSET;
-  float m_stateTime = 0.0f;
+  double m_stateTime = 0.0;
   float m_holdTime = 0.0f;
   text::FormattedText m_count;
   uint32_t m_shownCount = 0;

@@ -115,3 +115,20 @@ TEST(Trail, RibbonThroughTheTakenPoints) {
   single.render(canvas);
   EXPECT_TRUE(canvas.drawn.empty());
 }
+
+// However long the ball lives, each frame moves the clock, so a point added
+// every frame leaves after the lifetime and the trail keeps its length.
+TEST(Trail, AnOldClockStillExpiresItsPoints) {
+  for (float age : {1048576.0f, 2147483648.0f}) {
+    SCOPED_TRACE(age);
+    Trail trail(0.5f);
+    trail.update(age);
+    for (int i = 0; i < 60; ++i) {
+      trail.addPoint(math::Vector3(float(i), 0, 0));
+      trail.update(1.0f / 30.0f);
+    }
+    EXPECT_NEAR(trail.clock() - age, 2.0, 1e-5);
+    EXPECT_LE(trail.pointCount(), 16u);
+    EXPECT_GE(trail.pointCount(), 14u);
+  }
+}

@@ -69,16 +69,16 @@ TEST_F(ChompTest, ItStaysOutWhileTheBallStaysWithinTwentyTwoAndAHalfAndRetractsA
   ballAbove(0.0f);
   other.update(frame);
   ballAbove(22.5f);
-  float out = 0.0f;
-  while (other.state() == Chomp::EXTENDED && out < 10.0f) {
+  double out = 0.0;
+  while (other.state() == Chomp::EXTENDED && out < 10.0) {
     other.update(frame);
     out += frame;
   }
   EXPECT_EQ(other.state(), Chomp::RETRACTING);
   EXPECT_GT(out, 3.0f);
   EXPECT_LT(out, 3.0f + 2.0f * frame);
-  // The retraction takes 0.2 s.
-  run(other, 0.19f);
+  // The retraction takes 0.2 s: five frames leave it retracting.
+  run(other, 0.16f);
   EXPECT_EQ(other.state(), Chomp::RETRACTING);
   run(other, 0.05f);
   EXPECT_EQ(other.state(), Chomp::IDLE);
@@ -138,7 +138,7 @@ TEST_F(ChompTest, ABiteOnAnExtendedChompKeepsItsHoldTimeAndARetractingOneExtends
   ball().setState(Ball::PLAYING);
   chomp.update(frame);
   run(chomp, 2.0f);
-  const float held = chomp.stateTime();
+  const double held = chomp.stateTime();
   ball().setPower(Ball::ICE);
   bite(chomp);
   EXPECT_EQ(chomp.state(), Chomp::EXTENDED);

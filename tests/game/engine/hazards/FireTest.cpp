@@ -116,7 +116,7 @@ TEST_F(FireTest, AShieldedHitStopsItTwoSecondsThenItResumesWhereTheTurnMeetsItsS
   const float stopped = fire->spokeAngle();
   const math::Vector3 tip = fire->spokeTips()[0];
 
-  float still = 0.0f;
+  double still = 0.0;
   float before = fire->spokeAngle();
   bool resumed = false;
   for (int i = 0; i < 200 && !resumed; ++i) {
@@ -196,7 +196,7 @@ TEST_F(FireTest, TheSnapshotRecordIsThirtyFourBytesAndRestoresStateAndAngles) {
   Fire restored(*level);
   ASSERT_TRUE(restored.read(bytes));
   EXPECT_EQ(restored.state(), Fire::STOPPED);
-  EXPECT_EQ(restored.stateTime(), fire->stateTime());
+  EXPECT_EQ(restored.stateTime(), double(float(fire->stateTime())));
   EXPECT_EQ(restored.getPosition(), math::Vector3(4.5f, -3.0f, 0.0f));
   EXPECT_EQ(restored.speed(), 120.0f);
   EXPECT_EQ(restored.spokeLength(), 7.5f);

@@ -216,7 +216,7 @@ TEST_F(MoneyBugTest, TheSnapshotRecordRoundTripsAndHoldsItsSegmentToThePath) {
   MoneyBug restored(*level);
   ASSERT_TRUE(restored.read(bytes));
   EXPECT_EQ(restored.state(), bug->state());
-  EXPECT_EQ(restored.stateTime(), bug->stateTime());
+  EXPECT_EQ(restored.stateTime(), double(float(bug->stateTime())));
   EXPECT_EQ(restored.getPosition(), bug->getPosition());
   EXPECT_EQ(restored.segment(), bug->segment());
   EXPECT_EQ(restored.along(), bug->along());

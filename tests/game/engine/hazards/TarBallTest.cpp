@@ -210,7 +210,7 @@ TEST_F(TarBallTest, ASnapshotRestoresTheTarAndATarOfNoAtomsIsRefused) {
   EXPECT_EQ(in.bytesRemaining(), 0u);
   EXPECT_EQ(copy.regionIndex(), 5);
   EXPECT_EQ(copy.state(), tar->state());
-  EXPECT_EQ(copy.stateTime(), tar->stateTime());
+  EXPECT_EQ(copy.stateTime(), double(float(tar->stateTime())));
   EXPECT_EQ(copy.cell().x, 2);
   EXPECT_EQ(copy.cell().y, -1);
   ASSERT_EQ(copy.atomCount(), 3u);

@@ -213,7 +213,8 @@ TEST_F(LevelStateTest, ALevelInPlayReadIntoANewLevelKeepsItsPlayAndWritesTheSame
   EXPECT_EQ(stateOf(*restored), written);
 
   EXPECT_EQ(restored->state(), played->state());
-  EXPECT_EQ(restored->stateTime(), played->stateTime());
+  // Kept as a float.
+  EXPECT_EQ(restored->stateTime(), double(float(played->stateTime())));
   EXPECT_EQ(restored->score(), played->score());
   EXPECT_EQ(restored->balls(), played->balls());
   EXPECT_EQ(restored->blocksBroken(), 2u);

@@ -143,14 +143,14 @@ TEST_F(LevelUpdateTest, PlayTimeGrowsOnlyWhileTheBallPlays) {
     SCOPED_TRACE(c.state);
     level->setState(c.state);
     ball().setState(Ball::PLAYING);
-    const float before = level->playTime();
+    const double before = level->playTime();
     level->update(0.25f);
     EXPECT_EQ(level->playTime() > before, c.grows);
   }
   // A ball still appearing does not count.
   level->setState(Level::PLAYING);
   ball().setState(Ball::APPEARING);
-  const float before = level->playTime();
+  const double before = level->playTime();
   level->update(0.25f);
   EXPECT_EQ(level->playTime(), before);
 }
