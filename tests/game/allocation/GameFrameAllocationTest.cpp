@@ -64,7 +64,7 @@ TEST(GameFrame, AFrameOfPlayAllocatesNothing) {
   for (int frame = 0; frame < 400; ++frame)
     idle.pass();
 
-  float played = engine->stateTime();
+  double played = engine->stateTime();
   allocationCount = 0;
   allocationCounting = true;
   for (int frame = 0; frame < 200; ++frame)
