@@ -183,7 +183,7 @@ void AnimationDefinition::reset() {
   m_rotation.setValue(0.0f);
 }
 
-void AnimationDefinition::evaluate(AnimationState &out, float time) const {
+void AnimationDefinition::evaluate(AnimationState &out, double time) const {
   out.color = m_color.evaluate(time);
   out.scale = m_scale.evaluate(time);
   out.translation = m_translation.evaluate(time);

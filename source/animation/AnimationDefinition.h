@@ -75,7 +75,7 @@ public:
   // No channels and the fresh base values.
   void reset();
 
-  void evaluate(AnimationState &out, float time) const;
+  void evaluate(AnimationState &out, double time) const;
   // The latest end time of any channel; 0 without channels.
   float duration() const;
   bool isAnimated() const;

@@ -32,7 +32,7 @@ void includeMapped(const math::Rectangle &r, const math::Matrix4 &m, math::Recta
 
 } // namespace
 
-void Node::animate(float age, math::MatrixStack &forward, math::MatrixStack &inverse,
+void Node::animate(double age, math::MatrixStack &forward, math::MatrixStack &inverse,
                    const math::Color &parentColor, bool parentHidden) {
   billboardChannel.setAge(age);
   skeletonChannel.advance(age);

@@ -39,7 +39,7 @@ public:
   // Poses this node and its subtree at an age: both stacks get a new top,
   // the forward one multiplied by this node's translation, rotation and
   // scale on the right, the inverse one by their inverses on the left.
-  void animate(float age, math::MatrixStack &forward, math::MatrixStack &inverse,
+  void animate(double age, math::MatrixStack &forward, math::MatrixStack &inverse,
                const math::Color &parentColor, bool parentHidden);
   // The one-shot renderable when set (then cleared), else the billboard and
   // the sub-skeleton, posed here at its own age. Without content nothing is

@@ -55,7 +55,7 @@ void placeFrom(uint32_t first, container::Vector<T *> &events, const math::Vecto
 
 } // namespace
 
-void Skeleton::animate(float age) {
+void Skeleton::animate(double age) {
   math::MatrixStack &forward = forwardStack();
   math::MatrixStack &inverse = inverseStack();
   forward.reset();

@@ -29,7 +29,7 @@ public:
 
   // Poses the whole tree at one age with the two program-wide matrix
   // stacks (so posing is not re-entrant).
-  void animate(float age);
+  void animate(double age);
   // Every node of the render list, in order; it does not pose.
   void render(video::Canvas &canvas) override;
   // Depth first, a node before its children; null when absent.

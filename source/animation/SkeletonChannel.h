@@ -38,7 +38,7 @@ public:
   SkeletonChannel() = default;
 
   // Wrapped into the length while looping (the length itself stays).
-  void advance(float t) { moveTo(t); }
+  void advance(double t) { moveTo(t); }
   float time() const { return m_time; }
   // The skeleton of the frame active at the channel time, from the store of
   // the frame's database (the current one when the frame has none), and

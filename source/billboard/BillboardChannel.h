@@ -32,7 +32,7 @@ public:
   BillboardChannel() = default;
 
   // Wrapped into the length while looping.
-  void setAge(float t) { moveTo(t); }
+  void setAge(double t) { moveTo(t); }
   float age() const { return m_time; }
   Billboard2D *billboardAt(float age) const;
   bool isEmpty() const;

@@ -75,7 +75,7 @@ void BetaLog::addRecord(Symbol event, const quip::Token &data) {
   FILE *out = file();
   if (!out)
     return;
-  float time = Framework::exists() ? Framework::instance()->totalTime() : 0.0f;
+  float time = Framework::exists() ? float(Framework::instance()->totalTime()) : 0.0f;
   xstring::write(out, recordText(time, event, data));
   fflush(out);
 }

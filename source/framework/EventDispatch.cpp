@@ -67,7 +67,7 @@ void platformEvent(const SDL_UserEvent &user) {
   }
 }
 
-float now() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0f; }
+double now() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0; }
 
 } // namespace
 

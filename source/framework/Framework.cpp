@@ -269,7 +269,7 @@ void Framework::setState(FrameworkState state) {
   if (state == m_state)
     return;
   m_state = state;
-  m_stateTime = 0.0f;
+  m_stateTime = 0.0;
   if (state == FRAMEWORK_LOADING) {
     m_splash.clear();
     loadLoadingScreen();

@@ -153,7 +153,7 @@ public:
   void setShowsFrameRate(bool shows) { m_fpsMeter.setEnabled(shows); }
 
   FrameworkState state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   uint32_t loadStep() const { return m_loadStep; }
   video::SplashScreen &splash() { return m_splash; }
   // The folder of the user's files: the one initialize stored, before that
@@ -182,7 +182,7 @@ public:
   uint32_t frameMilliseconds() const { return m_frameMilliseconds; }
   FrameRateHistogram &histogram() { return m_histogram; }
   FPSMeter &fpsMeter() { return m_fpsMeter; }
-  float totalTime() const { return m_totalTime; }
+  double totalTime() const { return m_totalTime; }
   float frameTime() const { return m_frameTime; }
   video::Capture &capture() { return m_capture; }
   SplitImage *loadingScreen() const { return m_loadingScreen; }
@@ -222,7 +222,8 @@ private:
   bool takeOffLayers();
 
   FrameworkState m_state = FRAMEWORK_IDLE;
-  float m_stateTime = 0.0f;
+  // Both clocks move at every update however long the program runs.
+  double m_stateTime = 0.0;
   uint32_t m_loadStep = 0;
   video::SplashScreen m_splash;
   String m_documentsPath;
@@ -239,7 +240,7 @@ private:
   FPSMeter m_fpsMeter;
   video::RenderGroup *m_frameworkGroup = nullptr;
   bool m_frameworkGroupPlaced = false;
-  float m_totalTime = 0.0f;
+  double m_totalTime = 0.0;
   float m_frameTime = 0.033f;
   quip::ScriptManager *m_scriptManager = nullptr;
   video::Capture m_capture;

@@ -232,7 +232,7 @@ void Framework::renderLoadingScreen() {
   canvas->setScreenProjection(window);
 
   canvas->pushColor();
-  float t = m_state == FRAMEWORK_LOADING ? m_stateTime : 1.0f;
+  float t = m_state == FRAMEWORK_LOADING ? float(m_stateTime) : 1.0f;
   if (t < style.fadeInTime)
     canvas->multiplyColor(math::Color(1.0f, 1.0f, 1.0f, t / style.fadeInTime));
 

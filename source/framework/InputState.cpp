@@ -144,7 +144,7 @@ void InputState::pointerMoved(const math::Vector2i &position, const math::Vector
   setPointerPosition(position);
 }
 
-uint32_t InputState::countClicks(Click &previous, uint32_t button, uint32_t device, float time) {
+uint32_t InputState::countClicks(Click &previous, uint32_t button, uint32_t device, double time) {
   bool twice = device == previous.device && button == InputEvent::BUTTON_LEFT &&
                button == previous.button && time - previous.time < doubleClickSeconds;
   previous.time = time;
@@ -167,7 +167,7 @@ InputEvent *InputState::buttonRecord(uint32_t kind, const math::Vector2i &positi
 }
 
 void InputState::buttonPressed(const math::Vector2i &position, int sdlButton, uint32_t device,
-                               float time) {
+                               double time) {
   uint32_t button = buttonBit(sdlButton);
   uint32_t clicks = countClicks(m_lastPress, button, device, time);
   m_buttons |=
@@ -176,7 +176,7 @@ void InputState::buttonPressed(const math::Vector2i &position, int sdlButton, ui
 }
 
 void InputState::buttonReleased(const math::Vector2i &position, int sdlButton, uint32_t device,
-                                float time) {
+                                double time) {
   uint32_t button = buttonBit(sdlButton);
   uint32_t clicks = countClicks(m_lastRelease, button, device, time);
   m_buttons &= ~button;

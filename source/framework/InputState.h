@@ -47,20 +47,20 @@ public:
   void keyDown(int sdlKey, uint32_t unicode);
   void keyUp(int sdlKey);
   void pointerMoved(const math::Vector2i &position, const math::Vector2i &motion, uint32_t device);
-  void buttonPressed(const math::Vector2i &position, int sdlButton, uint32_t device, float time);
-  void buttonReleased(const math::Vector2i &position, int sdlButton, uint32_t device, float time);
+  void buttonPressed(const math::Vector2i &position, int sdlButton, uint32_t device, double time);
+  void buttonReleased(const math::Vector2i &position, int sdlButton, uint32_t device, double time);
 
 private:
   InputState();
   ~InputState();
 
   struct Click {
-    float time = 0.0f;
+    double time = 0.0;
     uint32_t device = 0;
     uint32_t button = 0;
   };
   // 2 for the second left click within 0.3 s on the same device, else 1.
-  static uint32_t countClicks(Click &previous, uint32_t button, uint32_t device, float time);
+  static uint32_t countClicks(Click &previous, uint32_t button, uint32_t device, double time);
   InputEvent *buttonRecord(uint32_t kind, const math::Vector2i &position, uint32_t button,
                            uint32_t clicks, uint32_t device);
 

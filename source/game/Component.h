@@ -209,14 +209,15 @@ public:
   void setSkeleton(Database *database, Symbol name);
   // A shared skeleton, not owned.
   void setSkeleton(animation::Skeleton *skeleton) { m_skeleton = skeleton; }
-  float time() const { return m_time; }
-  void setTime(float time) { m_time = time; }
+  double time() const { return m_time; }
+  void setTime(double time) { m_time = time; }
   const math::Vector2 &scale() const { return m_scale; }
   void setScale(const math::Vector2 &scale) { m_scale = scale; }
 
 private:
   animation::Skeleton *m_skeleton = nullptr;
-  float m_time = 0.0f;
+  // Moves at every update however long the object is shown.
+  double m_time = 0.0;
   math::Vector2 m_scale{1.0f, 1.0f};
 };
 

@@ -76,7 +76,7 @@ bool AnimatedContainer::handleEvent(const framework::InputEvent &event) {
 void AnimatedContainer::draw(video::Canvas &canvas) {
   m_pushed = nullptr;
   if (animation::Skeleton *posed = skeleton()) {
-    posed->animate(static_cast<float>(m_time));
+    posed->animate(m_time);
     m_pushed = &posed->root();
     m_pushed->beginRender(canvas);
   }

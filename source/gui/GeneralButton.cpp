@@ -115,7 +115,7 @@ void GeneralButton::draw(video::Canvas &canvas) {
   }
 
   if (animation::Skeleton *posed = stateSkeleton()) {
-    posed->animate(static_cast<float>(m_skeletonTime));
+    posed->animate(m_skeletonTime);
     posed->render(canvas);
   }
 

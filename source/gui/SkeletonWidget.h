@@ -48,7 +48,7 @@ public:
   const math::Color &color() const { return m_color; }
   void setColor(const math::Color &color) { m_color = color; }
   // The age the skeleton is posed at, for drawing and for hit tests alike.
-  float poseAge() const { return static_cast<float>(m_animationTime + m_animationOffset); }
+  double poseAge() const { return m_animationTime + m_animationOffset; }
 
 private:
   Symbol m_skeleton;

@@ -321,7 +321,7 @@ void Widget::update(float dt) {
 // The look at the page's state time; identity without an animation.
 void Widget::refreshAnimation() {
   if (animation::AnimationDefinition *animation = currentAnimation())
-    animation->evaluate(m_animationState, static_cast<float>(page()->stateTime()));
+    animation->evaluate(m_animationState, page()->stateTime());
   else
     m_animationState.reset();
 }

@@ -25,7 +25,7 @@ void AnimatedColor::replace(int index, Channel *channel) {
   m_channels[index] = channel;
 }
 
-Color AnimatedColor::evaluate(float time) const {
+Color AnimatedColor::evaluate(double time) const {
   const float base[] = {m_value.r, m_value.g, m_value.b, m_value.a};
   float out[4];
   for (int i = 0; i < 4; ++i)

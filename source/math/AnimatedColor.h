@@ -26,7 +26,7 @@ public:
   void setChannelB(Channel *channel) { replace(2, channel); }
   void setChannelA(Channel *channel) { replace(3, channel); }
 
-  Color evaluate(float time) const;
+  Color evaluate(double time) const;
   float duration() const;
   bool isLooping() const;
   bool isDefault() const;

@@ -19,7 +19,7 @@ public:
   // Takes ownership (null allowed) and deletes the channel held before.
   void setChannel(Channel *channel);
 
-  float evaluate(float time) const {
+  float evaluate(double time) const {
     return m_channel ? m_channel->evaluate(m_value, time) : m_value;
   }
   float duration() const { return m_channel ? m_channel->duration() : 0.0f; }

@@ -33,7 +33,7 @@ void AnimatedVector2::setChannel(Channel *channel) { replaceChannel(m_channel, c
 void AnimatedVector2::setChannelX(Channel *channel) { replaceChannel(m_channelX, channel); }
 void AnimatedVector2::setChannelY(Channel *channel) { replaceChannel(m_channelY, channel); }
 
-Vector2 AnimatedVector2::evaluate(float time) const {
+Vector2 AnimatedVector2::evaluate(double time) const {
   const Channel *cx = m_channelX ? m_channelX : m_channel;
   const Channel *cy = m_channelY ? m_channelY : m_channel;
   return Vector2(cx ? cx->evaluate(m_value.x, time) : m_value.x,

@@ -25,7 +25,7 @@ public:
   void setChannelX(Channel *channel);
   void setChannelY(Channel *channel);
 
-  Vector2 evaluate(float time) const;
+  Vector2 evaluate(double time) const;
   float duration() const;
   bool isLooping() const;
   bool isDefault() const;

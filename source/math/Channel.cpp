@@ -51,30 +51,38 @@ void Channel::relink() {
 
 float Channel::duration() const { return m_frames.isEmpty() ? 0.0f : m_frames.last()->time(); }
 
-Frame *Channel::frameAt(float time) const {
+Frame *Channel::frameAt(double time) const {
   if (m_frames.isEmpty())
     return nullptr;
   float d = duration();
+  float at = float(time);
   if (m_loop && d > 0.0f && time > d) {
     // Wrapped into (0, d]: a whole number of durations lands on d, not 0.
     // Done with fmod, as repeated subtraction never ends once d is below
     // the rounding step of a large time.
-    float wrapped = float(std::fmod(double(time), double(d)));
-    time = wrapped == 0.0f ? d : wrapped;
+    float wrapped = float(std::fmod(time, double(d)));
+    at = wrapped == 0.0f ? d : wrapped;
   }
   unsigned i = 0;
-  while (i + 1 < m_frames.size() && !(m_frames[i + 1]->time() > time))
+  while (i + 1 < m_frames.size() && !(m_frames[i + 1]->time() > at))
     ++i;
   return m_frames[i];
 }
 
-float Channel::evaluate(float base, float time) const {
+float Channel::evaluate(float base, double clock) const {
   unsigned n = m_frames.size();
   if (n == 0)
     return base;
   float d = m_frames[n - 1]->time();
-  if (m_loop && d > 0.0f)
-    time = math::wrap(time, d);
+  // Wrapped in double precision: a float clock that has run for days would
+  // land on few points of a short loop.
+  float time = float(clock);
+  if (m_loop && d > 0.0f) {
+    if (clock > d)
+      time = float(std::fmod(clock, double(d)));
+    else if (clock < 0.0)
+      time = float(double(d) - std::fmod(-clock, double(d)));
+  }
   if (time < m_frames[0]->time())
     return base;
   if (n == 1)

@@ -35,9 +35,10 @@ public:
 
   // Time of the last frame; 0 without frames.
   float duration() const;
-  // The frame in force at a time; null without frames.
-  Frame *frameAt(float time) const;
-  float evaluate(float base, float time) const;
+  // The frame in force at a time; null without frames. Times are doubles so
+  // that a looping channel keeps its place however long its clock has run.
+  Frame *frameAt(double time) const;
+  float evaluate(float base, double time) const;
   Channel *clone() const;
   bool isEmptyLoop() const { return m_loop && m_frames.isEmpty(); }
 

@@ -28,6 +28,17 @@ float wrap(float value, float range) {
   return value;
 }
 
+float cycle(double time, double period) {
+  if (!(period > 0.0) || !std::isfinite(time))
+    return 0.0f;
+  double place = std::fmod(time, period);
+  if (place < 0.0)
+    place += period;
+  // A place a rounding below the period would read as the period itself.
+  const float out = float(place);
+  return out < float(period) ? out : 0.0f;
+}
+
 float wrap(float value, float low, float high) {
   if (low <= value && value <= high)
     return value;

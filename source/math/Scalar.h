@@ -22,6 +22,11 @@ float wrap(float value, float low, float high);
 // A range of 0 returns the value unchanged instead of dividing by zero.
 int wrap(int value, int range);
 
+// A clock's place in a period, in [0, period) (a period that is not above
+// 0 gives 0): taken in double precision, so that a look driven by a clock
+// that has run for days still moves smoothly once it is a float.
+float cycle(double time, double period);
+
 // The signed shortest turn from one angle to another, in [-180, 180].
 float angleDifference(float from, float to);
 float lerpAngle(float from, float to, float t);

@@ -114,7 +114,7 @@ void Drop::render(video::Canvas &canvas) {
   if (!turned)
     canvas.translate(s);
 
-  const float age = static_cast<float>(m_age);
+  const double age = m_age;
   animation::AnimationState state;
   if (d.animation()) {
     d.animation()->evaluate(state, age);

@@ -57,17 +57,17 @@ void OscillatorDefinition::read(const quip::Dictionary &d) {
   math::readKey(d, k.lifespan, lifespan);
 }
 
-float OscillatorDefinition::value(float t) const {
-  float m = std::max(0.0f, magnitude - magnitudeDecay * t);
-  float f = std::max(0.0f, frequency - frequencyDecay * t);
-  return float(double(initialValue) + double(m) * std::sin(double(offset) + double(f) * t));
+float OscillatorDefinition::value(double t) const {
+  const double m = std::max(0.0, magnitude - magnitudeDecay * t);
+  const double f = std::max(0.0, frequency - frequencyDecay * t);
+  return float(initialValue + m * std::sin(offset + f * t));
 }
 
-bool OscillatorDefinition::isFinished(float t) const {
+bool OscillatorDefinition::isFinished(double t) const {
   return (lifespan >= 0.0f && t > lifespan) || magnitude <= 0.0f;
 }
 
-void OscillatorDefinition::apply(video::Canvas &canvas, float t) const {
+void OscillatorDefinition::apply(video::Canvas &canvas, double t) const {
   if (target < COLOR || target >= NONE)
     return;
   float v = value(t);

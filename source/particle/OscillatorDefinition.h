@@ -35,13 +35,13 @@ public:
   void read(const quip::Dictionary &dictionary);
   // initialValue + m sin(offset + f t), where the magnitude m and the
   // frequency f (radians per second) decay linearly to 0 with t.
-  float value(float t) const;
+  float value(double t) const;
   // Past a lifespan that is not negative, or of no magnitude at all (the
   // stored one, not the decayed one).
-  bool isFinished(float t) const;
+  bool isFinished(double t) const;
   // Pushes the colour (targets COLOR to ALPHA) or the matrix (SCALE to
   // ROTATION) and changes it by the value at t; unapply pops it.
-  void apply(video::Canvas &canvas, float t) const;
+  void apply(video::Canvas &canvas, double t) const;
   void unapply(video::Canvas &canvas) const;
 
   int target = SCALE;

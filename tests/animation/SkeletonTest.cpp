@@ -205,10 +205,15 @@ TEST(SkeletonChannel, ALoopingChannelWrapsItsTime) {
   }
   struct Case {
     bool loop;
-    float advance, time;
+    double advance;
+    float time;
   };
-  const Case cases[] = {{true, 5.0f, 1.0f}, {true, -0.5f, 1.5f}, {true, 2.0f, 2.0f},
-                        {true, 0.0f, 0.0f}, {false, 5.0f, 5.0f}, {false, -0.5f, -0.5f}};
+  // A clock of 2^30 s and more, which as a float would land on the loop's
+  // start every time, keeps its place.
+  const Case cases[] = {{true, 5.0, 1.0f},          {true, -0.5, 1.5f},
+                        {true, 2.0, 2.0f},          {true, 0.0, 0.0f},
+                        {true, 1073741824.5, 0.5f}, {true, 4294967297.25, 1.25f},
+                        {false, 5.0, 5.0f},         {false, -0.5, -0.5f}};
   for (const Case &c : cases) {
     channel.loop = c.loop;
     channel.advance(c.advance);

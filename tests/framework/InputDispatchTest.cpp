@@ -93,18 +93,23 @@ TEST(InputDispatch, DoubleClicks) {
         {true, 1, 0, 0.05f, 2},
         {false, 1, 0, 0.05f, 2}}},
   };
-  for (const auto &c : cases) {
-    Scene scene;
-    for (const Step &step : c.steps) {
-      if (step.gapBefore > 0.0f)
-        scene.framework->update(step.gapBefore);
-      push(buttonEvent(step.down, step.button, 5, 5, step.device));
-      pump();
-      ASSERT_EQ(scene.queue().size(), 1u) << c.name;
-      EXPECT_EQ(scene.queue()[0]->clicks, step.clicks) << c.name;
-      EXPECT_EQ(scene.queue()[0]->device, step.device) << c.name;
+  // Far along too: a program that has run for 2^24 s (where a float clock
+  // takes steps of 2 s) tells presses 0.31 s apart from a double click.
+  for (float start : {0.0f, 16777216.0f})
+    for (const auto &c : cases) {
+      Scene scene;
+      if (start > 0.0f)
+        scene.framework->update(start);
+      for (const Step &step : c.steps) {
+        if (step.gapBefore > 0.0f)
+          scene.framework->update(step.gapBefore);
+        push(buttonEvent(step.down, step.button, 5, 5, step.device));
+        pump();
+        ASSERT_EQ(scene.queue().size(), 1u) << c.name << " at " << start;
+        EXPECT_EQ(scene.queue()[0]->clicks, step.clicks) << c.name << " at " << start;
+        EXPECT_EQ(scene.queue()[0]->device, step.device) << c.name << " at " << start;
+      }
     }
-  }
 }
 
 TEST(InputDispatch, ButtonsHeldAndWheel) {

@@ -67,6 +67,11 @@ TEST(Channel, Loops) {
   fast.addFrame(new FixedFrame(0, TWEEN_LINEAR, 0));
   fast.addFrame(new FinalFrame(0.001f));
   EXPECT_NE(fast.frameAt(1e9f), nullptr);
+  // A clock of days keeps its place in the loop, which a float clock would
+  // round to a whole number of loops.
+  EXPECT_FLOAT_EQ(step.evaluate(3, 1073741824.5), 3.5f);
+  EXPECT_FLOAT_EQ(step.evaluate(3, 4294967297.25), 3.25f);
+  EXPECT_EQ(step.frameAt(1073741824.5), step.frame(0));
 
   // Frames all at time 0: no wrapping.
   Channel flat;

@@ -47,6 +47,24 @@ TEST(Scalar, FloatWrapIntoInterval) {
   EXPECT_FLOAT_EQ(math::wrap(3.0f, 1.0f, 3.0f), 3.0f);
 }
 
+TEST(Scalar, CycleKeepsALongClocksPlace) {
+  const double nan = std::nan("");
+  struct Case {
+    double time, period;
+    float out;
+  } cases[] = {{0.0, 1.0, 0.0f},          {2.5, 1.0, 0.5f},      {1.0, 1.0, 0.0f},
+               {-0.25, 1.0, 0.75f},       {-1.0, 1.0, 0.0f},     {1073741824.25, 1.0, 0.25f},
+               {4294967297.5, 3.0, 2.5f}, {1e300, 0.0, 0.0f},    {5.0, -1.0, 0.0f},
+               {nan, 1.0, 0.0f},          {INFINITY, 1.0, 0.0f}, {0.5, nan, 0.0f}};
+  for (const Case &c : cases) {
+    const float got = math::cycle(c.time, c.period);
+    EXPECT_FLOAT_EQ(got, c.out) << c.time << " in " << c.period;
+    EXPECT_TRUE(got >= 0.0f && (got < float(c.period) || c.out == 0.0f)) << c.time;
+  }
+  // Just under the period: never the period itself.
+  EXPECT_LT(math::cycle(-1e-12, 1.0), 1.0f);
+}
+
 TEST(Scalar, IntWrapSendsRangeToZero) {
   EXPECT_EQ(math::wrap(360, 360), 0);
   EXPECT_EQ(math::wrap(-1, 360), 359);

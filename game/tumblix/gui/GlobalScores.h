@@ -153,7 +153,8 @@ private:
   void bindFonts();
 
   uint32_t m_status = DECIDING;
-  float m_statusTime = 0.0f;
+  // Moves at every update however long the page is shown.
+  double m_statusTime = 0.0;
   uint32_t m_mode = NO_MODE;
   uint32_t m_level = 0;
   uint32_t m_savedIndex = 0;

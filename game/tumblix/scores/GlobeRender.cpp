@@ -6,6 +6,7 @@
 #include "file/Database.h"
 #include "framework/Framework.h"
 #include "math/GameColors.h"
+#include "math/Scalar.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "screen/ScreenRegistry.h"
@@ -146,9 +147,10 @@ void Globe::renderScene(Canvas &canvas) {
   Billboard3D board(Database::current(), glow);
   if (board.texture()) {
     board.settle();
-    const float t = Framework::exists() ? Framework::instance()->totalTime() : m_time;
+    const double t = Framework::exists() ? Framework::instance()->totalTime() : m_time;
     board.initialScale = math::Vector2(1.0f / 90.0f, 1.0f / 90.0f);
-    board.initialColor = math::Color(0.0f, 0.5f + 0.5f * std::sin(t), 1.0f, 1.0f);
+    board.initialColor =
+        math::Color(0.0f, 0.5f + 0.5f * std::sin(math::cycle(t, 2.0 * math::pi)), 1.0f, 1.0f);
     board.position = math::Vector3();
     board.render(canvas);
   }

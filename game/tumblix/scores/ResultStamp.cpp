@@ -3,7 +3,7 @@
 #include "framework/Framework.h"
 
 namespace {
-float frameworkTime() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0f; }
+double frameworkTime() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0; }
 } // namespace
 
 void ResultStamp::markLive() { markLiveAt(frameworkTime()); }

@@ -6,7 +6,7 @@ struct ResultStamp {
   bool known = false;
   bool live = false;
   // The framework's total update time when it came in.
-  float time = 0.0f;
+  double time = 0.0;
   float maxAge = 1200.0f;
 
   // Restored from a file: known, not live.
@@ -20,7 +20,7 @@ struct ResultStamp {
   }
   void markLive();
   // Live from the given framework time (taken on the main thread).
-  void markLiveAt(float frameworkTime) {
+  void markLiveAt(double frameworkTime) {
     known = true;
     live = true;
     time = frameworkTime;

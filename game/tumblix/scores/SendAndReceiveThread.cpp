@@ -50,7 +50,7 @@ math::Vector2 onGlobe(float longitude, float latitude) {
   return math::Vector2(clampTo(longitude, -180.0f, 180.0f), clampTo(latitude, -90.0f, 90.0f));
 }
 
-float frameworkTime() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0f; }
+double frameworkTime() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0; }
 
 } // namespace
 

@@ -136,7 +136,7 @@ protected:
   ResultStamp m_stamp;
 
 private:
-  float m_madeAt;
+  double m_madeAt;
 };
 
 class CampaignRecordsThread : public RecordsRequestThread {

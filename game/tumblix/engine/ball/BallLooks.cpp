@@ -3,6 +3,7 @@
 // heat and smoke; and the textures its looks need.
 
 #include "framework/Framework.h"
+#include "math/Scalar.h"
 #include "particle/ParticleSystem.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-float applicationClock() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0f; }
+double applicationClock() { return Framework::exists() ? Framework::instance()->totalTime() : 0.0; }
 
 math::Color brightened(const math::Color &colour, float by) {
   math::Color c = colour;
@@ -174,7 +175,7 @@ void Ball::renderPowerLook(video::Canvas &canvas) {
   const math::Vector3 at = atomPosition();
   const float d = diameter();
   const unsigned charge = m_owner->bonusColor();
-  const float running = m_owner->totalTime();
+  const double running = m_owner->totalTime();
   switch (m_power) {
   case BOMB:
     drawSkeleton(canvas, SYM(L"bombRings"), at, applicationClock(), 1.0f / 6.0f, chargeColour());
@@ -208,11 +209,11 @@ void Ball::renderPowerLook(video::Canvas &canvas) {
   case FIRE:
     drawBoard(canvas, SYM(L"ballFire"), at,
               {d, 1.2f, math::Color(1.0f, 1.0f, 1.0f, appearAlpha()), keepBlend,
-               applicationClock() * 1440.0f});
+               math::cycle(applicationClock() * 1440.0, 360.0)});
     renderGlow(canvas);
-    drawBoard(
-        canvas, SYM(L"fireTwirl"), at,
-        {d, 3.0f, math::Color(1.0f, 1.0f, 1.0f, 0.75f), video::BLEND_ADDITIVE, running * 180.0f});
+    drawBoard(canvas, SYM(L"fireTwirl"), at,
+              {d, 3.0f, math::Color(1.0f, 1.0f, 1.0f, 0.75f), video::BLEND_ADDITIVE,
+               math::cycle(running * 180.0, 360.0)});
     break;
   case NUCLEAR: {
     drawBoard(canvas, ballNuclearName(charge), at, {d, 1.2f, math::Color::white, keepBlend, 0.0f});
@@ -222,7 +223,7 @@ void Ball::renderPowerLook(video::Canvas &canvas) {
       canvas.pushMatrix();
       canvas.translate(at);
       canvas.rotate(tilts[i], 0.0f, 0.0f, -1.0f);
-      canvas.rotate(running * spins[i], -1.0f, 0.0f, 0.0f);
+      canvas.rotate(math::cycle(running * spins[i], 360.0), -1.0f, 0.0f, 0.0f);
       drawBoard(canvas, SYM(L"lightRing"), math::Vector3(),
                 {d, 4.0f, chargeColour(), video::BLEND_ADDITIVE, 0.0f});
       canvas.popMatrix();

@@ -5,6 +5,7 @@
 #include "file/Database.h"
 #include "framework/Framework.h"
 #include "math/Color.h"
+#include "math/Scalar.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "text/Font.h"
@@ -176,8 +177,8 @@ void Block::renderOverlay(video::Canvas &canvas) {
   if (m_electrified) {
     static const Symbol frames[3] = {SYM(L"lightningBorder"), SYM(L"lightningBorder02"),
                                      SYM(L"lightningBorder03")};
-    const float clock = Framework::exists() ? Framework::instance()->totalTime() : 0.0f;
-    const Symbol frame = frames[uint32_t(std::floor(10.0f * clock)) % 3u];
+    const double clock = Framework::exists() ? Framework::instance()->totalTime() : 0.0;
+    const Symbol frame = frames[uint32_t(math::cycle(10.0 * clock, 3.0)) % 3u];
     if (m_kind == BONUS) {
       drawBoard(canvas, frame, c,
                 {2.0f * cellSize, 1.5f, math::Color::white, video::BLEND_ADDITIVE});

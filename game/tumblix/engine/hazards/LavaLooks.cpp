@@ -2,6 +2,7 @@
 // bubbles; the mesh is made anew at the first draw after the outline changed.
 
 #include "math/Box3D.h"
+#include "math/Scalar.h"
 #include "mesh/IndexList.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
@@ -59,7 +60,8 @@ void Lava::renderLayer(video::Canvas &canvas, uint32_t layer) {
     break;
   case 2: {
     const LevelContext &level = *m_owner;
-    const math::Color rim(1.0f, 0.25f, 0.0f, 0.7f + 0.15f * std::sin(level.playTime()));
+    const math::Color rim(1.0f, 0.25f, 0.0f,
+                          0.7f + 0.15f * std::sin(math::cycle(level.playTime(), 2.0 * math::pi)));
     const uint32_t n = m_outline.size();
     for (uint32_t i = 0; i < n; ++i) {
       const math::Vector2 &a = m_outline[i], &b = m_outline[(i + 1) % n];

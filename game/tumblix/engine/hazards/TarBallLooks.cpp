@@ -26,7 +26,7 @@ void TarBall::render(video::Canvas &canvas) {
   static const Symbol spots = SYM(L"tarBallBlackDot");
   static const Symbol spotsFleeing = SYM(L"tarBallBlackDotInv");
   const bool fleeing = m_state == FLEEING;
-  const float time = m_owner->totalTime();
+  const double time = m_owner->totalTime();
   const uint32_t n = atomCount();
 
   math::Color tint = math::Color::red;

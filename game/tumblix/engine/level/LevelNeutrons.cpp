@@ -1,6 +1,7 @@
 // Neutrons meeting the blocks, and their one batch of fading sparks.
 
 #include "framework/Framework.h"
+#include "math/Scalar.h"
 #include "math/Sphere.h"
 #include "physics/WorldGeometry.h"
 #include "tumblix/engine/blocks/Block.h"
@@ -39,12 +40,13 @@ void Level::neutronHits() {
 }
 
 void leveldrawing::neutrons(Level &level, video::Canvas &canvas) {
-  const float t = Framework::exists() ? Framework::instance()->totalTime() : 0.0f;
+  const double t = Framework::exists() ? Framework::instance()->totalTime() : 0.0;
   for (const Neutron *neutron : level.objects().all<Neutron>()) {
     if (neutron->isDead())
       continue;
     const math::Vector2 &at = neutron->position();
     level.batches().neutron().add(at, math::Color(1.0f, 1.0f, 1.0f, neutron->opacity()));
   }
-  level.batches().neutron().draw(canvas, level.spriteSize() * (0.6f + 0.1f * std::sin(20.0f * t)));
+  level.batches().neutron().draw(
+      canvas, level.spriteSize() * (0.6f + 0.1f * std::sin(math::cycle(20.0 * t, 2.0 * math::pi))));
 }

@@ -1,6 +1,7 @@
 // The level's tar balls: shaken off the ball, and drawn as their
 // dots and eyes in four batches around each tar's own drawing.
 
+#include "math/Scalar.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/level/Level.h"
@@ -53,7 +54,9 @@ void leveldrawing::tarBalls(Level &level, video::Canvas &canvas) {
       const math::Vector3 &at = chain.getAtom(k).position;
       const math::Vector2 flat(at.x, at.y);
       const float i = float(k + 1);
-      blobs.add(flat, tint, 1.5f + 0.1f * std::sin(4.0f * (level.totalTime() + 0.2f * i)));
+      blobs.add(
+          flat, tint,
+          1.5f + 0.1f * std::sin(math::cycle(4.0 * (level.totalTime() + 0.2 * i), 2.0 * math::pi)));
       if (k != 0) {
         cores.add(flat, core);
         continue;

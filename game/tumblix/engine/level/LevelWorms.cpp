@@ -1,6 +1,7 @@
 // The level's worms: drawn as their live segments in three batches, the
 // breakable ones pulsing, then each visible worm's head.
 
+#include "math/Scalar.h"
 #include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelDrawing.h"
@@ -17,7 +18,9 @@ constexpr float segmentReach = 3.0f;
 
 void leveldrawing::worms(Level &level, video::Canvas &canvas) {
   const math::Vector3 segmentHalf(segmentReach, segmentReach, 0.0f);
-  const math::Color glow(1.0f, 1.0f, 1.0f, 0.25f + 0.25f * std::sin(6.0f * level.playTime()));
+  const math::Color glow(1.0f, 1.0f, 1.0f,
+                         0.25f +
+                             0.25f * std::sin(math::cycle(6.0 * level.playTime(), 2.0 * math::pi)));
   for (const Worm *worm : level.objects().all<Worm>())
     for (uint32_t i = 0; i < worm->segmentCount(); ++i) {
       const Worm::Segment &segment = worm->segment(i);
@@ -29,7 +32,8 @@ void leveldrawing::worms(Level &level, video::Canvas &canvas) {
         level.batches().worm(2).add(at, glow);
     }
   level.batches().worm(0).draw(canvas, level.spriteSize());
-  const float pulse = level.spriteSize() * (1.1f + 0.1f * std::sin(4.0f * level.playTime()));
+  const float pulse = level.spriteSize() *
+                      (1.1f + 0.1f * std::sin(math::cycle(4.0 * level.playTime(), 2.0 * math::pi)));
   level.batches().worm(1).draw(canvas, pulse);
   level.batches().worm(2).draw(canvas, pulse);
   const math::Vector3 wormHalf(wormReach, wormReach, 0.0f);

@@ -5,12 +5,12 @@
 #include "file/Database.h"
 #include "video/Canvas.h"
 
-void drawSkeleton(video::Canvas &canvas, Symbol name, const math::Vector3 &at, float time,
+void drawSkeleton(video::Canvas &canvas, Symbol name, const math::Vector3 &at, double time,
                   float scale, const math::Color &colour) {
   drawSkeleton(canvas, name, at, time, scale, colour, 0.0f);
 }
 
-void drawSkeleton(video::Canvas &canvas, Symbol name, const math::Vector3 &at, float time,
+void drawSkeleton(video::Canvas &canvas, Symbol name, const math::Vector3 &at, double time,
                   float scale, const math::Color &colour, float turn) {
   Database *database = Database::current();
   SkeletonStore *store = database ? SkeletonStore::of(*database) : nullptr;

@@ -3,6 +3,7 @@
 
 #include "billboard/Billboard2D.h"
 #include "file/Database.h"
+#include "math/Scalar.h"
 #include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/passages/Door.h"
@@ -70,7 +71,8 @@ void Door::renderBeam(video::Canvas &canvas) {
   canvas.rotate(m_angle, 0.0f, 0.0f, -1.0f);
   static const Symbol beam = SYM(L"doorBeam"), glow = SYM(L"doorBeamGlow");
   drawQuad(quad, canvas, beam, math::Color::white);
-  const float alpha = 0.5f + 0.25f * std::sin(6.0f * m_owner->playTime());
+  const float alpha =
+      0.5f + 0.25f * std::sin(math::cycle(6.0 * m_owner->playTime(), 2.0 * math::pi));
   drawQuad(quad, canvas, glow, math::Color(1.0f, 1.0f, 1.0f, alpha));
   canvas.popMatrix();
 }
