@@ -155,8 +155,12 @@ CommandLine::Outcome CommandLine::read(int argc, char **argv, std::string &said)
   for (const Need &need : m_needs) {
     Switch *option = find(need.name), *other = find(need.other);
     if (option && option->given && other && !other->given) {
-      std::string value = option->text ? " " + shown(*option->text) : std::string();
-      said = refusal(std::string(need.name) + value + ": " + need.why);
+      std::string text = need.name;
+      if (option->text) {
+        text += ' ';
+        text += shown(*option->text);
+      }
+      said = refusal(text + ": " + need.why);
       return REFUSED;
     }
   }
