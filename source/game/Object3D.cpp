@@ -31,26 +31,41 @@ uint32_t levelOf(const Object3D &object) {
   return level;
 }
 
-// The scopes of the innermost HandedOver; null while none lives.
-thread_local const String *g_handedBy = nullptr;
+// The innermost HandedOver; null while none lives.
+thread_local const Object3D::HandedOver *g_handedBy = nullptr;
 
 } // namespace
 
-Object3D::HandedOver::HandedOver() : m_scopes(quip::ReadContext::owner()), m_outer(g_handedBy) {
-  g_handedBy = &m_scopes;
+// The scopes are named only when a warning is said: they outlive the
+// HandedOver, which lives on the stack of a reader inside them.
+Object3D::HandedOver::HandedOver() : m_scopes(quip::ReadContext::innermost()), m_outer(g_handedBy) {
+  g_handedBy = this;
 }
+
+String Object3D::HandedOver::scopes() const { return quip::ReadContext::ownerFrom(m_scopes); }
 
 Object3D::HandedOver::~HandedOver() { g_handedBy = m_outer; }
 
 String Object3D::fileOf(const ObjectWorld *world) {
-  if (g_handedBy && !g_handedBy->isEmpty())
-    return *g_handedBy;
+  if (g_handedBy) {
+    String scopes = g_handedBy->scopes();
+    if (!scopes.isEmpty())
+      return scopes;
+  }
   return world ? quip::shownName(world->fileName()) : String(L"Scene");
 }
 
 String Object3D::owner(const wchar_t *label) const {
   return fileOf(m_world) + L": " + label + (m_name.isEmpty() ? L"" : L" ") +
          quip::shownName(m_name.text());
+}
+
+String Object3D::buildOwner(const void *object, const wchar_t *label) {
+  return static_cast<const Object3D *>(object)->owner(label);
+}
+
+quip::Owner Object3D::lazyOwner(const wchar_t *label, const wchar_t *suffix) const {
+  return quip::Owner(&buildOwner, this, label, suffix);
 }
 
 // "<file>: object <name> (child <i> of <this>)".
@@ -111,19 +126,21 @@ void Object3D::read(const quip::Dictionary &d) {
   if (g_reading.depth() == 0)
     g_readingBase = levelOf(*this);
   Chain::Link reading(g_reading, d);
-  if (const quip::Token *name = typedKey(d, SYM(L"name"), quip::TYPE_SYMBOL, owner(L"Object"))) {
+  if (const quip::Token *name =
+          typedKey(d, SYM(L"name"), quip::TYPE_SYMBOL, lazyOwner(L"Object"))) {
     warnNameTaken(name->symbol());
     setName(name->symbol());
   }
   readChildren(d);
-  const String self = owner(className().text());
-  if (const quip::Token *transform = typedKey(d, SYM(L"transform"), quip::TYPE_DICTIONARY, self))
-    math::loadFinite(m_transform, transform->dictionary(), self + L" transform");
+  const wchar_t *kind = className().text();
+  if (const quip::Token *transform =
+          typedKey(d, SYM(L"transform"), quip::TYPE_DICTIONARY, lazyOwner(kind)))
+    math::loadFinite(m_transform, transform->dictionary(), lazyOwner(kind, L" transform"));
 }
 
 void Object3D::readChildren(const quip::Dictionary &d) {
   const quip::Token *children =
-      typedKey(d, SYM(L"children"), quip::TYPE_ARRAY, owner(className().text()));
+      typedKey(d, SYM(L"children"), quip::TYPE_ARRAY, lazyOwner(className().text()));
   if (!children)
     return;
   const quip::Array &list = children->array();
@@ -182,6 +199,12 @@ void Object3D::detach() {
 }
 
 void Object3D::setName(Symbol name) {
+  // The name it has, still finding it: a steady read of it changes nothing.
+  if (name == m_name) {
+    Object3D *const *entry = m_name.isEmpty() ? nullptr : m_world->objects().lookup(m_name);
+    if (m_name.isEmpty() || (entry && *entry == this))
+      return;
+  }
   if (!m_name.isEmpty())
     m_world->objects().remove(m_name);
   m_name = name;

@@ -17,7 +17,9 @@
 
 namespace quip {
 class Dictionary;
-}
+class Owner;
+class ReadContext;
+} // namespace quip
 namespace video {
 class Canvas;
 }
@@ -116,6 +118,8 @@ public:
   // "<world file>: <label> <name>", the owner that warnings about this
   // object's keys name.
   String owner(const wchar_t *label) const;
+  // The same owner (then the suffix), built only when a warning names it.
+  quip::Owner lazyOwner(const wchar_t *label, const wchar_t *suffix = L"") const;
   // The file warnings about the world's objects name: the world's own, or,
   // while a HandedOver lives, the scopes that handed the dictionary over.
   static String fileOf(const ObjectWorld *world);
@@ -131,15 +135,19 @@ public:
     HandedOver(const HandedOver &) = delete;
     HandedOver &operator=(const HandedOver &) = delete;
 
+    // The scopes' names, joined; empty when none was open.
+    String scopes() const;
+
   private:
-    String m_scopes;
-    const String *m_outer;
+    const quip::ReadContext *m_scopes;
+    const HandedOver *m_outer;
   };
 
 private:
   void warnNameTaken(Symbol name) const;
   void forgetName();
   void warnUnmade(uint32_t index, const quip::Dictionary &definition) const;
+  static String buildOwner(const void *object, const wchar_t *label);
   String childOwner(uint32_t index, const quip::Dictionary &definition) const;
   void readChildren(const quip::Dictionary &dictionary);
 

@@ -106,7 +106,8 @@ bool Transform::isIdentity() const {
   return translation == Vector3(0, 0, 0) && axis() == defaultAxis && angle() == 0;
 }
 
-void loadFinite(Transform &transform, const quip::Dictionary &dictionary, const String &owner) {
+void loadFinite(Transform &transform, const quip::Dictionary &dictionary,
+                const quip::Owner &owner) {
   Vector3 translation = transform.translation;
   if (quip::readShaped(dictionary, keyTranslation(), translation, owner, L"three numbers"))
     transform.translation = translation;

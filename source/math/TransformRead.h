@@ -3,11 +3,8 @@
 // cannot be taken.
 
 #include "math/Transform.h"
+#include "quip/DictionaryRead.h"
 #include "xstring/String.h"
-
-namespace quip {
-class Dictionary;
-}
 
 namespace math {
 
@@ -15,6 +12,6 @@ namespace math {
 // key) each key whose value cannot be taken: one of another type or shape
 // ("translation" and "axis" three numbers, "angle" a number), a number that
 // is not finite, an axis of no direction. That part of the place stays.
-void loadFinite(Transform &transform, const quip::Dictionary &dictionary, const String &owner);
+void loadFinite(Transform &transform, const quip::Dictionary &dictionary, const quip::Owner &owner);
 
 } // namespace math

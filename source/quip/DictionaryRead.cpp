@@ -25,21 +25,28 @@ bool holdsNonFinite(const Token &token, int levels) {
 
 } // namespace
 
-bool refuseNonFinite(const Dictionary &d, Symbol key, const String &owner) {
+String Owner::text() const {
+  String text = m_text ? *m_text : m_build ? m_build(m_subject, m_literal) : String(m_literal);
+  if (*m_suffix)
+    text += m_suffix;
+  return text;
+}
+
+bool refuseNonFinite(const Dictionary &d, Symbol key, const Owner &owner) {
   const Token *token = d.lookup(key);
   if (!token || !holdsNonFinite(*token, 2))
     return false;
   framework::reportWarning(__FILE__, __LINE__, __func__,
-                           owner + L": \"" + key.text() +
+                           owner.text() + L": \"" + key.text() +
                                L"\" holds a number that is not finite; not read");
   return true;
 }
 
-const Token *lookupFinite(const Dictionary &d, Symbol key, const String &owner) {
+const Token *lookupFinite(const Dictionary &d, Symbol key, const Owner &owner) {
   return refuseNonFinite(d, key, owner) ? nullptr : d.lookup(key);
 }
 
-bool readNumber(const Dictionary &d, Symbol key, float &out, const String &owner) {
+bool readNumber(const Dictionary &d, Symbol key, float &out, const Owner &owner) {
   const Token *token = lookupFinite(d, key, owner);
   if (!token || !token->isNumber())
     return false;
@@ -47,7 +54,7 @@ bool readNumber(const Dictionary &d, Symbol key, float &out, const String &owner
   return true;
 }
 
-bool readNumberWithin(const Dictionary &d, Symbol key, float &out, const String &owner, float low,
+bool readNumberWithin(const Dictionary &d, Symbol key, float &out, const Owner &owner, float low,
                       float high, bool lowTaken) {
   float n = 0.0f;
   if (!readNumber(d, key, n, owner))
@@ -60,7 +67,7 @@ bool readNumberWithin(const Dictionary &d, Symbol key, float &out, const String 
                  : lowTaken        ? String::format(L"%g or above", double(low))
                                    : String::format(L"above %g", double(low));
   framework::reportWarning(__FILE__, __LINE__, __func__,
-                           owner + L": a \"" + key.text() +
+                           owner.text() + L": a \"" + key.text() +
                                String::format(L"\" of %g is not ", double(n)) + bound +
                                L"; not read");
   return false;

@@ -12,6 +12,30 @@
 
 namespace quip {
 
+// The owner a warning about a key names. Most reads find nothing to warn
+// about, so an owner can be a text built only when a warning is said: a
+// steady read then allocates nothing. One made from a text refers to it, so
+// it lives only as long as that text (an argument, not a variable).
+class Owner {
+public:
+  using Build = String (*)(const void *subject, const wchar_t *label);
+
+  Owner(const String &text) : m_text(&text) {}
+  Owner(const wchar_t *text) : m_literal(text) {}
+  // build(subject, label), then the suffix.
+  Owner(Build build, const void *subject, const wchar_t *label, const wchar_t *suffix = L"")
+      : m_build(build), m_subject(subject), m_literal(label), m_suffix(suffix) {}
+
+  String text() const;
+
+private:
+  const String *m_text = nullptr;
+  Build m_build = nullptr;
+  const void *m_subject = nullptr;
+  const wchar_t *m_literal = nullptr;
+  const wchar_t *m_suffix = L"";
+};
+
 inline void readNumber(const Dictionary &d, Symbol key, float &out) {
   if (const Token *token = d.lookupTyped(key, TYPE_NUMBER))
     out = token->number();
@@ -20,23 +44,22 @@ inline void readNumber(const Dictionary &d, Symbol key, float &out) {
 // True, with a warning ("<owner>: \"<key>\" holds a number that is not
 // finite; not read"), when the key's value is such a number or an array
 // holding one as an element or an element's element (points lists).
-bool refuseNonFinite(const Dictionary &d, Symbol key, const String &owner);
+bool refuseNonFinite(const Dictionary &d, Symbol key, const Owner &owner);
 // The key's value; null when it is absent or refused as above.
-const Token *lookupFinite(const Dictionary &d, Symbol key, const String &owner);
+const Token *lookupFinite(const Dictionary &d, Symbol key, const Owner &owner);
 // The number under the key into out when it is one and finite; false, out
 // untouched, otherwise.
-bool readNumber(const Dictionary &d, Symbol key, float &out, const String &owner);
+bool readNumber(const Dictionary &d, Symbol key, float &out, const Owner &owner);
 // As readNumber with an owner, when the number is also above low (or low
 // itself, with lowTaken) and below high; one outside is warned about
 // ("<owner>: a \"<key>\" of <n> is not above <low>", "... is below <low>"
 // or "... is not between <low> and <high>") and not read. A high that is an
 // infinity bounds nothing.
-bool readNumberWithin(const Dictionary &d, Symbol key, float &out, const String &owner, float low,
+bool readNumberWithin(const Dictionary &d, Symbol key, float &out, const Owner &owner, float low,
                       float high, bool lowTaken = false);
 // A value read from its token (a vector, a colour) under the key, when the
 // key is present and holds only finite numbers; false otherwise.
-template <typename T>
-bool readFinite(const Dictionary &d, Symbol key, T &out, const String &owner) {
+template <typename T> bool readFinite(const Dictionary &d, Symbol key, T &out, const Owner &owner) {
   const Token *token = lookupFinite(d, key, owner);
   return token && out.fromToken(*token);
 }

@@ -8,14 +8,16 @@
 
 namespace quip {
 
-void warnKey(const String &owner, Symbol key, const String &what) {
+void warnKey(const Owner &owner, Symbol key, const String &what) {
   // A reader that names no owner is inside the scopes of what it reads.
-  String where = owner.isEmpty() ? ReadContext::owner() : owner;
+  String where = owner.text();
+  if (where.isEmpty())
+    where = ReadContext::owner();
   framework::reportWarning(__FILE__, __LINE__, __func__,
                            where + L": \"" + shownName(key.text()) + L"\" " + what + L"; not read");
 }
 
-const Token *typedKey(const Dictionary &d, Symbol key, Type type, const String &owner) {
+const Token *typedKey(const Dictionary &d, Symbol key, Type type, const Owner &owner) {
   const Token *token = d.lookup(key);
   if (!token || token->type() == type)
     return token;
@@ -26,13 +28,13 @@ const Token *typedKey(const Dictionary &d, Symbol key, Type type, const String &
   return nullptr;
 }
 
-bool readNumberKey(const Dictionary &d, Symbol key, float &out, const String &owner) {
+bool readNumberKey(const Dictionary &d, Symbol key, float &out, const Owner &owner) {
   if (!typedKey(d, key, TYPE_NUMBER, owner))
     return false;
   return readNumber(d, key, out, owner);
 }
 
-bool readNumberAbove(const Dictionary &d, Symbol key, float &out, const String &owner, float low,
+bool readNumberAbove(const Dictionary &d, Symbol key, float &out, const Owner &owner, float low,
                      bool lowTaken) {
   if (!typedKey(d, key, TYPE_NUMBER, owner))
     return false;
@@ -46,15 +48,17 @@ String numbersText(uint32_t count) {
   return count < 5 ? String(words[count]) : String::format(L"%u numbers", count);
 }
 
-void warnSurplus(const String &owner, Symbol key, uint32_t held, uint32_t count) {
-  String where = owner.isEmpty() ? ReadContext::owner() : owner;
+void warnSurplus(const Owner &owner, Symbol key, uint32_t held, uint32_t count) {
+  String where = owner.text();
+  if (where.isEmpty())
+    where = ReadContext::owner();
   framework::reportWarning(
       __FILE__, __LINE__, __func__,
       where + L": \"" + shownName(key.text()) +
           String::format(L"\" holds %u values, not %u; the first %u are read", held, count, count));
 }
 
-bool readTruthKey(const Dictionary &d, Symbol key, bool &out, const String &owner) {
+bool readTruthKey(const Dictionary &d, Symbol key, bool &out, const Owner &owner) {
   const Token *token = d.lookup(key);
   if (!token)
     return false;
@@ -63,7 +67,9 @@ bool readTruthKey(const Dictionary &d, Symbol key, bool &out, const String &owne
     return true;
   const Symbol word = token->symbol();
   if (word != trueSymbol() && word != falseSymbol()) {
-    String where = owner.isEmpty() ? ReadContext::owner() : owner;
+    String where = owner.text();
+    if (where.isEmpty())
+      where = ReadContext::owner();
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              where + L": \"" + shownName(key.text()) +
                                  L"\" is neither true nor "

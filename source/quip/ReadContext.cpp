@@ -15,7 +15,11 @@ ReadContext::ReadContext(const String &name) : m_name(name), m_outer(t_innermost
 
 ReadContext::~ReadContext() { t_innermost = m_outer; }
 
-String ReadContext::owner() {
+String ReadContext::owner() { return ownerFrom(t_innermost); }
+
+const ReadContext *ReadContext::innermost() { return t_innermost; }
+
+String ReadContext::ownerFrom(const ReadContext *innermost) {
   // Walked from the innermost out and joined outermost first. A deep nest
   // shows its outermost scope (the file) and its innermost ones (where the
   // key is), with "..." for those between.
@@ -24,7 +28,7 @@ String ReadContext::owner() {
   int count = 0;
   bool cut = false;
   const ReadContext *outermost = nullptr;
-  for (const ReadContext *c = t_innermost; c; c = c->m_outer) {
+  for (const ReadContext *c = innermost; c; c = c->m_outer) {
     if (count < kShown - 1)
       scopes[count++] = c;
     else if (c->m_outer)

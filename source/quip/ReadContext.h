@@ -21,6 +21,11 @@ public:
   // The names of the open scopes, outermost first, joined by ": ", each cut
   // as shownName does; empty when none is open.
   static String owner();
+  // The innermost open scope (null when none is open), and the names of a
+  // scope and those around it, as owner() joins them while it is innermost:
+  // a reader keeps the scope and names it only when it has a fault to say.
+  static const ReadContext *innermost();
+  static String ownerFrom(const ReadContext *innermost);
 
 private:
   const String &m_name;

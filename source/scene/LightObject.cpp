@@ -46,7 +46,7 @@ LightObject::LightObject(game::ObjectWorld *world) : game::Object3D(world) {
 void LightObject::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const String owner = this->owner(L"Light");
+  const quip::Owner owner = lazyOwner(L"Light");
   const quip::Token *light = quip::typedKey(d, k.light, quip::TYPE_DICTIONARY, owner);
   if (!light)
     return;
