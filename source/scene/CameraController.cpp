@@ -34,6 +34,14 @@ void CameraController::detach() {
 }
 
 void CameraController::setName(Symbol name) {
+  // The name it has, still finding it: a steady read of it changes nothing.
+  if (name == this->name() && !name.isEmpty()) {
+    video::CameraController **entry = world()->cameras().lookup(name);
+    if (entry && *entry == this) {
+      game::Object3D::setName(name);
+      return;
+    }
+  }
   if (!this->name().isEmpty())
     world()->cameras().remove(this->name());
   game::Object3D::setName(name);
@@ -57,7 +65,7 @@ TrackingCameraController::TrackingCameraController(game::ObjectWorld *world)
 void TrackingCameraController::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   if (const quip::Token *target = quip::typedKey(d, SYM(L"target"), quip::TYPE_SYMBOL,
-                                                 owner(L"Tracking camera controller")))
+                                                 lazyOwner(L"Tracking camera controller")))
     m_target = target->symbol();
 }
 

@@ -31,7 +31,7 @@ ClipPlane::ClipPlane(game::ObjectWorld *world) : game::Object3D(world) {
 void ClipPlane::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const String owner = this->owner(L"Clip plane");
+  const quip::Owner owner = lazyOwner(L"Clip plane");
   if (const quip::Token *value = quip::lookupFinite(d, k.plane, owner)) {
     float abcd[4];
     if (math::readNumbers(*value, abcd, 4)) {
@@ -40,7 +40,7 @@ void ClipPlane::read(const quip::Dictionary &d) {
         quip::warnSurplus(owner, k.plane, value->array().count(), 4);
     } else
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + L": \"plane\" must hold four numbers, not " +
+                               owner.text() + L": \"plane\" must hold four numbers, not " +
                                    value->toReportString());
   }
   float n = 0.0f;
@@ -49,7 +49,7 @@ void ClipPlane::read(const quip::Dictionary &d) {
     if (!(n >= 0.0f && n < 2147483648.0f))
       framework::reportWarning(
           __FILE__, __LINE__, __func__,
-          owner +
+          owner.text() +
               String::format(L": \"index\" of %g is no plane's index; plane 0 is used", double(n)));
     setIndex(n >= 0.0f && n < 2147483648.0f ? int(n) : 0);
   }

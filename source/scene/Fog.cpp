@@ -43,7 +43,7 @@ Fog::Fog(game::ObjectWorld *world) : game::Object3D(world) {
 void Fog::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const String owner = this->owner(L"Fog");
+  const quip::Owner owner = lazyOwner(L"Fog");
   quip::readShaped(d, k.color, color, owner, L"four numbers");
   quip::readNumberAbove(d, k.density, density, owner, 0.0f, true);
   quip::readNumberKey(d, k.start, start, owner);

@@ -69,7 +69,7 @@ Grid::Grid(game::ObjectWorld *world)
 void Grid::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const String owner = this->owner(L"Grid");
+  const quip::Owner owner = lazyOwner(L"Grid");
   math::Vector3 unit = m_unitSize;
   if (quip::readShaped(d, k.unitSize, unit, owner, L"three numbers")) {
     // A unit of no size, or one turned round, draws the lines on one another.
@@ -86,13 +86,15 @@ void Grid::read(const quip::Dictionary &d) {
     // A negative count of lines draws none at all.
     if (std::fabs(n) > float(MaxExtents))
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + String::format(L": \"extents\" of %g are more than %d; "
-                                                      L"kept %d",
-                                                      double(n), MaxExtents, m_extents));
+                               owner.text() +
+                                   String::format(L": \"extents\" of %g are more than %d; "
+                                                  L"kept %d",
+                                                  double(n), MaxExtents, m_extents));
     else if (roundHalfDown(n) < 0)
-      framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + String::format(L": \"extents\" of %g are below 0; kept %d",
-                                                      double(n), m_extents));
+      framework::reportWarning(
+          __FILE__, __LINE__, __func__,
+          owner.text() +
+              String::format(L": \"extents\" of %g are below 0; kept %d", double(n), m_extents));
     else
       m_extents = roundHalfDown(n);
   }

@@ -40,14 +40,14 @@ void Path::setSpline(math::Spline3D *spline) {
 void Path::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const String path = owner(L"Path");
+  const quip::Owner path = lazyOwner(L"Path");
   if (const quip::Token *spline = quip::typedKey(d, k.spline, quip::TYPE_DICTIONARY, path)) {
     // A curve of no known type leaves the path without one; points that
     // cannot be taken (not finite ones would draw the ribbon as fragments)
     // leave the old curve. Either is said.
     bool pointsRefused = false;
     math::Spline3D *made =
-        math::createSpline3D(spline->dictionary(), path + L" spline", &pointsRefused);
+        math::createSpline3D(spline->dictionary(), path.text() + L" spline", &pointsRefused);
     if (made || !pointsRefused)
       setSpline(made);
   }
@@ -56,7 +56,7 @@ void Path::read(const quip::Dictionary &d) {
     if (!database)
       database = Database::current();
     if (database)
-      m_format.read(*database, format->dictionary(), path + L" format");
+      m_format.read(*database, format->dictionary(), path.text() + L" format");
   }
 }
 

@@ -31,7 +31,7 @@ SkyBoxObject::SkyBoxObject(game::ObjectWorld *world) : game::Object3D(world) {}
 void SkyBoxObject::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
   const Keys &k = keys();
-  const String owner = this->owner(L"Sky box");
+  const quip::Owner owner = lazyOwner(L"Sky box");
   const quip::Token *box = quip::typedKey(d, k.skyBox, quip::TYPE_DICTIONARY, owner);
   if (!box)
     return;
@@ -46,7 +46,7 @@ void SkyBoxObject::read(const quip::Dictionary &d) {
       continue;
     if (!textures) {
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + L": no textures to take " +
+                               owner.text() + L": no textures to take " +
                                    quip::shownName(value->symbol().text()) + L" from");
       continue;
     }

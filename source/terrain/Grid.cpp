@@ -140,48 +140,51 @@ const Database *Grid::database() const { return world() ? world()->database() : 
 void Grid::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   TerrainInterface::read(d);
-  const String owner = this->owner(L"Terrain");
+  const quip::Owner owner = lazyOwner(L"Terrain");
   math::Vector3 scale(1.0f, 1.0f, 1.0f);
   quip::readShaped(d, k.scale, scale, owner, L"three numbers");
   replaceHeightMap(new HeightMap(scale));
 
   const quip::Token *token = quip::typedKey(d, k.layers, quip::TYPE_ARRAY, owner);
   if (token) {
+    // The items are made anew: naming them costs little beside that.
+    const String who = owner.text();
     deleteAll(m_layers);
     const quip::Array &list = token->array();
     for (uint32_t i = 0; i < list.count(); ++i) {
       Layer *layer = new Layer(*this);
       if (list[i].isDictionary())
-        layer->read(database(), list[i].dictionary(), owner + String::format(L": layer %u", i));
+        layer->read(database(), list[i].dictionary(), who + String::format(L": layer %u", i));
       else
         framework::reportWarning(__FILE__, __LINE__, __func__,
-                                 owner + String::format(L": layer %u is not a dictionary: ", i) +
+                                 who + String::format(L": layer %u is not a dictionary: ", i) +
                                      list[i].toReportString() + L" (an element of \"layers\")");
       m_layers.push(layer);
     }
   }
   token = quip::typedKey(d, k.decorations, quip::TYPE_ARRAY, owner);
   if (token) {
+    const String who = owner.text();
     deleteAll(m_decorations);
     const quip::Array &list = token->array();
     for (uint32_t i = 0; i < list.count(); ++i) {
       Decoration *decoration = new Decoration(*this);
       if (list[i].isDictionary())
         decoration->read(world() ? world()->database() : nullptr, list[i].dictionary(),
-                         owner + String::format(L": decoration %u", i),
+                         who + String::format(L": decoration %u", i),
                          String::format(L"decoration %u", i));
       else
-        framework::reportWarning(
-            __FILE__, __LINE__, __func__,
-            owner + String::format(L": decoration %u is not a dictionary: ", i) +
-                list[i].toReportString() + L" (an element of \"decorations\")");
+        framework::reportWarning(__FILE__, __LINE__, __func__,
+                                 who + String::format(L": decoration %u is not a dictionary: ", i) +
+                                     list[i].toReportString() +
+                                     L" (an element of \"decorations\")");
       m_decorations.push(decoration);
     }
   }
   token = quip::typedKey(d, k.surfLine, quip::TYPE_DICTIONARY, owner);
   if (token) {
     SurfLine &surf = createSurfLine();
-    surf.read(database(), token->dictionary(), owner + L": surf line");
+    surf.read(database(), token->dictionary(), owner.text() + L": surf line");
   }
   quip::readTruthKey(d, k.useCoastline, useCoastline, owner);
   quip::readTruthKey(d, k.filterUnderwaterLight, filterUnderwaterLightOn, owner);

@@ -9,7 +9,7 @@ namespace terrain {
 
 void TerrainInterface::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
-  quip::readNumberKey(d, SYM(L"waterLevel"), m_waterLevel, owner(L"Terrain"));
+  quip::readNumberKey(d, SYM(L"waterLevel"), m_waterLevel, lazyOwner(L"Terrain"));
 }
 
 void TerrainInterface::write(quip::Dictionary &d) const {

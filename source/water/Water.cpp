@@ -66,19 +66,21 @@ void writeVector(quip::Dictionary &d, Symbol key, const math::Vector3 &v) {
 // Warnings name item i as the owner's "<label> i".
 template <typename T>
 void readList(const Database *database, const quip::Dictionary &d, Symbol key,
-              container::Vector<T *> &list, const String &owner, const wchar_t *label) {
+              container::Vector<T *> &list, const quip::Owner &owner, const wchar_t *label) {
   const quip::Token *token = quip::typedKey(d, key, quip::TYPE_ARRAY, owner);
   if (!token)
     return;
+  // The list is made anew: naming its items costs little beside that.
+  const String who = owner.text();
   deleteAll(list);
   const quip::Array &items = token->array();
   for (uint32_t i = 0; i < items.count(); ++i) {
     T *item = new T;
     if (items[i].isDictionary())
-      item->read(database, items[i].dictionary(), owner + String::format(L": %S %u", label, i));
+      item->read(database, items[i].dictionary(), who + String::format(L": %S %u", label, i));
     else
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + String::format(L": %S %u is not a dictionary: ", label, i) +
+                               who + String::format(L": %S %u is not a dictionary: ", label, i) +
                                    items[i].toReportString() + L" (an element of \"" + key.text() +
                                    L"\")");
     list.push(item);
@@ -242,25 +244,27 @@ void Water::read(const quip::Dictionary &d) {
   const Keys &k = keys();
   game::Object3D::read(d);
   const Database *database = world() ? world()->database() : nullptr;
-  const String owner = this->owner(L"Water");
+  const quip::Owner owner = lazyOwner(L"Water");
   float n = 0.0f;
   if (quip::readNumberKey(d, k.tesselation, n, owner)) {
     if (n < 1.0f)
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + String::format(L": a \"tesselation\" of %g is below 1; "
-                                                      L"1 is used",
-                                                      double(n)));
+                               owner.text() +
+                                   String::format(L": a \"tesselation\" of %g is below 1; "
+                                                  L"1 is used",
+                                                  double(n)));
     if (n <= float(MaxTesselation))
       tesselation = n >= 1.0f ? uint32_t(n) : 1u;
     else
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               owner + String::format(L": a \"tesselation\" of %g is more than "
-                                                      L"%u; kept %u",
-                                                      double(n), MaxTesselation, tesselation));
+                               owner.text() +
+                                   String::format(L": a \"tesselation\" of %g is more than "
+                                                  L"%u; kept %u",
+                                                  double(n), MaxTesselation, tesselation));
   }
   if (const quip::Token *token = quip::typedKey(d, k.renderPasses, quip::TYPE_ARRAY, owner)) {
     clearRenderPasses();
-    appendRenderPasses(database, token->array(), m_renderPasses, owner);
+    appendRenderPasses(database, token->array(), m_renderPasses, owner.text());
   }
   readList(database, d, k.decals, m_decals, owner, L"decal");
   readList(database, d, k.surf, m_surfs, owner, L"surf");

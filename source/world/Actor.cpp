@@ -115,7 +115,7 @@ void Actor::setBody(physics::Structure3D *body) {
 
 void Actor::read(const quip::Dictionary &d) {
   game::Object3D::read(d);
-  const String who = owner(L"actor");
+  const quip::Owner who = lazyOwner(L"actor");
   const quip::Token *controller = quip::typedKey(d, SYM(L"controller"), quip::TYPE_DICTIONARY, who);
   if (!controller)
     return;

@@ -29,7 +29,7 @@ protected:
     CorvaneDatabase *database = corvaneDatabase();
     database->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
     testing::internal::CaptureStderr();
-    database->loadAll(CorvaneDatabase::LOAD_WORLDS);
+    database->loadAll(CorvaneDatabase::LOAD_OBSTACLES | CorvaneDatabase::LOAD_WORLDS);
     testing::internal::GetCapturedStderr();
   }
   ~ObjectReadAllocation() override {
@@ -44,10 +44,20 @@ protected:
 TEST_F(ObjectReadAllocation, SteadyReadsOfValidKeysAllocateNothing) {
   testing::internal::CaptureStderr();
   const std::string selected = eval(L"demo: selectWorld");
+  // The kinds the demo world lacks, added to its scene as a page would.
+  const std::string added =
+      eval(L"demoScene: (children: [(class: clipPlane: name: testClip:)"
+           L" (class: heliCameraController: name: testHeli:) (class: tree: name: testTree:)])"
+           L" objectReadDict");
   testing::internal::GetCapturedStderr();
   ASSERT_EQ(selected, "");
+  ASSERT_EQ(added, "");
   ASSERT_NE(corvaneDatabase()->worldManager().currentWorld(), nullptr);
-  // The name and the dictionary, made once as a page's code keeps them.
+  // The name and the dictionary, made once as a page's code keeps them: an
+  // object of each kind, with the keys it takes without making anything
+  // new. (A terrain remakes its height map from its data file on each read,
+  // and an actor's controller, a path's curve and a water's lists are made
+  // anew: those allocate by their nature.)
   static const wchar_t *const cases[] = {
       L"demoLight: (transform: (translation: [-40 100 30]))",
       L"demoLight: (transform: (translation: [1 2 3] axis: [0 1 0] angle: 0.5))",
@@ -56,6 +66,19 @@ TEST_F(ObjectReadAllocation, SteadyReadsOfValidKeysAllocateNothing) {
       L"demoLight: (name: demoLight: transform: (translation: [0 50 0])"
       L" light: (diffuse: [0.9 0.9 0.9 1]))",
       L"demoLight: ()",
+      L"demoFog: (name: demoFog: color: [0.5 0.6 0.7 1] density: 0.2 start: 10 end: 80"
+      L" transform: (translation: [0 1 0]))",
+      L"demoGrid: (name: demoGrid: unitSize: [1 2 3] extents: 4 color: [1 0 0 1])",
+      L"demoPath: (name: demoPath: transform: (translation: [0 0.5 0]))",
+      L"demoSky: (name: demoSky: skyBox: (left: demoSkyLeft: top: demoSkyTop:))",
+      L"sea: (name: sea: tesselation: 6 transform: (translation: [0 -1.5 -30]))",
+      L"leftPost: (name: leftPost: transform: (translation: [-5 1.5 0]))",
+      L"avatar: (name: avatar: transform: (translation: [0 4 0]))",
+      L"eye: (name: eye: transform: (translation: [0 7 14] axis: [1 0 0] angle: -25))",
+      L"chase: (name: chase: target: demoPath:)",
+      L"testClip: (name: testClip: plane: [0 1 0 -2] index: 1)",
+      L"testHeli: (name: testHeli: transform: (translation: [0 20 0]))",
+      L"testTree: (name: testTree: transform: (translation: [2 0 2]))",
   };
   const quip::Token *bound = manager.builtins().lookup(Symbol::intern(L"objectReadDict"));
   ASSERT_TRUE(bound && bound->isBuiltin());
