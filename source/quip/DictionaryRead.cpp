@@ -25,13 +25,6 @@ bool holdsNonFinite(const Token &token, int levels) {
 
 } // namespace
 
-String Owner::text() const {
-  String text = m_text ? *m_text : m_build ? m_build(m_subject, m_literal) : String(m_literal);
-  if (*m_suffix)
-    text += m_suffix;
-  return text;
-}
-
 bool refuseNonFinite(const Dictionary &d, Symbol key, const Owner &owner) {
   const Token *token = d.lookup(key);
   if (!token || !holdsNonFinite(*token, 2))

@@ -56,7 +56,7 @@ void Path::read(const quip::Dictionary &d) {
     if (!database)
       database = Database::current();
     if (database)
-      m_format.read(*database, format->dictionary(), path.text() + L" format");
+      m_format.read(*database, format->dictionary(), lazyOwner(L"Path", L" format"));
   }
 }
 

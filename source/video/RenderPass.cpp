@@ -39,14 +39,14 @@ const Keys &keys() {
 // A keyword of one of the render-state tables: a word outside its table is
 // said and leaves the field as it was (the value indexes the GL tables).
 template <typename Known>
-void readKeyword(const quip::Dictionary &d, Symbol key, const String &owner, const wchar_t *what,
-                 Known known) {
+void readKeyword(const quip::Dictionary &d, Symbol key, const quip::Owner &owner,
+                 const wchar_t *what, Known known) {
   if (const quip::Token *token = quip::typedKey(d, key, quip::TYPE_SYMBOL, owner))
     if (!known(token->symbol()))
       quip::warnKey(owner, key, String(L"is not ") + what + L": " + token->toReportString());
 }
 
-void readCompare(const quip::Dictionary &d, Symbol key, int &out, const String &owner) {
+void readCompare(const quip::Dictionary &d, Symbol key, int &out, const quip::Owner &owner) {
   readKeyword(d, key, owner, L"a comparison", [&out](Symbol word) {
     const int function = compareFromSymbol(word);
     if (function >= COMPARE_COUNT)
@@ -164,9 +164,22 @@ String readerOf(const String &owner, const wchar_t *kind) {
   return scopes.isEmpty() ? String(kind) : scopes + L": " + kind;
 }
 
-void RenderPass::read(const Database &database, const quip::Dictionary &d, const String &owner) {
+namespace {
+
+String readerText(const void *owner, const wchar_t *kind) {
+  return readerOf(static_cast<const quip::Owner *>(owner)->text(), kind);
+}
+
+} // namespace
+
+quip::Owner lazyReaderOf(const quip::Owner &owner, const wchar_t *kind, const wchar_t *suffix) {
+  return quip::Owner(&readerText, &owner, kind, suffix);
+}
+
+void RenderPass::read(const Database &database, const quip::Dictionary &d,
+                      const quip::Owner &owner) {
   const Keys &k = keys();
-  const String who = readerOf(owner, L"render pass");
+  const quip::Owner who = lazyReaderOf(owner, L"render pass");
   if (const quip::Token *token = quip::typedKey(d, k.texture, quip::TYPE_SYMBOL, who))
     setTextureByName(database, token->symbol());
   readKeyword(d, k.blend, who, L"a blend mode", [this](Symbol word) {

@@ -5,6 +5,7 @@
 // describe them as dictionaries, terrain caches store them as binary records.
 
 #include "math/Color.h"
+#include "quip/Owner.h"
 #include "video/AnimationState.h"
 #include "video/RenderKeywords.h"
 #include "xstring/String.h"
@@ -31,6 +32,10 @@ namespace video {
 // scopes open followed by the kind ("<file>: <object>: render pass"), or
 // the kind alone.
 String readerOf(const String &owner, const wchar_t *kind);
+// The same owner (then the suffix), built only when a warning names it. It
+// refers to the owner given, so it lives no longer than that.
+quip::Owner lazyReaderOf(const quip::Owner &owner, const wchar_t *kind,
+                         const wchar_t *suffix = L"");
 
 class RenderPass {
 public:
@@ -62,7 +67,7 @@ public:
   // leaves its field unchanged too. Without an owner the warnings name the
   // reading scopes open (the file, the object) and "render pass".
   void read(const Database &database, const quip::Dictionary &dictionary,
-            const String &owner = String());
+            const quip::Owner &owner = L"");
   // Only what differs from the defaults.
   void write(quip::Dictionary &dictionary) const;
   // False, with the pass unchanged, for a truncated record or one whose

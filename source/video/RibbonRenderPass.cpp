@@ -53,11 +53,12 @@ int ribbonAlignmentFromSymbol(Symbol keyword) {
 }
 
 void RibbonRenderPass::read(const Database &database, const quip::Dictionary &d,
-                            const String &owner) {
+                            const quip::Owner &owner) {
   const Keys &k = keys();
-  const String who = readerOf(owner, L"ribbon");
+  const quip::Owner who = lazyReaderOf(owner, L"ribbon");
   if (const quip::Token *token = quip::typedKey(d, k.renderPass, quip::TYPE_DICTIONARY, who))
-    RenderPass::read(database, token->dictionary(), who + L" render pass");
+    RenderPass::read(database, token->dictionary(),
+                     lazyReaderOf(owner, L"ribbon", L" render pass"));
   quip::readNumberKey(d, k.tOffset, tOffset, who);
   quip::readNumberKey(d, k.tScale, tScale, who);
   quip::readNumberKey(d, k.sLeft, sLeft, who);
@@ -68,9 +69,10 @@ void RibbonRenderPass::read(const Database &database, const quip::Dictionary &d,
   if (quip::readNumberAbove(d, k.steps, n, who, 0.0f, true)) {
     if (n > float(mostSteps))
       framework::reportWarning(__FILE__, __LINE__, __func__,
-                               who + String::format(L": \"steps\" of %g is more than %u points a "
-                                                    L"segment; %u are drawn",
-                                                    double(n), mostSteps, mostSteps));
+                               who.text() +
+                                   String::format(L": \"steps\" of %g is more than %u points a "
+                                                  L"segment; %u are drawn",
+                                                  double(n), mostSteps, mostSteps));
     steps = n > float(mostSteps) ? mostSteps : uint32_t(n);
   }
   quip::readNumberKey(d, k.fadeInStart, fadeInStart, who);

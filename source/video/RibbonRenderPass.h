@@ -22,7 +22,7 @@ public:
   // RenderPass::read does without one) and the key, and not read; steps
   // beyond the most a segment takes are said and held to it.
   void read(const Database &database, const quip::Dictionary &dictionary,
-            const String &owner = String());
+            const quip::Owner &owner = L"");
   // "renderPass" when it has anything to say, then every ribbon key.
   void write(quip::Dictionary &dictionary) const;
 

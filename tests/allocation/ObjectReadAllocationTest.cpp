@@ -70,6 +70,8 @@ TEST_F(ObjectReadAllocation, SteadyReadsOfValidKeysAllocateNothing) {
       L" transform: (translation: [0 1 0]))",
       L"demoGrid: (name: demoGrid: unitSize: [1 2 3] extents: 4 color: [1 0 0 1])",
       L"demoPath: (name: demoPath: transform: (translation: [0 0.5 0]))",
+      L"demoPath: (format: (lineWidthStart: 0.5 lineWidthEnd: 0.8 steps: 6 alignment: xz:"
+      L" renderPass: (color: [1 1 0 0.5] lit: false: depthFunction: less: blend: additive:)))",
       L"demoSky: (name: demoSky: skyBox: (left: demoSkyLeft: top: demoSkyTop:))",
       L"sea: (name: sea: tesselation: 6 transform: (translation: [0 -1.5 -30]))",
       L"leftPost: (name: leftPost: transform: (translation: [-5 1.5 0]))",

@@ -5,6 +5,7 @@
 #include "file/Database.h"
 #include "math/CatmullRomSpline2D.h"
 #include "math/CatmullRomSpline3D.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "support/RecordingCanvas.h"
 #include "video/DisplayHost.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 using testing_support::DrawnPrimitive;
 using testing_support::RecordingCanvas;
@@ -108,6 +111,53 @@ TEST(RibbonRenderPass, DefaultsReadingAndWriting) {
   quip::Dictionary none;
   back.write(none);
   EXPECT_EQ(none.lookup(sym(L"alignment")), nullptr);
+}
+
+// The warnings of a ribbon and of its render pass name the owner given;
+// without one, the reading scopes open and "ribbon", or "ribbon" alone.
+TEST(RibbonRenderPass, WarningsNameTheOwnerOrTheScopes) {
+  quip::Dictionary inner;
+  inner.set(sym(L"blend"), quip::Token(sym(L"screen"), true));
+  quip::Dictionary d;
+  d.set(sym(L"renderPass"), quip::Token(inner));
+  d.set(sym(L"steps"), quip::Token(1e9f));
+  d.set(sym(L"alignment"), quip::Token(sym(L"sideways"), false));
+  Database database(sym(L"ribbons"), String(L"."));
+  const String file(L"track.!");
+  struct Case {
+    const wchar_t *owner;
+    bool scoped;
+    const char *who;
+  };
+  const Case cases[] = {
+      {L"Path p format", false, "Path p format"},
+      {L"Path p format", true, "Path p format"},
+      {L"", true, "track.!: ribbon"},
+      {L"", false, "ribbon"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.who);
+    RibbonRenderPass pass;
+    testing::internal::CaptureStderr();
+    {
+      std::optional<quip::ReadContext> scope;
+      if (c.scoped)
+        scope.emplace(file);
+      pass.read(database, d, String(c.owner));
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string who = c.who;
+    EXPECT_NE(said.find(who + " render pass: \"blend\" is not a blend mode: screen"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(who + ": \"steps\" of 1e+09 is more than 1024 points a segment"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(who + ": \"alignment\" is not \"xy\", \"xz\" or \"faceCamera\""),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(pass.steps, 1024u);
+  }
 }
 
 TEST(RibbonRenderPass, WidthAndFadeAlongTheRibbon) {
