@@ -3,12 +3,15 @@
 
 #include "framework/CommandLine.h"
 
+#include "support/ArgumentText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 using framework::CommandLine;
+using testing_support::joined;
 
 namespace {
 
@@ -44,13 +47,6 @@ Read read(std::vector<std::string> arguments) {
   Read result;
   result.outcome = result.options.table().read(int(argv.size()), argv.data(), result.said);
   return result;
-}
-
-std::string joined(const std::vector<std::string> &arguments) {
-  std::string text;
-  for (const std::string &argument : arguments)
-    text += "[" + argument + "] ";
-  return text;
 }
 
 } // namespace

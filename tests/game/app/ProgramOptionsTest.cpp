@@ -1,4 +1,5 @@
 #include "tumblix/app/ProgramOptions.h"
+#include "support/ArgumentText.h"
 #include "support/FakeWindow.h"
 #include "support/FrameworkTestSupport.h"
 #include "tumblix/app/FrameLimit.h"
@@ -6,6 +7,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+using testing_support::joined;
 
 namespace {
 
@@ -27,13 +30,6 @@ Read read(std::vector<std::string> arguments) {
   r.err = testing::internal::GetCapturedStderr();
   r.out = testing::internal::GetCapturedStdout();
   return r;
-}
-
-std::string joined(const std::vector<std::string> &arguments) {
-  std::string text;
-  for (const std::string &argument : arguments)
-    text += "[" + argument + "] ";
-  return text;
 }
 
 } // namespace
