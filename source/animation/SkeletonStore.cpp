@@ -2,6 +2,7 @@
 
 #include "animation/Skeleton.h"
 #include "error/Log.h"
+#include "error/OutOfMemory.h"
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
@@ -13,6 +14,7 @@
 #include "quip/ReadContext.h"
 
 #include <cwchar>
+#include <memory>
 
 namespace {
 
@@ -111,11 +113,14 @@ animation::Skeleton *SkeletonStore::readOwnFile(Symbol name) {
     return nullptr;
   // What the skeleton names and cannot be found is said under its file.
   quip::ReadContext reading(path);
-  auto *skeleton = new animation::Skeleton;
-  file::BufferBinary data;
-  if (!data.open(path) || !skeleton->readBinary(m_database, data))
-    framework::reportError(String(L"Skeleton file cannot be read: ") + path);
-  return skeleton;
+  // A load that runs out of memory names the file, the skeleton let go.
+  auto skeleton = std::make_unique<animation::Skeleton>();
+  error::loadingFile(path, [&] {
+    file::BufferBinary data;
+    if (!data.open(path) || !skeleton->readBinary(m_database, data))
+      framework::reportError(String(L"Skeleton file cannot be read: ") + path);
+  });
+  return skeleton.release();
 }
 
 animation::Skeleton *SkeletonStore::skeleton(Symbol name) {
@@ -201,9 +206,11 @@ void SkeletonStore::refreshSkeletons() {
     skeleton->reset();
     skeleton->placeholder = false;
     quip::ReadContext reading(path);
-    file::BufferBinary data;
-    if (data.open(path) && !skeleton->readBinary(m_database, data))
-      framework::reportError(String(L"Skeleton file cannot be read: ") + path);
+    error::loadingFile(path, [&] {
+      file::BufferBinary data;
+      if (data.open(path) && !skeleton->readBinary(m_database, data))
+        framework::reportError(String(L"Skeleton file cannot be read: ") + path);
+    });
   });
 }
 

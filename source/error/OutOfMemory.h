@@ -6,6 +6,7 @@
 
 #include "xstring/String.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -13,13 +14,21 @@ namespace error {
 
 class OutOfMemoryLoading : public std::bad_alloc {
 public:
-  explicit OutOfMemoryLoading(const String &file) : m_file(std::make_shared<String>(file)) {}
+  // `cause` is the refusal met inside the load (the exception being
+  // handled, when made in a handler).
+  explicit OutOfMemoryLoading(const String &file,
+                              std::exception_ptr cause = std::current_exception())
+      : m_file(std::make_shared<String>(file)), m_cause(std::move(cause)) {}
   const char *what() const noexcept override { return "out of memory loading a file"; }
   const String &file() const { return *m_file; }
+  // What refused: a limit of the program's own (a script's value budget) or
+  // the system; null when unknown.
+  const std::exception_ptr &cause() const { return m_cause; }
 
 private:
   // Shared, so that copying the exception cannot throw.
   std::shared_ptr<const String> m_file;
+  std::exception_ptr m_cause;
 };
 
 // Runs load(); a refused allocation inside it leaves it as an
@@ -31,7 +40,7 @@ template <typename Load> auto loadingFile(const String &file, Load &&load) -> de
   } catch (const OutOfMemoryLoading &) {
     throw;
   } catch (const std::bad_alloc &) {
-    throw OutOfMemoryLoading(file);
+    throw OutOfMemoryLoading(file, std::current_exception());
   }
 }
 

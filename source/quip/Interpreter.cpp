@@ -1,6 +1,7 @@
 #include "quip/Interpreter.h"
 
 #include "error/Log.h"
+#include "error/OutOfMemory.h"
 #include "quip/HeldValues.h"
 #include "quip/InlineBuiltins.h"
 #include "quip/Limits.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -395,16 +397,56 @@ void Interpreter::stopForSteps(uint64_t most) {
   finish();
 }
 
+namespace {
+
+String pastBudgetText() {
+  return String(L"script values would hold more than ") +
+         String(std::to_wstring(mostValueBytes()).c_str()) + L" bytes";
+}
+
+// Whether the refusal was the values' budget.
+bool refusedByBudget(const std::exception_ptr &refused) {
+  if (!refused)
+    return false;
+  try {
+    std::rethrow_exception(refused);
+  } catch (const OutOfValueMemory &) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Why a script was stopped for the refusal: a file's load that was refused
+// names the file (and the budget, when that refused it).
+String memoryStopText(bool budget, const std::exception_ptr &refused) {
+  if (refused) {
+    try {
+      std::rethrow_exception(refused);
+    } catch (const error::OutOfMemoryLoading &loading) {
+      String why = String(L"Out of memory loading ") + loading.file();
+      if (refusedByBudget(loading.cause()))
+        why += String(L": ") + pastBudgetText();
+      return why;
+    } catch (...) {
+    }
+  }
+  return budget ? pastBudgetText()
+                : String(L"out of memory: the system refused a block for its values");
+}
+
+} // namespace
+
 void Interpreter::stopForMemory(bool budget) {
+  // Called in the refusal's handler.
+  const std::exception_ptr refused = std::current_exception();
   // What it holds goes first: the report takes a little memory, and the
   // system may have none left.
   for (uint32_t i = 0; i < m_operands.capacity(); ++i)
     m_operands.get(i)->release();
   m_operands.m_body->count = 0;
   finish();
-  stopWith(budget ? String(L"script values would hold more than ") +
-                        String(std::to_wstring(mostValueBytes()).c_str()) + L" bytes"
-                  : String(L"out of memory: the system refused a block for its values"));
+  stopWith(memoryStopText(budget, refused));
 }
 
 template <typename Run> auto Interpreter::guarded(Run &&run, decltype(run()) stopped) {

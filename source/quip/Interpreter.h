@@ -317,7 +317,7 @@ public:
   // run() for a caller that keeps one guard over many runs (the manager's
   // updates, a frame for each script): it holds a ValueMemoryRun, catches
   // what a run throws when values would pass their budget (OutOfValueMemory)
-  // or the system refuses a block (std::bad_alloc), and then calls
+  // or the system refuses a block (std::bad_alloc), and in its handler calls
   // stoppedForMemory, which does and returns what run() would have.
   unsigned int runUnguarded(unsigned int maxSteps, float dt) { return runSteps(maxSteps, dt); }
   unsigned int stoppedForMemory(bool budget) {
@@ -386,7 +386,9 @@ private:
   // Ends the script that took that many steps without an end.
   void stopForSteps(uint64_t most);
   // Ends the script whose values would pass their budget (or for which the
-  // system refused a block), letting go of what it holds.
+  // system refused a block), letting go of what it holds. Called in the
+  // refusal's handler: a refused load of a file (error::OutOfMemoryLoading)
+  // names the file.
   void stopForMemory(bool budget);
   // In runFrames: the steps of a frame (0 in any other run), the limit of
   // the whole run, and the manager's spawn count when last looked at.

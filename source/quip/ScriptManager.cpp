@@ -132,7 +132,6 @@ uint32_t ScriptManager::updatesFrom(uint32_t i, unsigned int updates, unsigned i
   // that the system refuses a block, stops its script alone, as run() does,
   // and the update goes on with the next.
   for (;;) {
-    bool budget = false;
     try {
       ValueMemoryRun during;
       for (;;) {
@@ -165,15 +164,16 @@ uint32_t ScriptManager::updatesFrom(uint32_t i, unsigned int updates, unsigned i
         end();
         throw;
       }
-      budget = true;
+      steps += m_active[slot]->stoppedForMemory(true);
     } catch (const std::bad_alloc &) {
       if (!m_active[slot]) {
         end();
         throw;
       }
+      // In the handler: a file's load that was refused is named from it.
+      steps += m_active[slot]->stoppedForMemory(false);
     }
     Interpreter *interpreter = m_active[slot];
-    steps += interpreter->stoppedForMemory(budget);
     m_active[slot] = nullptr;
     i = afterRun(i, interpreter);
   }

@@ -3,6 +3,7 @@
 #include "quip/Limits.h"
 
 #include "assert/Assert.h"
+#include "error/OutOfMemory.h"
 #include "file/Path.h"
 #include "xstring/Print.h"
 
@@ -325,21 +326,23 @@ private:
 Serializer::Serializer(const String &fileName) : m_fileName(fileName) {}
 
 Token Serializer::read() {
-  // A file that exists but cannot be read (permissions) is reported like a
-  // damaged one rather than ending the program.
-  m_opened = m_buffer.open(m_fileName);
-  m_refused = true;
-  if (!m_opened) {
-    xstring::print(stderr, L"Serializer failed to open file for read: %S\n", m_fileName.c_str());
-    return Token();
-  }
-  Token value;
-  Reader reader(m_buffer);
-  m_refused = !reader.read(value);
-  if (reader.tableFull)
-    xstring::print(stderr, L"Serializer: the symbol table is full; %S not read\n",
-                   m_fileName.c_str());
-  return m_refused ? Token() : value;
+  return error::loadingFile(m_fileName, [this]() -> Token {
+    // A file that exists but cannot be read (permissions) is reported like
+    // a damaged one rather than ending the program.
+    m_opened = m_buffer.open(m_fileName);
+    m_refused = true;
+    if (!m_opened) {
+      xstring::print(stderr, L"Serializer failed to open file for read: %S\n", m_fileName.c_str());
+      return Token();
+    }
+    Token value;
+    Reader reader(m_buffer);
+    m_refused = !reader.read(value);
+    if (reader.tableFull)
+      xstring::print(stderr, L"Serializer: the symbol table is full; %S not read\n",
+                     m_fileName.c_str());
+    return m_refused ? Token() : value;
+  });
 }
 
 bool Serializer::write(const Token &token) {

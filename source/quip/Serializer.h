@@ -22,7 +22,8 @@ public:
   Serializer &operator=(const Serializer &) = delete;
 
   // The value of the file; an error token when the file cannot be opened,
-  // the header does not match or the contents are damaged.
+  // the header does not match or the contents are damaged. An allocation
+  // refused while reading leaves as error::OutOfMemoryLoading naming the file.
   Token read();
   // False after a read that could not open the file.
   bool opened() const { return m_opened; }

@@ -5,8 +5,10 @@
 // same way.
 
 #include "support/BuiltinCases.h"
+#include "support/TempFolder.h"
 
 #include "quip/Limits.h"
+#include "quip/Serializer.h"
 #include "quip/ValueMemory.h"
 
 #include <new>
@@ -189,6 +191,44 @@ TEST_F(ValueMemory, ABlockTheSystemRefusesStopsTheScript) {
   EXPECT_EQ(outcome.errors,
             "Script \"script\" stopped: out of memory: the system refused a block for its values");
   expectGivenBack(before);
+}
+
+// A file read at run time whose values would pass the budget stops the
+// script naming the file, as a refused load does: a script file read as
+// code, a value file deserialized (the budget met while its values are made).
+TEST_F(ValueMemory, AFileLoadedPastTheBudgetIsNamed) {
+  testing_support::TempFolder folder;
+  std::string numbers;
+  for (int i = 0; i < 100000; ++i)
+    numbers += " 1";
+  folder.write("code.!", "[" + numbers + " ]\n");
+  {
+    // Made outside a run, so its values are counted, never refused.
+    quip::Array values(100000);
+    for (uint32_t i = 0; i < values.count(); ++i)
+      values[i] = quip::Token(float(i));
+    ASSERT_TRUE(quip::Serializer(folder.wide("values.bin")).write(quip::Token(values, false)));
+  }
+  const struct {
+    const char *name;
+    std::string file;
+    const char *call;
+  } cases[] = {
+      {"a script file", folder.path("code.!"), "read"},
+      {"a value file", folder.path("values.bin"), "deserialize"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t before = quip::valueBytesHeld();
+    Budget budget(int64_t(1) << 20);
+    const String script = String::fromUtf8(("\"" + c.file + "\" " + c.call + " \"never\"").c_str());
+    Outcome outcome = run(script.c_str());
+    EXPECT_EQ(outcome.stack, "");
+    EXPECT_EQ(outcome.errors, "Script \"script\" stopped: Out of memory loading " + c.file +
+                                  ": script values would hold more than " +
+                                  std::to_string(quip::mostValueBytes()) + " bytes");
+    expectGivenBack(before);
+  }
 }
 
 // The program's budget is stated, and a script holding less goes on.
