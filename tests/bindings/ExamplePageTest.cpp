@@ -57,7 +57,7 @@ TEST(ExamplePage, TheTonePagePlaysAndThenQuits) {
   std::string output = run.folder.path("heard.raw");
   int status = runProgram(run.program,
                           {"--frames", "600", "--pages", ExampleRun::data() + "/examples/tone.!"},
-                          run.folder.path(), run.display, 180,
+                          run.folder.path(), run.display, secondsForFrames(600),
                           {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}});
   std::string log = run.log();
   ASSERT_EQ(status, 0) << log;

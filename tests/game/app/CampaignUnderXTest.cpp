@@ -43,7 +43,7 @@ TEST_F(CampaignUnderX, PlayGoAndTheFirstLevelLeadToTheCampaignScoresAndNextToThe
   int status = -2;
   std::thread run([&] {
     status =
-        runProgram(program, {"--frames", "2000"}, folder.path(), display, 2 * kGenerousSeconds);
+        runProgram(program, {"--frames", "2000"}, folder.path(), display, secondsForFrames(2000));
   });
   const std::string log = folder.path("stderr.txt");
   auto screen = [&](const char *text) { return waitForText(log, text, kGenerousSeconds); };

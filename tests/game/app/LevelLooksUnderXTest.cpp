@@ -202,13 +202,13 @@ TEST_F(LevelLooksUnderX, FiveLevelsPlayedUntouchedFindEveryAsset) {
     ASSERT_GE(index, 0);
     TempFolder folder;
     startIn(folder);
-    const auto start = std::chrono::steady_clock::now();
     const int status = runProgram(program, {"--level", std::to_string(index), "--frames", "360"},
-                                  folder.path(), display, 120);
+                                  folder.path(), display, secondsForFrames(360));
     const std::string log = contentsOf(folder.path("stderr.txt"));
     ASSERT_EQ(status, 0) << log;
     EXPECT_NE(log.find("Level begin: " + std::to_string(index)), std::string::npos) << log;
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    // Played for all its frames, not ended early.
+    EXPECT_NE(log.find("(360 frames in "), std::string::npos) << log;
     for (size_t at = log.find("not found"); at != std::string::npos;
          at = log.find("not found", at + 1)) {
       const size_t from = log.rfind('\n', at) + 1;

@@ -93,7 +93,7 @@ Seen levelSelect(const std::string &program, const std::string &display, const s
   folder.write("user.bin", scoredProfile());
   std::thread run([&] {
     seen.status = runProgram(program, {"--score-server", server, "--frames", "1200"}, folder.path(),
-                             display, 2 * kGenerousSeconds);
+                             display, secondsForFrames(1200));
   });
   const std::string log = folder.path("stderr.txt");
   auto globe = [&] { return specks(onScreen(display, 40, 40, 240, 160), 240, 160); };

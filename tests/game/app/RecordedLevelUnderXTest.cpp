@@ -78,7 +78,7 @@ TEST_F(RecordedLevelUnderX, TheTesterPlayingALevelIsHeardAsSoundsOfSeveralKinds)
   // it plays: sounds the game starts apart stay apart, whatever its frame
   // rate.
   const int status = runProgram(program, {"--tester", "--level", "0", "--frames", "600"},
-                                folder.path(), display, 300,
+                                folder.path(), display, secondsForFrames(600),
                                 {{"SDL_AUDIODRIVER", "disk"},
                                  {"SDL_DISKAUDIOFILE", recording},
                                  {"SDL_DISKAUDIODELAY", "20"}});

@@ -57,7 +57,7 @@ TEST_F(TesterUnderX, PlaysFromHomeThroughTheCampaignPagesIntoTheNextLevels) {
   const std::string address = "127.0.0.1:" + std::to_string(server.port());
   const int status = runProgram(
       program, {"--tester", "--score-server", address, "--frames", "2400", "--shot", shot},
-      folder.path(), display, 400);
+      folder.path(), display, secondsForFrames(2400));
   const std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_EQ(status, 0) << log;
   const char *order =

@@ -83,7 +83,7 @@ protected:
     Server::update();
     framework->update(dt);
   }
-  bool framesUntil(const std::function<bool()> &done, double seconds = 20.0) {
+  bool framesUntil(const std::function<bool()> &done, double seconds = 120.0) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       frame();

@@ -104,7 +104,8 @@ protected:
 
   // Frames of the main thread (the look-up poll, the clock, the panel) until
   // done() or the seconds have passed; false then.
-  bool framesUntil(GlobalScores &scores, const std::function<bool()> &done, double seconds = 20.0) {
+  bool framesUntil(GlobalScores &scores, const std::function<bool()> &done,
+                   double seconds = 120.0) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       Server::update();

@@ -49,7 +49,7 @@ protected:
 
   // Runs the main thread's side (the per-frame look-up poll) until done()
   // or the seconds have passed; false then.
-  static bool frameUntil(const std::function<bool()> &done, double seconds = 20.0) {
+  static bool frameUntil(const std::function<bool()> &done, double seconds = 120.0) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       Server::update();
@@ -61,7 +61,7 @@ protected:
   }
 
   // Waits, bounded, until the condition holds; false when it never did.
-  static bool waitUntil(const std::function<bool()> &done, double seconds = 20.0) {
+  static bool waitUntil(const std::function<bool()> &done, double seconds = 120.0) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() >= end)
@@ -95,7 +95,7 @@ protected:
     return count;
   }
 
-  static bool finish(SendAndReceiveThread &request, double seconds = 20.0) {
+  static bool finish(SendAndReceiveThread &request, double seconds = 120.0) {
     return frameUntil([&] { return request.isFinished(); }, seconds);
   }
 
@@ -259,7 +259,7 @@ TEST_F(ScoreClientLoopbackTest, AnAnswerThatDripsInSucceeds) {
   use(server.port(), 2000);
   CampaignRecordsThread request;
   request.start();
-  ASSERT_TRUE(finish(request, 60.0));
+  ASSERT_TRUE(finish(request));
   EXPECT_TRUE(request.succeeded());
   EXPECT_EQ(request.count(), 0u);
   EXPECT_EQ(Server::lastError(), 0);

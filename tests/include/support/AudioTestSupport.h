@@ -18,11 +18,11 @@
 
 namespace testing_support {
 
-// Updates the audio player until the condition holds, or until ten seconds
+// Updates the audio player until the condition holds, or until two minutes
 // have passed: the dummy driver plays in real time, and a busy machine's
-// mixer only takes longer. Whether it held.
+// mixer only takes longer; the bound only stops a hang. Whether it held.
 template <typename Condition> bool updateUntil(Condition condition) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   for (;;) {
     audio::Player::instance().update();
     if (condition())

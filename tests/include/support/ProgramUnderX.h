@@ -166,6 +166,11 @@ inline bool xdotool(const std::string &display, const std::string &commands) {
 // machine the frames come slower and the test waits longer.
 constexpr int kGenerousSeconds = 300;
 
+// The bound against a hang for a run of that many frames: the generous wait
+// and a second for each frame, far past what a loaded machine takes, so that
+// only a run that stopped going on is cut short.
+constexpr int secondsForFrames(int frames) { return kGenerousSeconds + frames; }
+
 // Clicks the window point (counted from the top) until the click's effect
 // shows: a click the page was not ready for is lost, so it clicks again each
 // time the effect has not come within the patience, `tries` clicks at most.
