@@ -17,6 +17,8 @@
 #include "scene/Graph.h"
 #include "video/SimulationDebugView.h"
 
+#include <memory>
+
 const math::Vector3 World::defaultSunDirection(0.0f, -1.0f, 0.0f);
 const math::Color World::defaultSunLight(1.0f, 1.0f, 1.0f, 1.0f);
 const math::Color World::defaultAmbientLight(0.0f, 0.0f, 0.0f, 1.0f);
@@ -211,10 +213,11 @@ World *WorldManager::getWorld(Symbol name) {
   const String *folder = m_pathTable.lookup(name);
   if (!folder)
     return nullptr;
-  World *world = new World(m_database, name, *folder);
+  // A load cut short (its file refused for want of memory) lets the world go.
+  auto world = std::make_unique<World>(m_database, name, *folder);
   world->load();
-  m_worlds.put(name, world);
-  return world;
+  m_worlds.put(name, world.get());
+  return world.release();
 }
 
 void WorldManager::selectWorld(Symbol name) {
