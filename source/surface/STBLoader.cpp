@@ -11,8 +11,15 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
+
+struct FreeDecoded {
+  void operator()(unsigned char *pixels) const { stbi_image_free(pixels); }
+};
+// What the decoder made, given back to it.
+using DecodedPixels = std::unique_ptr<unsigned char, FreeDecoded>;
 
 String failureReason() {
   const char *reason = stbi_failure_reason();
@@ -64,7 +71,8 @@ bool readInfo(const String &fileName, uint32_t &width, uint32_t &height, int &fo
 
 bool load(FILE *file, PixelBuffer &buffer) {
   int w = 0, h = 0, components = 0;
-  unsigned char *pixels = file ? stbi_load_from_file(file, &w, &h, &components, 0) : nullptr;
+  // Freed however the copy ends: the buffer's own block may be refused.
+  const DecodedPixels pixels(file ? stbi_load_from_file(file, &w, &h, &components, 0) : nullptr);
   if (!pixels) {
     logFormat(L"Failed to load image, reason: %S", failureReason().c_str());
     RENDER_WARNING(L"load", L"STBLoader failed to load from file.");
@@ -73,9 +81,8 @@ bool load(FILE *file, PixelBuffer &buffer) {
   int format = pixelBufferFormat(components);
   if (format != PixelBuffer::NONE) {
     buffer.create(uint32_t(w), uint32_t(h), format);
-    memcpy(buffer.data(), pixels, buffer.byteSize());
+    memcpy(buffer.data(), pixels.get(), buffer.byteSize());
   }
-  stbi_image_free(pixels);
   return format != PixelBuffer::NONE;
 }
 
@@ -93,21 +100,20 @@ bool load(const String &fileName, PixelBuffer &buffer) {
 bool loadPair(FILE *colorFile, uint32_t colorOffset, FILE *alphaFile, uint32_t alphaOffset,
               PixelBuffer &buffer) {
   int cw = 0, ch = 0, cn = 0, aw = 0, ah = 0, an = 0;
-  unsigned char *color = nullptr;
+  DecodedPixels color;
   if (colorFile && fseek(colorFile, long(colorOffset), SEEK_SET) == 0)
-    color = stbi_load_from_file(colorFile, &cw, &ch, &cn, 3);
+    color.reset(stbi_load_from_file(colorFile, &cw, &ch, &cn, 3));
   if (!color) {
     logFormat(L"Failed to load color data at offset: %d, reason: %S", int(colorOffset),
               failureReason().c_str());
     return false;
   }
-  unsigned char *alpha = nullptr;
+  DecodedPixels alpha;
   if (alphaFile && fseek(alphaFile, long(alphaOffset), SEEK_SET) == 0)
-    alpha = stbi_load_from_file(alphaFile, &aw, &ah, &an, 1);
+    alpha.reset(stbi_load_from_file(alphaFile, &aw, &ah, &an, 1));
   if (!alpha) {
     logFormat(L"Failed to load alpha data at offset: %d, reason: %S", int(alphaOffset),
               failureReason().c_str());
-    stbi_image_free(color);
     return false;
   }
   bool ok = cw == aw && ch == ah;
@@ -119,12 +125,10 @@ bool loadPair(FILE *colorFile, uint32_t colorOffset, FILE *alphaFile, uint32_t a
     uint8_t *d = buffer.data();
     const size_t count = size_t(cw) * size_t(ch);
     for (size_t i = 0; i < count; ++i, d += 4) {
-      memcpy(d, color + 3 * i, 3);
-      d[3] = alpha[i];
+      memcpy(d, color.get() + 3 * i, 3);
+      d[3] = alpha.get()[i];
     }
   }
-  stbi_image_free(color);
-  stbi_image_free(alpha);
   return ok;
 }
 

@@ -5,6 +5,7 @@
 
 #include "container/HashTable.h"
 #include "container/Vector.h"
+#include "error/OutOfMemory.h"
 #include "file/BufferBinary.h"
 #include "file/FileWrapper.h"
 #include "file/NonCopyable.h"
@@ -53,6 +54,14 @@ public:
   bool warnMissing = true;
   Database *database() const { return m_database; }
   file::FileWrapper &monolith() { return m_monolith; }
+  // Runs load(), which reads an image from the texture file: an allocation
+  // refused in it names that file (error::OutOfMemoryLoading).
+  template <typename Load> void loadingFromMonolith(Load &&load) const {
+    if (m_monolithPath.isEmpty())
+      load();
+    else
+      error::loadingFile(m_monolithPath, load);
+  }
   file::BufferBinary &readBuffer() { return m_readBuffer; }
   PixelBuffer &sharedPixels() { return m_sharedPixels; }
 
@@ -70,6 +79,8 @@ private:
   container::Vector<Texture *> m_order;
   container::HashTable<Symbol, Texture *> m_table;
   file::FileWrapper m_monolith;
+  // The open texture file's path; empty without one.
+  String m_monolithPath;
   file::BufferBinary m_readBuffer;
   PixelBuffer m_sharedPixels;
 };

@@ -98,11 +98,13 @@ private:
 } // namespace
 
 bool TextureManager::loadMonolith(const String &path) {
+  m_monolithPath = String();
   if (!m_monolith.open(path, String(L"rb"))) {
     RENDER_WARNING(L"loadMonolith", String(L"Texture file cannot be opened: '") + path +
                                         L"'; every texture draws its placeholder.");
     return false;
   }
+  m_monolithPath = path;
   // The whole directory is read and its bounds checked before any record
   // is added or resolved: a damaged one is refused whole, having said so
   // once.

@@ -7,6 +7,8 @@
 #include "surface/Reports.h"
 #include "texture/TextureManager.h"
 
+#include <memory>
+
 bool isPowerOfTwo(uint32_t n) { return n && !(n & (n - 1)); }
 
 void makeMagentaPlaceholder(uint32_t listedSize, PixelBuffer &out) {
@@ -91,8 +93,10 @@ uint32_t TextureSimple::glName() {
 
 PixelBuffer *TextureSimple::pixels() {
   if (!m_pixels) {
-    m_pixels = new PixelBuffer;
-    loadPixelBuffer(*m_pixels);
+    // Kept only once decoded: a decode refused for want of memory leaves none.
+    auto decoded = std::make_unique<PixelBuffer>();
+    loadPixelBuffer(*decoded);
+    m_pixels = decoded.release();
   }
   return m_pixels;
 }
@@ -126,15 +130,17 @@ void TextureSimple::loadPixelBuffer(PixelBuffer &out) {
   TextureManager *owner = manager();
   FILE *file = owner ? owner->monolith().file() : nullptr;
   bool decoded = false;
-  if (file && address.format == TEXTURE_PNG) {
-    decoded =
-        fseek(file, long(address.colorOffset), SEEK_SET) == 0 && PNGLoader::loadPNG(file, out);
-  } else if (file && address.alphaSize == 0) {
-    decoded =
-        fseek(file, long(address.colorOffset), SEEK_SET) == 0 && JPEGLoader::loadJPEG(file, out);
-  } else if (file) {
-    decoded = JPEGLoader::loadJPEGPair(file, address.colorOffset, address.alphaOffset, out);
-  }
+  if (file)
+    owner->loadingFromMonolith([&] {
+      if (address.format == TEXTURE_PNG)
+        decoded =
+            fseek(file, long(address.colorOffset), SEEK_SET) == 0 && PNGLoader::loadPNG(file, out);
+      else if (address.alphaSize == 0)
+        decoded = fseek(file, long(address.colorOffset), SEEK_SET) == 0 &&
+                  JPEGLoader::loadJPEG(file, out);
+      else
+        decoded = JPEGLoader::loadJPEGPair(file, address.colorOffset, address.alphaOffset, out);
+    });
   const String label = name().toString();
   if (!decoded) {
     renderError(String(L"Texture ") + label + L" image could not be decoded.");

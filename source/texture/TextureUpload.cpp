@@ -14,6 +14,7 @@
 #include <GLES/gl.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -117,7 +118,13 @@ void TextureSimple::load() {
     return;
   m_uploaded = false;
   createOpenGLTexture();
-  uploadOpenGLPixelData();
+  try {
+    uploadOpenGLPixelData();
+  } catch (const std::bad_alloc &) {
+    // No room for its image: without an object it loads again when next used.
+    unload();
+    throw;
+  }
 }
 
 void TextureSimple::unload() {
@@ -196,26 +203,32 @@ void TextureSimple::uploadOpenGLPixelData() {
 }
 
 void TextureSimple::uploadStored() {
-  switch (address.format) {
-  case TEXTURE_PVR:
-    m_uploaded = uploadPVR();
-    break;
-  case TEXTURE_ULV:
-    m_uploaded = uploadULV();
-    break;
-  case TEXTURE_PNG:
-  case TEXTURE_JPEG: {
-    TextureManager *owner = manager();
-    PixelBuffer scratch;
-    PixelBuffer &image = owner ? owner->sharedPixels() : scratch;
-    image.clear();
-    loadPixelBuffer(image);
-    m_uploaded = image.isValid() && uploadImage(image, mipmap);
-    break;
-  }
-  default:
-    break;
-  }
+  auto upload = [this] {
+    switch (address.format) {
+    case TEXTURE_PVR:
+      m_uploaded = uploadPVR();
+      break;
+    case TEXTURE_ULV:
+      m_uploaded = uploadULV();
+      break;
+    case TEXTURE_PNG:
+    case TEXTURE_JPEG: {
+      TextureManager *owner = manager();
+      PixelBuffer scratch;
+      PixelBuffer &image = owner ? owner->sharedPixels() : scratch;
+      image.clear();
+      loadPixelBuffer(image);
+      m_uploaded = image.isValid() && uploadImage(image, mipmap);
+      break;
+    }
+    default:
+      break;
+    }
+  };
+  if (TextureManager *owner = manager())
+    owner->loadingFromMonolith(upload);
+  else
+    upload();
 }
 
 bool TextureSimple::uploadULV() {

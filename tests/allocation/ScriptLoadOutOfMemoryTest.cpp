@@ -8,7 +8,10 @@
 #include "support/AllocationCount.h"
 #include "support/BuiltinCases.h"
 #include "support/FrameworkTestSupport.h"
+#include "support/GLFixture.h"
 #include "support/TempFolder.h"
+#include "support/TextureFileBuilder.h"
+#include "texture/TextureFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +125,38 @@ TEST_F(ScriptLoadOutOfMemory, OnlyTheLoadingScriptStops) {
     manager.haltAll();
     manager.removeFinished();
   }
+}
+
+// A texture drawn for the first time decodes its image from the texture
+// file: with no room for its pixels the script that touched it is stopped
+// naming that file, and the texture, left without an image, loads when
+// touched again.
+TEST_F(ScriptLoadOutOfMemory, ATexturesImageNamesTheTextureFile) {
+  gltest::canvas();
+  texturetest::TextureFileBuilder file;
+  // Its pixels, four bytes each, are the allocation too large.
+  file.simple(L"big", TEXTURE_PNG, 1024,
+              texturetest::png(texturetest::solid(1024, 1024, PixelBuffer::RGBA8888, 9, 9, 9)));
+  const std::string path = folder.write("textures.dat", file.bytes());
+  TextureManager &textures = corvaneDatabase()->textureManager();
+  ASSERT_TRUE(textures.loadMonolith(wide(path)));
+  auto *big = static_cast<TextureSimple *>(textures.find(Symbol::intern(L"big")));
+  ASSERT_NE(big, nullptr);
+
+  Outcome outcome;
+  {
+    Refusing refusing;
+    outcome = run(L"[big:] touchTextures \"never\"");
+  }
+  EXPECT_EQ(outcome.stack, "");
+  EXPECT_EQ(outcome.errors, "Script \"script\" stopped: Out of memory loading " + path);
+  EXPECT_EQ(big->existingGLName(), 0u);
+  manager.haltAll();
+  manager.removeFinished();
+
+  outcome = run(L"[big:] touchTextures \"after\"");
+  EXPECT_EQ(outcome.stack, "\"after\"");
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_NE(big->existingGLName(), 0u);
+  EXPECT_TRUE(big->uploaded());
 }
