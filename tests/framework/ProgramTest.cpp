@@ -120,7 +120,7 @@ TEST(Program, EndsWithinSecondsOfAStopSignal) {
       arguments = {"--pages", run.folder.write("endless.!", c.pages)};
     pid_t pid = startProgram(run.program, arguments, run.folder.path(), run.display);
     ASSERT_GT(pid, 0);
-    if (!waitForText(run.folder.path(c.file), c.running, 120)) {
+    if (!waitForText(run.folder.path(c.file), c.running, kGenerousSeconds)) {
       kill(pid, SIGKILL);
       waitFor(pid, 5);
       FAIL() << "never got to " << c.running << "\n" << run.log();

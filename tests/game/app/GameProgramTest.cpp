@@ -95,7 +95,7 @@ TEST(GameProgram, EndsWithItsSavesWithinSecondsOfAStopSignal) {
       return;
     pid_t pid = startProgram(game.program, {}, game.folder.path(), game.display);
     ASSERT_GT(pid, 0);
-    if (!waitForText(game.folder.path("stderr.txt"), "Finished load.", 120)) {
+    if (!waitForText(game.folder.path("stderr.txt"), "Finished load.", kGenerousSeconds)) {
       kill(pid, SIGKILL);
       waitFor(pid, 5);
       FAIL() << "never finished its load\n" << game.log();
