@@ -5,40 +5,21 @@
 // scopes that handed the dictionary over, fault or not.
 
 #include "bindings/Bindings.h"
-#include "bindings/WorldAccess.h"
 #include "framework/CorvaneDatabase.h"
 #include "gui/PageFactory.h"
-#include "gui/SceneWorld.h"
 #include "support/AllocationCount.h"
 #include "support/BuiltinCases.h"
-#include "support/FrameworkTestSupport.h"
-#include "world/SceneObjects.h"
+#include "support/WorldBuiltinTest.h"
 #include "world/World.h"
 
 #include <vector>
 
 namespace {
 
-class ObjectReadAllocation : public quiptest::BuiltinTest {
+class ObjectReadAllocation : public worldtest::WorldBuiltinTest {
 protected:
-  ObjectReadAllocation() {
-    installSceneObjects();
-    framework = new testing_support::TestFramework;
-    Framework::setInstance(framework);
-    bindings::registerFrameworkBuiltins(manager.builtins(), false);
-    CorvaneDatabase *database = corvaneDatabase();
-    database->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
-    testing::internal::CaptureStderr();
-    database->loadAll(CorvaneDatabase::LOAD_OBSTACLES | CorvaneDatabase::LOAD_WORLDS);
-    testing::internal::GetCapturedStderr();
-  }
-  ~ObjectReadAllocation() override {
-    testing_support::tearDownFramework();
-    GUI::setSceneWorldFinder(nullptr);
-    bindings::setWorldAccess(nullptr);
-  }
-
-  testing_support::TestFramework *framework = nullptr;
+  ObjectReadAllocation()
+      : WorldBuiltinTest(CorvaneDatabase::LOAD_OBSTACLES | CorvaneDatabase::LOAD_WORLDS) {}
 };
 
 TEST_F(ObjectReadAllocation, SteadyReadsOfValidKeysAllocateNothing) {

@@ -3,43 +3,23 @@
 // described and changed by dictionaries.
 
 #include "bindings/Bindings.h"
-#include "bindings/WorldAccess.h"
 #include "framework/CorvaneDatabase.h"
 #include "game/Object3D.h"
 #include "gui/PageFactory.h"
-#include "gui/SceneWorld.h"
 #include "quip/Dictionary.h"
 #include "quip/Parser.h"
 #include "support/BuiltinCases.h"
-#include "support/FrameworkTestSupport.h"
-#include "world/SceneObjects.h"
+#include "support/WorldBuiltinTest.h"
 #include "world/World.h"
 
 using quiptest::BuiltinCase;
 
 namespace {
 
-class WorldBuiltins : public quiptest::BuiltinTest {
+class WorldBuiltins : public worldtest::WorldBuiltinTest {
 protected:
-  WorldBuiltins() {
-    installSceneObjects();
-    framework = new testing_support::TestFramework;
-    Framework::setInstance(framework);
-    bindings::registerFrameworkBuiltins(manager.builtins(), false);
-    CorvaneDatabase *database = corvaneDatabase();
-    database->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
-    testing::internal::CaptureStderr();
-    database->loadAll(CorvaneDatabase::LOAD_WORLDS);
-    testing::internal::GetCapturedStderr();
-  }
-  ~WorldBuiltins() override {
-    testing_support::tearDownFramework();
-    GUI::setSceneWorldFinder(nullptr);
-    bindings::setWorldAccess(nullptr);
-  }
+  WorldBuiltins() : WorldBuiltinTest(CorvaneDatabase::LOAD_WORLDS) {}
   WorldManager &worlds() { return corvaneDatabase()->worldManager(); }
-
-  testing_support::TestFramework *framework = nullptr;
 };
 
 TEST_F(WorldBuiltins, TheDemoWorldIsListedAndSelectedOnce) {

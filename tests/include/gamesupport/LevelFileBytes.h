@@ -21,6 +21,13 @@ inline std::string emptyLevelFile() {
   return bytesOf(out);
 }
 
+// The level's saved state, as a snapshot holds it.
+inline std::string stateOf(const Level &level) {
+  file::BufferBinary out;
+  level.writeState(out);
+  return bytesOf(out);
+}
+
 // A stream over the bytes, at their start.
 inline void fill(file::BufferBinary &in, const std::string &bytes) {
   in.clear();

@@ -19,11 +19,7 @@ namespace {
 
 constexpr float frame = 1.0f / 30.0f;
 
-std::string stateOf(const Level &level) {
-  file::BufferBinary out;
-  level.writeState(out);
-  return gametest::bytesOf(out);
-}
+using gametest::stateOf;
 
 class LongClocksTest : public PlayWorld {
 protected:
