@@ -86,40 +86,27 @@ private:
     const float alphas[4] = {0.0f, 1.0f, 1.0f, 0.0f};
     // Corners 0 top left, 1 bottom left, 2 bottom right, 3 top right.
     const math::Vector2 *t = b.texCoords;
-    auto lerp = [](const math::Vector2 &a, const math::Vector2 &c, float f) {
-      return math::Vector2(a.x + (c.x - a.x) * f, a.y + (c.y - a.y) * f);
+    // Corner i of a band at the fractions u across and v up the picture, in
+    // the pass's own colour at the given opacity.
+    auto corner = [&](int i, float u, float v, float alpha) {
+      quad.position(i) = math::Vector3(at.x + r.x + r.width * u, at.y + r.y + r.height * v, 0.0f);
+      quad.texCoord(i) = t[1].lerp(t[2], u).lerp(t[0].lerp(t[3], u), v);
+      quad.color(i) = math::Color(1.0f, 1.0f, 1.0f, alpha);
     };
     for (int band = 0; band < 3; ++band) {
       const float f0 = steps[band], f1 = steps[band + 1];
-      // The pass carries the picture's own colour.
-      const math::Color c0(1.0f, 1.0f, 1.0f, alphas[band]), c1(1.0f, 1.0f, 1.0f, alphas[band + 1]);
+      const float a0 = alphas[band], a1 = alphas[band + 1];
       if (m_across) {
-        const float x0 = at.x + r.x + r.width * f0, x1 = at.x + r.x + r.width * f1;
-        const float yLow = at.y + r.y, yHigh = at.y + r.y + r.height;
-        quad.position(0) = math::Vector3(x0, yHigh, 0.0f);
-        quad.position(1) = math::Vector3(x0, yLow, 0.0f);
-        quad.position(2) = math::Vector3(x1, yLow, 0.0f);
-        quad.position(3) = math::Vector3(x1, yHigh, 0.0f);
-        quad.texCoord(0) = lerp(t[0], t[3], f0);
-        quad.texCoord(1) = lerp(t[1], t[2], f0);
-        quad.texCoord(2) = lerp(t[1], t[2], f1);
-        quad.texCoord(3) = lerp(t[0], t[3], f1);
-        quad.color(0) = quad.color(1) = c0;
-        quad.color(2) = quad.color(3) = c1;
+        corner(0, f0, 1.0f, a0);
+        corner(1, f0, 0.0f, a0);
+        corner(2, f1, 0.0f, a1);
+        corner(3, f1, 1.0f, a1);
       } else {
         // From the bottom up.
-        const float y0 = at.y + r.y + r.height * f0, y1 = at.y + r.y + r.height * f1;
-        const float xLeft = at.x + r.x, xRight = at.x + r.x + r.width;
-        quad.position(0) = math::Vector3(xLeft, y1, 0.0f);
-        quad.position(1) = math::Vector3(xLeft, y0, 0.0f);
-        quad.position(2) = math::Vector3(xRight, y0, 0.0f);
-        quad.position(3) = math::Vector3(xRight, y1, 0.0f);
-        quad.texCoord(0) = lerp(t[1], t[0], f1);
-        quad.texCoord(1) = lerp(t[1], t[0], f0);
-        quad.texCoord(2) = lerp(t[2], t[3], f0);
-        quad.texCoord(3) = lerp(t[2], t[3], f1);
-        quad.color(1) = quad.color(2) = c0;
-        quad.color(0) = quad.color(3) = c1;
+        corner(0, 0.0f, f1, a1);
+        corner(1, 0.0f, f0, a0);
+        corner(2, 1.0f, f0, a0);
+        corner(3, 1.0f, f1, a1);
       }
       quad.render(canvas);
     }
