@@ -8,8 +8,6 @@
 #include "quip/Token.h"
 #include "xstring/Symbol.h"
 
-#include <cmath>
-
 template <typename Frame> class FrameTrack {
 public:
   FrameTrack(const FrameTrack &) = delete;
@@ -30,16 +28,10 @@ protected:
   FrameTrack() = default;
   ~FrameTrack() { deleteFrames(); }
 
-  // Wrapped into the length while looping (the length itself stays), in
-  // double precision, so that a clock of any age keeps its place in the loop.
+  // Wrapped into the length while looping (the length itself stays).
   void moveTo(double t) {
-    const double l = length();
-    if (loop && l > 0.0 && t > l)
-      m_time = float(std::fmod(t, l));
-    else if (loop && l > 0.0 && t < 0.0)
-      m_time = float(l - std::fmod(-t, l));
-    else
-      m_time = float(t);
+    const float l = length();
+    m_time = loop && l > 0.0f ? math::wrapTime(t, l) : float(t);
   }
   // "loop" when set and, with frames, "frames": each frame a dictionary of
   // its "time" (when not 0) and what writeFrame(frame, dictionary) adds.

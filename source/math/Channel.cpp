@@ -74,15 +74,7 @@ float Channel::evaluate(float base, double clock) const {
   if (n == 0)
     return base;
   float d = m_frames[n - 1]->time();
-  // Wrapped in double precision: a float clock that has run for days would
-  // land on few points of a short loop.
-  float time = float(clock);
-  if (m_loop && d > 0.0f) {
-    if (clock > d)
-      time = float(std::fmod(clock, double(d)));
-    else if (clock < 0.0)
-      time = float(double(d) - std::fmod(-clock, double(d)));
-  }
+  const float time = m_loop && d > 0.0f ? math::wrapTime(clock, d) : float(clock);
   if (time < m_frames[0]->time())
     return base;
   if (n == 1)

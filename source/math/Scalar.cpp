@@ -20,12 +20,14 @@ int round(float x) {
   return int(std::ceil(x));
 }
 
-float wrap(float value, float range) {
-  if (value > range)
-    return float(std::fmod(double(value), double(range)));
-  if (value < 0)
-    return float(double(range) - std::fmod(-double(value), double(range)));
-  return value;
+float wrap(float value, float range) { return wrapTime(value, range); }
+
+float wrapTime(double time, float range) {
+  if (time > range)
+    return float(std::fmod(time, double(range)));
+  if (time < 0)
+    return float(double(range) - std::fmod(-time, double(range)));
+  return float(time);
 }
 
 float cycle(double time, double period) {

@@ -16,6 +16,9 @@ int round(float x);
 // Into [0, range]: values above range take fmod, negatives count back from range;
 // 0 and range themselves stay.
 float wrap(float value, float range);
+// The same for a clock, taken in double precision, so that one that has run
+// for days keeps its place in a short range.
+float wrapTime(double time, float range);
 // Into [low, high] by the same rules; high when the range is empty.
 float wrap(float value, float low, float high);
 // Into [0, range): a value equal to range gives 0, -range gives range.

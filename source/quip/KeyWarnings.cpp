@@ -8,11 +8,18 @@
 
 namespace quip {
 
-void warnKey(const Owner &owner, Symbol key, const String &what) {
-  // A reader that names no owner is inside the scopes of what it reads.
+namespace {
+
+// A reader that names no owner is inside the scopes of what it reads.
+String whereOf(const Owner &owner) {
   String where = owner.text();
-  if (where.isEmpty())
-    where = ReadContext::owner();
+  return where.isEmpty() ? ReadContext::owner() : where;
+}
+
+} // namespace
+
+void warnKey(const Owner &owner, Symbol key, const String &what) {
+  const String where = whereOf(owner);
   framework::reportWarning(__FILE__, __LINE__, __func__,
                            where + L": \"" + shownName(key.text()) + L"\" " + what + L"; not read");
 }
@@ -49,9 +56,7 @@ String numbersText(uint32_t count) {
 }
 
 void warnSurplus(const Owner &owner, Symbol key, uint32_t held, uint32_t count) {
-  String where = owner.text();
-  if (where.isEmpty())
-    where = ReadContext::owner();
+  const String where = whereOf(owner);
   framework::reportWarning(
       __FILE__, __LINE__, __func__,
       where + L": \"" + shownName(key.text()) +
@@ -67,9 +72,7 @@ bool readTruthKey(const Dictionary &d, Symbol key, bool &out, const Owner &owner
     return true;
   const Symbol word = token->symbol();
   if (word != trueSymbol() && word != falseSymbol()) {
-    String where = owner.text();
-    if (where.isEmpty())
-      where = ReadContext::owner();
+    const String where = whereOf(owner);
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              where + L": \"" + shownName(key.text()) +
                                  L"\" is neither true nor "
