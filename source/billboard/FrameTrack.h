@@ -31,7 +31,7 @@ protected:
   // Wrapped into the length while looping (the length itself stays).
   void moveTo(double t) {
     const float l = length();
-    m_time = loop && l > 0.0f ? math::wrapTime(t, l) : float(t);
+    m_time = float(loop && l > 0.0f ? math::wrapTime(t, l) : t);
   }
   // "loop" when set and, with frames, "frames": each frame a dictionary of
   // its "time" (when not 0) and what writeFrame(frame, dictionary) adds.

@@ -1,8 +1,6 @@
 #include "math/Channel.h"
 #include "math/Scalar.h"
 
-#include <cmath>
-
 namespace math {
 
 Channel::~Channel() { clearFrames(); }
@@ -51,18 +49,14 @@ void Channel::relink() {
 
 float Channel::duration() const { return m_frames.isEmpty() ? 0.0f : m_frames.last()->time(); }
 
+float Channel::frameTime(double time) const {
+  return float(m_loop ? math::wrapTime(time, double(duration())) : time);
+}
+
 Frame *Channel::frameAt(double time) const {
   if (m_frames.isEmpty())
     return nullptr;
-  float d = duration();
-  float at = float(time);
-  if (m_loop && d > 0.0f && time > d) {
-    // Wrapped into (0, d]: a whole number of durations lands on d, not 0.
-    // Done with fmod, as repeated subtraction never ends once d is below
-    // the rounding step of a large time.
-    float wrapped = float(std::fmod(time, double(d)));
-    at = wrapped == 0.0f ? d : wrapped;
-  }
+  const float at = frameTime(time);
   unsigned i = 0;
   while (i + 1 < m_frames.size() && !(m_frames[i + 1]->time() > at))
     ++i;
@@ -73,8 +67,7 @@ float Channel::evaluate(float base, double clock) const {
   unsigned n = m_frames.size();
   if (n == 0)
     return base;
-  float d = m_frames[n - 1]->time();
-  const float time = m_loop && d > 0.0f ? math::wrapTime(clock, d) : float(clock);
+  const float time = frameTime(clock);
   if (time < m_frames[0]->time())
     return base;
   if (n == 1)

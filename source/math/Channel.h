@@ -36,7 +36,8 @@ public:
   // Time of the last frame; 0 without frames.
   float duration() const;
   // The frame in force at a time; null without frames. Times are doubles so
-  // that a looping channel keeps its place however long its clock has run.
+  // that a looping channel keeps its place however long its clock has run;
+  // both wrap it by math::wrapTime, so they always look at the same moment.
   Frame *frameAt(double time) const;
   float evaluate(float base, double time) const;
   Channel *clone() const;
@@ -54,6 +55,9 @@ public:
 
 private:
   void relink();
+  // The time to look the frames up at: wrapped into the duration while
+  // looping, then narrowed once to the frames' float times.
+  float frameTime(double time) const;
 
   bool m_loop = false;
   container::Vector<Frame *> m_frames;

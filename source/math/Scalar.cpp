@@ -20,15 +20,7 @@ int round(float x) {
   return int(std::ceil(x));
 }
 
-float wrap(float value, float range) { return wrapTime(value, range); }
-
-float wrapTime(double time, float range) {
-  if (time > range)
-    return float(std::fmod(time, double(range)));
-  if (time < 0)
-    return float(double(range) - std::fmod(-time, double(range)));
-  return float(time);
-}
+float wrap(float value, float range) { return float(wrapTime(value, range)); }
 
 float cycle(double time, double period) {
   if (!(period > 0.0) || !std::isfinite(time))

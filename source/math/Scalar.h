@@ -2,6 +2,8 @@
 // Helpers for single numbers: rounding, wrapping into a range, angle
 // differences, easing, powers of two and decimal digits. Angles in degrees.
 
+#include "error/LoopTime.h"
+
 namespace math {
 
 // Degree/radian factors, applied in double precision.
@@ -13,12 +15,10 @@ constexpr double pi = 3.141592653589793;
 // give its ends; NaN gives 0.
 int round(float x);
 
-// Into [0, range]: values above range take fmod, negatives count back from range;
-// 0 and range themselves stay.
+// Into [0, range] by the rule of math::wrapTime (error/LoopTime.h), in
+// double precision and rounded to float: values above range take fmod,
+// negatives count back from range; 0 and range themselves stay.
 float wrap(float value, float range);
-// The same for a clock, taken in double precision, so that one that has run
-// for days keeps its place in a short range.
-float wrapTime(double time, float range);
 // Into [low, high] by the same rules; high when the range is empty.
 float wrap(float value, float low, float high);
 // Into [0, range): a value equal to range gives 0, -range gives range.

@@ -1,10 +1,9 @@
 #include "quip/ScriptFrame.h"
 
+#include "error/LoopTime.h"
 #include "file/Database.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
-
-#include <cmath>
 
 namespace quip {
 
@@ -86,25 +85,13 @@ void ScriptFrameTrack::save(Dictionary &dictionary) const {
   dictionary.set(SYM(L"frames"), Token(list, false));
 }
 
-namespace {
-// Takes the length off while the time is beyond it (a time equal to the
-// length stays); far-off times are brought near first.
-double wrapped(double time, double length) {
-  if (time > length * 1e6)
-    time = std::fmod(time, length) + length;
-  while (time > length)
-    time -= length;
-  return time;
-}
-} // namespace
-
 void ScriptFrameTrack::fire(double from, double to) {
   if (m_frames.isEmpty())
     return;
   double length = this->length();
   if (m_loop && length > 0) {
-    from = wrapped(from, length);
-    to = wrapped(to, length);
+    from = math::wrapTime(from, length);
+    to = math::wrapTime(to, length);
   }
   // Firing runs scripts that might change this track: walk by index.
   for (uint32_t i = 0; i < m_frames.size(); ++i) {

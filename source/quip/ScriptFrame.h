@@ -44,7 +44,8 @@ public:
   void read(const Dictionary &dictionary);
   void save(Dictionary &dictionary) const;
   // Fires the frames whose times lie in [from, to), or, when the time ran
-  // backwards or wrapped, those at or after from and before to.
+  // backwards or wrapped, those at or after from and before to. A looping
+  // track first wraps both times into its length by math::wrapTime.
   void fire(double from, double to);
 
   bool loops() const { return m_loop != 0; }

@@ -57,10 +57,11 @@ TEST(Channel, Loops) {
   EXPECT_FLOAT_EQ(step.evaluate(3, 1.5f), 3.5f);
   EXPECT_FLOAT_EQ(step.evaluate(3, -0.25f), 3.75f);
   EXPECT_FLOAT_EQ(step.evaluate(3, 2), 3);
-  // frameAt wraps into (0, d]: a whole number of durations lands on the end.
-  EXPECT_EQ(step.frameAt(2), step.frame(1));
+  // frameAt wraps as evaluate does: a whole number of durations past the end
+  // starts over, a time below 0 counts back from the end.
+  EXPECT_EQ(step.frameAt(2), step.frame(0));
   EXPECT_EQ(step.frameAt(1.5f), step.frame(0));
-  EXPECT_EQ(step.frameAt(-3), step.frame(0));
+  EXPECT_EQ(step.frameAt(-3), step.frame(1));
   // A long-running clock against a short loop still answers.
   Channel fast;
   fast.setLoop(true);
@@ -80,6 +81,42 @@ TEST(Channel, Loops) {
   flat.addFrame(new FinalFrame(0));
   EXPECT_EQ(flat.evaluate(1, 5), 2);
   EXPECT_EQ(flat.frameAt(5), flat.frame(1));
+}
+
+// The frame in force and the value come from one wrapped time, so they
+// agree at whole numbers of loops (the start) and below 0 (counted back
+// from the end). Frames: fixed 10 at 0, fixed 20 at 1, final at 2.
+TEST(Channel, FrameAtAndEvaluateAgreeOnTheWrappedTime) {
+  Channel c;
+  c.setLoop(true);
+  c.addFrame(new FixedFrame(0, TWEEN_LINEAR, 10));
+  c.addFrame(new FixedFrame(1, TWEEN_LINEAR, 20));
+  c.addFrame(new FinalFrame(2));
+  struct Case {
+    double time;
+    unsigned frame;
+    float value;
+  } cases[] = {
+      {0, 0, 10},
+      {0.5, 0, 15},
+      {1, 1, 20},
+      {2, 2, 20}, // the end itself stays
+      {4, 0, 10},
+      {6, 0, 10},
+      {4.5, 0, 15},
+      {5, 1, 20},
+      {86400, 0, 10},
+      {86401.5, 1, 20},
+      {2147483648.0, 0, 10},
+      {-2, 2, 20},
+      {-4, 2, 20},
+      {-0.5, 1, 20},
+      {-1.5, 0, 15},
+  };
+  for (const Case &k : cases) {
+    EXPECT_EQ(c.frameAt(k.time), c.frame(k.frame)) << k.time;
+    EXPECT_FLOAT_EQ(c.evaluate(0, k.time), k.value) << k.time;
+  }
 }
 
 TEST(Channel, OneFrameAndEqualTimes) {

@@ -47,6 +47,57 @@ TEST(Scalar, FloatWrapIntoInterval) {
   EXPECT_FLOAT_EQ(math::wrap(3.0f, 1.0f, 3.0f), 3.0f);
 }
 
+// Every looping clock wraps by one rule: fmod above the range, the range
+// less fmod of the negated time below 0, 0 and the range themselves kept.
+// Only a positive length loops; a clock that ran off or is not a number
+// starts the loop over rather than spreading NaN.
+TEST(Scalar, WrapTimeOneRuleForEveryLoopingClock) {
+  const double nan = std::nan("");
+  const double inf = INFINITY;
+  const double big = 1152921504606846976.0; // 2^60: whole loops come off at once
+  struct Case {
+    double time, range, out;
+  } cases[] = {
+      // Inside, on both ends and past either end.
+      {0.5, 1, 0.5},
+      {0, 1, 0},
+      {1, 1, 1},
+      {2, 1, 0},
+      {2.5, 2, 0.5},
+      {-0.25, 1, 0.75},
+      {-1, 1, 1},
+      {-2.5, 2, 1.5},
+      // A day's clock, and clocks far past that, keep their exact place.
+      {86400, 2, 0},
+      {86401.25, 2, 1.25},
+      {1099511627776.25, 1, 0.25},
+      {big, 1, 0},
+      {big, 3, 1},
+      {-big, 3, 2},
+      // No loop: the time passes unchanged.
+      {5, 0, 5},
+      {-5, 0, -5},
+      {5, -1, 5},
+      {-0.5, -1, -0.5},
+      {5, nan, 5},
+      {-5, nan, -5},
+      {5, inf, 5},
+      {-5, inf, -5},
+      // A clock run off to infinity, or broken, stands at the start.
+      {nan, 1, 0},
+      {inf, 1, 0},
+      {-inf, 1, 0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(math::wrapTime(c.time, c.range), c.out) << c.time << " in " << c.range;
+    // The float wrap is the same rule, wherever a float holds the time.
+    if (double(float(c.time)) == c.time || !std::isfinite(c.time)) {
+      EXPECT_EQ(math::wrap(float(c.time), float(c.range)), float(c.out))
+          << c.time << " in " << c.range;
+    }
+  }
+}
+
 TEST(Scalar, CycleKeepsALongClocksPlace) {
   const double nan = std::nan("");
   struct Case {

@@ -4,6 +4,7 @@
 #include "quip/ScriptFrame.h"
 #include "quip/ScriptManagerRegistry.h"
 
+#include <cmath>
 #include <utility>
 
 using namespace quip;
@@ -83,6 +84,40 @@ TEST_F(ScriptFrameTest, LoopingWrapsBothTimes) {
   g_fired.clear();
   track.fire(4.5f, 5.5f);
   EXPECT_EQ(g_fired, "1 ");
+}
+
+// A page open for a day: its clock stands far past the 2-second loop, and
+// the frames fire where the one wrap puts the two times. Reaching a whole
+// number of loops fires the end's frame; leaving it, the start's.
+TEST_F(ScriptFrameTest, ADayLongClockFiresTheRightFrames) {
+  ScriptFrameTrack track;
+  build(track, true);
+  const double day = 86400.0;
+  const double far = 1125899906842624.0; // 2^50
+  struct Case {
+    double from, to;
+    const char *fired;
+  } cases[] = {
+      {day + 0.5, day + 1.5, "1 "},   {day - 0.5, day, "2 "},       {day, day + 0.5, "0 "},
+      {day + 1.5, day + 2.5, "0 2 "}, {far + 0.5, far + 1.5, "1 "}, {-0.5, 0.5, "0 2 "},
+      {std::nan(""), 0.5, "0 "},      {0.5, INFINITY, "1 2 "},
+  };
+  for (const Case &c : cases) {
+    g_fired.clear();
+    track.fire(c.from, c.to);
+    EXPECT_EQ(g_fired, c.fired) << c.from << " to " << c.to;
+    framework->update(20, 0);
+  }
+
+  // Stepped a 64th of a second at a time across three loops, each frame
+  // fires once a loop, in the order the clock meets them.
+  g_fired.clear();
+  const double start = day - 0.25;
+  for (int step = 0; step < 3 * 128; ++step) {
+    track.fire(start + step / 64.0, start + (step + 1) / 64.0);
+    framework->update(20, 0);
+  }
+  EXPECT_EQ(g_fired, "2 0 1 2 0 1 2 0 1 ");
 }
 
 // "loop" is a truth value: any value but the symbol false loops, a number
