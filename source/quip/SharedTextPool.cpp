@@ -64,6 +64,7 @@ void chargeNewText(SharedText *text) {
 SharedText *takeSharedText() { return newText(); }
 SharedText *takeSharedTextUncharged() { return newUnchargedText(); }
 void giveSharedText(SharedText *text) { deleteText(text); }
+int64_t keptTextBytes() { return 0; }
 
 #else
 
@@ -128,6 +129,15 @@ void giveSharedText(SharedText *text) {
     }
   }
   deleteText(text);
+}
+
+int64_t keptTextBytes() {
+  if (t_keptClosed)
+    return 0;
+  int64_t bytes = 0;
+  for (uint32_t i = 0; i < t_kept.count; ++i)
+    bytes += int64_t(sizeof(SharedText)) + blockBytes(t_kept.texts[i]->charged);
+  return bytes;
 }
 
 #endif

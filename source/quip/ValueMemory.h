@@ -64,6 +64,14 @@ template <typename Make> auto makeCharged(int64_t bytes, Make &&make) {
 
 // The bytes script values hold now.
 inline int64_t valueBytesHeld() { return valuememory::g_held; }
+// Of those, the bytes of the texts this thread's text store keeps for reuse
+// (quip/Token.h): they stay counted, so that a text taken again costs no
+// charge, though no value holds them. The store keeps none under the
+// address sanitizer.
+int64_t keptTextBytes();
+// The bytes the values alive hold: back where it was once every value made
+// since is let go, whatever the text store kept meanwhile.
+inline int64_t valueBytesInUse() { return valueBytesHeld() - keptTextBytes(); }
 // The budget; kMostValueBytes unless set (tests set smaller ones).
 inline int64_t mostValueBytes() { return valuememory::g_most; }
 void setMostValueBytes(int64_t bytes);

@@ -61,11 +61,11 @@ TEST_F(Rings, ARingTheScriptHeldLastGoesWithIt) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    const int64_t before = quip::valueBytesHeld();
+    const int64_t before = quip::valueBytesInUse();
     run(c.script);
     manager.haltAll();
     manager.removeFinished();
-    EXPECT_EQ(quip::valueBytesHeld(), before);
+    EXPECT_EQ(quip::valueBytesInUse(), before);
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(Rings, ARingHeldElsewhereIsKeptWhole) {
     quip::Array(x->array()).set(quip::Token(0.0f), 1);
 
   // A ring that two scripts hold outlives the first to end.
-  const int64_t before = quip::valueBytesHeld();
+  const int64_t before = quip::valueBytesInUse();
   quip::Interpreter *first = manager.spawn(Symbol::intern(L"first"), quip::Array(0));
   quip::Interpreter *second = manager.spawn(Symbol::intern(L"second"), quip::Array(0));
   {
@@ -113,12 +113,12 @@ TEST_F(Rings, ARingHeldElsewhereIsKeptWhole) {
   EXPECT_TRUE(kept[0].array().sameBody(kept));
   second->finish();
   manager.removeFinished();
-  EXPECT_EQ(quip::valueBytesHeld(), before);
+  EXPECT_EQ(quip::valueBytesInUse(), before);
 }
 
 // What a manager holds in its two dictionaries goes with it, rings included.
 TEST(RingsOfAManager, AManagerGoingFreesTheRingsItHolds) {
-  const int64_t before = quip::valueBytesHeld();
+  const int64_t before = quip::valueBytesInUse();
   {
     quip::ScriptManager manager(Symbol::intern(L"rings"));
     manager.globals().set(Symbol::intern(L"ring"), quip::Token(selfHolding(), false));
@@ -126,7 +126,7 @@ TEST(RingsOfAManager, AManagerGoingFreesTheRingsItHolds) {
     self.set(Symbol::intern(L"me"), quip::Token(self));
     manager.globals().set(Symbol::intern(L"self"), quip::Token(self));
   }
-  EXPECT_EQ(quip::valueBytesHeld(), before);
+  EXPECT_EQ(quip::valueBytesInUse(), before);
 }
 
 // Handles named but still held elsewhere are left as they are.
@@ -246,14 +246,14 @@ TEST_F(DroppedRings, RingsDroppedWhileRunningAreFreedAndHeldOnesKept) {
     manager.haltAll();
     manager.removeFinished();
     quip::collectDroppedRings();
-    const int64_t before = quip::valueBytesHeld();
+    const int64_t before = quip::valueBytesInUse();
     // Budgets ending anywhere in the rings' making, with a collection after
     // each run: whatever is still held is kept whole and runs on as before.
     for (unsigned int budget : {1u, 2u, 3u, 5u, 8u, 13u, 0u}) {
       SCOPED_TRACE(budget);
       EXPECT_EQ(runCollecting(c.script, budget), whole);
       quip::collectDroppedRings();
-      EXPECT_EQ(quip::valueBytesHeld(), before);
+      EXPECT_EQ(quip::valueBytesInUse(), before);
       EXPECT_EQ(quip::listedBodies(), 0u);
     }
   }
@@ -263,18 +263,18 @@ TEST_F(DroppedRings, RingsDroppedWhileRunningAreFreedAndHeldOnesKept) {
 // its names, not only once it ends.
 TEST_F(DroppedRings, RingsDroppedAreFreedWhileTheScriptLivesOn) {
   quip::collectDroppedRings();
-  const int64_t before = quip::valueBytesHeld();
+  const int64_t before = quip::valueBytesInUse();
   quip::Interpreter *interpreter = start(L"a: [0] def a 0 a put a: 0 def "
                                          L"d: () def d me: d insert d: 0 def "
                                          L"x: [0] def y: (x: x) def x 0 y put x: 0 def y: 0 def 5");
-  const int64_t made = quip::valueBytesHeld();
+  const int64_t made = quip::valueBytesInUse();
   quip::collectDroppedRings();
-  EXPECT_LT(quip::valueBytesHeld(), made);
+  EXPECT_LT(quip::valueBytesInUse(), made);
   EXPECT_EQ(stack(interpreter), "5");
   // Nothing is left for the script's end to find.
   manager.haltAll();
   manager.removeFinished();
-  EXPECT_EQ(quip::valueBytesHeld(), before);
+  EXPECT_EQ(quip::valueBytesInUse(), before);
 }
 
 TEST_F(DroppedRings, RingsHeldFromOutsideAreKeptWhole) {
@@ -300,12 +300,12 @@ TEST_F(DroppedRings, RingsHeldFromOutsideAreKeptWhole) {
 
   // Kept, they are armed: letting go of their last holder lists them, and
   // the next collection frees them.
-  const int64_t held = quip::valueBytesHeld();
+  const int64_t held = quip::valueBytesInUse();
   { quip::Array dropped = std::move(handle); }
   EXPECT_EQ(quip::listedBodies(), 1u);
-  EXPECT_EQ(quip::valueBytesHeld(), held);
+  EXPECT_EQ(quip::valueBytesInUse(), held);
   quip::collectDroppedRings();
-  EXPECT_LT(quip::valueBytesHeld(), held);
+  EXPECT_LT(quip::valueBytesInUse(), held);
   quip::Array(ring->array()).set(quip::Token(0.0f), 0);
 }
 
@@ -314,7 +314,7 @@ TEST_F(DroppedRings, RingsHeldFromOutsideAreKeptWhole) {
 // lists nothing, and only the ring among them is armed.
 TEST_F(DroppedRings, BodiesOnNoRingAreLeftUnarmed) {
   quip::collectDroppedRings();
-  const int64_t before = quip::valueBytesHeld();
+  const int64_t before = quip::valueBytesInUse();
   quip::Token answer = manager.finish(manager.spawn(
       Symbol::intern(L"script"),
       quip::translate(String(L"t: 100 array def i: 0 def "
@@ -337,18 +337,18 @@ TEST_F(DroppedRings, BodiesOnNoRingAreLeftUnarmed) {
   // The ring's holder lets go: the ring alone is listed, and goes.
   quip::Array(tree).set(quip::Token(0.0f), 0);
   EXPECT_EQ(quip::listedBodies(), 1u);
-  const int64_t held = quip::valueBytesHeld();
+  const int64_t held = quip::valueBytesInUse();
   quip::collectDroppedRings();
-  EXPECT_LT(quip::valueBytesHeld(), held);
+  EXPECT_LT(quip::valueBytesInUse(), held);
   answer = quip::Token();
-  EXPECT_EQ(quip::valueBytesHeld(), before);
+  EXPECT_EQ(quip::valueBytesInUse(), before);
 }
 
 TEST_F(DroppedRings, CollectionsBetweenRunsKeepMemoryBounded) {
   // A script that makes and drops rings for ever, run a frame at a time by
   // its manager, which collects when due.
   quip::collectDroppedRings();
-  const int64_t before = quip::valueBytesHeld();
+  const int64_t before = quip::valueBytesInUse();
   manager.spawn(Symbol::intern(L"script"),
                 quip::translate(String(L"g: { a: [0] def a 0 (x: a y: [a] z: 1000 array) put g } "
                                        L"def g"),
@@ -357,7 +357,7 @@ TEST_F(DroppedRings, CollectionsBetweenRunsKeepMemoryBounded) {
   int64_t mostLate = 0;
   for (int frame = 0; frame < 400; ++frame) {
     manager.update(500, 0);
-    int64_t held = quip::valueBytesHeld() - before;
+    int64_t held = quip::valueBytesInUse() - before;
     (frame < 100 ? mostEarly : mostLate) = std::max(frame < 100 ? mostEarly : mostLate, held);
   }
   // Each frame drops some 30 rings holding 16 kB each: kept, they would
@@ -367,7 +367,7 @@ TEST_F(DroppedRings, CollectionsBetweenRunsKeepMemoryBounded) {
   manager.haltAll();
   manager.removeFinished();
   quip::collectDroppedRings();
-  EXPECT_EQ(quip::valueBytesHeld(), before);
+  EXPECT_EQ(quip::valueBytesInUse(), before);
 }
 
 } // namespace

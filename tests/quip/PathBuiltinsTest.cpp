@@ -63,7 +63,12 @@ TEST_F(PathBuiltins, UnreadableDirectoryListsNothing) {
 TEST_F(PathBuiltins, Paths) {
   String cwd = file::currentDirectory();
   EXPECT_EQ(run(L"\"/a/b\" absolutePath").stack, "\"/a/b\"");
-  EXPECT_EQ(run(L"\"x.!\" absolutePath").stack, "\"" + utf8(cwd) + "/x.!\"");
+  // Built by appends: GCC 12 at -O3 takes "\"" + (a temporary) for an
+  // overlapping copy and warns (-Wrestrict), which fails the Release build.
+  std::string inCwd = "\"";
+  inCwd += utf8(cwd);
+  inCwd += "/x.!\"";
+  EXPECT_EQ(run(L"\"x.!\" absolutePath").stack, inCwd);
   EXPECT_EQ(run(L"\"/a/b\" driveFromPath \"rel\" driveFromPath \"\" driveFromPath").stack,
             "\"/\" \"/\" \"/\"");
   EXPECT_EQ(run(L"pathSeparator").stack, "\"/\"");

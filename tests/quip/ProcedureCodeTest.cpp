@@ -78,8 +78,8 @@ void expectSameAsSingleSteps(ScriptManager &manager, const wchar_t *text) {
 
 const wchar_t *const kCompiledProcedures[] = {
     // Names with literals and ops, compare and branch, assignment.
-    L"i: 0 def s: 0 def l: { i 10 < { s: s i + 3 * 7 modulus def s 2 - pop s 1 / pop "
-    L"s 4 <= pop 9 i >= pop i 3 == pop i 3 != pop i: 1 += l } if } def l s i",
+    L"i: 0 def s: 0 def l: { i 10 < { s: s i + 3 * 7 modulus def s 2 - s 1 / "
+    L"s 4 <= 9 i >= i 3 == i 3 != i: 1 += l } if } def l s i",
     // The common case fails: wrong types, a zero divisor, NaN.
     L"x: \"a\" def i: 0 def l: { i 4 < { x 1 + pop x 1 < pop i x + pop 5 x - pop "
     L"'q' 2 modulus pop i 0 modulus pop x 0 modulus pop 0 0 / 3 modulus pop "
@@ -129,39 +129,39 @@ const wchar_t *const kCompiledProcedures[] = {
     L"i: 1 += l } if } def l a b c s",
     // Truths of every kind meeting a conditional, and met by none; operands
     // of other types.
-    L"i: 0 def l: { i 5 < { i 2 modulus i 3 modulus == { 'e' } { 'n' } ifelse pop "
+    L"i: 0 def l: { i 5 < { i 2 modulus i 3 modulus == { 'e' } { 'n' } ifelse "
     L"\"a\" i toString != { 'd' } if i 2 > not { 's' } if i 1 > i 3 < and { 'm' } "
-    L"{ 'o' } ifelse i 1 == 5 or { 'x' } if 1 i 2 * < { 'l' } if \"s\" 1 < pop "
-    L"i 1 == not pop i i == i 'q' == and pop i: 1 += l } if } def l",
+    L"{ 'o' } ifelse i 1 == 5 or { 'x' } if 1 i 2 * < { 'l' } if \"s\" 1 < "
+    L"i 1 == not i i == i 'q' == and i: 1 += l } if } def l",
     // Ops of two names: numbers, comparisons meeting a conditional, a
     // procedure and a string among them.
-    L"a: 3 def b: 4 def p: { 2 } def i: 0 def l: { i 6 < { a b + pop a b < { 'lt' } "
-    L"{ 'ge' } ifelse pop a b >= { 'x' } if i b * pop a p - pop i 3 == { b: \"s\" def } if "
-    L"a b / pop i b modulus pop b a > pop i: 1 += l } if } def l",
+    L"a: 3 def b: 4 def p: { 2 } def i: 0 def l: { i 6 < { a b + a b < { 'lt' } "
+    L"{ 'ge' } ifelse a b >= { 'x' } if i b * a p - i 3 == { b: \"s\" def } if "
+    L"a b / i b modulus b a > i: 1 += l } if } def l",
     // Every comparison of two names, and of a name and a literal, alone and
     // met by "if" and "ifelse": numbers below, equal and above, NaN, zeros
     // of both signs, infinity and a string.
-    L"a: 3 def b: 4 def i: 0 def l: { i 7 < { a b == pop a b != pop a b < pop a b > pop "
-    L"a b <= pop a b >= pop a b == { 'e' } if a b != { 'n' } if a b < { 'l' } if "
+    L"a: 3 def b: 4 def i: 0 def l: { i 7 < { a b == a b != a b < a b > "
+    L"a b <= a b >= a b == { 'e' } if a b != { 'n' } if a b < { 'l' } if "
     L"a b > { 'g' } if a b <= { 'le' } if a b >= { 'ge' } if "
-    L"a b == { 'e' } { 'E' } ifelse pop a b != { 'n' } { 'N' } ifelse pop "
-    L"a b < { 'l' } { 'L' } ifelse pop a b > { 'g' } { 'G' } ifelse pop "
-    L"a b <= { 'le' } { 'LE' } ifelse pop a b >= { 'ge' } { 'GE' } ifelse pop "
+    L"a b == { 'e' } { 'E' } ifelse a b != { 'n' } { 'N' } ifelse "
+    L"a b < { 'l' } { 'L' } ifelse a b > { 'g' } { 'G' } ifelse "
+    L"a b <= { 'le' } { 'LE' } ifelse a b >= { 'ge' } { 'GE' } ifelse "
     L"a 3 == { 'e' } if a 3 != { 'n' } if a 3 < { 'l' } if a 3 > { 'g' } if "
-    L"a 3 <= { 'le' } if a 3 >= { 'ge' } if a 3 == { 'e' } { 'E' } ifelse pop "
-    L"a 3 != { 'n' } { 'N' } ifelse pop a 3 < { 'l' } { 'L' } ifelse pop "
-    L"a 3 > { 'g' } { 'G' } ifelse pop a 3 <= { 'le' } { 'LE' } ifelse pop "
-    L"a 3 >= { 'ge' } { 'GE' } ifelse pop i 0 == { a: 4 def } if i 1 == { a: 5 def } if "
+    L"a 3 <= { 'le' } if a 3 >= { 'ge' } if a 3 == { 'e' } { 'E' } ifelse "
+    L"a 3 != { 'n' } { 'N' } ifelse a 3 < { 'l' } { 'L' } ifelse "
+    L"a 3 > { 'g' } { 'G' } ifelse a 3 <= { 'le' } { 'LE' } ifelse "
+    L"a 3 >= { 'ge' } { 'GE' } ifelse i 0 == { a: 4 def } if i 1 == { a: 5 def } if "
     L"i 2 == { a: 0 0 / def } if i 3 == { a: -0 def b: 0 def } if "
     L"i 4 == { b: \"s\" def } if i 5 == { a: 1 0 / def b: 2 def } if i: 1 += l } if } def l",
     // A fallback looked up, found, and the wrong types.
     L"d: ( ) def i: 0 def l: { i 4 < { d k: d k: 0 lookupElse 1 + insert "
-    L"d j: 'none' lookupElse pop 5 k: 1 lookupElse pop d 3 9 lookupElse pop "
+    L"d j: 'none' lookupElse 5 k: 1 lookupElse d 3 9 lookupElse "
     L"i: 1 += l } if } def l d k: lookup",
     // An element at a name's index: in range, past the end, a fraction, a
     // procedure or a string where the array was.
-    L"a: [1 2 3] def p: { 7 } def x: 1.5 def i: 0 def l: { i 5 < { a i at pop a x at pop "
-    L"p i at pop i 3 == { a: \"str\" def } if a i at pop i: 1 += l } if } def l",
+    L"a: [1 2 3] def p: { 7 } def x: 1.5 def i: 0 def l: { i 5 < { a i at a x at "
+    L"p i at i 3 == { a: \"str\" def } if a i at i: 1 += l } if } def l",
     // A number computed just before "def": stored straight into the top
     // dictionary, or not, when the name is elsewhere, holds a builtin or an
     // array, is no name, or is missing.
@@ -190,8 +190,8 @@ const wchar_t *const kCompiledProcedures[] = {
     L"i 7 - -3 modulus i 9 + 2.5 modulus i 1 - 1000000000 modulus i 5 - -1 modulus "
     L"i 3000000000 * 7 modulus i: 1 += l } if } def l",
     // Chains broken by a string, a zero divisor, a symbol below and a truth.
-    L"z: 0 def s: \"t\" def i: 0 def l: { i 3 < { i 1 + s + pop 'q' i 1 + - pop "
-    L"i 2 * z modulus pop i 1 + 0 modulus pop i 2 * 3 < 1 + pop i 1 + 0.5 modulus pop "
+    L"z: 0 def s: \"t\" def i: 0 def l: { i 3 < { i 1 + s + 'q' i 1 + - "
+    L"i 2 * z modulus i 1 + 0 modulus i 2 * 3 < 1 + i 1 + 0.5 modulus "
     L"i: 1 += l } if } def l",
     // A name's number, then a second number computed, taken together by
     // an op (arithmetic, a comparison alone or meeting a conditional), by
@@ -200,8 +200,8 @@ const wchar_t *const kCompiledProcedures[] = {
     L"s: s d 10 modulus + def t: s d 10 modulus - 10 / def u: a b i * + def "
     L"a i b * - 3 < { 'lt' } { 'ge' } ifelse a b i * < a d 3 + pop b i 4 - * "
     L"a b i * pop a d 3 < a d 3 modulus dup a i 1 + z * / a b i + + + "
-    L"e: d def i 3 == { d: 'x' def } if s d 10 modulus + pop s d 3 * pop "
-    L"s a d * - pop a b i - + a i b / - b i: 1 += l } if } def l s t u e",
+    L"e: d def i 3 == { d: 'x' def } if s d 10 modulus + s d 3 * pop "
+    L"s a d * - a b i - + a i b / - b i: 1 += l } if } def l s t u e",
     // The same at every depth of the stack, up to and past where it grows,
     // with both numbers going on it (the op after them takes neither).
     L"a: 2 def b: 3 def i: 0 def l: { i 50 < { a b i * pop a i 3 * pop a i 7 modulus pop "
@@ -284,9 +284,9 @@ TEST_F(ScriptTest, CompiledProceduresMatchSingleSteps) {
 // rebinds its own name while it runs; a dictionary pushed by the callee.
 const wchar_t *const kBodiesEnteredAboveTheirCaller[] = {
     L"p: { 1 + } def q: { 2 * } def n: 0 0 / def z: -0 def f: 1 0 / def "
-    L"long: { begin x: swap def x p x q + x 3 > { 'big' } { 'small' } ifelse pop "
-    L"x 2 == { 'two' pop } if x n < { 'nan' pop } if x z == { 'zero' pop } if "
-    L"x f < { 'fin' } { 'inf' } ifelse pop x x == { x p } { x q } ifelse + "
+    L"long: { begin x: swap def x p x q + x 3 > { 'big' } { 'small' } ifelse "
+    L"x 2 == { 'two' 2 } if x n < { 'nan' 3 } if x z == { 'zero' 4 } if "
+    L"x f < { 'fin' } { 'inf' } ifelse x x == { x p } { x q } ifelse + "
     L"x 1 + x 2 + x 3 + x 4 + + + + + x q p q p end } def "
     L"i: 0 def l: { i 9 < { i long pop i: 1 += l } if } def l",
     L"p: { 1 + } def c: { 0 p p 1 p p 2 p p 3 p p 4 p p 5 p p 6 p p 7 p p 8 p p 9 p p "
@@ -437,16 +437,45 @@ TEST_F(ScriptTest, SwapsMeetingTheOpAfterThemMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// Each comparison in every shape its records take, over a left side below,
+// equal to and above the right and NaN, every truth kept (on the stack, or
+// by the body it chooses): "<" and "<=", or "==" and "!=", part only on
+// some of them, so the code of one op run for another's shows. The shapes:
+// a name and a literal; a literal, then a name and the op; two names; a
+// number on its way and a literal, or a name; two numbers on their way;
+// an element on the stack and a literal, or two elements; the first and
+// third met by "if" and "ifelse".
+std::vector<std::wstring> comparisonsOfEveryShape() {
+  std::vector<std::wstring> cases;
+  for (const wchar_t *op : {L"<", L">", L"<=", L">=", L"==", L"!="}) {
+    std::wstring text =
+        L"nan: 0 0 / def vs: [ 1 2 3 nan ] def y: 2 def i: 0 def "
+        L"l: { i 4 < { x: vs i at def "
+        L"x 2 # 2 x # x y # x 1 * 2 # x 1 * y # 2 1 * x 1 * # "
+        L"vs i at 2 # vs i at vs 1 at # x 2 # { 'a' } if x 2 # { 'b' } { 'c' } ifelse "
+        L"x y # { 'd' } if x y # { 'e' } { 'f' } ifelse i: 1 += l } if } def l";
+    for (size_t at = text.find(L'#'); at != std::wstring::npos; at = text.find(L'#', at))
+      text.replace(at, 1, op);
+    cases.push_back(text);
+  }
+  return cases;
+}
+
+TEST_F(ScriptTest, ComparisonsOfEveryShapeMatchSingleSteps) {
+  for (const std::wstring &text : comparisonsOfEveryShape())
+    expectSameAsSingleSteps(manager, text.c_str());
+}
+
 // Truths of equality that never reach the stack: a name or two numbers not
 // yet on the stack against a literal or each other, or two names, meeting
 // "and", "or" and conditionals, with every kind of value on the other side
 // of "and" and "or", and none at all.
 const wchar_t *const kTruthsOnTheirWay[] = {
     L"d: 0 def i: 0 def l: { i 6 < { d: i 3 modulus def d 0 == { 'z' } { 'n' } ifelse "
-    L"d 1 != { 'a' } if i d - 2 == d i 1 + - -1 != and { 'b' } if d 0 == d 2 == or pop "
+    L"d 1 != { 'a' } if i d - 2 == d i 1 + - -1 != and { 'b' } if d 0 == d 2 == or "
     L"i: 1 += l } if } def l",
-    L"i: 0 def x: \"s\" def l: { i 4 < { x 0 == pop x 1 != pop i 0 == x or pop "
-    L"x i 2 modulus 0 == and pop false: i 1 == or pop 'true' i 9 != and pop "
+    L"i: 0 def x: \"s\" def l: { i 4 < { x 0 == x 1 != i 0 == x or "
+    L"x i 2 modulus 0 == and false: i 1 == or 'true' i 9 != and "
     L"i 2 - 3 i - == { 'm' } if i: 1 += l } if } def l",
     L"i: 0 def l: { i 3 < { i 1 == or i 2 != and i: 1 += l } if } def l",
     L"k: 0 def l: { k 5 < { k 2 3 - == k 1 + 4 - 0 != or k: 1 += l } if } def l",
@@ -455,15 +484,15 @@ const wchar_t *const kTruthsOnTheirWay[] = {
     // procedure and mixed types; globals and locals, at a body's end.
     L"a: 1 def n: 0 0 / def z: -0 def s: \"s\" def t: \"s\" def q: 'q' def p: { 1 } def "
     L"i: 0 def l: { i 4 < { i a == { 'one' } { 'other' } ifelse i a != { 'd' } if "
-    L"n n == { 'x' } if n n != pop z i == pop s t == pop q q != pop i s == pop p p == pop "
-    L"i a == i z != or pop a i != a i == and { 'y' } if i: 1 += l } if } def l "
+    L"n n == { 'x' } if n n != z i == s t == q q != i s == p p == "
+    L"i a == i z != or a i != a i == and { 'y' } if i: 1 += l } if } def l "
     L"e: { begin y: swap def x: swap def x y == { 'eq' } if x y != end } def "
     L"1 1 e 1 2 e z 0 e n n e \"s\" s e q 'q' e x: 3 def y: 3 def p: { x y == } def p p p",
     // A local before "not": a procedure giving a truth (entered by the
     // name's own record, its truth then met by "not" and what follows), a
     // truth, a number, a string, and a name bound nowhere yet.
-    L"f: { begin less: swap def less not { 'y' } { 'n' } ifelse less not pop "
-    L"less not less not and pop end } def { 1 2 < } f { 2 1 < } f { true: } f false: f 5 f "
+    L"f: { begin less: swap def less not { 'y' } { 'n' } ifelse less not "
+    L"less not less not and end } def { 1 2 < } f { 2 1 < } f { true: } f false: f 5 f "
     L"\"s\" f g: { nothing not } def g g nothing: { false: } def g g",
 };
 
@@ -483,7 +512,7 @@ const wchar_t *const kComparisonsOfNamesChoosingABody[] = {
     L"big: 99999999999 99999999999 * def "
     L"vals: [ 1 -0 0 big big neg 'q' \"s\" { 2 } [ 1 ] 2.5 ] def vals 3 0 0 / put "
     L"c: { begin b: swap def a: swap def a b < { 'l' } if a b < { 'y' } { 'n' } ifelse "
-    L"a 0 == { a b < { 'z' } { 'p' } ifelse } if a b < { a } { b } ifelse pop end } def "
+    L"a 0 == { a b < { 'z' } { 'p' } ifelse } if a b < { a } { b } ifelse end } def "
     L"i: 0 def m: { j 11 < { vals i at vals j at c j: 1 += m } if } def "
     L"l: { i 11 < { j: 0 def m i: 1 += l } if } def l",
     L"u: { p q < { 'a' } { 'b' } ifelse p q < { 'c' } if } def u u p: 1 def u q: 2 def u u "
@@ -838,9 +867,9 @@ TEST_F(ScriptTest, RecordsHeldByNamesMatchSingleSteps) {
   for (const wchar_t *text : kRecordsHeldByNames) {
     // Whatever a local let go of at its end is given back once the scripts
     // are gone.
-    const int64_t before = valueBytesHeld();
+    const int64_t before = valueBytesInUse();
     expectSameAsSingleSteps(manager, text);
-    EXPECT_EQ(valueBytesHeld(), before) << utf8(text);
+    EXPECT_EQ(valueBytesInUse(), before) << utf8(text);
   }
 }
 
@@ -1175,6 +1204,8 @@ TEST_F(ScriptTest, EveryOpIsCompiledFromAScriptComparedWithSingleSteps) {
   };
   registerHostBuiltins(manager);
   std::vector<std::wstring> scripts = returnsFromBodiesInsideBodies();
+  for (const std::wstring &text : comparisonsOfEveryShape())
+    scripts.push_back(text);
   const std::span<const wchar_t *const> tables[] = {kCompiledProcedures,
                                                     kBodiesEnteredAboveTheirCaller,
                                                     kNamesComparedBeforeABodyAboveTheirCaller,

@@ -108,10 +108,13 @@ TEST(ValueFile, EveryTruncationIsAnError) {
 }
 
 TEST(ValueFile, UntrustedCountsLengthsAndIndexes) {
+  // The header put in front of the rest (GCC 12 at -O3 warns of an
+  // out-of-bounds copy, -Warray-bounds, when the rest is appended to a
+  // vector made of the header's four bytes).
   auto header = [](std::vector<unsigned char> rest) {
-    std::vector<unsigned char> out = {0x21, 1, 2, 0};
-    out.insert(out.end(), rest.begin(), rest.end());
-    return out;
+    const unsigned char head[] = {0x21, 1, 2, 0};
+    rest.insert(rest.begin(), std::begin(head), std::end(head));
+    return rest;
   };
   // Huge string count, a length not a multiple of 4, a length past the end.
   EXPECT_TRUE(readOf(header({0xFF, 0xFF, 0xFF, 0xFF, 0x6E, 0, 0, 0, 0})).isError());

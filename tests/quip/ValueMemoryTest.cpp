@@ -40,7 +40,7 @@ protected:
   void expectGivenBack(int64_t before) {
     manager.haltAll();
     manager.removeFinished();
-    EXPECT_EQ(quip::valueBytesHeld(), before);
+    EXPECT_EQ(quip::valueBytesInUse(), before);
   }
 };
 
@@ -66,7 +66,7 @@ TEST_F(ValueMemory, AScriptPastTheBudgetIsStoppedAndGivesBackWhatItHeld) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    const int64_t before = quip::valueBytesHeld();
+    const int64_t before = quip::valueBytesInUse();
     Budget budget(kRoom);
     Outcome outcome = run(c.script);
     EXPECT_EQ(outcome.stack, "");
@@ -79,7 +79,7 @@ TEST_F(ValueMemory, AScriptPastTheBudgetIsStoppedAndGivesBackWhatItHeld) {
 // frame by frame in its manager, nested in another that goes on after it.
 TEST_F(ValueMemory, TheBudgetHoldsForEveryWayOfRunning) {
   const wchar_t *endless = L"f: { 1048576 array f } def f";
-  const int64_t before = quip::valueBytesHeld();
+  const int64_t before = quip::valueBytesInUse();
   Budget budget(kRoom);
   Diagnostics on;
   {
@@ -139,7 +139,7 @@ TEST_F(ValueMemory, AScriptStoppedInAnUpdateLeavesTheOthersRunning) {
       for (bool together : {false, true}) {
         SCOPED_TRACE(std::string(stopper.name) + (together ? ", together" : ", apart") + ", at " +
                      std::to_string(place));
-        const int64_t before = quip::valueBytesHeld();
+        const int64_t before = quip::valueBytesInUse();
         Budget budget(kRoom);
         Diagnostics on;
         const wchar_t *const *counter = counters;
@@ -169,7 +169,7 @@ TEST_F(ValueMemory, AScriptStoppedInAnUpdateLeavesTheOthersRunning) {
 // The program's own work outside a script's run is counted and never
 // refused: only a script is stopped.
 TEST_F(ValueMemory, OutsideARunValuesAreCountedNotRefused) {
-  const int64_t before = quip::valueBytesHeld();
+  const int64_t before = quip::valueBytesInUse();
   {
     Budget budget(1 << 20);
     quip::Array big(1 << 17);
@@ -177,7 +177,7 @@ TEST_F(ValueMemory, OutsideARunValuesAreCountedNotRefused) {
     table.set(Symbol::intern(L"text"), quip::Token(String(L"a long enough text")));
     EXPECT_GT(quip::valueBytesHeld(), quip::mostValueBytes());
   }
-  EXPECT_EQ(quip::valueBytesHeld(), before);
+  EXPECT_EQ(quip::valueBytesInUse(), before);
 }
 
 // A block the system refuses (an address-space limit met before the
@@ -185,7 +185,7 @@ TEST_F(ValueMemory, OutsideARunValuesAreCountedNotRefused) {
 TEST_F(ValueMemory, ABlockTheSystemRefusesStopsTheScript) {
   manager.builtins().set(Symbol::intern(L"refuse"),
                          quip::Token(+[](quip::Interpreter *, int *) { throw std::bad_alloc(); }));
-  const int64_t before = quip::valueBytesHeld();
+  const int64_t before = quip::valueBytesInUse();
   Outcome outcome = run(L"a: 1000 array def 1 [2 3] a refuse \"never\"");
   EXPECT_EQ(outcome.stack, "");
   EXPECT_EQ(outcome.errors,
@@ -219,7 +219,7 @@ TEST_F(ValueMemory, AFileLoadedPastTheBudgetIsNamed) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    const int64_t before = quip::valueBytesHeld();
+    const int64_t before = quip::valueBytesInUse();
     Budget budget(int64_t(1) << 20);
     const String script = String::fromUtf8(("\"" + c.file + "\" " + c.call + " \"never\"").c_str());
     Outcome outcome = run(script.c_str());
