@@ -69,6 +69,37 @@ String refusal(const String &reason, const String &fileNote = String()) {
 const wchar_t *const SavedCampaignsRefusal =
     L"Saved campaigns not read - the file is cut short or damaged.";
 
+// Which field of a decoded profile lies out of range, for the refusal's
+// line: the first in file order. localCount and globalCount are the file's
+// counts of level records.
+String rangeFault(const UserProfile &stored, uint32_t localCount, uint32_t globalCount,
+                  const math::Vector2 &location) {
+  auto answer = [](const ScoreRank &rank) -> String {
+    if (!(rank.angle >= 0.0f && rank.angle <= 3.14159274f))
+      return String::format(L"angle (%g)", double(rank.angle));
+    return isGlobeLocation(rank.blockingLocation) ? L"first score's location"
+                                                  : L"blocking score's location";
+  };
+  for (uint32_t i = 0; i < localCount; ++i)
+    if (const LocalLevelData *level = stored.localLevel(i); level && !level->inRange())
+      return String::format(L"the location of level %u's own score", i + 1);
+  for (uint32_t i = 0; i < globalCount; ++i)
+    if (const GlobalLevelData *level = stored.globalLevel(i); level && !level->inRange())
+      return String(L"the ") + answer(level->m_answer) +
+             String::format(L" of level %u's ranking", i + 1);
+  if (!stored.localLevel(localCount == 0 ? 0 : localCount - 1) ||
+      !stored.globalLevel(globalCount == 0 ? 0 : globalCount - 1))
+    return L"a level record past the game's levels";
+  if (!stored.localCampaign().inRange())
+    return L"the location of the campaign's own score";
+  if (!stored.globalCampaign().inRange())
+    return String(L"the ") + answer(stored.globalCampaign().m_answer) +
+           L" of the campaign's ranking";
+  if (!isGlobeLocation(location))
+    return L"the player's location";
+  return String::format(L"the calibration angle (%g degrees)", double(stored.calibrationAngle()));
+}
+
 } // namespace
 
 String UserProfile::filePath() { return documentsFile(L"/user.bin"); }
@@ -147,7 +178,9 @@ UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
     return DAMAGED;
   }
   if (decoded == OUT_OF_RANGE) {
-    why = L"file is damaged: a value is out of range";
+    why = String(L"file is damaged: ") +
+          rangeFault(stored, extras.localCount, extras.globalCount, extras.location) +
+          L" is out of range";
     return DAMAGED;
   }
   // Bytes past the last field mean a count or a length misread what came

@@ -36,6 +36,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -707,4 +708,84 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
   testing::internal::GetCapturedStderr();
   EXPECT_NE(gametest::utf8(Engine::instance()->levelFilePath()).find("level00_1.bin"),
             std::string::npos);
+}
+
+// A time no game reaches (the largest float, below zero, not a number) in
+// the engine's, the level's or a page's fields is refused, the field and the
+// page named, and the file kept aside; a long one (2^24 s) is taken, and the
+// game then played is saved at the end of the run and read at the next start.
+TEST_F(SnapshotFile, ATimePastAnyGameIsRefusedByNameAndALongOneIsPlayedAndSavedBack) {
+  saveProfile();
+  startUp();
+  ASSERT_NE(play(), nullptr);
+  const std::string valid = snapshotBytes();
+  // After the version and "game": the engine's state and its time; after
+  // its mode and two flags, the level's state and its time.
+  const size_t engineTime = 11, levelTime = 19;
+  const size_t pageCount = pageCountAt(valid);
+  const Symbol firstPage = GUI::PageFactory::instance()->openPageNames()[0];
+  const std::string pageName = gametest::utf8(firstPage.toString());
+  const size_t pageTime = pageCount + 1 + 1 + pageName.size() + 1 + 1;
+  auto with = [&](size_t at, float value) {
+    std::string bytes = valid;
+    memcpy(&bytes[at], &value, 4);
+    return bytes;
+  };
+  const float largest = std::numeric_limits<float>::max();
+  const std::string page = "the page \"" + pageName + "\"'s state time";
+  struct Case {
+    const char *what;
+    std::string bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"engine time largest", with(engineTime, largest),
+       "the game's state time is 3.40282e+38 s, past the 4.29497e+09 s that no game runs"},
+      {"engine time -1", with(engineTime, -1.0f), "the game's state time is below zero"},
+      {"level time largest", with(levelTime, largest),
+       "the level's state time is 3.40282e+38 s, past the "},
+      {"level time -1", with(levelTime, -1.0f), "the level's state time is below zero"},
+      {"page time NaN", with(pageTime, std::numeric_limits<float>::quiet_NaN()),
+       page + " is not a number"},
+      {"page time largest", with(pageTime, largest), page + " is 3.40282e+38 s, past the "},
+      {"page time -1", with(pageTime, -1.0f), page + " is below zero"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.write("snapshot.bin", c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app->readSnapshot());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Snapshot refused: " + c.reason), std::string::npos) << said;
+    EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
+    EXPECT_FALSE(folder.exists("snapshot.bin"));
+    EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+  }
+
+  // Each clock far into the game at once: taken, played, saved and taken
+  // again at the next start.
+  const float long_ = 16777216.0f;
+  std::string longGame = with(engineTime, long_);
+  memcpy(&longGame[levelTime], &long_, 4);
+  memcpy(&longGame[pageTime], &long_, 4);
+  endRun();
+  folder.write("snapshot.bin", longGame);
+  startUp();
+  EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
+  Level *level = Engine::instance()->level();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->stateTime(), double(long_));
+  GUI::PageFactory::page(SYM(L"pause"))->exit();
+  for (int i = 0; i < 90; ++i)
+    Engine::instance()->update(frame);
+  EXPECT_TRUE(std::isfinite(level->playTime()));
+  endRun();
+  EXPECT_EQ(log.find("Snapshot not written"), std::string::npos) << log;
+  EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+  EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+  startUp();
+  EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
+  ASSERT_NE(Engine::instance()->level(), nullptr);
+  EXPECT_GE(Engine::instance()->level()->stateTime(), double(long_));
 }

@@ -12,6 +12,7 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 
 #include <algorithm>
 #include <iterator>
@@ -155,7 +156,7 @@ Engine::Snapshot::~Snapshot() { delete level; }
 
 void Engine::writeSnapshot(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
-  file::write(float(m_stateTime), out);
+  file::write(savedvalue::clock(m_stateTime), out);
   file::write(uint8_t(m_mode), out);
   file::write(m_newRecord, out);
   file::write(m_level != nullptr, out);
@@ -168,13 +169,14 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
     snapshot.refusal = L"the game's state is cut short";
     return false;
   }
+  savedvalue::clearRefusal();
   uint8_t state, mode;
   bool levelPresent;
   file::read(state, in);
-  file::read(snapshot.stateTime, in);
+  savedvalue::readClock(in, snapshot.stateTime, L"the game's state time");
   file::read(mode, in);
   if (in.overrun()) {
-    snapshot.refusal = L"the game's state time is not a number";
+    snapshot.refusal = savedvalue::refusal();
     return false;
   }
   flag::read(snapshot.newRecord, in);
@@ -197,7 +199,10 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
   if (!snapshot.level->readState(in)) {
     delete snapshot.level;
     snapshot.level = nullptr;
-    snapshot.refusal = L"the level's state is cut short or damaged";
+    // A field refused by name says which; else the record ran short.
+    snapshot.refusal = savedvalue::refusal().isEmpty()
+                           ? String(L"the level's state is cut short or damaged")
+                           : savedvalue::refusal();
     return false;
   }
   String why;

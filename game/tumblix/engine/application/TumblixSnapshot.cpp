@@ -17,7 +17,9 @@
 #include "tumblix/engine/records/BoundedCount.h"
 #include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/KeepAside.h"
+#include "tumblix/engine/records/SavedValue.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,59 @@ void putEveryPageInactive(GUI::PageFactory &pages) {
   for (Symbol name : pages.pageNames())
     if (GUI::Page *page = pages.lookup(name))
       page->setState(GUI::Page::INACTIVE);
+}
+
+// A page's record as the reader takes it: its name, then the page's own
+// record with its state time held to the range a reader takes.
+void writePage(GUI::Page &page, file::ByteReceiver &out) {
+  file::BufferBinary record;
+  page.serialize(record);
+  // The state byte, then the state time.
+  const float time = savedvalue::clock(page.stateTime());
+  if (record.size() >= 1 + 4)
+    std::memcpy(record.pointerAt(1), &time, 4);
+  file::write(page.name(), out);
+  out.receiveBytes(record.data(), record.size());
+}
+
+// One page record of field 10 into its page: false with the reason, naming
+// the page, for one the game cannot take. The page's state and state time
+// are checked before the page reads its record, so that a refused one
+// leaves the page as it was.
+bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, String &why) {
+  const uint32_t start = in.tell();
+  Symbol name;
+  if (!bounded::readName(in, name)) {
+    why = L"a page record's name is cut short or damaged";
+    return false;
+  }
+  if (!pages.lookup(name)) {
+    why = String(L"a page record names no page the game has (\"") + name.text() + L"\")";
+    return false;
+  }
+  const String page = String(L"the page \"") + name.text() + L"\"";
+  uint8_t state = 0;
+  float stateTime = 0.0f;
+  if (in.bytesRemaining() < 1 + 4) {
+    why = page + L"'s record is cut short";
+    return false;
+  }
+  file::read(state, in);
+  savedvalue::clearRefusal();
+  if (!savedvalue::readClock(in, stateTime, (page + L"'s state time").c_str())) {
+    why = savedvalue::refusal();
+    return false;
+  }
+  if (state > GUI::Page::INACTIVE) {
+    why = page + String::format(L"'s state is %u, none a page has", unsigned(state));
+    return false;
+  }
+  in.seek(start);
+  if (!pages.readPageState(in) || in.overrun()) {
+    why = page + L"'s record is cut short or damaged";
+    return false;
+  }
+  return true;
 }
 
 // Fields 1 to 9, read and checked, nothing applied: false with the reason
@@ -120,7 +175,7 @@ void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
   const uint32_t count = shown.size() < 255 ? shown.size() : 255;
   file::write(uint8_t(count), out);
   for (uint32_t i = 0; i < count; ++i)
-    pages.writePageState(*pages.lookup(shown[i]), out);
+    writePage(*pages.lookup(shown[i]), out);
 }
 
 void Tumblix::writeSnapshot() {
@@ -201,13 +256,11 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
   putEveryPageInactive(pages);
   bool ok = true;
   for (uint32_t i = 0; ok && i < pageCount; ++i)
-    ok = pages.readPageState(in) && !in.overrun();
-  if (!ok) {
-    why = L"a page record is cut short or names no page";
-  } else if (in.bytesRemaining() != 0) {
+    ok = readPage(pages, in, why);
+  if (ok && in.bytesRemaining() != 0) {
     why = L"the file goes on past its last page record";
     ok = false;
-  } else if (pages.openPageNames().size() == 0) {
+  } else if (ok && pages.openPageNames().size() == 0) {
     why = L"it shows no page";
     ok = false;
   }

@@ -3,6 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ void Ball::write(file::ByteReceiver &out) const {
   file::write(atomPosition(), out);
   file::write(uint16_t(m_regionIndex), out);
   file::write(uint8_t(m_state), out);
-  file::write(float(m_stateTime), out);
+  file::write(savedvalue::clock(m_stateTime), out);
   file::write(atom().pinned == 0, out);
-  file::write(float(m_controlTime), out);
+  file::write(savedvalue::clock(m_controlTime), out);
   file::write(uint8_t(m_power), out);
   file::write(m_powerTime, out);
   file::write(m_bombAnchor, out);
@@ -38,13 +39,13 @@ bool Ball::read(file::ByteProducer &in) {
   file::read(position, in);
   file::read(region, in);
   file::read(state, in);
-  file::read(stateTime, in);
+  savedvalue::readClock(in, stateTime, L"the ball's state time");
   flag::read(moving, in);
-  file::read(controlTime, in);
+  savedvalue::readClock(in, controlTime, L"the ball's control time");
   file::read(power, in);
-  file::read(powerTime, in);
+  savedvalue::readClock(in, powerTime, L"the ball's power time");
   file::read(anchor, in);
-  file::read(invulnerableTime, in);
+  savedvalue::readCountdown(in, invulnerableTime, L"the ball's grace time");
   if (in.overrun() || state > COMPLETE || power > NO_POWER)
     return false;
   setPosition(position);

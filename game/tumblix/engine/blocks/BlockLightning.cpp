@@ -11,6 +11,7 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
 
 namespace {
@@ -143,7 +144,7 @@ bool BlockLightning::read(file::ByteProducer &in) {
   uint16_t group;
   file::read(x, in);
   file::read(y, in);
-  file::read(age, in);
+  savedvalue::readClock(in, age, L"a block lightning's age");
   flag::read(struck, in);
   for (int32_t &v : source)
     file::read(v, in);

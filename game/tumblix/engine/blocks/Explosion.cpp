@@ -7,6 +7,7 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 
 #include <cmath>
 
@@ -73,7 +74,7 @@ bool Explosion::read(file::ByteProducer &in) {
   uint16_t group;
   file::read(x, in);
   file::read(y, in);
-  file::read(age, in);
+  savedvalue::readClock(in, age, L"an explosion's age");
   file::read(colour, in);
   file::read(group, in);
   flag::read(dead, in);

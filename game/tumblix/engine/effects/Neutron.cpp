@@ -2,6 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 
 #include <cmath>
 
@@ -64,7 +65,7 @@ bool Neutron::read(file::ByteProducer &in) {
   uint16_t source;
   file::read(position.x, in);
   file::read(position.y, in);
-  file::read(age, in);
+  savedvalue::readClock(in, age, L"a neutron's age");
   file::read(velocity.x, in);
   file::read(velocity.y, in);
   file::read(colour, in);

@@ -11,6 +11,7 @@
 #include "tumblix/engine/media/BoardDrawing.h"
 #include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/Canvas.h"
 
@@ -66,7 +67,9 @@ math::Box3D Fire::bounds() const {
 }
 
 float Fire::runningAngle() const {
-  return math::wrap(m_phase + m_speed * m_owner->playTime(), 360.0f);
+  // In double to the wrap: as a float, the sum stops moving once the play
+  // time has run for days, and a speed near the largest float overflows.
+  return float(math::wrapTime(double(m_phase) + double(m_speed) * m_owner->playTime(), 360.0));
 }
 
 float Fire::angleDifference(float a, float b) {
@@ -201,9 +204,9 @@ bool Fire::readLevelRecord(file::ByteProducer &in) {
   uint8_t count;
   file::read(x, in);
   file::read(y, in);
-  file::read(speed, in);
-  file::read(length, in);
-  file::read(phase, in);
+  savedvalue::readFinite(in, speed, L"a fire's speed");
+  savedvalue::readFinite(in, length, L"a fire's spoke length");
+  savedvalue::readFinite(in, phase, L"a fire's phase");
   file::read(count, in);
   if (in.overrun())
     return false;
@@ -224,11 +227,11 @@ bool Fire::read(file::ByteProducer &in) {
   uint8_t state;
   float stateTime, lastAngle, spokeAngle;
   file::read(state, in);
-  file::read(stateTime, in);
+  savedvalue::readClock(in, stateTime, L"a fire's state time");
   if (!readLevelRecord(in))
     return false;
-  file::read(lastAngle, in);
-  file::read(spokeAngle, in);
+  savedvalue::readFinite(in, lastAngle, L"a fire's last angle");
+  savedvalue::readFinite(in, spokeAngle, L"a fire's spoke angle");
   // A state no fire has is damage, as in every saved record.
   if (in.overrun() || state > TURNING)
     return false;

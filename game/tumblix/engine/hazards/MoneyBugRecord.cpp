@@ -9,6 +9,7 @@
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 namespace {
@@ -78,7 +79,7 @@ bool MoneyBug::readLevelRecord(file::ByteProducer &in) {
   float heading;
   if (!readPath(in) || in.bytesRemaining() < 4)
     return false;
-  file::read(heading, in);
+  savedvalue::readFinite(in, heading, L"a money bug's heading");
   if (in.overrun())
     return false;
   setPosition(start);
@@ -106,7 +107,7 @@ bool MoneyBug::read(file::ByteProducer &in) {
   float stateTime;
   math::Vector2 at;
   file::read(state, in);
-  file::read(stateTime, in);
+  savedvalue::readClock(in, stateTime, L"a money bug's state time");
   file::read(at.x, in);
   file::read(at.y, in);
   if (!readPath(in) || in.bytesRemaining() < 2 + 4 + 1 + 4)

@@ -3,6 +3,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 namespace {
@@ -53,7 +54,7 @@ bool TarBall::read(file::ByteProducer &in) {
   int32_t column, row;
   file::read(area, in);
   file::read(state, in);
-  file::read(stateTime, in);
+  savedvalue::readClock(in, stateTime, L"a tar ball's state time");
   file::read(column, in);
   file::read(row, in);
   file::read(atoms, in);

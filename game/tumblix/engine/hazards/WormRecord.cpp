@@ -6,6 +6,7 @@
 #include "file/BinaryPrimitives.h"
 #include "math/Vector2.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ void Worm::writeLevelRecord(file::ByteReceiver &out) const {
 
 void Worm::write(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
-  file::write(float(m_stateTime), out);
+  file::write(savedvalue::clock(m_stateTime), out);
   file::write(m_base.x, out);
   file::write(m_base.y, out);
   file::write(m_angle, out);
@@ -63,10 +64,10 @@ bool Worm::read(file::ByteProducer &in) {
   uint8_t state, count;
   float stateTime, x, y, angle;
   file::read(state, in);
-  file::read(stateTime, in);
+  savedvalue::readClock(in, stateTime, L"a worm's state time");
   file::read(x, in);
   file::read(y, in);
-  file::read(angle, in);
+  savedvalue::readFinite(in, angle, L"a worm's angle");
   file::read(count, in);
   if (in.overrun() || state > DYING || in.bytesRemaining() < uint32_t(count) * segmentBytes + 4) {
     in.seek(start);
@@ -90,7 +91,7 @@ bool Worm::read(file::ByteProducer &in) {
     // A burst segment is gone: it must not stop the ball unseen.
     segment->geometry.enabled = !segment->exploded;
   }
-  file::read(m_dyingTime, in);
+  savedvalue::readCountdown(in, m_dyingTime, L"a worm's dying time");
   m_animation = Symbol();
   chooseAnimation();
   // The extension is not saved: the outermost segment tells it, so that

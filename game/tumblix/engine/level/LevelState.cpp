@@ -25,6 +25,7 @@
 #include "tumblix/engine/records/BoundedCount.h"
 #include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/scoring/Coin.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr uint32_t lavaRecordBytes = 2 + 2 + 4 * 4;
 // A group id and its count.
 constexpr uint32_t groupCountBytes = 4 + 4;
 
-void warn(const wchar_t *text) {
+void warn(const String &text) {
   framework::reportWarning(__FILE__, __LINE__, __func__, String(L"Saved level: ") + text);
 }
 
@@ -77,7 +78,7 @@ bool readValue(file::ByteProducer &in, bool &value) {
 
 void Level::writeState(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
-  file::write(float(m_stateTime), out);
+  file::write(savedvalue::clock(m_stateTime), out);
   m_ball->write(out);
   m_coinMeter.write(out);
   file::write(m_score, out);
@@ -112,7 +113,7 @@ void Level::writeState(file::ByteReceiver &out) const {
   file::write(m_ballEarned, out);
   file::write(uint16_t(m_pendingCoins), out);
   file::write(uint16_t(m_coinCount), out);
-  file::write(float(m_playTime), out);
+  file::write(savedvalue::clock(m_playTime), out);
   file::write(m_parTime, out);
   file::write(m_cameraMove.from, out);
   file::write(m_cameraMove.to, out);
@@ -135,8 +136,10 @@ void Level::writeState(file::ByteReceiver &out) const {
 }
 
 bool Level::readState(file::ByteProducer &in) {
+  savedvalue::clearRefusal();
   if (!readStateFields(in) || in.overrun()) {
-    warn(L"cut short or damaged; refused");
+    const String &named = savedvalue::refusal();
+    warn(named.isEmpty() ? String(L"cut short or damaged; refused") : named + L"; refused");
     return false;
   }
   finishLevel();
@@ -146,7 +149,8 @@ bool Level::readState(file::ByteProducer &in) {
 bool Level::readStateFields(file::ByteProducer &in) {
   uint8_t state;
   float stateTime;
-  if (!readValue(in, state) || state > NOT_BEGUN || !readValue(in, stateTime))
+  if (!readValue(in, state) || state > NOT_BEGUN ||
+      !savedvalue::readClock(in, stateTime, L"the level's state time"))
     return false;
   m_state = state;
   m_stateTime = stateTime;
@@ -186,10 +190,11 @@ bool Level::readStateFields(file::ByteProducer &in) {
   uint16_t balls, nextGroupId, blocksBroken, pendingCoins, coinCount;
   uint8_t bonusColor, bonusCount;
   float playTime;
-  if (!readValue(in, balls) || !readValue(in, nextGroupId) || !readValue(in, m_chargeTimer) ||
+  if (!readValue(in, balls) || !readValue(in, nextGroupId) ||
+      !savedvalue::readClock(in, m_chargeTimer, L"the level's charge timer") ||
       !readValue(in, bonusColor) || !readValue(in, bonusCount) || !readValue(in, blocksBroken) ||
       !readValue(in, m_ballEarned) || !readValue(in, pendingCoins) || !readValue(in, coinCount) ||
-      !readValue(in, playTime) || !readValue(in, m_parTime))
+      !savedvalue::readClock(in, playTime, L"the level's play time") || !readValue(in, m_parTime))
     return false;
   m_playTime = playTime;
   if (bonusColor > COLOR_NONE)
@@ -207,9 +212,11 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
   CameraMove &move = m_cameraMove;
   math::Vector3 camera;
-  if (!readValue(in, move.from) || !readValue(in, move.to) || !readValue(in, move.elapsed) ||
-      !readValue(in, move.duration) || !readValue(in, move.moveXY) || !readValue(in, move.moveZ) ||
-      !readValue(in, m_shake) || !readValue(in, camera))
+  if (!readValue(in, move.from) || !readValue(in, move.to) ||
+      !savedvalue::readClock(in, move.elapsed, L"the level's camera move time") ||
+      !savedvalue::readClock(in, move.duration, L"the level's camera move length") ||
+      !readValue(in, move.moveXY) || !readValue(in, move.moveZ) ||
+      !savedvalue::readFinite(in, m_shake, L"the level's shake") || !readValue(in, camera))
     return false;
   m_camera.setPosition(camera);
   refreshVisibleRectangle();

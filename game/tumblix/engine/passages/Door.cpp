@@ -78,14 +78,15 @@ void Door::update(float dt) {
 }
 
 float Door::litFraction() const {
-  const float t = m_stateTime;
+  // Narrowed only below the change's length.
+  const double t = m_stateTime;
   switch (m_state) {
   case OPENING:
-    return t < changeTime ? std::cos(t / changeTime * halfPi) : 0.0f;
+    return t < changeTime ? std::cos(float(t) / changeTime * halfPi) : 0.0f;
   case OPEN:
     return 0.0f;
   case CLOSING:
-    return t < changeTime ? std::sin(t / changeTime * halfPi) : 1.0f;
+    return t < changeTime ? std::sin(float(t) / changeTime * halfPi) : 1.0f;
   default:
     return 1.0f;
   }
@@ -172,7 +173,8 @@ bool Door::read(file::ByteProducer &in) {
   uint8_t state;
   float stateTime;
   // A state no door rests in is damage.
-  if (!stateheader::read(in, state, stateTime) || !readLevelRecord(in) || state >= NONE)
+  if (!stateheader::read(in, state, stateTime, L"a door's state time") || !readLevelRecord(in) ||
+      state >= NONE)
     return false;
   m_state = state;
   m_stateTime = stateTime;

@@ -105,12 +105,14 @@ float Gate::glow() const {
   const auto ease = [](float x) { return (1.0f - std::cos(3.14159265f * x)) * 0.5f; };
   switch (m_state) {
   case WARMING:
-    return m_stateTime < m_durations[WARMING] ? ease(m_stateTime / m_durations[WARMING]) : 1.0f;
+    return m_stateTime < m_durations[WARMING] ? ease(float(m_stateTime) / m_durations[WARMING])
+                                              : 1.0f;
   case ON:
     return 1.0f;
   case COOLING:
-    return m_stateTime < m_durations[COOLING] ? 1.0f - ease(m_stateTime / m_durations[COOLING])
-                                              : 0.0f;
+    return m_stateTime < m_durations[COOLING]
+               ? 1.0f - ease(float(m_stateTime) / m_durations[COOLING])
+               : 0.0f;
   default:
     return 0.0f;
   }
@@ -121,8 +123,8 @@ float Gate::barrierStrength() const {
     return 1.0f;
   if (m_state != COOLING)
     return 0.0f;
-  const float x = m_durations[COOLING] > 0.0f ? m_stateTime / m_durations[COOLING] : 1.0f;
-  return 1.0f - (1.0f - std::cos(3.14159265f * (x < 1.0f ? x : 1.0f))) * 0.5f;
+  const double x = m_durations[COOLING] > 0.0f ? m_stateTime / m_durations[COOLING] : 1.0;
+  return 1.0f - (1.0f - std::cos(3.14159265f * (x < 1.0 ? float(x) : 1.0f))) * 0.5f;
 }
 
 math::Box3D Gate::bounds() const {
@@ -186,7 +188,7 @@ bool Gate::read(file::ByteProducer &in) {
     return false;
   uint8_t state;
   float stateTime;
-  if (!stateheader::read(in, state, stateTime) || !readShared(in))
+  if (!stateheader::read(in, state, stateTime, L"a gate's state time") || !readShared(in))
     return false;
   m_state = state < stateCount ? uint32_t(state) : uint32_t(OFF);
   m_stateTime = stateTime;

@@ -11,6 +11,7 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 Secret::Secret(LevelContext &level) : GameObject(&level) {
@@ -141,7 +142,7 @@ bool Secret::read(file::ByteProducer &in) {
   float stateTime;
   math::Vector2i corners[4];
   file::read(state, in);
-  file::read(stateTime, in);
+  savedvalue::readClock(in, stateTime, L"a secret's state time");
   flag::read(found, in);
   for (math::Vector2i &c : corners) {
     file::read(c.x, in);

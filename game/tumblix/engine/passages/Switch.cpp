@@ -118,7 +118,8 @@ bool Switch::read(file::ByteProducer &in) {
   uint8_t state, armed;
   float stateTime;
   math::Vector2i cell;
-  if (!stateheader::read(in, state, stateTime) || !cellrecord::read(in, cell))
+  if (!stateheader::read(in, state, stateTime, L"a switch's state time") ||
+      !cellrecord::read(in, cell))
     return false;
   flag::read(armed, in);
   // A state no switch has is damage.

@@ -94,7 +94,7 @@ bool Tube::read(file::ByteProducer &in) {
     return false;
   uint8_t state;
   float stateTime;
-  if (!stateheader::read(in, state, stateTime) || !readPath(in))
+  if (!stateheader::read(in, state, stateTime, L"a tube's state time") || !readPath(in))
     return false;
   // A state no tube has, or a time no ride can have (it would leave the
   // ball nowhere), is damage.

@@ -1,10 +1,11 @@
 #pragma once
 // The head of a saved object's record: its state as one byte and the time
-// it has spent in it. A time that is not a finite number of seconds is
-// damage: the producer is marked and the record refused, so that it cannot
-// hold a state forever.
+// it has spent in it. A time that is not a number, below zero or past any
+// game's length is damage: the producer is marked and the record refused,
+// naming the field, so that it cannot hold a state forever.
 
 #include "file/BinaryPrimitives.h"
+#include "tumblix/engine/records/SavedValue.h"
 
 #include <cstdint>
 
@@ -12,16 +13,18 @@ namespace stateheader {
 
 constexpr uint32_t bytes = 1 + 4;
 
-inline void write(uint32_t state, float time, file::ByteReceiver &out) {
+// The record holds the time as f32; a time kept as a double is narrowed here,
+// where it is written, to the range a reader takes.
+inline void write(uint32_t state, double time, file::ByteReceiver &out) {
   file::write(uint8_t(state), out);
-  file::write(time, out);
+  file::write(savedvalue::clock(time), out);
 }
 
-// False when the stream runs out.
-inline bool read(file::ByteProducer &in, uint8_t &state, float &time) {
+// False when the stream runs out or the time is refused; field names the
+// time in the refusal ("a gate's state time").
+inline bool read(file::ByteProducer &in, uint8_t &state, float &time, const wchar_t *field) {
   file::read(state, in);
-  file::read(time, in);
-  return !in.overrun();
+  return savedvalue::readClock(in, time, field) && !in.overrun();
 }
 
 } // namespace stateheader

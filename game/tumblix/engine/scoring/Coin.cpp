@@ -12,6 +12,7 @@
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/CellRecord.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
 
 #include <cmath>
@@ -67,7 +68,7 @@ void Coin::update(float dt) {
   case EMERGING:
     if (m_stateTime < emergeTime) {
       constexpr float halfPi = 1.57079632679f;
-      position = m_home + m_offset * std::sin(m_stateTime / emergeTime * halfPi);
+      position = m_home + m_offset * std::sin(float(m_stateTime) / emergeTime * halfPi);
     } else {
       setState(IDLE);
       position = levelgrid::cellCentre(m_cell);
@@ -127,7 +128,7 @@ bool Coin::readLevelRecord(file::ByteProducer &in) {
 
 void Coin::write(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
-  file::write(float(m_stateTime), out);
+  file::write(savedvalue::clock(m_stateTime), out);
   file::write(position.x, out);
   file::write(position.y, out);
   file::write(position.z, out);
@@ -150,13 +151,13 @@ bool Coin::read(file::ByteProducer &in) {
   int32_t column, row;
   math::Vector3 home, offset;
   file::read(state, in);
-  file::read(stateTime, in);
+  savedvalue::readClock(in, stateTime, L"a coin's state time");
   file::read(at.x, in);
   file::read(at.y, in);
   file::read(at.z, in);
   file::read(column, in);
   file::read(row, in);
-  file::read(speed, in);
+  savedvalue::readFinite(in, speed, L"a coin's speed");
   flag::read(dead, in);
   file::read(home.x, in);
   file::read(home.y, in);

@@ -3,6 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
 
@@ -36,7 +37,8 @@ void CoinMeter::showFor() {
 
 void CoinMeter::slide(float fromX, float toX) {
   constexpr float pi = 3.14159265359f;
-  const float e = 0.5f + 0.5f * std::cos(2.0f * m_stateTime * pi + pi);
+  // Only while sliding, so the state time is a fraction of a second.
+  const float e = 0.5f + 0.5f * std::cos(2.0f * float(m_stateTime) * pi + pi);
   setPosition(fromX + (toX - fromX) * e, shownPoint().y);
 }
 
@@ -94,7 +96,7 @@ void CoinMeter::write(file::ByteReceiver &out) const {
   file::write(position.x, out);
   file::write(position.y, out);
   file::write(uint8_t(m_state), out);
-  file::write(float(m_stateTime), out);
+  file::write(savedvalue::clock(m_stateTime), out);
   file::write(m_holdTime, out);
 }
 
@@ -107,8 +109,8 @@ bool CoinMeter::read(file::ByteProducer &in) {
   file::read(at.x, in);
   file::read(at.y, in);
   file::read(state, in);
-  file::read(stateTime, in);
-  file::read(holdTime, in);
+  savedvalue::readClock(in, stateTime, L"the coin meter's state time");
+  savedvalue::readCountdown(in, holdTime, L"the coin meter's hold time");
   // A state no meter has is damage.
   if (in.overrun() || state >= UNSET)
     return false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using blocktest::BlockWorld;
 
@@ -47,7 +48,7 @@ protected:
     ball().setState(Ball::PLAYING);
   }
 
-  float playTime = 0.0f;
+  double playTime = 0.0;
 };
 
 void expectNear(const math::Vector3 &a, const math::Vector3 &b) {
@@ -98,7 +99,46 @@ TEST_F(FireTest, TwoFiresOfEqualSpeedAndPhaseTurnInStepWhateverTheirLoadTimes) {
     late->update(frame);
     EXPECT_EQ(late->state(), Fire::TURNING);
     EXPECT_FLOAT_EQ(early->spokeAngle(), late->spokeAngle());
-    EXPECT_FLOAT_EQ(early->spokeAngle(), math::wrap(30.0f + 180.0f * playTime, 360.0f));
+    EXPECT_FLOAT_EQ(early->spokeAngle(), float(math::wrapTime(30.0 + 180.0 * playTime, 360.0)));
+  }
+}
+
+// The wheel's place in its turn is taken from the play time in double
+// precision: as a float sum it turned in 8-degree steps after 2^20 s and
+// stood still for minutes after 2^31 s, and a speed near the largest float
+// overflowed to a NaN angle that took the spokes away.
+TEST_F(FireTest, ALongPlayTimeStillTurnsTheWheelByItsSpeedEveryFrame) {
+  struct Case {
+    double playTime;
+    float speed;
+  };
+  const Case cases[] = {{0.0, 180.0f},
+                        {1048576.0, 180.0f},
+                        {16777216.0, 180.0f},
+                        {2147483648.0, 180.0f},
+                        {16777216.0, -90.0f},
+                        {4294967296.5, 7.5f},
+                        {16777216.0, 3.4028235e38f},
+                        {3.4028235e38, 180.0f}};
+  for (const Case &c : cases) {
+    Fire *fire = fireOf(0.0f, 0.0f, c.speed, 9.0f, 30.0f, 3);
+    playTime = c.playTime;
+    level->setPlayTime(playTime);
+    fire->reset();
+    play(*fire, 0.5f);
+    const float before = fire->spokeAngle();
+    play(*fire, frame);
+    const float after = fire->spokeAngle();
+    const std::string what = std::to_string(c.playTime) + " s at " + std::to_string(c.speed);
+    ASSERT_TRUE(std::isfinite(before) && std::isfinite(after)) << what;
+    EXPECT_GE(after, 0.0f) << what;
+    EXPECT_LE(after, 360.0f) << what;
+    for (const math::Vector3 &tip : fire->spokeTips())
+      EXPECT_TRUE(std::isfinite(tip.x) && std::isfinite(tip.y)) << what;
+    // A clock past where a frame moves it stands still, but stays whole.
+    if (c.playTime + frame == c.playTime || std::fabs(c.speed) > 1.0e6f)
+      continue;
+    EXPECT_NEAR(math::angleDifference(before, after), c.speed * frame, 1e-3f) << what;
   }
 }
 

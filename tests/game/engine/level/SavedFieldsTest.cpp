@@ -1,0 +1,248 @@
+// Every clock, speed and angle of a saved level at the values a damaged or
+// long-lived game holds: the largest float, 2^24 s, 2^31 s and -1. Each is
+// either refused with its field named, or taken, played for seconds of
+// frames with every value staying finite, written back and read again
+// unchanged.
+
+#include "gamesupport/PlayWorld.h"
+
+#include "file/BufferBinary.h"
+#include "gamesupport/LevelFileBytes.h"
+#include "tumblix/engine/effects/Trail.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/records/SavedValue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+using blocktest::TestLevel;
+using leveltest::PlayWorld;
+
+namespace {
+
+constexpr float frame = 1.0f / 30.0f;
+
+// Values no field is left at by play, found in the written record to learn
+// where each field lies.
+constexpr float playTimeMark = 4000.25f;
+constexpr float fireSpeedMark = 1111.5f;
+
+// How a field's values are taken: a clock from 0 to the limit, a countdown
+// within the limit either way, a speed or an angle at any finite value.
+enum Kind { CLOCK, COUNTDOWN, FINITE };
+
+// Where a field lies: its distance from the level's record start, from the
+// play time or from the fire's speed.
+enum Anchor { START, PLAY_TIME, FIRE_SPEED };
+
+struct Field {
+  const char *name;
+  // The words the refusal names it by.
+  const wchar_t *named;
+  Anchor anchor;
+  int offset;
+  Kind kind;
+};
+
+// Offsets from the record layouts: the level's state byte and time, then
+// the ball's position, region and state before its times; the charge timer
+// 13 bytes before the play time, the camera move after the play time and
+// the par time; the
+// fire's state time 12 bytes before its speed, its phase after its length,
+// its two angles after its spoke count.
+const Field fields[] = {
+    {"level state time", L"the level's state time", START, 1, CLOCK},
+    {"ball state time", L"the ball's state time", START, 5 + 12 + 2 + 1, CLOCK},
+    {"ball control time", L"the ball's control time", START, 5 + 12 + 2 + 1 + 4 + 1, CLOCK},
+    {"ball power time", L"the ball's power time", START, 5 + 12 + 2 + 1 + 4 + 1 + 4 + 1, CLOCK},
+    {"ball grace time", L"the ball's grace time", START, 5 + 12 + 2 + 1 + 4 + 1 + 4 + 1 + 4 + 12,
+     COUNTDOWN},
+    {"charge timer", L"the level's charge timer", PLAY_TIME, -13, CLOCK},
+    {"play time", L"the level's play time", PLAY_TIME, 0, CLOCK},
+    {"camera move time", L"the level's camera move time", PLAY_TIME, 4 + 4 + 24, CLOCK},
+    {"camera move length", L"the level's camera move length", PLAY_TIME, 4 + 4 + 24 + 4, CLOCK},
+    {"shake", L"the level's shake", PLAY_TIME, 4 + 4 + 24 + 4 + 4 + 2, FINITE},
+    {"fire state time", L"a fire's state time", FIRE_SPEED, -12, CLOCK},
+    {"fire speed", L"a fire's speed", FIRE_SPEED, 0, FINITE},
+    {"fire phase", L"a fire's phase", FIRE_SPEED, 8, FINITE},
+    {"fire last angle", L"a fire's last angle", FIRE_SPEED, 13, FINITE},
+    {"fire spoke angle", L"a fire's spoke angle", FIRE_SPEED, 17, FINITE},
+};
+
+const float values[] = {std::numeric_limits<float>::max(), 16777216.0f, 2147483648.0f, -1.0f};
+
+bool taken(Kind kind, float value) {
+  switch (kind) {
+  case CLOCK:
+    return value >= 0.0f && double(value) <= savedvalue::clockLimit;
+  case COUNTDOWN:
+    return std::fabs(double(value)) <= savedvalue::clockLimit;
+  case FINITE:
+    return true;
+  }
+  return false;
+}
+
+size_t find(const std::string &bytes, float mark) {
+  char raw[4];
+  std::memcpy(raw, &mark, 4);
+  const size_t at = bytes.find(std::string(raw, 4));
+  EXPECT_NE(at, std::string::npos) << mark;
+  EXPECT_EQ(bytes.find(std::string(raw, 4), at + 1), std::string::npos) << mark;
+  return at;
+}
+
+void patch(std::string &bytes, size_t at, float value) {
+  ASSERT_LE(at + 4, bytes.size());
+  std::memcpy(&bytes[at], &value, 4);
+}
+
+float floatAt(const std::string &bytes, size_t at) {
+  float value;
+  std::memcpy(&value, &bytes[at], 4);
+  return value;
+}
+
+bool finite(const math::Vector3 &v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+class SavedFieldsTest : public PlayWorld {
+protected:
+  void SetUp() override {
+    PlayWorld::SetUp();
+    framework::GameEngine::setCurrent(engine);
+  }
+  void TearDown() override {
+    framework::GameEngine::setCurrent(nullptr);
+    PlayWorld::TearDown();
+  }
+
+  // A level in play with a fire far from the ball, its fields at their marks.
+  std::string markedState() {
+    play();
+    auto *fire = new Fire(*level);
+    level->objects().add(fire);
+    fire->setSpokes(math::Vector3(40.0f, 40.0f, 0.0f), fireSpeedMark, 5.0f, 30.0f, 3);
+    fire->reset();
+    level->setPlayTime(playTimeMark);
+    return gametest::stateOf(*level);
+  }
+
+  static const Fire *fireOf(const Level &level) {
+    const auto &fires = level.objects().all<Fire>();
+    return fires.size() == 1 ? fires[0] : nullptr;
+  }
+
+  // The restored level's fire and clocks are all numbers.
+  static void expectFinite(const Level &level) {
+    EXPECT_TRUE(std::isfinite(level.playTime()));
+    EXPECT_TRUE(std::isfinite(level.stateTime()));
+    const Fire *fire = fireOf(level);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_TRUE(std::isfinite(fire->runningAngle()));
+    EXPECT_TRUE(std::isfinite(fire->lastAngle()));
+    EXPECT_TRUE(std::isfinite(fire->spokeAngle()));
+    for (const math::Vector3 &tip : fire->spokeTips())
+      EXPECT_TRUE(finite(tip));
+  }
+};
+
+} // namespace
+
+TEST_F(SavedFieldsTest, EachClockSpeedAndAngleIsRefusedByNameOrPlaysAndIsWrittenBack) {
+  const std::string written = markedState();
+  const size_t start = 0, playTime = find(written, playTimeMark),
+               fireSpeed = find(written, fireSpeedMark);
+  ASSERT_EQ(floatAt(written, fireSpeed + 8), 30.0f) << "the fire's phase lies after its length";
+  for (const Field &field : fields) {
+    const size_t at = (field.anchor == START       ? start
+                       : field.anchor == PLAY_TIME ? playTime
+                                                   : fireSpeed) +
+                      size_t(field.offset);
+    for (float value : values) {
+      SCOPED_TRACE(testing::Message() << field.name << " at " << value);
+      std::string bytes = written;
+      patch(bytes, at, value);
+      TestLevel restored(engine);
+      file::BufferBinary in;
+      gametest::fill(in, bytes);
+      testing::internal::CaptureStderr();
+      const bool read = restored.readState(in);
+      const std::string log = testing::internal::GetCapturedStderr();
+      if (!taken(field.kind, value)) {
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(savedvalue::refusal().startsWith(field.named))
+            << gametest::utf8(savedvalue::refusal());
+        EXPECT_NE(log.find(gametest::utf8(String(field.named))), std::string::npos) << log;
+        continue;
+      }
+      ASSERT_TRUE(read) << log;
+      // Seconds of play, every value a number all the way.
+      for (int i = 0; i < 90; ++i) {
+        restored.update(frame);
+        expectFinite(restored);
+      }
+      // Written back, it reads again and writes the same.
+      const std::string back = gametest::stateOf(restored);
+      TestLevel again(engine);
+      file::BufferBinary reread;
+      gametest::fill(reread, back);
+      ASSERT_TRUE(again.readState(reread)) << gametest::utf8(savedvalue::refusal());
+      EXPECT_EQ(gametest::stateOf(again), back);
+    }
+  }
+}
+
+// A level far into play, its ball's trail clock as far, with a fire turning
+// at the largest speed: its spokes keep their place as numbers and move, the
+// trail keeps its length, and the level saves and reads back.
+TEST_F(SavedFieldsTest, AFireAtTheLargestSpeedLongIntoPlayTurnsAndIsSavedBack) {
+  std::string bytes = markedState();
+  patch(bytes, find(bytes, playTimeMark), 16777216.0f);
+  patch(bytes, find(bytes, fireSpeedMark), std::numeric_limits<float>::max());
+  // The trail ends the ball's record, which follows the level's state and
+  // state time.
+  file::BufferBinary ballRecord;
+  ball().write(ballRecord);
+  const size_t trailClockAt =
+      1 + 4 + ballRecord.size() - (4 + 2 + 12 * size_t(ball().trail().pointCount()));
+  ASSERT_EQ(floatAt(bytes, trailClockAt), float(ball().trail().clock()));
+  patch(bytes, trailClockAt, 16777216.0f);
+  TestLevel restored(engine);
+  file::BufferBinary in;
+  gametest::fill(in, bytes);
+  ASSERT_TRUE(restored.readState(in)) << gametest::utf8(savedvalue::refusal());
+  restored.update(frame);
+  const Fire *fire = fireOf(restored);
+  ASSERT_NE(fire, nullptr);
+  bool moved = false;
+  for (int i = 0; i < 90; ++i) {
+    const float angle = fire->spokeAngle();
+    const math::Vector3 tip = fire->spokeTips()[0];
+    restored.update(frame);
+    expectFinite(restored);
+    moved = moved || fire->spokeAngle() != angle || !(fire->spokeTips()[0] == tip);
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_GT(restored.playTime(), 16777216.0);
+  // The trail's clock moves on, so its points age and it keeps about a
+  // second's worth of them, as it does at the start of a game.
+  const Trail &trail = restored.ball().trail();
+  EXPECT_GT(trail.clock(), 16777216.0);
+  EXPECT_LE(trail.pointCount(), ball().trail().pointCount() + 40u);
+  for (uint32_t i = 0; i < trail.pointCount(); ++i)
+    EXPECT_GE(trail.time(i), trail.clock() - 2.0) << i;
+
+  const std::string back = gametest::stateOf(restored);
+  TestLevel again(engine);
+  file::BufferBinary reread;
+  gametest::fill(reread, back);
+  ASSERT_TRUE(again.readState(reread)) << gametest::utf8(savedvalue::refusal());
+  EXPECT_EQ(gametest::stateOf(again), back);
+  EXPECT_EQ(fireOf(again)->speed(), std::numeric_limits<float>::max());
+}
