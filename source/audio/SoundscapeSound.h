@@ -29,8 +29,8 @@ public:
   // fade and the ducking under the music.
   float volumeFactor() const;
 
-  float timer() const { return m_timer; }
-  float nextStart() const { return m_nextStart; }
+  double timer() const { return m_timer; }
+  double nextStart() const { return m_nextStart; }
   float playTime() const { return m_playTime; }
   float chosenVolume() const { return m_chosenVolume; }
   bool isPlaying() const { return m_playing; }
@@ -57,12 +57,14 @@ private:
   void stopSound();
 
   Soundscape *m_soundscape;
-  float m_timer = 0.0f;
+  // A soundscape plays for as long as the program runs: as a float its
+  // clock stopped after days and the next sound never came.
+  double m_timer = 0.0;
   float m_chosenVolume = 1.0f;
   float m_playTime = 0.0f;
   bool m_playing = false;
   uint32_t m_soundId = 0;
-  float m_nextStart = 0.0f;
+  double m_nextStart = 0.0;
 };
 
 } // namespace audio

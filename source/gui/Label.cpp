@@ -31,7 +31,7 @@ void Label::touch() {
     font->touch();
 }
 
-bool Label::layoutAnimationAction(Symbol method, float time) {
+bool Label::layoutAnimationAction(Symbol method, double time) {
   TextAnimation *animation = m_text.format().animation();
   if (method == SYM(L"setLayoutAnimationTime")) {
     if (animation)
@@ -56,7 +56,7 @@ bool Label::layoutAnimationAction(Symbol method, float time) {
 
 // Without a time to set, "setLayoutAnimationTime" sets it back to 0.
 bool Label::callNativeMethod(Symbol method) {
-  return layoutAnimationAction(method, 0.0f) || Widget::callNativeMethod(method);
+  return layoutAnimationAction(method, 0.0) || Widget::callNativeMethod(method);
 }
 
 void Label::serialize(file::ByteReceiver &out) const {
@@ -124,8 +124,10 @@ void Label::load(const quip::Dictionary &d) {
     readSymbol(call, SYM(L"method"), method);
     // Without a time the animation keeps its own.
     TextAnimation *animation = format.animation();
-    float time = animation ? animation->animationTime : 0.0f;
-    readNumber(call, SYM(L"animationTime"), time);
+    double time = animation ? animation->animationTime : 0.0;
+    float given;
+    if (readNumber(call, SYM(L"animationTime"), given))
+      time = given;
     if (method.isEmpty())
       return;
     if (!layoutAnimationAction(method, time))

@@ -25,7 +25,7 @@ public:
 
   // A call on the format's layout animation, by name: true when known.
   // Nothing happens without a layout animation.
-  bool layoutAnimationAction(Symbol method, float time);
+  bool layoutAnimationAction(Symbol method, double time);
 
 private:
   text::FormattedText m_text;

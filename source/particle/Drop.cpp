@@ -65,7 +65,9 @@ void Drop::move() {
     return;
   }
   math::Vector2 arm = start - center;
-  arm.rotate(flown * d.rotation);
+  // A drop may circle for as long as it lives: its turn is taken from the
+  // double age, so that after days it still moves by its rate, not in steps.
+  arm.rotate(math::cycle((m_age - double(d.delay)) * double(d.rotation), 360.0));
   position = center + arm;
 }
 

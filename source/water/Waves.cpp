@@ -123,9 +123,9 @@ void Wave::write(quip::Dictionary &d) const {
   }
 }
 
-float Wave::heightAt(const math::Vector2 &p, float time) const {
+float Wave::heightAt(const math::Vector2 &p, double time) const {
   double s = positional ? double((p - position).length()) : double(p.dot(direction));
-  return float(double(amplitude) * std::sin(double(speed) * double(time) + double(wavelength) * s));
+  return float(double(amplitude) * std::sin(double(speed) * time + double(wavelength) * s));
 }
 
 void Ripple::read(const quip::Dictionary &d, const String &owner) {

@@ -42,7 +42,7 @@ struct Wave {
   void read(const quip::Dictionary &dictionary, const String &owner = L"Wave");
   void write(quip::Dictionary &dictionary) const;
   // Its height at (x, z) at the time; the sine in double precision.
-  float heightAt(const math::Vector2 &point, float time) const;
+  float heightAt(const math::Vector2 &point, double time) const;
 };
 
 // Rings spreading from a point at a speed, dying out over their lifetime.
@@ -138,7 +138,8 @@ public:
   uint32_t layerCount() const override { return m_renderPasses.size(); }
   video::RenderPass &layer(uint32_t index) override { return *m_renderPasses[index]; }
 
-  float time = 0.0f;
+  // Runs for as long as the water is shown.
+  double time = 0.0;
   math::Rectangle screenBounds;
   video::Material material;
   float waterLevel = 0.0f;

@@ -97,6 +97,26 @@ TEST_F(SoundscapeTest, ASoundStartsEveryTwoToFourSeconds) {
   EXPECT_LE(starts, 15u);
 }
 
+// The soundscape's clock runs for as long as the program: twelve days in,
+// a frame of 1/30 s must still move it, or the next sound never comes.
+TEST_F(SoundscapeTest, DaysIntoItsClockASoundStillStartsEveryTwoToFourSeconds) {
+  load("[ (name: s: sounds: [ (sound: wind: intervalStart: 2 intervalEnd: 4) ]) ]");
+  audio::SoundscapeSound &sound = first(L"s");
+  sound.reset();
+  scapes().start(Symbol::intern(L"s"));
+  step(1048576.0f);
+  uint32_t starts = 0, lastId = sound.soundId();
+  for (int frame = 0; frame < 300; ++frame) {
+    step(1.0f / 30.0f);
+    if (sound.soundId() != lastId) {
+      lastId = sound.soundId();
+      ++starts;
+    }
+  }
+  EXPECT_GE(starts, 2u);
+  EXPECT_LE(starts, 5u);
+}
+
 TEST_F(SoundscapeTest, WithoutAnIntervalASoundRestartsOnEveryUpdate) {
   load("[ (name: s: sounds: [ (sound: wind: immediateStart: true:) ]) ]");
   scapes().start(Symbol::intern(L"s"));

@@ -350,5 +350,18 @@ TEST_F(Drops, FarAlongItsClockMovesByEachStep) {
     EXPECT_FALSE(ending->isFinished());
     ending->update(step);
     EXPECT_TRUE(ending->isFinished());
+
+    // Circling for ever, 90 degrees a second: one step still turns it by
+    // its 3 degrees, where a float age moved it in steps or not at all.
+    std::unique_ptr<Drop> circling(
+        define(L"(lifespan: -1 rotation: 90 center: [0 0])").instantiate(math::Vector2(100, 0)));
+    circling->setAge(far);
+    circling->update(step);
+    const float before = std::atan2(circling->position.y, circling->position.x);
+    circling->update(step);
+    const float after = std::atan2(circling->position.y, circling->position.x);
+    EXPECT_NEAR(std::remainder(double(before) - double(after), 2.0 * M_PI), 3.0 * M_PI / 180.0,
+                1e-4);
+    EXPECT_NEAR(std::hypot(circling->position.x, circling->position.y), 100.0, 1e-3);
   }
 }

@@ -48,7 +48,7 @@ TEST(WavesHeights, WavesAndRipplesByHand) {
   struct Case {
     const char *what;
     water::Wave wave;
-    float time;
+    double time;
     math::Vector2 point;
     float height;
   };
@@ -60,11 +60,19 @@ TEST(WavesHeights, WavesAndRipplesByHand) {
   rings.positional = true;
   rings.position = math::Vector2(3, 4);
   rings.speed = 1.0f;
+  water::Wave moving = ridge;
+  moving.speed = 1.0f;
   const Case cases[] = {
       {"a ridge across x", ridge, 0.0f, {1.0f, 0.0f}, 2.0f * std::sin(0.5f)},
       {"the same along z", ridge, 0.0f, {1.0f, 9.0f}, 2.0f * std::sin(0.5f)},
       {"speed 0 stands still", ridge, 7.0f, {1.0f, 0.0f}, 2.0f * std::sin(0.5f)},
       {"rings round their centre", rings, 1.0f, {0.0f, 0.0f}, 2.0f * std::sin(1.0f + 2.5f)},
+      // Shown for days, the water still moves between frames.
+      {"a clock days along",
+       moving,
+       16777216.25,
+       {1.0f, 0.0f},
+       float(2.0 * std::sin(16777216.25 + 0.5))},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,6 +116,10 @@ TEST(WavesUpdate, NothingMovesUntilPlacedAndRipplesGoOnlyPastTheirLifetime) {
   ASSERT_EQ(waves.rippleCount(), 1u);
   EXPECT_EQ(&waves.ripple(0), second);
   EXPECT_FLOAT_EQ(waves.heightAt(math::Vector3(100, 0, 100)), 2.0f);
+
+  waves.time = 16777216.0;
+  waves.update(1.0f / 30.0f);
+  EXPECT_GT(waves.time, 16777216.0);
 }
 
 TEST(WavesPlacing, TheGridFollowsTheCameraOnceItChanges) {

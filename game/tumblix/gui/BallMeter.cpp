@@ -13,6 +13,7 @@
 #include "video/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace GUI {
 
@@ -145,7 +146,7 @@ void BallMeter::load(const quip::Dictionary &dictionary) {
 void BallMeter::serialize(file::ByteReceiver &out) const {
   Widget::serialize(out);
   file::write(uint8_t(m_mode), out);
-  file::write(m_timer, out);
+  file::write(float(m_timer), out);
 }
 
 void BallMeter::deserialize(file::ByteProducer &in) {
@@ -153,7 +154,13 @@ void BallMeter::deserialize(file::ByteProducer &in) {
   uint8_t mode = uint8_t(NONE);
   file::read(mode, in);
   m_mode = mode;
-  file::read(m_timer, in);
+  float timer = 0.0f;
+  file::read(timer, in);
+  // A clock that is not a finite, non-negative number of seconds is damage.
+  if (!(timer >= 0.0f) || !std::isfinite(timer))
+    in.markDamaged();
+  else
+    m_timer = timer;
 }
 
 } // namespace GUI

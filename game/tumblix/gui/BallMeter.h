@@ -37,12 +37,13 @@ public:
 
   uint32_t mode() const { return m_mode; }
   void setMode(uint32_t mode) { m_mode = mode; }
-  float timer() const { return m_timer; }
+  double timer() const { return m_timer; }
   void resetTimer() { m_timer = 0; }
 
 private:
   uint32_t m_mode = NONE;
-  float m_timer = 0;
+  // Runs for as long as the meter is shown.
+  double m_timer = 0.0;
   // The count's text, redone only when the count changes.
   text::FormattedText m_count;
   uint32_t m_countShown = 0;

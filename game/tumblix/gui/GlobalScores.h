@@ -87,7 +87,7 @@ public:
   uint32_t savedIndex() const { return m_savedIndex; }
   uint32_t level() const { return m_level; }
   uint32_t status() const { return m_status; }
-  float statusTime() const { return m_statusTime; }
+  double statusTime() const { return m_statusTime; }
   const LevelRecordsThread *levelRecords() const { return m_levelRecords; }
   const CampaignRecordsThread *campaignRecords() const { return m_campaignRecords; }
   // The level the running level records request is for.

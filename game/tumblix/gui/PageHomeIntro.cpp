@@ -39,7 +39,7 @@ void PageHomeIntro::update(float dt) {
   Page::update(dt);
   if (state() != ACTIVE)
     return;
-  const float t = stateTime();
+  const double t = stateTime();
   static const Symbol sounds[3] = {SYM(L"flyingSaucerFast"), SYM(L"flyingSaucerFastRightLeft"),
                                    SYM(L"flyingSaucer")};
   static const float times[4] = {SAUCER_FAST_TIME, SAUCER_RIGHT_LEFT_TIME, SAUCER_TIME, HOME_TIME};

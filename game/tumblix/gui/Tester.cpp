@@ -117,7 +117,7 @@ void Tester::onCampaignScores() {
   const GUI::Page *page = GUI::PageFactory::page(pages.campaignScores);
   if (!page || page->state() != GUI::Page::ACTIVE)
     return;
-  const float t = page->stateTime();
+  const double t = page->stateTime();
   if (t > 12.0f) {
     if (!isShowing(pages.levelLoading))
       pressButton(pages.campaignScores, buttons().next);

@@ -58,7 +58,8 @@ public:
   math::Vector2 location;
   uint32_t score = 0;
   // Seconds since it was placed.
-  float age = 0.0f;
+  // Runs for as long as the pin is shown.
+  double age = 0.0;
 };
 
 class Globe : public Camera {
@@ -195,7 +196,7 @@ private:
   float m_ringAngle = 0.0f;
   bool m_rankShown = false;
   container::Vector<GlobeListener *> m_listeners;
-  float m_time = 0.0f;
+  double m_time = 0.0;
   // earthLeft, earthRight, earthNorth, earthRingStatic, earthRing.
   mesh::Mesh *m_meshes[5] = {};
   mesh::MeshDefinition *m_earthDefinitions[3] = {};

@@ -163,7 +163,7 @@ void Ball::updateControl() {
     if (m_controlTime < start)
       ramp = 0.0f;
     else if (m_controlTime < tuning::controlTime)
-      ramp = (m_controlTime - start) / (tuning::controlTime - start);
+      ramp = float(m_controlTime - start) / (tuning::controlTime - start);
     m_damping = 1.0f + ramp * (tuning::controlDamping - 1.0f);
     m_accelerationFactor = 1.0f + ramp * (tuning::controlAcceleration - 1.0f);
   }

@@ -113,7 +113,7 @@ public:
 
   unsigned state() const { return m_state; }
   double stateTime() const { return m_stateTime; }
-  float controlTime() const { return m_controlTime; }
+  double controlTime() const { return m_controlTime; }
   float damping() const { return m_damping; }
   float accelerationFactor() const { return m_accelerationFactor; }
   float powerTime() const { return m_powerTime; }

@@ -98,7 +98,8 @@ bool Ball::showsPowerLook() const {
 }
 
 float Ball::appearAlpha() const {
-  return m_state == APPEARING ? std::fmin(1.0f, m_stateTime) : 1.0f;
+  // At most a second: the fade of the ball's appearance.
+  return m_state == APPEARING ? float(std::fmin(1.0, m_stateTime)) : 1.0f;
 }
 
 float Ball::blinkAlpha() const { return m_invulnerableTime > 0.0f && !m_visible ? 0.2f : 1.0f; }

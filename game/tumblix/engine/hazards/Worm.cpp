@@ -133,18 +133,19 @@ math::Vector3 Worm::along(float distance) const {
 }
 
 void Worm::stepExtension() {
-  const float t = m_stateTime;
+  // Narrowed only below a state's length of a few seconds.
+  const double t = m_stateTime;
   switch (m_state) {
   case EXTENDING:
     if (t < stateLengths[EXTENDING])
-      m_extension = std::sin(t * pi / 2.0f);
+      m_extension = std::sin(float(t) * pi / 2.0f);
     break;
   case EXTENDED:
     m_extension = 1.0f;
     break;
   case RETRACTING:
     if (t < stateLengths[RETRACTING])
-      m_extension = 1.0f - (0.5f * std::cos(t / 2.0f * pi + pi) + 0.5f);
+      m_extension = 1.0f - (0.5f * std::cos(float(t) / 2.0f * pi + pi) + 0.5f);
     break;
   case RETRACTED:
     m_extension = 0.0f;

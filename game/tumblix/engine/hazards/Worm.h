@@ -110,7 +110,7 @@ public:
   float dyingTime() const { return m_dyingTime; }
   bool startsExtended() const { return m_startsExtended; }
   Symbol animation() const { return m_animation; }
-  float animationTime() const { return m_animationTime; }
+  double animationTime() const { return m_animationTime; }
   const math::Vector3 &deathPosition() const { return m_deathPosition; }
   uint32_t segmentCount() const { return m_segments.size(); }
   Segment &segment(uint32_t i) { return *m_segments[i]; }

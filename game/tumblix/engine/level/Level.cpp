@@ -99,7 +99,7 @@ bool Level::isDoorGeometry(const physics::WorldGeometry *geometry) const {
 
 bool Level::gamePlaying() const { return m_engine && m_engine->isPlaying(); }
 
-float Level::gameStateTime() const { return m_engine ? m_engine->stateTime() : 0.0f; }
+double Level::gameStateTime() const { return m_engine ? m_engine->stateTime() : 0.0; }
 
 Ball *Level::ballFromStructure(const physics::Structure3D *structure) const {
   return structure == &m_ball->structure() ? m_ball : nullptr;

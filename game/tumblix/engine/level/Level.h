@@ -246,7 +246,7 @@ public:
   // ---- LevelContext and PlayView.
   int32_t state() const final { return m_state; }
   bool gamePlaying() const final;
-  float gameStateTime() const final;
+  double gameStateTime() const final;
   double totalTime() const final { return m_totalTime; }
   // Seconds that count towards the time bonus: those of play with the ball
   // in the game.

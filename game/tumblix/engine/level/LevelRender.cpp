@@ -11,6 +11,7 @@
 #include "tumblix/engine/level/LevelDrawing.h"
 
 #include "math/Rectangle.h"
+#include "math/Scalar.h"
 #include "particle/Effect3DList.h"
 #include "tumblix/engine/blocks/BlockLightning.h"
 #include "tumblix/engine/blocks/Explosion.h"
@@ -121,7 +122,8 @@ void leveldrawing::tubes(Level &level, video::Canvas &canvas, uint32_t layer) {
   if (layer == Tube::RIBBON) {
     canvas.setMatrixMode(video::Canvas::TEXTURE);
     canvas.pushMatrix();
-    canvas.translate(0.0f, -level.playTime());
+    // The texture repeats across one unit: only the clock's place in it moves.
+    canvas.translate(0.0f, -math::cycle(level.playTime(), 1.0));
     canvas.setMatrixMode(video::Canvas::MODEL);
   }
   for (Tube *tube : level.objects().all<Tube>())

@@ -111,7 +111,7 @@ void Level::endExtraBallNotice() {
 float Level::timeBonusFactor() const {
   if (FrontEnd::testerPlaying() || m_playTime >= float(m_parTime))
     return 0.0f;
-  return 1.0f - m_playTime / float(m_parTime);
+  return 1.0f - float(m_playTime / double(m_parTime));
 }
 
 uint32_t Level::timeBonus() const {

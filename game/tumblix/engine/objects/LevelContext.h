@@ -56,7 +56,7 @@ public:
   // Whether the game is being played, not paused or behind a page.
   virtual bool gamePlaying() const = 0;
   // Seconds since the game's own state last changed; 0 without a game.
-  virtual float gameStateTime() const = 0;
+  virtual double gameStateTime() const = 0;
   // Seconds of level updates so far.
   virtual double totalTime() const = 0;
   // Seconds of play with the ball in the game.

@@ -4,6 +4,7 @@
 
 #include "billboard/Billboard2D.h"
 #include "file/Database.h"
+#include "math/Scalar.h"
 #include "math/Vector2.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
@@ -121,7 +122,8 @@ void Gate::renderBarrier(video::Canvas &canvas) {
   pass.lit = false;
   pass.cull = false;
   pass.depthWrite = false;
-  const float s = 0.25f * m_owner->gameStateTime();
+  // The texture repeats across one unit: only the clock's place in it moves.
+  const float s = math::cycle(0.25 * m_owner->gameStateTime(), 1.0);
   setWallLayer(quad, s, 0.1f, 1.0f);
   quad.render(canvas);
   setWallLayer(quad, -s, 0.1f, 1.0f);

@@ -7,6 +7,8 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 
+#include <cmath>
+
 namespace {
 
 const math::Vector3 boxOffset(0.0f, Tube::boxHalfDepth, 0.0f);
@@ -94,8 +96,11 @@ void Tube::resumeLeg(const math::Vector2 &to) {
   const math::Vector2 at(ball.x, ball.y);
   math::Vector2 d = to - at;
   const float remaining = d.normalize();
-  // The time already in the state counts as gone before the ball.
-  const float gone = m_stateTime * speed;
+  // The time already in the state counts as gone before the ball. A saved
+  // time longer than any leg in a level has ended the leg: counted whole, its
+  // distance would round the ball's place away.
+  constexpr double longestLeg = 1.0e4;
+  const float gone = float(std::fmin(m_stateTime * speed, longestLeg));
   m_travelStart = at - d * gone;
   m_travelEnd = to;
   m_travelLength = remaining + gone;
@@ -139,9 +144,11 @@ void Tube::update(float dt) {
   if (m_legPending)
     resumeLeg(m_state == ENTERING ? m_path.controlPoint(1) : releasePoint());
   m_stateTime += dt;
-  const float gone = m_stateTime * speed;
+  // Compared in double: only a distance short of the leg or the pipe is
+  // narrowed to place the ball.
+  const double gone = m_stateTime * speed;
   // A leg's last frame stops at its end.
-  const float onLeg = gone < m_travelLength ? gone : m_travelLength;
+  const float onLeg = gone < m_travelLength ? float(gone) : m_travelLength;
   switch (m_state) {
   case ENTERING:
     placeBall(m_travelStart + legDirection() * onLeg);
@@ -149,7 +156,7 @@ void Tube::update(float dt) {
       setState(TRAVELLING);
     break;
   case TRAVELLING:
-    placeBall(m_path.pointAtDistance(gone));
+    placeBall(m_path.pointAtDistance(gone < m_path.length() ? float(gone) : m_path.length()));
     if (gone > m_path.length())
       setState(LEAVING);
     break;
