@@ -25,6 +25,9 @@ constexpr float impactThreshold = 0.25f;
 constexpr float roundKick = 0.75f;
 // Bomb effects drop every 1.5 blocks of travel.
 constexpr float bombSpacing = 4.5f;
+// The most a frame drops: a tube carries the ball far less than this many
+// spacings in a frame.
+constexpr uint32_t mostBombDrops = 16;
 
 // A system of the current database's definition, not emitting; null without
 // a database.
@@ -232,11 +235,18 @@ void Ball::updateRoll() {
 
 void Ball::dropBombs() {
   const math::Vector3 position = atomPosition();
-  for (;;) {
+  for (uint32_t drops = 0;; ++drops) {
     math::Vector3 d(position.x - m_bombAnchor.x, position.y - m_bombAnchor.y, 0.0f);
     const float distance = d.length();
     if (!(distance > bombSpacing))
       break;
+    // Play moves the ball a few units a frame. An anchor further behind (a
+    // saved one far off) would drop an effect per spacing all the way, or
+    // forever where a spacing no longer moves it: it comes to the ball.
+    if (drops == mostBombDrops) {
+      m_bombAnchor = math::Vector3(position.x, position.y, m_bombAnchor.z);
+      break;
+    }
     m_bombAnchor += d * (bombSpacing / distance);
     m_owner->spawnEffect(SYM(L"bombDropping"), m_bombAnchor, 1.0f / 15.0f, chargeColour(),
                          effectlists::groundEffects());

@@ -1,16 +1,40 @@
 #include "tumblix/engine/effects/Trail.h"
 
 #include "file/BinaryPrimitives.h"
+#include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 // x, y and the time.
 constexpr uint32_t pointRecordBytes = 3 * 4;
+// The record counts its points in 16 bits.
+constexpr double mostPoints = 0xFFFF;
+
+// Every point a frame of the fastest rate adds within the lifetime, both
+// ends counted.
+uint32_t capacityFor(float lifetime) {
+  const double frames = std::ceil(double(lifetime) * Trail::fastestFrameRate);
+  return uint32_t(std::clamp(frames + 1.0, 1.0, mostPoints));
+}
 
 } // namespace
 
+Trail::Trail(float lifetime) : m_lifetime(lifetime), m_capacity(capacityFor(lifetime)) {
+  // Play adds and removes points, and draws them, in this storage alone.
+  m_points.reserve(m_capacity);
+  m_times.reserve(m_capacity);
+  m_taken.reserve(m_capacity);
+}
+
 void Trail::addPoint(const math::Vector3 &point) {
+  if (m_points.size() >= m_capacity) {
+    m_points.removeAt(0);
+    m_times.removeAt(0);
+  }
   m_points.push(point);
   m_times.push(m_clock);
 }
@@ -53,13 +77,15 @@ void Trail::render(video::Canvas &canvas) {
 }
 
 void Trail::write(file::ByteReceiver &out) const {
-  file::write(float(m_clock), out);
+  // Held to what a reader takes; no point is saved later than the clock.
+  const float clock = savedvalue::clock(m_clock);
+  file::write(clock, out);
   const uint32_t count = m_points.size() < 0xFFFFu ? m_points.size() : 0xFFFFu;
   file::write((unsigned short)count, out);
   for (uint32_t i = 0; i < count; ++i) {
     file::write(m_points[i].x, out);
     file::write(m_points[i].y, out);
-    file::write(float(m_times[i]), out);
+    file::write(std::min(float(m_times[i]), clock), out);
   }
 }
 
@@ -67,18 +93,36 @@ bool Trail::read(file::ByteProducer &in) {
   clear();
   if (in.bytesRemaining() < 4 + 2)
     return false;
+  // A clock that a frame no longer moves would give every new point the
+  // same time, and none would ever age.
   float clock = 0.0f;
+  if (!savedvalue::readClock(in, clock, L"the ball's trail clock"))
+    return false;
   unsigned short count = 0;
-  file::read(clock, in);
   file::read(count, in);
   if (in.bytesRemaining() / pointRecordBytes < count)
     return false;
+  if (count > m_capacity)
+    return savedvalue::refuse(in, String::format(L"the ball's trail holds %u points, more than "
+                                                 L"the %u it keeps",
+                                                 unsigned(count), m_capacity));
   for (unsigned i = 0; i < count; ++i) {
     math::Vector3 p;
-    float time;
     file::read(p.x, in);
     file::read(p.y, in);
-    file::read(time, in);
+    float time = 0.0f;
+    if (!savedvalue::readFinite(in, time, L"a point time of the ball's trail")) {
+      clear();
+      return false;
+    }
+    // Later than the clock, the point would not age until the clock got
+    // there, and never when that is further than play runs.
+    if (time > clock) {
+      clear();
+      return savedvalue::refuse(in, String::format(L"the ball's trail point %u has the time %g s, "
+                                                   L"later than the trail's clock (%g s)",
+                                                   i, double(time), double(clock)));
+    }
     m_points.push(p);
     m_times.push(time);
   }

@@ -1,10 +1,14 @@
 #include "tumblix/engine/effects/Trail.h"
+#include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "support/RecordingCanvas.h"
+#include "tumblix/engine/records/SavedValue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -130,5 +134,123 @@ TEST(Trail, AnOldClockStillExpiresItsPoints) {
     EXPECT_NEAR(trail.clock() - age, 2.0, 1e-5);
     EXPECT_LE(trail.pointCount(), 16u);
     EXPECT_GE(trail.pointCount(), 14u);
+  }
+}
+
+// Play adds a point a frame and the points go as they age; whatever the
+// frames, the list never holds more than the capacity, the oldest point
+// making room for the newest.
+TEST(Trail, HoldsAtMostItsCapacityTheOldestGoingFirst) {
+  Trail trail(1.0f);
+  // Every frame of the fastest rate kept for the lifetime, both ends.
+  EXPECT_EQ(trail.capacity(), 241u);
+  struct Case {
+    const char *name;
+    float step;
+    int frames;
+  };
+  const Case cases[] = {
+      {"no time passing", 0.0f, 1000},
+      {"the shortest frame step", 0.0001f, 30000},
+      {"the fixed rate", 1.0f / 30.0f, 300},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    trail.clear();
+    uint32_t most = 0;
+    for (int i = 0; i < c.frames; ++i) {
+      trail.addPoint(math::Vector3(float(i), 0, 0));
+      trail.update(c.step);
+      most = std::max(most, trail.pointCount());
+    }
+    EXPECT_LE(most, trail.capacity());
+    // The newest point is always there; the ones that went were the oldest.
+    ASSERT_GT(trail.pointCount(), 0u);
+    EXPECT_EQ(trail.point(trail.pointCount() - 1).x, float(c.frames - 1));
+    EXPECT_EQ(trail.point(0).x, float(c.frames - int(trail.pointCount())));
+  }
+}
+
+namespace {
+
+// A trail record of one clock and points at the given times.
+file::BufferBinary trailRecord(float clock, const std::vector<float> &times) {
+  file::BufferBinary out;
+  file::write(clock, out);
+  file::write(uint16_t(times.size()), out);
+  for (size_t i = 0; i < times.size(); ++i) {
+    file::write(float(i), out);
+    file::write(0.0f, out);
+    file::write(times[i], out);
+  }
+  out.seek(0);
+  return out;
+}
+
+} // namespace
+
+// What no play saves is refused, naming the field: a clock a frame no
+// longer moves (every new point would get the same time and none would ever
+// age), and a point that would never age. A point older than the lifetime is
+// play's own (saved just before its update) and goes at the next update.
+TEST(Trail, ARecordThatWouldKeepItsPointsForeverIsRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float largest = std::numeric_limits<float>::max();
+  struct Case {
+    const char *name;
+    float clock;
+    std::vector<float> times;
+    // Empty when the record reads; else a piece of the refusal.
+    const wchar_t *refusal;
+    uint32_t keptAfterAFrame;
+  };
+  const Case cases[] = {
+      {"a clock at zero", 0.0f, {0.0f}, nullptr, 1},
+      {"a clock at the longest game", 4294967296.0f, {4294967296.0f}, nullptr, 1},
+      {"points older than the lifetime", 10.0f, {-largest, 2.0f, 9.5f, 10.0f}, nullptr, 2},
+      {"the largest clock", largest, {}, L"trail clock", 0},
+      {"a clock past the longest game", 8589934592.0f, {}, L"trail clock", 0},
+      {"an infinite clock", inf, {}, L"trail clock", 0},
+      {"a clock that is not a number", nan, {}, L"trail clock", 0},
+      {"a clock below zero", -1.0f, {}, L"trail clock", 0},
+      {"a point later than the clock", 10.0f, {9.5f, 10.5f}, L"trail point 1", 0},
+      {"a point at the largest time", 10.0f, {largest}, L"trail point 0", 0},
+      {"a point time not a number", 10.0f, {nan}, L"point time", 0},
+      {"an infinite point time", 10.0f, {-inf}, L"point time", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    savedvalue::clearRefusal();
+    file::BufferBinary in = trailRecord(c.clock, c.times);
+    Trail trail(1.0f);
+    trail.addPoint(math::Vector3());
+    const bool read = trail.read(in);
+    const String refusal = savedvalue::refusal();
+    if (c.refusal) {
+      EXPECT_FALSE(read);
+      EXPECT_TRUE(in.overrun());
+      EXPECT_EQ(trail.pointCount(), 0u);
+      EXPECT_GE(refusal.find(c.refusal), 0);
+      continue;
+    }
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(refusal.isEmpty());
+    EXPECT_EQ(trail.pointCount(), c.times.size());
+    trail.update(1.0f / 30.0f);
+    EXPECT_EQ(trail.pointCount(), c.keptAfterAFrame);
+  }
+}
+
+// A record of more points than the trail holds is none that play wrote.
+TEST(Trail, ARecordOfMorePointsThanItHoldsIsRefused) {
+  Trail trail(1.0f);
+  for (uint32_t extra : {0u, 1u}) {
+    SCOPED_TRACE(extra);
+    savedvalue::clearRefusal();
+    file::BufferBinary in = trailRecord(5.0f, std::vector<float>(trail.capacity() + extra, 4.5f));
+    EXPECT_EQ(trail.read(in), extra == 0);
+    EXPECT_EQ(trail.pointCount(), extra == 0 ? trail.capacity() : 0u);
+    EXPECT_EQ(savedvalue::refusal().isEmpty(), extra == 0);
   }
 }
