@@ -174,6 +174,21 @@ protected:
     return 0;
   }
 
+  // The bytes, put in place as the snapshot, are refused for the reason and
+  // kept aside whole; what else the refusal says is returned.
+  std::string expectRefusedAndKept(const std::string &bytes, const std::string &reason) {
+    folder.write("snapshot.bin", bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app->readSnapshot());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Snapshot refused: " + reason), std::string::npos) << said;
+    EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
+    EXPECT_FALSE(folder.exists("snapshot.bin"));
+    EXPECT_EQ(folder.read("snapshot.bin.damaged"), bytes);
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    return said;
+  }
+
   bool saidLast(const char *message) {
     return !app->messages.empty() && app->messages.back() == message;
   }
@@ -416,15 +431,7 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    folder.write("snapshot.bin", c.bytes);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(app->readSnapshot());
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(std::string("Snapshot refused: ") + c.reason), std::string::npos) << said;
-    EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
-    EXPECT_FALSE(folder.exists("snapshot.bin"));
-    EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
-    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    expectRefusedAndKept(c.bytes, c.reason);
   }
   endRun();
 
@@ -585,16 +592,8 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
 
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    folder.write("snapshot.bin", c.bytes);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(app->readSnapshot());
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Snapshot refused: " + c.reason), std::string::npos) << said;
+    const std::string said = expectRefusedAndKept(c.bytes, c.reason);
     EXPECT_NE(said.find(c.differs), std::string::npos) << said;
-    EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
-    EXPECT_FALSE(folder.exists("snapshot.bin"));
-    EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
-    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
     // The game in play is untouched.
     EXPECT_EQ(Engine::instance()->level(), level);
   }
@@ -752,15 +751,7 @@ TEST_F(SnapshotFile, ATimePastAnyGameIsRefusedByNameAndALongOneIsPlayedAndSavedB
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    folder.write("snapshot.bin", c.bytes);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(app->readSnapshot());
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Snapshot refused: " + c.reason), std::string::npos) << said;
-    EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
-    EXPECT_FALSE(folder.exists("snapshot.bin"));
-    EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
-    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    expectRefusedAndKept(c.bytes, c.reason);
   }
 
   // Each clock far into the game at once: taken, played, saved and taken

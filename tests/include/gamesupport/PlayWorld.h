@@ -92,4 +92,18 @@ protected:
   TestLevel *level = nullptr;
 };
 
+// A PlayWorld whose engine is the current game engine, as in the game: what
+// asks the engine's state (a level read from a saved game) finds it.
+class CurrentEngineWorld : public PlayWorld {
+protected:
+  void SetUp() override {
+    PlayWorld::SetUp();
+    framework::GameEngine::setCurrent(engine);
+  }
+  void TearDown() override {
+    framework::GameEngine::setCurrent(nullptr);
+    PlayWorld::TearDown();
+  }
+};
+
 } // namespace leveltest

@@ -20,23 +20,13 @@
 #include <string>
 
 using blocktest::TestLevel;
-using leveltest::PlayWorld;
+using leveltest::CurrentEngineWorld;
 
 namespace {
 
 constexpr float frame = 1.0f / 30.0f;
 
-class BallSavedListsTest : public PlayWorld {
-protected:
-  void SetUp() override {
-    PlayWorld::SetUp();
-    framework::GameEngine::setCurrent(engine);
-  }
-  void TearDown() override {
-    framework::GameEngine::setCurrent(nullptr);
-    PlayWorld::TearDown();
-  }
-};
+class BallSavedListsTest : public CurrentEngineWorld {};
 
 void putFloat(std::string &bytes, size_t at, float value) { std::memcpy(&bytes[at], &value, 4); }
 

@@ -13,7 +13,7 @@
 #include <string>
 
 using blocktest::TestLevel;
-using leveltest::PlayWorld;
+using leveltest::CurrentEngineWorld;
 
 namespace {
 
@@ -21,17 +21,7 @@ constexpr float frame = 1.0f / 30.0f;
 
 using gametest::stateOf;
 
-class LongClocksTest : public PlayWorld {
-protected:
-  void SetUp() override {
-    PlayWorld::SetUp();
-    framework::GameEngine::setCurrent(engine);
-  }
-  void TearDown() override {
-    framework::GameEngine::setCurrent(nullptr);
-    PlayWorld::TearDown();
-  }
-};
+class LongClocksTest : public CurrentEngineWorld {};
 
 } // namespace
 

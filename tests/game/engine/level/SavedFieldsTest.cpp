@@ -20,7 +20,7 @@
 #include <string>
 
 using blocktest::TestLevel;
-using leveltest::PlayWorld;
+using leveltest::CurrentEngineWorld;
 
 namespace {
 
@@ -111,17 +111,8 @@ bool finite(const math::Vector3 &v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-class SavedFieldsTest : public PlayWorld {
+class SavedFieldsTest : public CurrentEngineWorld {
 protected:
-  void SetUp() override {
-    PlayWorld::SetUp();
-    framework::GameEngine::setCurrent(engine);
-  }
-  void TearDown() override {
-    framework::GameEngine::setCurrent(nullptr);
-    PlayWorld::TearDown();
-  }
-
   // A level in play with a fire far from the ball, its fields at their marks.
   std::string markedState() {
     play();
@@ -136,6 +127,16 @@ protected:
   static const Fire *fireOf(const Level &level) {
     const auto &fires = level.objects().all<Fire>();
     return fires.size() == 1 ? fires[0] : nullptr;
+  }
+
+  // Written back, the level reads again and writes the same.
+  void expectSavedBack(const TestLevel &level) {
+    const std::string back = gametest::stateOf(level);
+    TestLevel again(engine);
+    file::BufferBinary reread;
+    gametest::fill(reread, back);
+    ASSERT_TRUE(again.readState(reread)) << gametest::utf8(savedvalue::refusal());
+    EXPECT_EQ(gametest::stateOf(again), back);
   }
 
   // The restored level's fire and clocks are all numbers.
@@ -187,13 +188,7 @@ TEST_F(SavedFieldsTest, EachClockSpeedAndAngleIsRefusedByNameOrPlaysAndIsWritten
         restored.update(frame);
         expectFinite(restored);
       }
-      // Written back, it reads again and writes the same.
-      const std::string back = gametest::stateOf(restored);
-      TestLevel again(engine);
-      file::BufferBinary reread;
-      gametest::fill(reread, back);
-      ASSERT_TRUE(again.readState(reread)) << gametest::utf8(savedvalue::refusal());
-      EXPECT_EQ(gametest::stateOf(again), back);
+      expectSavedBack(restored);
     }
   }
 }
@@ -238,11 +233,6 @@ TEST_F(SavedFieldsTest, AFireAtTheLargestSpeedLongIntoPlayTurnsAndIsSavedBack) {
   for (uint32_t i = 0; i < trail.pointCount(); ++i)
     EXPECT_GE(trail.time(i), trail.clock() - 2.0) << i;
 
-  const std::string back = gametest::stateOf(restored);
-  TestLevel again(engine);
-  file::BufferBinary reread;
-  gametest::fill(reread, back);
-  ASSERT_TRUE(again.readState(reread)) << gametest::utf8(savedvalue::refusal());
-  EXPECT_EQ(gametest::stateOf(again), back);
-  EXPECT_EQ(fireOf(again)->speed(), std::numeric_limits<float>::max());
+  expectSavedBack(restored);
+  EXPECT_EQ(fireOf(restored)->speed(), std::numeric_limits<float>::max());
 }
