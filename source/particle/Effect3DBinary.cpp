@@ -75,8 +75,15 @@ Effect3D *Effect3D::readNew(file::ByteProducer &in) {
     file::read(tint, in);
   if (mask & LIFESPAN)
     file::read(life, in);
+  // The stream refuses a value that is not a finite number as it reads it.
   if (in.overrun()) {
-    framework::reportError(L"3-D effect record: truncated");
+    framework::reportError(L"3-D effect record: cut short, or a value is not a finite number");
+    return nullptr;
+  }
+  // An age only grows from 0 in play.
+  if (age < 0.0f) {
+    framework::reportError(L"3-D effect record: its age is below zero");
+    in.markDamaged();
     return nullptr;
   }
   auto *effect = new Effect3D(name, life);

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <string>
+
 using namespace particletest;
 
 namespace {
@@ -192,6 +196,70 @@ TEST_F(Effects, RecordsStoreOnlyWhatDiffersAndReadBackFacingTheCamera) {
     bool whole = partial.deserialize(part);
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(whole) << cut;
+  }
+}
+
+// A record no effect in play writes is refused, saying which value, rather
+// than taken to live or drift for ever.
+TEST_F(Effects, ARecordOfAValueNoPlayHoldsIsRefusedNamingIt) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  struct Case {
+    const char *what;
+    math::Vector3 at;
+    float age;
+    math::Vector3 drift;
+    float life;
+    const char *said; // null: taken
+  };
+  const Case cases[] = {
+      {"a day-old effect", {1, 2, 3}, 86400.0f, {0, 1, 0}, -1.0f, nullptr},
+      {"the largest age", {1, 2, 3}, 3.4028235e38f, {0, 1, 0}, -1.0f, nullptr},
+      {"an age not a number",
+       {1, 2, 3},
+       nan,
+       {0, 1, 0},
+       5.0f,
+       "cut short, or a value is not a finite number"},
+      {"an age below zero", {1, 2, 3}, -1.0f, {0, 1, 0}, 5.0f, "its age is below zero"},
+      {"a position far off",
+       {inf, 2, 3},
+       0.5f,
+       {0, 1, 0},
+       5.0f,
+       "cut short, or a value is not a finite number"},
+      {"a drift not a number",
+       {1, 2, 3},
+       0.5f,
+       {0, nan, 0},
+       5.0f,
+       "cut short, or a value is not a finite number"},
+      {"a lifespan not a number",
+       {1, 2, 3},
+       0.5f,
+       {0, 1, 0},
+       nan,
+       "cut short, or a value is not a finite number"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Effect3D effect(sym(L"stream"), c.life);
+    effect.location = c.at;
+    effect.age = c.age;
+    effect.velocity = c.drift;
+    file::BufferBinary saved;
+    effect.write(saved);
+    saved.seek(0);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Effect3D> read(Effect3D::readNew(saved));
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!c.said) {
+      ASSERT_NE(read, nullptr) << said;
+      EXPECT_EQ(read->age, double(c.age));
+      continue;
+    }
+    EXPECT_EQ(read, nullptr);
+    EXPECT_TRUE(saved.overrun());
+    EXPECT_NE(said.find(std::string("3-D effect record: ") + c.said), std::string::npos) << said;
   }
 }
 
