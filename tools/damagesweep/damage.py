@@ -2,7 +2,8 @@
 account: whole-file ones (emptied, a folder or a FIFO in its place), byte
 ones (cut short, bits flipped, a float written over four bytes or over a
 float field of a saved file, a count of records in a saved file set to
-another), and, in a script, one number literal replaced by a number the
+another, each clock, speed and angle of a snapshot set to values that are
+finite yet far past what play makes), and, in a script, one number literal replaced by a number the
 language reads as NaN, an infinity, a huge or a tiny value.
 """
 
@@ -41,6 +42,16 @@ NUMBERS = {
 COMPILED = ["compiled-cut", "compiled-flip", "compiled-nan"]
 
 FLOAT_VALUES = {"nan": float("nan"), "inf": float("inf"), "huge": 1.0e30}
+# Finite values for a snapshot's clocks, speeds and angles: the largest
+# float, whose sum with a frame's step is itself or an infinity; powers of
+# two where a float's step grows past a frame's (2^20: an eighth of a
+# second, 2^24: 2 s) or an int's range ends (2^31); a negative one.
+TIMED_VALUES = {"largest": 3.4028235e38, "2^20": 2.0**20, "2^24": 2.0**24, "2^31": 2.0**31,
+                "-1": -1.0}
+# The fields the order below puts first, so that a sample of the cases
+# takes them: those that a level in play advances every frame.
+TIMED_FIRST = ("level.playTime", "fire.speed", "trail.clock", "fire.spokeAngle",
+               "fire.lastAngle", "ball.stateTime")
 
 
 def kinds_for(relative):
@@ -66,6 +77,20 @@ def count_kinds(name, data):
             if 0 <= v <= largest and v != value and v not in values:
                 values.append(v)
         kinds += [("count", field, at, width, v) for v in values]
+    return kinds
+
+
+def timed_kinds(data):
+    """A snapshot's timed damages: ("timed", name, offset, value) for the
+    first field of each clock, speed and angle key and each value of
+    TIMED_VALUES; the largest float first at every field (those of
+    TIMED_FIRST leading), then the other values field by field."""
+    fields = savedfiles.timed_fields(data)
+    first = [f for key in TIMED_FIRST for f in fields if f[2] == key]
+    fields = first + [f for f in fields if f not in first]
+    kinds = []
+    for value in TIMED_VALUES:
+        kinds += [("timed", name, at, value) for at, name, _, _ in fields]
     return kinds
 
 
@@ -155,6 +180,14 @@ def damage(path, kind, rng, quipc=None):
         data[at:at + width] = value.to_bytes(width, "little")
         _replace(path, bytes(data))
         return "count %s at byte %d, %d set to %d" % (field, at, old, value)
+    if isinstance(kind, tuple) and kind[0] == "timed":
+        _, field, at, value = kind
+        with open(path, "rb") as f:
+            data = bytearray(f.read())
+        old = struct.unpack_from("<f", data, at)[0]
+        data[at:at + 4] = struct.pack("<f", TIMED_VALUES[value])
+        _replace(path, bytes(data))
+        return "%s at byte %d, %g set to %s" % (field, at, old, value)
     if isinstance(kind, tuple):
         what = _damage_number(path, kind[1], kind[2], rng)
         if what is not None:

@@ -136,6 +136,126 @@ class Snapshot(unittest.TestCase):
         self.assertEqual(parse.non_finite(), [(26, "page home.stateTime")])
 
 
+def level_state(play_time=5.0, fire_speed=90.0, trail=((1.0, 2.0, 0.5), (1.5, 2.5, 0.625)),
+                trail_clock=0.7, lightning=False):
+    """A level's state in play as the game writes it: a ball with a trail,
+    a block grid with no block, one fire and, when asked, a lightning bolt
+    from the cell (-1, 0), no other object."""
+    f = lambda *values: struct.pack("<%df" % len(values), *values)
+    data = struct.pack("<B", 2) + f(4.0)
+    data += f(1, 2, 0) + struct.pack("<HB", 0, 2) + f(4.0) + b"\x01" + f(0.5) + b"\x00"
+    data += f(0) + f(0, 0, 0) + f(0) + struct.pack("<H", 0)
+    data += f(trail_clock) + struct.pack("<H", len(trail)) + b"".join(f(*p) for p in trail)
+    data += f(0, 0) + b"\x00" + f(0) + f(0) + struct.pack("<I", 10) + b"\x00\x00"
+    data += struct.pack("<II", 1, 1) + bytes(12) + b"\xff" + struct.pack("<H", 0)
+    for name, _ in savedfiles.LEVEL_LISTS:
+        if name == "blockLightning" and lightning:
+            data += struct.pack("<H", 1) + f(1.0, 2.0, 0.25) + b"\x00"
+            data += struct.pack("<iiii", -1, 0, 1, 0) + struct.pack("<BHBB", 2, 1, 0, 0)
+            continue
+        if name != "fire":
+            data += struct.pack("<H", 0)
+            continue
+        data += struct.pack("<H", 1) + b"\x01" + f(1.0, 8.0, 8.0, fire_speed, 4.5, 30.0)
+        data += b"\x03" + f(30.0, 40.0)
+    data += bytes(4) + f(0) + bytes(9) + f(play_time) + struct.pack("<I", 90)
+    data += f(0, 0, 0, 0, 0, 0) + f(0, 1.5) + bytes(2) + f(0) + f(0, 0, 30)
+    return data + struct.pack("<HH", 0, 0) + f(2, 2) + struct.pack("<I", 0)
+
+
+def playing_snapshot(**level):
+    """A snapshot of a level in play on the game screen, paused."""
+    data = struct.pack("<I", 3) + b"\x01game\x00" + struct.pack("<BfBBB", 0, 6.0, 1, 0, 1)
+    data += level_state(**level) + struct.pack("<B", 1)
+    return data + b"\x01pause\x00" + struct.pack("<BfffB", 2, 1.0, 0, 0, 1)
+
+
+class LevelInPlay(unittest.TestCase):
+    """The level's state inside a snapshot, field by field."""
+
+    def test_the_level_is_read_to_its_end(self):
+        parse = savedfiles.read_snapshot(playing_snapshot())
+        self.assertIsNone(parse.refused)
+        self.assertFalse(parse.partial)
+        self.assertEqual(parse.names, ["game", "pause"])
+        values = {name: value for _, name, value in parse.floats}
+        self.assertEqual(values["level.playTime"], 5.0)
+        self.assertEqual(values["fire[0].speed"], 90.0)
+        self.assertEqual(values["fire[0].spokeAngle"], 40.0)
+        self.assertEqual(values["trail.point[1].time"], 0.625)
+        # A bolt's cells are whole numbers: -1 is no NaN.
+        parse = savedfiles.read_snapshot(playing_snapshot(lightning=True))
+        self.assertEqual((parse.refused, parse.non_finite()), (None, []))
+        self.assertIn("blockLightning[0].age", [name for _, name, _ in parse.floats])
+
+    def test_clocks_speeds_and_angles(self):
+        cases = [
+            ("level.playTime", "clock"), ("trail.clock", "clock"),
+            ("trail.point[3].time", "clock"), ("page pause.stateTime", "clock"),
+            ("tube[1].stateTime", "clock"), ("gate[0].duration2", "clock"),
+            ("fire[2].speed", "speed"), ("neutron[0].velocity", "speed"),
+            ("fire[0].phase", "angle"), ("fire[0].lastAngle", "angle"),
+            ("moneyBug[1].heading", "angle"), ("worm[0].angle", "angle"),
+            ("fire[0].position", None), ("ball.position", None),
+            ("trail.point[0].position", None), ("fire[0].spokeLength", None),
+        ]
+        for name, role in cases:
+            with self.subTest(name):
+                self.assertEqual(savedfiles.role(name), role)
+        found = [key for _, _, key, _ in savedfiles.timed_fields(playing_snapshot())]
+        for key in ("engine.stateTime", "level.playTime", "trail.clock", "trail.point.time",
+                    "fire.stateTime", "fire.speed", "fire.phase", "fire.lastAngle",
+                    "fire.spokeAngle", "page.stateTime"):
+            self.assertIn(key, found)
+        # One field of each key: the second trail point is no case of its own.
+        self.assertEqual(len(found), len(set(found)))
+
+    def test_each_timed_field_takes_each_value_the_frame_fields_first(self):
+        data = playing_snapshot()
+        kinds = damage.timed_kinds(data)
+        fields = savedfiles.timed_fields(data)
+        self.assertEqual(len(kinds), len(fields) * len(damage.TIMED_VALUES))
+        self.assertEqual([(k[1], k[3]) for k in kinds[:6]],
+                         [("level.playTime", "largest"), ("fire[0].speed", "largest"),
+                          ("trail.clock", "largest"), ("fire[0].spokeAngle", "largest"),
+                          ("fire[0].lastAngle", "largest"), ("ball.stateTime", "largest")])
+        for value in damage.TIMED_VALUES:
+            self.assertEqual({k[1] for k in kinds if k[3] == value}, {f[1] for f in fields})
+
+    def test_the_value_is_written_over_the_field_alone(self):
+        data = playing_snapshot()
+        for value, written in (("largest", 3.4028235e38), ("2^24", 16777216.0), ("-1", -1.0)):
+            with self.subTest(value), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "snapshot.bin")
+                with open(path, "wb") as f:
+                    f.write(data)
+                at = [k for k in damage.timed_kinds(data) if k[1] == "fire[0].speed"][0][2]
+                what = damage.damage(path, ("timed", "fire[0].speed", at, value), None)
+                with open(path, "rb") as f:
+                    damaged = f.read()
+                self.assertEqual(what, "fire[0].speed at byte %d, 90 set to %s" % (at, value))
+                self.assertEqual(damaged[:at] + damaged[at + 4:], data[:at] + data[at + 4:])
+                self.assertEqual(damaged, playing_snapshot(fire_speed=written))
+
+    def test_a_trail_whose_clock_stood_still(self):
+        cases = [
+            ("points a frame apart", ((1, 2, 0.5), (1, 2, 0.53)), None),
+            # A clock far from 0 is written coarser than a frame.
+            ("points at one time", ((1, 2, 3e38), (1, 2, 3e38)), None),
+            ("a second of frames at the fastest rate", tuple((1, 2, i / 240) for i in range(241)),
+             None),
+            ("more than a second of frames", tuple((1, 2, 3e38) for i in range(242)),
+             "more than a second of frames (241): its points never expire"),
+        ]
+        for name, trail, problem in cases:
+            with self.subTest(name):
+                found = savedfiles.trail_stalled(playing_snapshot(trail=trail))
+                if problem:
+                    self.assertIn(problem, found)
+                else:
+                    self.assertIsNone(found)
+
+
 def saved_file(count, records):
     record = savedfiles.saved_campaign(5, -122.0, 47.0, 2024, 1, 2, 3, 4)
     return struct.pack("<I", count) + record * records
@@ -168,12 +288,12 @@ class Counts(unittest.TestCase):
 class SavedVerdict(unittest.TestCase):
     """check_saved on a folder as a run leaves it, with the game's log."""
 
-    def run_case(self, files, damaged, target="user.bin", log="", before=None):
+    def run_case(self, files, damaged, target="user.bin", log="", before=None, taken=False):
         with tempfile.TemporaryDirectory() as folder:
             for name, data in files.items():
                 with open(os.path.join(folder, name), "wb") as f:
                     f.write(data)
-            return sweep.check_saved(folder, target, damaged, before or {}, log)
+            return sweep.check_saved(folder, target, damaged, before or {}, log, taken)
 
     def test_refused_file_must_be_kept(self):
         damaged = user_file()[:-3]
@@ -215,6 +335,34 @@ class SavedVerdict(unittest.TestCase):
                                     log=said, before=before))
         self.assertEqual(
             self.run_case({"snapshot.bin": snapshot_file()}, None, log=said, before=before), "")
+
+    def test_a_snapshot_taken_must_be_written_back(self):
+        damaged = playing_snapshot(play_time=3.4028235e38)
+        kept = ("Loaded user profile.\nSnapshot not written: ./snapshot.bin: the level's play "
+                "time is not a number; the file there is kept\n")
+        found = self.run_case({"snapshot.bin": damaged}, damaged, "snapshot.bin", log=kept,
+                              taken=True)
+        self.assertIn("taken, then not written back: Snapshot not written: ./snapshot.bin", found)
+        # Not taken (refused, or a folder in its place: no snapshot), it need
+        # not be written.
+        self.assertEqual(
+            self.run_case({"snapshot.bin": damaged}, damaged, "snapshot.bin", log=kept), "")
+        self.assertEqual(
+            self.run_case({"snapshot.bin": playing_snapshot()}, damaged, "snapshot.bin",
+                          taken=True), "")
+
+    def test_a_refusal_names_the_snapshot(self):
+        damaged = playing_snapshot(play_time=-1.0)
+        said = "Snapshot refused: the level's play time is out of range.\n"
+        self.assertIn("refused without naming it",
+                      self.run_case({"snapshot.bin.x": damaged}, damaged, "snapshot.bin",
+                                    log=said))
+
+    def test_a_snapshot_written_with_a_stalled_trail(self):
+        written = playing_snapshot(trail=((1, 2, 3e38), ) * 300, trail_clock=3e38)
+        self.assertIn("its points never expire",
+                      self.run_case({"snapshot.bin": written}, playing_snapshot(),
+                                    "snapshot.bin"))
 
     def test_written_file_with_a_nan(self):
         written = user_file(location=(float("inf"), 0.0))
@@ -264,6 +412,32 @@ class Runs(unittest.TestCase):
             self.assertEqual(sweep.check_read_back(folder, program, 10, ["user.bin"]), "")
             program = fake_program(folder, "echo 'Loaded user profile.' > stderr.txt")
             self.assertEqual(sweep.check_read_back(folder, program, 10, ["snapshot.bin"]), "")
+
+    def test_a_play_runs_snapshot_must_be_resumed(self):
+        """Resumed, the level stays paused at its play time, which the
+        second start writes again; not resumed, the game writes no level."""
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "snapshot.bin")
+            cases = [("written again", "cp kept.bin snapshot.bin", ""),
+                     ("a game with no level", "cp none.bin snapshot.bin",
+                      "does not resume the snapshot written back (play time 7.0 written, None")]
+            for name, body, problem in cases:
+                with self.subTest(name):
+                    for file, data in (("snapshot.bin", playing_snapshot(play_time=7.0)),
+                                       ("kept.bin", playing_snapshot(play_time=7.0)),
+                                       ("none.bin", snapshot_file())):
+                        with open(os.path.join(folder, file), "wb") as f:
+                            f.write(data)
+                    program = fake_program(folder, body)
+                    found = sweep.check_read_back(folder, program, 10, ["snapshot.bin"], True)
+                    if problem:
+                        self.assertIn(problem, found)
+                    else:
+                        self.assertEqual(found, "")
+                    # Not a play run's: any snapshot the game takes will do.
+                    self.assertEqual(
+                        sweep.check_read_back(folder, program, 10, ["snapshot.bin"]), "")
+            self.assertTrue(os.path.isfile(path))
 
 
 class Unprepared(unittest.TestCase):

@@ -20,7 +20,7 @@ TERM_GRACE = 5.0
 REFUSED_LOAD = "the program will end with status 1"
 
 
-def environment():
+def environment(extra=None):
     env = dict(os.environ)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     if "DISPLAY" not in env:
@@ -29,6 +29,7 @@ def environment():
     # A runaway allocation ends the run with a report instead of taking the
     # machine's memory.
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":hard_rss_limit_mb=3072"
+    env.update(extra or {})
     return env
 
 
@@ -114,14 +115,15 @@ class Result:
         return not self.reason
 
 
-def run(program, arguments, folder, timeout, on_start=None):
+def run(program, arguments, folder, timeout, on_start=None, env=None):
     """Runs the program in the folder; gives a Result. on_start, given the
-    process, may watch it (and end it) while it runs. The logs of a run
-    ended by SIGTERM are still read for reports."""
+    process, may watch it (and end it) while it runs; env holds variables
+    set for it. The logs of a run ended by SIGTERM are still read for
+    reports."""
     if RUNNING.stopped:
         return Result("not run: the sweep was interrupted")
     with open(os.path.join(folder, "console.txt"), "wb") as console:
-        process = subprocess.Popen([program] + arguments, cwd=folder, env=environment(),
+        process = subprocess.Popen([program] + arguments, cwd=folder, env=environment(env),
                                    stdin=subprocess.DEVNULL, stdout=console,
                                    stderr=subprocess.STDOUT, start_new_session=True)
     RUNNING.processes.add(process)

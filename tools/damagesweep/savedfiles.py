@@ -2,7 +2,8 @@
 savedCampaigns.bin, snapshot.bin), read field by field.
 
 Each reader gives a Parse: the offsets of the float fields with their
-values, and, when the game's own reader would refuse the bytes for certain,
+values (named by record and field: fire[0].speed; ROLES says which of a
+snapshot's are clocks, speeds and angles), and, when the game's own reader would refuse the bytes for certain,
 the reason. The layouts follow game/tumblix/scores/UserProfileFile.cpp,
 GlobalData.cpp, LocalData.cpp, ScoreRank.cpp and the engine's snapshot
 writers (TumblixSnapshot.cpp, EngineSnapshot.cpp, LevelState.cpp and the
@@ -244,6 +245,7 @@ def _block_grid(r):
     r.count("blockGrid.columns", 4)
     r.count("blockGrid.rows", 4)
     r.take(2 * 4 + 4)
+    block = 0
     while True:
         code = r.u8()
         if code == 255:
@@ -251,12 +253,13 @@ def _block_grid(r):
         r.take(4)
         flags = r.u8()
         if flags & 1:
-            r.f32("block.freezeDelay")
+            r.f32("block[%d].freezeDelay" % block)
         if flags & 8:
             r.u16()
         if flags & 16:
             r.u8()
-            r.f32("block.chargeAge")
+            r.f32("block[%d].chargeAge" % block)
+        block += 1
 
 
 def _state(r, name):
@@ -265,7 +268,9 @@ def _state(r, name):
 
 
 def _neutron(r, n):
-    r.floats(n, 5)
+    r.floats(n + ".position", 2)
+    r.f32(n + ".age")
+    r.floats(n + ".velocity", 2)
     r.take(1 + 2 + 1 + 1)
 
 
@@ -282,7 +287,10 @@ def _tar_ball(r, n):
 
 def _gate(r, n):
     _state(r, n)
-    r.floats(n, 9)
+    r.floats(n + ".ends", 4)
+    r.f32(n + ".phase")
+    for i in range(4):
+        r.f32("%s.duration%d" % (n, i))
 
 
 def _secret(r, n):
@@ -304,9 +312,13 @@ def _tube(r, n):
 
 def _fire(r, n):
     _state(r, n)
-    r.floats(n, 5)
+    r.floats(n + ".position", 2)
+    r.f32(n + ".speed")
+    r.f32(n + ".spokeLength")
+    r.f32(n + ".phase")
     r.u8()
-    r.floats(n + ".angles", 2)
+    r.f32(n + ".lastAngle")
+    r.f32(n + ".spokeAngle")
 
 
 def _money_bug(r, n):
@@ -324,7 +336,8 @@ def _money_bug(r, n):
 
 def _worm(r, n):
     _state(r, n)
-    r.floats(n, 3)
+    r.floats(n + ".base", 2)
+    r.f32(n + ".angle")
     for _ in range(r.count(n + ".segments", 1)):
         r.floats(n + ".segment", 2)
         r.take(2)
@@ -352,14 +365,17 @@ def _switch(r, n):
 
 
 def _explosion(r, n):
-    r.floats(n, 3)
+    r.floats(n + ".position", 2)
+    r.f32(n + ".age")
     r.take(1 + 2 + 1)
 
 
 def _lightning(r, n):
-    r.floats(n, 3)
+    r.floats(n + ".position", 2)
+    r.f32(n + ".age")
     r.u8()
-    r.floats(n + ".ends", 4)
+    # The source's and the target's cells: whole numbers.
+    r.take(4 * 4)
     r.take(1 + 2 + 1 + 1)
 
 
@@ -389,14 +405,15 @@ def _level(r):
     r.f32("ball.powerTime")
     r.floats("ball.bombAnchor", 3)
     r.f32("ball.invulnerableTime")
-    for _ in range(r.count("sparks", 2)):
-        r.floats("spark.position", 3)
-        r.f32("spark.age")
-        r.floats("spark.direction", 3)
+    for i in range(r.count("sparks", 2)):
+        r.floats("spark[%d].position" % i, 3)
+        r.f32("spark[%d].age" % i)
+        r.floats("spark[%d].direction" % i, 3)
         r.u8()
     r.f32("trail.clock")
-    for _ in range(r.count("trail.points", 2)):
-        r.floats("trail.point", 3)
+    for i in range(r.count("trail.points", 2)):
+        r.floats("trail.point[%d].position" % i, 2)
+        r.f32("trail.point[%d].time" % i)
     r.floats("coinMeter.position", 2)
     _state(r, "coinMeter")
     r.f32("coinMeter.holdTime")
@@ -416,20 +433,22 @@ def _level(r):
     r.u32()
     r.floats("cameraMove.from", 3)
     r.floats("cameraMove.to", 3)
-    r.floats("cameraMove.times", 2)
+    r.f32("cameraMove.elapsed")
+    r.f32("cameraMove.duration")
     r.take(2)
     r.f32("level.shake")
     r.floats("camera.position", 3)
-    for _ in range(r.count("effectGroups", 2)):
+    for g in range(r.count("effectGroups", 2)):
         r.text()
-        for _ in range(r.count("effects", 2)):
+        for e in range(r.count("effects", 2)):
+            n = "effectGroup[%d].effect[%d]" % (g, e)
             r.text()
-            r.floats("effect.location", 3)
-            r.f32("effect.age")
+            r.floats(n + ".location", 3)
+            r.f32(n + ".age")
             mask = r.u8()
             for bit, count in ((1, 3), (2, 1), (4, 1), (16, 4), (32, 1)):
                 if mask & bit:
-                    r.floats("effect.field%d" % bit, count)
+                    r.floats("%s.field%d" % (n, bit), count)
     r.take(8 * r.count("level.pairs", 2))
     r.floats("level.ballStart", 2)
     r.u32()
@@ -509,6 +528,77 @@ def read_snapshot(data):
     except (Cut, ValueError):
         parse.partial = True
     return parse
+
+
+# What each float field of the snapshot counts, by its key (field_key):
+# the clocks (seconds), the speeds and the angles, which the game advances
+# or turns by every frame. Positions, sizes and the effects' own values are
+# none of these.
+CLOCK, SPEED, ANGLE = "clock", "speed", "angle"
+_OBJECTS = ("coinMeter", "tarBall", "gate", "secret", "tube", "fire", "moneyBug", "worm", "coin",
+            "door", "switch")
+ROLES = {
+    "engine.stateTime": CLOCK, "page.stateTime": CLOCK,
+    "level.stateTime": CLOCK, "level.chargeTimer": CLOCK, "level.playTime": CLOCK,
+    "ball.stateTime": CLOCK, "ball.controlTime": CLOCK, "ball.powerTime": CLOCK,
+    "ball.invulnerableTime": CLOCK, "spark.age": CLOCK, "trail.clock": CLOCK,
+    "trail.point.time": CLOCK, "coinMeter.holdTime": CLOCK, "block.freezeDelay": CLOCK,
+    "block.chargeAge": CLOCK, "neutron.age": CLOCK, "gate.phase": CLOCK,
+    "gate.duration0": CLOCK, "gate.duration1": CLOCK, "gate.duration2": CLOCK,
+    "gate.duration3": CLOCK, "worm.dyingTime": CLOCK, "explosion.age": CLOCK,
+    "blockLightning.age": CLOCK, "cameraMove.elapsed": CLOCK, "cameraMove.duration": CLOCK,
+    "effectGroup.effect.age": CLOCK,
+    "neutron.velocity": SPEED, "fire.speed": SPEED, "coin.speed": SPEED,
+    "fire.phase": ANGLE, "fire.lastAngle": ANGLE, "fire.spokeAngle": ANGLE,
+    "worm.angle": ANGLE, "moneyBug.heading": ANGLE,
+}
+ROLES.update({kind + ".stateTime": CLOCK for kind in _OBJECTS})
+
+_INDEX = re.compile(r"\[\d+\]")
+_PAGE = re.compile(r"^page [^.]*\.")
+
+
+def field_key(name):
+    """A float field's name without its record's index or its page's name:
+    fire[2].speed is fire.speed, page pause.stateTime page.stateTime."""
+    return _PAGE.sub("page.", _INDEX.sub("", name))
+
+
+def role(name):
+    """CLOCK, SPEED or ANGLE for a float field of the snapshot, else None."""
+    return ROLES.get(field_key(name))
+
+
+def timed_fields(data):
+    """The (offset, name, key, role) of the first field of each key that
+    holds a clock, a speed or an angle in a snapshot, in the file's order."""
+    found = []
+    keys = set()
+    for at, name, _ in read_snapshot(data).floats:
+        key = field_key(name)
+        if key in ROLES and key not in keys:
+            keys.add(key)
+            found.append((at, name, key, ROLES[key]))
+    return found
+
+
+# The ball's trail keeps the points of its last second (its lifetime), one a
+# frame: at most a second's frames at the fastest rate a frame can come
+# (240 a second) and one more.
+TRAIL_MOST = 241
+
+
+def trail_stalled(data):
+    """Why a snapshot's ball trail shows a clock that stood still, or None:
+    more points than a second of frames, which a trail whose points expire
+    never holds. (Points at one time prove nothing: a clock far from 0 is
+    written as a float coarser than a frame.)"""
+    times = [value for _, name, value in read_snapshot(data).floats
+             if field_key(name) == "trail.point.time"]
+    if len(times) > TRAIL_MOST:
+        return ("a trail of %d points, more than a second of frames (%d): its points never "
+                "expire" % (len(times), TRAIL_MOST))
+    return None
 
 
 def read(name, data):

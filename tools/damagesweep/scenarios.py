@@ -8,6 +8,11 @@ prepared folder, and the files each one reads.
   last level, where its tester presses Next: the campaign is archived
   (savedCampaigns.bin read and written), the profile and the snapshot read
   at start and written at the end;
+- play: the game resuming a level in play (its snapshot written by a run
+  of that level alone), under an X server of its own: the resumed game
+  starts paused and no tester presses the pause card's Continue, so the
+  sweep clicks it (underx.py), lets the tester play some seconds, and
+  quits the game (SIGTERM), which writes the snapshot back;
 - world: the engine's program showing the demo world through the scene page
   (the world author's files);
 - pages: the engine's program running each example page script (a script
@@ -22,6 +27,7 @@ import time
 
 import runner
 import savedfiles
+import underx
 
 TUMBLIX = "game/tumblix/app/tumblix"
 CORVANE = "source/app/corvane"
@@ -36,7 +42,7 @@ LAST_LEVEL = 69
 
 class Scenario:
     def __init__(self, name, program, arguments, files, prepare=None, expect=None,
-                 endless=False):
+                 endless=False, watch=None):
         self.name = name
         self.program = program
         self.arguments = arguments
@@ -50,6 +56,9 @@ class Scenario:
         # A script may never end (the language allows it): a run past the
         # limit passes when SIGTERM ends it cleanly within the grace.
         self.endless = endless
+        # Given the display and the case's folder, the watcher of a run
+        # that goes under an X server of its own; None for a run without.
+        self.watch = watch
         self.base = None
         # Whether the undamaged run ended by itself (known once it ran).
         self.ends_undamaged = True
@@ -167,7 +176,164 @@ def _archived(folder):
     return None
 
 
+# The level the play run resumes: one with a fire, tubes and coins, and
+# the frames its run alone plays before its snapshot: past the
+# ball's introduction (3 s), into play.
+PLAY_LEVEL = 17
+PLAY_FRAMES = 200
+# The level's state, playing (the level's own state byte).
+LEVEL_PLAYING = 2
+# The game's line once it is loaded, after which it reads the snapshot; it
+# says when it refuses one, never that it took one: the pause card over the
+# level says so.
+FINISHED = "Finished load."
+REFUSED = "Snapshot refused: "
+# Seconds of play past the pause card before the sweep quits the game (past
+# the 241 frames that a ball's trail whose points never expire outgrows);
+# seconds a run that resumed no level goes on; bounds on the waits for the
+# game's start and for its pause card.
+PLAY_SECONDS = 10
+UNRESUMED_SECONDS = 6
+START_BOUND = 240
+CARD_BOUND = 120
+# The sweep's account of a play run, in the case's folder.
+PLAY_NOTES = "sweep-play.txt"
+CARD_SHOWN = "the pause card shows: the level resumed"
+UNPAUSED = "Continue clicked; the pause card went; played on"
+
+
+def _play_state(base, build, timeout):
+    """A snapshot of a level in play: the level run alone (--level) for
+    some frames and ended there, which writes it with its profile."""
+    lacking = underx.missing()
+    if lacking:
+        return "its runs go under an X server of their own: " + lacking
+    program = os.path.join(build, TUMBLIX)
+    arguments = ["--level", str(PLAY_LEVEL), "--frames", str(PLAY_FRAMES)]
+    result = runner.run(program, arguments, base, timeout)
+    if not result.ok:
+        return "the run of level %d alone fails: %s" % (PLAY_LEVEL, result.reason)
+    path = os.path.join(base, "snapshot.bin")
+    if not os.path.isfile(path) or not os.path.isfile(os.path.join(base, "user.bin")):
+        return "the run of level %d alone wrote no snapshot or profile" % PLAY_LEVEL
+    with open(path, "rb") as f:
+        data = f.read()
+    parse = savedfiles.read_snapshot(data)
+    if parse.refused or not parse.level_span:
+        return "the run of level %d alone wrote no level state (%s)" % (
+            PLAY_LEVEL, parse.refused or "none")
+    if data[parse.level_span[0]] != LEVEL_PLAYING:
+        return "the run of level %d alone ended with its level in state %d, not in play" % (
+            PLAY_LEVEL, data[parse.level_span[0]])
+    counts = {name: value for _, _, name, value in parse.counts}
+    if not counts.get("fires"):
+        return "level %d has no fire" % PLAY_LEVEL
+    return None
+
+
+def _note(folder, line):
+    with open(os.path.join(folder, PLAY_NOTES), "a") as f:
+        f.write(line + "\n")
+
+
+def _said(folder):
+    try:
+        with open(os.path.join(folder, "stderr.txt"), encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def _wait(process, seconds, done=lambda: False, step=0.25):
+    """Waits while the process runs, up to the seconds or until done();
+    whether done() came."""
+    deadline = time.monotonic() + seconds
+    while process.poll() is None and time.monotonic() < deadline:
+        if done():
+            return True
+        time.sleep(step)
+    return done()
+
+
+def play_watch(display, folder):
+    """The watcher of a play run: once the game is loaded, it clicks the
+    pause card's Continue when the card shows (the snapshot taken), lets the
+    tester play PLAY_SECONDS, and quits the game with SIGTERM, as a
+    player's quit; a game that refused the snapshot, or shows no card, is
+    quit after UNRESUMED_SECONDS. Its account goes to the case's
+    PLAY_NOTES."""
+
+    def watch(process):
+        said = lambda: _said(folder)
+        if not _wait(process, START_BOUND, lambda: FINISHED in said()):
+            _note(folder, "the game did not finish loading")
+            return
+        card = lambda: REFUSED in said() or underx.pause_card_shown(display)
+        if not _wait(process, CARD_BOUND, card) or REFUSED in said():
+            _wait(process, UNRESUMED_SECONDS)
+            _note(folder, "no pause card; quit")
+            process.terminate()
+            return
+        _note(folder, CARD_SHOWN)
+        # A click the card was not ready for (still bouncing in) is lost.
+        for _ in range(10):
+            underx.click(display, underx.CONTINUE)
+            if _wait(process, 5, lambda: not underx.pause_card_shown(display)):
+                break
+        if underx.pause_card_shown(display):
+            _note(folder, "the pause card stays after Continue")
+        else:
+            _wait(process, PLAY_SECONDS)
+            _note(folder, UNPAUSED)
+        process.terminate()
+
+    return watch
+
+
+def _played(folder, base):
+    """The undamaged play run resumes the level, passes the pause card,
+    plays on and writes the snapshot back with more play time."""
+    notes = play_notes(folder)
+    if CARD_SHOWN not in notes:
+        said = [line for line in _said(folder).splitlines() if "napshot" in line]
+        return "the undamaged play run did not resume the level (%s)" % (
+            said[0].strip()[:200] if said else notes.strip() or "no account")
+    if UNPAUSED not in notes:
+        return "the undamaged play run did not pass the pause card (%s)" % (
+            notes.strip() or "no account")
+    with open(os.path.join(folder, "snapshot.bin"), "rb") as f:
+        parse = savedfiles.read_snapshot(f.read())
+    times = _play_time(parse)
+    with open(os.path.join(base, "snapshot.bin"), "rb") as f:
+        before = _play_time(savedfiles.read_snapshot(f.read()))
+    if parse.refused or not times or not before or times[0] <= before[0]:
+        return "the undamaged play run wrote no level played on (%s)" % (
+            parse.refused or "play time %s, %s before" % (times[:1], before[:1]))
+    return None
+
+
+def play_notes(folder):
+    try:
+        with open(os.path.join(folder, PLAY_NOTES)) as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def play_time(data):
+    """The level's play time in a snapshot, or None."""
+    times = _play_time(savedfiles.read_snapshot(data))
+    return times[0] if times else None
+
+
+def _play_time(parse):
+    return [value for _, name, value in parse.floats if name == "level.playTime"]
+
+
 def all_scenarios(root):
+    play = Scenario("play", TUMBLIX, ["--tester"], ["snapshot.bin"], _play_state,
+                    watch=play_watch)
+    play.expect = lambda folder: _played(folder, play.base)
     scenarios = [
         Scenario("game", TUMBLIX, ["--tester", "--frames", "300"], [
             "data/ship/mediaPalm/textures.dat",
@@ -188,6 +354,7 @@ def all_scenarios(root):
                  ["data/engineConfig/level30_0.bin"]),
         Scenario("player", TUMBLIX, ["--tester", "--frames", "150"],
                  list(savedfiles.SAVED_FILES), _player_state, _archived),
+        play,
         Scenario("world", CORVANE,
                  ["--world", "demo", "--pages", "data/examples/scene.!", "--frames", "30"], [
                      "data/config/worlds.!",

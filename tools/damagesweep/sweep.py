@@ -11,7 +11,9 @@ each case in a scratch folder of its own: emptied, a folder or a FIFO in its
 place, cut short, bits flipped, a NaN, an infinity or a huge float written
 over four bytes; in the saved files also over a float field, zeros over a
 run of bytes, another version and each count of records set to 0, 1, one
-less, one more and the largest its width holds; in a script one number
+less, one more and the largest its width holds; in a snapshot each clock,
+speed and angle also set to the largest float, 2^20, 2^24, 2^31 and -1
+(savedfiles.ROLES names them); in a script one number
 replaced by one the language reads as NaN, an infinity, 1e38, 1e-38, 1e-12,
 65535, 999999, a 5,000-digit number, 0 or -1, or the compiled value file
 placed beside it and damaged.
@@ -25,17 +27,29 @@ whole in what the run writes (a profile of the same size, the saved
 campaigns read first and byte for byte); a profile that did not open keeps
 the snapshot beside it; and the game, started once more, must take back
 every saved file the run wrote. A saved file written with a float that is
-not finite fails too. An example page script that never ends undamaged may
-run for ever damaged, as the language allows: there a run past the limit
-that SIGTERM ends cleanly within 5 s survives.
+not finite fails too, and so do a snapshot the game took and then did not
+write back ("Snapshot not written"), one refused without naming the file,
+and one written with a ball's trail of more points than a second of
+frames (its points never expire). An example page script that never ends
+undamaged may run for ever damaged, as the language allows: there a run
+past the limit that SIGTERM ends cleanly within 5 s survives.
+
+A level resumed in play (the play run, scenarios.py) goes under an X
+server of its own, as the resumed game starts paused and no tester presses
+Continue: the sweep clicks it, lets the tester play, quits the game, and
+then starts it once more, which must take the snapshot written back as a
+game to resume.
 
 Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
-       [--timeout 120] [--jobs 2] [--seed 1] [--only TEXT ...] [--skip TEXT ...]
-       [--keep]
+       [--play-cases N] [--run NAME ...] [--timeout 120] [--jobs 2] [--seed 1]
+       [--only TEXT ...] [--skip TEXT ...] [--keep]
 --cases is the number of damaged variants per file; --full is the full size:
 100 a file plus, in a saved file, every count damage, and in a script 25
 byte and compiled ones plus one number damage for each key its numbers are
-written under and each value.
+written under and each value; in the play run, every clock, speed and
+angle damage of the snapshot and one of each other. --play-cases is the
+play run's number of cases (--cases by default); --run sweeps the runs of
+those names alone.
 Each run is prepared and run undamaged first: when one cannot be prepared
 (the player's saved game not made, a file it names missing) or fails
 undamaged, the sweep runs no case and ends with status 1, its last lines
@@ -61,6 +75,7 @@ import damage
 import runner
 import savedfiles
 import scenarios
+import underx
 
 ENDLESS = "endless, ended by SIGTERM: "
 # The game's lines for a saved file refused, or there but not opened.
@@ -73,6 +88,8 @@ REFUSALS = {
 # profile and the snapshot, the end writes them.
 READ_BACK = ["--frames", "2"]
 RUN_LOGS = ("stderr.txt", "stdout.txt", "console.txt")
+# The game's line for a snapshot it did not write at its end.
+NOT_WRITTEN = "Snapshot not written"
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The full size: cases per file, of them in a script the byte and compiled
 # ones (its number cases are then one per key and value).
@@ -146,12 +163,13 @@ def written(folder, before, target, damaged):
     return found
 
 
-def check_saved(folder, target, damaged, before, log):
+def check_saved(folder, target, damaged, before, log, taken=False):
     """What the run did wrong to the saved files, or an empty text. Whether
     the game refused the damaged file is its own word (its log); a file it
     refused must be kept, byte for byte, beside the one it writes; one it
     took must come back whole in what it writes (the saved campaigns it read
-    first, byte for byte; a profile of the same size)."""
+    first, byte for byte; a profile of the same size). A snapshot taken (a
+    play run's level resumed) must be written back."""
     problems = []
     out = written(folder, before, target, damaged)
     for name, data in out.items():
@@ -159,6 +177,16 @@ def check_saved(folder, target, damaged, before, log):
         if bad:
             problems.append("%s written with a float not finite (%s at byte %d)" %
                             (name, bad[0][1], bad[0][0]))
+    if "snapshot.bin" in out:
+        stalled = savedfiles.trail_stalled(out["snapshot.bin"])
+        if stalled:
+            problems.append("snapshot.bin written with " + stalled)
+    if taken:
+        for line in log.splitlines():
+            if NOT_WRITTEN in line:
+                problems.append("snapshot.bin taken, then not written back: " +
+                                line[line.find(NOT_WRITTEN):].strip()[:200])
+                break
     if target not in savedfiles.SAVED_FILES:
         return "; ".join(problems)
     refused = refusal(log, target)
@@ -168,6 +196,8 @@ def check_saved(folder, target, damaged, before, log):
             problems.append("user.bin did not open, yet snapshot.bin was written over")
     if damaged is None:
         return "; ".join(problems)
+    if refused and target == "snapshot.bin" and target not in whole_line(log, refused):
+        problems.append("%s refused without naming it: %s" % (target, refused))
     if refused:
         kept = any(
             entry.startswith(target) and read_regular(os.path.join(folder, entry)) == damaged
@@ -180,6 +210,16 @@ def check_saved(folder, target, damaged, before, log):
         if loss:
             problems.append("%s taken, then written back %s" % (target, loss))
     return "; ".join(problems)
+
+
+def whole_line(log, start):
+    """The log's whole line that starts with the text (cut to its first
+    160 characters by refusal)."""
+    for line in log.splitlines():
+        at = line.find(start)
+        if at >= 0:
+            return line[at:]
+    return ""
 
 
 def lost_in_write_back(name, read, wrote):
@@ -196,10 +236,14 @@ def lost_in_write_back(name, read, wrote):
     return None
 
 
-def check_read_back(folder, program, timeout, wrote):
+def check_read_back(folder, program, timeout, wrote, resumes=False):
     """Starts the game once more on what the run wrote: it must take back
-    every saved file it wrote (those named in wrote). Gives why not, or an
-    empty text."""
+    every saved file it wrote (those named in wrote), and, when resumes, the
+    snapshot as a game to resume: the snapshot it writes at its end, after
+    its frames paused, holds the level at the play time it read. Gives why
+    not, or an empty text."""
+    snapshot = os.path.join(folder, "snapshot.bin")
+    before = scenarios.play_time(read_regular(snapshot) or b"")
     for name in RUN_LOGS:
         path = os.path.join(folder, name)
         if os.path.exists(path):
@@ -212,6 +256,11 @@ def check_read_back(folder, program, timeout, wrote):
     said = [line for line in said if line]
     if said:
         return "the game refuses what it wrote: " + said[0]
+    after = scenarios.play_time(read_regular(snapshot) or b"")
+    if resumes and (before is None or after != before):
+        lines = [line.strip() for line in log.splitlines() if "napshot" in line]
+        return ("the second start does not resume the snapshot written back (play time %s "
+                "written, %s after it) %s" % (before, after, lines[0][:200] if lines else ""))
     return ""
 
 
@@ -236,6 +285,8 @@ class Sweep:
         go unswept."""
         chosen = []
         for scenario in scenarios.all_scenarios(ROOT):
+            if getattr(self.args, "run", None) and scenario.name not in self.args.run:
+                continue
             named = scenario.files + scenarios.expand(scenario, ROOT)
             if not any(self.chosen(name) for name in named):
                 continue
@@ -298,6 +349,11 @@ class Sweep:
             if not self.chosen(relative):
                 continue
             rng = random.Random("%d %s" % (self.args.seed, relative))
+            if scenario.watch:
+                plan = self.play_plan(scenario, relative)
+                cases += [(scenario, relative, kind, i, rng.randrange(1 << 30))
+                          for i, kind in enumerate(plan)]
+                continue
             kinds = [k for k in damage.kinds_for(relative)
                      if self.quipc or not k.startswith("compiled-")]
             numbers = []
@@ -327,6 +383,20 @@ class Sweep:
                 cases.append((scenario, relative, kind, i, rng.randrange(1 << 30)))
         return cases
 
+    def play_plan(self, scenario, relative):
+        """A play run's cases of the snapshot: each clock, speed and angle
+        set to each finite value that play never makes (the largest float at
+        the fields a level advances every frame first, so that a sample
+        takes them), then once each of the whole-file and other damages;
+        --play-cases (else --cases) takes the first."""
+        with open(os.path.join(scenario.base, relative), "rb") as f:
+            plan = damage.timed_kinds(f.read())
+        plan += damage.WHOLE + damage.kinds_for(relative)
+        if self.args.full:
+            return plan
+        cases = self.args.cases if self.args.play_cases is None else self.args.play_cases
+        return plan[:cases]
+
     def folder_for(self, scenario, relative, index):
         label = "%s-%d-%s" % (scenario.name, index, relative.replace("/", "_"))
         return os.path.join(self.scratch, "case-" + label.replace(" ", "-").replace(".!", "-quip"))
@@ -352,7 +422,7 @@ class Sweep:
         target = relative if "/" not in relative else None
         damaged = read_regular(os.path.join(folder, relative)) if target else None
         program = os.path.join(self.args.build, scenario.program)
-        result = runner.run(program, scenario.arguments, folder, self.args.timeout)
+        result = self.run_program(scenario, program, folder)
         reason = result.reason
         may_not_end = scenario.endless and (not kind or not scenario.ends_undamaged)
         if result.hang == "term" and may_not_end and reason.startswith("no end"):
@@ -361,14 +431,15 @@ class Sweep:
             what = ENDLESS + what
         log = game_log(folder)
         refused = bool(kind and target in savedfiles.SAVED_FILES and refusal(log, target))
+        taken = scenarios.CARD_SHOWN in scenarios.play_notes(folder)
         if not reason:
-            reason = check_saved(folder, target, damaged, before, log)
+            reason = check_saved(folder, target, damaged, before, log, taken)
         if not reason and not kind and scenario.expect:
             reason = scenario.expect(folder) or ""
         saved_target = relative in savedfiles.SAVED_FILES
         wrote = written(folder, before, target, damaged) if saved_target else {}
         if not reason and wrote:
-            reason = check_read_back(folder, program, self.args.timeout, list(wrote))
+            reason = check_read_back(folder, program, self.args.timeout, list(wrote), taken)
         if reason:
             runner.trim_logs(folder)
             if not kind:
@@ -376,6 +447,22 @@ class Sweep:
         else:
             shutil.rmtree(folder, ignore_errors=True)
         return scenario, relative, what, reason, refused
+
+
+    def run_program(self, scenario, program, folder):
+        """The case's run: under an X server of its own when the scenario
+        watches it there."""
+        if not scenario.watch:
+            return runner.run(program, scenario.arguments, folder, self.args.timeout)
+        display = underx.Display()
+        if not display.name:
+            return runner.Result("no X server started (Xvfb)")
+        try:
+            return runner.run(program, scenario.arguments, folder, self.args.timeout,
+                              scenario.watch(display.name, folder),
+                              underx.environment(display.name, folder))
+        finally:
+            display.stop()
 
 
 def add_arguments(parser):
@@ -426,6 +513,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     add_arguments(parser)
     parser.add_argument("--cases", type=int, default=16, help="damaged variants per file")
+    parser.add_argument("--run", action="append",
+                        help="sweep only the run of this name (game, level, last level, "
+                        "player, play, world, pages FILE; repeatable)")
+    parser.add_argument("--play-cases", type=int,
+                        help="damaged variants of the snapshot of a level in play (default: "
+                        "--cases)")
     parser.add_argument("--full", action="store_true",
                         help="the full size: %d cases a file, a script's numbers at every key "
                         "with every value" % FULL_CASES)
