@@ -64,22 +64,27 @@ bool checkCountdown(file::ByteProducer &in, double seconds, const wchar_t *field
   return true;
 }
 
-bool readClock(file::ByteProducer &in, float &seconds, const wchar_t *field) {
+namespace {
+
+// One f32 read and checked; 0 where it is refused.
+bool readChecked(file::ByteProducer &in, float &seconds, const wchar_t *field,
+                 bool (*check)(file::ByteProducer &, double, const wchar_t *)) {
   seconds = 0.0f;
   float value = 0.0f;
-  if (!readRaw(in, value) || !checkClock(in, value, field))
+  if (!readRaw(in, value) || !check(in, value, field))
     return false;
   seconds = value;
   return true;
 }
 
+} // namespace
+
+bool readClock(file::ByteProducer &in, float &seconds, const wchar_t *field) {
+  return readChecked(in, seconds, field, checkClock);
+}
+
 bool readCountdown(file::ByteProducer &in, float &seconds, const wchar_t *field) {
-  seconds = 0.0f;
-  float value = 0.0f;
-  if (!readRaw(in, value) || !checkCountdown(in, value, field))
-    return false;
-  seconds = value;
-  return true;
+  return readChecked(in, seconds, field, checkCountdown);
 }
 
 bool readFinite(file::ByteProducer &in, float &value, const wchar_t *field) {
