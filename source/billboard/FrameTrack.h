@@ -29,10 +29,7 @@ protected:
   ~FrameTrack() { deleteFrames(); }
 
   // Wrapped into the length while looping (the length itself stays).
-  void moveTo(double t) {
-    const float l = length();
-    m_time = float(loop && l > 0.0f ? math::wrapTime(t, l) : t);
-  }
+  void moveTo(double t) { m_time = float(loop ? math::wrapTime(t, length()) : t); }
   // "loop" when set and, with frames, "frames": each frame a dictionary of
   // its "time" (when not 0) and what writeFrame(frame, dictionary) adds.
   template <typename WriteFrame>

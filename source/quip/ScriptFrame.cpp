@@ -88,8 +88,8 @@ void ScriptFrameTrack::save(Dictionary &dictionary) const {
 void ScriptFrameTrack::fire(double from, double to) {
   if (m_frames.isEmpty())
     return;
-  double length = this->length();
-  if (m_loop && length > 0) {
+  if (m_loop) {
+    const double length = this->length();
     from = math::wrapTime(from, length);
     to = math::wrapTime(to, length);
   }

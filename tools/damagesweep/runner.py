@@ -33,6 +33,16 @@ def environment(extra=None):
     return env
 
 
+def game_log(folder):
+    """The game's standard error as it left it in the folder; empty when
+    there is none."""
+    try:
+        with open(os.path.join(folder, "stderr.txt"), encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
 def _end(process, timeout):
     """Waits for the process; past the timeout, SIGTERM to its group, then
     SIGKILL. Gives None when it ended by itself, else an account."""

@@ -236,14 +236,6 @@ def _note(folder, line):
         f.write(line + "\n")
 
 
-def _said(folder):
-    try:
-        with open(os.path.join(folder, "stderr.txt"), encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
-
-
 def _wait(process, seconds, done=lambda: False, step=0.25):
     """Waits while the process runs, up to the seconds or until done();
     whether done() came."""
@@ -264,7 +256,7 @@ def play_watch(display, folder):
     PLAY_NOTES."""
 
     def watch(process):
-        said = lambda: _said(folder)
+        said = lambda: runner.game_log(folder)
         if not _wait(process, START_BOUND, lambda: FINISHED in said()):
             _note(folder, "the game did not finish loading")
             return
@@ -295,7 +287,7 @@ def _played(folder, base):
     plays on and writes the snapshot back with more play time."""
     notes = play_notes(folder)
     if CARD_SHOWN not in notes:
-        said = [line for line in _said(folder).splitlines() if "napshot" in line]
+        said = [line for line in runner.game_log(folder).splitlines() if "napshot" in line]
         return "the undamaged play run did not resume the level (%s)" % (
             said[0].strip()[:200] if said else notes.strip() or "no account")
     if UNPAUSED not in notes:

@@ -132,14 +132,6 @@ def chosen(relative, only, skip):
     return not only or any(text in relative for text in only)
 
 
-def game_log(folder):
-    try:
-        with open(os.path.join(folder, "stderr.txt"), encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
-
-
 def refusal(log, name):
     """The game's own line refusing the saved file (or saying it did not
     open), or None when its reader took the file or found none."""
@@ -251,7 +243,7 @@ def check_read_back(folder, program, timeout, wrote, resumes=False):
     result = runner.run(program, READ_BACK, folder, timeout)
     if result.reason:
         return "read-back run: " + result.reason
-    log = game_log(folder)
+    log = runner.game_log(folder)
     said = [refusal(log, name) for name in wrote]
     said = [line for line in said if line]
     if said:
@@ -429,7 +421,7 @@ class Sweep:
             # A script that never ends, ended cleanly by SIGTERM.
             reason = ""
             what = ENDLESS + what
-        log = game_log(folder)
+        log = runner.game_log(folder)
         refused = bool(kind and target in savedfiles.SAVED_FILES and refusal(log, target))
         taken = scenarios.CARD_SHOWN in scenarios.play_notes(folder)
         if not reason:

@@ -13,7 +13,6 @@
 #include "video/Canvas.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace GUI {
 
@@ -154,10 +153,11 @@ void BallMeter::deserialize(file::ByteProducer &in) {
   uint8_t mode = uint8_t(NONE);
   file::read(mode, in);
   m_mode = mode;
+  // The stream refuses a time that is not a finite number; one below zero
+  // is damage too.
   float timer = 0.0f;
   file::read(timer, in);
-  // A clock that is not a finite, non-negative number of seconds is damage.
-  if (!(timer >= 0.0f) || !std::isfinite(timer))
+  if (timer < 0.0f)
     in.markDamaged();
   else
     m_timer = timer;
