@@ -24,7 +24,7 @@ inline void write(short value, ByteReceiver &out) { out.receiveBytes(&value, 2);
 inline void write(unsigned short value, ByteReceiver &out) { out.receiveBytes(&value, 2); }
 inline void write(int value, ByteReceiver &out) { out.receiveBytes(&value, 4); }
 inline void write(unsigned int value, ByteReceiver &out) { out.receiveBytes(&value, 4); }
-inline void write(float value, ByteReceiver &out) { out.receiveBytes(&value, 4); }
+inline void write(float value, ByteReceiver &out) { out.receiveFloats(&value, 1); }
 inline void write(double value, ByteReceiver &out) { out.receiveBytes(&value, 8); }
 
 // Any non-zero byte reads as true.
@@ -42,7 +42,7 @@ inline void read(unsigned int &value, ByteProducer &in) { in.produceBytes(&value
 // No file holds an infinity or a NaN: one reads as 0 and marks the producer
 // damaged (overrun()), so that it never reaches the state read.
 inline void read(float &value, ByteProducer &in) {
-  in.produceBytes(&value, 4);
+  in.produceFloats(&value, 1);
   if (!std::isfinite(value)) {
     value = 0.0f;
     in.markDamaged();
@@ -50,7 +50,7 @@ inline void read(float &value, ByteProducer &in) {
 }
 // n floats in a row, each as read above.
 inline void readFloats(float *values, uint32_t n, ByteProducer &in) {
-  in.produceBytes(values, 4 * n);
+  in.produceFloats(values, n);
   for (uint32_t i = 0; i < n; ++i)
     if (!std::isfinite(values[i])) {
       values[i] = 0.0f;

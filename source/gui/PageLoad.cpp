@@ -1,5 +1,6 @@
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
 #include "gui/LayoutKeywords.h"
 #include "gui/Page.h"
@@ -86,7 +87,9 @@ void Page::load(const quip::Dictionary &d) {
 
 void Page::serialize(file::ByteReceiver &out) const {
   file::write(static_cast<unsigned char>(m_state), out);
-  file::write(static_cast<float>(m_stateTime), out);
+  // Held to the range a reader takes, so that a page shown for ever is
+  // still saved as one the next start takes.
+  file::write(file::savedForm(m_stateTime, file::saved::clock), out);
   Widget::serialize(out);
 }
 
@@ -99,9 +102,9 @@ void Page::deserialize(file::ByteProducer &in) {
     m_state = state;
   else
     in.markDamaged();
-  float stateTime = static_cast<float>(m_stateTime);
-  file::read(stateTime, in);
-  m_stateTime = stateTime;
+  double stateTime = 0.0;
+  if (file::readSaved(in, stateTime, file::saved::clock, L"a page's state time"))
+    m_stateTime = stateTime;
   Widget::deserialize(in);
   refreshAnimations();
 }

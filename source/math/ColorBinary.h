@@ -7,7 +7,7 @@
 namespace file {
 
 inline void read(math::Color &value, ByteProducer &in) { readFloats(&value.r, 4, in); }
-inline void write(const math::Color &value, ByteReceiver &out) { out.receiveBytes(&value, 16); }
+inline void write(const math::Color &value, ByteReceiver &out) { out.receiveFloats(&value.r, 4); }
 inline void read(math::PackedColor &value, ByteProducer &in) { in.produceBytes(&value, 4); }
 inline void write(const math::PackedColor &value, ByteReceiver &out) {
   out.receiveBytes(&value, 4);

@@ -172,7 +172,7 @@ void Rectangle::read(file::ByteProducer &in) {
 
 void Rectangle::write(file::ByteReceiver &out) const {
   float v[4] = {x, y, width, height};
-  out.receiveBytes(v, 16);
+  out.receiveFloats(v, 4);
 }
 
 void Rectangle::save(quip::Dictionary &dictionary) const {

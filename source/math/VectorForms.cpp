@@ -72,7 +72,7 @@ void Vector2i::write(file::ByteReceiver &out) const { out.receiveBytes(this, 8);
 
 void Quaternion::read(file::ByteProducer &in) { file::readFloats(&x, 4, in); }
 
-void Quaternion::write(file::ByteReceiver &out) const { out.receiveBytes(this, 16); }
+void Quaternion::write(file::ByteReceiver &out) const { out.receiveFloats(&x, 4); }
 
 } // namespace math
 
@@ -103,11 +103,11 @@ void toToken(const math::Vector2i &value, Token &out) {
 
 namespace file {
 
-void write(const math::Vector2 &value, ByteReceiver &out) { out.receiveBytes(&value, 8); }
+void write(const math::Vector2 &value, ByteReceiver &out) { out.receiveFloats(&value.x, 2); }
 
 void read(math::Vector2 &value, ByteProducer &in) { readFloats(&value.x, 2, in); }
 
-void write(const math::Vector3 &value, ByteReceiver &out) { out.receiveBytes(&value, 12); }
+void write(const math::Vector3 &value, ByteReceiver &out) { out.receiveFloats(&value.x, 3); }
 
 void read(math::Vector3 &value, ByteProducer &in) { readFloats(&value.x, 3, in); }
 

@@ -19,7 +19,6 @@
 #include "tumblix/engine/records/KeepAside.h"
 #include "tumblix/engine/records/SavedValue.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -41,17 +40,11 @@ void putEveryPageInactive(GUI::PageFactory &pages) {
       page->setState(GUI::Page::INACTIVE);
 }
 
-// A page's record as the reader takes it: its name, then the page's own
-// record with its state time held to the range a reader takes.
+// A page's record: its name, then the page's own record (which holds its
+// state time to the range a reader takes).
 void writePage(GUI::Page &page, file::ByteReceiver &out) {
-  file::BufferBinary record;
-  page.serialize(record);
-  // The state byte, then the state time.
-  const float time = savedvalue::clock(page.stateTime());
-  if (record.size() >= 1 + 4)
-    std::memcpy(record.pointerAt(1), &time, 4);
   file::write(page.name(), out);
-  out.receiveBytes(record.data(), record.size());
+  page.serialize(out);
 }
 
 // One page record of field 10 into its page: false with the reason, naming

@@ -1,114 +1,45 @@
 #include "tumblix/engine/records/SavedValue.h"
 
-#include "file/BinaryPrimitives.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <limits>
 
 namespace savedvalue {
 
 namespace {
 
-// Saved games are read on the main thread only.
-String g_refusal;
-
-bool readRaw(file::ByteProducer &in, float &value) {
-  if (in.bytesRemaining() < 4) {
-    uint32_t none = 0;
-    file::read(none, in);
-    return false;
-  }
-  uint32_t bits = 0;
-  file::read(bits, in);
-  std::memcpy(&value, &bits, 4);
-  return !in.overrun();
-}
-
-String shown(double value) { return String::format(L"%g", value); }
-
-bool notANumber(file::ByteProducer &in, const wchar_t *field) {
-  return refuse(in, String(field) + L" is not a number");
-}
+constexpr file::SavedRange countdownRange{-clockLimit, clockLimit, false, L" s"};
+constexpr file::SavedRange anyFinite{-std::numeric_limits<double>::max(),
+                                     std::numeric_limits<double>::max(), false, L""};
 
 } // namespace
 
-bool refuse(file::ByteProducer &in, const String &reason) {
-  in.markDamaged();
-  if (g_refusal.isEmpty())
-    g_refusal = reason;
-  return false;
-}
+bool refuse(file::ByteProducer &in, const String &reason) { return file::refuseSaved(in, reason); }
 
-const String &refusal() { return g_refusal; }
+const String &refusal() { return file::savedRefusal(); }
 
-void clearRefusal() { g_refusal = String(); }
+void clearRefusal() { file::clearSavedRefusal(); }
 
 bool checkClock(file::ByteProducer &in, double seconds, const wchar_t *field) {
-  if (!std::isfinite(seconds))
-    return notANumber(in, field);
-  if (seconds < 0.0)
-    return refuse(in, String(field) + L" is below zero (" + shown(seconds) + L" s)");
-  if (seconds > clockLimit)
-    return refuse(in, String(field) + L" is " + shown(seconds) + L" s, past the " +
-                          shown(clockLimit) + L" s that no game runs");
-  return true;
+  return file::checkSaved(in, seconds, file::saved::clock, field);
 }
 
 bool checkCountdown(file::ByteProducer &in, double seconds, const wchar_t *field) {
-  if (!std::isfinite(seconds))
-    return notANumber(in, field);
-  if (std::fabs(seconds) > clockLimit)
-    return refuse(in, String(field) + L" is " + shown(seconds) + L" s, past the " +
-                          shown(clockLimit) + L" s that no game runs");
-  return true;
+  return file::checkSaved(in, seconds, countdownRange, field);
 }
-
-namespace {
-
-// One f32 read and checked; 0 where it is refused.
-bool readChecked(file::ByteProducer &in, float &seconds, const wchar_t *field,
-                 bool (*check)(file::ByteProducer &, double, const wchar_t *)) {
-  seconds = 0.0f;
-  float value = 0.0f;
-  if (!readRaw(in, value) || !check(in, value, field))
-    return false;
-  seconds = value;
-  return true;
-}
-
-} // namespace
 
 bool readClock(file::ByteProducer &in, float &seconds, const wchar_t *field) {
-  return readChecked(in, seconds, field, checkClock);
+  return file::readSaved(in, seconds, file::saved::clock, field);
 }
 
 bool readCountdown(file::ByteProducer &in, float &seconds, const wchar_t *field) {
-  return readChecked(in, seconds, field, checkCountdown);
+  return file::readSaved(in, seconds, countdownRange, field);
 }
 
 bool readFinite(file::ByteProducer &in, float &value, const wchar_t *field) {
-  value = 0.0f;
-  float read = 0.0f;
-  if (!readRaw(in, read))
-    return false;
-  if (!std::isfinite(read))
-    return notANumber(in, field);
-  value = read;
-  return true;
+  return file::readSaved(in, value, anyFinite, field);
 }
 
-float clock(double seconds) {
-  // Not a number only through a fault of play; it is saved as 0, which reads.
-  if (!(seconds >= 0.0))
-    return 0.0f;
-  return float(std::min(seconds, clockLimit));
-}
+float clock(double seconds) { return file::savedForm(seconds, file::saved::clock); }
 
-float countdown(double seconds) {
-  if (std::isnan(seconds))
-    return 0.0f;
-  return float(std::clamp(seconds, -clockLimit, clockLimit));
-}
+float countdown(double seconds) { return file::savedForm(seconds, countdownRange); }
 
 } // namespace savedvalue

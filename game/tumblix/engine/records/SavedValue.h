@@ -7,6 +7,7 @@
 
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "file/SavedFloat.h"
 #include "xstring/String.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace savedvalue {
 // that large make a clock's product with a speed overflow or stop moving. A
 // clock taken up to it still advances by a frame's time in double
 // precision, and its f32 form (2^32 is exact) reads back unchanged.
-constexpr double clockLimit = 4294967296.0;
+constexpr double clockLimit = file::savedClockLimit;
 
 // Each reads one f32; a value refused reads as 0, as the stream's own
 // readers leave one, and marks the producer, so a reader that tests
