@@ -2,7 +2,10 @@
 
 #include "LevelWriter.h"
 #include "Reach.h"
+#include "file/SavedFloat.h"
+#include "gamesupport/LevelFileBytes.h"
 #include "math/Random.h"
+#include "support/SavedFloatWatch.h"
 #include "tumblix/engine/passages/Door.h"
 
 #include <cstdio>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -265,6 +269,27 @@ protected:
     }
     return -1;
   }
+
+  // The level's state as a snapshot holds it, read into a new level: the
+  // refusal, or empty when it is taken with every float a number.
+  std::string readBack() {
+    testing_support::FloatListingBuffer out;
+    level->writeState(out);
+    for (uint32_t at : out.floats) {
+      float value;
+      std::memcpy(&value, out.data() + at, 4);
+      if (!std::isfinite(value))
+        return "the float at " + std::to_string(at) + " is not a number";
+    }
+    blocktest::TestLevel again(engine);
+    file::BufferBinary in;
+    gametest::fill(in, gametest::bytesOf(out));
+    file::clearSavedRefusal();
+    if (again.readState(in))
+      return std::string();
+    const std::string why = gametest::utf8(file::savedRefusal());
+    return why.empty() ? std::string("refused") : why;
+  }
 };
 
 } // namespace
@@ -289,4 +314,41 @@ TEST_F(AutopilotTest, EveryLevelCanBeCompleted) {
   for (const std::string &name : stuck)
     names += " " + name;
   EXPECT_TRUE(stuck.empty()) << "not completed:" << names;
+}
+
+// Every level played a while by the pilot, at the slowest frame rate and
+// the fastest, saves as a game the game takes: the state written after each
+// second of play reads back into a new level with every float a number, so
+// no range of the saved game's reader refuses what play leaves.
+TEST_F(AutopilotTest, EveryLevelInPlaySavesAGameTheGameTakes) {
+  std::vector<levelwriter::LevelPlan> plans;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(levelwriter::planLevels(std::string(CORVANE_SOURCE_DIR) + "/data", plans, errors));
+  ASSERT_FALSE(plans.empty());
+  settle();
+  Random::globalSeed(5);
+  struct Rate {
+    int perSecond;
+    int seconds;
+  };
+  const Rate rates[] = {{30, 12}, {240, 3}};
+  for (const levelwriter::LevelPlan &plan : plans)
+    for (const Rate &rate : rates) {
+      SCOPED_TRACE(plan.name + " at " + std::to_string(rate.perSecond) + " frames a second");
+      loadLevel(plan);
+      level->begin();
+      Autopilot pilot(*level, plan);
+      const float dt = 1.0f / float(rate.perSecond);
+      for (int frame = 1; frame <= rate.perSecond * rate.seconds; ++frame) {
+        level->setBalls(2);
+        app->accelerationChanged(pilot.reading());
+        level->update(dt);
+        if (frame % rate.perSecond != 0)
+          continue;
+        const std::string why = readBack();
+        ASSERT_TRUE(why.empty()) << "after " << frame << " frames: " << why;
+        if (level->isComplete() || level->isFailed())
+          break;
+      }
+    }
 }

@@ -80,8 +80,11 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, String &why) {
     return false;
   }
   in.seek(start);
+  savedvalue::clearRefusal();
   if (!pages.readPageState(in) || in.overrun()) {
-    why = page + L"'s record is cut short or damaged";
+    // A widget's value the game would not take is named by its reader.
+    why = savedvalue::refusal().isEmpty() ? page + L"'s record is cut short or damaged"
+                                          : page + L": " + savedvalue::refusal();
     return false;
   }
   return true;

@@ -236,3 +236,23 @@ TEST_F(SavedFieldsTest, AFireAtTheLargestSpeedLongIntoPlayTurnsAndIsSavedBack) {
   expectSavedBack(restored);
   EXPECT_EQ(fireOf(restored)->speed(), std::numeric_limits<float>::max());
 }
+
+// A game left open past the longest time a saved clock holds is saved with
+// its clocks held to that time, so that the next start takes it rather than
+// refusing the file: the level's play time and state time, kept in double
+// precision, are written as the limit and read back.
+TEST_F(SavedFieldsTest, AClockPlayedPastTheLimitIsSavedAsOneTheReaderTakes) {
+  play();
+  for (double seconds : {savedvalue::clockLimit + 1.0, savedvalue::clockLimit * 8.0}) {
+    SCOPED_TRACE(seconds);
+    level->setPlayTime(seconds);
+    level->setStateTime(seconds);
+    TestLevel restored(engine);
+    file::BufferBinary in;
+    gametest::fill(in, gametest::stateOf(*level));
+    savedvalue::clearRefusal();
+    ASSERT_TRUE(restored.readState(in)) << gametest::utf8(savedvalue::refusal());
+    EXPECT_EQ(restored.playTime(), savedvalue::clockLimit);
+    EXPECT_EQ(restored.stateTime(), savedvalue::clockLimit);
+  }
+}
