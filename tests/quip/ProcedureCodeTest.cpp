@@ -766,6 +766,49 @@ TEST_F(ScriptTest, TextAndKeyRecordsMatchSingleSteps) {
     expectSameAsSingleSteps(manager, text);
 }
 
+// "hasKey" with every truth kept: on the stack, met by "not", "and" and
+// "or", or choosing a body of "if" and "ifelse" that leaves a mark, so that
+// its records run as another op's (a look-up's value in place of the truth)
+// show. Asked of two names, of a name and a literal key, and of a
+// dictionary on the stack; of a record of few keys, a table of many, a
+// record made a table by the dictionary stack and an empty one; for keys
+// present (holding a number, false, a string, a record) and absent, a key
+// added and removed between the asking (a table remembers what it last
+// found and found absent), a record growing into a table, and locals.
+const wchar_t *const kKeysAskedFor[] = {
+    L"r: ( a: 1 b: false: c: \"s\" ) def "
+    L"t: ( a: 1 b: false: c: \"s\" d: 4 e: 5 f: 6 g: 7 h: 8 m: 9 n: 10 o: 11 p: ( q: 1 ) ) def "
+    L"s: ( a: 0 b: 'x' ) def s begin end ds: [ r t s ( ) ] def ks: [ a: b: c: p: z: ] def "
+    L"i: 0 def l: { i 20 < { d: ds i 4 modulus at def k: ks i 5 modulus at def "
+    L"d k hasKey d k hasKey not d k hasKey { 'y' } if d k hasKey { 'y' } { 'n' } ifelse "
+    L"d k hasKey d z: hasKey and d k hasKey d a: hasKey or d k hasKey { 'y' } { 'n' } ifelse "
+    L"d b: hasKey d z: hasKey d b: hasKey { 'y' } { 'n' } ifelse ds i 4 modulus at k hasKey "
+    L"ds i 4 modulus at k hasKey { 'y' } if i: 1 += l } if } def l",
+    L"t: ( a: 1 b: 2 c: 3 d: 4 e: 5 f: 6 g: 7 h: 8 m: 9 n: 10 ) def ks: [ x: y: a: ] def "
+    L"i: 0 def l: { i 6 < { k: ks i 3 modulus at def t k hasKey t k i insert t k hasKey "
+    L"t k lookup t k removeKey t k hasKey t k hasKey { 'in' } { 'out' } ifelse t a: hasKey "
+    L"i: 1 += l } if } def l t keys size",
+    L"r: ( a: 1 ) def i: 0 def l: { i 12 < { k: \"k\" i toString concat stringToSymbol def "
+    L"r k hasKey r k i insert r k hasKey r a: hasKey r k0: hasKey { 'y' } if i: 1 += l } if } "
+    L"def l r keys size",
+    L"f: { begin k: swap def d: swap def d k hasKey d k hasKey { 'y' } { 'n' } ifelse "
+    L"d k hasKey d k hasKey or d k hasKey not end } def "
+    L"t: ( a: 1 b: 2 c: 3 d: 4 e: 5 f: 6 g: 7 h: 8 m: 9 n: 10 ) def "
+    L"i: 0 def l: { i 6 < { ( a: i ) a: f ( a: i ) b: f t a: f t z: f ( ) a: f i: 1 += l } if } "
+    L"def l",
+    // The records fall back: a name bound to no dictionary, or a key that
+    // is no symbol, at the last turn.
+    L"d: ( a: 1 ) def k: a: def i: 0 def l: { i 4 < { d k hasKey d k hasKey { 'y' } if "
+    L"i 2 == { k: \"a\" def } if i: 1 += l } if } def l",
+    L"d: ( a: 1 ) def k: a: def i: 0 def l: { i 4 < { d k hasKey d k hasKey { 'y' } if "
+    L"i 2 == { d: [ 1 ] def } if i: 1 += l } if } def l",
+};
+
+TEST_F(ScriptTest, KeysAskedForMatchSingleSteps) {
+  for (const wchar_t *text : kKeysAskedFor)
+    expectSameAsSingleSteps(manager, text);
+}
+
 // A name the manager's shared dictionary holds, hidden by a local while a
 // record kept it (it is never kept again), then defined at the script's base
 // by a compiled loop: the first "def" makes it in the script's own
@@ -1217,6 +1260,7 @@ TEST_F(ScriptTest, EveryOpIsCompiledFromAScriptComparedWithSingleSteps) {
                                                     kNamesLookedUpAsTheyRun,
                                                     kNumbersDefinedStraightIntoNewLocals,
                                                     kTextAndKeyRecords,
+                                                    kKeysAskedFor,
                                                     kRecordsHeldByNames,
                                                     kCallsAndReturns,
                                                     kCallsInLastPositionAboveTheirCaller,
