@@ -2,9 +2,9 @@
 account: whole-file ones (emptied, a folder or a FIFO in its place), byte
 ones (cut short, bits flipped, a float written over four bytes or over a
 float field of a saved file, a count of records in a saved file set to
-another, each clock, speed and angle of a snapshot set to values that are
-finite yet far past what play makes), and, in a script, one number literal replaced by a number the
-language reads as NaN, an infinity, a huge or a tiny value.
+another, each clock, speed and angle of a snapshot set to values far past
+what play makes), and, in a script, one number literal replaced by a number
+the language reads as NaN, an infinity, a huge or a tiny value.
 """
 
 import os
@@ -13,6 +13,8 @@ import struct
 import savedfiles
 
 WHOLE = ["empty", "folder", "fifo"]
+# The whole-file damages that leave no file to read in the file's place.
+NO_FILE = ("folder", "fifo")
 BYTES = ["cut", "flip", "nan", "inf", "huge"]
 # Into a float field that the file's reader reads.
 FIELDS = ["field-nan", "field-inf", "field-huge"]
@@ -42,12 +44,15 @@ NUMBERS = {
 COMPILED = ["compiled-cut", "compiled-flip", "compiled-nan"]
 
 FLOAT_VALUES = {"nan": float("nan"), "inf": float("inf"), "huge": 1.0e30}
-# Finite values for a snapshot's clocks, speeds and angles: the largest
-# float, whose sum with a frame's step is itself or an infinity; powers of
-# two where a float's step grows past a frame's (2^20: an eighth of a
-# second, 2^24: 2 s) or an int's range ends (2^31); a negative one.
+# Values for a snapshot's clocks, speeds and angles that play never makes:
+# the largest float, whose sum with a frame's step is itself or an infinity,
+# and its negative; powers of two where a float's step grows past a frame's
+# (2^20: an eighth of a second, 2^24: 2 s) or an int's range ends (2^31, and
+# 2^32 with the next float above it, past an unsigned int's); a negative
+# one; NaN. The values added last keep the order of the first cases.
 TIMED_VALUES = {"largest": 3.4028235e38, "2^20": 2.0**20, "2^24": 2.0**24, "2^31": 2.0**31,
-                "-1": -1.0}
+                "-1": -1.0, "2^32": 2.0**32, "next above 2^32": 4294967808.0,
+                "-largest": -3.4028235e38, "nan": float("nan")}
 # The fields the order below puts first, so that a sample of the cases
 # takes them: those that a level in play advances every frame.
 TIMED_FIRST = ("level.playTime", "fire.speed", "trail.clock", "fire.spokeAngle",

@@ -17,9 +17,11 @@ from unittest import mock
 sys.dont_write_bytecode = True
 
 import damage  # noqa: E402
+import runner  # noqa: E402
 import savedfiles  # noqa: E402
 import scenarios  # noqa: E402
 import sweep  # noqa: E402
+import underx  # noqa: E402
 
 QUIPC = os.path.join(sweep.ROOT, "build/sanitize/tools/quipc")
 
@@ -163,9 +165,10 @@ def level_state(play_time=5.0, fire_speed=90.0, trail=((1.0, 2.0, 0.5), (1.5, 2.
     return data + struct.pack("<HH", 0, 0) + f(2, 2) + struct.pack("<I", 0)
 
 
-def playing_snapshot(**level):
+def playing_snapshot(engine_time=6.0, **level):
     """A snapshot of a level in play on the game screen, paused."""
-    data = struct.pack("<I", 3) + b"\x01game\x00" + struct.pack("<BfBBB", 0, 6.0, 1, 0, 1)
+    data = struct.pack("<I", 3) + b"\x01game\x00"
+    data += struct.pack("<BfBBB", 0, engine_time, 1, 0, 1)
     data += level_state(**level) + struct.pack("<B", 1)
     return data + b"\x01pause\x00" + struct.pack("<BfffB", 2, 1.0, 0, 0, 1)
 
@@ -224,7 +227,14 @@ class LevelInPlay(unittest.TestCase):
 
     def test_the_value_is_written_over_the_field_alone(self):
         data = playing_snapshot()
-        for value, written in (("largest", 3.4028235e38), ("2^24", 16777216.0), ("-1", -1.0)):
+        # 2^32 and the next float above it (a float's step there is 512), the
+        # largest float's negative and NaN, as well as the first values.
+        above = struct.unpack("<f", struct.pack("<I", struct.unpack("<I", struct.pack(
+            "<f", 2.0**32))[0] + 1))[0]
+        self.assertEqual(above, 4294967808.0)
+        for value, written in (("largest", 3.4028235e38), ("2^24", 16777216.0), ("-1", -1.0),
+                               ("2^32", 4294967296.0), ("next above 2^32", above),
+                               ("-largest", -3.4028235e38), ("nan", float("nan"))):
             with self.subTest(value), tempfile.TemporaryDirectory() as folder:
                 path = os.path.join(folder, "snapshot.bin")
                 with open(path, "wb") as f:
@@ -438,6 +448,236 @@ class Runs(unittest.TestCase):
                     self.assertEqual(
                         sweep.check_read_back(folder, program, 10, ["snapshot.bin"]), "")
             self.assertTrue(os.path.isfile(path))
+
+
+# The stand-in game of a play run: it writes its log where the game does,
+# shows its pause card as the file "card" in the scratch folder, where the
+# stand-in screen looks, and takes the sweep's click as the file "clicked"
+# there. Its read-back run (--frames 2 alone) takes the snapshot and leaves
+# it as it is. On SIGTERM (the sweep's quit) it writes the file named by
+# QUIT_WRITES as its snapshot and ends cleanly.
+PLAY_FAKE = r"""
+here=%(scratch)s
+if [ "$1" = "--frames" ]; then echo "Loaded user profile." > stderr.txt; exit 0; fi
+quit() { [ -n "$QUIT_WRITES" ] && cp "$QUIT_WRITES" snapshot.bin
+         echo "FrameRate: 9.00 frames per second (90 frames in 10.00 seconds)" >> stderr.txt
+         exit 0; }
+trap quit TERM
+echo "Build snapshot version: 3" > stderr.txt
+echo "Loaded user profile." >> stderr.txt
+%(body)s
+echo "Finished load." >> stderr.txt
+%(after)s
+"""
+# What the stand-in does once loaded.
+SHOW_CARD = "touch $here/card"
+WAIT_CLICK = ("n=0; while [ ! -f $here/clicked ] && [ $n -lt 400 ]; do sleep 0.05; "
+              "n=$((n+1)); done; rm -f $here/card")
+WAIT_QUIT = "while :; do sleep 0.05; done"
+
+
+def play_end(wrote, frames):
+    """The stand-in's play and its end at its frame limit: the snapshot
+    written, the frames counted."""
+    return ("sleep 1; cp %s snapshot.bin; echo 'FrameRate: 30.00 frames per second (%d frames "
+            "in %.2f seconds)' >> stderr.txt" % (wrote, frames, frames / 30.0))
+
+
+class PlayRuns(unittest.TestCase):
+    """Play cases run through a stand-in game under a stand-in screen: each
+    ends refused with its copy kept, or resumed, played past the frames that
+    judge the trail, written back and taken again; anything else fails."""
+
+    def run_play(self, body="", after="", files=()):
+        """The verdict on the play case of the trail's clock set to the
+        largest float, run by the stand-in (body before its load, after
+        once loaded), with files (name -> bytes) in its base."""
+        with tempfile.TemporaryDirectory() as scratch:
+            base = os.path.join(scratch, "base")
+            os.mkdir(base)
+            read = playing_snapshot()
+            for name, data in (("snapshot.bin", read), ("user.bin", user_file())) + tuple(files):
+                with open(os.path.join(base, name), "wb") as f:
+                    f.write(data)
+            fake_program(scratch, PLAY_FAKE % {"scratch": scratch, "body": body, "after": after})
+            scenario = scenarios.Scenario("play", "program.sh", ["--tester", "--frames", "400"],
+                                          ["snapshot.bin"], watch=scenarios.play_watch)
+            scenario.base = base
+            args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
+                                      full=False, cases=4, play_cases=4, seed=1)
+            at = [k for k in damage.timed_kinds(read) if k[1] == "trail.clock"][0]
+            screen = mock.Mock()
+            screen.return_value.name = ":fake"
+            card = lambda display: os.path.exists(os.path.join(scratch, "card"))
+            click = lambda display, point: open(os.path.join(scratch, "clicked"), "w").close()
+            with mock.patch.object(underx, "Display", screen), \
+                    mock.patch.object(underx, "pause_card_shown", card), \
+                    mock.patch.object(underx, "click", click), \
+                    mock.patch.object(scenarios, "CARD_BOUND", 1), \
+                    mock.patch.object(scenarios, "UNRESUMED_SECONDS", 0.2), \
+                    mock.patch.object(scenarios, "CLICK_BOUND", 0.3):
+                _, _, what, reason, refused = sweep.Sweep(args, scratch, None).one(
+                    (scenario, "snapshot.bin", at, 0, 1))
+        self.assertIn("trail.clock", what)
+        return reason, refused
+
+    def played(self, points, frames):
+        """The snapshot written after frames in play with the trail's clock
+        standing still: every point kept, up to the points given."""
+        return playing_snapshot(engine_time=6.0 + frames / 30.0, play_time=5.0 + frames / 30.0,
+                                trail=((1, 2, 3.4028235e38), ) * points, trail_clock=3.4028235e38)
+
+    def test_each_case_is_refused_or_resumed_played_and_written_back(self):
+        menu = snapshot_file()
+        refuse = ("echo 'Snapshot refused: the trail clock is past the longest game. It is "
+                  "kept as snapshot.bin.damaged.' >> stderr.txt")
+        cases = [
+            ("resumed, played, written back and taken again", "",
+             SHOW_CARD + "; " + WAIT_CLICK + "; " + play_end("wrote.bin", 330),
+             self.played(241, 300), ""),
+            ("refused, its copy kept", "mv snapshot.bin snapshot.bin.damaged; " + refuse,
+             WAIT_QUIT, menu, ""),
+            ("deleted before the game starts", "rm snapshot.bin", WAIT_QUIT, menu,
+             "neither refused nor resumed (no pause card; quit; the game's log gives no reason"),
+            ("refused, its copy kept under another name",
+             "mv snapshot.bin snapshot.bin.old; " + refuse, WAIT_QUIT, menu,
+             "its copy snapshot.bin.damaged not there"),
+            ("refused, the copy named other bytes",
+             "mv snapshot.bin snapshot.bin.old; cp wrote.bin snapshot.bin.damaged; " + refuse,
+             WAIT_QUIT, menu, "its copy snapshot.bin.damaged not the damaged bytes"),
+            ("refused, the copy unnamed", "rm snapshot.bin; echo 'Snapshot refused: bad.' >> "
+             "stderr.txt", WAIT_QUIT, menu, "refused without naming"),
+            ("stuck on the pause card", "", SHOW_CARD + "; " + WAIT_QUIT, self.played(241, 300),
+             "the pause card not passed (the pause card shows: the level resumed; the pause "
+             "card stays after Continue)"),
+            ("ended on the pause card", "", SHOW_CARD + "; sleep 0.5; exit 0", menu,
+             "the pause card not passed"),
+            ("resumed and played, not written back", "",
+             SHOW_CARD + "; " + WAIT_CLICK + "; sleep 1; echo 'Snapshot not written: "
+             "./snapshot.bin: the disk is full' >> stderr.txt", menu,
+             "not written back: Snapshot not written"),
+            # A slow machine: too few frames in play for a trail that keeps
+            # every point to pass its bound.
+            ("too few frames to judge the trail", "",
+             SHOW_CARD + "; " + WAIT_CLICK + "; " + play_end("wrote.bin", 180),
+             self.played(150, 150), "played 150 frames (of 180 the game counts), fewer than the "
+             "242 that judge the ball's trail"),
+            ("a trail past its bound", "",
+             SHOW_CARD + "; " + WAIT_CLICK + "; " + play_end("wrote.bin", 330),
+             self.played(300, 300), "its points never expire"),
+        ]
+        for name, body, after, wrote, problem in cases:
+            with self.subTest(name):
+                with mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
+                    reason, refused = self.run_play(body, after, (("wrote.bin", wrote), ))
+                if problem:
+                    self.assertIn(problem, reason)
+                else:
+                    self.assertEqual(reason, "")
+                self.assertEqual(refused, name.startswith("refused"))
+
+    def test_a_folder_or_fifo_in_its_place_is_no_play_case(self):
+        with tempfile.TemporaryDirectory() as base:
+            with open(os.path.join(base, "snapshot.bin"), "wb") as f:
+                f.write(playing_snapshot())
+            scenario = scenarios.Scenario("play", "program.sh", [], ["snapshot.bin"],
+                                          watch=scenarios.play_watch)
+            scenario.base = base
+            args = argparse.Namespace(full=True, cases=4, play_cases=None)
+            plan = sweep.Sweep(args, base, None).play_plan(scenario, "snapshot.bin")
+        self.assertIn("empty", plan)
+        self.assertNotIn("folder", plan)
+        self.assertNotIn("fifo", plan)
+        values = {kind[3] for kind in plan if isinstance(kind, tuple)}
+        self.assertTrue({"2^32", "next above 2^32", "-largest", "nan"} <= values, values)
+
+
+class FramesInPlay(unittest.TestCase):
+    """The frames a play run played in play, from the clocks of the snapshot
+    it read and the one it wrote, and its log's count."""
+
+    def test_counts(self):
+        log = lambda n: "FrameRate: 20.00 frames per second (%d frames in 20.00 seconds)\n" % n
+        read = playing_snapshot()
+        cases = [
+            ("each clock a frame's step a frame",
+             playing_snapshot(engine_time=16.0, play_time=15.0), log(400), 300),
+            ("no more than the log counts", playing_snapshot(engine_time=16.0), log(250), 250),
+            ("no log of the frames", playing_snapshot(engine_time=16.0), "", 0),
+            ("the clock that moved most", playing_snapshot(engine_time=8.0, play_time=15.0),
+             log(400), 300),
+            ("clocks that went back", playing_snapshot(engine_time=1.0, play_time=1.0), log(400),
+             0),
+            ("a clock past where it counts", playing_snapshot(engine_time=200.0), log(400), 0),
+        ]
+        for name, wrote, said, frames in cases:
+            with self.subTest(name):
+                self.assertEqual(scenarios.frames_in_play(read, wrote, said), frames)
+        # A clock read damaged does not count.
+        for damaged in (float("nan"), -1.0, 2.0**20):
+            with self.subTest(damaged):
+                self.assertEqual(
+                    scenarios.frames_in_play(playing_snapshot(engine_time=damaged),
+                                             playing_snapshot(engine_time=16.0), log(400)), 0)
+
+
+class Reasons(unittest.TestCase):
+    """The game's own reason, quoted where a run did not do what it is for:
+    never a line that gives none."""
+
+    LOG = ("Tue Dec 15 22:29:56 2026 (3 elapsed ticks): Build snapshot version: 3\n"
+           "Tue Dec 15 22:29:58 2026 (46 elapsed ticks): Loaded user profile.\n")
+
+    def test_the_reason_line(self):
+        cases = [
+            ("not written", self.LOG + "Tue (4 elapsed ticks): Snapshot not written: "
+             "./snapshot.bin: the level's play time is not a number; the file there is kept\n",
+             "Snapshot not written: ./snapshot.bin: the level's play time is not a number; the "
+             "file there is kept"),
+            ("refused", self.LOG + "Tue (4 elapsed ticks): Snapshot refused: it shows no page. "
+             "It is kept as snapshot.bin.damaged.\n",
+             "Snapshot refused: it shows no page. It is kept as snapshot.bin.damaged."),
+            ("an error", self.LOG + "==1==ERROR: AddressSanitizer: heap-use-after-free\n",
+             "==1==ERROR: AddressSanitizer: heap-use-after-free"),
+            ("none", self.LOG, None),
+        ]
+        for name, log, line in cases:
+            with self.subTest(name):
+                self.assertEqual(runner.reason_line(log), line)
+        self.assertIn("gives no reason", runner.said_why(self.LOG))
+
+    def test_a_play_run_not_prepared_says_the_games_reason(self):
+        with tempfile.TemporaryDirectory() as build:
+            os.makedirs(os.path.join(build, os.path.dirname(scenarios.TUMBLIX)))
+            program = fake_program(build, "printf '%s' > stderr.txt; cp user.bin.x user.bin" % (
+                self.LOG + "Tue (4 elapsed ticks): Snapshot not written: ./snapshot.bin: the "
+                "disk is full\n"))
+            os.rename(program, os.path.join(build, scenarios.TUMBLIX))
+            base = os.path.join(build, "base")
+            os.mkdir(base)
+            with open(os.path.join(base, "user.bin.x"), "wb") as f:
+                f.write(user_file())
+            with mock.patch.object(underx, "missing", lambda: None):
+                reason = scenarios._play_state(base, build, 30)
+        self.assertIn("wrote no snapshot or profile (the game says: Snapshot not written: "
+                      "./snapshot.bin: the disk is full)", reason)
+        self.assertNotIn("Loaded user profile", reason)
+
+    def test_an_undamaged_run_not_doing_its_part_says_the_games_reason(self):
+        refused = ("Tue (4 elapsed ticks): Snapshot refused: the level's play time is out of "
+                   "range. It is kept as snapshot.bin.damaged.\n")
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "stderr.txt"), "w") as f:
+                f.write(self.LOG + refused)
+            with open(os.path.join(folder, scenarios.PLAY_NOTES), "w") as f:
+                f.write("no pause card; quit\n")
+            for name, found in (("player", scenarios._archived(folder)),
+                                ("play", scenarios._played(folder, folder))):
+                with self.subTest(name):
+                    self.assertIn("the game says: Snapshot refused: the level's play time is out "
+                                  "of range", found)
+                    self.assertNotIn("Loaded user profile", found)
+                    self.assertNotIn("Build snapshot", found)
 
 
 class Unprepared(unittest.TestCase):

@@ -3,6 +3,7 @@ SIGTERM and then SIGKILL when it overruns, its output and log files read
 for sanitizer reports and assertions."""
 
 import os
+import re
 import signal
 import subprocess
 import time
@@ -41,6 +42,49 @@ def game_log(folder):
             return f.read()
     except OSError:
         return ""
+
+
+# The game's own reasons for a saved file it did not write or did not take;
+# an error line is any other reason it gives.
+REASONS = ("Snapshot not written", "Snapshot refused")
+ERROR = re.compile(r"(?:^|\s)error\b", re.IGNORECASE)
+# What the game's log lines carry before their text: the time and the
+# ticks since the line before.
+TICKS = re.compile(r"^.*?\(\d+ elapsed ticks\): ")
+
+
+def reason_line(log, reasons=REASONS):
+    """The first of the log's lines that gives the game's reason: its text
+    (after the time and ticks) starts with one of the reasons, or says an
+    error. Its text cut to 200 characters, or None: the game gave none,
+    and no other line of its log is to stand in for one."""
+    for line in log.splitlines():
+        text = TICKS.sub("", line).strip()
+        if text.startswith(tuple(reasons)) or ERROR.search(text) or any(
+                report in text for report in REPORTS):
+            return text[:200]
+    return None
+
+
+def said_why(log, reasons=REASONS):
+    """The game's reason as a sweep's account quotes it: the line, or that
+    the log gives none."""
+    line = reason_line(log, reasons)
+    if line:
+        return "the game says: " + line
+    return "the game's log gives no reason (no line starting %s, nor an error)" % ", ".join(
+        '"%s"' % reason for reason in reasons)
+
+
+# The game's count of its frames from its load, logged at its end.
+FRAMES = re.compile(r"\((\d+) frames in [0-9.]+ seconds\)")
+
+
+def frames_logged(log):
+    """The frames the game's log counts from its load to its end, or None
+    when it did not get to say."""
+    found = FRAMES.findall(log)
+    return int(found[-1]) if found else None
 
 
 def _end(process, timeout):

@@ -11,8 +11,9 @@ prepared folder, and the files each one reads.
 - play: the game resuming a level in play (its snapshot written by a run
   of that level alone), under an X server of its own: the resumed game
   starts paused and no tester presses the pause card's Continue, so the
-  sweep clicks it (underx.py), lets the tester play some seconds, and
-  quits the game (SIGTERM), which writes the snapshot back;
+  sweep clicks it (underx.py) and lets the tester play until the game ends
+  at its frame limit, which writes the snapshot back; a game that shows no
+  card is quit (SIGTERM);
 - world: the engine's program showing the demo world through the scene page
   (the world author's files);
 - pages: the engine's program running each example page script (a script
@@ -38,6 +39,10 @@ RESUMED = "Tester pressing next button on page campaignScores"
 SKIPPED = "Tester skipping level"
 # The index of the game's last level.
 LAST_LEVEL = 69
+# The game's reasons for not resuming the player's saved game: the
+# snapshot's, and a profile or saved campaigns it did not take.
+PLAYER_REASONS = runner.REASONS + ("Failed to deserialize user data", "User profile not read",
+                                   "Saved campaigns not read")
 
 
 class Scenario:
@@ -103,7 +108,8 @@ def _player_state(base, build, timeout):
     if not result.ok:
         return "the tester's run to the campaign scores fails: %s" % result.reason
     if not os.path.isfile(snapshot_path) or not os.path.isfile(user_path):
-        return "the tester's run wrote no snapshot or profile"
+        return "the tester's run wrote no snapshot or profile (%s)" % runner.said_why(
+            runner.game_log(base), PLAYER_REASONS)
     with open(snapshot_path, "rb") as f:
         played = f.read()
     parse = savedfiles.read_snapshot(played)
@@ -121,8 +127,8 @@ def _player_state(base, build, timeout):
         alone = f.read()
     parse = savedfiles.read_snapshot(alone)
     if parse.refused or not parse.level_span:
-        return "the run of the last level alone wrote no level state (%s)" % (
-            parse.refused or "none")
+        return "the run of the last level alone wrote no level state (%s; %s)" % (
+            parse.refused or "none", runner.said_why(runner.game_log(base), PLAYER_REASONS))
     start, end = parse.level_span
     level = bytearray(alone[start:end])
     start, end = savedfiles.read_snapshot(played).level_span
@@ -158,15 +164,10 @@ def _player_state(base, build, timeout):
 def _archived(folder):
     """The undamaged player run resumes the saved game and archives the
     campaign: four records."""
-    try:
-        with open(os.path.join(folder, "stderr.txt"), encoding="utf-8", errors="replace") as f:
-            log = f.read()
-    except OSError:
-        log = ""
+    log = runner.game_log(folder)
     if RESUMED not in log:
-        said = [line for line in log.splitlines() if "Snapshot" in line or "profile" in line]
-        return "the undamaged player run did not resume the saved game (%s)" % (
-            said[0].strip()[:200] if said else "no Next pressed on the campaign scores")
+        return ("the undamaged player run did not resume the saved game (no Next pressed on "
+                "the campaign scores; %s)" % runner.said_why(log, PLAYER_REASONS))
     path = os.path.join(folder, "savedCampaigns.bin")
     data = open(path, "rb").read() if os.path.isfile(path) else b""
     count = struct.unpack("<I", data[:4])[0] if len(data) >= 4 else 0
@@ -188,18 +189,39 @@ LEVEL_PLAYING = 2
 # level says so.
 FINISHED = "Finished load."
 REFUSED = "Snapshot refused: "
-# Seconds of play past the pause card before the sweep quits the game (past
-# the 241 frames that a ball's trail whose points never expire outgrows);
-# seconds a run that resumed no level goes on; bounds on the waits for the
-# game's start and for its pause card.
-PLAY_SECONDS = 10
+# The frames in play that a ball's trail whose points never expire needs to
+# outgrow its bound: the trail is judged on a run that played them.
+TRAIL_JUDGED = savedfiles.TRAIL_MOST + 1
+# The frames a play run's game counts from its load before it ends by itself:
+# those of the pause card, which bounces in and waits for the sweep's click
+# (about two seconds), then the frames in play that judge the trail. The
+# frames are played however slow the machine.
+CARD_FRAMES = 120
+PLAY_RUN_FRAMES = CARD_FRAMES + TRAIL_JUDGED
+# Seconds a run that resumed no level goes on; bounds on the waits for the
+# game's start, for its pause card and for the card to go after a click.
 UNRESUMED_SECONDS = 6
 START_BOUND = 240
 CARD_BOUND = 120
+CLICK_BOUND = 1
 # The sweep's account of a play run, in the case's folder.
 PLAY_NOTES = "sweep-play.txt"
 CARD_SHOWN = "the pause card shows: the level resumed"
 UNPAUSED = "Continue clicked; the pause card went; played on"
+STUCK = "the pause card stays after Continue"
+# The longest step by which a frame moves the game's clocks (a slower frame
+# moves them by no more): a clock that moved by t seconds in play moved over
+# at least t / FRAME_STEP frames.
+FRAME_STEP = 1.0 / 30.0
+# The clocks that move at every frame in play and stand still on the pause
+# card: the engine's and the trail's at each one, the level's and the
+# ball's since their state began, the play time in play alone.
+PLAY_CLOCKS = ("engine.stateTime", "trail.clock", "level.stateTime", "ball.stateTime",
+               "level.playTime")
+# A clock counts frames only below this: a float there adds a frame's step
+# within a ten-thousandth of it, so a run's frames add up to a small part of
+# one; a value damaged past it may move by less or not at all.
+CLOCK_COUNTS_BELOW = 128.0
 
 
 def _play_state(base, build, timeout):
@@ -213,21 +235,29 @@ def _play_state(base, build, timeout):
     result = runner.run(program, arguments, base, timeout)
     if not result.ok:
         return "the run of level %d alone fails: %s" % (PLAY_LEVEL, result.reason)
+    reason = _level_in_play(base)
+    if reason:
+        return "the run of level %d alone %s (%s)" % (PLAY_LEVEL, reason,
+                                                      runner.said_why(runner.game_log(base)))
+    return None
+
+
+def _level_in_play(base):
+    """Why the base's snapshot is not one of a level in play with a fire, or
+    None."""
     path = os.path.join(base, "snapshot.bin")
     if not os.path.isfile(path) or not os.path.isfile(os.path.join(base, "user.bin")):
-        return "the run of level %d alone wrote no snapshot or profile" % PLAY_LEVEL
+        return "wrote no snapshot or profile"
     with open(path, "rb") as f:
         data = f.read()
     parse = savedfiles.read_snapshot(data)
     if parse.refused or not parse.level_span:
-        return "the run of level %d alone wrote no level state (%s)" % (
-            PLAY_LEVEL, parse.refused or "none")
+        return "wrote no level state (%s)" % (parse.refused or "none")
     if data[parse.level_span[0]] != LEVEL_PLAYING:
-        return "the run of level %d alone ended with its level in state %d, not in play" % (
-            PLAY_LEVEL, data[parse.level_span[0]])
+        return "ended with its level in state %d, not in play" % data[parse.level_span[0]]
     counts = {name: value for _, _, name, value in parse.counts}
     if not counts.get("fires"):
-        return "level %d has no fire" % PLAY_LEVEL
+        return "has no fire"
     return None
 
 
@@ -249,11 +279,12 @@ def _wait(process, seconds, done=lambda: False, step=0.25):
 
 def play_watch(display, folder):
     """The watcher of a play run: once the game is loaded, it clicks the
-    pause card's Continue when the card shows (the snapshot taken), lets the
-    tester play PLAY_SECONDS, and quits the game with SIGTERM, as a
-    player's quit; a game that refused the snapshot, or shows no card, is
-    quit after UNRESUMED_SECONDS. Its account goes to the case's
-    PLAY_NOTES."""
+    pause card's Continue when the card shows (the snapshot taken) and lets
+    the tester play until the game ends at its frame limit (the run's
+    switches), which writes the snapshot back; a game that refused the
+    snapshot, or shows no card, is quit (SIGTERM, as a player's quit) after
+    UNRESUMED_SECONDS, and so is one whose card stays. Its account goes to
+    the case's PLAY_NOTES."""
 
     def watch(process):
         said = lambda: runner.game_log(folder)
@@ -267,19 +298,32 @@ def play_watch(display, folder):
             process.terminate()
             return
         _note(folder, CARD_SHOWN)
-        # A click the card was not ready for (still bouncing in) is lost.
-        for _ in range(10):
-            underx.click(display, underx.CONTINUE)
-            if _wait(process, 5, lambda: not underx.pause_card_shown(display)):
-                break
-        if underx.pause_card_shown(display):
-            _note(folder, "the pause card stays after Continue")
-        else:
-            _wait(process, PLAY_SECONDS)
+        if _click_continue(process, display):
             _note(folder, UNPAUSED)
-        process.terminate()
+        elif process.poll() is not None:
+            _note(folder, "the game ended on the pause card")
+        else:
+            _note(folder, STUCK)
+            process.terminate()
 
     return watch
+
+
+def _click_continue(process, display):
+    """Clicks the pause card's Continue until the card goes; whether it
+    went while the game ran (the screen of a game that ended shows no card
+    either). A click the card was not ready for (still bouncing in) is
+    lost."""
+    for _ in range(10):
+        underx.click(display, underx.CONTINUE)
+        deadline = time.monotonic() + CLICK_BOUND
+        while process.poll() is None and time.monotonic() < deadline:
+            if not underx.pause_card_shown(display):
+                return process.poll() is None
+            time.sleep(0.05)
+        if process.poll() is not None:
+            return False
+    return False
 
 
 def _played(folder, base):
@@ -287,9 +331,8 @@ def _played(folder, base):
     plays on and writes the snapshot back with more play time."""
     notes = play_notes(folder)
     if CARD_SHOWN not in notes:
-        said = [line for line in runner.game_log(folder).splitlines() if "napshot" in line]
-        return "the undamaged play run did not resume the level (%s)" % (
-            said[0].strip()[:200] if said else notes.strip() or "no account")
+        return "the undamaged play run did not resume the level (%s; %s)" % (
+            notes.strip() or "no account", runner.said_why(runner.game_log(folder)))
     if UNPAUSED not in notes:
         return "the undamaged play run did not pass the pause card (%s)" % (
             notes.strip() or "no account")
@@ -299,9 +342,33 @@ def _played(folder, base):
     with open(os.path.join(base, "snapshot.bin"), "rb") as f:
         before = _play_time(savedfiles.read_snapshot(f.read()))
     if parse.refused or not times or not before or times[0] <= before[0]:
-        return "the undamaged play run wrote no level played on (%s)" % (
-            parse.refused or "play time %s, %s before" % (times[:1], before[:1]))
+        return "the undamaged play run wrote no level played on (%s; %s)" % (
+            parse.refused or "play time %s, %s before" % (times[:1], before[:1]),
+            runner.said_why(runner.game_log(folder)))
     return None
+
+
+def frames_in_play(read, wrote, log):
+    """At least the frames the game played in play between the snapshot it
+    read and the one it wrote: a clock of PLAY_CLOCKS below
+    CLOCK_COUNTS_BELOW in both, not gone back, moved by its move over
+    FRAME_STEP frames or more (the largest count of them is taken), and no
+    more than the frames the game's log counts from its load. 0 when
+    neither tells."""
+    before = _clocks(read)
+    after = _clocks(wrote)
+    counted = 0
+    for name in PLAY_CLOCKS:
+        b, a = before.get(name), after.get(name)
+        # False for a NaN too.
+        if b is not None and a is not None and 0.0 <= b <= a < CLOCK_COUNTS_BELOW:
+            counted = max(counted, int((a - b) / FRAME_STEP + 0.25))
+    return min(counted, runner.frames_logged(log) or 0)
+
+
+def _clocks(data):
+    parse = savedfiles.read_snapshot(data or b"")
+    return {name: value for _, name, value in parse.floats if name in PLAY_CLOCKS}
 
 
 def play_notes(folder):
@@ -323,8 +390,8 @@ def _play_time(parse):
 
 
 def all_scenarios(root):
-    play = Scenario("play", TUMBLIX, ["--tester"], ["snapshot.bin"], _play_state,
-                    watch=play_watch)
+    play = Scenario("play", TUMBLIX, ["--tester", "--frames", str(PLAY_RUN_FRAMES)],
+                    ["snapshot.bin"], _play_state, watch=play_watch)
     play.expect = lambda folder: _played(folder, play.base)
     scenarios = [
         Scenario("game", TUMBLIX, ["--tester", "--frames", "300"], [

@@ -12,11 +12,11 @@ place, cut short, bits flipped, a NaN, an infinity or a huge float written
 over four bytes; in the saved files also over a float field, zeros over a
 run of bytes, another version and each count of records set to 0, 1, one
 less, one more and the largest its width holds; in a snapshot each clock,
-speed and angle also set to the largest float, 2^20, 2^24, 2^31 and -1
-(savedfiles.ROLES names them); in a script one number
-replaced by one the language reads as NaN, an infinity, 1e38, 1e-38, 1e-12,
-65535, 999999, a 5,000-digit number, 0 or -1, or the compiled value file
-placed beside it and damaged.
+speed and angle also set to the largest float, its negative, 2^20, 2^24,
+2^31, 2^32, the next float above 2^32, -1 and NaN (savedfiles.ROLES
+names them); in a script one number replaced by one the language reads
+as NaN, an infinity, 1e38, 1e-38, 1e-12, 65535, 999999, a 5,000-digit
+number, 0 or -1, or the compiled value file placed beside it and damaged.
 
 A case fails on a crash, a sanitizer report, an assertion, an exit status
 other than 0, a hang past the time limit (ended by SIGTERM, then SIGKILL),
@@ -30,15 +30,19 @@ every saved file the run wrote. A saved file written with a float that is
 not finite fails too, and so do a snapshot the game took and then did not
 write back ("Snapshot not written"), one refused without naming the file,
 and one written with a ball's trail of more points than a second of
-frames (its points never expire). An example page script that never ends
-undamaged may run for ever damaged, as the language allows: there a run
-past the limit that SIGTERM ends cleanly within 5 s survives.
+frames (its points never expire), judged after more frames in play than
+that. An example page script that never ends undamaged may run for ever
+damaged, as the language allows: there a run past the limit that SIGTERM
+ends cleanly within 5 s survives.
 
 A level resumed in play (the play run, scenarios.py) goes under an X
 server of its own, as the resumed game starts paused and no tester presses
-Continue: the sweep clicks it, lets the tester play, quits the game, and
-then starts it once more, which must take the snapshot written back as a
-game to resume.
+Continue: the sweep clicks it and lets the tester play until the game ends
+at its frame limit, and then starts it once more, which must take the
+snapshot written back as a game to resume. Each of its cases ends as one of
+two, else it fails: the snapshot refused, the refusal naming the copy kept
+aside, which holds the damaged bytes; or resumed, the pause card passed,
+played past the frames that judge the trail, written back and taken again.
 
 Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
        [--play-cases N] [--run NAME ...] [--timeout 120] [--jobs 2] [--seed 1]
@@ -62,6 +66,7 @@ survived, failed.
 import argparse
 import os
 import random
+import re
 import shutil
 import sys
 import tempfile
@@ -90,6 +95,8 @@ READ_BACK = ["--frames", "2"]
 RUN_LOGS = ("stderr.txt", "stdout.txt", "console.txt")
 # The game's line for a snapshot it did not write at its end.
 NOT_WRITTEN = "Snapshot not written"
+# A refusal's words for the copy of the refused file it kept aside.
+KEPT_AS = re.compile(r"It is kept as (\S+)\.\s*$")
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The full size: cases per file, of them in a script the byte and compiled
 # ones (its number cases are then one per key and value).
@@ -250,9 +257,50 @@ def check_read_back(folder, program, timeout, wrote, resumes=False):
         return "the game refuses what it wrote: " + said[0]
     after = scenarios.play_time(read_regular(snapshot) or b"")
     if resumes and (before is None or after != before):
-        lines = [line.strip() for line in log.splitlines() if "napshot" in line]
         return ("the second start does not resume the snapshot written back (play time %s "
-                "written, %s after it) %s" % (before, after, lines[0][:200] if lines else ""))
+                "written, %s after it; %s)" % (before, after, runner.said_why(log)))
+    return ""
+
+
+def check_play(folder, damaged, log):
+    """What a play run did wrong, or an empty text. It ends as one of two:
+    the snapshot refused, the refusal naming the copy kept aside, which
+    holds the damaged bytes; or resumed (the pause card shown), the card
+    passed, played over the frames that judge the ball's trail, and written
+    back (check_read_back then starts the game once more on it). Anything
+    else fails."""
+    notes = scenarios.play_notes(folder)
+    account = "; ".join(notes.split("\n")).strip("; ") or "no account"
+    refused = refusal(log, "snapshot.bin")
+    shown = scenarios.CARD_SHOWN in notes
+    if refused:
+        whole = whole_line(log, refused)
+        line = whole[:200]
+        if shown:
+            return "snapshot.bin both refused and resumed: " + line
+        kept = KEPT_AS.search(whole)
+        if not kept or not kept.group(1).startswith("snapshot.bin"):
+            return "snapshot.bin refused without naming the copy kept aside: " + line
+        copy = read_regular(os.path.join(folder, kept.group(1)))
+        if copy is None:
+            return "snapshot.bin refused, its copy %s not there: %s" % (kept.group(1), line)
+        if copy != damaged:
+            return ("snapshot.bin refused, its copy %s not the damaged bytes (%d bytes, %d read)" %
+                    (kept.group(1), len(copy), len(damaged or b"")))
+        return ""
+    if not shown:
+        return "snapshot.bin neither refused nor resumed (%s; %s)" % (account,
+                                                                       runner.said_why(log))
+    if scenarios.UNPAUSED not in notes:
+        return "snapshot.bin resumed, then the pause card not passed (%s)" % account
+    wrote = read_regular(os.path.join(folder, "snapshot.bin"))
+    if wrote is None or wrote == damaged or NOT_WRITTEN in log:
+        return "snapshot.bin resumed and played, then not written back (%s)" % runner.said_why(log)
+    frames = scenarios.frames_in_play(damaged, wrote, log)
+    if frames < scenarios.TRAIL_JUDGED:
+        return ("snapshot.bin resumed, then played %d frames (of %s the game counts), fewer than "
+                "the %d that judge the ball's trail" % (frames, runner.frames_logged(log),
+                                                        scenarios.TRAIL_JUDGED))
     return ""
 
 
@@ -377,13 +425,16 @@ class Sweep:
 
     def play_plan(self, scenario, relative):
         """A play run's cases of the snapshot: each clock, speed and angle
-        set to each finite value that play never makes (the largest float at
-        the fields a level advances every frame first, so that a sample
-        takes them), then once each of the whole-file and other damages;
-        --play-cases (else --cases) takes the first."""
+        set to each value that play never makes (the largest float at the
+        fields a level advances every frame first, so that a sample takes
+        them), then once each of the whole-file and other damages that leave
+        a file there (a folder or a FIFO in its place is no snapshot, neither
+        refused nor resumed: the player run sweeps those); --play-cases (else
+        --cases) takes the first."""
         with open(os.path.join(scenario.base, relative), "rb") as f:
             plan = damage.timed_kinds(f.read())
-        plan += damage.WHOLE + damage.kinds_for(relative)
+        plan += [kind for kind in damage.WHOLE + damage.kinds_for(relative)
+                 if kind not in damage.NO_FILE]
         if self.args.full:
             return plan
         cases = self.args.cases if self.args.play_cases is None else self.args.play_cases
@@ -426,6 +477,8 @@ class Sweep:
         taken = scenarios.CARD_SHOWN in scenarios.play_notes(folder)
         if not reason:
             reason = check_saved(folder, target, damaged, before, log, taken)
+        if not reason and scenario.watch:
+            reason = check_play(folder, damaged, log)
         if not reason and not kind and scenario.expect:
             reason = scenario.expect(folder) or ""
         saved_target = relative in savedfiles.SAVED_FILES
