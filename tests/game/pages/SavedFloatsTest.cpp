@@ -186,7 +186,9 @@ protected:
     engine->setMode(Engine::SINGLE_LEVEL);
     screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
     engine->restartLevel();
-    for (int i = 0; i < 95; ++i)
+    // Past the ball's intro.
+    for (int i = 0; i < 300 && !(engine->level() && engine->level()->state() == Level::PLAYING);
+         ++i)
       engine->update(frame);
     Level *level = engine->level();
     const std::string log = testing::internal::GetCapturedStderr();
@@ -329,14 +331,15 @@ TEST_P(SavedFloats, EveryFloatTheWriterGivesIsRefusedByNameOrPlaysAndIsSavedBack
   }
 }
 
+std::string valueName(const testing::TestParamInfo<size_t> &info) {
+  static const char *const names[] = {"NaN",          "Infinity",   "MinusInfinity", "Largest",
+                                      "MinusLargest", "MinusOne",   "Zero",          "TwoTo24",
+                                      "TwoTo32",      "PastTwoTo32"};
+  return names[info.param];
+}
+
 INSTANTIATE_TEST_SUITE_P(EachWrongValue, SavedFloats,
-                         testing::Range(size_t(0), std::size(wrongValues)),
-                         [](const testing::TestParamInfo<size_t> &info) {
-                           const char *names[] = {
-                               "NaN",      "Infinity", "MinusInfinity", "Largest", "MinusLargest",
-                               "MinusOne", "Zero",     "TwoTo24",       "TwoTo32", "PastTwoTo32"};
-                           return std::string(names[info.param]);
-                         });
+                         testing::Range(size_t(0), std::size(wrongValues)), valueName);
 
 // Games saved with one value no play leaves, played from the file at the
 // next start: each is refused with the file kept aside, or resumed, played
@@ -388,7 +391,7 @@ TEST_F(SavedGame, DamagedValuesAreRefusedAndKeptOrPlayedAndSavedBack) {
     Level *level = Engine::instance()->level();
     ASSERT_NE(level, nullptr);
     const auto &fires = level->objects().all<Fire>();
-    ASSERT_FALSE(fires.empty());
+    ASSERT_FALSE(fires.isEmpty());
     const float angle = fires[0]->spokeAngle();
     playOn();
     level = Engine::instance()->level();

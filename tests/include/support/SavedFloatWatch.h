@@ -33,7 +33,8 @@ public:
       plain.push_back(tell() + 4 * i);
     file::ByteProducer::produceFloats(destination, count);
   }
-  void noteSavedField(const wchar_t *field) override { named[tell()] = field; }
+  // A value read twice (checked first, then taken) keeps its first name.
+  void noteSavedField(const wchar_t *field) override { named.emplace(tell(), field); }
 
   // A fresh read of the bytes.
   void reset(const std::string &bytes) {
