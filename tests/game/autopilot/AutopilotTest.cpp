@@ -331,7 +331,7 @@ TEST_F(AutopilotTest, EveryLevelInPlaySavesAGameTheGameTakes) {
     int perSecond;
     int seconds;
   };
-  const Rate rates[] = {{30, 12}, {240, 3}};
+  const Rate rates[] = {{30, 30}, {240, 8}};
   for (const levelwriter::LevelPlan &plan : plans)
     for (const Rate &rate : rates) {
       SCOPED_TRACE(plan.name + " at " + std::to_string(rate.perSecond) + " frames a second");
