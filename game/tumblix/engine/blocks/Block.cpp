@@ -97,7 +97,7 @@ void Block::onContact(physics::WorldGeometry *geometry, physics::Structure3D *st
   m_pendingHit.position = ball->atomPosition();
   m_pendingHit.atom = 0;
   m_touched = true;
-  m_touchAge = 0.0f;
+  m_touchAge = 0.0;
 }
 
 void Block::update(float dt) {
@@ -107,7 +107,7 @@ void Block::update(float dt) {
     m_touchAge += dt;
   if (m_frozen && !m_freezeSpread) {
     m_freezeDelay -= dt;
-    if (m_freezeDelay <= 0.0f) {
+    if (m_freezeDelay <= 0.0) {
       m_owner->spreadFreeze(*this);
       m_owner->freezeSpreadDone(m_group);
       m_freezeSpread = true;

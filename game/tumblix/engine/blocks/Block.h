@@ -5,12 +5,14 @@
 // records the hit; the block acts on it in its next update, by the power the
 // ball holds. Frozen, charged and shaking are states of a block, not kinds.
 
+#include "file/SavedFloat.h"
 #include "math/Color.h"
 #include "math/Vector2.h"
 #include "math/Vector2i.h"
 #include "math/Vector3.h"
 #include "physics/Listener.h"
 #include "tumblix/engine/objects/GameObject.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -50,6 +52,16 @@ public:
   // Charges are the ball's powers; this one is none.
   static constexpr uint32_t noCharge = 5;
   static constexpr float cellSize = 3.0f;
+  // Seconds from a block's freezing to its freeze spreading to its
+  // neighbours.
+  static constexpr float freezeTime = 0.075f;
+  // The countdown to the spread, which a frame may end below zero; it
+  // stands there once the freeze has spread.
+  static constexpr file::SavedRange freezeDelayRange =
+      file::saved::timeWithin(-savedbounds::longestFrame, freezeTime);
+  // A charge stays until the block breaks, however long the level is
+  // played.
+  static constexpr file::SavedRange chargeAgeRange = file::saved::clock;
 
   Block(LevelContext &level, unsigned kind, unsigned color);
   ~Block() override;
@@ -116,7 +128,7 @@ public:
   unsigned neutronGroup() const { return m_neutronGroup; }
   bool frozen() const { return m_frozen; }
   bool loudShatter() const { return m_loudShatter; }
-  float freezeDelay() const { return m_freezeDelay; }
+  double freezeDelay() const { return m_freezeDelay; }
   bool freezeSpread() const { return m_freezeSpread; }
   bool electrified() const { return m_electrified; }
   // A lightning bolt has marked the block; its border shows.
@@ -129,9 +141,9 @@ public:
   const mesh::MeshDefinition &meshDefinition() const { return *m_meshDefinition; }
   bool meshDirty() const { return m_meshDirty; }
   unsigned charge() const { return m_charge; }
-  float chargeAge() const { return m_chargeAge; }
+  double chargeAge() const { return m_chargeAge; }
   bool touched() const { return m_touched; }
-  float touchAge() const { return m_touchAge; }
+  double touchAge() const { return m_touchAge; }
   bool shaking() const { return m_shaking; }
   const math::Vector2 &shakeOffset() const { return m_shakeOffset; }
 
@@ -153,7 +165,7 @@ private:
   unsigned m_neutronGroup = 0;
   bool m_frozen = false;
   bool m_loudShatter = false;
-  float m_freezeDelay = 0.0f;
+  double m_freezeDelay = 0.0;
   bool m_freezeSpread = false;
   bool m_electrified = false;
   physics::WorldGeometry *m_geometry;
@@ -163,11 +175,11 @@ private:
   mesh::Mesh *m_mesh;
   bool m_meshDirty = true;
   unsigned m_charge = noCharge;
-  float m_chargeAge = 0.0f;
+  double m_chargeAge = 0.0;
   bool m_touched = false;
-  float m_touchAge = 0.0f;
+  double m_touchAge = 0.0;
   bool m_shaking = false;
-  float m_shakeDelay = 0.0f;
+  double m_shakeDelay = 0.0;
   math::Vector2 m_shakeVelocity;
   float m_shakeProgress = 0.0f;
   math::Vector2 m_shakeOffset;

@@ -121,7 +121,7 @@ void Block::neutronBreak() {
 void Block::freeze(bool loud) {
   m_frozen = true;
   m_loudShatter = loud;
-  m_freezeDelay = 0.075f;
+  m_freezeDelay = freezeTime;
   m_freezeSpread = false;
   m_owner->freezeCounted(m_group);
 }
@@ -140,7 +140,7 @@ void Block::shatterIce() {
 
 void Block::setCharge(unsigned charge) {
   m_charge = charge;
-  m_chargeAge = 0.0f;
+  m_chargeAge = 0.0;
   if (charge < noCharge)
     spawnAtCentre(SYM(L"blockCharge"), 0.1f, math::Color::white, effectlists::objectEffects());
 }
@@ -155,7 +155,7 @@ void Block::startShake(const math::Vector2 &velocity, float delay) {
 void Block::updateShake(float dt) {
   if (m_shaking) {
     m_shakeDelay -= dt;
-    if (m_shakeDelay <= 0.0f) {
+    if (m_shakeDelay <= 0.0) {
       m_shakeOffset += m_shakeVelocity * dt;
       if (m_shakeProgress >= 1.0f) {
         m_shaking = false;

@@ -11,7 +11,7 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedValue.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "video/Canvas.h"
 
 namespace {
@@ -82,7 +82,7 @@ void BlockLightning::update(float dt) {
     return;
   m_age += dt;
   m_flickerTime -= dt;
-  if (m_flickerTime <= 0.0f) {
+  if (m_flickerTime <= 0.0) {
     makePolyline();
     m_flickerTime = quip::Range(0.0f, 0.1f).random();
   }
@@ -103,7 +103,7 @@ float BlockLightning::alpha() const {
     return 1.0f;
   if (m_age >= lifetime)
     return 0.0f;
-  return 1.0f - 2.0f * (m_age - strikeTime);
+  return float(1.0 - 2.0 * (m_age - strikeTime));
 }
 
 void BlockLightning::render(video::Canvas &canvas) {
@@ -121,9 +121,8 @@ void BlockLightning::render(video::Canvas &canvas) {
 }
 
 void BlockLightning::write(file::ByteReceiver &out) const {
-  file::write(position.x, out);
-  file::write(position.y, out);
-  file::write(m_age, out);
+  savedbounds::writePlace(math::Vector2(position.x, position.y), out);
+  file::write(file::savedForm(m_age, ageRange), out);
   file::write(uint8_t(m_struck ? 1 : 0), out);
   file::write(m_source.x, out);
   file::write(m_source.y, out);
@@ -138,13 +137,13 @@ void BlockLightning::write(file::ByteReceiver &out) const {
 bool BlockLightning::read(file::ByteProducer &in) {
   if (in.bytesRemaining() < recordBytes)
     return false;
-  float x, y, age;
+  math::Vector2 at;
+  double age;
   uint8_t struck, colour, depth, dead;
   int32_t source[2], target[2];
   uint16_t group;
-  file::read(x, in);
-  file::read(y, in);
-  savedvalue::readClock(in, age, L"a block lightning's age");
+  savedbounds::readPoint(in, at, L"a block lightning's position");
+  file::readSaved(in, age, ageRange, L"a block lightning's age");
   flag::read(struck, in);
   for (int32_t &v : source)
     file::read(v, in);
@@ -156,7 +155,7 @@ bool BlockLightning::read(file::ByteProducer &in) {
   flag::read(dead, in);
   if (in.overrun())
     return false;
-  position = math::Vector3(x, y, 0.0f);
+  position = math::Vector3(at.x, at.y, 0.0f);
   m_age = age;
   m_struck = struck != 0;
   m_source = math::Vector2i(source[0], source[1]);
@@ -172,7 +171,7 @@ bool BlockLightning::read(file::ByteProducer &in) {
     setup(m_source, m_target, m_color, m_group, m_depth);
     block->setGroup(group);
     // The saved position stands.
-    position = math::Vector3(x, y, 0.0f);
+    position = math::Vector3(at.x, at.y, 0.0f);
   }
   return true;
 }

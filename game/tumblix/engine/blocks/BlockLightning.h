@@ -4,6 +4,7 @@
 // it half a second later (the target breaks quietly and, from the block the
 // ball hit, passes the chain on once more), and fades out by one second.
 
+#include "file/SavedFloat.h"
 #include "math/Spatial3D.h"
 #include "math/Vector2i.h"
 #include "math/Vector3.h"
@@ -24,6 +25,9 @@ public:
   // Seconds until the strike, and until a struck bolt has faded.
   static constexpr float strikeTime = 0.5f;
   static constexpr float lifetime = 1.0f;
+  // A bolt dies only once it has struck, which it does only while the level
+  // is in play: outside play its age runs on for as long as the game does.
+  static constexpr file::SavedRange ageRange = file::saved::clock;
   // Bolts of this depth pass the chain on no further.
   static constexpr unsigned lastDepth = 1;
   // x, y, age, struck, source, target, colour, group, depth, dead.
@@ -57,7 +61,7 @@ public:
   // The textures by colour index; 6 and beyond the plain line.
   static Symbol textureName(unsigned color);
 
-  float age() const { return m_age; }
+  double age() const { return m_age; }
   bool struck() const { return m_struck; }
   const math::Vector2i &source() const { return m_source; }
   const math::Vector2i &target() const { return m_target; }
@@ -65,21 +69,21 @@ public:
   unsigned group() const { return m_group; }
   unsigned depth() const { return m_depth; }
   const math::Vector3 &point(uint32_t i) const { return m_points[i]; }
-  float flickerTime() const { return m_flickerTime; }
+  double flickerTime() const { return m_flickerTime; }
   const video::RibbonRenderPass &pass() const { return m_pass; }
 
 private:
   // The live block in the target cell; null when none.
   Block *targetBlock() const;
 
-  float m_age = 0.0f;
+  double m_age = 0.0;
   bool m_struck = false;
   math::Vector2i m_source;
   math::Vector2i m_target;
   unsigned m_color = 6;
   math::Vector3 m_points[pointCount];
   video::RibbonRenderPass m_pass;
-  float m_flickerTime = 0.0f;
+  double m_flickerTime = 0.0;
   unsigned m_group = 0;
   unsigned m_depth = 0;
 };

@@ -169,7 +169,7 @@ void Block::renderOverlay(video::Canvas &canvas) {
     static video::RenderPass pass;
     pass.lit = false;
     pass.texture = gameTexture(chargeIcon(m_charge));
-    const float alpha = 2.0f * m_chargeAge < 1.0f ? 2.0f * m_chargeAge : 1.0f;
+    const float alpha = 2.0 * m_chargeAge < 1.0 ? float(2.0 * m_chargeAge) : 1.0f;
     drawSprite(canvas, pass, c, level.spriteSize(), math::Color(1.0f, 1.0f, 1.0f, alpha));
   }
   if (m_kind == BONUS)

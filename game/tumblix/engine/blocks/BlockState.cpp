@@ -19,10 +19,10 @@ enum : uint8_t {
 // The fields of one record, read before any is applied.
 struct StateRecord {
   uint8_t flags = 0;
-  float freezeDelay = 0.0f;
+  double freezeDelay = 0.0;
   uint16_t group = 0;
   uint8_t charge = Block::noCharge;
-  float chargeAge = 0.0f;
+  double chargeAge = 0.0;
 
   bool read(file::ByteProducer &in) {
     if (in.bytesRemaining() < 1)
@@ -35,12 +35,12 @@ struct StateRecord {
     if (in.bytesRemaining() < needed)
       return false;
     if (flags & FLAG_FROZEN)
-      file::read(freezeDelay, in);
+      file::readSaved(in, freezeDelay, Block::freezeDelayRange, L"a block's freeze delay");
     if (flags & FLAG_GROUP)
       file::read(group, in);
     if (flags & FLAG_CHARGED) {
       file::read(charge, in);
-      file::read(chargeAge, in);
+      file::readSaved(in, chargeAge, Block::chargeAgeRange, L"a block's charge age");
       // The flag is written only for a charge of one of the powers.
       if (charge >= Block::noCharge)
         return false;
@@ -65,12 +65,12 @@ void Block::writeState(file::ByteReceiver &out) const {
     flags |= FLAG_CHARGED;
   file::write(flags, out);
   if (m_frozen)
-    file::write(m_freezeDelay, out);
+    file::write(file::savedForm(m_freezeDelay, freezeDelayRange), out);
   if (m_group != 0)
     file::write(uint16_t(m_group), out);
   if (m_charge < noCharge) {
     file::write(uint8_t(m_charge), out);
-    file::write(m_chargeAge, out);
+    file::write(file::savedForm(m_chargeAge, chargeAgeRange), out);
   }
 }
 

@@ -30,7 +30,7 @@ void Chunk::render(video::Canvas &canvas) {
     drawChunk(canvas);
 }
 
-float Chunk::remaining() const { return m_age >= lifetime ? 0.0f : 1.0f - m_age / lifetime; }
+float Chunk::remaining() const { return m_age >= lifetime ? 0.0f : float(1.0 - m_age / lifetime); }
 
 math::Color Chunk::color() const { return math::Color(1.0f, 1.0f, 1.0f, remaining()); }
 

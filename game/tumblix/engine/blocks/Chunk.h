@@ -28,14 +28,14 @@ public:
   virtual float scale() const { return 1.0f; }
   // A cell's square around the position.
   math::Box3D bounds() const;
-  float age() const { return m_age; }
+  double age() const { return m_age; }
 
 protected:
   virtual void drawChunk(video::Canvas &canvas) = 0;
   // The share of the lifetime still to come, 0 once it has run out.
   float remaining() const;
 
-  float m_age = 0.0f;
+  double m_age = 0.0;
 };
 
 class ChunkNormal : public Chunk {

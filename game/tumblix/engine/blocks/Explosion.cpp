@@ -7,13 +7,13 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedValue.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include <cmath>
 
 float Explosion::radius() const {
   constexpr float halfPi = 1.57079632679f;
-  const float share = m_age / lifetime < 1.0f ? m_age / lifetime : 1.0f;
+  const float share = m_age / lifetime < 1.0 ? float(m_age / lifetime) : 1.0f;
   return maxRadius * std::sin(share * halfPi);
 }
 
@@ -58,9 +58,8 @@ void Explosion::render(video::Canvas &canvas) {
 }
 
 void Explosion::write(file::ByteReceiver &out) const {
-  file::write(position.x, out);
-  file::write(position.y, out);
-  file::write(m_age, out);
+  savedbounds::writePlace(math::Vector2(position.x, position.y), out);
+  file::write(file::savedForm(m_age, ageRange), out);
   file::write(uint8_t(m_color), out);
   file::write(uint16_t(m_group), out);
   file::write(uint8_t(m_dead ? 1 : 0), out);
@@ -69,18 +68,18 @@ void Explosion::write(file::ByteReceiver &out) const {
 bool Explosion::read(file::ByteProducer &in) {
   if (in.bytesRemaining() < recordBytes)
     return false;
-  float x, y, age;
+  math::Vector2 at;
+  double age;
   uint8_t colour, dead;
   uint16_t group;
-  file::read(x, in);
-  file::read(y, in);
-  savedvalue::readClock(in, age, L"an explosion's age");
+  savedbounds::readPoint(in, at, L"an explosion's position");
+  file::readSaved(in, age, ageRange, L"an explosion's age");
   file::read(colour, in);
   file::read(group, in);
   flag::read(dead, in);
   if (in.overrun())
     return false;
-  position = math::Vector3(x, y, 0.0f);
+  position = math::Vector3(at.x, at.y, 0.0f);
   m_age = age;
   m_color = colour;
   m_group = group;

@@ -4,8 +4,10 @@
 // reaches that has no group yet is blasted into the bomb's group, so that
 // the whole blast scores as one.
 
+#include "file/SavedFloat.h"
 #include "math/Spatial3D.h"
 #include "tumblix/engine/objects/GameObject.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include <cstdint>
 
@@ -17,6 +19,9 @@ class ByteReceiver;
 class Explosion : public GameObject, public math::Spatial3D {
 public:
   static constexpr float lifetime = 0.3f;
+  // A saved explosion is at most a frame past its lifetime: it dies there.
+  static constexpr file::SavedRange ageRange =
+      file::saved::timeUpTo(lifetime + savedbounds::longestFrame);
   static constexpr float maxRadius = 10.5f;
   // x, y, age, colour, group, dead.
   static constexpr uint32_t recordBytes = 4 + 4 + 4 + 1 + 2 + 1;
@@ -38,7 +43,7 @@ public:
   // False, changing nothing, when the record is cut short.
   bool read(file::ByteProducer &in);
 
-  float age() const { return m_age; }
+  double age() const { return m_age; }
   unsigned color() const { return m_color; }
   void setColor(unsigned color) { m_color = color; }
   unsigned group() const { return m_group; }
@@ -47,7 +52,7 @@ public:
 private:
   void blastBlocks();
 
-  float m_age = 0.0f;
+  double m_age = 0.0;
   unsigned m_color = 6;
   unsigned m_group = 0;
 };

@@ -3,6 +3,7 @@
 #include "tumblix/engine/bodies/WallSet.h"
 
 #include "tumblix/engine/records/BoundedCount.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include "file/BinaryPrimitives.h"
 #include "math/Vector2.h"
@@ -23,10 +24,12 @@ void writeFlat(const math::Vector3 &v, file::ByteReceiver &out) {
   file::write(v.y, out);
 }
 
-math::Vector3 readFlat(file::ByteProducer &in) {
+// x and y of a place or a direction in the plane, each within the range.
+math::Vector3 readFlat(file::ByteProducer &in, const file::SavedRange &range,
+                       const wchar_t *field) {
   math::Vector3 v;
-  file::read(v.x, in);
-  file::read(v.y, in);
+  file::readSaved(in, v.x, range, field);
+  file::readSaved(in, v.y, range, field);
   return v;
 }
 
@@ -37,7 +40,7 @@ bool readBorder(file::ByteProducer &in, uint32_t corners, container::Vector<Bord
   border.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     BorderVertex v;
-    file::read(v.position, in);
+    savedbounds::readPoint(in, v.position, L"a wall border's vertex");
     file::read(v.corner, in);
     // The mesh indexes the outline with it.
     if (v.corner >= corners)
@@ -98,8 +101,11 @@ bool WallSet::readRecord(file::ByteProducer &in) {
   }
   m_extraPoints.reserve(corners);
   for (uint32_t i = 0; i < corners; ++i) {
+    // Kept with the record and written back, never used: a place's
+    // coordinates as any other.
     math::Vector3 p;
-    file::read(p, in);
+    for (float *v : {&p.x, &p.y, &p.z})
+      file::readSaved(in, *v, savedbounds::coordinate, L"a wall's extra point");
     m_extraPoints.push(p);
   }
 
@@ -114,12 +120,15 @@ bool WallSet::readRecord(file::ByteProducer &in) {
     file::read(e.kind, in);
     if (e.kind > WallEdge::UNREAD)
       return false;
-    e.zone.point = readFlat(in);
-    e.zone.normal = readFlat(in);
+    e.zone.point = readFlat(in, savedbounds::coordinate, L"a wall edge's zone point");
+    e.zone.normal = readFlat(in, savedbounds::direction, L"a wall edge's zone normal");
     if (e.kind == WallEdge::STRAIGHT || e.kind == WallEdge::ROUNDED) {
       if (in.bytesRemaining() < edgeExtraBytes)
         return false;
-      (e.kind == WallEdge::STRAIGHT ? e.faceNormal : e.centre) = readFlat(in);
+      if (e.kind == WallEdge::STRAIGHT)
+        e.faceNormal = readFlat(in, savedbounds::direction, L"a wall edge's face normal");
+      else
+        e.centre = readFlat(in, savedbounds::coordinate, L"a wall edge's centre");
     }
     m_edges.push(e);
   }

@@ -11,6 +11,7 @@
 #include "tumblix/engine/media/BoardDrawing.h"
 #include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/Canvas.h"
@@ -200,25 +201,25 @@ void Fire::writeLevelRecord(file::ByteReceiver &out) const {
 bool Fire::readLevelRecord(file::ByteProducer &in) {
   if (in.bytesRemaining() < levelRecordBytes)
     return false;
-  float x, y, speed, length, phase;
+  math::Vector2 at;
+  float speed, length, phase;
   uint8_t count;
-  file::read(x, in);
-  file::read(y, in);
-  savedvalue::readFinite(in, speed, L"a fire's speed");
-  savedvalue::readFinite(in, length, L"a fire's spoke length");
-  savedvalue::readFinite(in, phase, L"a fire's phase");
+  savedbounds::readPoint(in, at, L"a fire's position");
+  file::readSaved(in, speed, speedRange, L"a fire's speed");
+  file::readSaved(in, length, spokeLengthRange, L"a fire's spoke length");
+  file::readSaved(in, phase, file::saved::degrees, L"a fire's phase");
   file::read(count, in);
   if (in.overrun())
     return false;
-  setSpokes(math::Vector3(x, y, 0.0f), speed, length, phase, count);
+  setSpokes(math::Vector3(at.x, at.y, 0.0f), speed, length, phase, count);
   return true;
 }
 
 void Fire::write(file::ByteReceiver &out) const {
   stateheader::write(m_state, m_stateTime, out);
   writeLevelRecord(out);
-  file::write(m_lastAngle, out);
-  file::write(m_spokeAngle, out);
+  file::write(file::savedForm(m_lastAngle, file::saved::degrees), out);
+  file::write(file::savedForm(m_spokeAngle, file::saved::degrees), out);
 }
 
 bool Fire::read(file::ByteProducer &in) {
@@ -230,8 +231,8 @@ bool Fire::read(file::ByteProducer &in) {
   savedvalue::readClock(in, stateTime, L"a fire's state time");
   if (!readLevelRecord(in))
     return false;
-  savedvalue::readFinite(in, lastAngle, L"a fire's last angle");
-  savedvalue::readFinite(in, spokeAngle, L"a fire's spoke angle");
+  file::readSaved(in, lastAngle, file::saved::degrees, L"a fire's last angle");
+  file::readSaved(in, spokeAngle, file::saved::degrees, L"a fire's spoke angle");
   // A state no fire has is damage, as in every saved record.
   if (in.overrun() || state > TURNING)
     return false;

@@ -7,6 +7,7 @@
 // never jumps.
 
 #include "container/Vector.h"
+#include "file/SavedFloat.h"
 #include "math/Box3D.h"
 #include "math/Vector3.h"
 #include "physics/Listener.h"
@@ -32,6 +33,14 @@ public:
   static constexpr uint32_t levelRecordBytes = 5 * 4 + 1;
   // State, state time, the level record's fields, the two angles.
   static constexpr uint32_t recordBytes = 1 + 4 + levelRecordBytes + 2 * 4;
+  // What the level files give a fire, in both directions: ten turns a
+  // second, faster than a frame can show, and spokes of twenty cells,
+  // longer than a view is wide. The phase and the angles are taken modulo
+  // a turn.
+  static constexpr double maxSpeed = 3600.0;
+  static constexpr double maxSpokeLength = 60.0;
+  static constexpr file::SavedRange speedRange = file::saved::within(-maxSpeed, maxSpeed);
+  static constexpr file::SavedRange spokeLengthRange = file::saved::within(0.0, maxSpokeLength);
 
   // One spoke of 9 at the origin, turning at 180 degrees a second; in no
   // state until the level resets it for a ball.
@@ -63,7 +72,9 @@ public:
   static float angleDifference(float a, float b);
 
   // x, y, speed, spoke length, phase and spoke count; the angles start at
-  // the phase. False, changing nothing, when the record is cut short.
+  // the phase. False, changing nothing, when the record is cut short or a
+  // value lies outside its range (the producer is then marked damaged and
+  // the field named).
   bool readLevelRecord(file::ByteProducer &in);
   void writeLevelRecord(file::ByteReceiver &out) const;
   // The snapshot's record: state, state time, the level record's fields

@@ -106,7 +106,8 @@ void Lava::updateBubbles(float dt) {
   const float sprite = m_owner->spriteSize();
   uint32_t i = 0;
   while (i < m_bubblePositions.size()) {
-    const float age = m_bubbleAges[i] += dt;
+    // A bubble lives for a second or so: its age is narrowed for the curves.
+    const float age = float(m_bubbleAges[i] += dt);
     const float life = m_bubbleLifetimes[i];
     if (age > life) {
       m_bubblePositions.removeAt(i);
@@ -138,7 +139,7 @@ void Lava::addBubble() {
   m_bubblePositions.push(randomPoint());
   m_bubbleSizes.push(0.0f);
   m_bubbleMaxSizes.push(Random::globalFloat(0.3f, 0.6f));
-  m_bubbleAges.push(0.0f);
+  m_bubbleAges.push(0.0);
   m_bubbleLifetimes.push(Random::globalFloat(0.5f, 1.5f));
   m_bubbleColours.push(math::PackedColor(255, 255, 255, 255));
 }

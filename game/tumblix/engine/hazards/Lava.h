@@ -69,7 +69,7 @@ public:
   uint32_t bubbleCount() const { return m_bubblePositions.size(); }
   const math::Vector2 &bubblePosition(uint32_t i) const { return m_bubblePositions[i]; }
   float bubbleSize(uint32_t i) const { return m_bubbleSizes[i]; }
-  float bubbleTimer() const { return m_bubbleTimer; }
+  double bubbleTimer() const { return m_bubbleTimer; }
 
   const math::Points2D &outline() const { return m_outline; }
   const container::Vector<uint16_t> &triangles() const { return m_triangles; }
@@ -100,10 +100,10 @@ private:
   container::Vector<math::Vector2> m_bubblePositions;
   container::Vector<float> m_bubbleSizes;
   container::Vector<float> m_bubbleMaxSizes;
-  container::Vector<float> m_bubbleAges;
+  container::Vector<double> m_bubbleAges;
   container::Vector<float> m_bubbleLifetimes;
   container::Vector<math::PackedColor> m_bubbleColours;
-  float m_bubbleTimer = 0.0f;
+  double m_bubbleTimer = 0.0;
   video::RenderPass m_bubblePass;
 
   static math::Vector2 s_drift;

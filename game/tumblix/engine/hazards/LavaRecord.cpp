@@ -4,8 +4,16 @@
 #include "tumblix/engine/hazards/Lava.h"
 
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include "file/BinaryPrimitives.h"
+
+namespace {
+
+// An outline point, two f32.
+constexpr uint32_t pointBytes = 2 * 4;
+
+} // namespace
 
 bool Lava::read(file::ByteProducer &in) {
   m_outline.clear();
@@ -16,10 +24,25 @@ bool Lava::read(file::ByteProducer &in) {
   m_bubbleAges.clear();
   m_bubbleLifetimes.clear();
   m_bubbleColours.clear();
-  m_bubbleTimer = 0.0f;
+  m_bubbleTimer = 0.0;
   m_meshDirty = true;
   m_bounds = math::Rectangle();
-  bool ok = math::read(m_outline, in) && in.bytesRemaining() >= 2;
+  // The count is held against the bytes that follow, so a damaged record can
+  // neither ask for a huge outline nor run the stream dry.
+  uint32_t points = 0;
+  bool ok = in.bytesRemaining() >= 4;
+  if (ok) {
+    file::read(points, in);
+    ok = uint64_t(points) * pointBytes + 2 <= in.bytesRemaining();
+  }
+  if (ok) {
+    m_outline.reserve(points);
+    for (uint32_t i = 0; i < points; ++i) {
+      math::Vector2 p;
+      savedbounds::readPoint(in, p, L"a lava pool's outline point");
+      m_outline.push(p);
+    }
+  }
   uint16_t count = 0;
   if (ok) {
     file::read(count, in);
@@ -34,11 +57,11 @@ bool Lava::read(file::ByteProducer &in) {
       ok = ok && index < m_outline.size();
       m_triangles.push(index);
     }
-    file::read(m_bounds.x, in);
-    file::read(m_bounds.y, in);
-    file::read(m_bounds.width, in);
-    file::read(m_bounds.height, in);
-    ok = ok && !in.overrun() && m_bounds.width >= 0.0f && m_bounds.height >= 0.0f;
+    file::readSaved(in, m_bounds.x, savedbounds::coordinate, L"a lava pool's bounds");
+    file::readSaved(in, m_bounds.y, savedbounds::coordinate, L"a lava pool's bounds");
+    file::readSaved(in, m_bounds.width, savedbounds::distance, L"a lava pool's bounds");
+    file::readSaved(in, m_bounds.height, savedbounds::distance, L"a lava pool's bounds");
+    ok = ok && !in.overrun();
     // The outline and its box lie within the level.
     const math::Vector2 corner(m_bounds.x + m_bounds.width, m_bounds.y + m_bounds.height);
     ok = ok && m_owner->withinReach(math::Vector2(m_bounds.x, m_bounds.y)) &&

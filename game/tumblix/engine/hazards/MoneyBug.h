@@ -5,10 +5,12 @@
 // it dies with a "kaching" into five coins on the free cells around it.
 
 #include "container/Vector.h"
+#include "file/SavedFloat.h"
 #include "math/Box3D.h"
 #include "math/Vector2.h"
 #include "physics/Listener.h"
 #include "tumblix/engine/objects/GameObject.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include <cstdint>
 
@@ -30,6 +32,12 @@ public:
   static constexpr int32_t scatterReach = 2;
   // The snapshot record of a bug without a path.
   static constexpr uint32_t minimumRecordBytes = 1 + 4 + 2 * 4 + 2 + 2 + 4 + 1 + 2 + 4 + 1 + 4;
+  // A segment joins two places of the level; the bug's distance along it is
+  // no longer. A path has at most as many segments as a u16 counts points.
+  static constexpr file::SavedRange segmentLengthRange = savedbounds::distance;
+  static constexpr file::SavedRange alongRange = savedbounds::distance;
+  static constexpr file::SavedRange pathLengthRange =
+      file::saved::within(0.0, 65535.0 * savedbounds::distance.high);
   // Drawing layers: the blades, then the body.
   static constexpr uint32_t layerCount = 2;
 

@@ -9,6 +9,7 @@
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 
@@ -32,9 +33,7 @@ bool MoneyBug::readPath(file::ByteProducer &in) {
   points.reserve(pointCount);
   for (uint16_t i = 0; i < pointCount; ++i) {
     math::Vector2 p;
-    file::read(p.x, in);
-    file::read(p.y, in);
-    if (!m_owner->withinReach(p))
+    if (!savedbounds::readPoint(in, p, L"a money bug's path point") || !m_owner->withinReach(p))
       return false;
     points.push(p);
   }
@@ -43,11 +42,11 @@ bool MoneyBug::readPath(file::ByteProducer &in) {
     return false;
   for (uint16_t i = 0; i < lengthCount; ++i) {
     float dropped;
-    file::read(dropped, in);
+    file::readSaved(in, dropped, segmentLengthRange, L"a money bug's segment length");
   }
   float pathLength;
   uint8_t closed;
-  file::read(pathLength, in);
+  file::readSaved(in, pathLength, pathLengthRange, L"a money bug's path length");
   flag::read(closed, in);
   if (in.overrun())
     return false;
@@ -65,8 +64,8 @@ void MoneyBug::writePath(file::ByteReceiver &out) const {
   }
   file::write(uint16_t(m_segmentLengths.size()), out);
   for (float length : m_segmentLengths)
-    file::write(length, out);
-  file::write(m_pathLength, out);
+    file::write(file::savedForm(length, segmentLengthRange), out);
+  file::write(file::savedForm(m_pathLength, pathLengthRange), out);
   file::write(uint8_t(m_closed ? 1 : 0), out);
 }
 
@@ -74,12 +73,11 @@ bool MoneyBug::readLevelRecord(file::ByteProducer &in) {
   if (in.bytesRemaining() < positionBytes)
     return false;
   math::Vector2 start;
-  file::read(start.x, in);
-  file::read(start.y, in);
+  savedbounds::readPoint(in, start, L"a money bug's position");
   float heading;
   if (!readPath(in) || in.bytesRemaining() < 4)
     return false;
-  savedvalue::readFinite(in, heading, L"a money bug's heading");
+  file::readSaved(in, heading, file::saved::degrees, L"a money bug's heading");
   if (in.overrun())
     return false;
   setPosition(start);
@@ -94,10 +92,9 @@ bool MoneyBug::readLevelRecord(file::ByteProducer &in) {
 
 void MoneyBug::writeLevelRecord(file::ByteReceiver &out) const {
   const math::Vector3 at = getPosition();
-  file::write(at.x, out);
-  file::write(at.y, out);
+  savedbounds::writePlace(math::Vector2(at.x, at.y), out);
   writePath(out);
-  file::write(m_heading, out);
+  file::write(file::savedForm(m_heading, file::saved::degrees), out);
 }
 
 bool MoneyBug::read(file::ByteProducer &in) {
@@ -108,17 +105,16 @@ bool MoneyBug::read(file::ByteProducer &in) {
   math::Vector2 at;
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"a money bug's state time");
-  file::read(at.x, in);
-  file::read(at.y, in);
+  savedbounds::readPoint(in, at, L"a money bug's position");
   if (!readPath(in) || in.bytesRemaining() < 2 + 4 + 1 + 4)
     return false;
   uint16_t segment;
   float along, heading;
   uint8_t forward;
   file::read(segment, in);
-  file::read(along, in);
+  file::readSaved(in, along, alongRange, L"a money bug's distance along its segment");
   flag::read(forward, in);
-  file::read(heading, in);
+  file::readSaved(in, heading, file::saved::degrees, L"a money bug's heading");
   if (in.overrun())
     return false;
   // The state is taken without its entry, but the post takes its width.
@@ -129,7 +125,8 @@ bool MoneyBug::read(file::ByteProducer &in) {
   setPosition(at);
   m_segment = usable == 0 ? 0u : (segment < usable ? uint32_t(segment) : usable - 1);
   const float length = m_segmentLengths.isEmpty() ? 0.0f : m_segmentLengths[m_segment];
-  m_along = along >= 0.0f ? (along <= length ? along : length) : 0.0f;
+  // Within its segment, which the points may have made shorter.
+  m_along = along <= length ? along : length;
   m_forward = forward != 0;
   m_heading = heading;
   return true;
@@ -138,11 +135,10 @@ bool MoneyBug::read(file::ByteProducer &in) {
 void MoneyBug::write(file::ByteReceiver &out) const {
   stateheader::write(m_state, m_stateTime, out);
   const math::Vector3 at = getPosition();
-  file::write(at.x, out);
-  file::write(at.y, out);
+  savedbounds::writePlace(math::Vector2(at.x, at.y), out);
   writePath(out);
   file::write(uint16_t(m_segment), out);
-  file::write(m_along, out);
+  file::write(file::savedForm(m_along, alongRange), out);
   file::write(uint8_t(m_forward ? 1 : 0), out);
-  file::write(m_heading, out);
+  file::write(file::savedForm(m_heading, file::saved::degrees), out);
 }

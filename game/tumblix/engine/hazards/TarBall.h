@@ -74,7 +74,7 @@ public:
   double stateTime() const { return m_stateTime; }
   const math::Vector2i &cell() const { return m_cell; }
   float heading() const { return m_heading; }
-  float dotTime() const { return m_dotTime; }
+  double dotTime() const { return m_dotTime; }
   uint32_t atomCount() const { return m_structure.getAtomCount(); }
 
 private:
@@ -87,5 +87,5 @@ private:
   double m_stateTime = 0.0;
   math::Vector2i m_cell;
   float m_heading = 0.0f;
-  float m_dotTime = 0.0f;
+  double m_dotTime = 0.0;
 };

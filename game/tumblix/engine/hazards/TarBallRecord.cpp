@@ -3,6 +3,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 
@@ -38,10 +39,8 @@ void TarBall::write(file::ByteReceiver &out) const {
   file::write(m_cell.x, out);
   file::write(m_cell.y, out);
   file::write(uint8_t(atomCount()), out);
-  for (const physics::Atom *atom : m_structure.atoms) {
-    file::write(atom->position.x, out);
-    file::write(atom->position.y, out);
-  }
+  for (const physics::Atom *atom : m_structure.atoms)
+    savedbounds::writePlace(math::Vector2(atom->position.x, atom->position.y), out);
 }
 
 bool TarBall::read(file::ByteProducer &in) {
@@ -69,10 +68,9 @@ bool TarBall::read(file::ByteProducer &in) {
   m_cell = math::Vector2i(column, row);
   setAtomCount(atoms);
   for (physics::Atom *atom : m_structure.atoms) {
-    float x, y;
-    file::read(x, in);
-    file::read(y, in);
-    atom->resetPosition(math::Vector3(x, y, 0.0f));
+    math::Vector2 at;
+    savedbounds::readPoint(in, at, L"a tar ball's atom position");
+    atom->resetPosition(math::Vector3(at.x, at.y, 0.0f));
   }
   return !in.overrun();
 }

@@ -20,8 +20,6 @@ constexpr float modelScale = 0.125f;
 // Seconds of each state of the cycle: extending, extended, retracting,
 // retracted.
 constexpr float stateLengths[4] = {1.0f, 1.6f, 2.0f, 3.4f};
-constexpr float firstBurst = 0.2f;
-constexpr float nextBurst = 0.1f;
 
 void addPost(LevelContext &level, CylinderGeometry &post, physics::ContactListener *listener) {
   post.category = CATEGORY_SOLID;
@@ -181,7 +179,7 @@ void Worm::update(float dt) {
 
 void Worm::stepDying(float dt) {
   m_dyingTime -= dt;
-  if (m_dyingTime > 0.0f)
+  if (m_dyingTime > 0.0)
     return;
   uint32_t left = 0;
   for (const Segment *segment : m_segments)

@@ -10,6 +10,7 @@
 #include "physics/Listener.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/objects/GameObject.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
@@ -37,6 +38,12 @@ public:
   // State, state time, base, angle, segment count and the dying time; the
   // segments come between.
   static constexpr uint32_t recordBytes = 1 + 4 + 4 + 4 + 4 + 1 + 4;
+  // Seconds from the fatal hit to the first burst, then between bursts.
+  static constexpr float firstBurst = 0.2f;
+  static constexpr float nextBurst = 0.1f;
+  // The countdown to the next burst, which a frame may end below zero.
+  static constexpr file::SavedRange dyingTimeRange =
+      file::saved::timeWithin(-savedbounds::longestFrame, firstBurst);
 
   // One body segment: a post of its own in the level's physics.
   class Segment : public physics::ContactListener {
@@ -107,7 +114,7 @@ public:
   double stateTime() const { return m_stateTime; }
   float angle() const { return m_angle; }
   float extension() const { return m_extension; }
-  float dyingTime() const { return m_dyingTime; }
+  double dyingTime() const { return m_dyingTime; }
   bool startsExtended() const { return m_startsExtended; }
   Symbol animation() const { return m_animation; }
   double animationTime() const { return m_animationTime; }
@@ -136,6 +143,6 @@ private:
   double m_animationTime = 0.0;
   bool m_startsExtended = false;
   float m_extension = 0.0f;
-  float m_dyingTime = 0.0f;
+  double m_dyingTime = 0.0;
   math::Vector3 m_deathPosition;
 };

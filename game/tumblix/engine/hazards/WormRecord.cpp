@@ -6,6 +6,7 @@
 #include "file/BinaryPrimitives.h"
 #include "math/Vector2.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 
 #include <cmath>
@@ -20,16 +21,16 @@ constexpr uint32_t segmentBytes = 4 + 4 + 1 + 1;
 bool Worm::readLevelRecord(file::ByteProducer &in) {
   if (in.bytesRemaining() < levelRecordBytes)
     return false;
-  float x, y, angle;
+  math::Vector2 base;
+  float angle;
   uint8_t count, extended;
-  file::read(x, in);
-  file::read(y, in);
-  file::read(angle, in);
+  savedbounds::readPoint(in, base, L"a worm's base");
+  file::readSaved(in, angle, file::saved::degrees, L"a worm's angle");
   file::read(count, in);
   file::read(extended, in);
   if (in.overrun())
     return false;
-  setup(math::Vector3(x, y, 0.0f), angle, count, extended != 0);
+  setup(math::Vector3(base.x, base.y, 0.0f), angle, count, extended != 0);
   return true;
 }
 
@@ -49,12 +50,12 @@ void Worm::write(file::ByteReceiver &out) const {
   file::write(m_angle, out);
   file::write(uint8_t(m_segments.size()), out);
   for (const Segment *segment : m_segments) {
-    file::write(segment->position().x, out);
-    file::write(segment->position().y, out);
+    const math::Vector3 at = segment->position();
+    savedbounds::writePlace(math::Vector2(at.x, at.y), out);
     file::write(uint8_t(segment->breakable ? 1 : 0), out);
     file::write(uint8_t(segment->exploded ? 1 : 0), out);
   }
-  file::write(m_dyingTime, out);
+  file::write(file::savedForm(m_dyingTime, dyingTimeRange), out);
 }
 
 bool Worm::read(file::ByteProducer &in) {
@@ -62,12 +63,12 @@ bool Worm::read(file::ByteProducer &in) {
     return false;
   const uint32_t start = in.tell();
   uint8_t state, count;
-  float stateTime, x, y, angle;
+  float stateTime, angle;
+  math::Vector2 base;
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"a worm's state time");
-  file::read(x, in);
-  file::read(y, in);
-  savedvalue::readFinite(in, angle, L"a worm's angle");
+  savedbounds::readPoint(in, base, L"a worm's base");
+  file::readSaved(in, angle, file::saved::degrees, L"a worm's angle");
   file::read(count, in);
   if (in.overrun() || state > DYING || in.bytesRemaining() < uint32_t(count) * segmentBytes + 4) {
     in.seek(start);
@@ -75,14 +76,13 @@ bool Worm::read(file::ByteProducer &in) {
   }
   m_state = state;
   m_stateTime = stateTime;
-  m_base = math::Vector3(x, y, 0.0f);
+  m_base = math::Vector3(base.x, base.y, 0.0f);
   m_angle = angle;
   makeSegments(count);
   for (Segment *segment : m_segments) {
     math::Vector2 at;
     uint8_t breakable, exploded;
-    file::read(at.x, in);
-    file::read(at.y, in);
+    savedbounds::readPoint(in, at, L"a worm's segment position");
     flag::read(breakable, in);
     flag::read(exploded, in);
     segment->setPosition(math::Vector3(at.x, at.y, 0.0f));
@@ -91,7 +91,7 @@ bool Worm::read(file::ByteProducer &in) {
     // A burst segment is gone: it must not stop the ball unseen.
     segment->geometry.enabled = !segment->exploded;
   }
-  savedvalue::readCountdown(in, m_dyingTime, L"a worm's dying time");
+  file::readSaved(in, m_dyingTime, dyingTimeRange, L"a worm's dying time");
   m_animation = Symbol();
   chooseAnimation();
   // The extension is not saved: the outermost segment tells it, so that

@@ -6,6 +6,7 @@
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 #include <cmath>
@@ -144,17 +145,15 @@ void Door::writeLevelRecord(file::ByteReceiver &out) const {
 bool Door::readLevelRecord(file::ByteProducer &in) {
   if (in.bytesRemaining() < levelRecordBytes)
     return false;
-  float ax, ay, bx, by;
+  math::Vector2 a, b;
   uint8_t closed;
-  file::read(ax, in);
-  file::read(ay, in);
-  file::read(bx, in);
-  file::read(by, in);
+  savedbounds::readPoint(in, a, L"a door's end");
+  savedbounds::readPoint(in, b, L"a door's end");
   flag::read(closed, in);
   if (in.overrun())
     return false;
-  m_endA = math::Vector3(ax, ay, 0.0f);
-  m_endB = math::Vector3(bx, by, 0.0f);
+  m_endA = math::Vector3(a.x, a.y, 0.0f);
+  m_endB = math::Vector3(b.x, b.y, 0.0f);
   m_startsClosed = closed != 0;
   reset();
   recompute();

@@ -12,6 +12,7 @@
 #include "tumblix/engine/hazards/HazardRule.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/VertexRenderer.h"
 
@@ -21,8 +22,6 @@ namespace {
 
 // The strip of the posts: four pairs of 2-D vertices.
 constexpr uint32_t postVertices = 8;
-
-bool isDuration(float seconds) { return std::isfinite(seconds) && seconds >= 0.0f; }
 
 } // namespace
 
@@ -153,21 +152,18 @@ void Gate::writeLevelRecord(file::ByteReceiver &out) const {
 }
 
 bool Gate::readShared(file::ByteProducer &in) {
-  float values[9];
-  for (float &value : values)
-    file::read(value, in);
+  math::Vector2 from, to;
+  float phase, durations[stateCount];
+  savedbounds::readPoint(in, from, L"a gate's end");
+  savedbounds::readPoint(in, to, L"a gate's end");
+  file::readSaved(in, phase, phaseRange, L"a gate's phase");
+  file::readSaved(in, durations, stateCount, durationRange, L"a gate's duration");
   if (in.overrun())
     return false;
-  // A negative or endless duration would stall the cycle or its phase.
+  setEnds(math::Vector3(from.x, from.y, 0.0f), math::Vector3(to.x, to.y, 0.0f));
+  m_phase = phase;
   for (uint32_t i = 0; i < stateCount; ++i)
-    if (!isDuration(values[5 + i]))
-      return false;
-  if (!std::isfinite(values[4]))
-    return false;
-  setEnds(math::Vector3(values[0], values[1], 0.0f), math::Vector3(values[2], values[3], 0.0f));
-  m_phase = values[4];
-  for (uint32_t i = 0; i < stateCount; ++i)
-    m_durations[i] = values[5 + i];
+    m_durations[i] = durations[i];
   return true;
 }
 

@@ -6,6 +6,7 @@
 // or dies without one unless it is invulnerable. A phase shifts the gate
 // into its cycle so that neighbouring gates run out of step.
 
+#include "file/SavedFloat.h"
 #include "math/Box3D.h"
 #include "math/Vector3.h"
 #include "tumblix/engine/objects/GameObject.h"
@@ -29,6 +30,11 @@ public:
   static constexpr uint32_t levelRecordBytes = 9 * 4;
   // State, state time, then the level file's record.
   static constexpr uint32_t recordBytes = 1 + 4 + levelRecordBytes;
+  // What the level files give a gate: a phase, and each state a length, of
+  // at most an hour.
+  static constexpr double longestTime = 3600.0;
+  static constexpr file::SavedRange phaseRange = file::saved::timeUpTo(longestTime);
+  static constexpr file::SavedRange durationRange = file::saved::timeUpTo(longestTime);
 
   // Off at time 0, both ends at the origin, durations 2.0, 1.0, 1.0, 0.1.
   explicit Gate(LevelContext &level);
@@ -65,8 +71,9 @@ public:
   void setDuration(uint32_t state, float seconds) { m_durations[state] = seconds; }
 
   void writeLevelRecord(file::ByteReceiver &out) const;
-  // False, changing nothing, when the record is cut short or a duration is
-  // not a number of seconds at least 0; else the gate starts at its phase.
+  // False, changing nothing, when the record is cut short or a value lies
+  // outside its range (the producer marked damaged, the field named); else
+  // the gate starts at its phase.
   bool readLevelRecord(file::ByteProducer &in);
   void write(file::ByteReceiver &out) const;
   // The same checks; the state and its time are taken without a state
@@ -83,7 +90,7 @@ public:
   bool meshDirty() const { return m_meshDirty; }
 
 private:
-  // Ends, phase and durations, or false for durations the cycle cannot run.
+  // Ends, phase and durations, or false for values outside their ranges.
   bool readShared(file::ByteProducer &in);
   void rebuildMesh();
 

@@ -2,8 +2,10 @@
 // out along its path once read.
 
 #include "file/BinaryPrimitives.h"
+#include "math/SplinePoints.h"
 #include "tumblix/engine/bodies/Spline2DGeometry.h"
 #include "tumblix/engine/passages/Tube.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 #include <cmath>
@@ -11,6 +13,7 @@
 namespace {
 
 constexpr uint32_t rectangleBytes = 4 * 4;
+constexpr uint32_t pointBytes = 2 * 4;
 
 // The turn from (0, 1) to the direction, counter-clockwise in degrees; 0
 // for no direction.
@@ -62,27 +65,44 @@ void Tube::setPoints(const container::Vector<math::Vector2> &points) {
 }
 
 bool Tube::readPath(file::ByteProducer &in) {
-  // The count is held against the bytes remaining by the path's reader.
-  if (!m_path.read(in) || in.bytesRemaining() < rectangleBytes) {
-    setPoints(container::Vector<math::Vector2>());
-    return false;
+  // The count is held against the bytes that follow and the most points a
+  // path takes.
+  uint32_t count = 0;
+  bool ok = in.bytesRemaining() >= 4;
+  if (ok) {
+    file::read(count, in);
+    if (count > math::maxSplinePoints)
+      math::reportTooManySplinePoints(count);
+    ok = count <= math::maxSplinePoints &&
+         uint64_t(count) * pointBytes + rectangleBytes <= in.bytesRemaining();
   }
-  // The bounds are worked out again from the path.
-  math::Rectangle ignored;
-  file::read(ignored.x, in);
-  file::read(ignored.y, in);
-  file::read(ignored.width, in);
-  file::read(ignored.height, in);
-  setUp();
-  return !in.overrun();
+  container::Vector<math::Vector2> points;
+  if (ok) {
+    points.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      math::Vector2 p;
+      savedbounds::readPoint(in, p, L"a tube's path point");
+      points.push(p);
+    }
+    // The bounds are worked out again from the path.
+    math::Rectangle ignored;
+    file::readSaved(in, ignored.x, savedbounds::coordinate, L"a tube's bounds");
+    file::readSaved(in, ignored.y, savedbounds::coordinate, L"a tube's bounds");
+    file::readSaved(in, ignored.width, savedbounds::distance, L"a tube's bounds");
+    file::readSaved(in, ignored.height, savedbounds::distance, L"a tube's bounds");
+    ok = !in.overrun();
+  }
+  setPoints(ok ? points : container::Vector<math::Vector2>());
+  return ok;
 }
 
 void Tube::writePath(file::ByteReceiver &out) const {
   m_path.write(out);
-  file::write(m_bounds.x, out);
-  file::write(m_bounds.y, out);
-  file::write(m_bounds.width, out);
-  file::write(m_bounds.height, out);
+  // A curve through points at the world's edge may bulge past it.
+  file::write(file::savedForm(m_bounds.x, savedbounds::coordinate), out);
+  file::write(file::savedForm(m_bounds.y, savedbounds::coordinate), out);
+  file::write(file::savedForm(m_bounds.width, savedbounds::distance), out);
+  file::write(file::savedForm(m_bounds.height, savedbounds::distance), out);
 }
 
 bool Tube::readLevelRecord(file::ByteProducer &in) { return readPath(in); }

@@ -1,6 +1,7 @@
 #include "gamesupport/BlockWorld.h"
 
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "math/Random.h"
 #include "tumblix/engine/blocks/BlockLightning.h"
 #include "tumblix/engine/effects/GroupScoreDrop.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 using blocktest::BlockWorld;
@@ -220,4 +223,34 @@ TEST_F(BlockLightningTest, TheRecordRoundTripsAndSetsUpALiveBoltOnlyWhereItsTarg
   BlockLightning untouched(*level);
   EXPECT_FALSE(untouched.read(cut));
   EXPECT_EQ(untouched.group(), 0u);
+}
+
+// Its place within the world and its age, a clock: a bolt outside play
+// never strikes, so never dies. Past either range it is refused with the
+// field named; at either end taken, written back as read, and the bolt
+// strikes and fades.
+TEST_F(BlockLightningTest, EachFloatOfTheRecordIsRefusedPastItsRangeOrTakenAndPlayed) {
+  addBlock(Block::NORMAL, 2, 3, -1);
+  addBlock(Block::NORMAL, 2, 0, 0);
+  BlockLightning written(*level);
+  written.setup(math::Vector2i(0, 0), math::Vector2i(3, -1), 2, 300, 1);
+  written.update(0.25f);
+  file::BufferBinary out;
+  written.write(out);
+  std::unique_ptr<BlockLightning> read;
+  gametest::SavedRecordCalls calls;
+  calls.read = [&](file::ByteProducer &in) {
+    read = std::make_unique<BlockLightning>(*level);
+    return read->read(in);
+  };
+  calls.play = [&](float seconds) {
+    for (float t = 0.0f; t < seconds; t += frame)
+      read->update(frame);
+  };
+  calls.write = [&](file::ByteReceiver &out) { read->write(out); };
+  gametest::expectSavedFields(std::string(reinterpret_cast<const char *>(out.data()), out.size()),
+                              {{"x", L"a block lightning's position", 0, savedbounds::coordinate},
+                               {"y", L"a block lightning's position", 4, savedbounds::coordinate},
+                               {"age", L"a block lightning's age", 8, BlockLightning::ageRange}},
+                              calls);
 }

@@ -4,6 +4,7 @@
 #include "animation/SkeletonStore.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "mesh/MeshDefinition.h"
 #include "physics/WorldGeometry.h"
 #include "quip/Parser.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 using blocktest::BlockWorld;
@@ -354,11 +357,12 @@ TEST_F(BlockTest, StateRecordForEachFlagCombination) {
     EXPECT_EQ(copy.freezeSpread(), c.spread) << what;
     EXPECT_EQ(copy.group(), c.group) << what;
     EXPECT_EQ(copy.charge(), c.charge) << what;
+    // Each timer as the f32 nearest to it.
     if (c.frozen) {
-      EXPECT_EQ(copy.freezeDelay(), block.freezeDelay()) << what;
+      EXPECT_EQ(copy.freezeDelay(), double(float(block.freezeDelay()))) << what;
     }
     if (c.charge < 5) {
-      EXPECT_EQ(copy.chargeAge(), block.chargeAge()) << what;
+      EXPECT_EQ(copy.chargeAge(), double(float(block.chargeAge()))) << what;
     }
     // Cut short, it is refused.
     file::BufferBinary part;
@@ -387,6 +391,74 @@ TEST_F(BlockTest, StateRecordForEachFlagCombination) {
     EXPECT_EQ(std::string((const char *)again.data(), again.size()),
               std::string((const char *)record.data(), record.size()))
         << int(flags);
+  }
+}
+
+// A frozen, charged block's two timers: the freeze delay from its length
+// to a frame below zero, the charge age from zero to the longest game.
+TEST_F(BlockTest, EachTimerOfTheStateRecordIsRefusedPastItsRangeOrTakenAndPlayed) {
+  Block block(*level, Block::NORMAL, 1);
+  block.setCharge(2);
+  block.freeze(true);
+  block.update(0.02f);
+  file::BufferBinary written;
+  block.writeState(written);
+  ASSERT_EQ(written.size(), 1u + 4u + 1u + 4u);
+  std::unique_ptr<Block> read;
+  gametest::SavedRecordCalls calls;
+  calls.read = [&](file::ByteProducer &in) {
+    read = std::make_unique<Block>(*level, Block::NORMAL, 1);
+    return read->readState(in);
+  };
+  calls.play = [&](float seconds) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f)
+      read->update(1.0f / 30.0f);
+  };
+  calls.write = [&](file::ByteReceiver &out) { read->writeState(out); };
+  gametest::expectSavedFields(
+      std::string(reinterpret_cast<const char *>(written.data()), written.size()),
+      {{"freeze delay", L"a block's freeze delay", 1, Block::freezeDelayRange},
+       {"charge age", L"a block's charge age", 6, Block::chargeAgeRange}},
+      calls);
+}
+
+// A charge age below zero, read plainly, never reached the quarter second
+// after which the charge shows and is given: the block kept its power for
+// good. It is refused, naming the field, and the grid with it.
+TEST_F(BlockTest, AChargeAgeBelowZeroIsRefusedNamingItAndTheGridWithIt) {
+  for (float age : {-1.0e30f, -1.0f}) {
+    SCOPED_TRACE(age);
+    Block *charged = addBlock(Block::NORMAL, 0, 0, 0);
+    charged->setCharge(Ball::LIGHTNING);
+    file::BufferBinary grid;
+    level->blockGrid().writeWithState(grid);
+    // The grid's header, the block's cell record, its flags and charge.
+    const size_t at = 4 * 4 + 4 + 5 + 1 + 1;
+    ASSERT_EQ(gametest::floatIn(
+                  std::string(reinterpret_cast<const char *>(grid.data()), grid.size()), at),
+              0.0f);
+    std::memcpy(grid.pointerAt(uint32_t(at)), &age, 4);
+
+    file::BufferBinary state;
+    state.receiveBytes(grid.pointerAt(uint32_t(at - 2)), 2 + 4);
+    state.seek(0);
+    file::clearSavedRefusal();
+    Block block(*level, Block::NORMAL, 0);
+    EXPECT_FALSE(block.readState(state));
+    EXPECT_TRUE(state.overrun());
+    EXPECT_TRUE(file::savedRefusal().startsWith(L"a block's charge age is"))
+        << gametest::savedRefusalText();
+
+    grid.seek(0);
+    file::clearSavedRefusal();
+    blocktest::TestLevel other(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(other.blockGrid().readWithState(grid));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(other.blockGrid().blockCount(), 0u);
+    EXPECT_TRUE(file::savedRefusal().startsWith(L"a block's charge age is"))
+        << gametest::savedRefusalText();
+    level->blockGrid().clear();
   }
 }
 

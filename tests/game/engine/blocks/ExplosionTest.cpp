@@ -1,12 +1,15 @@
 #include "gamesupport/BlockWorld.h"
 
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "tumblix/engine/blocks/Explosion.h"
 #include "tumblix/engine/effects/GroupScoreDrop.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 using blocktest::BlockWorld;
 
@@ -174,4 +177,33 @@ TEST_F(ExplosionTest, TheRecordRoundTripsAndACutRecordIsRefused) {
   EXPECT_FALSE(untouched.read(cut));
   EXPECT_EQ(untouched.age(), 0.0f);
   EXPECT_FALSE(untouched.isDead());
+}
+
+// Its place within the world, its age within its lifetime and a frame:
+// past either it is refused with the field named; at either end taken,
+// written back as read, and the wave plays out.
+TEST_F(ExplosionTest, EachFloatOfTheRecordIsRefusedPastItsRangeOrTakenAndPlayed) {
+  Explosion written(*level);
+  written.position = math::Vector3(4.5f, -7.25f, 0.0f);
+  written.setGroup(3);
+  written.update(0.125f);
+  file::BufferBinary out;
+  written.write(out);
+  std::unique_ptr<Explosion> read;
+  gametest::SavedRecordCalls calls;
+  calls.read = [&](file::ByteProducer &in) {
+    read = std::make_unique<Explosion>(*level);
+    return read->read(in);
+  };
+  calls.play = [&](float seconds) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f)
+      read->update(1.0f / 30.0f);
+    EXPECT_TRUE(read->isDead());
+  };
+  calls.write = [&](file::ByteReceiver &out) { read->write(out); };
+  gametest::expectSavedFields(std::string(reinterpret_cast<const char *>(out.data()), out.size()),
+                              {{"x", L"an explosion's position", 0, savedbounds::coordinate},
+                               {"y", L"an explosion's position", 4, savedbounds::coordinate},
+                               {"age", L"an explosion's age", 8, Explosion::ageRange}},
+                              calls);
 }

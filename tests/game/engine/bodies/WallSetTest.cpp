@@ -1,16 +1,21 @@
 #include "tumblix/engine/bodies/WallSet.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "mesh/MeshDefinition.h"
 #include "tumblix/engine/bodies/Atomic.h"
 #include "tumblix/engine/bodies/TumblixStructureOwner.h"
 #include "tumblix/engine/bodies/WallGeometry.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "video/VertexRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 using math::Vector3;
@@ -317,4 +322,45 @@ TEST(WallSet, BorderMeshAlongTheOutline) {
   ASSERT_TRUE(walls.read(again));
   EXPECT_EQ(walls.borderMesh().vertexCount(), 0u);
   EXPECT_EQ(walls.borderMesh().part(0).indexLists.size(), 0u);
+}
+
+// The same record in the level file and the snapshot: its extra points,
+// zone points, centres and border vertices lie in the world, its normals
+// are unit directions. Past a range a value is refused with the field
+// named; at either end it is taken, written back as read, and the walls
+// answer contacts in numbers.
+TEST(WallSet, EachFloatOfTheRecordIsRefusedPastItsRangeOrTaken) {
+  Level level(nullptr);
+  const file::BufferBinary whole = zoned().bytes();
+  std::unique_ptr<WallSet> read;
+  gametest::SavedRecordCalls calls;
+  calls.read = [&](file::ByteProducer &in) {
+    read = std::make_unique<WallSet>(level, 0);
+    return read->read(in);
+  };
+  calls.play = [&](float) {
+    for (const Vector3 &p : {Vector3(5, 1, 0), Vector3(15, -1, 0), Vector3(30, 2, 0)}) {
+      Vector3 resolved;
+      WallEdge edge;
+      if (read->contact(p, resolved, edge)) {
+        EXPECT_TRUE(std::isfinite(resolved.x) && std::isfinite(resolved.y));
+      }
+    }
+  };
+  calls.write = [&](file::ByteReceiver &out) { read->write(out); };
+  const file::SavedRange place = savedbounds::coordinate, unit = savedbounds::direction;
+  // The count and four corners, four extra points, the edge count; the
+  // straight edge (with its face normal), the sharp one, the rounded one
+  // (with its centre); the inner border's count and vertices.
+  const size_t extra = 4 + 4 * 8, edges = extra + 4 * 12 + 4;
+  const size_t sharp = edges + 1 + 6 * 4, round = sharp + 1 + 4 * 4, inner = round + 1 + 6 * 4 + 4;
+  gametest::expectSavedFields(
+      std::string(reinterpret_cast<const char *>(whole.data()), whole.size()),
+      {{"an extra point's z", L"a wall's extra point", extra + 8, place},
+       {"a zone point's x", L"a wall edge's zone point", sharp + 1, place},
+       {"a zone normal's x", L"a wall edge's zone normal", edges + 1 + 8, unit},
+       {"a face normal's y", L"a wall edge's face normal", edges + 1 + 20, unit},
+       {"a centre's x", L"a wall edge's centre", round + 1 + 16, place},
+       {"a border vertex's y", L"a wall border's vertex", inner + 4, place}},
+      calls);
 }

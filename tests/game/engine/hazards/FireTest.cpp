@@ -2,12 +2,17 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "math/Scalar.h"
 #include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
 
 using blocktest::BlockWorld;
@@ -30,7 +35,8 @@ protected:
     writeFireRecord(bytes, x, y, speed, length, phase, count);
     bytes.seek(0);
     auto *fire = new Fire(*level);
-    EXPECT_TRUE(fire->readLevelRecord(bytes));
+    file::clearSavedRefusal();
+    EXPECT_TRUE(fire->readLevelRecord(bytes)) << gametest::savedRefusalText();
     level->objects().add(fire);
     return fire;
   }
@@ -105,8 +111,8 @@ TEST_F(FireTest, TwoFiresOfEqualSpeedAndPhaseTurnInStepWhateverTheirLoadTimes) {
 
 // The wheel's place in its turn is taken from the play time in double
 // precision: as a float sum it turned in 8-degree steps after 2^20 s and
-// stood still for minutes after 2^31 s, and a speed near the largest float
-// overflowed to a NaN angle that took the spokes away.
+// stood still for minutes after 2^31 s; the fastest speed a level gives
+// still turns it every frame.
 TEST_F(FireTest, ALongPlayTimeStillTurnsTheWheelByItsSpeedEveryFrame) {
   struct Case {
     double playTime;
@@ -118,7 +124,8 @@ TEST_F(FireTest, ALongPlayTimeStillTurnsTheWheelByItsSpeedEveryFrame) {
                         {2147483648.0, 180.0f},
                         {16777216.0, -90.0f},
                         {4294967296.5, 7.5f},
-                        {16777216.0, 3.4028235e38f},
+                        {16777216.0, float(Fire::maxSpeed)},
+                        {16777216.0, float(-Fire::maxSpeed)},
                         {3.4028235e38, 180.0f}};
   for (const Case &c : cases) {
     Fire *fire = fireOf(0.0f, 0.0f, c.speed, 9.0f, 30.0f, 3);
@@ -256,5 +263,124 @@ TEST_F(FireTest, TheSnapshotRecordIsThirtyFourBytesAndRestoresStateAndAngles) {
     EXPECT_FALSE(other.read(cut)) << size;
     EXPECT_EQ(other.spokeCount(), 1u);
     EXPECT_EQ(other.state(), Fire::UNSET);
+  }
+}
+
+// Every float of the level file's record and of the snapshot's: past its
+// range it is refused with the field named; at either end it is taken,
+// written back as read and plays; a phase or an angle far outside a turn is
+// taken modulo it.
+TEST_F(FireTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
+  Fire *fire = fireOf(4.5f, -3.0f, 120.0f, 7.5f, 15.0f, 3);
+  fire->reset();
+  play(*fire, 0.7f);
+  using gametest::SavedFieldCase;
+  const file::SavedRange place = savedbounds::coordinate, turn = file::saved::degrees;
+  const std::vector<SavedFieldCase> levelFields = {
+      {"x", L"a fire's position", 0, place},
+      {"y", L"a fire's position", 4, place},
+      {"speed", L"a fire's speed", 8, Fire::speedRange},
+      {"spoke length", L"a fire's spoke length", 12, Fire::spokeLengthRange},
+      {"phase", L"a fire's phase", 16, turn}};
+  // The snapshot's: the state and its time, the level record, the angles.
+  std::vector<SavedFieldCase> stateFields = {
+      {"state time", L"a fire's state time", 1, file::saved::clock},
+      {"last angle", L"a fire's last angle", 26, turn},
+      {"spoke angle", L"a fire's spoke angle", 30, turn}};
+  for (SavedFieldCase field : levelFields) {
+    field.offset += 5;
+    stateFields.push_back(field);
+  }
+
+  for (bool snapshot : {false, true}) {
+    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
+    std::unique_ptr<Fire> read;
+    gametest::SavedRecordCalls calls;
+    calls.read = [&](file::ByteProducer &in) {
+      read = std::make_unique<Fire>(*level);
+      if (snapshot)
+        return read->read(in);
+      const bool taken = read->readLevelRecord(in);
+      read->reset();
+      return taken;
+    };
+    calls.play = [&](float seconds) { play(*read, seconds); };
+    calls.write = [&](file::ByteReceiver &out) {
+      if (snapshot)
+        read->write(out);
+      else
+        read->writeLevelRecord(out);
+    };
+    file::BufferBinary written;
+    if (snapshot)
+      fire->write(written);
+    else
+      fire->writeLevelRecord(written);
+    gametest::expectSavedFields(
+        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
+        snapshot ? stateFields : levelFields, calls);
+  }
+}
+
+// A phase of the largest float, read plainly, stood the wheel still for
+// good: the phase plus the turn of any play time was the phase. Taken
+// modulo a turn, from the level file or the snapshot, the wheel turns.
+TEST_F(FireTest, APhaseOfTheLargestFloatIsTakenModuloATurnAndTheWheelTurns) {
+  constexpr float largest = std::numeric_limits<float>::max();
+  const float modulo = float(std::fmod(double(largest), 360.0));
+  Fire *fromFile = fireOf(0.0f, 0.0f, 180.0f, 9.0f, largest, 2);
+  // The snapshot of a turning fire, its phase made the largest float.
+  Fire *turning = fireOf(0.0f, 0.0f, 180.0f, 9.0f, 30.0f, 2);
+  turning->reset();
+  play(*turning, 0.5f);
+  file::BufferBinary state;
+  turning->write(state);
+  const float phase = largest;
+  std::memcpy(state.pointerAt(5 + 16), &phase, 4);
+  state.seek(0);
+  auto *fromSnapshot = new Fire(*level);
+  ASSERT_TRUE(fromSnapshot->read(state));
+  level->objects().add(fromSnapshot);
+
+  for (Fire *fire : {fromFile, fromSnapshot}) {
+    EXPECT_EQ(fire->phase(), modulo);
+    EXPECT_GE(fire->phase(), 0.0f);
+    EXPECT_LT(fire->phase(), 360.0f);
+    fire->reset();
+    play(*fire, 0.5f);
+    ASSERT_EQ(fire->state(), Fire::TURNING);
+    const float before = fire->spokeAngle();
+    play(*fire, frame);
+    EXPECT_NEAR(math::angleDifference(before, fire->spokeAngle()), 180.0f * frame, 1e-3f);
+  }
+}
+
+// A level file's fire is read by the same reader: one turning faster than
+// any level gives is damage, the level refused with the field named.
+TEST_F(FireTest, ALevelFileWithAFireFasterThanAnyLevelGivesIsRefusedNamingTheSpeed) {
+  constexpr float mark = 1111.5f;
+  fireOf(6.0f, 3.0f, mark, 9.0f, 0.0f, 2);
+  file::BufferBinary written;
+  level->writeFile(written);
+  const std::string bytes(reinterpret_cast<const char *>(written.data()), written.size());
+  const size_t at = gametest::offsetOf(bytes, mark);
+  for (float speed : {float(Fire::maxSpeed), 1.0e30f}) {
+    SCOPED_TRACE(speed);
+    file::BufferBinary in;
+    const std::string patched = gametest::withFloat(bytes, at, speed);
+    in.receiveBytes(patched.data(), uint32_t(patched.size()));
+    in.seek(0);
+    file::clearSavedRefusal();
+    blocktest::TestLevel loaded(engine);
+    testing::internal::CaptureStderr();
+    const bool read = loaded.load(in);
+    testing::internal::GetCapturedStderr();
+    if (speed <= Fire::maxSpeed) {
+      EXPECT_TRUE(read) << gametest::savedRefusalText();
+      continue;
+    }
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(file::savedRefusal().startsWith(L"a fire's speed is 1e+30"))
+        << gametest::savedRefusalText();
   }
 }

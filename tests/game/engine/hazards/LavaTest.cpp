@@ -2,16 +2,20 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "mesh/IndexList.h"
 #include "mesh/MeshDefinition.h"
 #include "support/RecordingCanvas.h"
 #include "tumblix/engine/hazards/Lava.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 
 using blocktest::BlockWorld;
 
@@ -197,6 +201,48 @@ TEST_F(LavaTest, TheRecordReadsBackAndRefusesBadIndicesAndShortBytes) {
     EXPECT_FALSE(lava.hasArea());
     EXPECT_TRUE(lava.triangles().isEmpty());
   }
+}
+
+// The same record in the level file and the snapshot: its points and its
+// bounds' corner are places of the level, its bounds' sides distances; past
+// either range a value is refused with the field named, and within the
+// level's reach a value at an end is taken, written back and bubbles.
+TEST_F(LavaTest, EachFloatOfTheRecordIsRefusedPastItsRangeOrTakenAndBubbles) {
+  constexpr float side = 6.0f;
+  file::BufferBinary bytes;
+  writeSquare(bytes, side, squareTriangles);
+  // Every point and bounds corner must lie within the level's reach of its
+  // grid's cells.
+  const double reachLow = (level->blockGrid().origin().x - Level::reachCells) * Level::cellSize;
+  const double reachHigh = (level->blockGrid().end().x + Level::reachCells) * Level::cellSize;
+  ASSERT_EQ(level->blockGrid().origin().x, level->blockGrid().origin().y);
+  ASSERT_EQ(level->blockGrid().end().x, level->blockGrid().end().y);
+  const file::SavedRange point = file::saved::within(reachLow, reachHigh);
+  const file::SavedRange corner = file::saved::within(reachLow, reachHigh - side);
+  const file::SavedRange sideTo = file::saved::within(0.0, reachHigh);
+  // The count, four points, the index count and six indices, the bounds.
+  const size_t bounds = 4 + 4 * 8 + 2 + 6 * 2;
+  const std::vector<gametest::SavedFieldCase> fields = {
+      {"a point's x", L"a lava pool's outline point", 4, savedbounds::coordinate, true, &point},
+      {"a point's y", L"a lava pool's outline point", 4 + 3 * 8 + 4, savedbounds::coordinate, true,
+       &point},
+      {"bounds x", L"a lava pool's bounds", bounds, savedbounds::coordinate, true, &corner},
+      {"bounds y", L"a lava pool's bounds", bounds + 4, savedbounds::coordinate, true, &corner},
+      {"width", L"a lava pool's bounds", bounds + 8, savedbounds::distance, true, &sideTo},
+      {"height", L"a lava pool's bounds", bounds + 12, savedbounds::distance, true, &sideTo}};
+  std::unique_ptr<Lava> read;
+  gametest::SavedRecordCalls calls;
+  calls.read = [&](file::ByteProducer &in) {
+    read = std::make_unique<Lava>(*level);
+    return read->read(in);
+  };
+  calls.play = [&](float seconds) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f)
+      read->update(1.0f / 30.0f);
+  };
+  calls.write = [&](file::ByteReceiver &out) { read->write(out); };
+  gametest::expectSavedFields(
+      std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size()), fields, calls);
 }
 
 TEST_F(LavaTest, TheMeshFollowsTheOutlineWithTheInteriorScale) {

@@ -3,6 +3,7 @@
 #include "LevelWriter.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "math/Sphere.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/hazards/Chomp.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -152,7 +155,7 @@ TEST_F(MoneyBugTest, LengthsAreWorkedOutFromThePointsWhateverTheRecordHolds) {
   const Case cases[] = {{"no lengths", {}, 24.0f},
                         {"fewer lengths than segments", {6.0f}, 24.0f},
                         {"zero lengths under a path length", {0.0f, 0.0f, 0.0f, 0.0f}, 24.0f},
-                        {"wrong lengths", {1.0f, 100.0f, -5.0f, 0.5f, 7.0f}, -3.0f}};
+                        {"wrong lengths", {1.0f, 100.0f, 0.0f, 0.5f, 7.0f}, 3.0f}};
   const std::vector<math::Vector2> square = {{0, 0}, {0, 6}, {6, 6}, {6, 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -178,6 +181,22 @@ TEST_F(MoneyBugTest, LengthsAreWorkedOutFromThePointsWhateverTheRecordHolds) {
   shorter.seek(0);
   MoneyBug refused(*level);
   EXPECT_FALSE(refused.readLevelRecord(shorter));
+  // A length below zero no two places have: damage, refused by name.
+  struct Refusal {
+    std::vector<float> lengths;
+    float pathLength;
+    const wchar_t *named;
+  };
+  for (const Refusal &r : {Refusal{{6.0f, -5.0f}, 24.0f, L"a money bug's segment length"},
+                           Refusal{{6.0f}, -3.0f, L"a money bug's path length"}}) {
+    file::BufferBinary bytes;
+    writeBugRecord(bytes, square, r.lengths, r.pathLength, true);
+    bytes.seek(0);
+    file::clearSavedRefusal();
+    MoneyBug damaged(*level);
+    EXPECT_FALSE(damaged.readLevelRecord(bytes));
+    EXPECT_TRUE(file::savedRefusal().startsWith(r.named)) << gametest::savedRefusalText();
+  }
 }
 
 TEST_F(MoneyBugTest, AWalkOnAPathOfTinySegmentsEnds) {
@@ -221,7 +240,8 @@ TEST_F(MoneyBugTest, TheSnapshotRecordRoundTripsAndHoldsItsSegmentToThePath) {
   EXPECT_EQ(restored.segment(), bug->segment());
   EXPECT_EQ(restored.along(), bug->along());
   EXPECT_EQ(restored.forward(), bug->forward());
-  EXPECT_EQ(restored.heading(), bug->heading());
+  // The heading as the angle within a turn.
+  EXPECT_EQ(restored.heading(), file::savedForm(bug->heading(), file::saved::degrees));
   EXPECT_EQ(restored.pathLength(), 18.0f);
   EXPECT_EQ(restored.geometry().radius(), bug->geometry().radius());
 
@@ -389,4 +409,75 @@ TEST_F(MoneyBugTest, ItsCoinsGoToFreeCellsWithinTwoAndTheRestToItsOwnCell) {
   std::sort(landed.begin(), landed.end());
   const std::vector<std::pair<int, int>> expected = {{1, 1}, {3, 0}, {3, 0}, {3, 0}, {3, 0}};
   EXPECT_EQ(landed, expected);
+}
+
+// Its place and path's points lie in the world (the points within the
+// level's reach), its lengths and its distance along a segment are
+// distances, its heading an angle. Past a range a value is refused with the
+// field named; at either end it is taken and the bug walks on.
+TEST_F(MoneyBugTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndWalks) {
+  MoneyBug *bug = bugOn(pointsOf({{0.0f, 0.0f}, {0.0f, 9.0f}, {9.0f, 9.0f}}), false);
+  for (int i = 0; i < 40; ++i)
+    bug->update(frame);
+  const double reach = Level::reachCells * Level::cellSize;
+  // An empty grid at the origin: places within the reach of cell 0.
+  ASSERT_EQ(level->blockGrid().origin().x, 0);
+  ASSERT_EQ(level->blockGrid().origin().y, 0);
+  ASSERT_EQ(level->blockGrid().end().x, 0);
+  ASSERT_EQ(level->blockGrid().end().y, 0);
+  const file::SavedRange inReach = file::saved::within(-reach, reach);
+  const file::SavedRange place = savedbounds::coordinate, turn = file::saved::degrees;
+  using gametest::SavedFieldCase;
+  // The path: its count, three points, the lengths' count, three lengths,
+  // the path length and closed. It follows the place in the level file,
+  // the state, its time and the place in the snapshot.
+  const size_t points = 2, lengths = points + 3 * 8 + 2, pathLength = lengths + 3 * 4;
+  const size_t pathBytes = pathLength + 4 + 1, inFile = 8, state = 1 + 4 + 8;
+  // Read from the level file the bug starts on its path's first point,
+  // turned along it: its place and heading are not kept.
+  const std::vector<SavedFieldCase> levelFields = {
+      {"x", L"a money bug's position", 0, place, false},
+      {"a point's x", L"a money bug's path point", inFile + points, place, true, &inReach},
+      {"heading", L"a money bug's heading", inFile + pathBytes, turn, false}};
+  const std::vector<SavedFieldCase> stateFields = {
+      {"state time", L"a money bug's state time", 1, file::saved::clock},
+      {"y", L"a money bug's position", 9, place},
+      {"a point's x", L"a money bug's path point", state + points, place, true, &inReach},
+      {"a point's y", L"a money bug's path point", state + points + 2 * 8 + 4, place, true,
+       &inReach},
+      {"a segment length", L"a money bug's segment length", state + lengths + 4,
+       MoneyBug::segmentLengthRange, false},
+      {"path length", L"a money bug's path length", state + pathLength, MoneyBug::pathLengthRange,
+       false},
+      {"along", L"a money bug's distance along its segment", state + pathBytes + 2,
+       MoneyBug::alongRange, false},
+      {"heading", L"a money bug's heading", state + pathBytes + 2 + 4 + 1, turn}};
+
+  for (bool snapshot : {false, true}) {
+    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
+    std::unique_ptr<MoneyBug> read;
+    gametest::SavedRecordCalls calls;
+    calls.read = [&](file::ByteProducer &in) {
+      read = std::make_unique<MoneyBug>(*level);
+      return snapshot ? read->read(in) : read->readLevelRecord(in);
+    };
+    calls.play = [&](float seconds) {
+      for (float t = 0.0f; t < seconds; t += frame)
+        read->update(frame);
+    };
+    calls.write = [&](file::ByteReceiver &out) {
+      if (snapshot)
+        read->write(out);
+      else
+        read->writeLevelRecord(out);
+    };
+    file::BufferBinary written;
+    if (snapshot)
+      bug->write(written);
+    else
+      bug->writeLevelRecord(written);
+    gametest::expectSavedFields(
+        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
+        snapshot ? stateFields : levelFields, calls);
+  }
 }

@@ -8,15 +8,18 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "gamesupport/LevelFileBytes.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "physics/DistanceConstraints.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include "LevelText.h"
 #include "LevelWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using blocktest::BlockWorld;
@@ -339,4 +342,35 @@ TEST_F(TarBallTest, ItsBlobsCoresEyeAndPupilAreBatchedByTheBallsPower) {
     EXPECT_EQ(dots[5].colour.r, 0);
     EXPECT_EQ(eyes, c.eye ? 1u : 0u);
   }
+}
+
+// Its state time, a clock, and its atoms' places in the world: past a
+// range a value is refused with the field named; at either end it is taken,
+// written back as read, and the tar chases on.
+TEST_F(TarBallTest, EachFloatOfTheSnapshotRecordIsRefusedPastItsRangeOrTakenAndPlayed) {
+  TarBall *tar = addTar(math::Vector2i(2, -1), 2);
+  ballAt(math::Vector3(30.0f, 0.0f, 0.0f));
+  for (int i = 0; i < 10; ++i)
+    tar->update(frame);
+  file::BufferBinary out;
+  tar->write(out);
+  std::unique_ptr<TarBall> read;
+  gametest::SavedRecordCalls calls;
+  calls.read = [&](file::ByteProducer &in) {
+    read = std::make_unique<TarBall>(*level);
+    return read->read(in);
+  };
+  calls.play = [&](float seconds) {
+    for (float t = 0.0f; t < seconds; t += frame)
+      read->update(frame);
+  };
+  calls.write = [&](file::ByteReceiver &out) { read->write(out); };
+  // Floor area, state and its time, cell, atom count, then the atoms.
+  const size_t atoms = 2 + 1 + 4 + 8 + 1;
+  gametest::expectSavedFields(
+      gametest::bytesOf(out),
+      {{"state time", L"a tar ball's state time", 3, file::saved::clock},
+       {"an atom's x", L"a tar ball's atom position", atoms, savedbounds::coordinate},
+       {"an atom's y", L"a tar ball's atom position", atoms + 12, savedbounds::coordinate}},
+      calls);
 }

@@ -7,6 +7,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "gamesupport/LevelFileBytes.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "math/Random.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/hazards/Worm.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 using blocktest::BlockWorld;
@@ -393,4 +395,57 @@ TEST_F(WormTest, LiveSegmentsInViewAreBatchedAndTheBreakableOnePulses) {
   EXPECT_EQ(cores[0].colour.a, 255);
   EXPECT_NEAR(cores[1].colour.a, 64, 1);
   EXPECT_NEAR(shells[0].size, level->spriteSize(), 1e-3f);
+}
+
+// Its base and segments lie in the world, its angle is taken modulo a turn
+// and its dying time counts down from the first burst to a frame below
+// zero: past a range a value is refused with the field named; at either
+// end it is taken, written back as read, and the worm plays on.
+TEST_F(WormTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
+  Worm *worm = addWorm(2, true);
+  playingBall();
+  worm->update(0.5f);
+  touchSegment(*worm, uint32_t(breakableIndex(*worm)));
+  worm->update(0.05f);
+  ASSERT_EQ(worm->state(), unsigned(Worm::DYING));
+  const file::SavedRange place = savedbounds::coordinate, turn = file::saved::degrees;
+  using gametest::SavedFieldCase;
+  const std::vector<SavedFieldCase> levelFields = {{"x", L"a worm's base", 0, place},
+                                                   {"y", L"a worm's base", 4, place},
+                                                   {"angle", L"a worm's angle", 8, turn}};
+  // State and its time, base, angle, count, two segments, dying time.
+  const std::vector<SavedFieldCase> stateFields = {
+      {"state time", L"a worm's state time", 1, file::saved::clock},
+      {"x", L"a worm's base", 5, place},
+      {"angle", L"a worm's angle", 13, turn},
+      {"a segment's x", L"a worm's segment position", 18, place},
+      {"a segment's y", L"a worm's segment position", 18 + 10 + 4, place},
+      {"dying time", L"a worm's dying time", 38, Worm::dyingTimeRange}};
+  for (bool snapshot : {false, true}) {
+    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
+    std::unique_ptr<Worm> read;
+    gametest::SavedRecordCalls calls;
+    calls.read = [&](file::ByteProducer &in) {
+      read = std::make_unique<Worm>(*level);
+      return snapshot ? read->read(in) : read->readLevelRecord(in);
+    };
+    calls.play = [&](float seconds) {
+      for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f)
+        read->update(1.0f / 30.0f);
+    };
+    calls.write = [&](file::ByteReceiver &out) {
+      if (snapshot)
+        read->write(out);
+      else
+        read->writeLevelRecord(out);
+    };
+    file::BufferBinary written;
+    if (snapshot)
+      worm->write(written);
+    else
+      worm->writeLevelRecord(written);
+    ASSERT_EQ(written.size(), snapshot ? 42u : Worm::levelRecordBytes);
+    gametest::expectSavedFields(gametest::bytesOf(written), snapshot ? stateFields : levelFields,
+                                calls);
+  }
 }

@@ -10,6 +10,7 @@
 #include "gamesupport/LevelFileBytes.h"
 #include "tumblix/engine/effects/Trail.h"
 #include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,9 @@ constexpr float playTimeMark = 4000.25f;
 constexpr float fireSpeedMark = 1111.5f;
 
 // How a field's values are taken: a clock from 0 to the limit, a countdown
-// within the limit either way, a speed or an angle at any finite value.
-enum Kind { CLOCK, COUNTDOWN, FINITE };
+// within the limit either way, any finite value, a value within the field's
+// range, or an angle at any finite value, modulo a turn.
+enum Kind { CLOCK, COUNTDOWN, FINITE, RANGED, PERIODIC };
 
 // Where a field lies: its distance from the level's record start, from the
 // play time or from the fire's speed.
@@ -46,6 +48,8 @@ struct Field {
   Anchor anchor;
   int offset;
   Kind kind;
+  // The range of a RANGED field.
+  file::SavedRange range{};
 };
 
 // Offsets from the record layouts: the level's state byte and time, then
@@ -53,7 +57,7 @@ struct Field {
 // 13 bytes before the play time, the camera move after the play time and
 // the par time; the
 // fire's state time 12 bytes before its speed, its phase after its length,
-// its two angles after its spoke count.
+// its two angles after its spoke count, its position before its speed.
 const Field fields[] = {
     {"level state time", L"the level's state time", START, 1, CLOCK},
     {"ball state time", L"the ball's state time", START, 5 + 12 + 2 + 1, CLOCK},
@@ -67,22 +71,27 @@ const Field fields[] = {
     {"camera move length", L"the level's camera move length", PLAY_TIME, 4 + 4 + 24 + 4, CLOCK},
     {"shake", L"the level's shake", PLAY_TIME, 4 + 4 + 24 + 4 + 4 + 2, FINITE},
     {"fire state time", L"a fire's state time", FIRE_SPEED, -12, CLOCK},
-    {"fire speed", L"a fire's speed", FIRE_SPEED, 0, FINITE},
-    {"fire phase", L"a fire's phase", FIRE_SPEED, 8, FINITE},
-    {"fire last angle", L"a fire's last angle", FIRE_SPEED, 13, FINITE},
-    {"fire spoke angle", L"a fire's spoke angle", FIRE_SPEED, 17, FINITE},
+    {"fire position", L"a fire's position", FIRE_SPEED, -8, RANGED, savedbounds::coordinate},
+    {"fire speed", L"a fire's speed", FIRE_SPEED, 0, RANGED, Fire::speedRange},
+    {"fire spoke length", L"a fire's spoke length", FIRE_SPEED, 4, RANGED, Fire::spokeLengthRange},
+    {"fire phase", L"a fire's phase", FIRE_SPEED, 8, PERIODIC},
+    {"fire last angle", L"a fire's last angle", FIRE_SPEED, 13, PERIODIC},
+    {"fire spoke angle", L"a fire's spoke angle", FIRE_SPEED, 17, PERIODIC},
 };
 
 const float values[] = {std::numeric_limits<float>::max(), 16777216.0f, 2147483648.0f, -1.0f};
 
-bool taken(Kind kind, float value) {
-  switch (kind) {
+bool taken(const Field &field, float value) {
+  switch (field.kind) {
   case CLOCK:
     return value >= 0.0f && double(value) <= savedvalue::clockLimit;
   case COUNTDOWN:
     return std::fabs(double(value)) <= savedvalue::clockLimit;
   case FINITE:
+  case PERIODIC:
     return true;
+  case RANGED:
+    return value >= field.range.low && value <= field.range.high;
   }
   return false;
 }
@@ -175,7 +184,7 @@ TEST_F(SavedFieldsTest, EachClockSpeedAndAngleIsRefusedByNameOrPlaysAndIsWritten
       testing::internal::CaptureStderr();
       const bool read = restored.readState(in);
       const std::string log = testing::internal::GetCapturedStderr();
-      if (!taken(field.kind, value)) {
+      if (!taken(field, value)) {
         EXPECT_FALSE(read);
         EXPECT_TRUE(savedvalue::refusal().startsWith(field.named))
             << gametest::utf8(savedvalue::refusal());
@@ -194,12 +203,13 @@ TEST_F(SavedFieldsTest, EachClockSpeedAndAngleIsRefusedByNameOrPlaysAndIsWritten
 }
 
 // A level far into play, its ball's trail clock as far, with a fire turning
-// at the largest speed: its spokes keep their place as numbers and move, the
-// trail keeps its length, and the level saves and reads back.
+// at the largest speed a level gives: its spokes keep their place as numbers
+// and move, the trail keeps its length, and the level saves and reads back.
 TEST_F(SavedFieldsTest, AFireAtTheLargestSpeedLongIntoPlayTurnsAndIsSavedBack) {
+  const float fastest = float(Fire::maxSpeed);
   std::string bytes = markedState();
   patch(bytes, find(bytes, playTimeMark), 16777216.0f);
-  patch(bytes, find(bytes, fireSpeedMark), std::numeric_limits<float>::max());
+  patch(bytes, find(bytes, fireSpeedMark), fastest);
   // The trail ends the ball's record, which follows the level's state and
   // state time.
   file::BufferBinary ballRecord;
@@ -234,7 +244,7 @@ TEST_F(SavedFieldsTest, AFireAtTheLargestSpeedLongIntoPlayTurnsAndIsSavedBack) {
     EXPECT_GE(trail.time(i), trail.clock() - 2.0) << i;
 
   expectSavedBack(restored);
-  EXPECT_EQ(fireOf(restored)->speed(), std::numeric_limits<float>::max());
+  EXPECT_EQ(fireOf(restored)->speed(), fastest);
 }
 
 // A game left open past the longest time a saved clock holds is saved with

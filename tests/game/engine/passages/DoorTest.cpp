@@ -6,16 +6,21 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "math/Sphere.h"
 #include "physics/BounceEvent.h"
 #include "tumblix/engine/level/LevelFile.h"
 #include "tumblix/engine/passages/Door.h"
 #include "tumblix/engine/passages/Switch.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 using blocktest::BlockWorld;
 
@@ -366,5 +371,54 @@ TEST_F(DoorTest, SavedStatesNoDoorOrSwitchHasAreRefused) {
       Switch pad(*level);
       EXPECT_EQ(pad.read(bytes), state == Switch::READY && time == time) << int(state) << time;
     }
+  }
+}
+
+// The ends lie in the world: past its range an end is refused with the
+// field named; at either end of it taken, written back as read, and the
+// door opens and closes on.
+TEST_F(DoorTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
+  Door *door = addDoor(math::Vector3(-3.0f, 6.0f, 0.0f), math::Vector3(12.0f, 6.0f, 0.0f), false);
+  door->toggle();
+  door->update(0.15f);
+  const file::SavedRange place = savedbounds::coordinate;
+  const std::vector<gametest::SavedFieldCase> levelFields = {
+      {"end A x", L"a door's end", 0, place},
+      {"end A y", L"a door's end", 4, place},
+      {"end B x", L"a door's end", 8, place},
+      {"end B y", L"a door's end", 12, place}};
+  // The snapshot's record: the state and its time, then the level file's.
+  std::vector<gametest::SavedFieldCase> stateFields = {
+      {"state time", L"a door's state time", 1, file::saved::clock}};
+  for (gametest::SavedFieldCase field : levelFields) {
+    field.offset += 5;
+    stateFields.push_back(field);
+  }
+  for (bool snapshot : {false, true}) {
+    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
+    std::unique_ptr<Door> read;
+    gametest::SavedRecordCalls calls;
+    calls.read = [&](file::ByteProducer &in) {
+      read = std::make_unique<Door>(*level);
+      return snapshot ? read->read(in) : read->readLevelRecord(in);
+    };
+    calls.play = [&](float seconds) {
+      for (float t = 0.0f; t < seconds; t += frame)
+        read->update(frame);
+    };
+    calls.write = [&](file::ByteReceiver &out) {
+      if (snapshot)
+        read->write(out);
+      else
+        read->writeLevelRecord(out);
+    };
+    file::BufferBinary written;
+    if (snapshot)
+      door->write(written);
+    else
+      door->writeLevelRecord(written);
+    gametest::expectSavedFields(
+        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
+        snapshot ? stateFields : levelFields, calls);
   }
 }

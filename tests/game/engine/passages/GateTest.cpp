@@ -6,10 +6,12 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "support/NullCanvas.h"
 #include "tumblix/engine/passages/Gate.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "video/QuadBatch.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 using blocktest::BlockWorld;
 
@@ -295,4 +300,53 @@ TEST_F(GateTest, TheWallStandsTwentyHighWhileOnAndSinksAsItCools) {
   gate->update(0.05f);
   EXPECT_NEAR(wallTop(), 10.0f, 1e-3f);
   EXPECT_NEAR(gate->glow(), 0.5f, 1e-5f);
+}
+
+// The ends lie in the world, the phase and the four durations within an
+// hour: past a range a value is refused with the field named; at either end
+// it is taken, written back as read, and the gate cycles on.
+TEST_F(GateTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
+  Gate *gate = addGate(-3.0f, 6.0f, 9.0f, 6.0f, 2.5f);
+  gate->update(0.25f);
+  const file::SavedRange place = savedbounds::coordinate;
+  const std::vector<gametest::SavedFieldCase> levelFields = {
+      {"from x", L"a gate's end", 0, place},
+      {"to y", L"a gate's end", 12, place},
+      {"phase", L"a gate's phase", 16, Gate::phaseRange},
+      {"off", L"a gate's duration", 20, Gate::durationRange},
+      {"cooling", L"a gate's duration", 32, Gate::durationRange}};
+  // The snapshot's record: the state and its time, then the level file's.
+  std::vector<gametest::SavedFieldCase> stateFields = {
+      {"state time", L"a gate's state time", 1, file::saved::clock}};
+  for (gametest::SavedFieldCase field : levelFields) {
+    field.offset += 5;
+    stateFields.push_back(field);
+  }
+  for (bool snapshot : {false, true}) {
+    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
+    std::unique_ptr<Gate> read;
+    gametest::SavedRecordCalls calls;
+    calls.read = [&](file::ByteProducer &in) {
+      read = std::make_unique<Gate>(*level);
+      return snapshot ? read->read(in) : read->readLevelRecord(in);
+    };
+    calls.play = [&](float seconds) {
+      for (float t = 0.0f; t < seconds; t += frame)
+        read->update(frame);
+    };
+    calls.write = [&](file::ByteReceiver &out) {
+      if (snapshot)
+        read->write(out);
+      else
+        read->writeLevelRecord(out);
+    };
+    file::BufferBinary written;
+    if (snapshot)
+      gate->write(written);
+    else
+      gate->writeLevelRecord(written);
+    gametest::expectSavedFields(
+        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
+        snapshot ? stateFields : levelFields, calls);
+  }
 }

@@ -7,14 +7,18 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "support/RecordingCanvas.h"
 #include "tumblix/engine/bodies/Spline2DGeometry.h"
 #include "tumblix/engine/passages/Tube.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 using blocktest::BlockWorld;
@@ -358,4 +362,56 @@ TEST_F(TubeTest, TheRibbonIsAStripSixWideAlongThePath) {
   }
   EXPECT_NEAR(strip.position(0).x, 0.0f, 1e-3f);
   EXPECT_NEAR(strip.position(9).x, 30.0f, 1e-3f);
+}
+
+// The path's points and the bounds' corner lie in the world, the bounds'
+// sides are distances (the bounds are worked out again from the path, not
+// kept): past a range a value is refused with the field named; at either end
+// it is taken and the tube plays on.
+TEST_F(TubeTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
+  Tube *tube = tubeAlong(straight);
+  const file::SavedRange place = savedbounds::coordinate, side = savedbounds::distance;
+  // The count, four points, the bounds.
+  const size_t bounds = 4 + 4 * 8;
+  const std::vector<gametest::SavedFieldCase> levelFields = {
+      {"a point's x", L"a tube's path point", 4, place},
+      {"a point's y", L"a tube's path point", 4 + 3 * 8 + 4, place},
+      {"bounds x", L"a tube's bounds", bounds, place, false},
+      {"bounds y", L"a tube's bounds", bounds + 4, place, false},
+      {"width", L"a tube's bounds", bounds + 8, side, false},
+      {"height", L"a tube's bounds", bounds + 12, side, false}};
+  // The snapshot's record: the state and its time, then the level file's.
+  std::vector<gametest::SavedFieldCase> stateFields = {
+      {"state time", L"a tube's state time", 1, file::saved::clock}};
+  for (gametest::SavedFieldCase field : levelFields) {
+    field.offset += 5;
+    stateFields.push_back(field);
+  }
+  for (bool snapshot : {false, true}) {
+    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
+    std::unique_ptr<Tube> read;
+    gametest::SavedRecordCalls calls;
+    calls.read = [&](file::ByteProducer &in) {
+      read = std::make_unique<Tube>(*level);
+      return snapshot ? read->read(in) : read->readLevelRecord(in);
+    };
+    calls.play = [&](float seconds) {
+      for (float t = 0.0f; t < seconds; t += frame)
+        read->update(frame);
+    };
+    calls.write = [&](file::ByteReceiver &out) {
+      if (snapshot)
+        read->write(out);
+      else
+        read->writeLevelRecord(out);
+    };
+    file::BufferBinary written;
+    if (snapshot)
+      tube->write(written);
+    else
+      tube->writeLevelRecord(written);
+    gametest::expectSavedFields(
+        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
+        snapshot ? stateFields : levelFields, calls);
+  }
 }
