@@ -3,7 +3,9 @@
 #include "TextLines.h"
 
 #include "tumblix/engine/blocks/Block.h"
+#include "tumblix/engine/hazards/Fire.h"
 #include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/passages/Gate.h"
 
 #include <cmath>
 #include <cstring>
@@ -288,6 +290,13 @@ const std::map<std::string, Setting> &settings() {
            error = "a fire is its cell, speed, spoke length above 0, phase and 1 to 255 spokes";
            return false;
          }
+         // The game takes no level whose wheel turns or reaches further.
+         if (std::fabs(fire.speed) > Fire::maxSpeed || fire.length > Fire::maxSpokeLength) {
+           error = "a fire turns at most " + std::to_string(int(Fire::maxSpeed)) +
+                   " degrees a second either way and its spokes reach at most " +
+                   std::to_string(int(Fire::maxSpokeLength)) + " units";
+           return false;
+         }
          fire.spokes = uint32_t(spokes);
          plan.fires.push_back(fire);
          return true;
@@ -348,14 +357,15 @@ const std::map<std::string, Setting> &settings() {
          bool ok = toInt(w[1], gate.fromColumn) && toInt(w[2], gate.fromRow) &&
                    toInt(w[3], gate.toColumn) && toInt(w[4], gate.toRow);
          auto seconds = [](const std::string &word, float &value) {
-           return toFloat(word, value) && value >= 0.0f && std::isfinite(value);
+           return toFloat(word, value) && value >= 0.0f && double(value) <= Gate::longestTime;
          };
          if (ok && w.size() > 5)
            ok = seconds(w[5], gate.phase);
          for (size_t i = 0; ok && w.size() == 10 && i < 4; ++i)
            ok = seconds(w[6 + i], gate.durations[i]);
          if (!ok) {
-           error = "a gate is two cells, a phase and four durations of seconds at least 0";
+           error = "a gate is two cells, a phase and four durations of 0 to " +
+                   std::to_string(int(Gate::longestTime)) + " seconds";
            return false;
          }
          plan.gates.push_back(gate);

@@ -130,6 +130,11 @@ TEST(LevelDescription, MistakesAreRefusedWithTheirLine) {
       {"fire of too many spokes", "fire 0 0 90 9 0 256\n", "line 1: a fire is its cell"},
       {"fire of no length", "fire 0 0 90 0 0 3\n", "line 1: a fire is its cell"},
       {"fire short of a value", "fire 0 0 90 9 0\n", "line 1: 'fire' takes 6 values"},
+      {"fire faster than the game takes", "fire 0 0 -3601 9 0 3\n",
+       "line 1: a fire turns at most 3600 degrees a second either way"},
+      {"fire longer than the game takes", "fire 0 0 90 60.5 0 3\n",
+       "line 1: a fire turns at most 3600 degrees a second either way and its spokes reach at "
+       "most 60 units"},
       {"bug neither open nor closed", "moneybug round 0 0 1 1\n", "line 1: a money bug is"},
       {"bug without a path", "moneybug open\n", "line 1: a money bug is"},
       {"bug short of a row", "moneybug open 0 0 1\n", "line 1: a money bug is"},
@@ -144,6 +149,8 @@ TEST(LevelDescription, MistakesAreRefusedWithTheirLine) {
        "line 1: a gate is two cells, a phase and four durations"},
       {"gate with an endless phase", "gate 0 0 3 0 inf\n",
        "line 1: a gate is two cells, a phase and four durations"},
+      {"gate with a duration past an hour", "gate 0 0 3 0 0 2 3601 1 0.1\n",
+       "line 1: a gate is two cells, a phase and four durations of 0 to 3600 seconds"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
