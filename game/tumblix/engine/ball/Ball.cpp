@@ -181,8 +181,8 @@ void Ball::update(float dt) {
   updateControl();
   if (m_state == PLAYING && m_power != NO_POWER) {
     m_powerTime -= dt;
-    if (m_powerTime <= 0.0f) {
-      m_powerTime = 0.0f;
+    if (m_powerTime <= 0.0) {
+      m_powerTime = 0.0;
       clearPower();
       queueGameSound(SYM(L"powerDown"));
     }
@@ -191,9 +191,9 @@ void Ball::update(float dt) {
   if (m_power == BOMB)
     dropBombs();
   updateEffects(dt);
-  if (m_heatTime > 0.0f) {
+  if (m_heatTime > 0.0) {
     m_heatTime -= dt;
-    if (m_heatTime <= 0.0f) {
+    if (m_heatTime <= 0.0) {
       setEmitting(m_heatEffect, false);
       m_smoke.emitting = false;
     }
@@ -206,11 +206,11 @@ void Ball::update(float dt) {
 }
 
 void Ball::updateBlink(float dt) {
-  if (m_invulnerableTime <= 0.0f)
+  if (m_invulnerableTime <= 0.0)
     return;
   m_invulnerableTime -= dt;
   m_blinkTimer -= dt;
-  if (m_blinkTimer <= 0.0f) {
+  if (m_blinkTimer <= 0.0) {
     m_visible = !m_visible;
     m_blinkTimer = 0.1f;
   }
@@ -259,7 +259,7 @@ void Ball::updateEffects(float dt) {
       orbiter.update(dt);
   if (m_power == ICE) {
     m_crystalTimer -= dt;
-    if (m_crystalTimer <= 0.0f) {
+    if (m_crystalTimer <= 0.0) {
       m_crystalTimer += 0.1f;
       math::Color colour = math::Color::white;
       if (m_owner->hasBonusCharge()) {

@@ -42,6 +42,8 @@ public:
   // The same numbering as a block's charge and a power hit.
   enum Power : unsigned { BOMB = 0, LIGHTNING = 1, ICE = 2, FIRE = 3, NUCLEAR = 4, NO_POWER = 5 };
   static constexpr uint32_t orbiterCount = 7;
+  // Seconds a ball that lost its shield is spared.
+  static constexpr float graceTime = 1.0f;
 
   // Adds its structure to the level's simulation; the level sets the atom's
   // radius and bounce.
@@ -66,7 +68,7 @@ public:
   // A power, or the level's bonus charge.
   bool hasShield() const;
   void loseShield();
-  float invulnerableTime() const { return m_invulnerableTime; }
+  double invulnerableTime() const { return m_invulnerableTime; }
 
   unsigned power() const { return m_power; }
   // A power held, blinking five times a second in its last 2 s.
@@ -104,6 +106,8 @@ public:
   void write(file::ByteReceiver &out) const;
   // False when the record is cut short, its state or power is out of range,
   // or its sparks or trail do not read; the ball then waits at the origin.
+  // A place outside the world, a power time past a power's length or a grace
+  // time past the grace a lost shield gives is refused, naming the field.
   bool read(file::ByteProducer &in);
 
   // Damping and acceleration factor from the control time, into the atom.
@@ -116,8 +120,8 @@ public:
   double controlTime() const { return m_controlTime; }
   float damping() const { return m_damping; }
   float accelerationFactor() const { return m_accelerationFactor; }
-  float powerTime() const { return m_powerTime; }
-  float heatTime() const { return m_heatTime; }
+  double powerTime() const { return m_powerTime; }
+  double heatTime() const { return m_heatTime; }
   float rollAngle() const { return m_rollAngle; }
   float heading() const { return m_heading; }
   bool visible() const { return m_visible; }
@@ -151,20 +155,21 @@ private:
   float m_accelerationFactor = 0.0f;
   double m_controlTime = 0.0;
   unsigned m_power = NO_POWER;
-  float m_powerTime = 0.0f;
-  float m_crystalTimer = 0.0f;
+  // Seconds, counting down.
+  double m_powerTime = 0.0;
+  double m_crystalTimer = 0.0;
   math::Vector3 m_bombAnchor;
   LightningOrbiter m_orbiters[orbiterCount];
   ParticleSystem *m_iceCharge = nullptr;
   container::Vector<ParticleSystem *> m_chargeEffects;
-  float m_heatTime = 0.0f;
+  double m_heatTime = 0.0;
   ParticleSystem *m_heatEffect = nullptr;
   video::SmokeSystem m_smoke;
   float m_rollAngle = 0.0f;
   float m_heading = 0.0f;
   math::Vector3 m_lastPosition;
-  float m_invulnerableTime = 0.0f;
-  float m_blinkTimer = 0.0f;
+  double m_invulnerableTime = 0.0;
+  double m_blinkTimer = 0.0;
   bool m_visible = true;
   video::SparkSystem m_sparks;
 };

@@ -92,9 +92,10 @@ void Ball::preloadTextures() {
 bool Ball::showsPowerLook() const {
   if (m_power == NO_POWER)
     return false;
-  if (m_powerTime > 2.0f)
+  if (m_powerTime > 2.0)
     return true;
-  return int64_t(std::lround(m_powerTime * 5.0f)) % 2 != 0;
+  // Two seconds at most: as a float, exactly as the power time was set.
+  return int64_t(std::lround(float(m_powerTime) * 5.0f)) % 2 != 0;
 }
 
 float Ball::appearAlpha() const {
@@ -102,7 +103,7 @@ float Ball::appearAlpha() const {
   return m_state == APPEARING ? float(std::fmin(1.0, m_stateTime)) : 1.0f;
 }
 
-float Ball::blinkAlpha() const { return m_invulnerableTime > 0.0f && !m_visible ? 0.2f : 1.0f; }
+float Ball::blinkAlpha() const { return m_invulnerableTime > 0.0 && !m_visible ? 0.2f : 1.0f; }
 
 void Ball::setTrailStyle(bool glow) {
   video::RibbonRenderPass &pass = m_trail.pass();

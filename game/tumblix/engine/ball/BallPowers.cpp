@@ -60,7 +60,7 @@ void Ball::loseShield() {
     losePower();
   if (m_owner->hasBonusCharge())
     m_owner->dischargeBonus();
-  m_invulnerableTime = 1.0f;
+  m_invulnerableTime = graceTime;
   queueGameSound(SYM(L"loseShield"));
 }
 

@@ -2,7 +2,9 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/ball/Ball.h"
+#include "tumblix/engine/bodies/Tuning.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedExtent.h"
 #include "tumblix/engine/records/SavedValue.h"
 
 namespace {
@@ -11,19 +13,30 @@ namespace {
 // power time, bomb anchor, invulnerable time.
 constexpr uint32_t fieldBytes = 12 + 2 + 1 + 4 + 1 + 4 + 1 + 4 + 12 + 4;
 
+// A power lasts its length and is held at 0 when it runs out.
+constexpr file::SavedRange powerTimeRange = file::saved::timeUpTo(tuning::powerTime);
+// A lost shield gives the grace time, which runs out at most a frame below 0.
+constexpr file::SavedRange graceTimeRange =
+    file::saved::timeWithin(-savedextent::longestFrame, Ball::graceTime);
+
+void writePlace(const math::Vector3 &place, file::ByteReceiver &out) {
+  for (float v : {place.x, place.y, place.z})
+    file::write(file::savedForm(v, savedextent::world), out);
+}
+
 } // namespace
 
 void Ball::write(file::ByteReceiver &out) const {
-  file::write(atomPosition(), out);
+  writePlace(atomPosition(), out);
   file::write(uint16_t(m_regionIndex), out);
   file::write(uint8_t(m_state), out);
   file::write(savedvalue::clock(m_stateTime), out);
   file::write(atom().pinned == 0, out);
   file::write(savedvalue::clock(m_controlTime), out);
   file::write(uint8_t(m_power), out);
-  file::write(m_powerTime, out);
-  file::write(m_bombAnchor, out);
-  file::write(m_invulnerableTime, out);
+  file::write(file::savedForm(m_powerTime, powerTimeRange), out);
+  writePlace(m_bombAnchor, out);
+  file::write(file::savedForm(m_invulnerableTime, graceTimeRange), out);
   m_sparks.write(out);
   m_trail.write(out);
 }
@@ -34,18 +47,21 @@ bool Ball::read(file::ByteProducer &in) {
   math::Vector3 position, anchor;
   uint16_t region;
   uint8_t state, power;
-  float stateTime, controlTime, powerTime, invulnerableTime;
+  float stateTime, controlTime;
+  double powerTime, invulnerableTime;
   bool moving;
-  file::read(position, in);
+  file::readSaved(in, &position.x, 3, savedextent::world, L"the ball's position");
   file::read(region, in);
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"the ball's state time");
   flag::read(moving, in);
   savedvalue::readClock(in, controlTime, L"the ball's control time");
   file::read(power, in);
-  savedvalue::readClock(in, powerTime, L"the ball's power time");
-  file::read(anchor, in);
-  savedvalue::readCountdown(in, invulnerableTime, L"the ball's grace time");
+  file::readSaved(in, powerTime, powerTimeRange, L"the ball's power time");
+  file::readSaved(in, &anchor.x, 3, savedextent::world, L"the ball's bomb anchor");
+  // A grace time longer than a lost shield gives would keep the ball
+  // blinking and spared for as long.
+  file::readSaved(in, invulnerableTime, graceTimeRange, L"the ball's grace time");
   if (in.overrun() || state > COMPLETE || power > NO_POWER)
     return false;
   setPosition(position);

@@ -2,6 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedExtent.h"
 
 void GroupScoreDrop::update(float dt) {
   if (m_dead)
@@ -14,12 +15,12 @@ void GroupScoreDrop::update(float dt) {
 void GroupScoreDrop::addPoints(const math::Vector3 &where, uint32_t points) {
   (void)where;
   m_points += points;
-  m_age = 0.0f;
+  m_age = 0.0;
 }
 
 void GroupScoreDrop::write(file::ByteReceiver &out) const {
-  file::write(position.x, out);
-  file::write(position.y, out);
+  file::write(file::savedForm(position.x, savedextent::world), out);
+  file::write(file::savedForm(position.y, savedextent::world), out);
   file::write(uint16_t(m_group), out);
   file::write(m_points, out);
   file::write(uint8_t(m_dead ? 1 : 0), out);
@@ -32,8 +33,8 @@ bool GroupScoreDrop::read(file::ByteProducer &in) {
   uint16_t group;
   uint32_t points;
   uint8_t dead;
-  file::read(x, in);
-  file::read(y, in);
+  file::readSaved(in, x, savedextent::world, L"a group score drop's position");
+  file::readSaved(in, y, savedextent::world, L"a group score drop's position");
   file::read(group, in);
   file::read(points, in);
   flag::read(dead, in);
@@ -43,6 +44,6 @@ bool GroupScoreDrop::read(file::ByteProducer &in) {
   m_group = group;
   m_points = points;
   m_dead = dead != 0;
-  m_age = 0.0f;
+  m_age = 0.0;
   return true;
 }

@@ -38,7 +38,9 @@ public:
 
   // The snapshot record: x, y, group, points, dead. The age is not kept.
   void write(file::ByteReceiver &out) const;
-  // False, changing nothing, when the record is cut short.
+  // False, changing nothing, when the record is cut short; and, with the
+  // producer marked damaged and the field named, for a place outside the
+  // world.
   bool read(file::ByteProducer &in);
 
   uint32_t id() const { return m_group; }
@@ -46,7 +48,7 @@ public:
   void setGroup(uint32_t group) { m_group = group; }
   uint32_t points() const { return m_points; }
   void setPoints(uint32_t points) { m_points = points; }
-  float age() const { return m_age; }
+  double age() const { return m_age; }
   // Seconds the animation runs: the total time of the skeleton.
   float animationTime();
   // The total as drawn, made again only when it changed.
@@ -58,7 +60,8 @@ private:
 
   uint32_t m_group = 0;
   uint32_t m_points = 0;
-  float m_age = 0.0f;
+  // Seconds since the last points came.
+  double m_age = 0.0;
   animation::Skeleton *m_skeleton = nullptr;
   bool m_skeletonSought = false;
   String m_text;

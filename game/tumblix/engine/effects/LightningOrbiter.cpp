@@ -17,7 +17,7 @@ void LightningOrbiter::randomize() {
   pitch = Random::globalFloat(-180.0f, 180.0f);
   yawSpeed = negatedByCoin(Random::globalFloat(20.0f, 40.0f));
   pitchSpeed = negatedByCoin(Random::globalFloat(40.0f, 80.0f));
-  age = 0.0f;
+  age = 0.0;
   lifetime = Random::globalFloat(0.2f, 1.0f);
   shape = randomShape();
   shapeTimer = Random::globalFloat(0.03f, 0.6f);
@@ -36,12 +36,12 @@ void LightningOrbiter::update(float dt) {
 }
 
 float LightningOrbiter::fade() const {
-  constexpr float edge = 0.05f;
+  constexpr double edge = 0.05;
   if (age >= lifetime)
     return 0.0f;
   if (age < edge)
-    return age / edge;
+    return float(age / edge);
   if (age > lifetime - edge)
-    return (lifetime - age) / edge;
+    return float((lifetime - age) / edge);
   return 1.0f;
 }

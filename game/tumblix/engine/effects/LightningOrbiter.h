@@ -12,11 +12,11 @@ struct LightningOrbiter {
   float yawSpeed = 0.0f;
   float pitchSpeed = 0.0f;
   // Seconds.
-  float age = 0.0f;
+  double age = 0.0;
   float lifetime = 0.0f;
   // Which of the three bolt textures, 0 to 2.
   uint32_t shape = 0;
-  float shapeTimer = 0.0f;
+  double shapeTimer = 0.0;
 
   // A new bolt from the process-wide random stream.
   void randomize();

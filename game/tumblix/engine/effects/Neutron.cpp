@@ -2,16 +2,26 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedValue.h"
+#include "tumblix/engine/records/SavedExtent.h"
 
 #include <cmath>
+
+namespace {
+
+// It dies in the update that brings it to its lifetime; a dead one written
+// before the level drops it is at most a frame past.
+constexpr file::SavedRange ageRange =
+    file::saved::timeUpTo(Neutron::lifetime + savedextent::longestFrame);
+// A block throws it at 6 units a second, and it only slows.
+constexpr file::SavedRange velocityRange = file::saved::within(-6.0625, 6.0625);
+
+} // namespace
 
 void Neutron::update(float dt) {
   if (m_dead)
     return;
   m_age += dt;
-  // A saved age that is no number ends the neutron too.
-  if (!(m_age < lifetime)) {
+  if (m_age >= lifetime) {
     m_dead = true;
     return;
   }
@@ -41,15 +51,15 @@ float Neutron::opacity() const {
     return 1.0f;
   if (m_age >= lifetime)
     return 0.0f;
-  return 1.0f - (m_age - opaqueTime) / (lifetime - opaqueTime);
+  return float(1.0 - (m_age - opaqueTime) / (lifetime - opaqueTime));
 }
 
 void Neutron::write(file::ByteReceiver &out) const {
-  file::write(m_position.x, out);
-  file::write(m_position.y, out);
-  file::write(m_age, out);
-  file::write(m_velocity.x, out);
-  file::write(m_velocity.y, out);
+  file::write(file::savedForm(m_position.x, savedextent::world), out);
+  file::write(file::savedForm(m_position.y, savedextent::world), out);
+  file::write(file::savedForm(m_age, ageRange), out);
+  file::write(file::savedForm(m_velocity.x, velocityRange), out);
+  file::write(file::savedForm(m_velocity.y, velocityRange), out);
   file::write(m_colorIndex, out);
   file::write(m_source, out);
   file::write(uint8_t(m_stopped ? 1 : 0), out);
@@ -60,14 +70,12 @@ bool Neutron::read(file::ByteProducer &in) {
   if (in.bytesRemaining() < recordBytes)
     return false;
   math::Vector2 position, velocity;
-  float age;
+  double age;
   uint8_t colour, stopped, dead;
   uint16_t source;
-  file::read(position.x, in);
-  file::read(position.y, in);
-  savedvalue::readClock(in, age, L"a neutron's age");
-  file::read(velocity.x, in);
-  file::read(velocity.y, in);
+  file::readSaved(in, &position.x, 2, savedextent::world, L"a neutron's position");
+  file::readSaved(in, age, ageRange, L"a neutron's age");
+  file::readSaved(in, &velocity.x, 2, velocityRange, L"a neutron's velocity");
   file::read(colour, in);
   file::read(source, in);
   flag::read(stopped, in);

@@ -39,10 +39,12 @@ public:
   float opacity() const;
 
   void write(file::ByteReceiver &out) const;
-  // False, changing nothing, when the record is cut short.
+  // False, changing nothing, when the record is cut short; and, with the
+  // producer marked damaged and the field named, for a place outside the
+  // world, an age past the lifetime or a velocity faster than a throw.
   bool read(file::ByteProducer &in);
 
-  float age() const { return m_age; }
+  double age() const { return m_age; }
   const math::Vector2 &position() const { return m_position; }
   const math::Vector2 &velocity() const { return m_velocity; }
   bool stopped() const { return m_stopped; }
@@ -50,7 +52,7 @@ public:
   unsigned source() const { return m_source; }
 
 private:
-  float m_age = 0.0f;
+  double m_age = 0.0;
   math::Vector2 m_position;
   math::Vector2 m_velocity;
   bool m_stopped = false;

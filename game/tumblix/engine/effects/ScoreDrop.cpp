@@ -22,11 +22,11 @@ void ScoreDrop::update(float dt) {
 }
 
 math::Color ScoreDrop::color() const {
-  const float fadeStart = 0.5f * lifetime;
-  float alpha = 1.0f;
+  const double fadeStart = 0.5 * lifetime;
+  double alpha = 1.0;
   if (m_age > fadeStart)
-    alpha = m_age >= lifetime ? 0.0f : 1.0f - (m_age - fadeStart) / (lifetime - fadeStart);
-  return math::Color(1.0f, 1.0f, 1.0f, alpha);
+    alpha = m_age >= lifetime ? 0.0 : 1.0 - (m_age - fadeStart) / (lifetime - fadeStart);
+  return math::Color(1.0f, 1.0f, 1.0f, float(alpha));
 }
 
 math::Box3D ScoreDrop::bounds() const {

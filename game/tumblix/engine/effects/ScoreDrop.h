@@ -28,9 +28,9 @@ public:
   math::Box3D bounds() const;
 
   uint32_t image() const { return m_image; }
-  float age() const { return m_age; }
+  double age() const { return m_age; }
 
 private:
   uint32_t m_image;
-  float m_age = 0.0f;
+  double m_age = 0.0;
 };

@@ -3,6 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedExtent.h"
 #include "video/Canvas.h"
 
 #include <cmath>
@@ -21,6 +22,13 @@ constexpr float halfPi = 1.5707963f;
 constexpr uint32_t puffRecordBytes = 2 * 4 + 4 + 4 + 4;
 constexpr uint32_t tailBytes = 1 + 4;
 
+// A puff goes in the update that brings it to its lifetime; the emit timer
+// is set to the interval once it runs out.
+constexpr file::SavedRange ageRange = file::saved::timeUpTo(lifetime);
+constexpr file::SavedRange emitTimerRange = file::saved::timeUpTo(puffInterval);
+// In pixels: at most the level's sprite size.
+constexpr file::SavedRange sizeRange = file::saved::within(0.0, savedextent::pixelExtent);
+
 } // namespace
 
 void SmokeSystem::update(float dt, float spriteSize) {
@@ -36,13 +44,16 @@ void SmokeSystem::update(float dt, float spriteSize) {
   }
   uint32_t i = 0;
   while (i < m_ages.size()) {
-    const float age = m_ages[i] += dt;
+    const double age = m_ages[i] += dt;
     if (age >= lifetime) {
       removePuff(i);
       continue;
     }
-    m_sizes[i] = age < growTime ? spriteSize * std::sin((age / growTime) * halfPi) : spriteSize;
-    m_colours[i].a = (unsigned char)((1.0f - age) * 255.0f);
+    // Below the lifetime, the age is a fraction of a second.
+    const float shortAge = float(age);
+    m_sizes[i] =
+        shortAge < growTime ? spriteSize * std::sin((shortAge / growTime) * halfPi) : spriteSize;
+    m_colours[i].a = (unsigned char)((1.0f - shortAge) * 255.0f);
     ++i;
   }
 }
@@ -74,22 +85,24 @@ void SmokeSystem::clear() {
   m_sizes.clear();
   m_ages.clear();
   m_colours.clear();
-  emitTimer = 0.0f;
+  emitTimer = 0.0;
 }
 
 void SmokeSystem::write(file::ByteReceiver &out) const {
   const uint32_t count = m_points.size() < 0xFFFFu ? m_points.size() : 0xFFFFu;
   file::write((unsigned short)count, out);
+  for (uint32_t i = 0; i < count; ++i) {
+    file::write(file::savedForm(m_points[i].x, savedextent::world), out);
+    file::write(file::savedForm(m_points[i].y, savedextent::world), out);
+  }
   for (uint32_t i = 0; i < count; ++i)
-    file::write(m_points[i], out);
+    file::write(file::savedForm(m_sizes[i], sizeRange), out);
   for (uint32_t i = 0; i < count; ++i)
-    file::write(m_sizes[i], out);
-  for (uint32_t i = 0; i < count; ++i)
-    file::write(m_ages[i], out);
+    file::write(file::savedForm(m_ages[i], ageRange), out);
   for (uint32_t i = 0; i < count; ++i)
     out.receiveBytes(&m_colours[i], 4);
   file::write(emitting, out);
-  file::write(emitTimer, out);
+  file::write(file::savedForm(emitTimer, emitTimerRange), out);
 }
 
 bool SmokeSystem::read(file::ByteProducer &in) {
@@ -102,17 +115,17 @@ bool SmokeSystem::read(file::ByteProducer &in) {
     return false;
   for (unsigned i = 0; i < count; ++i) {
     math::Vector2 p;
-    file::read(p, in);
+    file::readSaved(in, &p.x, 2, savedextent::world, L"a smoke puff's place");
     m_points.push(p);
   }
   for (unsigned i = 0; i < count; ++i) {
     float size;
-    file::read(size, in);
+    file::readSaved(in, size, sizeRange, L"a smoke puff's size");
     m_sizes.push(size);
   }
   for (unsigned i = 0; i < count; ++i) {
-    float age;
-    file::read(age, in);
+    double age;
+    file::readSaved(in, age, ageRange, L"a smoke puff's age");
     m_ages.push(age);
   }
   for (unsigned i = 0; i < count; ++i) {
@@ -121,7 +134,7 @@ bool SmokeSystem::read(file::ByteProducer &in) {
     m_colours.push(colour);
   }
   flag::read(emitting, in);
-  file::read(emitTimer, in);
+  file::readSaved(in, emitTimer, emitTimerRange, L"the smoke's emit timer");
   if (!in.overrun())
     return true;
   clear();

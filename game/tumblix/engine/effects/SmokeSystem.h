@@ -29,18 +29,21 @@ public:
 
   void write(file::ByteReceiver &out) const;
   // False, with no puffs, when the record is cut short or claims more puffs
-  // than its bytes hold.
+  // than its bytes hold; and, with the producer marked damaged and the field
+  // named, for a puff outside the world, a size below 0 or past any window,
+  // an age past the lifetime, or an emit timer past the interval.
   bool read(file::ByteProducer &in);
 
   uint32_t puffCount() const { return m_points.size(); }
   const math::Vector2 &puffPoint(uint32_t i) const { return m_points[i]; }
   float puffSize(uint32_t i) const { return m_sizes[i]; }
-  float puffAge(uint32_t i) const { return m_ages[i]; }
+  double puffAge(uint32_t i) const { return m_ages[i]; }
   const math::PackedColor &puffColour(uint32_t i) const { return m_colours[i]; }
 
   // Existing puffs fade out on their own when it is cleared.
   bool emitting = true;
-  float emitTimer = 0.0f;
+  // Seconds to the next puff.
+  double emitTimer = 0.0;
 
 private:
   void removePuff(uint32_t i);
@@ -48,7 +51,8 @@ private:
   // One entry per puff in each.
   container::Vector<math::Vector2> m_points;
   container::Vector<float> m_sizes;
-  container::Vector<float> m_ages;
+  // Seconds.
+  container::Vector<double> m_ages;
   container::Vector<math::PackedColor> m_colours;
   RenderPass m_pass;
 };

@@ -21,20 +21,22 @@ bool Spark::update(float dt) {
     return false;
   const SparkSystem &s = *m_system;
   age += dt;
-  const float step = (s.speed + age * s.acceleration) * dt;
+  const float step = float((s.speed + age * s.acceleration) * dt);
+  // Against the settings as the floats they are.
+  const float flown = float(age);
   math::Vector3 to = s.position - position;
-  if (age >= s.minimumFlight && to.lengthSquared() < step * step) {
+  if (flown >= s.minimumFlight && to.lengthSquared() < step * step) {
     arrived = true;
     return true;
   }
-  if (age >= s.steerDelay) {
+  if (flown >= s.steerDelay) {
     math::Vector3 t = to;
     t.normalize();
     math::Vector3 axis = direction.cross(t);
     float angle = t.angleTo(direction) + Random::globalFloat(-s.jitter, s.jitter);
     if (angle != 0.0f && axis != math::Vector3()) {
       axis.normalize();
-      const float limit = (s.turnRate + age * s.turnAcceleration) * dt;
+      const float limit = float((s.turnRate + age * s.turnAcceleration) * dt);
       angle = angle < -limit ? -limit : (angle > limit ? limit : angle);
       math::Quaternion turn;
       turn.setAxisAngle(axis, angle);

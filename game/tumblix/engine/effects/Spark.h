@@ -20,7 +20,8 @@ public:
   bool update(float dt);
 
   SparkSystem *system() const { return m_system; }
-  float age = 0.0f;
+  // Seconds in flight.
+  double age = 0.0;
   // Unit length.
   math::Vector3 direction;
   bool arrived = false;

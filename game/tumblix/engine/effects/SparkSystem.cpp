@@ -5,6 +5,7 @@
 #include "tumblix/engine/effects/Spark.h"
 #include "tumblix/engine/effects/SparkListener.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedExtent.h"
 #include "video/Canvas.h"
 
 namespace video {
@@ -13,6 +14,13 @@ namespace {
 
 // Position, age, direction and the arrived flag.
 constexpr uint32_t sparkRecordBytes = 3 * 4 + 4 + 3 * 4 + 1;
+
+// A spark flies faster and turns harder the older it is, so it meets its
+// target within seconds; an older one is saved at the longest flight, where
+// it flies as it did.
+constexpr file::SavedRange ageRange = file::saved::timeUpTo(SparkSystem::longestFlight);
+// A unit direction, a little past 1 where turn upon turn has rounded it.
+constexpr file::SavedRange directionRange = file::saved::within(-1.015625, 1.015625);
 
 } // namespace
 
@@ -72,9 +80,12 @@ void SparkSystem::write(file::ByteReceiver &out) const {
   file::write((unsigned short)count, out);
   for (uint32_t i = 0; i < count; ++i) {
     const Spark *spark = m_sparks[i];
-    file::write(spark->position, out);
-    file::write(spark->age, out);
-    file::write(spark->direction, out);
+    const math::Vector3 &p = spark->position, &d = spark->direction;
+    for (float v : {p.x, p.y, p.z})
+      file::write(file::savedForm(v, savedextent::world), out);
+    file::write(file::savedForm(spark->age, ageRange), out);
+    for (float v : {d.x, d.y, d.z})
+      file::write(file::savedForm(v, directionRange), out);
     file::write(spark->arrived, out);
   }
 }
@@ -91,11 +102,15 @@ bool SparkSystem::read(file::ByteProducer &in) {
     // The new spark draws its random direction before the stored one
     // replaces it, which keeps the random stream in step.
     Spark *spark = new Spark(this, math::Vector3());
-    file::read(spark->position, in);
-    file::read(spark->age, in);
-    file::read(spark->direction, in);
-    flag::read(spark->arrived, in);
     m_sparks.push(spark);
+    // An age below 0 or past any flight would make its step overflow, and
+    // its place no longer a number.
+    file::readSaved(in, &spark->position.x, 3, savedextent::world, L"a spark's position");
+    file::readSaved(in, spark->age, ageRange, L"a spark's age");
+    file::readSaved(in, &spark->direction.x, 3, directionRange, L"a spark's direction");
+    flag::read(spark->arrived, in);
+    if (in.overrun())
+      break;
   }
   if (!in.overrun())
     return true;

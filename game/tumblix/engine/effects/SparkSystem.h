@@ -23,6 +23,9 @@ class SparkListener;
 
 class SparkSystem : public math::Spatial3D {
 public:
+  // Seconds: the oldest a saved spark is taken, far past any flight.
+  static constexpr double longestFlight = 60.0;
+
   SparkSystem() = default;
   SparkSystem(const SparkSystem &) = delete;
   SparkSystem &operator=(const SparkSystem &) = delete;
@@ -42,7 +45,9 @@ public:
   // The sparks only: the settings and the listeners are not stored.
   void write(file::ByteReceiver &out) const;
   // Replaces the sparks. False, with no sparks, when the record is cut short
-  // or claims more sparks than its bytes hold.
+  // or claims more sparks than its bytes hold; and, with the producer marked
+  // damaged and the field named, for a place outside the world, an age below
+  // 0 or past the longest flight, or a direction's part outside -1 to 1.
   bool read(file::ByteProducer &in);
 
   uint32_t sparkCount() const { return m_sparks.size(); }

@@ -35,7 +35,7 @@ void Splatter::add(const math::Vector2 &position, const math::Color &color) {
   drop->position = position;
   drop->color = color;
   drop->texture = uint32_t(Random::globalNext()) % imageCount;
-  drop->age = 0.0f;
+  drop->age = 0.0;
   drop->active = true;
 }
 
@@ -49,18 +49,18 @@ void Splatter::update(float dt) {
   }
 }
 
-float Splatter::fade(float age) {
+float Splatter::fade(double age) {
   if (age < fadeStart)
     return 1.0f;
   if (age >= lifetime)
     return 0.0f;
-  return 1.0f - (age - fadeStart) / (lifetime - fadeStart);
+  return float(1.0 - (age - fadeStart) / (lifetime - fadeStart));
 }
 
-float Splatter::pop(float age) {
+float Splatter::pop(double age) {
   if (age >= popTime)
     return 1.0f;
-  return 0.7f + 0.3f * std::sin(age / popTime * float(M_PI) / 2.0f);
+  return float(0.7 + 0.3 * std::sin(age / popTime * M_PI / 2.0));
 }
 
 void Splatter::render(video::Canvas &canvas, float spriteSize) {

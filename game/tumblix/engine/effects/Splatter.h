@@ -15,7 +15,8 @@ struct SplatterDrop {
   math::Color color = math::Color::white;
   // Which splash image, 0 to 6.
   uint32_t texture = 0;
-  float age = 0.0f;
+  // Seconds.
+  double age = 0.0;
   bool active = false;
 };
 
@@ -42,8 +43,8 @@ public:
   uint32_t recordCount() const { return m_drops.size(); }
   const SplatterDrop &record(uint32_t i) const { return m_drops[i]; }
   // The splash's alpha factor and its size as a share of full size.
-  static float fade(float age);
-  static float pop(float age);
+  static float fade(double age);
+  static float pop(double age);
 
 private:
   container::Vector<SplatterDrop> m_drops;

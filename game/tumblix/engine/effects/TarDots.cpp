@@ -25,7 +25,7 @@ void TarDots::add(const math::Vector2 &position) {
   direction.setRandomDirection();
   dot->position = position;
   dot->velocity = direction * speed;
-  dot->age = 0.0f;
+  dot->age = 0.0;
   dot->active = 1;
 }
 
@@ -41,20 +41,20 @@ void TarDots::update(float dt) {
   }
 }
 
-float TarDots::growth(float age) {
+float TarDots::growth(double age) {
   if (age < growTime)
-    return age / growTime;
+    return float(age / growTime);
   if (age <= shrinkStart)
     return 1.0f;
   if (age < lifetime)
-    return 1.0f - (age - shrinkStart) / (lifetime - shrinkStart);
+    return float(1.0 - (age - shrinkStart) / (lifetime - shrinkStart));
   return 0.0f;
 }
 
 void TarDots::render(video::Canvas &canvas, float spriteSize) {
   for (const TarDot &dot : m_dots)
     if (dot.active)
-      m_batch.add(dot.position, math::Color(1.0f, 1.0f, 1.0f, 1.0f - std::fmin(dot.age, 1.0f)),
+      m_batch.add(dot.position, math::Color(1.0f, 1.0f, 1.0f, float(1.0 - std::fmin(dot.age, 1.0))),
                   dotSize * growth(dot.age));
   m_batch.draw(canvas, spriteSize);
 }

@@ -12,7 +12,8 @@
 struct TarDot {
   math::Vector2 position;
   math::Vector2 velocity;
-  float age = 0.0f;
+  // Seconds.
+  double age = 0.0;
   uint8_t active = 0;
 };
 
@@ -33,7 +34,7 @@ public:
   // Every active dot, fading, its size growing in and shrinking out.
   void render(video::Canvas &canvas, float spriteSize);
   // The share of full size at the age.
-  static float growth(float age);
+  static float growth(double age);
 
   uint32_t recordCount() const { return m_dots.size(); }
   const TarDot &record(uint32_t i) const { return m_dots[i]; }

@@ -46,9 +46,10 @@ public:
   // record is cut short or claims more points than its bytes hold; and,
   // with the producer marked damaged and the field named, for what no play
   // saves: a clock that is not a number, below zero or past the longest
-  // game, more points than the trail holds, or a point time that is not a
-  // number or later than the clock (such a point would never age). A point
-  // older than the lifetime is taken: it goes at the next update.
+  // game, more points than the trail holds, a point outside the world, or a
+  // point time below zero or later than the clock (such a point would never
+  // age). A point older than the lifetime is taken: it goes at the next
+  // update.
   bool read(file::ByteProducer &in);
 
   double clock() const { return m_clock; }

@@ -12,6 +12,7 @@
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/CellRecord.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedExtent.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
 
@@ -21,6 +22,13 @@ namespace {
 
 // The coin image spans 0.9 of a cell.
 constexpr float coinSize = 0.9f * levelgrid::cellSize;
+
+// The flight speed grows to its most and stays there.
+constexpr file::SavedRange speedRange = file::saved::within(0.0, Coin::maxSpeed);
+
+void writeSaved(float value, const file::SavedRange &range, file::ByteReceiver &out) {
+  file::write(file::savedForm(value, range), out);
+}
 
 } // namespace
 
@@ -129,17 +137,16 @@ bool Coin::readLevelRecord(file::ByteProducer &in) {
 void Coin::write(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
   file::write(savedvalue::clock(m_stateTime), out);
-  file::write(position.x, out);
-  file::write(position.y, out);
-  file::write(position.z, out);
+  for (float v : {position.x, position.y, position.z})
+    writeSaved(v, savedextent::world, out);
   file::write(m_cell.x, out);
   file::write(m_cell.y, out);
-  file::write(m_speed, out);
+  writeSaved(m_speed, speedRange, out);
   file::write(uint8_t(m_dead ? 1 : 0), out);
-  file::write(m_home.x, out);
-  file::write(m_home.y, out);
-  file::write(m_offset.x, out);
-  file::write(m_offset.y, out);
+  writeSaved(m_home.x, savedextent::world, out);
+  writeSaved(m_home.y, savedextent::world, out);
+  writeSaved(m_offset.x, savedextent::worldSpan, out);
+  writeSaved(m_offset.y, savedextent::worldSpan, out);
 }
 
 bool Coin::read(file::ByteProducer &in) {
@@ -152,17 +159,14 @@ bool Coin::read(file::ByteProducer &in) {
   math::Vector3 home, offset;
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"a coin's state time");
-  file::read(at.x, in);
-  file::read(at.y, in);
-  file::read(at.z, in);
+  file::readSaved(in, &at.x, 3, savedextent::world, L"a coin's position");
   file::read(column, in);
   file::read(row, in);
-  savedvalue::readFinite(in, speed, L"a coin's speed");
+  file::readSaved(in, speed, speedRange, L"a coin's speed");
   flag::read(dead, in);
-  file::read(home.x, in);
-  file::read(home.y, in);
-  file::read(offset.x, in);
-  file::read(offset.y, in);
+  // From the place it emerged at to its cell: both in the world.
+  file::readSaved(in, &home.x, 2, savedextent::world, L"a coin's home");
+  file::readSaved(in, &offset.x, 2, savedextent::worldSpan, L"a coin's offset");
   // A state no coin has is damage.
   if (in.overrun() || state > COLLECTED)
     return false;

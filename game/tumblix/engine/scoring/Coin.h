@@ -50,8 +50,10 @@ public:
   // False, changing nothing, when the record is cut short.
   bool readLevelRecord(file::ByteProducer &in);
   void write(file::ByteReceiver &out) const;
-  // False, changing nothing, when the record is cut short. The state is
-  // taken without a state change.
+  // False, changing nothing, when the record is cut short; and, with the
+  // producer marked damaged and the field named, for a place outside the
+  // world or a speed below 0 or past the most. The state is taken without a
+  // state change.
   bool read(file::ByteProducer &in);
 
   uint32_t state() const { return m_state; }

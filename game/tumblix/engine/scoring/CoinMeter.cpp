@@ -3,11 +3,20 @@
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/records/SavedExtent.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
 
 #include <cmath>
+
+namespace {
+
+// Set to the hold when a coin comes, run out at most a frame below 0.
+constexpr file::SavedRange holdTimeRange =
+    file::saved::timeWithin(-savedextent::longestFrame, CoinMeter::holdSeconds);
+
+} // namespace
 
 CoinMeter::CoinMeter(const LevelContext &level) : m_level(level) { setState(HIDDEN); }
 
@@ -47,7 +56,7 @@ void CoinMeter::update(float dt) {
   switch (m_state) {
   case SHOWN:
     m_holdTime -= dt;
-    if (m_holdTime <= 0.0f || m_level.coinCount() == 0)
+    if (m_holdTime <= 0.0 || m_level.coinCount() == 0)
       setState(SLIDING_OUT);
     break;
   case SLIDING_OUT:
@@ -93,11 +102,11 @@ void CoinMeter::render(video::Canvas &canvas) {
 }
 
 void CoinMeter::write(file::ByteReceiver &out) const {
-  file::write(position.x, out);
-  file::write(position.y, out);
+  file::write(file::savedForm(position.x, savedextent::pixels), out);
+  file::write(file::savedForm(position.y, savedextent::pixels), out);
   file::write(uint8_t(m_state), out);
   file::write(savedvalue::clock(m_stateTime), out);
-  file::write(m_holdTime, out);
+  file::write(file::savedForm(m_holdTime, holdTimeRange), out);
 }
 
 bool CoinMeter::read(file::ByteProducer &in) {
@@ -105,12 +114,12 @@ bool CoinMeter::read(file::ByteProducer &in) {
     return false;
   math::Vector2 at;
   uint8_t state;
-  float stateTime, holdTime;
-  file::read(at.x, in);
-  file::read(at.y, in);
+  float stateTime;
+  double holdTime;
+  file::readSaved(in, &at.x, 2, savedextent::pixels, L"the coin meter's position");
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"the coin meter's state time");
-  savedvalue::readCountdown(in, holdTime, L"the coin meter's hold time");
+  file::readSaved(in, holdTime, holdTimeRange, L"the coin meter's hold time");
   // A state no meter has is damage.
   if (in.overrun() || state >= UNSET)
     return false;

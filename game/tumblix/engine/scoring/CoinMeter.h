@@ -47,13 +47,15 @@ public:
   static math::Vector2 hiddenPoint();
 
   void write(file::ByteReceiver &out) const;
-  // False, changing nothing, when the record is cut short. The state is
-  // taken without a state change.
+  // False, changing nothing, when the record is cut short; and, with the
+  // producer marked damaged and the field named, for a place past any
+  // window or a hold time past the hold. The state is taken without a state
+  // change.
   bool read(file::ByteProducer &in);
 
   uint32_t state() const { return m_state; }
   double stateTime() const { return m_stateTime; }
-  float holdTime() const { return m_holdTime; }
+  double holdTime() const { return m_holdTime; }
   // The text drawn for the count; empty when the count is 0.
   const String &countText();
 
@@ -64,7 +66,8 @@ private:
   const LevelContext &m_level;
   uint32_t m_state = UNSET;
   double m_stateTime = 0.0;
-  float m_holdTime = 0.0f;
+  // Seconds left to stay shown.
+  double m_holdTime = 0.0;
   text::FormattedText m_count;
   uint32_t m_shownCount = 0;
 };

@@ -25,7 +25,7 @@ TEST_F(BallLooksTest, ThePowerLookBlinksFiveTimesASecondInItsLastTwoSeconds) {
                         {1.6f, false}, {1.4f, true}, {0.2f, true},  {0.05f, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.remaining);
-    ball().update(ball().powerTime() - c.remaining);
+    ball().update(float(ball().powerTime() - c.remaining));
     EXPECT_NEAR(ball().powerTime(), c.remaining, 1e-4f);
     EXPECT_EQ(ball().showsPowerLook(), c.shown);
   }
@@ -38,11 +38,11 @@ TEST_F(BallLooksTest, ThePowerTimerStandsWhileTarred) {
   ball().tar();
   ASSERT_EQ(ball().state(), Ball::TARRED);
   ball().update(5.0f);
-  EXPECT_FLOAT_EQ(ball().powerTime(), 9.0f);
+  EXPECT_DOUBLE_EQ(ball().powerTime(), 9.0);
   EXPECT_EQ(ball().power(), Ball::NUCLEAR);
   ball().shakeOffTar();
   ball().update(1.0f);
-  EXPECT_FLOAT_EQ(ball().powerTime(), 8.0f);
+  EXPECT_DOUBLE_EQ(ball().powerTime(), 8.0);
 }
 
 TEST_F(BallLooksTest, AlphasOfAppearingAndOfTheShieldBlink) {

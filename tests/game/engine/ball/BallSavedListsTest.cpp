@@ -121,7 +121,7 @@ TEST_F(BallSavedListsTest, AFarBombAnchorDropsAFewEffectsAndComesToTheBall) {
   // Position, region, state, state time, moving flag, control time, power
   // and power time come first.
   const size_t anchorAt = 12 + 2 + 1 + 4 + 1 + 4 + 1 + 4;
-  for (float far : {1.0e3f, -1.0e5f}) {
+  for (float far : {1.0e3f, -6.0e4f}) {
     SCOPED_TRACE(far);
     putFloat(bytes, anchorAt, far);
     file::BufferBinary in;

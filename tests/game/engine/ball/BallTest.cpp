@@ -1,12 +1,14 @@
 #include "gamesupport/BlockWorld.h"
 
 #include "file/BufferBinary.h"
+#include "file/SavedFloat.h"
 #include "physics/BounceEvent.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 using blocktest::BlockWorld;
@@ -336,4 +338,88 @@ TEST_F(BallTest, RecordRoundTrips) {
     bad.seek(0);
     EXPECT_FALSE(copy.read(bad)) << at;
   }
+}
+
+// The ball's saved places lie in the level's world, its power time within a
+// power's length and its grace time within the grace a lost shield gives (a
+// grace time of 2^32 s kept it blinking and spared for ever): one outside is
+// refused, naming the field. One at an end of its range is taken as saved,
+// plays, and the grace runs out within its second; a grace run past its end
+// by a long step is written at the end.
+TEST_F(BallTest, SavedFieldsOutsideTheirRangesAreRefusedAndTheirEndsPlay) {
+  // Position, region, state, state time, moving flag, control time and
+  // power come before the power time; the bomb anchor and the grace time
+  // follow it.
+  constexpr size_t placeAt = 0, powerTimeAt = 25, anchorAt = 29, graceAt = 41;
+  const float frame = 1.0f / 30.0f;
+  struct Case {
+    const char *name;
+    size_t at;
+    float value;
+    // Null when the record reads.
+    const wchar_t *refusal;
+  };
+  const Case cases[] = {
+      {"the world's end", placeAt, 65536.0f, nullptr},
+      {"the world's other end", placeAt + 4, -65536.0f, nullptr},
+      {"past the world's end", placeAt + 8, 65537.0f, L"the ball's position"},
+      {"a whole power", powerTimeAt, 10.0f, nullptr},
+      {"a power run out", powerTimeAt, 0.0f, nullptr},
+      {"more than a power", powerTimeAt, 10.5f, L"the ball's power time"},
+      {"a power time below 0", powerTimeAt, -1.0f, L"the ball's power time"},
+      {"an anchor at the world's end", anchorAt, -65536.0f, nullptr},
+      {"an anchor past it", anchorAt + 4, 1.0e30f, L"the ball's bomb anchor"},
+      {"a whole grace", graceAt, 1.0f, nullptr},
+      {"a grace run out a frame ago", graceAt, -frame, nullptr},
+      {"a grace of 2^32 s", graceAt, 4294967296.0f, L"the ball's grace time"},
+      {"more than a grace", graceAt, 1.5f, L"the ball's grace time"},
+      {"a grace run out long ago", graceAt, -0.5f, L"the ball's grace time"},
+  };
+  ball().setState(Ball::PLAYING);
+  ball().setPower(Ball::FIRE);
+  ball().loseShield();
+  ball().setPower(Ball::BOMB);
+  file::BufferBinary whole;
+  ball().write(whole);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    file::BufferBinary in;
+    in.receiveBytes(whole.data(), whole.size());
+    std::memcpy(in.data() + c.at, &c.value, 4);
+    in.seek(0);
+    file::clearSavedRefusal();
+    blocktest::TestLevel other(engine);
+    Ball &copy = other.ball();
+    const bool read = copy.read(in);
+    if (c.refusal) {
+      EXPECT_FALSE(read);
+      EXPECT_TRUE(file::savedRefusal().startsWith(c.refusal)) << file::savedRefusal().c_str();
+      continue;
+    }
+    ASSERT_TRUE(read) << file::savedRefusal().c_str();
+    file::BufferBinary back;
+    copy.write(back);
+    ASSERT_EQ(back.size(), in.size());
+    EXPECT_EQ(memcmp(back.data(), in.data(), in.size()), 0);
+    for (int i = 0; i < 45; ++i) {
+      copy.update(frame);
+      const math::Vector3 at = copy.getPosition(), anchor = copy.bombAnchor();
+      ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(anchor.x) && std::isfinite(anchor.y));
+    }
+    // Spared no longer, and visible.
+    EXPECT_LE(copy.invulnerableTime(), 0.0);
+    EXPECT_EQ(copy.blinkAlpha(), 1.0f);
+    EXPECT_LE(copy.powerTime(), 10.0);
+  }
+
+  // A step longer than a frame runs the grace past its end.
+  ball().update(0.75f);
+  ball().update(0.75f);
+  ASSERT_LT(ball().invulnerableTime(), -frame);
+  file::BufferBinary held;
+  ball().write(held);
+  held.seek(0);
+  blocktest::TestLevel other(engine);
+  ASSERT_TRUE(other.ball().read(held)) << file::savedRefusal().c_str();
+  EXPECT_NEAR(other.ball().invulnerableTime(), -frame, 1e-6);
 }

@@ -1,6 +1,7 @@
 #include "gamesupport/BlockWorld.h"
 
 #include "file/BufferBinary.h"
+#include "file/SavedFloat.h"
 #include "tumblix/engine/blocks/Explosion.h"
 #include "tumblix/engine/effects/GroupScoreDrop.h"
 #include "tumblix/engine/effects/Neutron.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using blocktest::BlockWorld;
 
@@ -174,4 +176,70 @@ TEST_F(NeutronTest, NeutronsAndWavesFarOffOrAtNoNumberMeetNothing) {
   EXPECT_FALSE(block->isDead());
   EXPECT_FALSE(block->neutronMarked());
   EXPECT_TRUE(level->objects().all<Explosion>().isEmpty());
+}
+
+// A saved neutron lies in the level's world, is no older than its lifetime
+// and a frame, and flies no faster than a block throws it: one outside is
+// refused, naming the field. One at an end of its range is taken as saved,
+// plays out as a number and dies; what play leaves past an end (a dead
+// neutron after a long step) is written at it.
+TEST_F(NeutronTest, SavedFieldsOutsideTheirRangesAreRefusedAndTheirEndsPlay) {
+  constexpr size_t placeAt = 0, ageAt = 8, velocityAt = 12;
+  const float lastAge = float(Neutron::lifetime + 1.0 / 30.0);
+  struct Case {
+    const char *name;
+    size_t at;
+    float value;
+    // Null when the record reads.
+    const wchar_t *refusal;
+  };
+  const Case cases[] = {
+      {"the world's end", placeAt, 65536.0f, nullptr},
+      {"the world's other end", placeAt + 4, -65536.0f, nullptr},
+      {"past the world's end", placeAt, 65537.0f, L"a neutron's position"},
+      {"an age of 0", ageAt, 0.0f, nullptr},
+      {"a frame past the lifetime", ageAt, lastAge, nullptr},
+      {"an age below 0", ageAt, -1.0f, L"a neutron's age"},
+      {"an age past the lifetime", ageAt, 2.0f, L"a neutron's age"},
+      {"a thrown speed", velocityAt, 6.0625f, nullptr},
+      {"against a thrown speed", velocityAt + 4, -6.0625f, nullptr},
+      {"faster than a throw", velocityAt, 7.0f, L"a neutron's velocity"},
+  };
+  Neutron written(*level);
+  written.launch(math::Vector2(1.5f, -2.25f), math::Vector2(0.5f, 4.0f), 5, 7);
+  file::BufferBinary whole;
+  written.write(whole);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    file::BufferBinary in;
+    in.receiveBytes(whole.data(), whole.size());
+    std::memcpy(in.data() + c.at, &c.value, 4);
+    in.seek(0);
+    file::clearSavedRefusal();
+    Neutron read(*level);
+    const bool taken = read.read(in);
+    if (c.refusal) {
+      EXPECT_FALSE(taken);
+      EXPECT_EQ(read.age(), 0.0);
+      EXPECT_TRUE(file::savedRefusal().startsWith(c.refusal)) << file::savedRefusal().c_str();
+      continue;
+    }
+    ASSERT_TRUE(taken) << file::savedRefusal().c_str();
+    file::BufferBinary back;
+    read.write(back);
+    EXPECT_EQ(memcmp(back.data(), in.data(), in.size()), 0);
+    for (int i = 0; i < 60; ++i) {
+      read.update(frame);
+      EXPECT_TRUE(std::isfinite(read.position().x) && std::isfinite(read.position().y));
+    }
+    EXPECT_TRUE(read.isDead());
+  }
+  written.update(2.0f);
+  ASSERT_TRUE(written.isDead());
+  file::BufferBinary dead;
+  written.write(dead);
+  dead.seek(0);
+  Neutron read(*level);
+  ASSERT_TRUE(read.read(dead));
+  EXPECT_NEAR(read.age(), Neutron::lifetime + 1.0 / 30.0, 1e-6);
 }

@@ -1,6 +1,7 @@
 #include "gamesupport/LevelTestSupport.h"
 
 #include "file/BufferBinary.h"
+#include "file/SavedFloat.h"
 #include "support/FakeWindow.h"
 #include "support/RecordingCanvas.h"
 #include "tumblix/engine/effects/GroupScoreDrop.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using blocktest::TestLevel;
@@ -111,6 +113,49 @@ TEST(GroupScoreDrop, RecordRoundTripsAndAShortOneChangesNothing) {
     EXPECT_FALSE(untouched.read(cut));
     EXPECT_EQ(untouched.points(), 9u);
     EXPECT_EQ(untouched.group(), 0u);
+  }
+}
+
+// A saved group drop lies in the level's world: one outside is refused,
+// naming the field; one at the world's end is taken as saved and plays out.
+TEST(GroupScoreDrop, APlaceOutsideTheWorldIsRefusedAndOneAtItsEndPlays) {
+  struct Case {
+    size_t at;
+    float value;
+    bool taken;
+  };
+  const Case cases[] = {{0, 65536.0f, true},
+                        {4, -65536.0f, true},
+                        {0, -65537.0f, false},
+                        {4, 1.0e30f, false},
+                        {0, std::nanf(""), false}};
+  TestLevel level(nullptr);
+  GroupScoreDrop drop(level);
+  drop.setGroup(3);
+  drop.setPoints(50);
+  file::BufferBinary whole;
+  drop.write(whole);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    file::BufferBinary in;
+    in.receiveBytes(whole.data(), whole.size());
+    std::memcpy(in.data() + c.at, &c.value, 4);
+    in.seek(0);
+    file::clearSavedRefusal();
+    GroupScoreDrop copy(level);
+    ASSERT_EQ(copy.read(in), c.taken);
+    if (!c.taken) {
+      EXPECT_EQ(copy.points(), 0u);
+      EXPECT_TRUE(file::savedRefusal().startsWith(L"a group score drop's position"))
+          << file::savedRefusal().c_str();
+      continue;
+    }
+    file::BufferBinary back;
+    copy.write(back);
+    EXPECT_EQ(memcmp(back.data(), in.data(), in.size()), 0);
+    for (int i = 0; i < 90 && !copy.isDead(); ++i)
+      copy.update(1.0f / 30.0f);
+    EXPECT_TRUE(copy.isDead());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tumblix/engine/effects/SmokeSystem.h"
 #include "file/BufferBinary.h"
+#include "file/SavedFloat.h"
 
 #include <gtest/gtest.h>
 
@@ -91,5 +92,67 @@ TEST(SmokeSystem, RecordRoundTripAndDamage) {
     damaged.update(0.1f, sprite);
     EXPECT_FALSE(damaged.read(cut)) << length;
     EXPECT_EQ(damaged.puffCount(), 0u) << length;
+  }
+}
+
+// A puff's place lies in the level's world, its size between 0 and any
+// window's width, its age within the lifetime, the emit timer within the
+// interval: one outside is refused, naming the field. One at an end of its
+// range is taken as saved and plays.
+TEST(SmokeSystem, SavedFieldsOutsideTheirRangesAreRefusedAndTheirEndsPlay) {
+  // One puff: the count, its place, size, age and colour, then the emitting
+  // flag and the emit timer.
+  constexpr size_t placeAt = 2, sizeAt = 10, ageAt = 14, timerAt = 23;
+  struct Case {
+    const char *name;
+    size_t at;
+    float value;
+    // Null when the record reads.
+    const wchar_t *refusal;
+  };
+  const Case cases[] = {
+      {"the world's end", placeAt, 65536.0f, nullptr},
+      {"past the world's end", placeAt + 4, -65537.0f, L"a smoke puff's place"},
+      {"no size", sizeAt, 0.0f, nullptr},
+      {"a size below 0", sizeAt, -1.0f, L"a smoke puff's size"},
+      {"the lifetime", ageAt, 1.0f, nullptr},
+      {"an age below 0", ageAt, -1.0f, L"a smoke puff's age"},
+      {"an age past the lifetime", ageAt, 1.5f, L"a smoke puff's age"},
+      {"the interval", timerAt, 0.1f, nullptr},
+      {"a timer past the interval", timerAt, 1.0e9f, L"the smoke's emit timer"},
+      {"a timer below 0", timerAt, -1.0e9f, L"the smoke's emit timer"},
+  };
+  video::SmokeSystem smoke;
+  smoke.update(0.05f, sprite);
+  file::BufferBinary whole;
+  smoke.write(whole);
+  ASSERT_EQ(whole.size(), 2u + 20u + 5u);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    file::BufferBinary in;
+    in.receiveBytes(whole.data(), whole.size());
+    std::memcpy(in.data() + c.at, &c.value, 4);
+    in.seek(0);
+    file::clearSavedRefusal();
+    video::SmokeSystem copy;
+    const bool read = copy.read(in);
+    if (c.refusal) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(copy.puffCount(), 0u);
+      EXPECT_TRUE(file::savedRefusal().startsWith(c.refusal)) << file::savedRefusal().c_str();
+      continue;
+    }
+    ASSERT_TRUE(read) << file::savedRefusal().c_str();
+    file::BufferBinary back;
+    copy.write(back);
+    ASSERT_EQ(back.size(), in.size());
+    EXPECT_EQ(memcmp(back.data(), in.data(), in.size()), 0);
+    // Puffs keep coming and going, each gone within its second.
+    for (int frame = 0; frame < 90; ++frame)
+      copy.update(1.0f / 30.0f, sprite);
+    EXPECT_GE(copy.puffCount(), 9u);
+    EXPECT_LE(copy.puffCount(), 11u);
+    for (uint32_t i = 0; i < copy.puffCount(); ++i)
+      EXPECT_LT(copy.puffAge(i), 1.0);
   }
 }

@@ -1,13 +1,16 @@
 #include "tumblix/engine/effects/SparkSystem.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "file/SavedFloat.h"
 #include "math/Random.h"
 #include "tumblix/engine/effects/Spark.h"
 #include "tumblix/engine/effects/SparkListener.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using math::Vector3;
 
@@ -17,12 +20,13 @@ namespace {
 struct Arrivals : video::SparkListener {
   video::SparkSystem *system = nullptr;
   int count = 0;
+  // As the float the flight settings are.
   float lastAge = -1;
   bool arrivedFlag = false;
   uint32_t sparksWhenTold = 0;
   void onSparkArrived(video::Spark &spark) override {
     ++count;
-    lastAge = spark.age;
+    lastAge = float(spark.age);
     arrivedFlag = spark.arrived;
     sparksWhenTold = system->sparkCount();
   }
@@ -142,4 +146,98 @@ TEST(SparkSystem, DamagedRecordsAreRefused) {
   video::SparkSystem copy;
   EXPECT_FALSE(copy.read(hostile));
   EXPECT_EQ(copy.sparkCount(), 0u);
+}
+
+// A saved spark's place lies in the level's world, its age between 0 and the
+// longest flight, its direction's parts within -1 to 1: one outside is
+// refused, naming the field (an age of -3.4e38 made its step overflow and its
+// place infinite, so that the snapshot could no longer be written). One at
+// an end of its range is taken as saved, flies to the ball as a number all
+// the way, and is written back as it was read.
+TEST(SparkSystem, SavedFieldsOutsideTheirRangesAreRefusedAndTheirEndsFly) {
+  const float largest = std::numeric_limits<float>::max();
+  // Offsets in the record: the count, then the place, the age, the direction.
+  constexpr size_t placeAt = 2, ageAt = 2 + 12, directionAt = 2 + 16;
+  struct Case {
+    const char *name;
+    size_t at;
+    float value;
+    // Null when the record reads.
+    const wchar_t *refusal;
+  };
+  const Case cases[] = {
+      {"an age of 0", ageAt, 0.0f, nullptr},
+      {"the longest flight", ageAt, 60.0f, nullptr},
+      {"an age below 0", ageAt, -1.0f, L"a spark's age"},
+      {"the lowest age", ageAt, -largest, L"a spark's age"},
+      {"an age past the longest flight", ageAt, 61.0f, L"a spark's age"},
+      {"an age not a number", ageAt, std::nanf(""), L"a spark's age"},
+      {"the world's end", placeAt, 65536.0f, nullptr},
+      {"the world's other end", placeAt + 8, -65536.0f, nullptr},
+      {"past the world's end", placeAt, 65537.0f, L"a spark's position"},
+      {"a direction's end", directionAt, 1.015625f, nullptr},
+      {"a direction's other end", directionAt + 4, -1.015625f, nullptr},
+      {"past a direction's end", directionAt, 1.125f, L"a spark's direction"},
+  };
+  Random::globalSeed(5);
+  video::SparkSystem system;
+  system.emit(1, Vector3(10, 0, 0));
+  system.spark(0).direction = Vector3(0, 1, 0);
+  file::BufferBinary whole;
+  system.write(whole);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    file::BufferBinary in;
+    in.receiveBytes(whole.data(), whole.size());
+    std::memcpy(in.data() + c.at, &c.value, 4);
+    in.seek(0);
+    file::clearSavedRefusal();
+    video::SparkSystem copy;
+    // The ball's settings: the spark speeds up and turns harder with age.
+    copy.speed = copy.acceleration = 30;
+    copy.turnRate = 300;
+    copy.turnAcceleration = 1200;
+    copy.minimumFlight = 0.25f;
+    const bool read = copy.read(in);
+    if (c.refusal) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(copy.sparkCount(), 0u);
+      EXPECT_TRUE(file::savedRefusal().startsWith(c.refusal)) << file::savedRefusal().c_str();
+      continue;
+    }
+    ASSERT_TRUE(read) << file::savedRefusal().c_str();
+    file::BufferBinary back;
+    copy.write(back);
+    ASSERT_EQ(back.size(), in.size());
+    EXPECT_EQ(memcmp(back.data(), in.data(), in.size()), 0);
+    // It reaches the ball, a number all the way (from the world's end, in
+    // about a minute).
+    Arrivals told;
+    told.system = &copy;
+    copy.addListener(&told);
+    for (int frame = 0; frame < 3000 && copy.sparkCount() > 0; ++frame) {
+      copy.update(1.0f / 30.0f);
+      if (copy.sparkCount() > 0) {
+        const Vector3 &p = copy.spark(0).position;
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << frame;
+      }
+    }
+    EXPECT_EQ(told.count, 1);
+  }
+}
+
+// A spark older than the longest flight, or a place past the world's end,
+// is written at the end of its range, where it flies as it did.
+TEST(SparkSystem, AnAgeOrPlacePastItsRangeIsWrittenAtItsEnd) {
+  Random::globalSeed(5);
+  video::SparkSystem system;
+  system.emit(1, Vector3(70000, 0, 0));
+  system.spark(0).age = 75.0;
+  file::BufferBinary record;
+  system.write(record);
+  record.seek(0);
+  video::SparkSystem copy;
+  ASSERT_TRUE(copy.read(record));
+  EXPECT_EQ(copy.spark(0).age, video::SparkSystem::longestFlight);
+  EXPECT_EQ(copy.spark(0).position.x, 65536.0f);
 }

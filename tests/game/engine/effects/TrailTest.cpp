@@ -173,13 +173,14 @@ TEST(Trail, HoldsAtMostItsCapacityTheOldestGoingFirst) {
 
 namespace {
 
-// A trail record of one clock and points at the given times.
-file::BufferBinary trailRecord(float clock, const std::vector<float> &times) {
+// A trail record of one clock and points at the given times, point i at x =
+// i + shift.
+file::BufferBinary trailRecord(float clock, const std::vector<float> &times, float shift = 0.0f) {
   file::BufferBinary out;
   file::write(clock, out);
   file::write(uint16_t(times.size()), out);
   for (size_t i = 0; i < times.size(); ++i) {
-    file::write(float(i), out);
+    file::write(float(i) + shift, out);
     file::write(0.0f, out);
     file::write(times[i], out);
   }
@@ -191,8 +192,9 @@ file::BufferBinary trailRecord(float clock, const std::vector<float> &times) {
 
 // What no play saves is refused, naming the field: a clock a frame no
 // longer moves (every new point would get the same time and none would ever
-// age), and a point that would never age. A point older than the lifetime is
-// play's own (saved just before its update) and goes at the next update.
+// age), a point that would never age, one before the clock began or one
+// outside the level's world. A point older than the lifetime is play's own
+// (saved just before its update) and goes at the next update.
 TEST(Trail, ARecordThatWouldKeepItsPointsForeverIsRefused) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -204,25 +206,31 @@ TEST(Trail, ARecordThatWouldKeepItsPointsForeverIsRefused) {
     // Empty when the record reads; else a piece of the refusal.
     const wchar_t *refusal;
     uint32_t keptAfterAFrame;
+    float shift = 0.0f;
   };
   const Case cases[] = {
       {"a clock at zero", 0.0f, {0.0f}, nullptr, 1},
       {"a clock at the longest game", 4294967296.0f, {4294967296.0f}, nullptr, 1},
-      {"points older than the lifetime", 10.0f, {-largest, 2.0f, 9.5f, 10.0f}, nullptr, 2},
+      {"points older than the lifetime", 10.0f, {0.0f, 2.0f, 9.5f, 10.0f}, nullptr, 2},
+      {"points at the world's ends", 10.0f, {9.5f}, nullptr, 1, 65536.0f},
+      {"points at the world's other end", 10.0f, {9.5f}, nullptr, 1, -65536.0f},
       {"the largest clock", largest, {}, L"trail clock", 0},
       {"a clock past the longest game", 8589934592.0f, {}, L"trail clock", 0},
       {"an infinite clock", inf, {}, L"trail clock", 0},
       {"a clock that is not a number", nan, {}, L"trail clock", 0},
       {"a clock below zero", -1.0f, {}, L"trail clock", 0},
       {"a point later than the clock", 10.0f, {9.5f, 10.5f}, L"trail point 1", 0},
-      {"a point at the largest time", 10.0f, {largest}, L"trail point 0", 0},
+      {"a point at the largest time", 10.0f, {largest}, L"point time", 0},
       {"a point time not a number", 10.0f, {nan}, L"point time", 0},
       {"an infinite point time", 10.0f, {-inf}, L"point time", 0},
+      {"a point time below zero", 10.0f, {-1.0f}, L"point time", 0},
+      {"the lowest point time", 10.0f, {-largest}, L"point time", 0},
+      {"a point past the world's end", 10.0f, {9.5f}, L"a point of the ball's trail", 0, 65537.0f},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     savedvalue::clearRefusal();
-    file::BufferBinary in = trailRecord(c.clock, c.times);
+    file::BufferBinary in = trailRecord(c.clock, c.times, c.shift);
     Trail trail(1.0f);
     trail.addPoint(math::Vector3());
     const bool read = trail.read(in);

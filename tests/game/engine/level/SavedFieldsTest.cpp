@@ -34,8 +34,9 @@ constexpr float fireSpeedMark = 1111.5f;
 
 // How a field's values are taken: a clock from 0 to the limit, a countdown
 // within the limit either way, any finite value, a value within the field's
-// range, or an angle at any finite value, modulo a turn.
-enum Kind { CLOCK, COUNTDOWN, FINITE, RANGED, PERIODIC };
+// range, an angle at any finite value, modulo a turn, or a time within
+// seconds (none of the values below).
+enum Kind { CLOCK, COUNTDOWN, FINITE, RANGED, PERIODIC, SECONDS };
 
 // Where a field lies: its distance from the level's record start, from the
 // play time or from the fire's speed.
@@ -62,9 +63,9 @@ const Field fields[] = {
     {"level state time", L"the level's state time", START, 1, CLOCK},
     {"ball state time", L"the ball's state time", START, 5 + 12 + 2 + 1, CLOCK},
     {"ball control time", L"the ball's control time", START, 5 + 12 + 2 + 1 + 4 + 1, CLOCK},
-    {"ball power time", L"the ball's power time", START, 5 + 12 + 2 + 1 + 4 + 1 + 4 + 1, CLOCK},
+    {"ball power time", L"the ball's power time", START, 5 + 12 + 2 + 1 + 4 + 1 + 4 + 1, SECONDS},
     {"ball grace time", L"the ball's grace time", START, 5 + 12 + 2 + 1 + 4 + 1 + 4 + 1 + 4 + 12,
-     COUNTDOWN},
+     SECONDS},
     {"charge timer", L"the level's charge timer", PLAY_TIME, -13, CLOCK},
     {"play time", L"the level's play time", PLAY_TIME, 0, CLOCK},
     {"camera move time", L"the level's camera move time", PLAY_TIME, 4 + 4 + 24, CLOCK},
@@ -92,6 +93,8 @@ bool taken(const Field &field, float value) {
     return true;
   case RANGED:
     return value >= field.range.low && value <= field.range.high;
+  case SECONDS:
+    return false;
   }
   return false;
 }

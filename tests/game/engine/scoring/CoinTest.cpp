@@ -1,6 +1,7 @@
 #include "gamesupport/BlockWorld.h"
 
 #include "file/BufferBinary.h"
+#include "file/SavedFloat.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "text/FontFactory.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using blocktest::BlockWorld;
 
@@ -32,6 +34,30 @@ protected:
   }
   CoinMeter &meter() { return level->coinMeter(); }
 };
+
+// A saved field at one value: what the record is, where the field lies, the
+// value and the refusal (null when the record reads).
+struct SavedCase {
+  const char *name;
+  size_t at;
+  float value;
+  const wchar_t *refusal;
+};
+
+// The record with the field at the case's value, ready to read.
+void patched(const file::BufferBinary &whole, const SavedCase &c, file::BufferBinary &in) {
+  in.clear();
+  in.receiveBytes(whole.data(), whole.size());
+  std::memcpy(in.data() + c.at, &c.value, 4);
+  in.seek(0);
+  file::clearSavedRefusal();
+}
+
+// Read as it was written.
+void expectWrittenBack(const file::BufferBinary &back, const file::BufferBinary &in) {
+  ASSERT_EQ(back.size(), in.size());
+  EXPECT_EQ(memcmp(back.data(), in.data(), in.size()), 0);
+}
 
 } // namespace
 
@@ -268,4 +294,107 @@ TEST_F(CoinTest, RecordsRoundTripAndCutOnesAreRefused) {
   CoinMeter hidden(*level);
   EXPECT_FALSE(hidden.read(meterOut));
   EXPECT_EQ(hidden.state(), uint32_t(CoinMeter::HIDDEN));
+}
+
+// A saved coin lies in the level's world, glides from a home in it to its
+// cell and flies no faster than its most: one outside is refused, naming the
+// field. One at an end of its range is taken as saved and plays.
+TEST_F(CoinTest, ACoinsSavedFieldsOutsideTheirRangesAreRefusedAndTheirEndsPlay) {
+  // State and state time, then the position, the cell, the speed, the dead
+  // flag, the home and the offset.
+  constexpr size_t placeAt = 5, speedAt = 25, homeAt = 30, offsetAt = 38;
+  const SavedCase cases[] = {
+      {"the world's end", placeAt, 65536.0f, nullptr},
+      {"past the world's end", placeAt + 4, -65537.0f, L"a coin's position"},
+      {"the most speed", speedAt, 150.0f, nullptr},
+      {"no speed", speedAt, 0.0f, nullptr},
+      {"past the most speed", speedAt, 151.0f, L"a coin's speed"},
+      {"a speed below 0", speedAt, -1.0f, L"a coin's speed"},
+      {"a home at the world's end", homeAt, -65536.0f, nullptr},
+      {"a home past it", homeAt + 4, 1.0e30f, L"a coin's home"},
+      {"across the world", offsetAt, 131072.0f, nullptr},
+      {"further than across it", offsetAt + 4, -131073.0f, L"a coin's offset"},
+  };
+  ball().setPosition(math::Vector3(100.0f, 100.0f, 0.0f));
+  Coin written(*level);
+  written.emerge(math::Vector3(1.0f, 2.0f, 0.0f), math::Vector2i(-4, 7));
+  written.update(0.2f);
+  file::BufferBinary whole;
+  written.write(whole);
+  for (const SavedCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    file::BufferBinary in;
+    patched(whole, c, in);
+    Coin read(*level);
+    const bool taken = read.read(in);
+    if (c.refusal) {
+      EXPECT_FALSE(taken);
+      EXPECT_TRUE(file::savedRefusal().startsWith(c.refusal)) << file::savedRefusal().c_str();
+      continue;
+    }
+    ASSERT_TRUE(taken) << file::savedRefusal().c_str();
+    file::BufferBinary back;
+    read.write(back);
+    expectWrittenBack(back, in);
+    // It glides to its cell and waits there.
+    for (int i = 0; i < 30; ++i)
+      read.update(frame);
+    EXPECT_EQ(read.state(), uint32_t(Coin::IDLE));
+    EXPECT_EQ(read.position, math::Vector3(-12.0f, 21.0f, 0.0f));
+  }
+}
+
+// The meter's saved place lies on a window, its hold time within the hold a
+// coin gives (one of 2^32 s kept it shown for ever): one outside is refused,
+// naming the field. One at an end of its range is taken as saved, and the
+// meter slides out and hides in time; a hold run past its end by a long
+// step is written at the end.
+TEST_F(CoinTest, TheMetersSavedFieldsOutsideTheirRangesAreRefusedAndTheirEndsPlay) {
+  // The position, the state and state time, then the hold time.
+  constexpr size_t placeAt = 0, holdAt = 13;
+  const SavedCase cases[] = {
+      {"far past the window", placeAt, 65536.0f, nullptr},
+      {"further", placeAt + 4, -65537.0f, L"the coin meter's position"},
+      {"a whole hold", holdAt, 2.0f, nullptr},
+      {"a hold run out a frame ago", holdAt, -frame, nullptr},
+      {"more than a hold", holdAt, 2.5f, L"the coin meter's hold time"},
+      {"a hold of 2^32 s", holdAt, 4294967296.0f, L"the coin meter's hold time"},
+      {"a hold run out long ago", holdAt, -1.0f, L"the coin meter's hold time"},
+  };
+  level->coinCollected();
+  meter().showNow();
+  file::BufferBinary whole;
+  meter().write(whole);
+  for (const SavedCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    file::BufferBinary in;
+    patched(whole, c, in);
+    CoinMeter read(*level);
+    const bool taken = read.read(in);
+    if (c.refusal) {
+      EXPECT_FALSE(taken);
+      EXPECT_EQ(read.state(), uint32_t(CoinMeter::HIDDEN));
+      EXPECT_TRUE(file::savedRefusal().startsWith(c.refusal)) << file::savedRefusal().c_str();
+      continue;
+    }
+    ASSERT_TRUE(taken) << file::savedRefusal().c_str();
+    ASSERT_EQ(read.state(), uint32_t(CoinMeter::SHOWN));
+    file::BufferBinary back;
+    read.write(back);
+    expectWrittenBack(back, in);
+    for (int i = 0; i < 90; ++i)
+      read.update(frame);
+    EXPECT_EQ(read.state(), uint32_t(CoinMeter::HIDDEN));
+  }
+
+  meter().update(1.9f);
+  meter().update(0.15f);
+  ASSERT_EQ(meter().state(), uint32_t(CoinMeter::SLIDING_OUT));
+  ASSERT_LT(meter().holdTime(), -frame);
+  file::BufferBinary held;
+  meter().write(held);
+  held.seek(0);
+  CoinMeter read(*level);
+  ASSERT_TRUE(read.read(held)) << file::savedRefusal().c_str();
+  EXPECT_NEAR(read.holdTime(), -frame, 1e-6);
 }
