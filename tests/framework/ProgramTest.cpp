@@ -86,7 +86,8 @@ struct Corvane : ProgramRun {
 } // namespace
 
 // A stop signal ends the program within seconds: normally while its loop
-// runs, at once and saving nothing when a script holds the loop for ever.
+// runs, saving nothing once a script that holds the loop for ever has spent
+// the main thread's processor bound.
 TEST(Program, EndsWithinSecondsOfAStopSignal) {
   struct Case {
     const char *name;
@@ -102,9 +103,11 @@ TEST(Program, EndsWithinSecondsOfAStopSignal) {
   const char *endless = "countdown: { dup println 1 - countdown } def\n3 countdown\n";
   const Case cases[] = {
       {"a page script that never ends", endless, SIGTERM, "stdout.txt", "\n-20\n", 128 + SIGTERM,
-       "Stopped: the main loop did not come back within 3 s of the signal; nothing was saved"},
+       "Stopped: the main loop spent 3 s of processor time after the signal without coming "
+       "back; nothing was saved"},
       {"the same, with SIGINT", endless, SIGINT, "stdout.txt", "\n-20\n", 128 + SIGINT,
-       "Stopped: the main loop did not come back within 3 s of the signal; nothing was saved"},
+       "Stopped: the main loop spent 3 s of processor time after the signal without coming "
+       "back; nothing was saved"},
       {"running, SIGTERM", nullptr, SIGTERM, "stderr.txt", "Finished load.", 0, "FrameRate: "},
       {"running, SIGINT", nullptr, SIGINT, "stderr.txt", "Finished load.", 0, "FrameRate: "},
   };

@@ -1,6 +1,7 @@
-// SIGTERM and SIGINT: a note for the main loop, and a deadline for a loop
-// that does not come back. Each case runs in a child of its own, which the
-// signal would otherwise end; a child that outlives its case exits with 9.
+// SIGTERM and SIGINT: a note for the main loop, and two bounds for a loop
+// that does not come back: the main thread's processor time, and the clock.
+// Each case runs in a child of its own, which the signal would otherwise
+// end; a child that outlives its case exits with 9.
 
 #include "framework/StopSignals.h"
 #include "framework/MainLoop.h"
@@ -9,18 +10,47 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
-#include <sys/time.h>
+#include <ctime>
 #include <unistd.h>
 
 using testing_support::runInChild;
 
 namespace {
 
-// Long enough for any deadline of these cases to pass.
-void outlive(unsigned int seconds) {
-  for (unsigned int i = 0; i < seconds * 10; ++i)
-    usleep(100000);
+// No bound of a case reaches it: the case ends the child long before.
+const unsigned int Never = 600;
+
+double threadSeconds() {
+  timespec used{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+  return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+}
+
+// Spends the main thread's processor time, as a script that never ends
+// does, for the seconds of that time.
+void spend(double seconds) {
+  const double until = threadSeconds() + seconds;
+  while (threadSeconds() < until) {
+  }
+}
+
+// Waits on the clock, spending nothing, as a pass does on a stalled display
+// or disk.
+void wait(double seconds) {
+  timespec left{time_t(seconds), long((seconds - double(time_t(seconds))) * 1e9)};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+// Spends or waits past every bound of these cases, then exits with 9.
+[[noreturn]] void outliveSpending() {
+  spend(30);
+  _exit(9);
+}
+[[noreturn]] void outliveWaiting() {
+  wait(30);
   _exit(9);
 }
 
@@ -30,22 +60,17 @@ TEST(StopSignals, ASignalIsNotedAndTheLoopThatComesBackEndsNormally) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
     auto child = runInChild([&] {
-      framework::installStopSignals(1);
+      framework::installStopSignals(1, 1);
       if (framework::stopRequested())
         _exit(2);
       raise(signal);
       if (framework::stopSignal() != signal)
         _exit(3);
-      // The signal armed the deadline; the loop came back in time and
-      // disarmed it: no timer is left to end the program.
-      itimerval left{};
-      getitimer(ITIMER_REAL, &left);
-      if (left.it_value.tv_sec == 0 && left.it_value.tv_usec == 0)
-        _exit(4);
+      // The loop came back: neither bound ends the program any longer,
+      // however much it then spends or waits.
       framework::disarmStopDeadline();
-      getitimer(ITIMER_REAL, &left);
-      if (left.it_value.tv_sec != 0 || left.it_value.tv_usec != 0)
-        _exit(5);
+      spend(1.5);
+      wait(1.5);
       _exit(0);
     });
     EXPECT_EQ(child.exitStatus, 0) << child.err;
@@ -53,28 +78,81 @@ TEST(StopSignals, ASignalIsNotedAndTheLoopThatComesBackEndsNormally) {
   }
 }
 
-TEST(StopSignals, ALoopThatDoesNotComeBackEndsAtTheDeadlineSavingNothing) {
+// The passes of a loaded machine, or of a stalled display, take seconds on
+// the clock while the main thread spends next to nothing: such a loop is
+// slow, not stuck, and comes back to end normally.
+TEST(StopSignals, ALoopThatWaitsIsNotStopped) {
   struct Case {
     const char *name;
-    int first, second;
-    int status;
+    unsigned int processor, wait;
+    int passes;
+    double spent, waited;
   };
-  const Case cases[] = {{"stuck after SIGTERM", SIGTERM, 0, 128 + SIGTERM},
-                        {"stuck after SIGINT", SIGINT, 0, 128 + SIGINT},
-                        // A second signal does not wait for the deadline.
-                        {"asked twice", SIGTERM, SIGINT, 128 + SIGTERM}};
+  const Case cases[] = {
+      // Five seconds on the clock in all, a fifth of a second spent.
+      {"the program's bounds, frames of a loaded machine", framework::StopProcessorSeconds,
+       framework::StopWaitSeconds, 10, 0.02, 0.5},
+      {"a display stalled longer than the processor bound", 1, Never, 1, 0, 3},
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     auto child = runInChild([&] {
-      framework::installStopSignals(c.second ? 60 : 1);
+      framework::installStopSignals(c.processor, c.wait);
+      raise(SIGTERM);
+      for (int pass = 0; pass < c.passes; ++pass) {
+        spend(c.spent);
+        wait(c.waited);
+      }
+      framework::disarmStopDeadline();
+      _exit(0);
+    });
+    EXPECT_EQ(child.exitStatus, 0) << child.err;
+    EXPECT_EQ(child.err, "");
+  }
+}
+
+TEST(StopSignals, ALoopThatDoesNotComeBackEndsSavingNothing) {
+  const std::string spent = "Stopped: the main loop spent 1 s of processor time after the "
+                            "signal without coming back; nothing was saved\n";
+  const std::string waited =
+      "Stopped: the main loop did not come back within 1 s of the signal; nothing was saved\n";
+  const std::string twice = "Stopped by a second signal; nothing more was saved\n";
+  struct Case {
+    const char *name;
+    unsigned int processor, wait;
+    int first, second;
+    // Whether the loop came back before the second signal.
+    bool cameBack;
+    void (*then)();
+    int status;
+    const std::string &said;
+  };
+  const Case cases[] = {
+      // A script that never ends spends its time.
+      {"spending after SIGTERM", 1, Never, SIGTERM, 0, false, outliveSpending, 128 + SIGTERM,
+       spent},
+      {"spending after SIGINT", 1, Never, SIGINT, 0, false, outliveSpending, 128 + SIGINT, spent},
+      // A wait longer than anyone waits for.
+      {"waiting past the clock's bound", Never, 1, SIGTERM, 0, false, outliveWaiting, 128 + SIGTERM,
+       waited},
+      // A second signal does not wait for either bound.
+      {"asked twice", Never, Never, SIGTERM, SIGINT, false, outliveWaiting, 128 + SIGTERM, twice},
+      {"asked again while it ends", Never, Never, SIGINT, SIGTERM, true, outliveWaiting,
+       128 + SIGINT, twice},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto child = runInChild([&] {
+      framework::installStopSignals(c.processor, c.wait);
       raise(c.first);
+      if (c.cameBack)
+        framework::disarmStopDeadline();
       if (c.second)
         raise(c.second);
-      outlive(5);
+      c.then();
     });
     EXPECT_EQ(child.exitStatus, c.status) << child.err;
-    EXPECT_NE(child.err.find("Stopped: the main loop did not come back within"), std::string::npos)
-        << child.err;
+    EXPECT_EQ(child.err, c.said);
   }
 }
 
@@ -85,7 +163,7 @@ TEST(StopSignals, TheWaitForEventsEndsOnASignal) {
     shelltest::startSdl();
     // Another test's window would be polled instead.
     video::Window::setInstance(nullptr);
-    framework::installStopSignals(2);
+    framework::installStopSignals(2, 2);
     raise(SIGTERM);
     // No window: the pump waits.
     pumpEvents();

@@ -14,8 +14,11 @@ REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "AddressSanitizer:
 LOGS = ("console.txt", "stderr.txt", "stdout.txt")
 # A log past this size is read at its two ends only.
 SCAN_LIMIT = 16 << 20
-# Grace after SIGTERM before SIGKILL.
-TERM_GRACE = 5.0
+# Grace after SIGTERM before SIGKILL: past the programs' own bound on a main
+# loop that does not come back (60 s on the clock), so that a kill means the
+# program did not keep it. A script that never ends is stopped after 3 s of
+# the main thread's processor time, which a loaded machine stretches.
+TERM_GRACE = 75.0
 # The engine's program ends with status 1, saying so in its log, when the
 # pages or the world it was given do not load: damage refused as it should be.
 REFUSED_LOAD = "the program will end with status 1"

@@ -33,7 +33,7 @@ and one written with a ball's trail of more points than a second of
 frames (its points never expire), judged after more frames in play than
 that. An example page script that never ends undamaged may run for ever
 damaged, as the language allows: there a run past the limit that SIGTERM
-ends cleanly within 5 s survives.
+ends cleanly within the grace (75 s, past the game's own bound) survives.
 
 A level resumed in play (the play run, scenarios.py) goes under an X
 server of its own, as the resumed game starts paused and no tester presses
