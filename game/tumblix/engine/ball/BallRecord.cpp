@@ -4,7 +4,7 @@
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/Tuning.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedExtent.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 
 namespace {
@@ -17,11 +17,11 @@ constexpr uint32_t fieldBytes = 12 + 2 + 1 + 4 + 1 + 4 + 1 + 4 + 12 + 4;
 constexpr file::SavedRange powerTimeRange = file::saved::timeUpTo(tuning::powerTime);
 // A lost shield gives the grace time, which runs out at most a frame below 0.
 constexpr file::SavedRange graceTimeRange =
-    file::saved::timeWithin(-savedextent::longestFrame, Ball::graceTime);
+    file::saved::timeWithin(-savedbounds::longestFrame, Ball::graceTime);
 
 void writePlace(const math::Vector3 &place, file::ByteReceiver &out) {
   for (float v : {place.x, place.y, place.z})
-    file::write(file::savedForm(v, savedextent::world), out);
+    file::write(file::savedForm(v, savedbounds::coordinate), out);
 }
 
 } // namespace
@@ -50,7 +50,7 @@ bool Ball::read(file::ByteProducer &in) {
   float stateTime, controlTime;
   double powerTime, invulnerableTime;
   bool moving;
-  file::readSaved(in, &position.x, 3, savedextent::world, L"the ball's position");
+  file::readSaved(in, &position.x, 3, savedbounds::coordinate, L"the ball's position");
   file::read(region, in);
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"the ball's state time");
@@ -58,7 +58,7 @@ bool Ball::read(file::ByteProducer &in) {
   savedvalue::readClock(in, controlTime, L"the ball's control time");
   file::read(power, in);
   file::readSaved(in, powerTime, powerTimeRange, L"the ball's power time");
-  file::readSaved(in, &anchor.x, 3, savedextent::world, L"the ball's bomb anchor");
+  file::readSaved(in, &anchor.x, 3, savedbounds::coordinate, L"the ball's bomb anchor");
   // A grace time longer than a lost shield gives would keep the ball
   // blinking and spared for as long.
   file::readSaved(in, invulnerableTime, graceTimeRange, L"the ball's grace time");

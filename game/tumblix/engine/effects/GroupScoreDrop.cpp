@@ -2,7 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedExtent.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 void GroupScoreDrop::update(float dt) {
   if (m_dead)
@@ -19,8 +19,8 @@ void GroupScoreDrop::addPoints(const math::Vector3 &where, uint32_t points) {
 }
 
 void GroupScoreDrop::write(file::ByteReceiver &out) const {
-  file::write(file::savedForm(position.x, savedextent::world), out);
-  file::write(file::savedForm(position.y, savedextent::world), out);
+  file::write(file::savedForm(position.x, savedbounds::coordinate), out);
+  file::write(file::savedForm(position.y, savedbounds::coordinate), out);
   file::write(uint16_t(m_group), out);
   file::write(m_points, out);
   file::write(uint8_t(m_dead ? 1 : 0), out);
@@ -33,8 +33,8 @@ bool GroupScoreDrop::read(file::ByteProducer &in) {
   uint16_t group;
   uint32_t points;
   uint8_t dead;
-  file::readSaved(in, x, savedextent::world, L"a group score drop's position");
-  file::readSaved(in, y, savedextent::world, L"a group score drop's position");
+  file::readSaved(in, x, savedbounds::coordinate, L"a group score drop's position");
+  file::readSaved(in, y, savedbounds::coordinate, L"a group score drop's position");
   file::read(group, in);
   file::read(points, in);
   flag::read(dead, in);

@@ -2,7 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedExtent.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@ namespace {
 // It dies in the update that brings it to its lifetime; a dead one written
 // before the level drops it is at most a frame past.
 constexpr file::SavedRange ageRange =
-    file::saved::timeUpTo(Neutron::lifetime + savedextent::longestFrame);
+    file::saved::timeUpTo(Neutron::lifetime + savedbounds::longestFrame);
 // A block throws it at 6 units a second, and it only slows.
 constexpr file::SavedRange velocityRange = file::saved::within(-6.0625, 6.0625);
 
@@ -55,8 +55,8 @@ float Neutron::opacity() const {
 }
 
 void Neutron::write(file::ByteReceiver &out) const {
-  file::write(file::savedForm(m_position.x, savedextent::world), out);
-  file::write(file::savedForm(m_position.y, savedextent::world), out);
+  file::write(file::savedForm(m_position.x, savedbounds::coordinate), out);
+  file::write(file::savedForm(m_position.y, savedbounds::coordinate), out);
   file::write(file::savedForm(m_age, ageRange), out);
   file::write(file::savedForm(m_velocity.x, velocityRange), out);
   file::write(file::savedForm(m_velocity.y, velocityRange), out);
@@ -73,7 +73,7 @@ bool Neutron::read(file::ByteProducer &in) {
   double age;
   uint8_t colour, stopped, dead;
   uint16_t source;
-  file::readSaved(in, &position.x, 2, savedextent::world, L"a neutron's position");
+  file::readSaved(in, &position.x, 2, savedbounds::coordinate, L"a neutron's position");
   file::readSaved(in, age, ageRange, L"a neutron's age");
   file::readSaved(in, &velocity.x, 2, velocityRange, L"a neutron's velocity");
   file::read(colour, in);

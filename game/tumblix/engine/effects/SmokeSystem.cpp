@@ -3,7 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedExtent.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "video/Canvas.h"
 
 #include <cmath>
@@ -27,7 +27,7 @@ constexpr uint32_t tailBytes = 1 + 4;
 constexpr file::SavedRange ageRange = file::saved::timeUpTo(lifetime);
 constexpr file::SavedRange emitTimerRange = file::saved::timeUpTo(puffInterval);
 // In pixels: at most the level's sprite size.
-constexpr file::SavedRange sizeRange = file::saved::within(0.0, savedextent::pixelExtent);
+constexpr file::SavedRange sizeRange = file::saved::within(0.0, savedbounds::pixelExtent);
 
 } // namespace
 
@@ -92,8 +92,8 @@ void SmokeSystem::write(file::ByteReceiver &out) const {
   const uint32_t count = m_points.size() < 0xFFFFu ? m_points.size() : 0xFFFFu;
   file::write((unsigned short)count, out);
   for (uint32_t i = 0; i < count; ++i) {
-    file::write(file::savedForm(m_points[i].x, savedextent::world), out);
-    file::write(file::savedForm(m_points[i].y, savedextent::world), out);
+    file::write(file::savedForm(m_points[i].x, savedbounds::coordinate), out);
+    file::write(file::savedForm(m_points[i].y, savedbounds::coordinate), out);
   }
   for (uint32_t i = 0; i < count; ++i)
     file::write(file::savedForm(m_sizes[i], sizeRange), out);
@@ -115,7 +115,7 @@ bool SmokeSystem::read(file::ByteProducer &in) {
     return false;
   for (unsigned i = 0; i < count; ++i) {
     math::Vector2 p;
-    file::readSaved(in, &p.x, 2, savedextent::world, L"a smoke puff's place");
+    file::readSaved(in, &p.x, 2, savedbounds::coordinate, L"a smoke puff's place");
     m_points.push(p);
   }
   for (unsigned i = 0; i < count; ++i) {

@@ -5,7 +5,7 @@
 #include "tumblix/engine/effects/Spark.h"
 #include "tumblix/engine/effects/SparkListener.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedExtent.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "video/Canvas.h"
 
 namespace video {
@@ -82,7 +82,7 @@ void SparkSystem::write(file::ByteReceiver &out) const {
     const Spark *spark = m_sparks[i];
     const math::Vector3 &p = spark->position, &d = spark->direction;
     for (float v : {p.x, p.y, p.z})
-      file::write(file::savedForm(v, savedextent::world), out);
+      file::write(file::savedForm(v, savedbounds::coordinate), out);
     file::write(file::savedForm(spark->age, ageRange), out);
     for (float v : {d.x, d.y, d.z})
       file::write(file::savedForm(v, directionRange), out);
@@ -105,7 +105,7 @@ bool SparkSystem::read(file::ByteProducer &in) {
     m_sparks.push(spark);
     // An age below 0 or past any flight would make its step overflow, and
     // its place no longer a number.
-    file::readSaved(in, &spark->position.x, 3, savedextent::world, L"a spark's position");
+    file::readSaved(in, &spark->position.x, 3, savedbounds::coordinate, L"a spark's position");
     file::readSaved(in, spark->age, ageRange, L"a spark's age");
     file::readSaved(in, &spark->direction.x, 3, directionRange, L"a spark's direction");
     flag::read(spark->arrived, in);

@@ -1,7 +1,7 @@
 #include "tumblix/engine/effects/Trail.h"
 
 #include "file/BinaryPrimitives.h"
-#include "tumblix/engine/records/SavedExtent.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
 
@@ -84,8 +84,8 @@ void Trail::write(file::ByteReceiver &out) const {
   const uint32_t count = m_points.size() < 0xFFFFu ? m_points.size() : 0xFFFFu;
   file::write((unsigned short)count, out);
   for (uint32_t i = 0; i < count; ++i) {
-    file::write(file::savedForm(m_points[i].x, savedextent::world), out);
-    file::write(file::savedForm(m_points[i].y, savedextent::world), out);
+    file::write(file::savedForm(m_points[i].x, savedbounds::coordinate), out);
+    file::write(file::savedForm(m_points[i].y, savedbounds::coordinate), out);
     file::write(std::min(file::savedForm(m_times[i], file::saved::clock), clock), out);
   }
 }
@@ -110,7 +110,7 @@ bool Trail::read(file::ByteProducer &in) {
   for (unsigned i = 0; i < count; ++i) {
     math::Vector3 p;
     float time = 0.0f;
-    if (!file::readSaved(in, &p.x, 2, savedextent::world, L"a point of the ball's trail") ||
+    if (!file::readSaved(in, &p.x, 2, savedbounds::coordinate, L"a point of the ball's trail") ||
         !file::readSaved(in, time, file::saved::clock, L"a point time of the ball's trail")) {
       clear();
       return false;

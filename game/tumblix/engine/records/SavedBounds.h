@@ -18,6 +18,12 @@ constexpr file::SavedRange coordinate = file::saved::within(-worldExtent, worldE
 // A distance between two places, or a box's side: no longer than the
 // world's diagonal.
 constexpr file::SavedRange distance = file::saved::within(0.0, 3.0 * worldExtent);
+// The way from one place of the world to another, on one axis.
+constexpr file::SavedRange span = file::saved::within(-2.0 * worldExtent, 2.0 * worldExtent);
+// How far from the window's corner, in pixels, a place on it may lie: far
+// past any window's size.
+constexpr double pixelExtent = 65536.0;
+constexpr file::SavedRange pixels = file::saved::within(-pixelExtent, pixelExtent);
 // A component of a unit direction, with the rounding of its normalisation.
 constexpr file::SavedRange direction = file::saved::within(-1.001, 1.001);
 

@@ -12,7 +12,7 @@
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/CellRecord.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedExtent.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
 
@@ -138,15 +138,15 @@ void Coin::write(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
   file::write(savedvalue::clock(m_stateTime), out);
   for (float v : {position.x, position.y, position.z})
-    writeSaved(v, savedextent::world, out);
+    writeSaved(v, savedbounds::coordinate, out);
   file::write(m_cell.x, out);
   file::write(m_cell.y, out);
   writeSaved(m_speed, speedRange, out);
   file::write(uint8_t(m_dead ? 1 : 0), out);
-  writeSaved(m_home.x, savedextent::world, out);
-  writeSaved(m_home.y, savedextent::world, out);
-  writeSaved(m_offset.x, savedextent::worldSpan, out);
-  writeSaved(m_offset.y, savedextent::worldSpan, out);
+  writeSaved(m_home.x, savedbounds::coordinate, out);
+  writeSaved(m_home.y, savedbounds::coordinate, out);
+  writeSaved(m_offset.x, savedbounds::span, out);
+  writeSaved(m_offset.y, savedbounds::span, out);
 }
 
 bool Coin::read(file::ByteProducer &in) {
@@ -159,14 +159,14 @@ bool Coin::read(file::ByteProducer &in) {
   math::Vector3 home, offset;
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"a coin's state time");
-  file::readSaved(in, &at.x, 3, savedextent::world, L"a coin's position");
+  file::readSaved(in, &at.x, 3, savedbounds::coordinate, L"a coin's position");
   file::read(column, in);
   file::read(row, in);
   file::readSaved(in, speed, speedRange, L"a coin's speed");
   flag::read(dead, in);
   // From the place it emerged at to its cell: both in the world.
-  file::readSaved(in, &home.x, 2, savedextent::world, L"a coin's home");
-  file::readSaved(in, &offset.x, 2, savedextent::worldSpan, L"a coin's offset");
+  file::readSaved(in, &home.x, 2, savedbounds::coordinate, L"a coin's home");
+  file::readSaved(in, &offset.x, 2, savedbounds::span, L"a coin's offset");
   // A state no coin has is damage.
   if (in.overrun() || state > COLLECTED)
     return false;

@@ -3,7 +3,7 @@
 #include "file/BinaryPrimitives.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/engine/objects/LevelContext.h"
-#include "tumblix/engine/records/SavedExtent.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
@@ -14,7 +14,7 @@ namespace {
 
 // Set to the hold when a coin comes, run out at most a frame below 0.
 constexpr file::SavedRange holdTimeRange =
-    file::saved::timeWithin(-savedextent::longestFrame, CoinMeter::holdSeconds);
+    file::saved::timeWithin(-savedbounds::longestFrame, CoinMeter::holdSeconds);
 
 } // namespace
 
@@ -102,8 +102,8 @@ void CoinMeter::render(video::Canvas &canvas) {
 }
 
 void CoinMeter::write(file::ByteReceiver &out) const {
-  file::write(file::savedForm(position.x, savedextent::pixels), out);
-  file::write(file::savedForm(position.y, savedextent::pixels), out);
+  file::write(file::savedForm(position.x, savedbounds::pixels), out);
+  file::write(file::savedForm(position.y, savedbounds::pixels), out);
   file::write(uint8_t(m_state), out);
   file::write(savedvalue::clock(m_stateTime), out);
   file::write(file::savedForm(m_holdTime, holdTimeRange), out);
@@ -116,7 +116,7 @@ bool CoinMeter::read(file::ByteProducer &in) {
   uint8_t state;
   float stateTime;
   double holdTime;
-  file::readSaved(in, &at.x, 2, savedextent::pixels, L"the coin meter's position");
+  file::readSaved(in, &at.x, 2, savedbounds::pixels, L"the coin meter's position");
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"the coin meter's state time");
   file::readSaved(in, holdTime, holdTimeRange, L"the coin meter's hold time");
