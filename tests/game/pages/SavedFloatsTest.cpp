@@ -186,8 +186,11 @@ protected:
     engine->setMode(Engine::SINGLE_LEVEL);
     screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
     engine->restartLevel();
-    // Past the ball's intro.
-    for (int i = 0; i < 300 && !(engine->level() && engine->level()->state() == Level::PLAYING);
+    // A game read back starts paused.
+    if (GUI::Page *pause = GUI::PageFactory::page(SYM(L"pause")))
+      pause->setState(GUI::Page::INACTIVE);
+    // Past the ball's intro, where a large level shows the whole room first.
+    for (int i = 0; i < 900 && !(engine->level() && engine->level()->state() == Level::PLAYING);
          ++i)
       engine->update(frame);
     Level *level = engine->level();

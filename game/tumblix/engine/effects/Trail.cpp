@@ -119,8 +119,9 @@ bool Trail::read(file::ByteProducer &in) {
     // there, and never when that is further than play runs.
     if (time > clock) {
       clear();
-      return savedvalue::refuse(in, String::format(L"the ball's trail point %u has the time %g s, "
-                                                   L"later than the trail's clock (%g s)",
+      return savedvalue::refuse(in, String::format(L"a point time of the ball's trail (point %u) "
+                                                   L"is %g s, later than the ball's trail clock "
+                                                   L"(%g s)",
                                                    i, double(time), double(clock)));
     }
     m_points.push(p);

@@ -61,7 +61,7 @@ TEST_F(BallSavedListsTest, ATrailThatWouldNeverAgeIsRefusedAndOneTakenStaysAtIts
       {"a clock at the longest game", clockAt, 4294967296.0f, nullptr},
       {"a clock a frame no longer moves", clockAt, largest, "trail clock"},
       {"a clock past the longest game", clockAt, 1125899906842624.0f, "trail clock"},
-      {"a point later than the clock", firstTimeAt, savedClock + 1.0e6f, "trail point 0"},
+      {"a point later than the clock", firstTimeAt, savedClock + 1.0e6f, "(point 0)"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -219,7 +219,7 @@ TEST(Trail, ARecordThatWouldKeepItsPointsForeverIsRefused) {
       {"an infinite clock", inf, {}, L"trail clock", 0},
       {"a clock that is not a number", nan, {}, L"trail clock", 0},
       {"a clock below zero", -1.0f, {}, L"trail clock", 0},
-      {"a point later than the clock", 10.0f, {9.5f, 10.5f}, L"trail point 1", 0},
+      {"a point later than the clock", 10.0f, {9.5f, 10.5f}, L"(point 1)", 0},
       {"a point at the largest time", 10.0f, {largest}, L"point time", 0},
       {"a point time not a number", 10.0f, {nan}, L"point time", 0},
       {"an infinite point time", 10.0f, {-inf}, L"point time", 0},
