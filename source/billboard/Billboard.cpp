@@ -7,6 +7,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "math/ColorScript.h"
 #include "math/KeyRead.h"
@@ -36,6 +37,28 @@ bool sameTexCoords(const math::Vector2 a[4], const math::Vector2 b[4]) {
 }
 
 bool sameVector(const math::Vector2 &a, const math::Vector2 &b) { return a.x == b.x && a.y == b.y; }
+
+// The ranges of the binary record's values.
+constexpr file::SavedRange sizeRange = file::saved::within(0.0, Billboard::savedPixelExtent);
+constexpr file::SavedRange originRange =
+    file::saved::within(-Billboard::savedPixelExtent, Billboard::savedPixelExtent);
+constexpr file::SavedRange colorRange = file::saved::unit;
+// Mirrored or not, up to 1024 times the billboard's size.
+constexpr file::SavedRange scaleRange = file::saved::within(-1024.0, 1024.0);
+constexpr file::SavedRange rotationRange = file::saved::degrees;
+// In texture widths: a texture repeats up to 1024 times either way.
+constexpr file::SavedRange texCoordRange = file::saved::within(-1024.0, 1024.0);
+
+void writeSaved(const math::Vector2 &v, const file::SavedRange &range, file::ByteReceiver &out) {
+  file::write(file::savedForm(v.x, range), out);
+  file::write(file::savedForm(v.y, range), out);
+}
+
+void readSaved(file::ByteProducer &in, math::Vector2 &v, const file::SavedRange &range,
+               const wchar_t *field) {
+  file::readSaved(in, v.x, range, field);
+  file::readSaved(in, v.y, range, field);
+}
 
 } // namespace
 
@@ -312,24 +335,20 @@ void Billboard::writeBaseFields(const Billboard &r, file::ByteReceiver &out) con
   auto code = [&](uint8_t c) { file::write(c, out); };
   if (!sameVector(size, r.size)) {
     code(0);
-    file::write(size.x, out);
-    file::write(size.y, out);
+    writeSaved(size, sizeRange, out);
   }
   if (!(initialColor == r.initialColor)) {
     code(1);
-    file::write(initialColor.r, out);
-    file::write(initialColor.g, out);
-    file::write(initialColor.b, out);
-    file::write(initialColor.a, out);
+    for (float channel : {initialColor.r, initialColor.g, initialColor.b, initialColor.a})
+      file::write(file::savedForm(channel, colorRange), out);
   }
   if (!sameVector(initialScale, r.initialScale)) {
     code(2);
-    file::write(initialScale.x, out);
-    file::write(initialScale.y, out);
+    writeSaved(initialScale, scaleRange, out);
   }
   if (initialRotation != r.initialRotation) {
     code(3);
-    file::write(initialRotation, out);
+    file::write(file::savedForm(initialRotation, rotationRange), out);
   }
   if (m_blend != r.m_blend) {
     code(4);
@@ -345,10 +364,8 @@ void Billboard::writeBaseFields(const Billboard &r, file::ByteReceiver &out) con
   }
   if (!sameTexCoords(texCoords, r.texCoords)) {
     code(7);
-    for (const math::Vector2 &c : texCoords) {
-      file::write(c.x, out);
-      file::write(c.y, out);
-    }
+    for (const math::Vector2 &c : texCoords)
+      writeSaved(c, texCoordRange, out);
   }
   if (!centered) {
     code(8);
@@ -356,8 +373,7 @@ void Billboard::writeBaseFields(const Billboard &r, file::ByteReceiver &out) con
   }
   if (!sameVector(storedOrigin, r.storedOrigin)) {
     code(9);
-    file::write(storedOrigin.x, out);
-    file::write(storedOrigin.y, out);
+    writeSaved(storedOrigin, originRange, out);
   }
   if (m_flip != r.m_flip) {
     code(10);
@@ -379,11 +395,6 @@ void Billboard::writeBinary(Database *database, file::ByteReceiver &out) const {
 }
 
 namespace {
-
-void readVector(math::Vector2 &v, file::ByteProducer &in) {
-  file::read(v.x, in);
-  file::read(v.y, in);
-}
 
 bool fail(const wchar_t *reason) {
   framework::reportError(String(L"Billboard record: ") + reason);
@@ -412,20 +423,20 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in) {
     case 255:
       return true;
     case 0:
-      readVector(size, in);
+      readSaved(in, size, sizeRange, L"a billboard's size");
       m_pending &= uint8_t(~2u);
       break;
-    case 1:
-      file::read(initialColor.r, in);
-      file::read(initialColor.g, in);
-      file::read(initialColor.b, in);
-      file::read(initialColor.a, in);
+    case 1: {
+      float *channels[] = {&initialColor.r, &initialColor.g, &initialColor.b, &initialColor.a};
+      for (float *channel : channels)
+        file::readSaved(in, *channel, colorRange, L"a billboard's colour");
       break;
+    }
     case 2:
-      readVector(initialScale, in);
+      readSaved(in, initialScale, scaleRange, L"a billboard's scale");
       break;
     case 3:
-      file::read(initialRotation, in);
+      file::readSaved(in, initialRotation, rotationRange, L"a billboard's rotation");
       break;
     case 4:
       file::read(m_blend, in);
@@ -440,7 +451,7 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in) {
       break;
     case 7:
       for (math::Vector2 &c : texCoords)
-        readVector(c, in);
+        readSaved(in, c, texCoordRange, L"a billboard's texture corner");
       m_pending &= uint8_t(~1u);
       break;
     case 8: {
@@ -450,7 +461,7 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in) {
       break;
     }
     case 9:
-      readVector(storedOrigin, in);
+      readSaved(in, storedOrigin, originRange, L"a billboard's origin");
       break;
     case 10: {
       uint8_t flip = 0;
@@ -463,6 +474,6 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in) {
         return fail(L"unknown field code");
     }
     if (in.overrun())
-      return fail(L"truncated");
+      return fail(L"truncated, or a value is not a number or outside its range");
   }
 }

@@ -73,8 +73,14 @@ public:
   virtual void read(Database *database, const quip::Dictionary &dictionary,
                     const String &owner = String());
   virtual void write(quip::Dictionary &dictionary) const;
-  // False, with an error reported, for a truncated record or one holding a
-  // code this billboard does not know; the record ends there.
+  // The record is also a part of a saved page (an image's billboard): each
+  // value is written and read within a range (a size, an origin or a
+  // position within savedPixelExtent pixels either way, a colour channel
+  // within 0 and 1, the rotation modulo a turn).
+  static constexpr double savedPixelExtent = 1048576.0;
+  // False, with an error reported, for a truncated record, one holding a
+  // code this billboard does not know or a value outside its range (the
+  // producer is marked damaged); the record ends there.
   bool readBinary(Database *database, file::ByteProducer &in);
   void writeBinary(Database *database, file::ByteReceiver &out) const;
   // A derived class's own codes: false for a code it does not know.

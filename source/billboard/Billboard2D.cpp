@@ -4,6 +4,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "file/SavedFloat.h"
 #include "math/KeyRead.h"
 #include "math/Scalar.h"
 #include "quip/ReadContext.h"
@@ -14,6 +15,13 @@
 #include "video/Quad3D.h"
 
 #include <cmath>
+
+namespace {
+
+constexpr file::SavedRange positionRange =
+    file::saved::within(-Billboard::savedPixelExtent, Billboard::savedPixelExtent);
+
+} // namespace
 
 void Billboard2D::copyFrom(const Billboard2D &other) {
   Billboard::copyFrom(other);
@@ -45,8 +53,8 @@ void Billboard2D::write(quip::Dictionary &d) const {
 bool Billboard2D::readField(Database *, file::ByteProducer &in, unsigned code) {
   if (code != 11)
     return false;
-  file::read(position.x, in);
-  file::read(position.y, in);
+  file::readSaved(in, position.x, positionRange, L"a billboard's position");
+  file::readSaved(in, position.y, positionRange, L"a billboard's position");
   return true;
 }
 
@@ -56,8 +64,8 @@ void Billboard2D::writeFields(Database *database, file::ByteReceiver &out) const
     reference.setPrototype(database, m_prototype);
   if (position.x != reference.position.x || position.y != reference.position.y) {
     file::write(uint8_t(11), out);
-    file::write(position.x, out);
-    file::write(position.y, out);
+    file::write(file::savedForm(position.x, positionRange), out);
+    file::write(file::savedForm(position.y, positionRange), out);
   }
 }
 

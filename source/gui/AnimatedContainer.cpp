@@ -5,10 +5,29 @@
 #include "animation/SkeletonStore.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "math/Scalar.h"
 
 namespace GUI {
+
+namespace {
+
+// The largest step a frame takes.
+constexpr double longestFrame = 1.0 / 30.0;
+
+// The time runs at the container's speed, either way, for as long as its
+// page shows: a clock that may run backwards.
+constexpr file::SavedRange timeRange =
+    file::saved::timeWithin(-file::savedClockLimit, file::savedClockLimit);
+// Backwards, forwards or stopped, up to 64 times the animation's own pace.
+constexpr file::SavedRange speedRange = file::saved::within(-64.0, 64.0);
+// Counts down from the longest a container is shown for, and ends a frame
+// below 0 at most.
+constexpr file::SavedRange remainingRange =
+    file::saved::timeWithin(-longestFrame, file::savedClockLimit);
+
+} // namespace
 
 animation::Skeleton *AnimatedContainer::skeleton() const {
   if (!hasAnimation())
@@ -91,27 +110,23 @@ void AnimatedContainer::drawAfterChildren(video::Canvas &canvas) {
 void AnimatedContainer::serialize(file::ByteReceiver &out) const {
   Widget::serialize(out);
   file::write(m_animation, out);
-  file::write(static_cast<float>(m_time), out);
-  file::write(m_speed, out);
+  file::write(file::savedForm(m_time, timeRange), out);
+  file::write(file::savedForm(m_speed, speedRange), out);
   file::write(m_timedShow, out);
-  file::write(static_cast<float>(m_remaining), out);
+  file::write(file::savedForm(m_remaining, remainingRange), out);
 }
 
 void AnimatedContainer::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
   file::read(m_animation, in);
-  float time = static_cast<float>(m_time);
-  file::read(time, in);
-  m_time = time;
-  file::read(m_speed, in);
+  file::readSaved(in, m_time, timeRange, L"an animated container's time");
+  file::readSaved(in, m_speed, speedRange, L"an animated container's speed");
   uint8_t timedShow = 0;
   file::read(timedShow, in);
   m_timedShow = timedShow != 0;
   if (timedShow > 1)
     in.markDamaged();
-  float remaining = static_cast<float>(m_remaining);
-  file::read(remaining, in);
-  m_remaining = remaining;
+  file::readSaved(in, m_remaining, remainingRange, L"an animated container's time shown");
 }
 
 } // namespace GUI

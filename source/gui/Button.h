@@ -45,7 +45,7 @@ public:
   virtual void down(bool first);
 
   int state() const { return m_state; }
-  float stateTime() const { return m_stateTime; }
+  double stateTime() const { return m_stateTime; }
   int pressMode() const { return m_pressMode; }
   bool dimmed() const { return m_pressMode == DIMMED_MODE; }
   void setDimmed(bool dimmed);
@@ -89,7 +89,7 @@ private:
   void pointAt(math::Vector2 screen, int onState);
 
   int m_state = IDLE;
-  float m_stateTime = 0;
+  double m_stateTime = 0;
   int m_pressMode = RELEASED;
   quip::Array m_onMouseOver;
   quip::Array m_onMouseOut;
@@ -97,7 +97,7 @@ private:
   quip::Array m_onClick;
   float m_onDownFirstDelay = 0.3f;
   float m_onDownRepeatDelay = 0.1f;
-  float m_repeatCountdown = 0;
+  double m_repeatCountdown = 0;
   Symbol m_soundMouseOver;
   Symbol m_soundMouseOut;
   Symbol m_soundDown;

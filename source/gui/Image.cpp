@@ -3,6 +3,7 @@
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
 #include "texture/Texture.h"
 #include "video/Canvas.h"
@@ -12,6 +13,8 @@ namespace GUI {
 namespace {
 enum Flags : uint8_t { SNAP = 1, HAS_COLOR = 2 };
 const math::Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
+// The tint's channels, saved as a fraction each.
+constexpr file::SavedRange colorRange = file::saved::unit;
 } // namespace
 
 Image::Image() = default;
@@ -57,10 +60,8 @@ void Image::serialize(file::ByteReceiver &out) const {
   bool tinted = !(m_color == WHITE);
   file::write(uint8_t((m_snapTranslation ? SNAP : 0) | (tinted ? HAS_COLOR : 0)), out);
   if (tinted) {
-    file::write(m_color.r, out);
-    file::write(m_color.g, out);
-    file::write(m_color.b, out);
-    file::write(m_color.a, out);
+    for (float channel : {m_color.r, m_color.g, m_color.b, m_color.a})
+      file::write(file::savedForm(channel, colorRange), out);
   }
 }
 
@@ -80,10 +81,9 @@ void Image::deserialize(file::ByteProducer &in) {
   m_snapTranslation = (flags & SNAP) != 0;
   m_color = WHITE;
   if (flags & HAS_COLOR) {
-    file::read(m_color.r, in);
-    file::read(m_color.g, in);
-    file::read(m_color.b, in);
-    file::read(m_color.a, in);
+    float *channels[] = {&m_color.r, &m_color.g, &m_color.b, &m_color.a};
+    for (float *channel : channels)
+      file::readSaved(in, *channel, colorRange, L"an image's colour");
   }
 }
 

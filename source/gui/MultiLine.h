@@ -100,7 +100,7 @@ private:
   quip::Array m_onDeselect;
   quip::Array m_onDoubleClick;
   String m_typed;
-  float m_typedTimer = 0;
+  double m_typedTimer = 0;
   container::Vector<String> m_contents;
   container::Vector<math::Color> m_colors;
   Slider *m_slider;

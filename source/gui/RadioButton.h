@@ -35,7 +35,7 @@ public:
 
   int state() const { return m_state; }
   bool activated() const { return m_activated != 0; }
-  float hoverTime() const { return m_hoverTime; }
+  double hoverTime() const { return m_hoverTime; }
   // Activated and down; every sibling radio button deactivated.
   void activate();
   void deactivate();
@@ -55,7 +55,7 @@ private:
   void setFace(int role, Widget *widget) { m_faces.set(*this, role, widget, m_state); }
 
   int m_state = UP;
-  float m_hoverTime = 0;
+  double m_hoverTime = 0;
   int m_activated = 0;
   quip::Array m_onClick;
   Faces m_faces;

@@ -4,10 +4,10 @@
 #include "animation/SkeletonStore.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "gui/DictionaryRead.h"
 #include "math/Bounds2D.h"
-#include "math/ColorBinary.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
 #include "quip/ReadContext.h"
@@ -29,6 +29,22 @@ enum Flags : uint8_t {
 };
 
 const math::Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
+
+// The saved state's floats. The time runs for as long as the widget shows,
+// from 0 or a time within the animation; the offset moves the pose along
+// the animation by a time either way.
+constexpr file::SavedRange timeRange = file::saved::clock;
+constexpr file::SavedRange offsetRange =
+    file::saved::timeWithin(-file::savedClockLimit, file::savedClockLimit);
+// Mirrored or not, up to 1024 times the skeleton's own size.
+constexpr file::SavedRange scaleRange = file::saved::within(-1024.0, 1024.0);
+constexpr file::SavedRange rotationRange = file::saved::degrees;
+constexpr file::SavedRange colorRange = file::saved::unit;
+
+void writeColor(const math::Color &c, file::ByteReceiver &out) {
+  for (float channel : {c.r, c.g, c.b, c.a})
+    file::write(file::savedForm(channel, colorRange), out);
+}
 
 bool unitScale(math::Vector2 s) { return s.x == 1.0f && s.y == 1.0f; }
 
@@ -120,15 +136,17 @@ void SkeletonWidget::serialize(file::ByteReceiver &out) const {
                   (m_color == WHITE ? 0 : HAS_COLOR);
   file::write(flags, out);
   if (flags & HAS_TIME)
-    file::write(static_cast<float>(m_animationTime), out);
+    file::write(file::savedForm(m_animationTime, timeRange), out);
   if (flags & HAS_OFFSET)
-    file::write(m_animationOffset, out);
-  if (flags & HAS_SCALE)
-    file::write(m_scale, out);
+    file::write(file::savedForm(m_animationOffset, offsetRange), out);
+  if (flags & HAS_SCALE) {
+    file::write(file::savedForm(m_scale.x, scaleRange), out);
+    file::write(file::savedForm(m_scale.y, scaleRange), out);
+  }
   if (flags & HAS_ROTATION)
-    file::write(m_rotation, out);
+    file::write(file::savedForm(m_rotation, rotationRange), out);
   if (flags & HAS_COLOR)
-    file::write(m_color, out);
+    writeColor(m_color, out);
 }
 
 void SkeletonWidget::deserialize(file::ByteProducer &in) {
@@ -142,19 +160,21 @@ void SkeletonWidget::deserialize(file::ByteProducer &in) {
   m_scale = math::Vector2(1.0f, 1.0f);
   m_rotation = 0;
   m_color = WHITE;
-  if (flags & HAS_TIME) {
-    float time = 0;
-    file::read(time, in);
-    m_animationTime = time;
-  }
+  if (flags & HAS_TIME)
+    file::readSaved(in, m_animationTime, timeRange, L"a skeleton widget's time");
   if (flags & HAS_OFFSET)
-    file::read(m_animationOffset, in);
-  if (flags & HAS_SCALE)
-    file::read(m_scale, in);
+    file::readSaved(in, m_animationOffset, offsetRange, L"a skeleton widget's time offset");
+  if (flags & HAS_SCALE) {
+    file::readSaved(in, m_scale.x, scaleRange, L"a skeleton widget's scale");
+    file::readSaved(in, m_scale.y, scaleRange, L"a skeleton widget's scale");
+  }
   if (flags & HAS_ROTATION)
-    file::read(m_rotation, in);
-  if (flags & HAS_COLOR)
-    file::read(m_color, in);
+    file::readSaved(in, m_rotation, rotationRange, L"a skeleton widget's rotation");
+  if (flags & HAS_COLOR) {
+    float *channels[] = {&m_color.r, &m_color.g, &m_color.b, &m_color.a};
+    for (float *channel : channels)
+      file::readSaved(in, *channel, colorRange, L"a skeleton widget's colour");
+  }
 }
 
 void SkeletonWidget::load(const quip::Dictionary &d) {

@@ -115,8 +115,8 @@ private:
   quip::Array m_onChange;
   quip::Array m_onEnter;
   int m_style = BOX;
-  float m_blinkTime = 0;
-  float m_hoverTime = 0;
+  double m_blinkTime = 0;
+  double m_hoverTime = 0;
   String m_undoText;
   String m_tooltip;
   bool m_editable = true;

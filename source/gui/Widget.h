@@ -90,6 +90,11 @@ public:
   virtual bool onCharacter(const framework::InputEvent &) { return false; }
   virtual bool onKeyPress(const framework::InputEvent &event);
   virtual bool onKeyRelease(const framework::InputEvent &event);
+  // The saved state: the position and visibility, then each child's. A
+  // saved place or length of a page (a position, an offset, a width) lies
+  // within savedPixelExtent pixels either way, far beyond any screen; a
+  // value outside it is damage, as is one a widget's own range refuses.
+  static constexpr double savedPixelExtent = 1048576.0;
   virtual void serialize(file::ByteReceiver &out) const;
   virtual void deserialize(file::ByteProducer &in);
   virtual void load(const quip::Dictionary &dictionary);

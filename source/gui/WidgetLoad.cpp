@@ -1,6 +1,7 @@
 #include "animation/AnimationDefinition.h"
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
 #include "gui/LayoutKeywords.h"
 #include "gui/LoadWidget.h"
@@ -17,6 +18,9 @@
 namespace GUI {
 
 namespace {
+
+constexpr file::SavedRange positionRange =
+    file::saved::within(-Widget::savedPixelExtent, Widget::savedPixelExtent);
 
 // Each of the four page states that the dictionary under key names, read
 // inside a scope naming the key and the state.
@@ -227,16 +231,16 @@ void Widget::write(quip::Dictionary &d) const {
 }
 
 void Widget::serialize(file::ByteReceiver &out) const {
-  file::write(m_position.x, out);
-  file::write(m_position.y, out);
+  file::write(file::savedForm(m_position.x, positionRange), out);
+  file::write(file::savedForm(m_position.y, positionRange), out);
   file::write(static_cast<unsigned char>(m_visible ? 1 : 0), out);
   for (Widget *child : m_children)
     child->serialize(out);
 }
 
 void Widget::deserialize(file::ByteProducer &in) {
-  file::read(m_position.x, in);
-  file::read(m_position.y, in);
+  file::readSaved(in, m_position.x, positionRange, L"a widget's position");
+  file::readSaved(in, m_position.y, positionRange, L"a widget's position");
   unsigned char visible = 0;
   file::read(visible, in);
   m_visible = visible != 0;

@@ -5,6 +5,7 @@
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
 #include "file/Database.h"
+#include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "math/KeyRead.h"
 #include "quip/Token.h"
@@ -13,6 +14,16 @@
 #include "video/Canvas.h"
 
 namespace text {
+
+namespace {
+
+// The wrap width, when there is one, and the space added between lines: in
+// pixels, as far as a page's other places and lengths reach.
+constexpr file::SavedRange wrapWidthRange = file::saved::within(0.0, TextFormat::savedPixelExtent);
+constexpr file::SavedRange lineSpacingRange =
+    file::saved::within(-TextFormat::savedPixelExtent, TextFormat::savedPixelExtent);
+
+} // namespace
 
 RichText::RichText() { m_format.alignment = math::Vector2(0.0f, 0.0f); }
 
@@ -105,9 +116,9 @@ void RichText::write(file::ByteReceiver &out) const {
                                                            : 16;
   file::write(flags, out);
   if (flags & 1)
-    file::write(m_layout.wrapWidth, out);
+    file::write(file::savedForm(m_layout.wrapWidth, wrapWidthRange), out);
   if (flags & 2)
-    file::write(m_layout.lineSpacing, out);
+    file::write(file::savedForm(m_layout.lineSpacing, lineSpacingRange), out);
   m_format.write(out);
   file::write(m_text, out);
 }
@@ -117,9 +128,9 @@ bool RichText::read(Database *database, file::ByteProducer &in) {
   float width = -1.0f, spacing = 0.0f;
   file::read(flags, in);
   if (flags & 1)
-    file::read(width, in);
+    file::readSaved(in, width, wrapWidthRange, L"a rich text's wrap width");
   if (flags & 2)
-    file::read(spacing, in);
+    file::readSaved(in, spacing, lineSpacingRange, L"a rich text's line spacing");
   if (flags & 4)
     m_justification = RichTextDrawContext::LEFT;
   else if (flags & 8)

@@ -67,9 +67,14 @@ public:
   // The style keys, each only when present.
   void read(Database *database, const quip::Dictionary &dictionary);
   // The font's name and a 32-bit mask of what differs from the defaults,
-  // then those values. The animation is not stored.
+  // then those values. The animation is not stored. It is a part of a saved
+  // page: each value is written and read within the range a page leaves it
+  // in (an offset or a length within savedPixelExtent pixels either way, a
+  // colour channel within 0 and 1).
+  static constexpr double savedPixelExtent = 1048576.0;
   void write(file::ByteReceiver &out) const;
-  // False when the record is cut short.
+  // False when the record is cut short or a value lies outside its range
+  // (the producer is marked damaged and the value named).
   bool read(Database *database, file::ByteProducer &in);
 
   math::Vector2 alignment{0.5f, 0.5f};

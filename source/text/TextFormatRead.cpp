@@ -6,8 +6,8 @@
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
 #include "file/Database.h"
+#include "file/SavedFloat.h"
 #include "file/TextBinary.h"
-#include "math/ColorBinary.h"
 #include "math/ColorScript.h"
 #include "math/KeyRead.h"
 #include "math/Vector2.h"
@@ -68,6 +68,37 @@ constexpr uint32_t TEXTURE_STYLE = 0x10000;
 constexpr uint32_t FIXED_WIDTH = 0x20000;
 
 bool differs(const math::Vector2 &v, float x, float y) { return v.x != x || v.y != y; }
+
+// The ranges of the record's values.
+constexpr file::SavedRange pixelRange =
+    file::saved::within(-TextFormat::savedPixelExtent, TextFormat::savedPixelExtent);
+// In text sizes from the text's corner: 0 and 1 its edges, 0.5 its middle.
+constexpr file::SavedRange alignmentRange = file::saved::within(-16.0, 16.0);
+// Mirrored or not, up to 1024 times the font's own size.
+constexpr file::SavedRange scaleRange = file::saved::within(-1024.0, 1024.0);
+constexpr file::SavedRange colorRange = file::saved::unit;
+
+void writeSaved(const math::Vector2 &v, const file::SavedRange &range, file::ByteReceiver &out) {
+  file::write(file::savedForm(v.x, range), out);
+  file::write(file::savedForm(v.y, range), out);
+}
+
+void writeSaved(const math::Color &c, file::ByteReceiver &out) {
+  for (float channel : {c.r, c.g, c.b, c.a})
+    file::write(file::savedForm(channel, colorRange), out);
+}
+
+void readSaved(file::ByteProducer &in, math::Vector2 &v, const file::SavedRange &range,
+               const wchar_t *field) {
+  file::readSaved(in, v.x, range, field);
+  file::readSaved(in, v.y, range, field);
+}
+
+void readSaved(file::ByteProducer &in, math::Color &c, const wchar_t *field) {
+  float *channels[] = {&c.r, &c.g, &c.b, &c.a};
+  for (float *channel : channels)
+    file::readSaved(in, *channel, colorRange, field);
+}
 
 } // namespace
 
@@ -140,33 +171,33 @@ void TextFormat::write(file::ByteReceiver &out) const {
   file::write(m_font ? m_font->name() : Symbol::emptySymbol(), out);
   file::write(mask, out);
   if (mask & ALIGNMENT)
-    file::write(alignment, out);
+    writeSaved(alignment, alignmentRange, out);
   if (mask & SCALE)
-    file::write(scale, out);
+    writeSaved(scale, scaleRange, out);
   if (mask & COLOR)
-    file::write(color, out);
+    writeSaved(color, out);
   if (mask & BACKGROUND)
     file::write(m_background->name(), out);
   if (mask & BACKGROUND_POSITION)
-    file::write(backgroundPosition, out);
+    writeSaved(backgroundPosition, pixelRange, out);
   if (mask & BACKGROUND_COLOR)
-    file::write(backgroundColor, out);
+    writeSaved(backgroundColor, out);
   if (mask & SHADOW_POSITION)
-    file::write(dropShadowPosition, out);
+    writeSaved(dropShadowPosition, pixelRange, out);
   if (mask & SHADOW_COLOR)
-    file::write(dropShadowColor, out);
+    writeSaved(dropShadowColor, out);
   if (mask & UNDERLINE)
-    file::write(underline, out);
+    file::write(file::savedForm(underline, pixelRange), out);
   if (mask & UNDERLINE_COLOR)
-    file::write(underlineColor, out);
+    writeSaved(underlineColor, out);
   if (mask & STRIKEOUT)
-    file::write(strikeout, out);
+    file::write(file::savedForm(strikeout, pixelRange), out);
   if (mask & BLEND)
     file::write(uint8_t(blend), out);
   if (mask & TEXTURE_STYLE)
     file::write(textureStyle, out);
   if (mask & FIXED_WIDTH)
-    file::write(fixedAdvance, out);
+    file::write(file::savedForm(fixedAdvance, pixelRange), out);
 }
 
 bool TextFormat::read(Database *database, file::ByteProducer &in) {
@@ -179,30 +210,30 @@ bool TextFormat::read(Database *database, file::ByteProducer &in) {
   if (!fontName.isEmpty())
     m_font = findFont(fontName, database);
   if (mask & ALIGNMENT)
-    file::read(alignment, in);
+    readSaved(in, alignment, alignmentRange, L"a text's alignment");
   if (mask & SCALE)
-    file::read(scale, in);
+    readSaved(in, scale, scaleRange, L"a text's scale");
   if (mask & COLOR)
-    file::read(color, in);
+    readSaved(in, color, L"a text's colour");
   if (mask & BACKGROUND) {
     Symbol name;
     file::read(name, in);
     m_background = findFont(name, database);
   }
   if (mask & BACKGROUND_POSITION)
-    file::read(backgroundPosition, in);
+    readSaved(in, backgroundPosition, pixelRange, L"a text's background offset");
   if (mask & BACKGROUND_COLOR)
-    file::read(backgroundColor, in);
+    readSaved(in, backgroundColor, L"a text's background colour");
   if (mask & SHADOW_POSITION)
-    file::read(dropShadowPosition, in);
+    readSaved(in, dropShadowPosition, pixelRange, L"a text's drop shadow offset");
   if (mask & SHADOW_COLOR)
-    file::read(dropShadowColor, in);
+    readSaved(in, dropShadowColor, L"a text's drop shadow colour");
   if (mask & UNDERLINE)
-    file::read(underline, in);
+    file::readSaved(in, underline, pixelRange, L"a text's underline");
   if (mask & UNDERLINE_COLOR)
-    file::read(underlineColor, in);
+    readSaved(in, underlineColor, L"a text's underline colour");
   if (mask & STRIKEOUT)
-    file::read(strikeout, in);
+    file::readSaved(in, strikeout, pixelRange, L"a text's strikeout");
   if (mask & BLEND) {
     uint8_t mode = 0;
     file::read(mode, in);
@@ -211,7 +242,7 @@ bool TextFormat::read(Database *database, file::ByteProducer &in) {
   if (mask & TEXTURE_STYLE)
     file::read(textureStyle, in);
   if (mask & FIXED_WIDTH)
-    file::read(fixedAdvance, in);
+    file::readSaved(in, fixedAdvance, pixelRange, L"a text's fixed advance");
   dropShadow = (mask & SHADOW) != 0;
   renderText = (mask & RENDER_TEXT) != 0;
   visible = (mask & VISIBLE) != 0;

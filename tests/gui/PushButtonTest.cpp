@@ -174,7 +174,7 @@ TEST_F(RadioTest, HoverTimeGrowsWhileThePointerRests) {
   framework::setPointerPosition(math::Vector2i(5, 5));
   page->update(0.25f);
   page->update(0.5f);
-  EXPECT_FLOAT_EQ(radios[0]->hoverTime(), 0.75f);
+  EXPECT_DOUBLE_EQ(radios[0]->hoverTime(), 0.75);
   EXPECT_EQ(radios[1]->hoverTime(), 0.0f);
   framework::setPointerPosition(math::Vector2i(200, 200));
   page->update(0.1f);

@@ -13,6 +13,7 @@
 #include "particle/ParticleSystemFactory.h"
 #include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
+#include "support/SavedFieldPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -199,67 +200,103 @@ TEST_F(Effects, RecordsStoreOnlyWhatDiffersAndReadBackFacingTheCamera) {
   }
 }
 
-// A record no effect in play writes is refused, saying which value, rather
-// than taken to live or drift for ever.
+// A record no effect in play writes is refused, naming the value, rather
+// than taken to live or drift for ever; a value within its range is taken,
+// plays and is written back (an angle modulo a turn).
 TEST_F(Effects, ARecordOfAValueNoPlayHoldsIsRefusedNamingIt) {
-  const float nan = std::nanf(""), inf = INFINITY;
+  const float nan = std::nanf("");
   struct Case {
     const char *what;
-    math::Vector3 at;
-    float age;
-    math::Vector3 drift;
-    float life;
-    const char *said; // null: taken
+    bool lasts; // with a lifespan of 5 s
+    const wchar_t *field;
+    uint32_t nth;
+    float value;
+    bool taken;
+    double (*read)(const Effect3D &); // the field as taken
+    double expected;
   };
+  auto age = [](const Effect3D &e) { return e.age; };
+  auto x = [](const Effect3D &e) { return double(e.location.x); };
+  auto drift = [](const Effect3D &e) { return double(e.velocity.y); };
+  auto scale = [](const Effect3D &e) { return double(e.scale); };
+  auto angle = [](const Effect3D &e) { return double(e.angle); };
+  auto green = [](const Effect3D &e) { return double(e.color.g); };
+  auto life = [](const Effect3D &e) { return double(e.lifespan); };
+  const wchar_t *const ageField = L"a 3-D effect's age";
   const Case cases[] = {
-      {"a day-old effect", {1, 2, 3}, 86400.0f, {0, 1, 0}, -1.0f, nullptr},
-      {"the largest age", {1, 2, 3}, 3.4028235e38f, {0, 1, 0}, -1.0f, nullptr},
-      {"an age not a number",
-       {1, 2, 3},
-       nan,
-       {0, 1, 0},
-       5.0f,
-       "cut short, or a value is not a finite number"},
-      {"an age below zero", {1, 2, 3}, -1.0f, {0, 1, 0}, 5.0f, "its age is below zero"},
-      {"a position far off",
-       {inf, 2, 3},
-       0.5f,
-       {0, 1, 0},
-       5.0f,
-       "cut short, or a value is not a finite number"},
-      {"a drift not a number",
-       {1, 2, 3},
-       0.5f,
-       {0, nan, 0},
-       5.0f,
-       "cut short, or a value is not a finite number"},
-      {"a lifespan not a number",
-       {1, 2, 3},
-       0.5f,
-       {0, 1, 0},
-       nan,
-       "cut short, or a value is not a finite number"},
+      {"a day-old effect", false, ageField, 0, 86400.0f, true, age, 86400.0},
+      {"the clock's limit", false, ageField, 0, 4294967296.0f, true, age, 4294967296.0},
+      {"the largest age", false, ageField, 0, 3.4028235e38f, false, nullptr, 0},
+      {"past the clock's limit", false, ageField, 0, 4294967808.0f, false, nullptr, 0},
+      {"an age below zero", false, ageField, 0, -1.0f, false, nullptr, 0},
+      {"an age not a number", false, ageField, 0, nan, false, nullptr, 0},
+      {"a frame past its lifespan", true, ageField, 0, 5.0f + 1.0f / 30, true, age,
+       double(5.0f + 1.0f / 30)},
+      {"a second past its lifespan", true, ageField, 0, 6.0f, false, nullptr, 0},
+      {"at the world's edge", true, L"a 3-D effect's position", 0, -65536.0f, true, x, -65536.0},
+      {"beyond the world's edge", true, L"a 3-D effect's position", 0, 65537.0f, false, nullptr, 0},
+      {"across the world in a second", true, L"a 3-D effect's velocity", 1, 65536.0f, true, drift,
+       65536.0},
+      {"faster still", true, L"a 3-D effect's velocity", 1, 1e6f, false, nullptr, 0},
+      {"the largest scale", true, L"a 3-D effect's scale", 0, 1024.0f, true, scale, 1024.0},
+      {"a larger scale", true, L"a 3-D effect's scale", 0, 2048.0f, false, nullptr, 0},
+      {"an angle past a turn", true, L"a 3-D effect's angle", 0, 450.0f, true, angle, 90.0},
+      {"an angle below zero", true, L"a 3-D effect's angle", 0, -90.0f, true, angle, 270.0},
+      {"an angle not a number", true, L"a 3-D effect's angle", 0, nan, false, nullptr, 0},
+      {"no green", true, L"a 3-D effect's colour", 1, 0.0f, true, green, 0.0},
+      {"a channel past 1", true, L"a 3-D effect's colour", 1, 1.5f, false, nullptr, 0},
+      {"no lifespan", true, L"a 3-D effect's lifespan", 0, -1.0f, true, life, -1.0},
+      {"a lifespan below none", true, L"a 3-D effect's lifespan", 0, -2.0f, false, nullptr, 0},
+  };
+  // Every value the mask names is there.
+  auto record = [](bool lasts) {
+    Effect3D effect(sym(L"stream"), lasts ? 5.0f : -1.0f);
+    effect.location = math::Vector3(1, 2, 3);
+    effect.velocity = math::Vector3(0, 1, 0);
+    effect.scale = 2.0f;
+    effect.angle = 45.0f;
+    effect.color = math::Color(1.0f, 0.5f, 0.25f, 1.0f);
+    effect.age = 0.5;
+    file::BufferBinary saved;
+    effect.write(saved);
+    return savedtest::bytesOf(saved);
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    Effect3D effect(sym(L"stream"), c.life);
-    effect.location = c.at;
-    effect.age = c.age;
-    effect.velocity = c.drift;
+    const std::string written = record(c.lasts);
+    savedtest::NotingBuffer places;
+    savedtest::fill(places, written);
+    std::unique_ptr<Effect3D> noted(Effect3D::readNew(places));
+    ASSERT_NE(noted, nullptr);
+    uint32_t at = 0;
+    ASSERT_TRUE(places.placeOf(c.field, c.nth, at));
     file::BufferBinary saved;
-    effect.write(saved);
-    saved.seek(0);
+    savedtest::fill(saved, savedtest::withFloat(written, at, c.value));
+    file::clearSavedRefusal();
     testing::internal::CaptureStderr();
     std::unique_ptr<Effect3D> read(Effect3D::readNew(saved));
     const std::string said = testing::internal::GetCapturedStderr();
-    if (!c.said) {
-      ASSERT_NE(read, nullptr) << said;
-      EXPECT_EQ(read->age, double(c.age));
+    if (!c.taken) {
+      EXPECT_EQ(read, nullptr);
+      EXPECT_TRUE(saved.overrun());
+      EXPECT_NE(said.find("3-D effect record: " + savedtest::utf8(String(c.field))),
+                std::string::npos)
+          << said;
       continue;
     }
-    EXPECT_EQ(read, nullptr);
-    EXPECT_TRUE(saved.overrun());
-    EXPECT_NE(said.find(std::string("3-D effect record: ") + c.said), std::string::npos) << said;
+    ASSERT_NE(read, nullptr) << said;
+    EXPECT_EQ(c.read(*read), c.expected);
+    // It plays, every value a number, and is written back and taken again.
+    for (int i = 0; i < 90; ++i) {
+      read->update(1.0f / 30);
+      EXPECT_TRUE(std::isfinite(read->age));
+      EXPECT_TRUE(std::isfinite(read->location.x) && std::isfinite(read->location.y));
+    }
+    file::BufferBinary back;
+    read->write(back);
+    back.seek(0);
+    std::unique_ptr<Effect3D> again(Effect3D::readNew(back));
+    EXPECT_NE(again, nullptr);
   }
 }
 

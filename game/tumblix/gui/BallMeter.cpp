@@ -5,6 +5,7 @@
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
 #include "quip/Dictionary.h"
 #include "quip/ReadContext.h"
@@ -42,6 +43,8 @@ const Names &names() {
 constexpr uint32_t MANY = 6;
 constexpr float SPACING = 25.0f;
 constexpr float SCALE = 0.45f;
+// Runs for as long as the meter shows, from 0.
+constexpr file::SavedRange timerRange = file::saved::clock;
 
 } // namespace
 
@@ -145,7 +148,7 @@ void BallMeter::load(const quip::Dictionary &dictionary) {
 void BallMeter::serialize(file::ByteReceiver &out) const {
   Widget::serialize(out);
   file::write(uint8_t(m_mode), out);
-  file::write(float(m_timer), out);
+  file::write(file::savedForm(m_timer, timerRange), out);
 }
 
 void BallMeter::deserialize(file::ByteProducer &in) {
@@ -153,13 +156,8 @@ void BallMeter::deserialize(file::ByteProducer &in) {
   uint8_t mode = uint8_t(NONE);
   file::read(mode, in);
   m_mode = mode;
-  // The stream refuses a time that is not a finite number; one below zero
-  // is damage too.
-  float timer = 0.0f;
-  file::read(timer, in);
-  if (timer < 0.0f)
-    in.markDamaged();
-  else
+  double timer = 0.0;
+  if (file::readSaved(in, timer, timerRange, L"a ball meter's timer"))
     m_timer = timer;
 }
 

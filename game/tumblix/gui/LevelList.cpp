@@ -112,13 +112,15 @@ void LevelList::Entry::moveTo(int32_t k, const Pose &pose, float seconds) {
   duration = seconds;
 }
 
-float LevelList::Entry::progress() const { return time >= duration ? 1.0f : time / duration; }
+float LevelList::Entry::progress() const {
+  return time >= duration ? 1.0f : float(time / double(duration));
+}
 
 void LevelList::Entry::advance(float dt) {
   time += dt;
   if (duration <= 0.0f)
     return;
-  const float p = time < duration ? time / duration : 1.0f;
+  const float p = time < duration ? float(time / double(duration)) : 1.0f;
   const float e = ease(p);
   current.position = from.position + (to.position - from.position) * e;
   current.angle = from.angle + (to.angle - from.angle) * e;

@@ -36,7 +36,7 @@ public:
     uint32_t level = 0;
     int32_t offset = 0;
     Pose current, from, to;
-    float time = 0.0f;
+    double time = 0.0;
     // 0: no move.
     float duration = 0.0f;
 

@@ -161,7 +161,7 @@ void PageLevelCompleteStage1::startCount(float from, float to, float duration) {
 void PageLevelCompleteStage1::showTotal() {
   float shown = m_countTo;
   if (m_countTime < m_countDuration) {
-    const float p = m_countTime / m_countDuration;
+    const float p = float(m_countTime / double(m_countDuration));
     shown = m_countFrom + (m_countTo - m_countFrom) * (1.0f - std::cos(PI * p)) / 2.0f;
   }
   // New text only for a new number: a frame that shows the same allocates

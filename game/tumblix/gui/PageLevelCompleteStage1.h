@@ -56,12 +56,12 @@ private:
   GameButton *m_ok;
 
   int m_stage = NO_STAGE;
-  float m_stageTimer = 0.0f;
+  double m_stageTimer = 0.0;
   float m_nextStageDelay = 0.0f;
   float m_countFrom = 0.0f;
   float m_countTo = 0.0f;
   float m_countDuration = 0.0f;
-  float m_countTime = 0.0f;
+  double m_countTime = 0.0;
   uint32_t m_totalShown = 0;
 };
 

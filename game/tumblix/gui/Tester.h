@@ -39,7 +39,7 @@ public:
   void hitStep(float dt);
 
   uint32_t replays() const { return m_replays; }
-  float hitCountdown() const { return m_hitCountdown; }
+  double hitCountdown() const { return m_hitCountdown; }
 
 private:
   void pressExpectedButtons();
@@ -48,7 +48,7 @@ private:
   // Selects the page's radio button unless it is selected already.
   void selectRadio(Symbol page, Symbol radio);
 
-  float m_hitCountdown = 0.0f;
+  double m_hitCountdown = 0.0;
   math::PerlinNoise m_tiltX;
   math::PerlinNoise m_tiltY;
   uint32_t m_replays = 0;

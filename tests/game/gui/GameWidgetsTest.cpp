@@ -14,6 +14,7 @@
 #include "quip/Dictionary.h"
 #include "quip/ReadContext.h"
 #include "support/FrameworkTestSupport.h"
+#include "support/SavedFieldPlaces.h"
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/CheatKey.h"
 #include "tumblix/gui/GameButton.h"
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,56 @@ TEST_F(GameWidgets, TheBallMeterReadsItsKeysAndKeepsItsState) {
   meter.load(action);
   EXPECT_FLOAT_EQ(meter.timer(), 0.0f);
   expectRect(meter.localRectangle(), -100, -20, 100, 40);
+}
+
+// The meter's timer runs as long as it shows: taken up to the clock's limit,
+// where every frame still moves it; the largest float, one below zero or
+// not a number is refused, naming it.
+TEST_F(GameWidgets, TheBallMetersTimerIsTakenAsAClockAndRefusedBeyond) {
+  const float largest = std::numeric_limits<float>::max();
+  struct Case {
+    float timer;
+    bool taken;
+  };
+  const Case cases[] = {{0.0f, true},     {4294967296.0f, true},
+                        {largest, false}, {std::nextafter(4294967296.0f, largest), false},
+                        {-1.0f, false},   {std::nanf(""), false}};
+  GUI::BallMeter meter;
+  meter.setMode(GUI::BallMeter::STATIC);
+  meter.update(0.75f);
+  file::BufferBinary stored;
+  meter.serialize(stored);
+  const std::string written = savedtest::bytesOf(stored);
+  savedtest::NotingBuffer places;
+  savedtest::fill(places, written);
+  GUI::BallMeter noted;
+  noted.deserialize(places);
+  uint32_t at = 0;
+  ASSERT_TRUE(places.placeOf(L"a ball meter's timer", 0, at));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.timer);
+    file::BufferBinary in;
+    savedtest::fill(in, savedtest::withFloat(written, at, c.timer));
+    GUI::BallMeter read;
+    file::clearSavedRefusal();
+    read.deserialize(in);
+    if (!c.taken) {
+      EXPECT_TRUE(in.overrun());
+      EXPECT_TRUE(file::savedRefusal().startsWith(L"a ball meter's timer"))
+          << savedtest::utf8(file::savedRefusal());
+      continue;
+    }
+    ASSERT_FALSE(in.overrun());
+    EXPECT_EQ(read.timer(), double(c.timer));
+    read.update(1.0f / 30);
+    EXPECT_EQ(read.timer(), double(c.timer) + double(1.0f / 30));
+    file::BufferBinary back;
+    read.serialize(back);
+    back.seek(0);
+    GUI::BallMeter again;
+    again.deserialize(back);
+    EXPECT_FALSE(back.overrun());
+  }
 }
 
 // A mode or an action of the wrong type, or a name that is none of the

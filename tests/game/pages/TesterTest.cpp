@@ -324,12 +324,12 @@ TEST_F(TesterTest, BlocksAreHitOnlyDuringPlayOnTheGameScreenWithNoModalPageUp) {
   level.setState(Level::PLAYING);
   step();
   EXPECT_TRUE(block->pendingHit().pending);
-  const float wait = tester().hitCountdown();
+  const double wait = tester().hitCountdown();
   EXPECT_GE(wait, 0.0f);
   EXPECT_LE(wait, 1.0f);
   if (wait > 0.02f) {
     step(0.01f);
-    EXPECT_FLOAT_EQ(tester().hitCountdown(), wait - 0.01f);
+    EXPECT_DOUBLE_EQ(tester().hitCountdown(), wait - double(0.01f));
   }
   engine->deactivate();
 }

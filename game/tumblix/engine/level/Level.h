@@ -39,14 +39,20 @@ class ByteReceiver;
 // A block group waiting to break.
 struct GroupTimer {
   uint32_t group;
-  float seconds;
+  double seconds;
 };
 
 // An eased move of the camera in progress.
 struct CameraMove {
+  // The longest move play starts: the way home at a ball's intro. The
+  // others (back from a close look, in to one) take a second.
+  static constexpr float longestSeconds = 1.5f;
+
   math::Vector3 from;
   math::Vector3 to;
-  float elapsed = 0.0f;
+  // Moves by every frame's step, and stops a frame past the duration at
+  // most.
+  double elapsed = 0.0;
   float duration = 0.0f;
   bool moveXY = false;
   bool moveZ = false;
@@ -63,6 +69,11 @@ public:
   // The ball's radius; the floor plane lies this far below z = 0.
   static constexpr float ballRadius = tuning::ballRadius;
   static constexpr float cameraHeight = tuning::cameraHeight;
+  // Where the camera closes in on the ball to shake off tar and to watch it
+  // finish the level: the lowest it comes.
+  static constexpr float closeHeight = 27.5f;
+  // Seconds between looks for a block to charge.
+  static constexpr float chargeInterval = 8.0f;
   // Window pixels along the window's foot that the score bar covers: the
   // player sees the level above them.
   static constexpr float scoreBarMargin = 20.0f;
@@ -172,7 +183,7 @@ public:
   // Every 8 s, when no visible block is charged, a random visible normal
   // block without a group takes a random charge.
   void chargePower(float dt);
-  float chargeTimer() const { return m_chargeTimer; }
+  double chargeTimer() const { return m_chargeTimer; }
   // The blocks the last lightningFrom struck.
   uint32_t lightningTargetCount() const { return m_lightningTargetCount; }
   Block *lightningTarget(uint32_t i) const { return m_lightningTargets[i]; }
@@ -261,8 +272,9 @@ public:
   void dischargeBonus() final;
   physics::Simulation &simulation() final { return m_simulation; }
   uint32_t floorAreaAt(const math::Vector3 &point) const final;
-  // Whether the point lies within reachCells of the block grid's cells: one
-  // further out is damage, never a place of the level.
+  // Whether the point lies within reachCells of the block grid's cells and
+  // within the world's extent: one further out is damage, never a place of
+  // the level.
   bool withinReach(const math::Vector2 &point) const final;
   // Floor without a block, a coin, a chomp, a switch, a tar ball or a
   // gate's post.
@@ -366,7 +378,7 @@ protected:
   math::Vector3 m_previousTilt;
   bool m_tiltSeen = false;
   float m_shake = 0.0f;
-  float m_chargeTimer = 0.0f;
+  double m_chargeTimer = 0.0;
   float m_lastStepTime = 0.0f;
   uint32_t m_score = 0;
   uint32_t m_coinCount = 0;

@@ -23,7 +23,7 @@ void Level::moveCamera(const math::Vector3 &from, const math::Vector3 &to, float
   m_cameraMove.from = from;
   m_cameraMove.to = to;
   m_cameraMove.duration = duration;
-  m_cameraMove.elapsed = 0.0f;
+  m_cameraMove.elapsed = 0.0;
   m_cameraMove.moveXY = moveXY;
   m_cameraMove.moveZ = true;
 }
@@ -44,8 +44,8 @@ void Level::stepCameraMove(float dt) {
   const bool done = move.elapsed >= move.duration;
   math::Vector3 point = move.to;
   if (!done) {
-    const float ease =
-        0.5f + 0.5f * std::cos(float(M_PI) * move.elapsed / move.duration + float(M_PI));
+    const float along = float(move.elapsed / double(move.duration));
+    const float ease = 0.5f + 0.5f * std::cos(float(M_PI) * along + float(M_PI));
     point = move.from + (move.to - move.from) * ease;
   }
   math::Vector3 position = m_camera.position();

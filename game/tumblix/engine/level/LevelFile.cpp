@@ -22,7 +22,10 @@
 #include "tumblix/engine/passages/Switch.h"
 #include "tumblix/engine/passages/Tube.h"
 #include "tumblix/engine/records/BoundedName.h"
+#include "tumblix/engine/records/WorldExtent.h"
 #include "tumblix/engine/scoring/Coin.h"
+
+#include <cmath>
 
 namespace {
 
@@ -52,6 +55,9 @@ bool Level::load(file::ByteProducer &in) {
 }
 
 bool Level::withinReach(const math::Vector2 &point) const {
+  // Beyond the world's extent a saved game could not hold the point.
+  if (!(std::fabs(point.x) <= worldextent::units && std::fabs(point.y) <= worldextent::units))
+    return false;
   const math::Vector2i low = m_blockGrid.origin(), high = m_blockGrid.end();
   const double x = double(point.x) / cellSize, y = double(point.y) / cellSize;
   return x >= double(low.x) - reachCells && x <= double(high.x) + reachCells &&

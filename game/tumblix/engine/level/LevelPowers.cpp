@@ -7,18 +7,11 @@
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 
-namespace {
-
-// Seconds between looks for a block to charge.
-constexpr float chargeInterval = 8.0f;
-
-} // namespace
-
 void Level::chargePower(float dt) {
   m_chargeTimer += dt;
   if (m_chargeTimer <= chargeInterval)
     return;
-  m_chargeTimer = 0.0f;
+  m_chargeTimer = 0.0;
   math::Vector2i low = m_visibleCellLow, high = m_visibleCellHigh;
   if (!clipToGrid(low, high))
     return;

@@ -26,9 +26,47 @@
 #include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedValue.h"
+#include "tumblix/engine/records/WorldExtent.h"
 #include "tumblix/engine/scoring/Coin.h"
 
 namespace {
+
+// The largest step a frame takes.
+constexpr double longestFrame = 1.0 / 30.0;
+
+// The level's own saved floats, each within what play leaves it in. The
+// state and play times are clocks: a level waits as long as the player
+// stays in play, on the tutorial or on its result.
+constexpr file::SavedRange stateTimeRange = file::saved::clock;
+constexpr file::SavedRange playTimeRange = file::saved::clock;
+// Back to 0 once it passes the interval.
+constexpr file::SavedRange chargeTimerRange = file::saved::timeUpTo(Level::chargeInterval);
+// A move lasts no longer than the longest play starts, and stops a frame
+// past its end at most.
+constexpr file::SavedRange cameraMoveLengthRange =
+    file::saved::timeUpTo(CameraMove::longestSeconds);
+constexpr file::SavedRange cameraMoveTimeRange =
+    file::saved::timeUpTo(CameraMove::longestSeconds + longestFrame);
+// Grows while tar is shaken off, which ends once it reaches 1: what the
+// last frame adds past 1 is saved as 1 (the next shake starts from 0).
+constexpr file::SavedRange shakeRange = file::saved::unit;
+// The camera and its moves stay between the close look at the ball and the
+// usual height.
+constexpr file::SavedRange cameraHeightRange =
+    file::saved::within(Level::closeHeight, Level::cameraHeight);
+
+// A camera point (where it is, where a move starts and ends).
+void writeCameraPoint(const math::Vector3 &point, file::ByteReceiver &out) {
+  file::write(file::savedForm(point.x, worldextent::coordinate), out);
+  file::write(file::savedForm(point.y, worldextent::coordinate), out);
+  file::write(file::savedForm(point.z, cameraHeightRange), out);
+}
+
+bool readCameraPoint(file::ByteProducer &in, math::Vector3 &point, const wchar_t *field) {
+  const bool x = file::readSaved(in, point.x, worldextent::coordinate, field);
+  const bool y = x && file::readSaved(in, point.y, worldextent::coordinate, field);
+  return y && file::readSaved(in, point.z, cameraHeightRange, field);
+}
 
 // The smallest record of a pool: an empty outline, no triangles, bounds.
 constexpr uint32_t lavaRecordBytes = 2 + 2 + 4 * 4;
@@ -78,7 +116,7 @@ bool readValue(file::ByteProducer &in, bool &value) {
 
 void Level::writeState(file::ByteReceiver &out) const {
   file::write(uint8_t(m_state), out);
-  file::write(savedvalue::clock(m_stateTime), out);
+  file::write(file::savedForm(m_stateTime, stateTimeRange), out);
   m_ball->write(out);
   m_coinMeter.write(out);
   file::write(m_score, out);
@@ -106,23 +144,23 @@ void Level::writeState(file::ByteReceiver &out) const {
   writeStates(m_objects.all<GroupScoreDrop>(), out);
   file::write(uint16_t(m_balls), out);
   file::write(uint16_t(m_nextGroupId), out);
-  file::write(m_chargeTimer, out);
+  file::write(file::savedForm(m_chargeTimer, chargeTimerRange), out);
   file::write(uint8_t(m_bonusColor), out);
   file::write(uint8_t(m_bonusCount), out);
   file::write(uint16_t(m_blocksBroken), out);
   file::write(m_ballEarned, out);
   file::write(uint16_t(m_pendingCoins), out);
   file::write(uint16_t(m_coinCount), out);
-  file::write(savedvalue::clock(m_playTime), out);
+  file::write(file::savedForm(m_playTime, playTimeRange), out);
   file::write(m_parTime, out);
-  file::write(m_cameraMove.from, out);
-  file::write(m_cameraMove.to, out);
-  file::write(m_cameraMove.elapsed, out);
-  file::write(m_cameraMove.duration, out);
+  writeCameraPoint(m_cameraMove.from, out);
+  writeCameraPoint(m_cameraMove.to, out);
+  file::write(file::savedForm(m_cameraMove.elapsed, cameraMoveTimeRange), out);
+  file::write(file::savedForm(m_cameraMove.duration, cameraMoveLengthRange), out);
   file::write(m_cameraMove.moveXY, out);
   file::write(m_cameraMove.moveZ, out);
-  file::write(m_shake, out);
-  file::write(m_camera.position(), out);
+  file::write(file::savedForm(m_shake, shakeRange), out);
+  writeCameraPoint(m_camera.position(), out);
   m_effects.serialize(out);
   // The keys are gathered first; their order is the table's own.
   const container::Vector<unsigned> keys = m_groupCounts.keys();
@@ -131,7 +169,8 @@ void Level::writeState(file::ByteReceiver &out) const {
     file::write(uint32_t(key), out);
     file::write(uint32_t(m_groupCounts.get(key)), out);
   }
-  file::write(m_ballStart, out);
+  file::write(file::savedForm(m_ballStart.x, worldextent::coordinate), out);
+  file::write(file::savedForm(m_ballStart.y, worldextent::coordinate), out);
   file::write(m_levelWord, out);
 }
 
@@ -148,9 +187,9 @@ bool Level::readState(file::ByteProducer &in) {
 
 bool Level::readStateFields(file::ByteProducer &in) {
   uint8_t state;
-  float stateTime;
+  double stateTime;
   if (!readValue(in, state) || state > NOT_BEGUN ||
-      !savedvalue::readClock(in, stateTime, L"the level's state time"))
+      !file::readSaved(in, stateTime, stateTimeRange, L"the level's state time"))
     return false;
   m_state = state;
   m_stateTime = stateTime;
@@ -189,14 +228,13 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
   uint16_t balls, nextGroupId, blocksBroken, pendingCoins, coinCount;
   uint8_t bonusColor, bonusCount;
-  float playTime;
   if (!readValue(in, balls) || !readValue(in, nextGroupId) ||
-      !savedvalue::readClock(in, m_chargeTimer, L"the level's charge timer") ||
+      !file::readSaved(in, m_chargeTimer, chargeTimerRange, L"the level's charge timer") ||
       !readValue(in, bonusColor) || !readValue(in, bonusCount) || !readValue(in, blocksBroken) ||
       !readValue(in, m_ballEarned) || !readValue(in, pendingCoins) || !readValue(in, coinCount) ||
-      !savedvalue::readClock(in, playTime, L"the level's play time") || !readValue(in, m_parTime))
+      !file::readSaved(in, m_playTime, playTimeRange, L"the level's play time") ||
+      !readValue(in, m_parTime))
     return false;
-  m_playTime = playTime;
   if (bonusColor > COLOR_NONE)
     return false;
   m_balls = balls;
@@ -212,11 +250,14 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
   CameraMove &move = m_cameraMove;
   math::Vector3 camera;
-  if (!readValue(in, move.from) || !readValue(in, move.to) ||
-      !savedvalue::readClock(in, move.elapsed, L"the level's camera move time") ||
-      !savedvalue::readClock(in, move.duration, L"the level's camera move length") ||
+  if (!readCameraPoint(in, move.from, L"the level's camera move start") ||
+      !readCameraPoint(in, move.to, L"the level's camera move end") ||
+      !file::readSaved(in, move.elapsed, cameraMoveTimeRange, L"the level's camera move time") ||
+      !file::readSaved(in, move.duration, cameraMoveLengthRange,
+                       L"the level's camera move length") ||
       !readValue(in, move.moveXY) || !readValue(in, move.moveZ) ||
-      !savedvalue::readFinite(in, m_shake, L"the level's shake") || !readValue(in, camera))
+      !file::readSaved(in, m_shake, shakeRange, L"the level's shake") ||
+      !readCameraPoint(in, camera, L"the level's camera position"))
     return false;
   m_camera.setPosition(camera);
   refreshVisibleRectangle();
@@ -224,7 +265,9 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
   if (!m_effects.deserialize(in) || !readGroupCounts(in))
     return false;
-  return readValue(in, m_ballStart) && withinReach(m_ballStart) && readValue(in, m_levelWord);
+  return file::readSaved(in, m_ballStart.x, worldextent::coordinate, L"the level's ball start") &&
+         file::readSaved(in, m_ballStart.y, worldextent::coordinate, L"the level's ball start") &&
+         withinReach(m_ballStart) && readValue(in, m_levelWord);
 }
 
 bool Level::readGroupScoreDrops(file::ByteProducer &in) {

@@ -43,10 +43,6 @@ math::Vector3 applicationAcceleration() {
   return tilt ? tilt->smoothedAcceleration() : math::Vector3();
 }
 
-// Where the camera closes in on the ball to shake off tar and to watch it
-// finish the level.
-constexpr float closeHeight = 27.5f;
-
 } // namespace
 
 void Level::begin() {
@@ -222,7 +218,7 @@ void Level::setState(int32_t state) {
     m_ball->setRegionIndex(int(floorAreaAt(start)));
     m_ball->setState(Ball::WAITING);
     resetBonusCharge();
-    moveCamera(m_camera.position(), cameraHome(), 1.5f, true);
+    moveCamera(m_camera.position(), cameraHome(), CameraMove::longestSeconds, true);
     m_objects.resetAll<Chomp>();
     m_objects.resetAll<TarBall>();
     m_objects.resetAll<Fire>();

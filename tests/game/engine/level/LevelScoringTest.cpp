@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using leveltest::PlayWorld;
 
 namespace {
@@ -244,7 +246,8 @@ TEST_F(LevelScoringTest, EveryEightSecondsOneVisibleFreeNormalBlockTakesACharge)
   // Out of sight.
   Block *far = addBlock(Block::NORMAL, 5, 40, 40);
   play();
-  level->chargePower(8.0f - level->chargeTimer());
+  // Up to the eighth second nothing is charged.
+  level->chargePower(std::nextafter(float(8.0 - level->chargeTimer()), 0.0f));
   EXPECT_EQ(free->charge(), Block::noCharge);
   level->chargePower(0.01f);
   EXPECT_LT(free->charge(), Block::noCharge);

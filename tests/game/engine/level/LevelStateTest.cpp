@@ -122,7 +122,7 @@ protected:
     played.chargeBonus(0);
     played.chargeBonus(0);
     played.coinCollected();
-    played.moveCamera(math::Vector3(0.0f, 1.0f, 55.0f), math::Vector3(0.0f, 4.0f, 40.0f), 2.0f,
+    played.moveCamera(math::Vector3(0.0f, 1.0f, 55.0f), math::Vector3(0.0f, 4.0f, 40.0f), 1.5f,
                       true);
     played.stepCameraMove(0.5f);
     played.spawnEffect(SYM(L"splash"), math::Vector3(1.0f, 2.0f, 0.0f), 2.0f,

@@ -8,6 +8,7 @@
 
 #include "file/BufferBinary.h"
 #include "gamesupport/LevelFileBytes.h"
+#include "support/SavedFieldPlaces.h"
 #include "tumblix/engine/effects/Trail.h"
 #include "tumblix/engine/hazards/Fire.h"
 #include "tumblix/engine/records/SavedBounds.h"
@@ -66,11 +67,15 @@ const Field fields[] = {
     {"ball power time", L"the ball's power time", START, 5 + 12 + 2 + 1 + 4 + 1 + 4 + 1, SECONDS},
     {"ball grace time", L"the ball's grace time", START, 5 + 12 + 2 + 1 + 4 + 1 + 4 + 1 + 4 + 12,
      SECONDS},
-    {"charge timer", L"the level's charge timer", PLAY_TIME, -13, CLOCK},
+    {"charge timer", L"the level's charge timer", PLAY_TIME, -13, RANGED,
+     file::saved::within(0.0, 8.0)},
     {"play time", L"the level's play time", PLAY_TIME, 0, CLOCK},
-    {"camera move time", L"the level's camera move time", PLAY_TIME, 4 + 4 + 24, CLOCK},
-    {"camera move length", L"the level's camera move length", PLAY_TIME, 4 + 4 + 24 + 4, CLOCK},
-    {"shake", L"the level's shake", PLAY_TIME, 4 + 4 + 24 + 4 + 4 + 2, FINITE},
+    {"camera move time", L"the level's camera move time", PLAY_TIME, 4 + 4 + 24, RANGED,
+     file::saved::within(0.0, 1.5 + 1.0 / 30.0)},
+    {"camera move length", L"the level's camera move length", PLAY_TIME, 4 + 4 + 24 + 4, RANGED,
+     file::saved::within(0.0, 1.5)},
+    {"shake", L"the level's shake", PLAY_TIME, 4 + 4 + 24 + 4 + 4 + 2, RANGED,
+     file::saved::within(0.0, 1.0)},
     {"fire state time", L"a fire's state time", FIRE_SPEED, -12, CLOCK},
     {"fire position", L"a fire's position", FIRE_SPEED, -8, RANGED, savedbounds::coordinate},
     {"fire speed", L"a fire's speed", FIRE_SPEED, 0, RANGED, Fire::speedRange},
@@ -267,5 +272,164 @@ TEST_F(SavedFieldsTest, AClockPlayedPastTheLimitIsSavedAsOneTheReaderTakes) {
     ASSERT_TRUE(restored.readState(in)) << gametest::utf8(savedvalue::refusal());
     EXPECT_EQ(restored.playTime(), savedvalue::clockLimit);
     EXPECT_EQ(restored.stateTime(), savedvalue::clockLimit);
+  }
+}
+
+namespace {
+
+// A level field's range, by the name its refusal gives it and the how-many-
+// th value of that name it is (a point's x, y and z share one).
+struct Range {
+  const wchar_t *field;
+  uint32_t nth;
+  double low, high;
+  // Whether a value at either end plays: a ball start at the world's edge
+  // is refused anyway, out of the block grid's reach.
+  bool endsPlay = true;
+};
+
+// The f32 at or beyond each end: an end no f32 holds is taken as the
+// nearest one outside it.
+float lowEnd(double low) {
+  const float f = float(low);
+  return double(f) <= low ? f : std::nextafter(f, -INFINITY);
+}
+float highEnd(double high) {
+  const float f = float(high);
+  return double(f) >= high ? f : std::nextafter(f, INFINITY);
+}
+
+class LevelRangesTest : public SavedFieldsTest {
+protected:
+  // A level in play with a fire, its camera closing in on the ball.
+  std::string movingState() {
+    markedState();
+    const math::Vector3 at = level->camera().position();
+    level->moveCamera(at, math::Vector3(at.x + 3.0f, at.y, 27.5f), 1.0f, true);
+    level->stepCameraMove(0.25f);
+    return gametest::stateOf(*level);
+  }
+
+  // Notes where each named value lies in the bytes.
+  void notePlaces(const std::string &bytes, savedtest::NotingBuffer &noting) {
+    savedtest::fill(noting, bytes);
+    TestLevel read(engine);
+    EXPECT_TRUE(read.readState(noting)) << gametest::utf8(savedvalue::refusal());
+  }
+
+  static bool refusedNaming(TestLevel &restored, const std::string &bytes, const wchar_t *field) {
+    file::BufferBinary in;
+    gametest::fill(in, bytes);
+    testing::internal::CaptureStderr();
+    const bool read = restored.readState(in);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(savedvalue::refusal().startsWith(field)) << gametest::utf8(savedvalue::refusal());
+    EXPECT_NE(log.find(gametest::utf8(String(field))), std::string::npos) << log;
+    return !read;
+  }
+};
+
+} // namespace
+
+// The level's own floats: at each end of its range a value is taken, plays
+// for seconds with every value a number and is written back; just past
+// either end, or not a number, it is refused with the field named.
+TEST_F(LevelRangesTest, EachOfTheLevelsFloatsIsTakenWithinItsRangeAndRefusedByNameBeyond) {
+  const double clock = 4294967296.0, world = 65536.0, close = 27.5, home = 55.0;
+  const Range ranges[] = {
+      {L"the level's state time", 0, 0.0, clock},
+      {L"the level's charge timer", 0, 0.0, 8.0},
+      {L"the level's play time", 0, 0.0, clock},
+      {L"the level's camera move start", 0, -world, world},
+      {L"the level's camera move start", 2, close, home},
+      {L"the level's camera move end", 1, -world, world},
+      {L"the level's camera move end", 2, close, home},
+      {L"the level's camera move time", 0, 0.0, 1.5 + 1.0 / 30.0},
+      {L"the level's camera move length", 0, 0.0, 1.5},
+      {L"the level's shake", 0, 0.0, 1.0},
+      {L"the level's camera position", 0, -world, world},
+      {L"the level's camera position", 1, -world, world},
+      {L"the level's camera position", 2, close, home},
+      {L"the level's ball start", 0, -world, world, false},
+      {L"the level's ball start", 1, -world, world, false},
+  };
+  const std::string written = movingState();
+  savedtest::NotingBuffer places;
+  notePlaces(written, places);
+  for (const Range &range : ranges) {
+    uint32_t at = 0;
+    ASSERT_TRUE(places.placeOf(range.field, range.nth, at))
+        << gametest::utf8(String(range.field)) << " " << range.nth;
+    const float low = lowEnd(range.low), high = highEnd(range.high);
+    for (float value :
+         {std::nextafter(low, -INFINITY), std::nextafter(high, INFINITY), std::nanf("")}) {
+      SCOPED_TRACE(testing::Message()
+                   << gametest::utf8(String(range.field)) << " " << range.nth << " at " << value);
+      TestLevel restored(engine);
+      refusedNaming(restored, savedtest::withFloat(written, at, value), range.field);
+    }
+    if (!range.endsPlay)
+      continue;
+    for (float value : {low, high}) {
+      SCOPED_TRACE(testing::Message()
+                   << gametest::utf8(String(range.field)) << " " << range.nth << " at " << value);
+      TestLevel restored(engine);
+      file::BufferBinary in;
+      gametest::fill(in, savedtest::withFloat(written, at, value));
+      ASSERT_TRUE(restored.readState(in)) << gametest::utf8(savedvalue::refusal());
+      for (int i = 0; i < 90; ++i) {
+        restored.update(frame);
+        expectFinite(restored);
+        EXPECT_TRUE(finite(restored.camera().position()));
+      }
+      expectSavedBack(restored);
+    }
+  }
+}
+
+// A camera move far along a length no move has is refused, naming the
+// field; one within the longest move play starts ends, and the camera
+// follows the ball again.
+TEST_F(LevelRangesTest, ACameraMoveEndsWithinItsLengthSoTheCameraFollowsTheBallAgain) {
+  struct Case {
+    const char *what;
+    float elapsed, duration;
+    const wchar_t *refused; // null: taken
+  };
+  const Case cases[] = {
+      {"2^24 s into a move of 2^32 s", 16777216.0f, 4294967296.0f, L"the level's camera move time"},
+      {"just begun on a move of 2^32 s", 0.0f, 4294967296.0f, L"the level's camera move length"},
+      {"just begun on the longest move", 0.0f, 1.5f, nullptr},
+      {"a frame past the longest move's end", 1.5f + 1.0f / 30.0f, 1.5f, nullptr},
+  };
+  const std::string written = movingState();
+  savedtest::NotingBuffer places;
+  notePlaces(written, places);
+  uint32_t elapsedAt = 0, durationAt = 0;
+  ASSERT_TRUE(places.placeOf(L"the level's camera move time", 0, elapsedAt));
+  ASSERT_TRUE(places.placeOf(L"the level's camera move length", 0, durationAt));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = savedtest::withFloat(
+        savedtest::withFloat(written, elapsedAt, c.elapsed), durationAt, c.duration);
+    TestLevel restored(engine);
+    if (c.refused) {
+      refusedNaming(restored, bytes, c.refused);
+      continue;
+    }
+    file::BufferBinary in;
+    gametest::fill(in, bytes);
+    ASSERT_TRUE(restored.readState(in)) << gametest::utf8(savedvalue::refusal());
+    ASSERT_TRUE(restored.cameraMove().moveXY);
+    restored.setFitsOnScreen(false);
+    for (int i = 0; i < 50; ++i)
+      restored.update(frame);
+    EXPECT_FALSE(restored.cameraMove().moveXY);
+    // The ball far to the camera's right: the camera follows it.
+    const math::Vector3 camera = restored.camera().position();
+    restored.ball().setPosition(math::Vector3(camera.x + 15.0f, camera.y, 0.0f));
+    restored.update(frame);
+    EXPECT_GT(restored.camera().position().x, camera.x + 1.0f);
   }
 }

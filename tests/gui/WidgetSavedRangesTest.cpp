@@ -1,0 +1,296 @@
+// The floats of the widgets' saved state, as a saved page holds them: each
+// within the range a page leaves it in is taken, plays (the widget updates
+// for seconds, every value a number) and is written back; one beyond it, or
+// not a number, is refused with its field named; an angle is taken modulo a
+// turn.
+
+#include "support/GuiTestSupport.h"
+#include "support/SavedFieldPlaces.h"
+#include "support/TestFonts.h"
+#include "support/TestSkeletons.h"
+
+#include "billboard/Billboard2D.h"
+#include "file/BufferBinary.h"
+#include "gui/AnimatedContainer.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
+#include "gui/RichTextWidget.h"
+#include "gui/SkeletonWidget.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+
+using namespace guitest;
+
+namespace {
+
+using Make = std::function<GUI::Widget *()>;
+using Read = std::function<double(GUI::Widget &)>;
+
+class WidgetSavedRangesTest : public GuiTest {
+protected:
+  WidgetSavedRangesTest() {
+    skeletons.add(L"fade", dictionaryOf(L"( root: ( name: n: animation: ( channels: ( colorA: "
+                                        L"( frames: [ ( time: 0 value: 1 ) ( time: 4 value: 0 ) "
+                                        L"] ) ) ) ) )"));
+  }
+
+  TestFonts fonts{database};
+  TestSkeletons skeletons{database};
+};
+
+// Every float each kind writes, set away from its default.
+GUI::Widget *animatedContainer() {
+  auto *c = new GUI::AnimatedContainer;
+  c->playAndHide(SYM(L"fade"), 2.0f);
+  c->update(0.5f);
+  return c;
+}
+
+GUI::Widget *skeletonWidget() {
+  auto *w = new GUI::SkeletonWidget;
+  w->setSkeleton(SYM(L"fade"));
+  w->setAnimate(true);
+  w->setAnimationTime(1.5f);
+  w->setAnimationOffset(-0.5f);
+  w->setScale(math::Vector2(2, 3));
+  w->setRotation(45);
+  w->setColor(math::Color(1.0f, 0.5f, 0.25f, 1.0f));
+  return w;
+}
+
+GUI::Widget *image() {
+  auto *i = new GUI::Image;
+  auto *billboard = new Billboard2D;
+  billboard->size = math::Vector2(8, 6);
+  billboard->initialColor = math::Color(1.0f, 0.5f, 0.5f, 1.0f);
+  billboard->initialScale = math::Vector2(2, 2);
+  billboard->initialRotation = 30;
+  billboard->texCoords[2] = math::Vector2(2, 2);
+  billboard->centered = false;
+  billboard->storedOrigin = math::Vector2(3, 4);
+  billboard->position = math::Vector2(5, 6);
+  i->setBillboard(billboard);
+  i->setColor(math::Color(0.5f, 0.5f, 0.5f, 1.0f));
+  return i;
+}
+
+GUI::Widget *label() {
+  auto *l = new GUI::Label;
+  l->setPosition(math::Vector2(3, 4));
+  l->setText(String(L"Hi"));
+  text::TextFormat &f = l->text().format();
+  f.setFont(SYM(L"fontSystem"));
+  f.scale = math::Vector2(2, 1);
+  f.color = math::Color(1.0f, 0.0f, 0.0f, 1.0f);
+  f.alignment = math::Vector2(0, 1);
+  f.backgroundPosition = math::Vector2(1, 1);
+  f.backgroundColor = math::Color(0.0f, 1.0f, 0.0f, 1.0f);
+  f.dropShadowPosition = math::Vector2(1, -1);
+  f.dropShadowColor = math::Color(0.0f, 0.0f, 0.0f, 0.5f);
+  f.underline = 1.5f;
+  f.underlineColor = math::Color(1.0f, 1.0f, 0.0f, 1.0f);
+  f.strikeout = 1.0f;
+  f.fixedWidth = true;
+  f.fixedAdvance = 9.0f;
+  return l;
+}
+
+GUI::Widget *richText() {
+  auto *w = new GUI::RichTextWidget;
+  w->richText().setText(String(L"a b c"));
+  w->richText().setWidth(50);
+  w->richText().setLineSpacing(2);
+  return w;
+}
+
+GUI::Widget *plain() { return new GUI::Widget; }
+
+struct Case {
+  const char *what;
+  Make make;
+  const wchar_t *field;
+  uint32_t nth;
+  float value;
+  // Null: refused.
+  Read read;
+  double expected;
+};
+
+double containerTime(GUI::Widget &w) { return static_cast<GUI::AnimatedContainer &>(w).time(); }
+double skeletonTime(GUI::Widget &w) {
+  return static_cast<GUI::SkeletonWidget &>(w).animationTime();
+}
+double skeletonRotation(GUI::Widget &w) { return static_cast<GUI::SkeletonWidget &>(w).rotation(); }
+double billboardRotation(GUI::Widget &w) {
+  return static_cast<GUI::Image &>(w).billboard()->initialRotation;
+}
+
+} // namespace
+
+TEST_F(WidgetSavedRangesTest, EachSavedFloatIsTakenWithinItsRangeAndRefusedByNameBeyond) {
+  const float largest = std::numeric_limits<float>::max(), nan = std::nanf("");
+  const float clock = 4294967296.0f, pastClock = std::nextafter(clock, INFINITY);
+  const float pixels = 1048576.0f, pastPixels = std::nextafter(pixels, INFINITY);
+  const Read taken = [](GUI::Widget &) { return 0.0; };
+  const Case cases[] = {
+      {"a position at the edge", plain, L"a widget's position", 0, -pixels,
+       [](GUI::Widget &w) { return double(w.position().x); }, -pixels},
+      {"a position past it", plain, L"a widget's position", 1, pastPixels, nullptr, 0},
+      {"a position not a number", plain, L"a widget's position", 0, nan, nullptr, 0},
+      {"a container's time at the clock's limit", animatedContainer,
+       L"an animated container's time", 0, clock, containerTime, clock},
+      {"a container's time run back as long", animatedContainer, L"an animated container's time", 0,
+       -clock, containerTime, -clock},
+      {"a container's time at the largest float", animatedContainer,
+       L"an animated container's time", 0, largest, nullptr, 0},
+      {"a container's time past the clock", animatedContainer, L"an animated container's time", 0,
+       pastClock, nullptr, 0},
+      {"a container's fastest speed", animatedContainer, L"an animated container's speed", 0,
+       -64.0f, taken, 0},
+      {"a container's speed past it", animatedContainer, L"an animated container's speed", 0, 65.0f,
+       nullptr, 0},
+      {"a container shown a frame past its end", animatedContainer,
+       L"an animated container's time shown", 0, -1.0f / 30, taken, 0},
+      {"a container shown for the clock's limit", animatedContainer,
+       L"an animated container's time shown", 0, clock, taken, 0},
+      {"a container shown a second past its end", animatedContainer,
+       L"an animated container's time shown", 0, -1.0f, nullptr, 0},
+      {"a skeleton widget's time at the clock's limit", skeletonWidget, L"a skeleton widget's time",
+       0, clock, skeletonTime, clock},
+      {"a skeleton widget's time at the largest float", skeletonWidget, L"a skeleton widget's time",
+       0, largest, nullptr, 0},
+      {"a skeleton widget's time below zero", skeletonWidget, L"a skeleton widget's time", 0, -1.0f,
+       nullptr, 0},
+      {"a skeleton widget's offset past the clock", skeletonWidget,
+       L"a skeleton widget's time offset", 0, -largest, nullptr, 0},
+      {"a skeleton widget's largest scale", skeletonWidget, L"a skeleton widget's scale", 1,
+       -1024.0f, taken, 0},
+      {"a skeleton widget's scale past it", skeletonWidget, L"a skeleton widget's scale", 0,
+       2048.0f, nullptr, 0},
+      {"a skeleton widget turned past a turn", skeletonWidget, L"a skeleton widget's rotation", 0,
+       450.0f, skeletonRotation, 90.0},
+      {"a skeleton widget turned not a number", skeletonWidget, L"a skeleton widget's rotation", 0,
+       nan, nullptr, 0},
+      {"a skeleton widget's colour past 1", skeletonWidget, L"a skeleton widget's colour", 3, 1.5f,
+       nullptr, 0},
+      {"an image's colour at 0", image, L"an image's colour", 0, 0.0f, taken, 0},
+      {"an image's colour below 0", image, L"an image's colour", 0, -0.5f, nullptr, 0},
+      {"a billboard's size below 0", image, L"a billboard's size", 0, -1.0f, nullptr, 0},
+      {"a billboard's largest size", image, L"a billboard's size", 1, pixels, taken, 0},
+      {"a billboard's colour past 1", image, L"a billboard's colour", 2, 2.0f, nullptr, 0},
+      {"a billboard's scale past 1024", image, L"a billboard's scale", 0, 1e6f, nullptr, 0},
+      {"a billboard turned back", image, L"a billboard's rotation", 0, -90.0f, billboardRotation,
+       270.0},
+      {"a billboard's texture corner far off", image, L"a billboard's texture corner", 5, 1e5f,
+       nullptr, 0},
+      {"a billboard's origin past the extent", image, L"a billboard's origin", 0, pastPixels,
+       nullptr, 0},
+      {"a billboard's position past the extent", image, L"a billboard's position", 1, -pastPixels,
+       nullptr, 0},
+      {"a billboard's position at the extent", image, L"a billboard's position", 1, -pixels, taken,
+       0},
+      {"a text's largest scale", label, L"a text's scale", 0, 1024.0f, taken, 0},
+      {"a text's scale past it", label, L"a text's scale", 0, largest, nullptr, 0},
+      {"a text's colour not a number", label, L"a text's colour", 0, nan, nullptr, 0},
+      {"a text's alignment far off", label, L"a text's alignment", 1, 17.0f, nullptr, 0},
+      {"a text's background offset past the extent", label, L"a text's background offset", 0,
+       pastPixels, nullptr, 0},
+      {"a text's background colour below 0", label, L"a text's background colour", 1, -1.0f,
+       nullptr, 0},
+      {"a text's shadow at the extent", label, L"a text's drop shadow offset", 1, pixels, taken, 0},
+      {"a text's shadow colour past 1", label, L"a text's drop shadow colour", 3, 1.25f, nullptr,
+       0},
+      {"a text's underline past the extent", label, L"a text's underline", 0, largest, nullptr, 0},
+      {"a text's underline colour past 1", label, L"a text's underline colour", 0, 3.0f, nullptr,
+       0},
+      {"a text's strikeout past the extent", label, L"a text's strikeout", 0, -largest, nullptr, 0},
+      {"a text's fixed advance past the extent", label, L"a text's fixed advance", 0, pastPixels,
+       nullptr, 0},
+      {"a rich text's wrap width below 0", richText, L"a rich text's wrap width", 0, -1.0f, nullptr,
+       0},
+      {"a rich text's widest wrap", richText, L"a rich text's wrap width", 0, pixels, taken, 0},
+      {"a rich text's line spacing past the extent", richText, L"a rich text's line spacing", 0,
+       largest, nullptr, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<GUI::Widget> made(c.make());
+    file::BufferBinary out;
+    made->serialize(out);
+    const std::string written = savedtest::bytesOf(out);
+
+    savedtest::NotingBuffer places;
+    savedtest::fill(places, written);
+    std::unique_ptr<GUI::Widget> noted(c.make());
+    noted->deserialize(places);
+    ASSERT_FALSE(places.overrun());
+    uint32_t at = 0;
+    ASSERT_TRUE(places.placeOf(c.field, c.nth, at));
+
+    file::BufferBinary in;
+    savedtest::fill(in, savedtest::withFloat(written, at, c.value));
+    std::unique_ptr<GUI::Widget> read(c.make());
+    file::clearSavedRefusal();
+    testing::internal::CaptureStderr();
+    read->deserialize(in);
+    testing::internal::GetCapturedStderr();
+    if (!c.read) {
+      EXPECT_TRUE(in.overrun());
+      EXPECT_TRUE(file::savedRefusal().startsWith(c.field))
+          << savedtest::utf8(file::savedRefusal());
+      continue;
+    }
+    ASSERT_FALSE(in.overrun()) << savedtest::utf8(file::savedRefusal());
+    if (c.expected != 0.0) {
+      EXPECT_EQ(c.read(*read), c.expected);
+    }
+    // Seconds of frames, then written back and taken again.
+    for (int i = 0; i < 90; ++i)
+      read->update(1.0f / 30);
+    file::BufferBinary back;
+    read->serialize(back);
+    back.seek(0);
+    std::unique_ptr<GUI::Widget> again(c.make());
+    again->deserialize(back);
+    EXPECT_FALSE(back.overrun()) << savedtest::utf8(file::savedRefusal());
+    EXPECT_EQ(back.bytesRemaining(), 0u);
+  }
+}
+
+// A widget's clock far along: 2^32 s is taken and every frame still moves
+// it by its step (the largest float is refused above).
+TEST_F(WidgetSavedRangesTest, AClockTakenAtTheLimitStillMovesEveryFrame) {
+  const float clock = 4294967296.0f;
+  struct Case {
+    const char *what;
+    Make make;
+    const wchar_t *field;
+    Read read;
+  };
+  const Case cases[] = {
+      {"an animated container", animatedContainer, L"an animated container's time", containerTime},
+      {"a skeleton widget", skeletonWidget, L"a skeleton widget's time", skeletonTime},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<GUI::Widget> made(c.make());
+    file::BufferBinary out;
+    made->serialize(out);
+    savedtest::NotingBuffer places;
+    savedtest::fill(places, savedtest::bytesOf(out));
+    std::unique_ptr<GUI::Widget>(c.make())->deserialize(places);
+    uint32_t at = 0;
+    ASSERT_TRUE(places.placeOf(c.field, 0, at));
+    file::BufferBinary in;
+    savedtest::fill(in, savedtest::withFloat(savedtest::bytesOf(out), at, clock));
+    std::unique_ptr<GUI::Widget> read(c.make());
+    read->deserialize(in);
+    ASSERT_FALSE(in.overrun());
+    const double before = c.read(*read);
+    read->update(1.0f / 30);
+    EXPECT_NE(c.read(*read), before);
+  }
+}
