@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace file {
 
@@ -114,11 +115,13 @@ bool readSaved(ByteProducer &in, float *values, uint32_t n, const SavedRange &ra
 }
 
 float savedForm(double value, const SavedRange &range) {
+  // Not a number only through a fault of play: it stays one, so that the
+  // state is not saved at all rather than saved with a value play never had.
   if (std::isnan(value))
-    return float(range.low);
+    return float(value);
   if (range.periodic) {
     if (!std::isfinite(value))
-      return float(range.low);
+      return std::numeric_limits<float>::quiet_NaN();
     const float form = float(intoPeriod(value, range));
     // Rounding to an f32 may reach the period's end, which reads as its start.
     return form < float(range.high) ? form : float(range.low);

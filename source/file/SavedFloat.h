@@ -59,9 +59,11 @@ bool readSaved(ByteProducer &in, float *values, uint32_t n, const SavedRange &ra
 bool checkSaved(ByteProducer &in, double value, const SavedRange &range, const wchar_t *field);
 
 // The f32 a writer saves for a value it holds: brought into the range (by
-// whole periods for a periodic one, else held to its ends; not a number is
-// saved as the range's low end), so that whatever play leaves is taken when
-// it is read back.
+// whole periods for a periodic one, else held to its ends), so that whatever
+// play leaves is taken when it is read back. A value that is not a number
+// (or an infinite angle) is left not a number: no play leaves one, and the
+// snapshot's writer then keeps the file there rather than save a game whose
+// value it would have to make up.
 float savedForm(double value, const SavedRange &range);
 
 // Refuses the record for a reason of the reader's own: the producer is

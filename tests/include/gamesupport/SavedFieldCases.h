@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,66 @@ inline void expectSavedFields(const std::string &written, const std::vector<Save
       again.seek(0);
       EXPECT_TRUE(calls.read(again)) << savedRefusalText();
     }
+  }
+}
+
+// The snapshot's record of an object the level file holds too: its state
+// and state time, then the level file's record.
+inline std::vector<SavedFieldCase> withStateHeader(const wchar_t *stateTime,
+                                                   const std::vector<SavedFieldCase> &levelFields) {
+  std::vector<SavedFieldCase> fields = {{"state time", stateTime, 1, file::saved::clock}};
+  for (SavedFieldCase field : levelFields) {
+    field.offset += 5;
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+// The tables tried on both records of an object the level file and the
+// snapshot hold, each read into a new object made on the level, played by
+// the given steps (frames of the object's own update when none is given)
+// and written again; what a level file record needs after its read (a
+// reset) is done by the optional step.
+template <typename T, typename LevelT>
+void expectBothRecords(LevelT &level, T &original, const std::vector<SavedFieldCase> &levelFields,
+                       const std::vector<SavedFieldCase> &stateFields,
+                       std::function<void(T &, float)> play = {},
+                       std::function<void(T &)> afterLevelRecord = {}) {
+  constexpr float frame = 1.0f / 30.0f;
+  for (bool snapshot : {false, true}) {
+    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
+    std::unique_ptr<T> read;
+    SavedRecordCalls calls;
+    calls.read = [&](file::ByteProducer &in) {
+      read = std::make_unique<T>(level);
+      if (snapshot)
+        return read->read(in);
+      const bool taken = read->readLevelRecord(in);
+      if (afterLevelRecord)
+        afterLevelRecord(*read);
+      return taken;
+    };
+    calls.play = [&](float seconds) {
+      if (play) {
+        play(*read, seconds);
+        return;
+      }
+      for (float t = 0.0f; t < seconds; t += frame)
+        read->update(frame);
+    };
+    calls.write = [&](file::ByteReceiver &out) {
+      if (snapshot)
+        read->write(out);
+      else
+        read->writeLevelRecord(out);
+    };
+    file::BufferBinary written;
+    if (snapshot)
+      original.write(written);
+    else
+      original.writeLevelRecord(written);
+    expectSavedFields(std::string(reinterpret_cast<const char *>(written.data()), written.size()),
+                      snapshot ? stateFields : levelFields, calls);
   }
 }
 

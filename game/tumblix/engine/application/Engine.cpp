@@ -1,6 +1,7 @@
 #include "tumblix/engine/application/Engine.h"
 
 #include "error/Log.h"
+#include "file/SavedFloat.h"
 #include "framework/Framework.h"
 #include "gui/PageFactory.h"
 #include "platform/DeviceServices.h"
@@ -127,7 +128,9 @@ void Engine::startLevel() {
   m_levelFile.seek(0);
   m_levelFile.clearOverrun();
   if (!m_level->load(m_levelFile)) {
-    logLine(String(L"Level not started: its file is damaged: ") + m_levelFilePath);
+    const String &why = file::savedRefusal();
+    logLine(String(L"Level not started: its file is damaged: ") + m_levelFilePath +
+            (why.isEmpty() ? String() : String(L" (") + why + L")"));
     delete m_level;
     m_level = nullptr;
     return;

@@ -6,6 +6,7 @@
 #include "tumblix/engine/level/LevelFile.h"
 
 #include "error/Report.h"
+#include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "math/Vector2.h"
 #include "tumblix/engine/bodies/FloorArea.h"
@@ -16,13 +17,15 @@
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/Level.h"
+
+#include "file/SavedFloat.h"
 #include "tumblix/engine/passages/Door.h"
 #include "tumblix/engine/passages/Gate.h"
 #include "tumblix/engine/passages/Secret.h"
 #include "tumblix/engine/passages/Switch.h"
 #include "tumblix/engine/passages/Tube.h"
 #include "tumblix/engine/records/BoundedName.h"
-#include "tumblix/engine/records/WorldExtent.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/scoring/Coin.h"
 
 #include <cmath>
@@ -33,7 +36,7 @@ namespace {
 // two counts.
 constexpr uint32_t floorAreaBytes = 4 * 4 + 2 + 4 + 4;
 
-void warn(const wchar_t *text) {
+void warn(const String &text) {
   framework::reportWarning(__FILE__, __LINE__, __func__, String(L"Level file: ") + text);
 }
 
@@ -46,8 +49,11 @@ bool readSection(Level &level, LevelObjects &objects, file::ByteProducer &in) {
 } // namespace
 
 bool Level::load(file::ByteProducer &in) {
+  file::clearSavedRefusal();
   if (!readFile(in) || in.overrun()) {
-    warn(L"cut short or damaged; refused");
+    // A value outside what level files hold is named by its reader.
+    const String &why = file::savedRefusal();
+    warn(why.isEmpty() ? String(L"cut short or damaged; refused") : why + L"; refused");
     return false;
   }
   finishLoad();
@@ -56,7 +62,8 @@ bool Level::load(file::ByteProducer &in) {
 
 bool Level::withinReach(const math::Vector2 &point) const {
   // Beyond the world's extent a saved game could not hold the point.
-  if (!(std::fabs(point.x) <= worldextent::units && std::fabs(point.y) <= worldextent::units))
+  if (!(std::fabs(point.x) <= savedbounds::worldExtent &&
+        std::fabs(point.y) <= savedbounds::worldExtent))
     return false;
   const math::Vector2i low = m_blockGrid.origin(), high = m_blockGrid.end();
   const double x = double(point.x) / cellSize, y = double(point.y) / cellSize;

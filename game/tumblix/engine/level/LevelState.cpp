@@ -25,8 +25,8 @@
 #include "tumblix/engine/records/BoundedCount.h"
 #include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/Flag.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
-#include "tumblix/engine/records/WorldExtent.h"
 #include "tumblix/engine/scoring/Coin.h"
 
 namespace {
@@ -57,14 +57,14 @@ constexpr file::SavedRange cameraHeightRange =
 
 // A camera point (where it is, where a move starts and ends).
 void writeCameraPoint(const math::Vector3 &point, file::ByteReceiver &out) {
-  file::write(file::savedForm(point.x, worldextent::coordinate), out);
-  file::write(file::savedForm(point.y, worldextent::coordinate), out);
+  file::write(file::savedForm(point.x, savedbounds::coordinate), out);
+  file::write(file::savedForm(point.y, savedbounds::coordinate), out);
   file::write(file::savedForm(point.z, cameraHeightRange), out);
 }
 
 bool readCameraPoint(file::ByteProducer &in, math::Vector3 &point, const wchar_t *field) {
-  const bool x = file::readSaved(in, point.x, worldextent::coordinate, field);
-  const bool y = x && file::readSaved(in, point.y, worldextent::coordinate, field);
+  const bool x = file::readSaved(in, point.x, savedbounds::coordinate, field);
+  const bool y = x && file::readSaved(in, point.y, savedbounds::coordinate, field);
   return y && file::readSaved(in, point.z, cameraHeightRange, field);
 }
 
@@ -169,8 +169,8 @@ void Level::writeState(file::ByteReceiver &out) const {
     file::write(uint32_t(key), out);
     file::write(uint32_t(m_groupCounts.get(key)), out);
   }
-  file::write(file::savedForm(m_ballStart.x, worldextent::coordinate), out);
-  file::write(file::savedForm(m_ballStart.y, worldextent::coordinate), out);
+  file::write(file::savedForm(m_ballStart.x, savedbounds::coordinate), out);
+  file::write(file::savedForm(m_ballStart.y, savedbounds::coordinate), out);
   file::write(m_levelWord, out);
 }
 
@@ -265,8 +265,8 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
   if (!m_effects.deserialize(in) || !readGroupCounts(in))
     return false;
-  return file::readSaved(in, m_ballStart.x, worldextent::coordinate, L"the level's ball start") &&
-         file::readSaved(in, m_ballStart.y, worldextent::coordinate, L"the level's ball start") &&
+  return file::readSaved(in, m_ballStart.x, savedbounds::coordinate, L"the level's ball start") &&
+         file::readSaved(in, m_ballStart.y, savedbounds::coordinate, L"the level's ball start") &&
          withinReach(m_ballStart) && readValue(in, m_levelWord);
 }
 

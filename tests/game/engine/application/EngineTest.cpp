@@ -6,6 +6,8 @@
 #include "framework/CorvaneDatabase.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
+#include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/level/Level.h"
 
 using namespace enginetest;
 using gametest::CountedTexture;
@@ -150,11 +152,23 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
     const char *refusal;
   };
   const std::string whole = gametest::emptyLevelFile();
+  // A fire turning faster than any level file holds: the refusal names it.
+  std::string fastFire;
+  {
+    Level level(nullptr);
+    auto *fire = new Fire(level);
+    level.objects().add(fire);
+    fire->setSpokes(math::Vector3(3.0f, 3.0f, 0.0f), 5000.0f, 5.0f, 0.0f, 3);
+    file::BufferBinary out;
+    level.writeFile(out);
+    fastFire = gametest::bytesOf(out);
+  }
   const Case cases[] = {
       {"missing", false, "", "its file is missing or empty"},
       {"empty", true, "", "its file is missing or empty"},
       {"not a level", true, "level", "its file is damaged"},
       {"cut short", true, whole.substr(0, whole.size() - 1), "its file is damaged"},
+      {"a fire too fast", true, fastFire, "its file is damaged"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +181,10 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
                        levelFile(0)),
               std::string::npos)
         << log;
+    if (c.bytes == fastFire) {
+      EXPECT_NE(log.find("(a fire's speed is 5000, outside the -3600 to 3600"), std::string::npos)
+          << log;
+    }
     EXPECT_EQ(log.find("Level begin"), std::string::npos);
     EXPECT_EQ(engine->state(), uint32_t(Engine::IDLE));
     EXPECT_EQ(engine->level(), nullptr);

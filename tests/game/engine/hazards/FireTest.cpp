@@ -283,43 +283,14 @@ TEST_F(FireTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
       {"spoke length", L"a fire's spoke length", 12, Fire::spokeLengthRange},
       {"phase", L"a fire's phase", 16, turn}};
   // The snapshot's: the state and its time, the level record, the angles.
-  std::vector<SavedFieldCase> stateFields = {
-      {"state time", L"a fire's state time", 1, file::saved::clock},
-      {"last angle", L"a fire's last angle", 26, turn},
-      {"spoke angle", L"a fire's spoke angle", 30, turn}};
-  for (SavedFieldCase field : levelFields) {
-    field.offset += 5;
-    stateFields.push_back(field);
-  }
+  std::vector<SavedFieldCase> stateFields =
+      gametest::withStateHeader(L"a fire's state time", levelFields);
+  stateFields.push_back({"last angle", L"a fire's last angle", 26, turn});
+  stateFields.push_back({"spoke angle", L"a fire's spoke angle", 30, turn});
 
-  for (bool snapshot : {false, true}) {
-    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
-    std::unique_ptr<Fire> read;
-    gametest::SavedRecordCalls calls;
-    calls.read = [&](file::ByteProducer &in) {
-      read = std::make_unique<Fire>(*level);
-      if (snapshot)
-        return read->read(in);
-      const bool taken = read->readLevelRecord(in);
-      read->reset();
-      return taken;
-    };
-    calls.play = [&](float seconds) { play(*read, seconds); };
-    calls.write = [&](file::ByteReceiver &out) {
-      if (snapshot)
-        read->write(out);
-      else
-        read->writeLevelRecord(out);
-    };
-    file::BufferBinary written;
-    if (snapshot)
-      fire->write(written);
-    else
-      fire->writeLevelRecord(written);
-    gametest::expectSavedFields(
-        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
-        snapshot ? stateFields : levelFields, calls);
-  }
+  gametest::expectBothRecords<Fire>(
+      *level, *fire, levelFields, stateFields,
+      [&](Fire &read, float seconds) { play(read, seconds); }, [](Fire &read) { read.reset(); });
 }
 
 // A phase of the largest float, read plainly, stood the wheel still for

@@ -453,31 +453,5 @@ TEST_F(MoneyBugTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndWalks) 
        MoneyBug::alongRange, false},
       {"heading", L"a money bug's heading", state + pathBytes + 2 + 4 + 1, turn}};
 
-  for (bool snapshot : {false, true}) {
-    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
-    std::unique_ptr<MoneyBug> read;
-    gametest::SavedRecordCalls calls;
-    calls.read = [&](file::ByteProducer &in) {
-      read = std::make_unique<MoneyBug>(*level);
-      return snapshot ? read->read(in) : read->readLevelRecord(in);
-    };
-    calls.play = [&](float seconds) {
-      for (float t = 0.0f; t < seconds; t += frame)
-        read->update(frame);
-    };
-    calls.write = [&](file::ByteReceiver &out) {
-      if (snapshot)
-        read->write(out);
-      else
-        read->writeLevelRecord(out);
-    };
-    file::BufferBinary written;
-    if (snapshot)
-      bug->write(written);
-    else
-      bug->writeLevelRecord(written);
-    gametest::expectSavedFields(
-        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
-        snapshot ? stateFields : levelFields, calls);
-  }
+  gametest::expectBothRecords(*level, *bug, levelFields, stateFields);
 }

@@ -421,31 +421,10 @@ TEST_F(WormTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
       {"a segment's x", L"a worm's segment position", 18, place},
       {"a segment's y", L"a worm's segment position", 18 + 10 + 4, place},
       {"dying time", L"a worm's dying time", 38, Worm::dyingTimeRange}};
-  for (bool snapshot : {false, true}) {
-    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
-    std::unique_ptr<Worm> read;
-    gametest::SavedRecordCalls calls;
-    calls.read = [&](file::ByteProducer &in) {
-      read = std::make_unique<Worm>(*level);
-      return snapshot ? read->read(in) : read->readLevelRecord(in);
-    };
-    calls.play = [&](float seconds) {
-      for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f)
-        read->update(1.0f / 30.0f);
-    };
-    calls.write = [&](file::ByteReceiver &out) {
-      if (snapshot)
-        read->write(out);
-      else
-        read->writeLevelRecord(out);
-    };
-    file::BufferBinary written;
-    if (snapshot)
-      worm->write(written);
-    else
-      worm->writeLevelRecord(written);
-    ASSERT_EQ(written.size(), snapshot ? 42u : Worm::levelRecordBytes);
-    gametest::expectSavedFields(gametest::bytesOf(written), snapshot ? stateFields : levelFields,
-                                calls);
-  }
+  file::BufferBinary levelRecord, stateRecord;
+  worm->writeLevelRecord(levelRecord);
+  worm->write(stateRecord);
+  ASSERT_EQ(levelRecord.size(), Worm::levelRecordBytes);
+  ASSERT_EQ(stateRecord.size(), 42u);
+  gametest::expectBothRecords(*level, *worm, levelFields, stateFields);
 }

@@ -388,37 +388,7 @@ TEST_F(DoorTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
       {"end B x", L"a door's end", 8, place},
       {"end B y", L"a door's end", 12, place}};
   // The snapshot's record: the state and its time, then the level file's.
-  std::vector<gametest::SavedFieldCase> stateFields = {
-      {"state time", L"a door's state time", 1, file::saved::clock}};
-  for (gametest::SavedFieldCase field : levelFields) {
-    field.offset += 5;
-    stateFields.push_back(field);
-  }
-  for (bool snapshot : {false, true}) {
-    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
-    std::unique_ptr<Door> read;
-    gametest::SavedRecordCalls calls;
-    calls.read = [&](file::ByteProducer &in) {
-      read = std::make_unique<Door>(*level);
-      return snapshot ? read->read(in) : read->readLevelRecord(in);
-    };
-    calls.play = [&](float seconds) {
-      for (float t = 0.0f; t < seconds; t += frame)
-        read->update(frame);
-    };
-    calls.write = [&](file::ByteReceiver &out) {
-      if (snapshot)
-        read->write(out);
-      else
-        read->writeLevelRecord(out);
-    };
-    file::BufferBinary written;
-    if (snapshot)
-      door->write(written);
-    else
-      door->writeLevelRecord(written);
-    gametest::expectSavedFields(
-        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
-        snapshot ? stateFields : levelFields, calls);
-  }
+  const std::vector<gametest::SavedFieldCase> stateFields =
+      gametest::withStateHeader(L"a door's state time", levelFields);
+  gametest::expectBothRecords(*level, *door, levelFields, stateFields);
 }

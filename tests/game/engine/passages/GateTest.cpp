@@ -316,37 +316,7 @@ TEST_F(GateTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
       {"off", L"a gate's duration", 20, Gate::durationRange},
       {"cooling", L"a gate's duration", 32, Gate::durationRange}};
   // The snapshot's record: the state and its time, then the level file's.
-  std::vector<gametest::SavedFieldCase> stateFields = {
-      {"state time", L"a gate's state time", 1, file::saved::clock}};
-  for (gametest::SavedFieldCase field : levelFields) {
-    field.offset += 5;
-    stateFields.push_back(field);
-  }
-  for (bool snapshot : {false, true}) {
-    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
-    std::unique_ptr<Gate> read;
-    gametest::SavedRecordCalls calls;
-    calls.read = [&](file::ByteProducer &in) {
-      read = std::make_unique<Gate>(*level);
-      return snapshot ? read->read(in) : read->readLevelRecord(in);
-    };
-    calls.play = [&](float seconds) {
-      for (float t = 0.0f; t < seconds; t += frame)
-        read->update(frame);
-    };
-    calls.write = [&](file::ByteReceiver &out) {
-      if (snapshot)
-        read->write(out);
-      else
-        read->writeLevelRecord(out);
-    };
-    file::BufferBinary written;
-    if (snapshot)
-      gate->write(written);
-    else
-      gate->writeLevelRecord(written);
-    gametest::expectSavedFields(
-        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
-        snapshot ? stateFields : levelFields, calls);
-  }
+  const std::vector<gametest::SavedFieldCase> stateFields =
+      gametest::withStateHeader(L"a gate's state time", levelFields);
+  gametest::expectBothRecords(*level, *gate, levelFields, stateFields);
 }

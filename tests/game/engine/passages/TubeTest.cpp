@@ -381,37 +381,7 @@ TEST_F(TubeTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
       {"width", L"a tube's bounds", bounds + 8, side, false},
       {"height", L"a tube's bounds", bounds + 12, side, false}};
   // The snapshot's record: the state and its time, then the level file's.
-  std::vector<gametest::SavedFieldCase> stateFields = {
-      {"state time", L"a tube's state time", 1, file::saved::clock}};
-  for (gametest::SavedFieldCase field : levelFields) {
-    field.offset += 5;
-    stateFields.push_back(field);
-  }
-  for (bool snapshot : {false, true}) {
-    SCOPED_TRACE(snapshot ? "snapshot" : "level file");
-    std::unique_ptr<Tube> read;
-    gametest::SavedRecordCalls calls;
-    calls.read = [&](file::ByteProducer &in) {
-      read = std::make_unique<Tube>(*level);
-      return snapshot ? read->read(in) : read->readLevelRecord(in);
-    };
-    calls.play = [&](float seconds) {
-      for (float t = 0.0f; t < seconds; t += frame)
-        read->update(frame);
-    };
-    calls.write = [&](file::ByteReceiver &out) {
-      if (snapshot)
-        read->write(out);
-      else
-        read->writeLevelRecord(out);
-    };
-    file::BufferBinary written;
-    if (snapshot)
-      tube->write(written);
-    else
-      tube->writeLevelRecord(written);
-    gametest::expectSavedFields(
-        std::string(reinterpret_cast<const char *>(written.data()), written.size()),
-        snapshot ? stateFields : levelFields, calls);
-  }
+  const std::vector<gametest::SavedFieldCase> stateFields =
+      gametest::withStateHeader(L"a tube's state time", levelFields);
+  gametest::expectBothRecords(*level, *tube, levelFields, stateFields);
 }

@@ -99,15 +99,19 @@ TEST(SavedFloat, AValueWithinItsRangeIsTakenAsItIsAndAPeriodicOneModuloItsPeriod
   }
 }
 
-// What a writer saves is read back, whatever play left: past either end, not
-// a number, or a turn's worth of degrees that rounds to a whole turn.
+// What a writer saves is read back, whatever play left: past either end, or
+// a turn's worth of degrees that rounds to a whole turn. Not a number stays
+// one, so that a game holding it is not saved.
 TEST(SavedFloat, WhatAWriterSavesIsAlwaysTakenBack) {
   const file::SavedRange ranges[] = {file::saved::clock, file::saved::timeUpTo(1.5),
                                      file::saved::within(-0.1, 0.1), file::saved::degrees};
-  const double held[] = {-1e300,       -1.0,         -1e-9, 0.0,          0.1,      1.5 + 1e-9,
-                         359.99999999, 4294967296.5, 1e300, std::nan(""), HUGE_VAL, -HUGE_VAL};
+  const double held[] = {-1e300,       -1.0,         -1e-9, 0.0,      0.1,      1.5 + 1e-9,
+                         359.99999999, 4294967296.5, 1e300, HUGE_VAL, -HUGE_VAL};
   for (const file::SavedRange &range : ranges)
     for (double value : held) {
+      // An angle that is not finite is one no play turns to.
+      if (range.periodic && std::isinf(value))
+        continue;
       SCOPED_TRACE(testing::Message() << value << " in " << range.low << " to " << range.high);
       float taken = 0.0f;
       EXPECT_EQ(refusalOf(file::savedForm(value, range), range, taken), "");
@@ -115,6 +119,8 @@ TEST(SavedFloat, WhatAWriterSavesIsAlwaysTakenBack) {
         EXPECT_EQ(double(taken), double(float(value)));
       }
     }
+  for (const file::SavedRange &range : ranges)
+    EXPECT_TRUE(std::isnan(file::savedForm(std::nan(""), range)));
 }
 
 // A saved object's state time is a clock: refused, naming the object's
