@@ -98,7 +98,7 @@ void SavedCampaignData::startRequest() {
 void SavedCampaignData::read(file::ByteProducer &in) {
   GlobalData::read(in);
   file::read(m_score, in);
-  file::read(m_location, in);
+  readPlace(in, m_location, L"a finished campaign's longitude", L"a finished campaign's latitude");
   readFlag(m_hasLocation, in);
   file::read(m_year, in);
   file::read(m_month, in);

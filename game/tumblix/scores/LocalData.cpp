@@ -3,12 +3,13 @@
 #include "file/BinaryPrimitives.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/RequestSlot.h"
+#include "tumblix/scores/ScoreRank.h"
 #include "tumblix/scores/SendAndReceiveThread.h"
 #include "tumblix/scores/UserProfile.h"
 
 void LocalData::read(file::ByteProducer &in) {
   file::read(m_score, in);
-  file::read(m_location, in);
+  readPlace(in, m_location, L"a score's longitude", L"a score's latitude");
   readFlag(m_posted, in);
 }
 

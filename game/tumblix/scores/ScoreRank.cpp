@@ -2,15 +2,23 @@
 
 #include "file/BinaryPrimitives.h"
 
-#include <cmath>
-
 namespace {
 const float Pi = 3.14159274f;
 } // namespace
 
+bool withinSaved(float value, const file::SavedRange &range) {
+  // Written so that NaN fails.
+  return double(value) >= range.low && double(value) <= range.high;
+}
+
 bool isGlobeLocation(const math::Vector2 &location) {
-  // Written so that NaN fails every test.
-  return std::fabs(location.x) <= 180.0f && std::fabs(location.y) <= 90.0f;
+  return withinSaved(location.x, LongitudeRange) && withinSaved(location.y, LatitudeRange);
+}
+
+bool readPlace(file::ByteProducer &in, math::Vector2 &place, const wchar_t *longitudeField,
+               const wchar_t *latitudeField) {
+  const bool longitude = file::readSaved(in, place.x, LongitudeRange, longitudeField);
+  return file::readSaved(in, place.y, LatitudeRange, latitudeField) && longitude;
 }
 
 void readFlag(bool &value, file::ByteProducer &in) {
@@ -27,17 +35,19 @@ void ScoreRank::reset() {
 }
 
 bool ScoreRank::inRange() const {
-  return angle >= 0.0f && angle <= Pi && isGlobeLocation(blockingLocation) &&
+  return withinSaved(angle, RankAngleRange) && isGlobeLocation(blockingLocation) &&
          isGlobeLocation(firstLocation);
 }
 
 void ScoreRank::read(file::ByteProducer &in) {
   file::read(rank, in);
-  file::read(angle, in);
-  file::read(blockingLocation, in);
+  file::readSaved(in, angle, RankAngleRange, L"a ranking's angle");
+  readPlace(in, blockingLocation, L"a ranking's blocking-score longitude",
+            L"a ranking's blocking-score latitude");
   file::read(blockingRank, in);
   file::read(blockingScore, in);
-  file::read(firstLocation, in);
+  readPlace(in, firstLocation, L"a ranking's first-place longitude",
+            L"a ranking's first-place latitude");
   file::read(firstScore, in);
 }
 

@@ -2,6 +2,7 @@
 // The score server's answer about one score: its place, the next higher
 // score ("blocking") and the first place, each with where it was made.
 
+#include "file/SavedFloat.h"
 #include "math/Vector2.h"
 
 #include <cstdint>
@@ -11,8 +12,25 @@ class ByteProducer;
 class ByteReceiver;
 } // namespace file
 
+// What the profile's files may hold of a place and of an answer's angle: a
+// place is one on the globe (the location reports and the score server's
+// answers are taken only so), and the angle between two places on it is at
+// most half a turn (the answers are held to pi as an f32).
+constexpr file::SavedRange LongitudeRange = file::saved::within(-180.0, 180.0);
+constexpr file::SavedRange LatitudeRange = file::saved::within(-90.0, 90.0);
+constexpr file::SavedRange RankAngleRange = file::saved::within(0.0, double(3.14159274f));
+
+// The value lies within the range (not a number does not).
+bool withinSaved(float value, const file::SavedRange &range);
+
 // A place on the globe: finite, longitude within +-180, latitude within +-90.
 bool isGlobeLocation(const math::Vector2 &location);
+
+// A place of the profile's files, x longitude then y latitude, each read
+// within its range and refused naming its field: false, and the producer
+// marked damaged, for a place off the globe.
+bool readPlace(file::ByteProducer &in, math::Vector2 &place, const wchar_t *longitudeField,
+               const wchar_t *latitudeField);
 
 // A yes or no of the profile's files: a byte 0 or 1. Any other reads as yes
 // and marks the producer damaged, as a float that is not finite does, so the
@@ -38,7 +56,8 @@ struct ScoreRank {
   // Every number one an answer can hold: the angle finite and from 0 to pi,
   // the locations places on the globe. A file holding anything else is damaged.
   bool inRange() const;
-  // The 36 bytes of the files: the integers as their four bytes.
+  // The 36 bytes of the files: the integers as their four bytes. A float
+  // outside its range is refused, naming it, and marks the producer damaged.
   void read(file::ByteProducer &in);
   void write(file::ByteReceiver &out) const;
 };

@@ -9,6 +9,7 @@
 // game core sees it as its GameProfile.
 
 #include "container/Vector.h"
+#include "file/SavedFloat.h"
 #include "tumblix/engine/host/GameProfile.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/LocalData.h"
@@ -28,6 +29,9 @@ public:
   // The answer to whether scores may be posted.
   enum PostScoresPermission : uint32_t { NOT_ASKED = 0, REFUSED = 1, ALLOWED = 2 };
   static const uint32_t FileVersion = 2;
+  // The tilt calibration, in degrees: the calibration page takes it as the
+  // tilt of the device, signed, at most half a turn either way.
+  static constexpr file::SavedRange CalibrationRange = file::saved::within(-180.0, 180.0);
 
   // Made on first use; destroy deletes it (at the end of the run), and a
   // later instance makes a new one.
@@ -53,8 +57,9 @@ public:
   bool save() override;
   // The whole source is decoded before any of it is taken, so a refused one
   // (empty, version 0 or newer than this game's, cut short, a number out of
-  // range, bytes past its last field) changes nothing: false, with a line
-  // in the log. Taking it sets the location and the sound's mute.
+  // the range play leaves it in, bytes past its last field) changes nothing:
+  // false, with a line in the log naming the field out of range and the
+  // record it lies in. Taking it sets the location and the sound's mute.
   bool readFrom(file::ByteProducer &in);
   // How the decode of a file's records and fields ended.
   enum Decoded { DECODED, CUT_SHORT, OUT_OF_RANGE };
@@ -67,9 +72,9 @@ public:
   // Writes them when they changed; a failure keeps them marked changed.
   bool saveSavedCampaigns();
   // Replaces the list; a count other than the records that follow it or a
-  // record that does not read (a number out of range, a date that is no
-  // date) leaves it empty (false, logged). A refused file is moved aside by
-  // the load.
+  // record that does not read (a number out of range, named in the log with
+  // its record, a date that is no date) leaves it empty (false, logged). A
+  // refused file is moved aside by the load.
   bool readSavedCampaigns(file::ByteProducer &in);
   void writeSavedCampaigns(file::ByteReceiver &out) const;
 
@@ -192,13 +197,17 @@ private:
     uint32_t globalCount = 0;
     bool locationKnown = false;
     math::Vector2 location;
+    // The record a refusal was met in, or the whole reason for one that no
+    // saved float gave.
+    String where;
   };
   // How a user file was refused: damaged, or of a newer version.
   enum Refusal { TAKEN, DAMAGED, NEWER };
   // readFrom without the log line: the refusal's reason goes to why.
   Refusal decode(file::ByteProducer &in, String &why);
-  // readSavedCampaigns without the log line.
-  bool takeSavedCampaigns(file::ByteProducer &in);
+  // readSavedCampaigns without the log line; why says what the file is when
+  // it is refused ("cut short or damaged", or the field damaged and where).
+  bool takeSavedCampaigns(file::ByteProducer &in, String &why);
   // The fields of the user file after its version, into this profile; the
   // rest is left unread at the first fault.
   Decoded decodeFields(uint32_t version, file::ByteProducer &in, FileExtras &extras);

@@ -7,13 +7,12 @@
 #include "error/Log.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "framework/Framework.h"
 #include "tumblix/engine/records/KeepAside.h"
 #include "tumblix/scores/GlobalCoords.h"
 #include "tumblix/scores/UserProfile.h"
-
-#include <cmath>
 
 namespace {
 
@@ -26,23 +25,25 @@ String documentsFile(const wchar_t *name) {
 
 // The records of the file: record i into the profile's own while it has one,
 // else into a scratch record that is dropped. Nothing is read when the bytes
-// left cannot hold them.
+// left cannot hold them. A record that does not read names itself in where
+// (what names it, with its level number).
 template <typename Record>
 UserProfile::Decoded readRecords(container::Vector<Record *> &records, uint32_t count,
-                                 uint32_t recordBytes, file::ByteProducer &in) {
+                                 uint32_t recordBytes, file::ByteProducer &in, const wchar_t *what,
+                                 String &where) {
   if (uint64_t(count) * recordBytes > in.bytesRemaining())
     return UserProfile::CUT_SHORT;
   for (uint32_t i = 0; i < count; ++i) {
     if (i < records.size()) {
       records[i]->read(in);
-      if (!records[i]->inRange())
-        return UserProfile::OUT_OF_RANGE;
-      continue;
+    } else {
+      Record surplus(i);
+      surplus.read(in);
     }
-    Record surplus(i);
-    surplus.read(in);
-    if (!surplus.inRange())
+    if (in.overrun()) {
+      where = String::format(what, i + 1);
       return UserProfile::OUT_OF_RANGE;
+    }
   }
   return UserProfile::DECODED;
 }
@@ -66,38 +67,11 @@ String refusal(const String &reason, const String &fileNote = String()) {
   return String(L"Failed to deserialize user data - ") + reason + L"." + fileNote;
 }
 
-const wchar_t *const SavedCampaignsRefusal =
-    L"Saved campaigns not read - the file is cut short or damaged.";
+const wchar_t *const SavedCampaignsRefusal = L"Saved campaigns not read - the file is ";
 
-// Which field of a decoded profile lies out of range, for the refusal's
-// line: the first in file order. localCount and globalCount are the file's
-// counts of level records.
-String rangeFault(const UserProfile &stored, uint32_t localCount, uint32_t globalCount,
-                  const math::Vector2 &location) {
-  auto answer = [](const ScoreRank &rank) -> String {
-    if (!(rank.angle >= 0.0f && rank.angle <= 3.14159274f))
-      return String::format(L"angle (%g)", double(rank.angle));
-    return isGlobeLocation(rank.blockingLocation) ? L"first score's location"
-                                                  : L"blocking score's location";
-  };
-  for (uint32_t i = 0; i < localCount; ++i)
-    if (const LocalLevelData *level = stored.localLevel(i); level && !level->inRange())
-      return String::format(L"the location of level %u's own score", i + 1);
-  for (uint32_t i = 0; i < globalCount; ++i)
-    if (const GlobalLevelData *level = stored.globalLevel(i); level && !level->inRange())
-      return String(L"the ") + answer(level->m_answer) +
-             String::format(L" of level %u's ranking", i + 1);
-  if (!stored.localLevel(localCount == 0 ? 0 : localCount - 1) ||
-      !stored.globalLevel(globalCount == 0 ? 0 : globalCount - 1))
-    return L"a level record past the game's levels";
-  if (!stored.localCampaign().inRange())
-    return L"the location of the campaign's own score";
-  if (!stored.globalCampaign().inRange())
-    return String(L"the ") + answer(stored.globalCampaign().m_answer) +
-           L" of the campaign's ranking";
-  if (!isGlobeLocation(location))
-    return L"the player's location";
-  return String::format(L"the calibration angle (%g degrees)", double(stored.calibrationAngle()));
+// A refusal's reason, with the record it was met in when there is one.
+String damage(const String &reason, const String &where) {
+  return where.isEmpty() ? reason : reason + L" (in " + where + L")";
 }
 
 } // namespace
@@ -171,16 +145,20 @@ UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
   // as it was, and nothing it read reaches the location or the sound.
   UserProfile stored;
   FileExtras extras;
+  file::clearSavedRefusal();
   Decoded decoded = stored.decodeFields(version, in, extras);
-  // A float that no file may hold (not finite) reads as a short read does.
+  // A float outside the range play leaves it in is named; a flag that is
+  // neither 0 nor 1 reads as a short read does.
+  if (!file::savedRefusal().isEmpty()) {
+    why = L"file is damaged: " + damage(file::savedRefusal(), extras.where);
+    return DAMAGED;
+  }
   if (decoded == CUT_SHORT || in.overrun()) {
     why = L"file is cut short or damaged";
     return DAMAGED;
   }
   if (decoded == OUT_OF_RANGE) {
-    why = String(L"file is damaged: ") +
-          rangeFault(stored, extras.localCount, extras.globalCount, extras.location) +
-          L" is out of range";
+    why = L"file is damaged: " + extras.where;
     return DAMAGED;
   }
   // Bytes past the last field mean a count or a length misread what came
@@ -205,25 +183,33 @@ UserProfile::Decoded UserProfile::decodeFields(uint32_t version, file::ByteProdu
   uint32_t at = in.tell();
   uint8_t width = 0;
   file::read(width, in);
-  if (width > 2)
+  if (width > 2) {
+    extras.where = String::format(L"the player id's width tag is %u, where 0, 1 or 2 is", width);
     return OUT_OF_RANGE;
+  }
   in.seek(at);
   file::read(m_playerId, in);
   m_currentLevel = readU16(in);
   m_levelsUnlocked = readU16(in);
   m_levelsCompleted = readU16(in);
   extras.localCount = readU16(in);
-  Decoded records = readRecords(m_localLevels, extras.localCount, LocalRecordBytes, in);
+  Decoded records = readRecords(m_localLevels, extras.localCount, LocalRecordBytes, in,
+                                L"level %u's own score", extras.where);
   if (records != DECODED)
     return records;
   extras.globalCount = readU16(in);
-  records = readRecords(m_globalLevels, extras.globalCount, GlobalData::FileBytes, in);
+  records = readRecords(m_globalLevels, extras.globalCount, GlobalData::FileBytes, in,
+                        L"level %u's ranking", extras.where);
   if (records != DECODED)
     return records;
   m_localCampaign.read(in);
+  if (in.overrun())
+    extras.where = L"the campaign's own score";
   m_globalCampaign.read(in);
+  if (in.overrun() && extras.where.isEmpty())
+    extras.where = L"the campaign's ranking";
   readFlag(extras.locationKnown, in);
-  file::read(extras.location, in);
+  readPlace(in, extras.location, L"the player's longitude", L"the player's latitude");
   readFlag(m_campaignInProgress, in);
   m_campaignLevel = readU16(in);
   readFlag(m_soundEnabled, in);
@@ -232,12 +218,8 @@ UserProfile::Decoded UserProfile::decodeFields(uint32_t version, file::ByteProdu
   if (m_postScoresSaved > ALLOWED)
     m_postScoresSaved = NOT_ASKED;
   if (version > 1)
-    file::read(m_calibrationAngle, in);
-  if (in.overrun())
-    return CUT_SHORT;
-  bool inRange = m_localCampaign.inRange() && m_globalCampaign.inRange() &&
-                 isGlobeLocation(extras.location) && std::fabs(m_calibrationAngle) <= 180.0f;
-  return inRange ? DECODED : OUT_OF_RANGE;
+    file::readSaved(in, m_calibrationAngle, CalibrationRange, L"the calibration angle");
+  return in.overrun() ? CUT_SHORT : DECODED;
 }
 
 void UserProfile::takeStored(const UserProfile &stored, const FileExtras &extras) {
@@ -278,7 +260,7 @@ void UserProfile::writeTo(file::ByteReceiver &out) const {
   file::write(uint16_t(m_campaignLevel), out);
   file::write(m_soundEnabled, out);
   file::write(m_postScoresSaved, out);
-  file::write(std::fabs(m_calibrationAngle) <= 180.0f ? m_calibrationAngle : 0.0f, out);
+  file::write(withinSaved(m_calibrationAngle, CalibrationRange) ? m_calibrationAngle : 0.0f, out);
 }
 
 bool UserProfile::save() {
@@ -299,22 +281,25 @@ void UserProfile::loadSavedCampaigns() {
     return;
   m_savedCampaignsLoaded = true;
   file::BufferBinary bytes;
-  if (!bytes.open(savedCampaignsPath()) || takeSavedCampaigns(bytes))
+  String why;
+  if (!bytes.open(savedCampaignsPath()) || takeSavedCampaigns(bytes, why))
     return;
   // Moved aside now, before a new list is saved in its place.
   const String aside = keepaside::moveAsideNoted(savedCampaignsPath(), m_keepSavedCampaignsFile);
-  logLine(String(SavedCampaignsRefusal) + aside);
+  logLine(SavedCampaignsRefusal + why + L"." + aside);
 }
 
 bool UserProfile::readSavedCampaigns(file::ByteProducer &in) {
-  if (takeSavedCampaigns(in))
+  String why;
+  if (takeSavedCampaigns(in, why))
     return true;
-  logLine(SavedCampaignsRefusal);
+  logLine(SavedCampaignsRefusal + why + L".");
   return false;
 }
 
-bool UserProfile::takeSavedCampaigns(file::ByteProducer &in) {
+bool UserProfile::takeSavedCampaigns(file::ByteProducer &in, String &why) {
   clearSavedCampaigns();
+  file::clearSavedRefusal();
   uint32_t count = 0;
   file::read(count, in);
   // The count must account for every byte that follows: one that says fewer
@@ -323,14 +308,19 @@ bool UserProfile::takeSavedCampaigns(file::ByteProducer &in) {
       !in.overrun() && uint64_t(count) * SavedCampaignData::FileBytes == in.bytesRemaining();
   if (read)
     m_savedCampaigns.reserve(count);
+  String where;
   for (uint32_t i = 0; read && i < count; ++i) {
     auto *saved = new SavedCampaignData;
     m_savedCampaigns.push(saved);
     saved->read(in);
     read = !in.overrun() && saved->inRange();
+    if (!read)
+      where = String::format(L"finished campaign %u", i + 1);
   }
   if (read)
     return true;
+  why = file::savedRefusal().isEmpty() ? String(L"cut short or damaged")
+                                       : L"damaged: " + damage(file::savedRefusal(), where);
   for (uint32_t i = 0; i < m_savedCampaigns.size(); ++i)
     delete m_savedCampaigns[i];
   m_savedCampaigns.clear();

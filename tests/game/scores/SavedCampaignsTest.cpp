@@ -4,6 +4,7 @@
 #include "gamesupport/ProfileTestSupport.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,6 +190,60 @@ TEST_F(SavedCampaignsTest, ADamagedFileIsKeptAsideBeforeANewListIsSaved) {
   UserProfile::destroy();
   profile().loadSavedCampaigns();
   EXPECT_FALSE(folder.exists("savedCampaigns.bin.damaged.1"));
+}
+
+// Every float of a finished campaign is taken only within the range play
+// leaves it in: outside it, or not a number, the file is refused, naming the
+// field and the record, and kept aside; at either end it is taken and
+// written back as it was read.
+TEST_F(SavedCampaignsTest, EveryFloatIsTakenOnlyWithinTheRangePlayLeavesItIn) {
+  const std::string three = savedCampaignsFile(3, 3);
+  // The second record's answer: the angle after the rank, the blocking place
+  // after the angle, the first place after the blocking rank and score; its
+  // own place after the answer's known flag and its score.
+  const size_t second = 4 + 58;
+  const float pi = 3.14159274f;
+  struct Field {
+    const char *name;
+    size_t at;
+    float low, high;
+  };
+  const Field fields[] = {
+      {"a ranking's angle", second + 4, 0, pi},
+      {"a ranking's blocking-score longitude", second + 8, -180, 180},
+      {"a ranking's blocking-score latitude", second + 12, -90, 90},
+      {"a ranking's first-place longitude", second + 24, -180, 180},
+      {"a ranking's first-place latitude", second + 28, -90, 90},
+      {"a finished campaign's longitude", second + 41, -180, 180},
+      {"a finished campaign's latitude", second + 45, -90, 90},
+  };
+  for (const Field &field : fields)
+    for (float value : savedFloatProbes(field.low, field.high)) {
+      SCOPED_TRACE(std::string(field.name) + " " + std::to_string(value));
+      std::string bytes = three;
+      putFloat(bytes, field.at, value);
+      folder.write("savedCampaigns.bin", bytes);
+      UserProfile::destroy();
+      UserProfile &p = profile();
+      testing::internal::CaptureStderr();
+      p.loadSavedCampaigns();
+      const std::string log = testing::internal::GetCapturedStderr();
+      if (value >= field.low && value <= field.high) {
+        EXPECT_EQ(p.savedCampaignCount(), 3u) << log;
+        EXPECT_EQ(savedEncoded(), bytes);
+        continue;
+      }
+      EXPECT_NE(log.find(std::string("Saved campaigns not read - the file is damaged: ") +
+                         field.name + " is "),
+                std::string::npos)
+          << log;
+      EXPECT_NE(log.find("(in finished campaign 2). It is kept as savedCampaigns.bin.damaged."),
+                std::string::npos)
+          << log;
+      EXPECT_EQ(p.savedCampaignCount(), 0u);
+      EXPECT_EQ(folder.read("savedCampaigns.bin.damaged"), bytes);
+      std::filesystem::remove(folder.path("savedCampaigns.bin.damaged"));
+    }
 }
 
 TEST_F(SavedCampaignsTest, ResettingAScoredCampaignArchivesIt) {

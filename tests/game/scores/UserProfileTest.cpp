@@ -537,6 +537,72 @@ TEST_F(UserProfileTest, AFileWithANumberOutOfRangeIsRefusedAsDamaged) {
   testing::internal::GetCapturedStderr();
 }
 
+// Every float of the file is taken only within the range play leaves it in:
+// outside it, or not a number, the file is refused, naming the field and the
+// record it lies in, and kept aside; at either end it is taken and saved
+// back as it was read.
+TEST_F(UserProfileTest, EveryFloatIsTakenOnlyWithinTheRangePlayLeavesItIn) {
+  const UserFile file = userFile();
+  // The running campaign's answer follows its score, place, posted flag and
+  // last level; in an answer the angle follows the rank, the blocking place
+  // the angle, and the first place the blocking rank and score.
+  const size_t campaignAngle = file.campaignLocation + 8 + 1 + 2 + 4;
+  const float pi = 3.14159274f;
+  struct Field {
+    const char *name;
+    const char *where;
+    size_t at;
+    float low, high;
+  };
+  const Field fields[] = {
+      {"a score's longitude", "level 1's own score", file.firstLocalLocation, -180, 180},
+      {"a score's latitude", "level 1's own score", file.firstLocalLocation + 4, -90, 90},
+      {"a ranking's angle", "level 1's ranking", file.firstGlobalAngle, 0, pi},
+      {"a ranking's blocking-score longitude", "level 1's ranking", file.firstGlobalAngle + 4, -180,
+       180},
+      {"a ranking's blocking-score latitude", "level 1's ranking", file.firstGlobalAngle + 8, -90,
+       90},
+      {"a ranking's first-place longitude", "level 1's ranking", file.firstGlobalAngle + 20, -180,
+       180},
+      {"a ranking's first-place latitude", "level 70's ranking", file.lastGlobalFirstLocation + 4,
+       -90, 90},
+      {"a score's longitude", "the campaign's own score", file.campaignLocation, -180, 180},
+      {"a score's latitude", "the campaign's own score", file.campaignLocation + 4, -90, 90},
+      {"a ranking's angle", "the campaign's ranking", campaignAngle, 0, pi},
+      {"a ranking's blocking-score latitude", "the campaign's ranking", campaignAngle + 8, -90, 90},
+      {"a ranking's first-place longitude", "the campaign's ranking", campaignAngle + 20, -180,
+       180},
+      {"the player's longitude", nullptr, file.playerLocation, -180, 180},
+      {"the player's latitude", nullptr, file.playerLocation + 4, -90, 90},
+      {"the calibration angle", nullptr, file.calibration, -180, 180},
+  };
+  for (const Field &field : fields)
+    for (float value : savedFloatProbes(field.low, field.high)) {
+      SCOPED_TRACE(std::string(field.name) + " (" + (field.where ? field.where : "") + ") " +
+                   std::to_string(value));
+      std::string bytes = file.bytes;
+      putFloat(bytes, field.at, value);
+      std::string log;
+      UserProfile &p = reloadFrom(bytes, log);
+      if (value >= field.low && value <= field.high) {
+        EXPECT_TRUE(p.isLoaded()) << log;
+        ASSERT_TRUE(p.save());
+        EXPECT_EQ(folder.read("user.bin"), bytes);
+        continue;
+      }
+      const std::string said =
+          std::string("Failed to deserialize user data - file is damaged: ") + field.name + " is ";
+      EXPECT_NE(log.find(said), std::string::npos) << log;
+      if (field.where) {
+        EXPECT_NE(log.find(std::string("(in ") + field.where + ")."), std::string::npos) << log;
+      }
+      EXPECT_NE(log.find("It is kept as user.bin.damaged."), std::string::npos) << log;
+      EXPECT_FALSE(p.isLoaded());
+      EXPECT_EQ(folder.read("user.bin.damaged"), bytes);
+      std::filesystem::remove(folder.path("user.bin.damaged"));
+    }
+}
+
 TEST_F(UserProfileTest, AnUnknownPostingAnswerReadsAsNotAsked) {
   for (uint8_t stored : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(7), uint8_t(255)}) {
     SCOPED_TRACE(int(stored));

@@ -13,8 +13,11 @@
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/scores/UserProfile.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace profiletest {
 
@@ -38,6 +41,24 @@ inline void putU32(std::string &bytes, size_t at, uint32_t value) {
 
 inline void putU16(std::string &bytes, size_t at, uint16_t value) {
   std::memcpy(&bytes[at], &value, 2);
+}
+
+// What a saved float of the range low to high is tried at: not a number,
+// infinity and the largest float either way, -1, the floats just outside
+// the range and its two ends.
+inline std::vector<float> savedFloatProbes(float low, float high) {
+  const float largest = std::numeric_limits<float>::max();
+  const float inf = std::numeric_limits<float>::infinity();
+  return {std::numeric_limits<float>::quiet_NaN(),
+          inf,
+          -inf,
+          largest,
+          -largest,
+          -1.0f,
+          std::nextafter(low, -inf),
+          std::nextafter(high, inf),
+          low,
+          high};
 }
 
 // A user file of version 2 with the id "Palm_stored", every level record
