@@ -31,7 +31,7 @@ public:
   void write(const AnimationDefinition &animation, file::ByteReceiver &out) override {
     animation.serialize(out);
   }
-  void evaluate(const AnimationDefinition &animation, AnimationState &out, float time) override {
+  void evaluate(const AnimationDefinition &animation, AnimationState &out, double time) override {
     animation.evaluate(out, time);
   }
 };

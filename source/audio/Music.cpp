@@ -77,7 +77,7 @@ void Music::fadeOutOver(float duration) {
     return;
   m_fading = true;
   m_fadeDuration = duration;
-  m_fadeElapsed = 0.0f;
+  m_fadeElapsed = 0.0;
 }
 
 float Music::fadeFactor() const {
@@ -85,7 +85,7 @@ float Music::fadeFactor() const {
     return 1.0f;
   if (m_fadeDuration <= 0.0f)
     return 0.0f;
-  return 1.0f - std::min(m_fadeElapsed / m_fadeDuration, 1.0f);
+  return 1.0f - float(std::min(m_fadeElapsed / double(m_fadeDuration), 1.0));
 }
 
 void Music::update(float dt) {
@@ -111,7 +111,7 @@ void Music::update(float dt) {
       return;
   }
   m_silence -= dt;
-  if (m_silence > 0.0f)
+  if (m_silence > 0.0)
     return;
   m_candidates.clear();
   for (uint32_t i = 0; i < m_elements.size(); ++i)

@@ -35,7 +35,7 @@ public:
   bool isFading() const { return m_fading; }
   MusicElement *current() const { return m_current; }
   MusicElement *last() const { return m_last; }
-  float silence() const { return m_silence; }
+  double silence() const { return m_silence; }
   const container::Vector<MusicElement *> &elements() const { return m_elements; }
   quip::Range silenceRange{0.0f, 0.0f};
 
@@ -48,11 +48,11 @@ private:
   container::Vector<MusicElement *> m_candidates;
   MusicElement *m_current = nullptr;
   MusicElement *m_last = nullptr;
-  float m_silence = 0.0f;
+  double m_silence = 0.0;
   bool m_active = false;
   bool m_fading = false;
   float m_fadeDuration = 0.0f;
-  float m_fadeElapsed = 0.0f;
+  double m_fadeElapsed = 0.0;
 };
 
 } // namespace audio

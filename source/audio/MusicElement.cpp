@@ -35,7 +35,7 @@ void MusicElement::read(const quip::Dictionary &d) {
 }
 
 void MusicElement::play() {
-  m_elapsed = 0.0f;
+  m_elapsed = 0.0;
   m_duration = infinite ? -1.0f : durationRange.random();
   m_volume = volumeRange.random();
   // The fade reads the state of a playing element: start at t = 0.
@@ -62,14 +62,16 @@ void MusicElement::update(float dt) {
 }
 
 float MusicElement::fadedVolume() const {
-  const float t = m_playing ? m_elapsed : 0.0f;
+  const double t = m_playing ? m_elapsed : 0.0;
   float element = 1.0f;
   if (fadeIn && t < fadeInDuration) {
-    element = fadeInStart + (t / fadeInDuration) * (1.0f - fadeInStart);
+    element = fadeInStart + float(t / double(fadeInDuration)) * (1.0f - fadeInStart);
   } else if (!infinite && fadeOut && t > m_duration - fadeOutDuration) {
     // A fade of no length is already complete.
     float progress =
-        fadeOutDuration > 0.0f ? (t - (m_duration - fadeOutDuration)) / fadeOutDuration : 1.0f;
+        fadeOutDuration > 0.0f
+            ? float((t - double(m_duration - fadeOutDuration)) / double(fadeOutDuration))
+            : 1.0f;
     element = 1.0f + progress * (fadeOutEnd - 1.0f);
   }
   element *= m_volume;

@@ -26,7 +26,7 @@ public:
 
   bool isPlaying() const { return m_playing; }
   uint32_t soundId() const { return m_soundId; }
-  float elapsed() const { return m_elapsed; }
+  double elapsed() const { return m_elapsed; }
   float duration() const { return m_duration; }
   float volume() const { return m_volume; }
   Music *music() const { return m_music; }
@@ -48,7 +48,8 @@ private:
   Music *m_music;
   float m_duration = 0.0f;
   float m_volume = 1.0f;
-  float m_elapsed = 0.0f;
+  // An infinite element plays for as long as its music does.
+  double m_elapsed = 0.0;
   bool m_playing = false;
   uint32_t m_soundId = 0;
 };

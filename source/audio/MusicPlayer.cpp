@@ -62,7 +62,7 @@ void MusicPlayer::fadeOutAll(float duration) {
 
 void MusicPlayer::mute(float duration) {
   m_muted = true;
-  m_muteElapsed = 0.0f;
+  m_muteElapsed = 0.0;
   m_muteDuration = duration;
 }
 

@@ -48,7 +48,8 @@ private:
 
   container::ListTable<Symbol, Music *> m_musics;
   bool m_muted = false;
-  float m_muteElapsed = 0.0f;
+  // Runs for as long as a mute of no end lasts.
+  double m_muteElapsed = 0.0;
   float m_muteDuration = 0.0f;
 };
 

@@ -52,7 +52,7 @@ void Soundscape::fadeOutOver(float duration) {
     return;
   m_fading = true;
   m_fadeDuration = duration;
-  m_fadeElapsed = 0.0f;
+  m_fadeElapsed = 0.0;
 }
 
 void Soundscape::reset() {
@@ -61,7 +61,7 @@ void Soundscape::reset() {
   m_active = false;
   m_fading = false;
   m_fadeDuration = 0.0f;
-  m_fadeElapsed = 0.0f;
+  m_fadeElapsed = 0.0;
 }
 
 void Soundscape::update(float dt) {
@@ -83,7 +83,7 @@ float Soundscape::fadeFactor() const {
     return 1.0f;
   if (m_fadeDuration <= 0.0f)
     return 0.0f;
-  return 1.0f - std::min(m_fadeElapsed / m_fadeDuration, 1.0f);
+  return 1.0f - float(std::min(m_fadeElapsed / double(m_fadeDuration), 1.0));
 }
 
 } // namespace audio

@@ -42,7 +42,7 @@ private:
   bool m_active = false;
   bool m_fading = false;
   float m_fadeDuration = 0.0f;
-  float m_fadeElapsed = 0.0f;
+  double m_fadeElapsed = 0.0;
 };
 
 } // namespace audio

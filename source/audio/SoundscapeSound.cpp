@@ -50,7 +50,7 @@ void SoundscapeSound::stopSound() {
 void SoundscapeSound::reset() {
   stopSound();
   m_timer = 0.0f;
-  m_playTime = 0.0f;
+  m_playTime = 0.0;
   m_chosenVolume = 1.0f;
   m_nextStart = immediateStart ? 0.0f : Random::globalFloat(intervalStart, intervalEnd);
 }
@@ -66,18 +66,19 @@ void SoundscapeSound::play() {
                                                       frequency, Sound::GROUP_MUSIC)
                        : 0;
   m_playing = m_soundId != 0;
-  m_playTime = 0.0f;
+  m_playTime = 0.0;
   m_nextStart = m_timer + Random::globalFloat(intervalStart, intervalEnd);
 }
 
 float SoundscapeSound::volumeFactor() const {
   float f = 1.0f;
   if (fadeIn && m_playTime < fadeInDuration) {
-    f = m_playTime / fadeInDuration;
+    f = float(m_playTime / double(fadeInDuration));
   } else if (loopFadeOut && m_playTime > loopDuration - loopFadeOutDuration) {
     // A fade of no length is already complete.
     f = loopFadeOutDuration > 0.0f
-            ? 1.0f - (m_playTime - (loopDuration - loopFadeOutDuration)) / loopFadeOutDuration
+            ? 1.0f - float((m_playTime - double(loopDuration - loopFadeOutDuration)) /
+                           double(loopFadeOutDuration))
             : 0.0f;
   }
   if (m_soundscape) {

@@ -31,7 +31,7 @@ public:
 
   double timer() const { return m_timer; }
   double nextStart() const { return m_nextStart; }
-  float playTime() const { return m_playTime; }
+  double playTime() const { return m_playTime; }
   float chosenVolume() const { return m_chosenVolume; }
   bool isPlaying() const { return m_playing; }
   uint32_t soundId() const { return m_soundId; }
@@ -61,7 +61,7 @@ private:
   // clock stopped after days and the next sound never came.
   double m_timer = 0.0;
   float m_chosenVolume = 1.0f;
-  float m_playTime = 0.0f;
+  double m_playTime = 0.0;
   bool m_playing = false;
   uint32_t m_soundId = 0;
   double m_nextStart = 0.0;

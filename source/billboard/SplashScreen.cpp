@@ -50,9 +50,9 @@ bool SplashScreen::update(float dt) {
 
 float SplashScreen::brightness() const {
   if (m_time < FadeTime)
-    return m_time / FadeTime;
+    return float(m_time / FadeTime);
   if (m_time > PictureTime - FadeTime)
-    return (PictureTime - m_time) / FadeTime;
+    return float((PictureTime - m_time) / FadeTime);
   return 1.0f;
 }
 
@@ -86,7 +86,7 @@ void SplashScreen::clear() {
     delete m_pictures[i];
   m_pictures.clear();
   m_current = 0;
-  m_time = 0.0f;
+  m_time = 0.0;
 }
 
 } // namespace video

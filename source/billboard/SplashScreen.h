@@ -34,14 +34,15 @@ public:
   uint32_t pictureCount() const { return m_pictures.size(); }
   const SplitImage &picture(uint32_t index) const { return *m_pictures[index]; }
   uint32_t current() const { return m_current; }
-  float time() const { return m_time; }
+  // Within the picture's time.
+  float time() const { return float(m_time); }
   // The fade of the current picture: 0 black to 1 full.
   float brightness() const;
 
 private:
   container::Vector<SplitImage *> m_pictures;
   uint32_t m_current = 0;
-  float m_time = 0.0f;
+  double m_time = 0.0;
 };
 
 } // namespace video

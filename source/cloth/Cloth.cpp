@@ -191,9 +191,9 @@ void Cloth::write(quip::Dictionary &d) const {
 
 void Cloth::update(float dt) {
   m_windTimer -= dt;
-  if (m_windTimer <= 0.0f) {
+  if (m_windTimer <= 0.0) {
     m_gusts.push(
-        Gust{0.0f, windLifespan.random(),
+        Gust{0.0, windLifespan.random(),
              math::Vector3(windForceX.random(), windForceY.random(), windForceZ.random())});
     m_windTimer = windDelayRange.random();
   }
@@ -203,7 +203,9 @@ void Cloth::update(float dt) {
     gust.age += dt;
     if (gust.age <= gust.lifespan) {
       const float pi = 3.14159265358979f;
-      m_structure.pendingAcceleration += gust.force * std::cos(pi * gust.age / gust.lifespan);
+      // Within its lifespan: a fraction of half a turn.
+      m_structure.pendingAcceleration +=
+          gust.force * std::cos(pi * float(gust.age / double(gust.lifespan)));
       ++i;
     } else {
       // The last gust moves into its place and is looked at next.

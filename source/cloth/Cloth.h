@@ -75,13 +75,13 @@ public:
   const physics::Constraint3DPin &pin(uint32_t row) const { return *m_pins[row]; }
 
   struct Gust {
-    float age;
+    double age;
     float lifespan;
     math::Vector3 force;
   };
   uint32_t gustCount() const { return m_gusts.size(); }
   const Gust &gust(uint32_t index) const { return m_gusts[index]; }
-  float windTimer() const { return m_windTimer; }
+  double windTimer() const { return m_windTimer; }
 
   uint32_t rows() const override { return m_rows; }
   uint32_t columns() const override { return m_columns; }
@@ -124,7 +124,7 @@ private:
   container::Vector<Gust> m_gusts;
   // Owned by the structure.
   container::Vector<physics::Constraint3DPin *> m_pins;
-  float m_windTimer = 0.0f;
+  double m_windTimer = 0.0;
 };
 
 } // namespace cloth

@@ -1,5 +1,6 @@
 #pragma once
-// Seconds left of a wait, advanced by the frame time while it runs.
+// Seconds left of a wait, advanced by the frame time while it runs. The
+// seconds are a double, so that a frame's time moves a wait of any length.
 
 class Countdown {
 public:
@@ -7,8 +8,8 @@ public:
     m_running = false;
     m_seconds = 0;
   }
-  void set(float seconds) { m_seconds = seconds; }
-  float remaining() const { return m_seconds; }
+  void set(double seconds) { m_seconds = seconds; }
+  double remaining() const { return m_seconds; }
   void setRunning(bool running) { m_running = running; }
   bool isRunning() const { return m_running; }
   // Only while running and not yet run out; the result may go below 0.
@@ -19,5 +20,5 @@ public:
 
 private:
   bool m_running = false;
-  float m_seconds = 0;
+  double m_seconds = 0;
 };

@@ -39,14 +39,14 @@ void HeliCameraController::setState(uint32_t state) {
   if (state == m_state)
     return;
   m_state = state;
-  m_time = 0.0f;
+  m_time = 0.0;
   m_turnRate = 0.0f;
   m_approachSpeed = 0.0f;
 }
 
 void HeliCameraController::glideTo(const math::Vector3 &delta, float duration) {
   m_state = GLIDING;
-  m_time = 0.0f;
+  m_time = 0.0;
   m_glideStart = worldTransform().translation;
   m_glideDelta = delta;
   m_glideDuration = duration;
@@ -89,7 +89,7 @@ void HeliCameraController::update(float dt) {
 }
 
 void HeliCameraController::glide() {
-  float e = m_time >= m_glideDuration ? 1.0f : ease(m_time / m_glideDuration);
+  float e = m_time >= m_glideDuration ? 1.0f : ease(float(m_time / m_glideDuration));
   math::Vector3 there = m_glideStart + m_glideDelta * e;
   transform().translation = parentWorldTransform().inverseTransformPoint(there);
 }
@@ -117,7 +117,7 @@ void HeliCameraController::circle(float dt) {
   math::Vector3 c = m_focus - m_offset;
   math::Vector3 d(0.0f, 0.0f, 0.0f);
   if (m_time < m_blendDuration) {
-    d = m_correction * (1.0f - ease(m_time / m_blendDuration));
+    d = m_correction * (1.0f - ease(float(m_time / m_blendDuration)));
     c -= d;
   }
   float ground = 0.0f;

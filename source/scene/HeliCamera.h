@@ -42,7 +42,7 @@ public:
   bool beginAnimation(const math::Segment3D &segment);
 
   uint32_t state() const { return m_state; }
-  float time() const { return m_time; }
+  double time() const { return m_time; }
   const math::Vector3 &focus() const { return m_focus; }
   const math::Vector3 &offset() const { return m_offset; }
   const math::Vector3 &correction() const { return m_correction; }
@@ -67,7 +67,8 @@ private:
   float m_turnRate = 0.0f;
   float m_approachSpeed = 0.0f;
   uint32_t m_state = GLIDING;
-  float m_time = 0.0f;
+  // Seconds in the state: circling lasts as long as the camera is used.
+  double m_time = 0.0;
 };
 
 } // namespace video

@@ -60,7 +60,7 @@ void Screen::enterPages(Symbol) {
 }
 
 void Screen::enter(Symbol previous) {
-  m_time = 0.0f;
+  m_time = 0.0;
   enterPages(previous);
   if (ScreenRegistry::EventLog log = ScreenRegistry::eventLog())
     log(String(L"Enter screen"), m_name.toString());

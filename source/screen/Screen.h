@@ -43,7 +43,7 @@ public:
 
   Symbol name() const { return m_name; }
   void setName(Symbol name) { m_name = name; }
-  float time() const { return m_time; }
+  double time() const { return m_time; }
   bool opensPage(Symbol page) const { return m_openPages.contains(page); }
   bool allowsPage(Symbol page) const { return m_allowedPages.contains(page); }
   const quip::Dictionary &scripts() const { return m_scripts; }
@@ -54,7 +54,9 @@ protected:
   Symbol m_name;
   container::HashTable<Symbol, bool> m_openPages;
   container::HashTable<Symbol, bool> m_allowedPages;
-  float m_time = 0.0f;
+  // Seconds since it was entered: a screen may stay as long as the program
+  // runs.
+  double m_time = 0.0;
   quip::Dictionary m_scripts;
 };
 

@@ -14,9 +14,10 @@ namespace text {
 
 class TextFormat;
 
-// The typewriter reveal: time x speed units of advance are shown.
+// The typewriter reveal: time x speed units of advance are shown. The time
+// runs as long as the text is shown, so it is a double.
 struct RichTextReveal {
-  float time = 0.0f;
+  double time = 0.0;
   float speed = 100.0f;
 };
 

@@ -65,10 +65,11 @@ void NodeText::draw(RichTextDrawContext &context) {
   float reveal = 1.0f;
   bool shown = true;
   if (context.reveal) {
-    float shownAdvance = context.reveal->time * context.reveal->speed;
-    float start = context.drawn - w;
+    const double shownAdvance = context.reveal->time * double(context.reveal->speed);
+    const double start = double(context.drawn - w);
     shown = start < shownAdvance;
-    reveal = std::min((shownAdvance - start) / w, 1.0f);
+    // Drawn only when shown: from 0 up, and held to the whole word.
+    reveal = float(std::min((shownAdvance - start) / double(w), 1.0));
   }
   if (shown)
     context.format->draw(context.canvas, m_word, reveal);

@@ -108,7 +108,7 @@ private:
   uint32_t m_cursorLine = 0;
   uint32_t m_cursorColumn = 0;
   math::Vector2 m_cursorPosition;
-  float m_blinkTimer = 0;
+  double m_blinkTimer = 0;
   container::Vector<TextBoxListener *> m_listeners;
 };
 

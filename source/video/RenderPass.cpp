@@ -110,7 +110,7 @@ RenderPass::~RenderPass() { destroy(m_textureAnimation); }
 
 void RenderPass::setDefaults() { *this = RenderPass(); }
 
-void RenderPass::setTime(float seconds) {
+void RenderPass::setTime(double seconds) {
   time = seconds;
   if (m_textureAnimation)
     if (TextureAnimationAccess *access = TextureAnimationAccess::instance())
@@ -323,7 +323,9 @@ bool RenderPass::readBinary(const Database &database, file::ByteProducer &in) {
 }
 
 void RenderPass::writeBinary(file::ByteReceiver &out) const {
-  file::write(time, out);
+  // Its f32, as the record has always held it: passes are written by the
+  // tools, before any play.
+  file::write(float(time), out);
   file::write(textureName(texture), out);
   file::write(uint32_t(blend), out);
   file::write(uint32_t(blendBehavior), out);

@@ -47,7 +47,7 @@ public:
 
   void setDefaults();
   // Stores the time and evaluates the texture animation at it.
-  void setTime(float seconds);
+  void setTime(double seconds);
   void advanceTime(float dt) { setTime(time + dt); }
   // Takes ownership; the old animation is deleted.
   void setTextureAnimation(animation::AnimationDefinition *animation);
@@ -75,7 +75,9 @@ public:
   bool readBinary(const Database &database, file::ByteProducer &in);
   void writeBinary(file::ByteReceiver &out) const;
 
-  float time = 0.0f;
+  // The texture animation's clock: a pass is drawn as long as the program
+  // runs.
+  double time = 0.0;
   Texture *texture = nullptr;
   int blend = BLEND_NORMAL;
   int blendBehavior = ENABLE_DEFAULT;

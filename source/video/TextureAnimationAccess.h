@@ -31,7 +31,7 @@ public:
   virtual animation::AnimationDefinition *read(file::ByteProducer &in) = 0;
   virtual void write(const animation::AnimationDefinition &animation, file::ByteReceiver &out) = 0;
   virtual void evaluate(const animation::AnimationDefinition &animation,
-                        animation::AnimationState &out, float time) = 0;
+                        animation::AnimationState &out, double time) = 0;
 
   // Not owned; null removes it.
   static void setInstance(TextureAnimationAccess *access);

@@ -188,27 +188,29 @@ void Surf::advance(float dt) {
   // shorter than the frame would take that many subtractions. What is left
   // lies in (0, totalTime], as taking them off one by one leaves it.
   if (totalTime > 0.0f && elapsed > totalTime) {
-    float left = std::fmod(elapsed, totalTime);
-    elapsed = left > 0.0f ? left : totalTime;
+    const double left = std::fmod(elapsed, double(totalTime));
+    elapsed = left > 0.0 ? left : double(totalTime);
   }
   renderPass.advanceTime(dt);
 }
 
 float Surf::alpha() const {
-  float t = elapsed, total = totalTime;
+  // Within the cycle: the fractions narrow.
+  const double t = elapsed;
+  const float total = totalTime;
   if (total <= 0.0f)
     return 1.0f;
   if (t < 0.1f * total)
-    return t / (0.1f * total);
+    return float(t / double(0.1f * total));
   if (t <= 0.7f * total)
     return 1.0f;
-  return 1.0f - (t - 0.7f * total) / (0.3f * total);
+  return float(1.0 - (t - double(0.7f * total)) / double(0.3f * total));
 }
 
 math::Vector2 Surf::offset() const {
   if (totalTime <= 0.0f || elapsed > 0.7f * totalTime)
     return travel;
-  double x = 0.2 + 0.8 * double(elapsed) / (0.7 * double(totalTime));
+  double x = 0.2 + 0.8 * elapsed / (0.7 * double(totalTime));
   float eased = float((1.0 - std::cos(x * M_PI)) / 2.0);
   return travel * eased;
 }

@@ -72,7 +72,7 @@ public:
   math::Vector3 position;
   float rotation = 0.0f;
   math::Vector2 travel;
-  float elapsed = 0.0f;
+  double elapsed = 0.0;
   float totalTime = 1.0f;
 
 private:

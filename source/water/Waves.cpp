@@ -142,10 +142,9 @@ float Ripple::heightAt(const math::Vector2 &p) const {
   float d2 = (p - position).lengthSquared();
   if (d2 > radius * radius)
     return 0.0f;
-  float fade = lifetime > 0.0f ? 1.0f - age / lifetime : 0.0f;
+  const double fade = lifetime > 0.0f ? 1.0 - age / double(lifetime) : 0.0;
   return float(double(amplitude) *
-               std::sin(double(speed) * double(age) + double(wavelength) * std::sqrt(double(d2))) *
-               double(fade));
+               std::sin(double(speed) * age + double(wavelength) * std::sqrt(double(d2))) * fade);
 }
 
 Waves::~Waves() {

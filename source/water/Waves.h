@@ -58,7 +58,7 @@ struct Ripple {
   // 0 beyond its radius.
   float heightAt(const math::Vector2 &point) const;
 
-  float age = 0.0f;
+  double age = 0.0;
   float lifetime = 0.0f;
   float radius = 0.0f;
   float wavelength = 0.0f;

@@ -174,3 +174,21 @@ TEST_F(MusicTest, MuteForFiveSecondsOrUntilUnmuted) {
   musics().unmute();
   EXPECT_EQ(musics().level(), 1.0f);
 }
+
+// An element of no end plays, and a mute lasts, past 2^24 s: a frame still
+// moves their clocks, and the mute still ends.
+TEST_F(MusicTest, DaysIntoTheirClocksAFrameStillMovesThem) {
+  load("[ (name: a: elements: [ (sound: low: infinite: true:) ]) ]");
+  musics().start(Symbol::intern(L"a"), false, 0);
+  musics().mute(16777216.0f + 2.0f);
+  musics().update(16777216.0f);
+  player().update();
+  ASSERT_NE(music(L"a").current(), nullptr);
+  const double before = music(L"a").current()->elapsed();
+  run(1.0f, 1.0f / 30.0f);
+  ASSERT_NE(music(L"a").current(), nullptr);
+  EXPECT_GT(music(L"a").current()->elapsed(), before);
+  EXPECT_TRUE(musics().muted());
+  run(1.5f, 1.0f / 30.0f);
+  EXPECT_FALSE(musics().muted());
+}

@@ -91,6 +91,18 @@ TEST(Clock, Countdown) {
   EXPECT_EQ(c.remaining(), 0.0f);
 }
 
+// A wait of any length moves: 2^24 s into one of 2^25 s, a frame of 1/30 s
+// still takes its time off.
+TEST(Clock, DaysIntoACountdownAFrameStillMovesIt) {
+  Countdown c;
+  c.set(33554432.0f);
+  c.setRunning(true);
+  c.update(16777216.0f);
+  const double before = c.remaining();
+  c.update(1.0f / 30.0f);
+  EXPECT_LT(c.remaining(), before);
+}
+
 TEST(RelativeDate, TextsAroundNow) {
   const time_t friday = localMoment(2010, 10, 8, 19, 5);
   const time_t newYear = localMoment(2011, 1, 1, 10, 0);

@@ -194,6 +194,17 @@ TEST_F(CameraControllers, HeliGlidesWithAnEaseAndANewStateStartsAfresh) {
   EXPECT_EQ(heli->state(), 1u);
 }
 
+// Circling lasts as long as the camera is used: 2^24 s in, a frame still
+// moves its clock.
+TEST_F(CameraControllers, DaysIntoCirclingAFrameStillMovesItsClock) {
+  auto *heli = add<video::HeliCameraController>(L"(transform: (translation: [0 5 0]))");
+  heli->setState(video::HeliCameraController::CIRCLING);
+  heli->update(16777216.0f);
+  const double before = heli->time();
+  heli->update(1.0f / 30.0f);
+  EXPECT_GT(heli->time(), before);
+}
+
 TEST_F(CameraControllers, HeliClosesToThirtyThenOnlyTurns) {
   world.read(dictionaryOf(L"(scene: (children: [(class: terrain: height: -1000 hit: [0 0 0])]))"));
   auto *heli = add<video::HeliCameraController>(L"(transform: (translation: [0 0 200]))");

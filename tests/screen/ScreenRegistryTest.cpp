@@ -219,3 +219,13 @@ TEST(Screens, WrongValuesAreSaidAndSkipped) {
   EXPECT_EQ(countOf(text, "name: 9.\nValue 9 is type 'number', should be type 'symbol'."), 1u)
       << text;
 }
+
+// A screen may stay as long as the program runs: 2^24 s in, a frame of
+// 1/30 s still moves its clock.
+TEST(Screens, DaysIntoItsClockAFrameStillMovesIt) {
+  TestScreen screen;
+  screen.update(16777216.0f);
+  const double before = screen.time();
+  screen.update(1.0f / 30.0f);
+  EXPECT_GT(screen.time(), before);
+}

@@ -204,6 +204,18 @@ TEST_F(RichTextTest, TheRevealShowsTimeTimesSpeedOfTheAdvance) {
   EXPECT_FLOAT_EQ(rich->reveal()->time, 0.0f);
 }
 
+// The reveal's clock runs as long as the text is shown: 2^24 s in, a frame
+// still moves it.
+TEST_F(RichTextTest, DaysIntoTheRevealAFrameStillMovesItsClock) {
+  set(L"xxx xxx");
+  rich->setReveal(new RichTextReveal);
+  rich->update(16777216.0f);
+  const double before = rich->reveal()->time;
+  rich->update(1.0f / 30.0f);
+  EXPECT_GT(rich->reveal()->time, before);
+  EXPECT_EQ(draw().size(), 6u);
+}
+
 TEST_F(RichTextTest, MalformedTagsAreReportedAndParsingGoesOn) {
   struct Case {
     const wchar_t *markup;

@@ -309,8 +309,8 @@ struct FakeAnimations : video::TextureAnimationAccess {
   void write(const animation::AnimationDefinition &, file::ByteReceiver &) override {}
   // Turns by its rotation per second.
   void evaluate(const animation::AnimationDefinition &a, animation::AnimationState &out,
-                float time) override {
-    out.rotation = of(a).rotation * time;
+                double time) override {
+    out.rotation = of(a).rotation * float(time);
   }
 };
 

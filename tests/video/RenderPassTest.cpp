@@ -175,6 +175,16 @@ TEST_F(RenderPassTest, BinaryRecord) {
   EXPECT_EQ(untouched.time, 0.0f);
 }
 
+// A pass is drawn as long as the program runs: 2^24 s in, a frame still
+// moves the clock of its texture animation.
+TEST_F(RenderPassTest, DaysIntoItsClockAFrameStillMovesIt) {
+  video::RenderPass pass;
+  pass.advanceTime(16777216.0f);
+  const double before = pass.time;
+  pass.advanceTime(1.0f / 30.0f);
+  EXPECT_GT(pass.time, before);
+}
+
 TEST_F(RenderPassTest, BinaryCompareValuesOutsideTheTableReadAsDefaults) {
   video::RenderPass pass;
   pass.depthFunction = 200;

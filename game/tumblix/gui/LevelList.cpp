@@ -100,7 +100,7 @@ LevelList::Pose LevelList::pose(int32_t k) {
 void LevelList::Entry::place(int32_t k, const Pose &pose) {
   offset = k;
   current = from = to = pose;
-  time = 0.0f;
+  time = 0.0;
   duration = 0.0f;
 }
 
@@ -108,7 +108,7 @@ void LevelList::Entry::moveTo(int32_t k, const Pose &pose, float seconds) {
   offset = k;
   from = current;
   to = pose;
-  time = 0.0f;
+  time = 0.0;
   duration = seconds;
 }
 

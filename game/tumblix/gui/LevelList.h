@@ -36,6 +36,7 @@ public:
     uint32_t level = 0;
     int32_t offset = 0;
     Pose current, from, to;
+    // Runs on after the move, until the next one.
     double time = 0.0;
     // 0: no move.
     float duration = 0.0f;

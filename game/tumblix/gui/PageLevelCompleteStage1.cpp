@@ -107,7 +107,7 @@ void PageLevelCompleteStage1::setStage(int stage) {
   if (stage == m_stage)
     return;
   m_stage = stage;
-  m_stageTimer = 0.0f;
+  m_stageTimer = 0.0;
   const LevelValues level = levelValues();
   static const Symbol coin = SYM(L"coin");
   switch (stage) {
@@ -121,7 +121,7 @@ void PageLevelCompleteStage1::setStage(int stage) {
     m_totalValue->setText(formatWithSeparators(base));
     m_countFrom = m_countTo = float(base);
     m_countDuration = 0.0f;
-    m_countTime = 0.0f;
+    m_countTime = 0.0;
     m_nextStageDelay = STAGE_DELAY;
     break;
   }
@@ -155,7 +155,7 @@ void PageLevelCompleteStage1::startCount(float from, float to, float duration) {
   m_countFrom = from;
   m_countTo = to;
   m_countDuration = duration;
-  m_countTime = 0.0f;
+  m_countTime = 0.0;
 }
 
 void PageLevelCompleteStage1::showTotal() {

@@ -169,7 +169,7 @@ void Tester::hitStep(float dt) {
   if (!level || level->state() != LevelContext::PLAYING)
     return;
   m_hitCountdown -= dt;
-  if (m_hitCountdown > 0.0f)
+  if (m_hitCountdown > 0.0)
     return;
   const float r = quip::Range(0.0f, 1.0f).random();
   m_hitCountdown = r * r;

@@ -49,7 +49,7 @@ void GlobalCoords::startTracking() {
   if (delegate.isAvailable())
     delegate.startTracking();
   m_tracking = true;
-  m_trackingTime = 0.0f;
+  m_trackingTime = 0.0;
 }
 
 void GlobalCoords::stopTracking() {

@@ -40,7 +40,7 @@ public:
   // Metres.
   float m_accuracy = 0.0f;
   ResultStamp m_stamp;
-  float m_trackingTime = 0.0f;
+  double m_trackingTime = 0.0;
   bool m_tracking = false;
 
 private:

@@ -37,9 +37,10 @@ const math::Vector3 zAxis(0.0f, 0.0f, 1.0f);
 
 float clampUnit(float v) { return std::clamp(v, -1.0f, 1.0f); }
 
-// The ease of the animations: 0 to 1 with a gentle start and end.
-float ease(float elapsed, float duration) {
-  return (std::cos(pi * elapsed / duration + pi) + 1.0f) / 2.0f;
+// The ease of the animations: 0 to 1 with a gentle start and end. The
+// elapsed time lies within the duration: the fraction narrows.
+float ease(double elapsed, float duration) {
+  return (std::cos(pi * float(elapsed / double(duration)) + pi) + 1.0f) / 2.0f;
 }
 
 math::Quaternion axisAngle(const math::Vector3 &axis, float degreesAngle) {
@@ -373,7 +374,7 @@ void Globe::updateTouches() {
       m_spinning = false;
       m_rotating = false;
       m_settling = false;
-      m_idleTime = 0.0f;
+      m_idleTime = 0.0;
       return;
     }
     if (!pickSphere(touch->position, p)) {
@@ -426,7 +427,7 @@ void Globe::startRotateTo(const math::Quaternion &target, float duration) {
   m_rotating = true;
   m_spinning = false;
   m_rotateDuration = duration;
-  m_rotateElapsed = 0.0f;
+  m_rotateElapsed = 0.0;
   m_rotateStart = m_orientation;
   m_rotateTarget = target;
 }
@@ -434,7 +435,7 @@ void Globe::startRotateTo(const math::Quaternion &target, float duration) {
 void Globe::startZoom(float target, float duration) {
   m_zooming = true;
   m_zoomDuration = duration;
-  m_zoomElapsed = 0.0f;
+  m_zoomElapsed = 0.0;
   m_zoomStart = zoom();
   m_zoomTarget = target;
 }
@@ -479,7 +480,7 @@ void Globe::update(float dt) {
       if (m_settling) {
         m_settling = false;
         m_settled = true;
-        m_idleTime = 0.0f;
+        m_idleTime = 0.0;
       }
     }
   } else if (!m_dragging && !m_pinching && m_spin.lengthSquared() != 0.0f) {
@@ -503,7 +504,7 @@ void Globe::update(float dt) {
   if (m_pulse < 1.0f) {
     const float speed = std::min(pixelAngle(200.0f) / std::max(m_ringAngle * 180.0f, 5.0f), 1.5f);
     m_pulse = std::min(m_pulse + dt * speed, 1.0f);
-    m_pulseHold = 0.0f;
+    m_pulseHold = 0.0;
   } else {
     m_pulseHold += dt;
     if (m_pulseHold >= 0.2f)

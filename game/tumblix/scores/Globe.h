@@ -226,24 +226,25 @@ private:
   float m_pinchStartFov = 20.0f;
   uint32_t m_pinchIds[2] = {};
   // Settle.
-  float m_idleTime = 0.0f;
+  // Runs on while the north cannot be turned up (the pole faces the viewer).
+  double m_idleTime = 0.0;
   bool m_settling = false;
   bool m_settled = true;
   // Rotate-to.
   bool m_rotating = false;
   float m_rotateDuration = 0.0f;
-  float m_rotateElapsed = 0.0f;
+  double m_rotateElapsed = 0.0;
   math::Quaternion m_rotateStart;
   math::Quaternion m_rotateTarget;
   // Zoom.
   bool m_zooming = false;
   float m_zoomDuration = 0.0f;
-  float m_zoomElapsed = 0.0f;
+  double m_zoomElapsed = 0.0;
   float m_zoomStart = 20.0f;
   float m_zoomTarget = 20.0f;
   // Pulse.
   float m_pulse = 0.0f;
-  float m_pulseHold = 0.0f;
+  double m_pulseHold = 0.0;
 
   bool m_visibleStale = false;
   uint32_t m_visibleBuilds = 0;

@@ -134,6 +134,12 @@ TEST_F(LevelSelectPages, TheEasingCurveHalvesTheRestEachTenthAndThePosesFanOut) 
   entry.advance(2.0f);
   EXPECT_EQ(entry.progress(), 1.0f);
   EXPECT_NEAR(entry.current.angle, 60.0f * LevelList::ease(1.0f), 1e-4f);
+  // Its clock runs on until the next move: 2^24 s on, a frame still moves it.
+  entry.advance(16777216.0f);
+  const double idle = entry.time;
+  entry.advance(1.0f / 30.0f);
+  EXPECT_GT(entry.time, idle);
+  EXPECT_EQ(entry.progress(), 1.0f);
 
   // Every rebuild flies the cards in: the middle one from the left, turned
   // away, the others from twice as far and turned half as much again.
