@@ -94,11 +94,11 @@ void Tumblix::updateRunning(float dt) {
   if (!pausePage || pausePage->state() == GUI::Page::INACTIVE)
     m_resumeTime += dt;
   else
-    m_resumeTime = 0.0f;
+    m_resumeTime = 0.0;
 }
 
 void Tumblix::accelerationChanged(const math::Vector3 &reading) {
-  if (m_resumeTime < 0.5f)
+  if (m_resumeTime < 0.5)
     return;
   m_smoothedAcceleration = m_smoothedAcceleration * 0.7f + reading * 0.3f;
   FrontEnd *frontEnd = FrontEnd::installed();

@@ -87,7 +87,7 @@ public:
   bool startupDone() const { return m_startupDone; }
   const math::Vector3 &smoothedAcceleration() const override { return m_smoothedAcceleration; }
   const math::Vector3 &gravity() const override { return m_gravity; }
-  float resumeTime() const override { return m_resumeTime; }
+  double resumeTime() const override { return m_resumeTime; }
 
   // "/snapshot.bin" in the documents folder: the current screen, the engine
   // with the level in play, and the pages shown. Saved whole or not at all;
@@ -124,7 +124,7 @@ private:
   bool m_startupDone = false;
   math::Vector3 m_smoothedAcceleration;
   math::Vector3 m_gravity;
-  float m_resumeTime = 0.0f;
+  double m_resumeTime = 0.0;
   uint32_t m_startLevel = 0;
   bool m_startLevelGiven = false;
   uint32_t m_shotFrames = 0;

@@ -18,7 +18,7 @@ public:
   virtual const math::Vector3 &gravity() const = 0;
   virtual const math::Vector3 &smoothedAcceleration() const = 0;
   // Seconds since "pause" last closed.
-  virtual float resumeTime() const = 0;
+  virtual double resumeTime() const = 0;
 
 protected:
   // Only its owner deletes a source.

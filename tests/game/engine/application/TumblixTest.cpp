@@ -57,7 +57,7 @@ TEST_F(TumblixTest, ReadingsWithinHalfASecondOfThePauseClosingAreIgnored) {
   GUI::Page *pause = addPage(L"pause", true);
   pause->enter();
   app->updateRunning(1.0f);
-  EXPECT_EQ(app->resumeTime(), 0.0f);
+  EXPECT_EQ(app->resumeTime(), 0.0);
   pause->exit();
   app->updateRunning(0.2f);
   app->accelerationChanged(math::Vector3(0.0f, 0.5f, -1.0f));
@@ -72,7 +72,7 @@ TEST_F(TumblixTest, ReadingsWithinHalfASecondOfThePauseClosingAreIgnored) {
 TEST_F(TumblixTest, WithoutAPausePageTheGameCountsAsResumed) {
   app->updateRunning(0.3f);
   app->updateRunning(0.3f);
-  EXPECT_FLOAT_EQ(app->resumeTime(), 0.6f);
+  EXPECT_DOUBLE_EQ(app->resumeTime(), double(0.6f));
 }
 
 TEST_F(TumblixTest, GravityIsTheSmoothedReadingTurnedByTheCalibration) {
