@@ -29,22 +29,15 @@ constexpr double clockLimit = file::savedClockLimit;
 // A time that only grows in play (seconds in a state, an age, a play time):
 // from 0 to clockLimit.
 bool readClock(file::ByteProducer &in, float &seconds, const wchar_t *field);
-// A time that counts down in play, and may end a frame below zero: within
-// clockLimit of 0 either way.
-bool readCountdown(file::ByteProducer &in, float &seconds, const wchar_t *field);
-// A speed, a phase, an angle or a length: any finite value.
-bool readFinite(file::ByteProducer &in, float &value, const wchar_t *field);
 
 // The checks alone, for a value read already: false, the producer marked
 // damaged and the field named, for one that is refused.
 bool checkClock(file::ByteProducer &in, double seconds, const wchar_t *field);
-bool checkCountdown(file::ByteProducer &in, double seconds, const wchar_t *field);
 
 // The f32 a writer saves for a clock kept in double precision: held to the
 // range a reader takes, so that a clock read at the limit and then played on
 // is written back and read again.
 float clock(double seconds);
-float countdown(double seconds);
 
 // Refuses the record for a reason of the reader's own: the producer is
 // marked damaged and the reason kept for the refusal's line. False.
