@@ -1,47 +1,88 @@
 // Every float a saved game holds, found where its writer puts it rather than
 // from a list: the game's own application plays levels of the data tree
 // that between them hold every kind of object (with a spark in flight, a
-// charged and a frozen block and a camera move under way besides), with the
-// game's pages over them, and writes its snapshot. Each float the writer
-// gives is read by the ranged reader, which names it; none is read plainly.
-// Set to each value no play leaves it at, it is either refused, naming
-// that field, or taken, played for seconds, written back with every float
-// a number, and taken again. Needs the generated data (texpack, fontmake,
+// charged and a frozen block, a camera move under way, a neutron, an
+// explosion, a bolt of lightning, a group's score drop and a 3-D effect in
+// each of the level's lists besides), then opens each of the game's pages
+// over the level in turn, and writes its snapshot in each state. Each float
+// the writer gives is read by the ranged reader, which names it; none is
+// read plainly. Set to each value no play leaves it at, it is either
+// refused, naming that field, or taken, played for seconds, written back
+// with every float a number, and taken again. The states must hold every
+// kind of record the writer writes: each saved kind of the level's objects,
+// each effect list, and each kind of widget the game's pages hold; a kind
+// none holds fails, named. Needs the generated data (texpack, fontmake,
 // skeletonc and levelwriter on data/).
 
 #include "FrontEndWorld.h"
 #include "LevelWriter.h"
+#include "billboard/Billboard2D.h"
 #include "file/BufferBinary.h"
 #include "file/SavedFloat.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "gamesupport/LevelFileBytes.h"
+#include "gui/AnimatedContainer.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "gui/RichTextWidget.h"
+#include "gui/SkeletonWidget.h"
+#include "particle/Effect3D.h"
+#include "particle/Effect3DList.h"
+#include "particle/Effect3DRegistry.h"
 #include "particle/ParticleSystemFactory.h"
 #include "screen/ScreenRegistry.h"
 #include "support/GLFixture.h"
 #include "support/SavedFloatWatch.h"
 #include "support/TempFolder.h"
+#include "text/RichText.h"
+#include "text/TextFormat.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/BlockGrid.h"
+#include "tumblix/engine/blocks/BlockLightning.h"
+#include "tumblix/engine/blocks/Chunk.h"
+#include "tumblix/engine/blocks/Explosion.h"
+#include "tumblix/engine/bodies/FloorArea.h"
+#include "tumblix/engine/effects/GroupScoreDrop.h"
+#include "tumblix/engine/effects/Neutron.h"
+#include "tumblix/engine/effects/ScoreDrop.h"
+#include "tumblix/engine/hazards/Chomp.h"
 #include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/Lava.h"
+#include "tumblix/engine/hazards/MoneyBug.h"
+#include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/engine/level/LevelObjects.h"
+#include "tumblix/engine/objects/EffectLists.h"
+#include "tumblix/engine/passages/Door.h"
+#include "tumblix/engine/passages/Gate.h"
+#include "tumblix/engine/passages/Secret.h"
+#include "tumblix/engine/passages/Switch.h"
+#include "tumblix/engine/passages/Tube.h"
+#include "tumblix/engine/scoring/Coin.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -147,6 +188,127 @@ struct Written {
   std::vector<uint32_t> floats;
 };
 
+std::string typeName(const std::type_info &type) {
+  int status = 0;
+  char *name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  const std::string text = status == 0 && name ? name : type.name();
+  std::free(name);
+  return text;
+}
+
+// One kind of the level's objects, as the level's own lists give them.
+struct ObjectKind {
+  std::string name;
+  // The class is seen here: false for a kind added to the level whose header
+  // this test lacks, which it cannot count.
+  bool known;
+  // It writes a record of its own to the level's state.
+  bool saved;
+  uint32_t (*count)(const LevelObjects &);
+};
+
+template <typename T>
+concept Complete = requires {
+  sizeof(T);
+};
+template <typename T>
+concept WritesRecord = requires(const T &object, file::ByteReceiver &out) {
+  object.write(out);
+};
+
+template <typename List> struct KindOf;
+template <typename T> struct KindOf<ObjectList<T>> { using type = T; };
+
+template <typename T> ObjectKind objectKind() {
+  std::string name = typeName(typeid(T *));
+  name.pop_back();
+  if constexpr (Complete<T>)
+    return {name, true, WritesRecord<T>,
+            [](const LevelObjects &objects) { return objects.all<T>().size(); }};
+  else
+    return {name, false, false, nullptr};
+}
+
+template <typename... Lists> std::vector<ObjectKind> objectKindsOf(std::tuple<Lists...> *) {
+  return {objectKind<typename KindOf<Lists>::type>()...};
+}
+
+// Every kind the level keeps a list of.
+std::vector<ObjectKind> objectKinds() {
+  return objectKindsOf(static_cast<LevelObjects::Lists *>(nullptr));
+}
+
+void eachWidget(GUI::Widget &widget, const std::function<void(GUI::Widget &)> &visit) {
+  visit(widget);
+  for (GUI::Widget *child : widget.children())
+    eachWidget(*child, visit);
+}
+
+// The kinds of widget in the page's tree, the page's own among them.
+std::set<std::string> widgetKinds(GUI::Page &page) {
+  std::set<std::string> kinds;
+  eachWidget(page, [&](GUI::Widget &widget) { kinds.insert(typeName(typeid(widget))); });
+  return kinds;
+}
+
+// Fields the states hold only because they set them: the parts of a record
+// written only when they differ from what a new one holds, and the animated
+// container no page of the game holds of its own. Each is read in one of
+// the states. They are not found in the code as the kinds are, so they are
+// listed.
+const wchar_t *const setParts[] = {
+    L"a skeleton widget's time",
+    L"a skeleton widget's time offset",
+    L"a skeleton widget's scale",
+    L"a skeleton widget's rotation",
+    L"a skeleton widget's colour",
+    L"an image's colour",
+    L"a billboard's size",
+    L"a billboard's colour",
+    L"a billboard's scale",
+    L"a billboard's rotation",
+    L"a billboard's texture corner",
+    L"a billboard's origin",
+    L"a billboard's position",
+    L"a text's alignment",
+    L"a text's scale",
+    L"a text's colour",
+    L"a text's background offset",
+    L"a text's background colour",
+    L"a text's drop shadow offset",
+    L"a text's drop shadow colour",
+    L"a text's underline",
+    L"a text's underline colour",
+    L"a text's strikeout",
+    L"a text's fixed advance",
+    L"a rich text's wrap width",
+    L"a rich text's line spacing",
+    L"a 3-D effect's velocity",
+    L"a 3-D effect's scale",
+    L"a 3-D effect's angle",
+    L"a 3-D effect's colour",
+    L"a 3-D effect's lifespan",
+    L"an animated container's time shown",
+};
+
+// Where a float lies by the named field read last before it, which is
+// most often its own record's.
+std::string after(const std::map<uint32_t, std::wstring> &named, uint32_t at) {
+  auto next = named.lower_bound(at);
+  if (next == named.begin())
+    return " (before any named field)";
+  --next;
+  return " (after " + gametest::utf8(String(next->second.c_str())) + ")";
+}
+
+// What the written states held between them.
+struct Held {
+  std::set<std::string> objects;
+  std::set<std::wstring> effectLists;
+  std::set<std::string> widgets;
+  std::set<std::wstring> fields;
+};
+
 class SavedGame : public testing::Test {
 protected:
   void SetUp() override {
@@ -168,6 +330,10 @@ protected:
     while (!app->finishLoad2())
       app->finishLoad1();
     app->finishLoad3();
+    // The game's particle systems, so that a 3-D effect lives as in play
+    // (one without its system is finished at once, and not saved).
+    corvaneDatabase()->particleSystemFactory().loadSource(String(CORVANE_SOURCE_DIR) +
+                                                          L"/data/config/particleSystems.!");
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_NE(Engine::instance(), nullptr) << log;
   }
@@ -177,8 +343,8 @@ protected:
   }
 
   // The level in play past its intro, with what play holds only now and
-  // then: sparks flying to the ball, a charged and a frozen block, and the
-  // camera on its way.
+  // then: sparks flying to the ball, a charged and a frozen block, what a
+  // power leaves for a second, and the camera on its way.
   Level *play(const levelwriter::LevelPlan &plan) {
     testing::internal::CaptureStderr();
     UserProfile::instance().setCurrentLevel(catalogueIndex(plan.name));
@@ -204,17 +370,120 @@ protected:
       if (Block *block = level->blockGrid().blockAt(placed.column, placed.row))
         if (block->kind() == 0 && !block->isDead())
           normal.push_back(block);
-    EXPECT_GE(normal.size(), 3u) << plan.name;
-    if (normal.size() >= 3) {
+    EXPECT_GE(normal.size(), 5u) << plan.name;
+    if (normal.size() >= 5) {
       normal[0]->setCharge(1);
       normal[1]->freeze(false);
       level->ball().sparkSystem().emit(3, normal[2]->getPosition());
+      testing::internal::CaptureStderr();
+      startShortLived(*level, *normal[3], *normal[4]);
+      testing::internal::GetCapturedStderr();
     }
     const math::Vector3 camera = level->cameraHome();
     level->moveCamera(camera + math::Vector3(6.0f, 3.0f, 4.0f), camera, 1.5f, true);
     level->update(frame);
     EXPECT_GT(level->cameraMove().elapsed, 0.0f);
     return level;
+  }
+
+  // What a power leaves for a second or so: a neutron and an explosion
+  // off the block field, where they reach no block (the charged and the
+  // frozen one stay), a bolt from one block to another, a group's score
+  // drop, and in each of the level's effect lists a 3-D effect with every
+  // part that an effect may leave at its default set.
+  static void startShortLived(Level &level, const Block &from, const Block &to) {
+    const math::Vector2i corner = level.blockGrid().origin() - math::Vector2i(8, 8);
+    const math::Vector3 off(float(corner.x) * Block::cellSize, float(corner.y) * Block::cellSize,
+                            0.0f);
+    auto *neutron = new Neutron(level);
+    neutron->launch(math::Vector2(off.x, off.y), math::Vector2(1.0f, 0.5f), from.color(), 0);
+    level.addNeutron(neutron);
+    auto *explosion = new Explosion(level);
+    explosion->position = off;
+    explosion->setGroup(level.takeGroupId());
+    level.addExplosion(explosion);
+    auto *bolt = new BlockLightning(level);
+    bolt->setup(from.cell(), to.cell(), to.color(), level.takeGroupId(), 0);
+    level.objects().add(bolt);
+    level.addScore(100, level.takeGroupId(), from.centre());
+    for (Symbol list : effectlists::all()) {
+      auto *effect = new Effect3D(SYM(L"emberSwirl"), 5.0f);
+      effect->location = from.centre();
+      effect->velocity = math::Vector3(0.5f, 0.25f, 0.0f);
+      effect->scale = 0.5f;
+      effect->angle = 30.0f;
+      effect->color = math::Color(1.0f, 0.5f, 0.25f, 0.75f);
+      level.addEffect(effect, list);
+    }
+  }
+
+  // Every open page's skeleton widgets, images (with their billboards) and
+  // texts with each part their record writes only when it is set.
+  static void dressOpenPages() {
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol name : pages.openPageNames())
+      eachWidget(*pages.lookup(name), [](GUI::Widget &widget) {
+        if (auto *skeleton = dynamic_cast<GUI::SkeletonWidget *>(&widget)) {
+          skeleton->setAnimationTime(0.5f);
+          skeleton->setAnimationOffset(0.25f);
+          skeleton->setScale(math::Vector2(0.75f, 1.25f));
+          skeleton->setRotation(15.0f);
+          skeleton->setColor(math::Color(1.0f, 1.0f, 0.5f, 0.75f));
+        } else if (auto *image = dynamic_cast<GUI::Image *>(&widget)) {
+          image->setColor(math::Color(0.5f, 1.0f, 1.0f, 0.75f));
+          if (Billboard2D *billboard = image->billboard())
+            dress(*billboard);
+        } else if (auto *label = dynamic_cast<GUI::Label *>(&widget)) {
+          dress(label->text().format());
+        } else if (auto *words = dynamic_cast<GUI::RichTextWidget *>(&widget)) {
+          words->richText().setLineSpacing(2.0f);
+          dress(words->richText().format());
+        }
+      });
+  }
+
+  static void dress(Billboard2D &billboard) {
+    billboard.size += math::Vector2(1.0f, 1.0f);
+    billboard.initialColor = math::Color(1.0f, 0.75f, 0.5f, 0.75f);
+    billboard.initialScale = math::Vector2(1.25f, 0.75f);
+    billboard.initialRotation = 10.0f;
+    billboard.texCoords[0] += math::Vector2(0.125f, 0.125f);
+    billboard.storedOrigin += math::Vector2(1.0f, 2.0f);
+    billboard.position += math::Vector2(3.0f, 4.0f);
+  }
+
+  static void dress(text::TextFormat &format) {
+    const math::Color tint(0.75f, 0.5f, 1.0f, 0.75f);
+    format.alignment = math::Vector2(0.25f, 0.75f);
+    format.scale = math::Vector2(1.25f, 1.25f);
+    format.color = tint;
+    format.backgroundPosition = math::Vector2(1.0f, 2.0f);
+    format.backgroundColor = tint;
+    format.dropShadowPosition = math::Vector2(1.0f, -1.0f);
+    format.dropShadowColor = tint;
+    format.underline = 1.0f;
+    format.underlineColor = tint;
+    format.strikeout = 1.0f;
+    format.fixedWidth = true;
+    format.fixedAdvance = 8.0f;
+  }
+
+  // What the game holds now that its snapshot writes: the level's objects
+  // and effects, and the open pages' widgets.
+  static void noteHeld(Held &held) {
+    if (Level *level = Engine::instance()->level()) {
+      for (const ObjectKind &kind : objectKinds())
+        if (kind.known && kind.count(level->objects()) > 0)
+          held.objects.insert(kind.name);
+      Effect3DRegistry &effects = level->effects();
+      for (uint32_t i = 0; i < effects.listCount(); ++i)
+        if (effects.list(i)->count() > 0)
+          held.effectLists.insert(effects.listName(i).text());
+    }
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol name : pages.openPageNames())
+      for (const std::string &kind : widgetKinds(*pages.lookup(name)))
+        held.widgets.insert(kind);
   }
 
   Written write() {
@@ -283,34 +552,37 @@ uint32_t fieldAt(const std::map<uint32_t, std::wstring> &named,
 
 // The writer's floats are each read by the ranged reader under a name, none
 // plainly; and set to one value no play leaves them at, each is refused by
-// that name or taken, played, written back as numbers and taken again.
+// that name or taken, played, written back as numbers and taken again. The
+// states tried hold every kind of record the writer writes.
 TEST_P(SavedFloats, EveryFloatTheWriterGivesIsRefusedByNameOrPlaysAndIsSavedBack) {
   const float value = wrongValues[GetParam()];
-  // A name tried in one level is read by the same reader in the next.
+  Held held;
+  // A name tried in one state is read by the same reader in the next.
   std::set<std::wstring> tried;
-  for (const levelwriter::LevelPlan &plan : coveringLevels()) {
-    SCOPED_TRACE(plan.name);
-    ASSERT_NE(play(plan), nullptr);
+  const auto tryEachFloat = [&] {
     const Written written = write();
+    noteHeld(held);
     ASSERT_FALSE(written.floats.empty());
     expectEveryFloatANumber(written, "as played");
 
     // A clean read names every float and reads none plainly.
     std::string why;
     ASSERT_TRUE(read(written.bytes, why)) << why;
-    for (uint32_t at : watch.plain)
-      ADD_FAILURE() << "the float at " << at << " is read plainly";
     const std::map<uint32_t, std::wstring> names = watch.named;
+    for (uint32_t at : watch.plain)
+      ADD_FAILURE() << "the float at " << at << " is read plainly" << after(names, at);
     // One place of each name is tried: the others are read by the same
     // reader under the same rule.
     std::map<std::wstring, uint32_t> fields;
     for (uint32_t at : written.floats) {
       const auto name = names.find(at);
       if (name == names.end()) {
-        ADD_FAILURE() << "the float at " << at << " is read by no ranged reader";
+        ADD_FAILURE() << "the float at " << at << " is read by no ranged reader"
+                      << after(names, at);
         continue;
       }
       fields.emplace(name->second, at);
+      held.fields.insert(name->second);
     }
 
     for (const auto &[field, at] : fields) {
@@ -329,9 +601,68 @@ TEST_P(SavedFloats, EveryFloatTheWriterGivesIsRefusedByNameOrPlaysAndIsSavedBack
       expectEveryFloatANumber(back, "written back");
       EXPECT_TRUE(read(back.bytes, why)) << "written back and refused: " << why;
     }
-    // The next level starts from the game as played.
+    // The next state starts from the game as played.
     ASSERT_TRUE(read(written.bytes, why)) << why;
+  };
+
+  for (const levelwriter::LevelPlan &plan : coveringLevels()) {
+    SCOPED_TRACE(plan.name);
+    ASSERT_NE(play(plan), nullptr);
+    tryEachFloat();
+    if (HasFatalFailure())
+      return;
   }
+  // Each page of the game that holds a kind of widget no state held yet,
+  // open over the last level. The game's page holds one more, which a page
+  // script may add to a page and none of the game's own pages holds: an
+  // animated container, playing and shown for a while.
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  GUI::Page *game = pages.lookup(SYM(L"game"));
+  ASSERT_NE(game, nullptr);
+  auto *animated = new GUI::AnimatedContainer;
+  animated->play(SYM(L"shakeIt"), 1.5f);
+  animated->showFor(30.0f);
+  game->addChild(animated);
+  const container::Vector<Symbol> names = pages.pageNames();
+  for (Symbol name : names) {
+    GUI::Page *page = pages.lookup(name);
+    if (!page)
+      continue;
+    bool holdsNew = false;
+    for (const std::string &kind : widgetKinds(*page))
+      holdsNew = holdsNew || !held.widgets.count(kind);
+    if (!holdsNew)
+      continue;
+    SCOPED_TRACE(std::string("the page ") + gametest::utf8(name.text()) + " open");
+    page->setState(GUI::Page::ACTIVE);
+    dressOpenPages();
+    tryEachFloat();
+    if (HasFatalFailure())
+      return;
+    if ((page = pages.lookup(name)))
+      page->setState(GUI::Page::INACTIVE);
+  }
+
+  // Every kind of record the writer writes was in a state.
+  for (const ObjectKind &kind : objectKinds()) {
+    if (!kind.known)
+      ADD_FAILURE() << "the level keeps objects of a kind this test does not see: " << kind.name;
+    else if (kind.saved && !held.objects.count(kind.name))
+      ADD_FAILURE() << "no state holds a " << kind.name;
+  }
+  for (Symbol list : effectlists::all())
+    if (!held.effectLists.count(list.text()))
+      ADD_FAILURE() << "no state holds a 3-D effect in the level's list \""
+                    << gametest::utf8(list.text()) << "\"";
+  for (Symbol name : pages.pageNames())
+    if (GUI::Page *page = pages.lookup(name))
+      for (const std::string &kind : widgetKinds(*page))
+        if (!held.widgets.count(kind))
+          ADD_FAILURE() << "no state holds a " << kind << " (on the page "
+                        << gametest::utf8(name.text()) << ")";
+  for (const wchar_t *part : setParts)
+    if (!held.fields.count(part))
+      ADD_FAILURE() << "no state holds " << gametest::utf8(String(part));
 }
 
 std::string valueName(const testing::TestParamInfo<size_t> &info) {

@@ -83,14 +83,18 @@ public:
   // simulation is still whole, then the others.
   void clear();
 
+  // One list per kind: every kind the level holds, for whoever must see
+  // them all (a check that a saved game can hold each).
+  using Lists =
+      std::tuple<ObjectList<ChunkNormal>, ObjectList<ChunkExplosion>, ObjectList<Chomp>,
+                 ObjectList<Fire>, ObjectList<MoneyBug>, ObjectList<TarBall>, ObjectList<Worm>,
+                 ObjectList<Tube>, ObjectList<FloorArea>, ObjectList<Door>, ObjectList<Switch>,
+                 ObjectList<Secret>, ObjectList<Gate>, ObjectList<Lava>, ObjectList<BlockLightning>,
+                 ObjectList<Explosion>, ObjectList<Coin>, ObjectList<Neutron>,
+                 ObjectList<GroupScoreDrop>, ObjectList<ScoreDrop>>;
+
 private:
   template <typename T> ObjectList<T> &list() { return std::get<ObjectList<T>>(m_lists); }
 
-  std::tuple<ObjectList<ChunkNormal>, ObjectList<ChunkExplosion>, ObjectList<Chomp>,
-             ObjectList<Fire>, ObjectList<MoneyBug>, ObjectList<TarBall>, ObjectList<Worm>,
-             ObjectList<Tube>, ObjectList<FloorArea>, ObjectList<Door>, ObjectList<Switch>,
-             ObjectList<Secret>, ObjectList<Gate>, ObjectList<Lava>, ObjectList<BlockLightning>,
-             ObjectList<Explosion>, ObjectList<Coin>, ObjectList<Neutron>,
-             ObjectList<GroupScoreDrop>, ObjectList<ScoreDrop>>
-      m_lists;
+  Lists m_lists;
 };

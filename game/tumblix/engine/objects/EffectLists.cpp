@@ -8,4 +8,6 @@ Symbol blockEffects() { return SYM(L"block"); }
 
 Symbol objectEffects() { return SYM(L"object"); }
 
+std::array<Symbol, 3> all() { return {groundEffects(), blockEffects(), objectEffects()}; }
+
 } // namespace effectlists

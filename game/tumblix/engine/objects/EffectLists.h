@@ -4,10 +4,14 @@
 
 #include "xstring/Symbol.h"
 
+#include <array>
+
 namespace effectlists {
 
 Symbol groundEffects();
 Symbol blockEffects();
 Symbol objectEffects();
+// Every list, in drawing order: the level makes each.
+std::array<Symbol, 3> all();
 
 } // namespace effectlists
