@@ -47,6 +47,10 @@ public:
   void load(const quip::Dictionary &dictionary) override;
   // Run by onEnter after the children's; for pages that refresh on entry.
   virtual void afterEnter() {}
+  // Run on a shown page by the reader of a saved game once all of it is
+  // back (every page's record and the game they show): for a page whose
+  // progress lies outside its record, or follows what the game holds.
+  virtual void afterRestore() {}
 
   uint32_t state() const { return m_state; }
   double stateTime() const { return m_stateTime; }

@@ -84,6 +84,10 @@ void PageLevelCompleteOverlay::afterEnter() {
   m_newRecordShown = false;
 }
 
+void PageLevelCompleteOverlay::afterRestore() {
+  m_newRecordShown = state() == ACTIVE && stateTime() > NEW_RECORD_DELAY;
+}
+
 void PageLevelCompleteOverlay::update(float dt) {
   Page::update(dt);
   const Engine *engine = Engine::instance();

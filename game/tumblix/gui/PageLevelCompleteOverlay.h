@@ -21,6 +21,9 @@ public:
   // The light starts again; the title and the high score are the profile's
   // current level's.
   void afterEnter() override;
+  // The title and the high score come back with the page's record; the new
+  // record was shown if the page had been active long enough for it.
+  void afterRestore() override;
 
   Box *backdrop() const { return m_backdrop; }
   SkeletonWidget *light() const { return m_light; }

@@ -25,6 +25,9 @@ public:
   void update(float dt) override;
   // From no stage to stage 0.
   void afterEnter() override;
+  // The stage and the count are not in the page's record: a restored card
+  // adds the restored level up again from stage 0.
+  void afterRestore() override { afterEnter(); }
   void clicked(Button *button) override;
 
   // Nothing when already in the stage. 0 shows the base; 1 to 3 count the

@@ -271,6 +271,10 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
 
   screens.setCurrentByName(screenName);
   engine->applySnapshot(snapshot);
+  // Only now do the pages see the level and the mode they show.
+  container::Vector<Symbol> shown = pages.openPageNames();
+  for (uint32_t i = 0; i < shown.size(); ++i)
+    pages.lookup(shown[i])->afterRestore();
   engine->afterSnapshotRead();
   return true;
 }
