@@ -36,8 +36,9 @@ const math::Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr file::SavedRange timeRange = file::saved::clock;
 constexpr file::SavedRange offsetRange =
     file::saved::timeWithin(-file::savedClockLimit, file::savedClockLimit);
-// Mirrored or not, up to 1024 times the skeleton's own size.
-constexpr file::SavedRange scaleRange = file::saved::within(-1024.0, 1024.0);
+// Mirrored or not, as far as a page grows a widget.
+constexpr file::SavedRange scaleRange =
+    file::saved::within(-Widget::savedScaleExtent, Widget::savedScaleExtent);
 constexpr file::SavedRange rotationRange = file::saved::degrees;
 constexpr file::SavedRange colorRange = file::saved::unit;
 
@@ -165,8 +166,9 @@ void SkeletonWidget::deserialize(file::ByteProducer &in) {
   if (flags & HAS_OFFSET)
     file::readSaved(in, m_animationOffset, offsetRange, L"a skeleton widget's time offset");
   if (flags & HAS_SCALE) {
-    file::readSaved(in, m_scale.x, scaleRange, L"a skeleton widget's scale");
-    file::readSaved(in, m_scale.y, scaleRange, L"a skeleton widget's scale");
+    const String scale = savedField(L"skeleton widget", L"scale");
+    file::readSaved(in, m_scale.x, scaleRange, scale.c_str());
+    file::readSaved(in, m_scale.y, scaleRange, scale.c_str());
   }
   if (flags & HAS_ROTATION)
     file::readSaved(in, m_rotation, rotationRange, L"a skeleton widget's rotation");

@@ -91,12 +91,24 @@ public:
   virtual bool onKeyPress(const framework::InputEvent &event);
   virtual bool onKeyRelease(const framework::InputEvent &event);
   // The saved state: the position and visibility, then each child's. A
-  // saved place or length of a page (a position, an offset, a width) lies
-  // within savedPixelExtent pixels either way, far beyond any screen; a
-  // value outside it is damage, as is one a widget's own range refuses.
-  static constexpr double savedPixelExtent = 1048576.0;
+  // value outside its range is damage, refused naming the widget.
+  //
+  // The game is made for windows of 320 x 480 and 480 x 640, and every page
+  // lays its widgets on the window (an entry that slides in from off the
+  // window does so by its animation, not its position). Four of the larger
+  // window's longer side, either way from the parent, hold every place a
+  // page leaves a widget in with room to spare; a widget saved further off
+  // would never be seen, nor its button pressed.
+  static constexpr double largestWindowSide = 640.0;
+  static constexpr double savedPlaceExtent = 4.0 * largestWindowSide;
+  // A widget drawn at its own size for the smaller window, scaled so far
+  // that it spans those four windows: no page grows or mirrors one further.
+  static constexpr double savedScaleExtent = savedPlaceExtent / 320.0;
   virtual void serialize(file::ByteReceiver &out) const;
   virtual void deserialize(file::ByteProducer &in);
+  // A saved field's name for a refusal's line: "the <kind> "name"'s <field>"
+  // for a named widget, "a <kind>'s <field>" for one without a name.
+  String savedField(const wchar_t *kind, const wchar_t *field) const;
   virtual void load(const quip::Dictionary &dictionary);
   virtual void write(quip::Dictionary &dictionary) const;
   virtual void createDefaultChildren() {}

@@ -20,7 +20,7 @@ namespace GUI {
 namespace {
 
 constexpr file::SavedRange positionRange =
-    file::saved::within(-Widget::savedPixelExtent, Widget::savedPixelExtent);
+    file::saved::within(-Widget::savedPlaceExtent, Widget::savedPlaceExtent);
 
 // Each of the four page states that the dictionary under key names, read
 // inside a scope naming the key and the state.
@@ -238,9 +238,17 @@ void Widget::serialize(file::ByteReceiver &out) const {
     child->serialize(out);
 }
 
+String Widget::savedField(const wchar_t *kind, const wchar_t *field) const {
+  if (m_name.isEmpty())
+    return String(L"a ") + kind + L"'s " + field;
+  return String(L"the ") + kind + L" \"" + m_name.text() + L"\"'s " + field;
+}
+
 void Widget::deserialize(file::ByteProducer &in) {
-  file::readSaved(in, m_position.x, positionRange, L"a widget's position");
-  file::readSaved(in, m_position.y, positionRange, L"a widget's position");
+  const String position =
+      savedField(hasPage() && page() == this ? L"page" : L"widget", L"position");
+  file::readSaved(in, m_position.x, positionRange, position.c_str());
+  file::readSaved(in, m_position.y, positionRange, position.c_str());
   unsigned char visible = 0;
   file::read(visible, in);
   m_visible = visible != 0;

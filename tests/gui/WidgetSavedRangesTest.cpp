@@ -108,6 +108,12 @@ GUI::Widget *richText() {
 
 GUI::Widget *plain() { return new GUI::Widget; }
 
+GUI::Widget *namedPlain() {
+  auto *w = new GUI::Widget;
+  w->setName(SYM(L"ok"));
+  return w;
+}
+
 struct Case {
   const char *what;
   Make make;
@@ -134,11 +140,22 @@ TEST_F(WidgetSavedRangesTest, EachSavedFloatIsTakenWithinItsRangeAndRefusedByNam
   const float largest = std::numeric_limits<float>::max(), nan = std::nanf("");
   const float clock = 4294967296.0f, pastClock = std::nextafter(clock, INFINITY);
   const float pixels = 1048576.0f, pastPixels = std::nextafter(pixels, INFINITY);
+  // A few of the larger window's sides, and as many times the smaller
+  // window a widget may be scaled to.
+  const float place = 2560.0f, pastPlace = std::nextafter(place, INFINITY);
+  const float scale = 8.0f, pastScale = std::nextafter(scale, INFINITY);
   const Read taken = [](GUI::Widget &) { return 0.0; };
   const Case cases[] = {
-      {"a position at the edge", plain, L"a widget's position", 0, -pixels,
-       [](GUI::Widget &w) { return double(w.position().x); }, -pixels},
-      {"a position past it", plain, L"a widget's position", 1, pastPixels, nullptr, 0},
+      {"a position at the edge", plain, L"a widget's position", 0, -place,
+       [](GUI::Widget &w) { return double(w.position().x); }, -place},
+      {"a position down at the edge", plain, L"a widget's position", 1, place,
+       [](GUI::Widget &w) { return double(w.position().y); }, place},
+      {"a position past it", plain, L"a widget's position", 1, pastPlace, nullptr, 0},
+      {"a position past it the other way", plain, L"a widget's position", 0, -pastPlace, nullptr,
+       0},
+      {"a position a million pixels off", plain, L"a widget's position", 0, 1e6f, nullptr, 0},
+      {"a named widget's position past it", namedPlain, L"the widget \"ok\"'s position", 0,
+       pastPlace, nullptr, 0},
       {"a position not a number", plain, L"a widget's position", 0, nan, nullptr, 0},
       {"a container's time at the clock's limit", animatedContainer,
        L"an animated container's time", 0, clock, containerTime, clock},
@@ -166,10 +183,16 @@ TEST_F(WidgetSavedRangesTest, EachSavedFloatIsTakenWithinItsRangeAndRefusedByNam
        nullptr, 0},
       {"a skeleton widget's offset past the clock", skeletonWidget,
        L"a skeleton widget's time offset", 0, -largest, nullptr, 0},
-      {"a skeleton widget's largest scale", skeletonWidget, L"a skeleton widget's scale", 1,
-       -1024.0f, taken, 0},
+      {"a skeleton widget's largest scale", skeletonWidget, L"a skeleton widget's scale", 1, -scale,
+       taken, 0},
+      {"a skeleton widget's largest scale the other way", skeletonWidget,
+       L"a skeleton widget's scale", 0, scale, taken, 0},
       {"a skeleton widget's scale past it", skeletonWidget, L"a skeleton widget's scale", 0,
-       2048.0f, nullptr, 0},
+       pastScale, nullptr, 0},
+      {"a skeleton widget's scale past it the other way", skeletonWidget,
+       L"a skeleton widget's scale", 1, -pastScale, nullptr, 0},
+      {"a skeleton widget's scale of a million", skeletonWidget, L"a skeleton widget's scale", 0,
+       1e6f, nullptr, 0},
       {"a skeleton widget turned past a turn", skeletonWidget, L"a skeleton widget's rotation", 0,
        450.0f, skeletonRotation, 90.0},
       {"a skeleton widget turned not a number", skeletonWidget, L"a skeleton widget's rotation", 0,

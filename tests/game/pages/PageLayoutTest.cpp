@@ -18,6 +18,7 @@
 #include "file/Database.h"
 #include "file/Pdl.h"
 #include "gui/RichTextWidget.h"
+#include "gui/SkeletonWidget.h"
 #include "support/ScoreServerProcess.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
@@ -547,6 +548,33 @@ TEST_F(PageLayout, EveryPageFitsItsWindow) {
   forEveryPage([this](const std::string &where, const std::vector<Item> &items) {
     expectClean(where, items);
   });
+}
+
+// A saved game takes a widget's place and scale only within the bounds play
+// leaves them in: every page, at each window size, lays its widgets (and
+// itself) within them, so that what the game saves it always takes back.
+TEST_F(PageLayout, EveryPageKeepsItsWidgetsWithinTheSavedBounds) {
+  const double place = GUI::Widget::savedPlaceExtent, scale = GUI::Widget::savedScaleExtent;
+  std::function<void(const GUI::Widget &, const std::string &)> within =
+      [&](const GUI::Widget &widget, const std::string &where) {
+        const std::string at = where + " / " + gametest::utf8(widget.name().toString());
+        EXPECT_LE(std::fabs(widget.position().x), place) << at;
+        EXPECT_LE(std::fabs(widget.position().y), place) << at;
+        if (auto *skeleton = dynamic_cast<const GUI::SkeletonWidget *>(&widget)) {
+          EXPECT_LE(std::fabs(skeleton->scale().x), scale) << at;
+          EXPECT_LE(std::fabs(skeleton->scale().y), scale) << at;
+        }
+        for (const GUI::Widget *child : widget.children())
+          within(*child, at);
+      };
+  uint32_t pages = 0;
+  forEveryPage([&](const std::string &where, const std::vector<Item> &) {
+    for (Symbol name : GUI::PageFactory::instance()->openPageNames()) {
+      within(*GUI::PageFactory::page(name), where);
+      ++pages;
+    }
+  });
+  EXPECT_GT(pages, 40u);
 }
 
 // Each text of each page stands out from what lies round it, as drawn.

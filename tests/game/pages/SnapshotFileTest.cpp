@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -779,4 +780,131 @@ TEST_F(SnapshotFile, ATimePastAnyGameIsRefusedByNameAndALongOneIsPlayedAndSavedB
   EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
   ASSERT_NE(Engine::instance()->level(), nullptr);
   EXPECT_GE(Engine::instance()->level()->stateTime(), double(long_));
+}
+
+// A float that is not a number anywhere in what the game would save, in a
+// page's record as much as in the level's (a page's state time, a widget's
+// place, a skeleton widget's scale), keeps the file there byte for byte:
+// the end of the run says where the float lies, and the next start takes
+// the kept file.
+TEST_F(SnapshotFile, AFloatNotANumberInAPageKeepsTheFileThereWhole) {
+  saveProfile();
+  startUp();
+  ASSERT_NE(play(), nullptr);
+  endRun();
+  const std::string kept = folder.read("snapshot.bin");
+  ASSERT_FALSE(kept.empty());
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto pause = [] { return GUI::PageFactory::page(SYM(L"pause")); };
+  auto named = [](GUI::Widget *widget) {
+    widget->setName(SYM(L"spoilt"));
+    return widget;
+  };
+  struct Case {
+    const char *what;
+    std::function<void()> spoil;
+    std::string where;
+  };
+  const Case cases[] = {
+      {"a page's state time", [&] { pause()->update(nan); },
+       "in the page \"pause\"'s own record (its state time or position)"},
+      {"a widget's place",
+       [&] {
+         GUI::Widget *widget = named(new GUI::Widget);
+         pause()->addChild(widget);
+         widget->setPosition(math::Vector2(4.0f, nan));
+       },
+       "in the widget \"spoilt\" of the page \"pause\""},
+      {"a skeleton widget's scale",
+       [&] {
+         auto *widget = static_cast<GUI::SkeletonWidget *>(named(new GUI::SkeletonWidget));
+         auto *box = new GUI::Widget;
+         box->addChild(widget);
+         pause()->addChild(box);
+         widget->setScale(math::Vector2(nan, 1.0f));
+       },
+       "in the widget \"spoilt\" of the page \"pause\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each case from the good file, whatever the one before left.
+    std::filesystem::remove(folder.path("snapshot.bin"));
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    folder.write("snapshot.bin", kept);
+    startUp();
+    ASSERT_TRUE(saidLast("Loaded snapshot"));
+    ASSERT_TRUE(shown(L"pause"));
+    c.spoil();
+    endRun();
+    EXPECT_NE(log.find("Snapshot not written: " + folder.path("snapshot.bin") +
+                       ": a float that is not a number (nan) at byte "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(", " + c.where + "; the file there is kept"), std::string::npos) << log;
+    EXPECT_EQ(folder.read("snapshot.bin"), kept);
+  }
+  startUp();
+  EXPECT_TRUE(saidLast("Loaded snapshot"));
+  EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
+  EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+}
+
+// A place the saved game holds but play never leaves a thing at is refused
+// by name, and the file kept aside: the ball's start beyond the level's
+// reach, a widget placed or a page moved more than a few windows off (the
+// pause card's Continue at x = 1e6 would leave the level never resumed).
+// Within those bounds the place is taken.
+TEST_F(SnapshotFile, APlaceBeyondWherePlayLeavesOneIsRefusedByNameAndKeptAside) {
+  saveProfile();
+  startUp();
+  ASSERT_NE(play(), nullptr);
+  GUI::Page *pause = GUI::PageFactory::page(SYM(L"pause"));
+  auto *button = new GUI::Widget;
+  button->setName(SYM(L"continue"));
+  pause->addChild(button);
+  pause->enter();
+  const std::string valid = snapshotBytes();
+  // The level's ball start and word end its part, just before the count of
+  // pages.
+  const size_t ballStart = pageCountAt(valid) - 4 - 2 * 4;
+  // The pause page's record: its name, state, state time, place and flag,
+  // then the button's place.
+  const std::string pauseName = std::string("\x01pause") + '\0';
+  const size_t pauseRecord = valid.find(pauseName, pageCountAt(valid));
+  ASSERT_NE(pauseRecord, std::string::npos);
+  const size_t pagePlace = pauseRecord + pauseName.size() + 1 + 4;
+  const size_t buttonPlace = pagePlace + 2 * 4 + 1;
+  auto with = [&](size_t at, float value) {
+    std::string bytes = valid;
+    memcpy(&bytes[at], &value, 4);
+    return bytes;
+  };
+  const float bound = 2560.0f, past = std::nextafter(bound, INFINITY);
+  const std::string continueAt = "the page \"pause\": the widget \"continue\"'s position is ";
+  struct Case {
+    const char *what;
+    std::string bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"ball start beyond reach", with(ballStart, 65536.0f), "the level's ball start is (65536, "},
+      {"Continue at 1e6", with(buttonPlace, 1e6f),
+       continueAt + "1e+06, outside the -2560 to 2560 that play leaves it in"},
+      {"Continue just past the bound", with(buttonPlace + 4, -past), continueAt + "-2560"},
+      {"the page just past the bound", with(pagePlace, past),
+       "the page \"pause\": the page \"pause\"'s position is 2560"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string said = expectRefusedAndKept(c.bytes, c.reason);
+    EXPECT_EQ(said.find("cut short or damaged"), std::string::npos) << said;
+  }
+  // At the bound, either way: taken where it was saved.
+  for (float x : {bound, -bound}) {
+    SCOPED_TRACE(x);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(read(with(buttonPlace, x)));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(button->position().x, x);
+  }
 }

@@ -7,6 +7,7 @@
 #include "file/AtomicSave.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "file/FloatCheckedBuffer.h"
 #include "file/TextBinary.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
@@ -146,6 +147,44 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
   return true;
 }
 
+// The widget whose own record (its children's apart) holds a float that is
+// not a number, found by writing each child on its own: the widget itself
+// when no child holds one.
+const GUI::Widget &holderOfNonNumber(const GUI::Widget &widget) {
+  for (const GUI::Widget *child : widget.children()) {
+    file::FloatCheckedBuffer part;
+    child->serialize(part);
+    if (part.holdsNonNumber())
+      return holderOfNonNumber(*child);
+  }
+  return widget;
+}
+
+// Where a float that is not a number lies in what writeSnapshot wrote: the
+// page and the widget whose record holds it, or the game's state before the
+// pages.
+String nonNumberPlace(const file::FloatCheckedBuffer &bytes) {
+  const String what = String::format(L"a float that is not a number (%g) at byte %u",
+                                     double(bytes.nonNumber()), bytes.nonNumberAt());
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  for (Symbol name : pages.openPageNames()) {
+    const GUI::Page *page = pages.lookup(name);
+    file::FloatCheckedBuffer part;
+    page->serialize(part);
+    if (!part.holdsNonNumber())
+      continue;
+    const String where = String(L"the page \"") + name.text() + L"\"";
+    const GUI::Widget &holder = holderOfNonNumber(*page);
+    if (&holder == page)
+      return what + L", in " + where + L"'s own record (its state time or position)";
+    const String widget = holder.name().isEmpty()
+                              ? String(L"an unnamed widget")
+                              : String(L"the widget \"") + holder.name().text() + L"\"";
+    return what + L", in " + widget + L" of " + where;
+  }
+  return what + L", in the game's state before its pages";
+}
+
 } // namespace
 
 String Tumblix::snapshotPath() {
@@ -187,11 +226,13 @@ void Tumblix::writeSnapshot() {
             L"; it is kept");
     return;
   }
-  file::BufferBinary bytes;
+  file::FloatCheckedBuffer bytes;
   writeSnapshot(bytes);
   // What the next start would refuse is not saved: the game's state holds a
-  // value no file may hold (a time or a place that is not a number). Without
-  // an engine the fields are the fixed ones of an idle game.
+  // value no file may hold (a time or a place that is not a number). The
+  // level's part is read back, so that the field is named; a float that is
+  // not a number anywhere else (a page's, a widget's) is seen as it passes.
+  // Without an engine the fields are the fixed ones of an idle game.
   Symbol screenName;
   Engine::Snapshot check;
   uint8_t pageCount;
@@ -199,6 +240,11 @@ void Tumblix::writeSnapshot() {
   bytes.seek(0);
   if (Engine::instance() && !readHead(bytes, screenName, check, pageCount, why)) {
     logLine(String(L"Snapshot not written: ") + path + L": " + why + L"; the file there is kept");
+    return;
+  }
+  if (bytes.holdsNonNumber()) {
+    logLine(String(L"Snapshot not written: ") + path + L": " + nonNumberPlace(bytes) +
+            L"; the file there is kept");
     return;
   }
   if (!file::saveWhole(path, bytes.data(), bytes.size()))

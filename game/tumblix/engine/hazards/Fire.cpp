@@ -234,8 +234,10 @@ bool Fire::read(file::ByteProducer &in) {
   file::readSaved(in, lastAngle, file::saved::degrees, L"a fire's last angle");
   file::readSaved(in, spokeAngle, file::saved::degrees, L"a fire's spoke angle");
   // A state no fire has is damage, as in every saved record.
-  if (in.overrun() || state > TURNING)
+  if (in.overrun())
     return false;
+  if (state > TURNING)
+    return stateheader::refuseState(in, L"a fire", state, TURNING);
   m_state = int32_t(state);
   m_stateTime = stateTime;
   m_lastAngle = lastAngle;

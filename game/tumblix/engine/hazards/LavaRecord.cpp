@@ -54,7 +54,10 @@ bool Lava::read(file::ByteProducer &in) {
       uint16_t index = 0;
       file::read(index, in);
       // A triangle must stay within the outline.
-      ok = ok && index < m_outline.size();
+      if (ok && index >= m_outline.size())
+        ok = file::refuseSaved(in, String::format(L"a lava pool's triangle corner is %u, past its "
+                                                  L"outline of %u points",
+                                                  unsigned(index), unsigned(m_outline.size())));
       m_triangles.push(index);
     }
     file::readSaved(in, m_bounds.x, savedbounds::coordinate, L"a lava pool's bounds");
@@ -64,10 +67,12 @@ bool Lava::read(file::ByteProducer &in) {
     ok = ok && !in.overrun();
     // The outline and its box lie within the level.
     const math::Vector2 corner(m_bounds.x + m_bounds.width, m_bounds.y + m_bounds.height);
-    ok = ok && m_owner->withinReach(math::Vector2(m_bounds.x, m_bounds.y)) &&
-         m_owner->withinReach(corner);
+    for (const math::Vector2 &p : {math::Vector2(m_bounds.x, m_bounds.y), corner})
+      if (ok && !m_owner->withinReach(p))
+        ok = savedbounds::refuseBeyondReach(in, p, L"a lava pool's bounds");
     for (uint32_t i = 0; ok && i < m_outline.size(); ++i)
-      ok = m_owner->withinReach(m_outline[i]);
+      if (!m_owner->withinReach(m_outline[i]))
+        ok = savedbounds::refuseBeyondReach(in, m_outline[i], L"a lava pool's outline point");
   }
   if (!ok) {
     m_outline.clear();

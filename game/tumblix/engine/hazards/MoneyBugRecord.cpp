@@ -33,8 +33,11 @@ bool MoneyBug::readPath(file::ByteProducer &in) {
   points.reserve(pointCount);
   for (uint16_t i = 0; i < pointCount; ++i) {
     math::Vector2 p;
-    if (!savedbounds::readPoint(in, p, L"a money bug's path point") || !m_owner->withinReach(p))
+    static const wchar_t *const field = L"a money bug's path point";
+    if (!savedbounds::readPoint(in, p, field))
       return false;
+    if (!m_owner->withinReach(p))
+      return savedbounds::refuseBeyondReach(in, p, field);
     points.push(p);
   }
   file::read(lengthCount, in);

@@ -106,7 +106,7 @@ bool Level::readSections(file::ByteProducer &in) {
     case levelfile::BALL_START:
       file::read(m_ballStart, in);
       if (!withinReach(m_ballStart))
-        return false;
+        return savedbounds::refuseBeyondReach(in, m_ballStart, L"the level's ball start");
       break;
     case levelfile::CAMERA_MARGINS:
       file::read(m_cameraMargins, in);
@@ -114,7 +114,8 @@ bool Level::readSections(file::ByteProducer &in) {
     case levelfile::END:
       // Also when no section placed it: the ball starts at the origin then,
       // which a level drawn far from it leaves out of reach.
-      return withinReach(m_ballStart);
+      return withinReach(m_ballStart) ||
+             savedbounds::refuseBeyondReach(in, m_ballStart, L"the level's ball start");
     case levelfile::COINS:
       if (!readSection<Coin>(*this, m_objects, in))
         return false;

@@ -188,8 +188,12 @@ bool Level::readState(file::ByteProducer &in) {
 bool Level::readStateFields(file::ByteProducer &in) {
   uint8_t state;
   double stateTime;
-  if (!readValue(in, state) || state > NOT_BEGUN ||
-      !file::readSaved(in, stateTime, stateTimeRange, L"the level's state time"))
+  if (!readValue(in, state))
+    return false;
+  if (state > NOT_BEGUN)
+    return savedvalue::refuse(
+        in, String::format(L"the level's state is %u, none a level has", unsigned(state)));
+  if (!file::readSaved(in, stateTime, stateTimeRange, L"the level's state time"))
     return false;
   m_state = state;
   m_stateTime = stateTime;
@@ -220,11 +224,15 @@ bool Level::readStateFields(file::ByteProducer &in) {
   // the level has (0 when it has none); any other would meet no wall at all.
   const uint32_t areas = m_objects.all<FloorArea>().size();
   const int regions = areas > 0 ? int(areas) : 1;
+  auto regionRefused = [&](const wchar_t *field, int region) {
+    return savedvalue::refuse(in, String(field) +
+                                      String::format(L" is %d; the level has %d", region, regions));
+  };
   if (m_ball->regionIndex() < 0 || m_ball->regionIndex() >= regions)
-    return false;
+    return regionRefused(L"the ball's floor region", m_ball->regionIndex());
   for (const TarBall *tarBall : m_objects.all<TarBall>())
     if (tarBall->regionIndex() < 0 || tarBall->regionIndex() >= regions)
-      return false;
+      return regionRefused(L"a tar ball's floor region", tarBall->regionIndex());
 
   uint16_t balls, nextGroupId, blocksBroken, pendingCoins, coinCount;
   uint8_t bonusColor, bonusCount;
@@ -236,7 +244,9 @@ bool Level::readStateFields(file::ByteProducer &in) {
       !readValue(in, m_parTime))
     return false;
   if (bonusColor > COLOR_NONE)
-    return false;
+    return savedvalue::refuse(in, String::format(L"the level's bonus colour is %u, none a charge "
+                                                 L"has (0 to %u)",
+                                                 unsigned(bonusColor), unsigned(COLOR_NONE)));
   m_balls = balls;
   m_nextGroupId = nextGroupId;
   m_bonusColor = bonusColor;
@@ -265,9 +275,13 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
   if (!m_effects.deserialize(in) || !readGroupCounts(in))
     return false;
-  return file::readSaved(in, m_ballStart.x, savedbounds::coordinate, L"the level's ball start") &&
-         file::readSaved(in, m_ballStart.y, savedbounds::coordinate, L"the level's ball start") &&
-         withinReach(m_ballStart) && readValue(in, m_levelWord);
+  static const wchar_t *const ballStart = L"the level's ball start";
+  if (!file::readSaved(in, m_ballStart.x, savedbounds::coordinate, ballStart) ||
+      !file::readSaved(in, m_ballStart.y, savedbounds::coordinate, ballStart))
+    return false;
+  if (!withinReach(m_ballStart))
+    return savedbounds::refuseBeyondReach(in, m_ballStart, ballStart);
+  return readValue(in, m_levelWord);
 }
 
 bool Level::readGroupScoreDrops(file::ByteProducer &in) {
@@ -281,10 +295,9 @@ bool Level::readGroupScoreDrops(file::ByteProducer &in) {
       return false;
     // One drop a group: a second would take the first one's place in the
     // table and leave it to die unlisted.
-    if (m_groupScoreDropTable.contains(drop->id())) {
-      warn(L"two group drops of one group; refused");
-      return false;
-    }
+    if (m_groupScoreDropTable.contains(drop->id()))
+      return savedvalue::refuse(
+          in, String::format(L"two group drops are of group %u", unsigned(drop->id())));
     m_groupScoreDropTable.put(drop->id(), drop);
   }
   return true;
@@ -301,7 +314,8 @@ bool Level::readGroupCounts(file::ByteProducer &in) {
     file::read(blocks, in);
     // One entry a group: a second would take the first one's place.
     if (m_groupCounts.contains(group))
-      return false;
+      return savedvalue::refuse(
+          in, String::format(L"two group counts are of group %u", unsigned(group)));
     m_groupCounts.put(group, blocks);
   }
   return !in.overrun();

@@ -172,9 +172,10 @@ bool Door::read(file::ByteProducer &in) {
   uint8_t state;
   float stateTime;
   // A state no door rests in is damage.
-  if (!stateheader::read(in, state, stateTime, L"a door's state time") || !readLevelRecord(in) ||
-      state >= NONE)
+  if (!stateheader::read(in, state, stateTime, L"a door's state time") || !readLevelRecord(in))
     return false;
+  if (state >= NONE)
+    return stateheader::refuseState(in, L"a door", state, NONE - 1);
   m_state = state;
   m_stateTime = stateTime;
   placeGeometry();

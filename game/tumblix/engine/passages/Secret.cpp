@@ -149,8 +149,10 @@ bool Secret::read(file::ByteProducer &in) {
     file::read(c.y, in);
   }
   // A state no secret has is damage.
-  if (in.overrun() || state > REVEALED)
+  if (in.overrun())
     return false;
+  if (state > REVEALED)
+    return stateheader::refuseState(in, L"a secret", state, REVEALED);
   m_state = state;
   m_stateTime = stateTime;
   m_found = found != 0;

@@ -123,8 +123,10 @@ bool Switch::read(file::ByteProducer &in) {
     return false;
   flag::read(armed, in);
   // A state no switch has is damage.
-  if (in.overrun() || state > HIT)
+  if (in.overrun())
     return false;
+  if (state > HIT)
+    return stateheader::refuseState(in, L"a switch", state, HIT);
   m_state = state;
   m_stateTime = stateTime;
   setCell(cell);

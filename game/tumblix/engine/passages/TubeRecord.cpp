@@ -118,7 +118,9 @@ bool Tube::read(file::ByteProducer &in) {
     return false;
   // A state no tube has, or a time no ride can have (it would leave the
   // ball nowhere), is damage.
-  if (state >= UNSET || !(stateTime >= 0.0f))
+  if (state >= UNSET)
+    return stateheader::refuseState(in, L"a tube", state, UNSET - 1);
+  if (!(stateTime >= 0.0f))
     return false;
   m_state = state;
   m_stateTime = stateTime;

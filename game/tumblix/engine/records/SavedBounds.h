@@ -38,6 +38,16 @@ inline bool readPoint(file::ByteProducer &in, math::Vector2 &point, const wchar_
   return x && y;
 }
 
+// A place taken as a coordinate that lies beyond the level's reach (its
+// grid and the margin round it): the record is refused naming the field and
+// the place. False.
+inline bool refuseBeyondReach(file::ByteProducer &in, const math::Vector2 &point,
+                              const wchar_t *field) {
+  return file::refuseSaved(in,
+                           String(field) + String::format(L" is (%g, %g), beyond the level's reach",
+                                                          double(point.x), double(point.y)));
+}
+
 // The point as a reader takes it: play may carry a moving object's place
 // anywhere, and what it leaves is always read back.
 inline void writePlace(const math::Vector2 &point, file::ByteReceiver &out) {

@@ -27,4 +27,13 @@ inline bool read(file::ByteProducer &in, uint8_t &state, float &time, const wcha
   return savedvalue::readClock(in, time, field) && !in.overrun();
 }
 
+// A state byte past the last state the object has: the record is refused
+// naming the object's state and its value ("a switch's state is 7, past its
+// last, 2"). False.
+inline bool refuseState(file::ByteProducer &in, const wchar_t *object, unsigned state,
+                        unsigned last) {
+  return savedvalue::refuse(
+      in, String(object) + String::format(L"'s state is %u, past its last, %u", state, last));
+}
+
 } // namespace stateheader

@@ -14,6 +14,7 @@
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
+#include "tumblix/engine/records/StateHeader.h"
 #include "video/Canvas.h"
 
 #include <cmath>
@@ -168,8 +169,10 @@ bool Coin::read(file::ByteProducer &in) {
   file::readSaved(in, &home.x, 2, savedbounds::coordinate, L"a coin's home");
   file::readSaved(in, &offset.x, 2, savedbounds::span, L"a coin's offset");
   // A state no coin has is damage.
-  if (in.overrun() || state > COLLECTED)
+  if (in.overrun())
     return false;
+  if (state > COLLECTED)
+    return stateheader::refuseState(in, L"a coin", state, COLLECTED);
   m_state = state;
   m_stateTime = stateTime;
   position = at;

@@ -5,6 +5,7 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
+#include "tumblix/engine/records/StateHeader.h"
 #include "video/Canvas.h"
 #include "video/Window.h"
 
@@ -121,8 +122,10 @@ bool CoinMeter::read(file::ByteProducer &in) {
   savedvalue::readClock(in, stateTime, L"the coin meter's state time");
   file::readSaved(in, holdTime, holdTimeRange, L"the coin meter's hold time");
   // A state no meter has is damage.
-  if (in.overrun() || state >= UNSET)
+  if (in.overrun())
     return false;
+  if (state >= UNSET)
+    return stateheader::refuseState(in, L"the coin meter", state, UNSET - 1);
   setPosition(at);
   m_state = state;
   m_stateTime = stateTime;

@@ -9,12 +9,14 @@
 #include "gamesupport/LevelFileBytes.h"
 #include "math/Random.h"
 #include "particle/Effect3DList.h"
+#include "support/SavedFieldPlaces.h"
 #include "tumblix/engine/blocks/BlockLightning.h"
 #include "tumblix/engine/blocks/Explosion.h"
 #include "tumblix/engine/effects/GroupScoreDrop.h"
 #include "tumblix/engine/effects/Neutron.h"
 #include "tumblix/engine/hazards/Chomp.h"
 #include "tumblix/engine/hazards/Fire.h"
+#include "tumblix/engine/hazards/Lava.h"
 #include "tumblix/engine/hazards/MoneyBug.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/hazards/Worm.h"
@@ -411,7 +413,9 @@ TEST_F(LevelStateTest, ABallInAFloorRegionTheLevelDoesNotHaveIsRefused) {
   restored = new TestLevel(engine);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(readInto(*restored, written));
-  testing::internal::GetCapturedStderr();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("the ball's floor region is 1; the level has 1; refused"), std::string::npos)
+      << said;
 }
 
 namespace {
@@ -448,17 +452,96 @@ TEST_F(LevelStateTest, AStateNoObjectHasIsRefused) {
   const size_t meterState = 2 * 4;
   for (uint8_t state : {uint8_t(5), uint8_t(200)}) {
     SCOPED_TRACE(int(state));
-    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Secret>()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Fire>()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Tube>()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Coin>()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Door>()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, *played->objects().all<Switch>()[0], state, 0));
-    EXPECT_FALSE(readsWithState(*played, played->coinMeter(), state, meterState));
+    // Refused, and named: "a fire's state is 5, past its last, 3".
+    auto refusedByName = [state](const char *object, bool taken) {
+      const std::string refusal = savedtest::utf8(file::savedRefusal());
+      file::clearSavedRefusal();
+      EXPECT_EQ(refusal.find(std::string(object) + "'s state is " + std::to_string(state) +
+                             ", past its last, "),
+                0u)
+          << refusal;
+      return !taken;
+    };
+    file::clearSavedRefusal();
+    EXPECT_TRUE(refusedByName(
+        "a secret", readsWithState(*played, *played->objects().all<Secret>()[0], state, 0)));
+    EXPECT_TRUE(refusedByName(
+        "a fire", readsWithState(*played, *played->objects().all<Fire>()[0], state, 0)));
+    EXPECT_TRUE(refusedByName(
+        "a tube", readsWithState(*played, *played->objects().all<Tube>()[0], state, 0)));
+    EXPECT_TRUE(refusedByName(
+        "a coin", readsWithState(*played, *played->objects().all<Coin>()[0], state, 0)));
+    EXPECT_TRUE(refusedByName(
+        "a door", readsWithState(*played, *played->objects().all<Door>()[0], state, 0)));
+    EXPECT_TRUE(refusedByName(
+        "a switch", readsWithState(*played, *played->objects().all<Switch>()[0], state, 0)));
+    EXPECT_TRUE(refusedByName("the coin meter",
+                              readsWithState(*played, played->coinMeter(), state, meterState)));
   }
   // Their own states read.
   EXPECT_TRUE(readsWithState(*played, *played->objects().all<Secret>()[0],
                              played->objects().all<Secret>()[0]->state(), 0));
   EXPECT_TRUE(
       readsWithState(*played, played->coinMeter(), played->coinMeter().state(), meterState));
+}
+
+// A place within what a saved coordinate holds but beyond the level's reach
+// (its grid and the cells round it) is refused naming the field and the
+// place, not as a record cut short: the ball's start, a money bug's path
+// point, a lava pool's outline point and either corner of its bounds.
+TEST_F(LevelStateTest, APlaceBeyondTheLevelsReachIsRefusedNamingItsField) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  ASSERT_FALSE(played->objects().all<Lava>().isEmpty());
+  ASSERT_FALSE(played->objects().all<MoneyBug>().isEmpty());
+  const std::string written = stateOf(*played);
+  savedtest::NotingBuffer places;
+  savedtest::fill(places, written);
+  {
+    TestLevel noted(engine);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(noted.readState(places));
+    testing::internal::GetCapturedStderr();
+  }
+  const float edge = 65536.0f;
+  struct Case {
+    const char *what;
+    const wchar_t *field;
+    // Which read of the field, and which of its two values, moves.
+    uint32_t nth;
+    float value;
+    const char *said;
+  };
+  const Case cases[] = {
+      {"the ball's start at the world's edge", L"the level's ball start", 0, edge,
+       "the level's ball start is (65536, "},
+      {"the ball's start far below", L"the level's ball start", 1, -edge,
+       ", -65536), beyond the level's reach"},
+      {"a money bug's path point", L"a money bug's path point", 0, edge,
+       "a money bug's path point is (65536, "},
+      {"a money bug's last path point", L"a money bug's path point", 3, -edge,
+       "a money bug's path point is ("},
+      {"a lava pool's outline point", L"a lava pool's outline point", 0, -edge,
+       "a lava pool's outline point is (-65536, "},
+      {"a lava pool's bounds", L"a lava pool's bounds", 1, edge, "a lava pool's bounds is ("},
+      {"a lava pool's bounds reaching past it", L"a lava pool's bounds", 2, 3.0f * edge,
+       "a lava pool's bounds is ("},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t at = 0;
+    ASSERT_TRUE(places.placeOf(c.field, c.nth, at));
+    TestLevel level(engine);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(readInto(level, savedtest::withFloat(written, at, c.value)));
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string refusal = savedtest::utf8(file::savedRefusal());
+    EXPECT_NE(refusal.find(c.said), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("beyond the level's reach"), std::string::npos) << refusal;
+    EXPECT_NE(said.find(refusal + "; refused"), std::string::npos) << said;
+  }
+  // The place as written is taken.
+  TestLevel level(engine);
+  EXPECT_TRUE(readInto(level, written));
 }
