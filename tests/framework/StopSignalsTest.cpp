@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <thread>
 #include <unistd.h>
 
 using testing_support::runInChild;
@@ -28,8 +29,8 @@ double threadSeconds() {
   return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
 }
 
-// Spends the main thread's processor time, as a script that never ends
-// does, for the seconds of that time.
+// Spends the calling thread's processor time, as a script that never ends
+// does on the main thread, for the seconds of that time.
 void spend(double seconds) {
   const double until = threadSeconds() + seconds;
   while (threadSeconds() < until) {
@@ -80,29 +81,40 @@ TEST(StopSignals, ASignalIsNotedAndTheLoopThatComesBackEndsNormally) {
 
 // The passes of a loaded machine, or of a stalled display, take seconds on
 // the clock while the main thread spends next to nothing: such a loop is
-// slow, not stuck, and comes back to end normally.
+// slow, not stuck, and comes back to end normally. The program's other
+// threads (the GL driver's, the audio's) may spend all the while: their time
+// is not the main loop's.
 TEST(StopSignals, ALoopThatWaitsIsNotStopped) {
   struct Case {
     const char *name;
     unsigned int processor, wait;
     int passes;
     double spent, waited;
+    // Spent by a second thread, busy from before the signal; the main
+    // thread waits for it to end before it comes back.
+    double otherSpends;
   };
   const Case cases[] = {
       // Five seconds on the clock in all, a fifth of a second spent.
       {"the program's bounds, frames of a loaded machine", framework::StopProcessorSeconds,
-       framework::StopWaitSeconds, 10, 0.02, 0.5},
-      {"a display stalled longer than the processor bound", 1, Never, 1, 0, 3},
+       framework::StopWaitSeconds, 10, 0.02, 0.5, 0},
+      {"a display stalled longer than the processor bound", 1, Never, 1, 0, 3, 0},
+      {"a second thread spending three times the processor bound", 1, Never, 1, 0, 0, 3},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     auto child = runInChild([&] {
       framework::installStopSignals(c.processor, c.wait);
+      std::thread other;
+      if (c.otherSpends > 0)
+        other = std::thread([&] { spend(c.otherSpends); });
       raise(SIGTERM);
       for (int pass = 0; pass < c.passes; ++pass) {
         spend(c.spent);
         wait(c.waited);
       }
+      if (other.joinable())
+        other.join();
       framework::disarmStopDeadline();
       _exit(0);
     });
