@@ -139,12 +139,12 @@ class Snapshot(unittest.TestCase):
 
 
 def level_state(play_time=5.0, fire_speed=90.0, trail=((1.0, 2.0, 0.5), (1.5, 2.5, 0.625)),
-                trail_clock=0.7, lightning=False, ball_time=4.0):
+                trail_clock=0.7, lightning=False, ball_time=4.0, level=(2, 4.0)):
     """A level's state in play as the game writes it: a ball with a trail,
     a block grid with no block, one fire and, when asked, a lightning bolt
     from the cell (-1, 0), no other object."""
     f = lambda *values: struct.pack("<%df" % len(values), *values)
-    data = struct.pack("<B", 2) + f(4.0)
+    data = struct.pack("<B", level[0]) + f(level[1])
     data += f(1, 2, 0) + struct.pack("<HB", 0, 2) + f(ball_time) + b"\x01" + f(0.5) + b"\x00"
     data += f(0) + f(0, 0, 0) + f(0) + struct.pack("<H", 0)
     data += f(trail_clock) + struct.pack("<H", len(trail)) + b"".join(f(*p) for p in trail)
@@ -178,9 +178,10 @@ def played(frames, ball_time=None, expire=True, start=0):
     """The snapshot written after frames in play at 30 a second from
     playing_snapshot() (frames more from start), the pause card gone: the
     ball's trail holds a point a frame since its last clear, ball_time
-    before the end (the ball's state time; by default none in the run), and
-    those of its last second alone when its points expire, else every one
-    since, the two read first too when there was no clear."""
+    before the end (a new ball waiting in the level's introduction since;
+    by default none in the run, the level in play all along), and those of
+    its last second alone when its points expire, else every one since,
+    the two read first too when there was no clear."""
     t = (start + frames) / 30.0
     clock = 0.7 + t
     ball = 4.0 + t if ball_time is None else ball_time
@@ -191,8 +192,9 @@ def played(frames, ball_time=None, expire=True, start=0):
     if expire:
         times = [x for x in times if clock - x <= 1.0]
     trail = tuple((1.0, 2.0, x) for x in sorted(times)[-241:])
+    level = (2, 4.0 + t) if ball_time is None else (1, ball_time)
     return playing_snapshot(engine_time=6.0 + t, page="game", play_time=5.0 + t, trail=trail,
-                            trail_clock=clock, ball_time=ball)
+                            trail_clock=clock, ball_time=ball, level=level)
 
 
 class LevelInPlay(unittest.TestCase):
@@ -603,8 +605,8 @@ class PlayRuns(unittest.TestCase):
             ("a ball lost in the last second of every round", "", PLAY,
              [played(300, ball_time=0.5), played(300, start=300, ball_time=0.5),
               played(300, start=600, ball_time=0.5)],
-             "played 3 rounds, the trail never judged: the ball played 0.50 s since its trail's "
-             "last clear", 3),
+             "played 3 rounds, the trail never judged: the ball played 0.50 s in the run and "
+             "since its trail's last clear", 3),
             ("a round after the first refusing what the game wrote", "",
              "if [ $round = 2 ]; then " + refuse + "; " + WAIT_QUIT + "; fi; " + PLAY,
              [played(300, ball_time=0.5)],
@@ -762,6 +764,16 @@ class TrailJudged(unittest.TestCase):
             ("a ball lost 1.5 s before, points that never expire", read,
              played(300, ball_time=1.5, expire=False), "1.50 s old", False),
             ("too little play", read, played(20), None, True),
+            # A new ball in play for a moment: the level came into play
+            # through its introduction, three seconds from the clear.
+            ("a ball in play for a moment, the level too", read,
+             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
+                              trail=((1, 2, 10.0), (1, 2, 10.7)), ball_time=0.5,
+                              level=(2, 0.5)), None, False),
+            ("the same, points that never expire", read,
+             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
+                              trail=((1, 2, 7.2), (1, 2, 10.7)), ball_time=0.5,
+                              level=(2, 0.5)), "3.50 s old", False),
             # Points read past their second go at the first frame.
             ("points read old, the trail not moved", playing_snapshot(trail_clock=9.0),
              playing_snapshot(trail_clock=9.0, page="game"), None, True),

@@ -641,18 +641,20 @@ def float_step(value):
 
 
 def trail(data):
-    """The ball's trail in a snapshot's level: (its clock, its point times,
-    the ball's state time), or None when the snapshot holds none."""
-    values = {}
-    times = []
-    for _, name, value in read_snapshot(data).floats:
-        if field_key(name) == "trail.point.time":
-            times.append(value)
-        elif name in ("trail.clock", "ball.stateTime"):
-            values[name] = value
-    if len(values) < 2:
+    """The ball's trail in a snapshot's level: a dict of its clock, its
+    point times, the ball's state time and the level's state and its time;
+    or None when the snapshot holds none."""
+    parse = read_snapshot(data)
+    if not parse.level_span:
         return None
-    return values["trail.clock"], times, values["ball.stateTime"]
+    found = {"times": [], "level_state": data[parse.level_span[0]]}
+    keys = {"trail.clock": "clock", "ball.stateTime": "ball_time", "level.stateTime": "level_time"}
+    for _, name, value in parse.floats:
+        if field_key(name) == "trail.point.time":
+            found["times"].append(value)
+        elif name in keys:
+            found[keys[name]] = value
+    return found
 
 
 def trail_stalled(data):

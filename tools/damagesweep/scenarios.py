@@ -258,6 +258,9 @@ CLOCK_COUNTS_BELOW = 128.0
 # does.
 TRAIL_LIFETIME = 1.0
 TRAIL_JUDGED_AFTER = TRAIL_LIFETIME + 4 * FRAME_STEP
+# A level comes into play (its state LEVEL_PLAYING) through the ball's
+# introduction: the new ball waits and appears for this long from the clear.
+BALL_INTRO = 3.0
 
 
 def _play_state(base, build, timeout):
@@ -440,30 +443,37 @@ def judge_trail(read, wrote, log):
     None). A point older than the trail's second (and a frame, and the
     float steps of the clock) is one that never expired; it can be there
     only once the trail moved in play. The trail is judged once the ball
-    played past TRAIL_JUDGED_AFTER since its last clear, which came no later
-    than its state's beginning, with points kept: then a trail whose points
-    never expire holds one older than its second, whatever the machine's
-    speed."""
+    played past TRAIL_JUDGED_AFTER in the run and since its trail's last
+    clear, with points kept: then a trail whose points never expire holds
+    one older than its second, whatever the machine's speed. The clear (a
+    new ball waiting) came no later than the ball's state began, and a level
+    in play came to it through the ball's introduction, BALL_INTRO seconds
+    from the clear; a point is added at every frame since."""
     trail = savedfiles.trail(wrote)
     before = savedfiles.trail(read or b"")
     if trail is None:
         return None, "the snapshot written holds no ball's trail"
-    clock, times, state_time = trail
+    clock, times = trail["clock"], trail["times"]
     slack = 2 * savedfiles.float_step(clock)
     played = time_in_play(read, wrote, log)
     # Points read past the second go at the first frame that moves the clock.
-    moved = clock > before[0] if before else played > 0
+    moved = clock > before["clock"] if before else played > 0
     if times and moved:
         oldest = clock - min(times)
         if oldest > TRAIL_LIFETIME + FRAME_STEP + slack:
             return ("a ball's trail holding a point %.2f s old (of %d points; its clock %g s), "
                     "past its %g s: its points never expire" %
                     (oldest, len(times), clock, TRAIL_LIFETIME)), None
-    since = min(state_time, played)
+    cleared = trail["ball_time"]
+    if trail["level_state"] == LEVEL_PLAYING:
+        cleared = max(cleared, trail["level_time"] + BALL_INTRO)
+    since = min(cleared, played)
     if not times or not since >= TRAIL_JUDGED_AFTER + slack:
-        return None, ("the ball played %.2f s since its trail's last clear, %.2f s needed (its "
-                      "state began %.2f s before the end, %.2f s played; %d points)" %
-                      (since, TRAIL_JUDGED_AFTER + slack, state_time, played, len(times)))
+        return None, ("the ball played %.2f s in the run and since its trail's last clear, %.2f "
+                      "s needed (its state began %.2f s before the end, the level's %.2f s, in "
+                      "state %d; %.2f s played; %d points)" %
+                      (since, TRAIL_JUDGED_AFTER + slack, trail["ball_time"], trail["level_time"],
+                       trail["level_state"], played, len(times)))
     return None, None
 
 
