@@ -53,10 +53,13 @@ FLOAT_VALUES = {"nan": float("nan"), "inf": float("inf"), "huge": 1.0e30}
 TIMED_VALUES = {"largest": 3.4028235e38, "2^20": 2.0**20, "2^24": 2.0**24, "2^31": 2.0**31,
                 "-1": -1.0, "2^32": 2.0**32, "next above 2^32": 4294967808.0,
                 "-largest": -3.4028235e38, "nan": float("nan")}
-# The fields the order below puts first, so that a sample of the cases
-# takes them: those that a level in play advances every frame.
-TIMED_FIRST = ("level.playTime", "fire.speed", "trail.clock", "fire.spokeAngle",
-               "fire.lastAngle", "ball.stateTime")
+# The cases the order below puts first, so that a sample takes them: the
+# fields that a level in play advances every frame, at the largest float
+# (refused), and the trail's clock at 2^20 s, a clock the game takes and
+# plays on (a fault in play shows there too).
+TIMED_FIRST = (("level.playTime", "largest"), ("fire.speed", "largest"),
+               ("trail.clock", "2^20"), ("fire.spokeAngle", "largest"),
+               ("fire.lastAngle", "largest"), ("ball.stateTime", "largest"))
 
 
 def kinds_for(relative):
@@ -88,14 +91,14 @@ def count_kinds(name, data):
 def timed_kinds(data):
     """A snapshot's timed damages: ("timed", name, offset, value) for the
     first field of each clock, speed and angle key and each value of
-    TIMED_VALUES; the largest float first at every field (those of
-    TIMED_FIRST leading), then the other values field by field."""
+    TIMED_VALUES; those of TIMED_FIRST first, then the largest float at
+    every other field, then the other values field by field."""
     fields = savedfiles.timed_fields(data)
-    first = [f for key in TIMED_FIRST for f in fields if f[2] == key]
-    fields = first + [f for f in fields if f not in first]
-    kinds = []
+    kinds = [("timed", name, at, value) for key, value in TIMED_FIRST
+             for at, name, field, _ in fields if field == key]
     for value in TIMED_VALUES:
-        kinds += [("timed", name, at, value) for at, name, _, _ in fields]
+        kinds += [("timed", name, at, value) for at, name, _, _ in fields
+                  if ("timed", name, at, value) not in kinds]
     return kinds
 
 

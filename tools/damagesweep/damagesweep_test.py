@@ -139,13 +139,13 @@ class Snapshot(unittest.TestCase):
 
 
 def level_state(play_time=5.0, fire_speed=90.0, trail=((1.0, 2.0, 0.5), (1.5, 2.5, 0.625)),
-                trail_clock=0.7, lightning=False):
+                trail_clock=0.7, lightning=False, ball_time=4.0, level=(2, 4.0)):
     """A level's state in play as the game writes it: a ball with a trail,
     a block grid with no block, one fire and, when asked, a lightning bolt
     from the cell (-1, 0), no other object."""
     f = lambda *values: struct.pack("<%df" % len(values), *values)
-    data = struct.pack("<B", 2) + f(4.0)
-    data += f(1, 2, 0) + struct.pack("<HB", 0, 2) + f(4.0) + b"\x01" + f(0.5) + b"\x00"
+    data = struct.pack("<B", level[0]) + f(level[1])
+    data += f(1, 2, 0) + struct.pack("<HB", 0, 2) + f(ball_time) + b"\x01" + f(0.5) + b"\x00"
     data += f(0) + f(0, 0, 0) + f(0) + struct.pack("<H", 0)
     data += f(trail_clock) + struct.pack("<H", len(trail)) + b"".join(f(*p) for p in trail)
     data += f(0, 0) + b"\x00" + f(0) + f(0) + struct.pack("<I", 10) + b"\x00\x00"
@@ -165,12 +165,36 @@ def level_state(play_time=5.0, fire_speed=90.0, trail=((1.0, 2.0, 0.5), (1.5, 2.
     return data + struct.pack("<HH", 0, 0) + f(2, 2) + struct.pack("<I", 0)
 
 
-def playing_snapshot(engine_time=6.0, **level):
-    """A snapshot of a level in play on the game screen, paused."""
+def playing_snapshot(engine_time=6.0, page="pause", **level):
+    """A snapshot of a level in play on the game screen, paused (the page
+    shown the pause card), or in play (the page shown the game's own)."""
     data = struct.pack("<I", 3) + b"\x01game\x00"
     data += struct.pack("<BfBBB", 0, engine_time, 1, 0, 1)
     data += level_state(**level) + struct.pack("<B", 1)
-    return data + b"\x01pause\x00" + struct.pack("<BfffB", 2, 1.0, 0, 0, 1)
+    return data + b"\x01" + page.encode() + b"\x00" + struct.pack("<BfffB", 2, 1.0, 0, 0, 1)
+
+
+def played(frames, ball_time=None, expire=True, start=0):
+    """The snapshot written after frames in play at 30 a second from
+    playing_snapshot() (frames more from start), the pause card gone: the
+    ball's trail holds a point a frame since its last clear, ball_time
+    before the end (a new ball waiting in the level's introduction since;
+    by default none in the run, the level in play all along), and those of
+    its last second alone when its points expire, else every one since,
+    the two read first too when there was no clear."""
+    t = (start + frames) / 30.0
+    clock = 0.7 + t
+    ball = 4.0 + t if ball_time is None else ball_time
+    since = min(ball, t)
+    times = [clock - i / 30.0 for i in range(int(since * 30.0) + 1)]
+    if not expire and ball_time is None:
+        times += [0.625, 0.5]
+    if expire:
+        times = [x for x in times if clock - x <= 1.0]
+    trail = tuple((1.0, 2.0, x) for x in sorted(times)[-241:])
+    level = (2, 4.0 + t) if ball_time is None else (1, ball_time)
+    return playing_snapshot(engine_time=6.0 + t, page="game", play_time=5.0 + t, trail=trail,
+                            trail_clock=clock, ball_time=ball, level=level)
 
 
 class LevelInPlay(unittest.TestCase):
@@ -213,14 +237,14 @@ class LevelInPlay(unittest.TestCase):
         # One field of each key: the second trail point is no case of its own.
         self.assertEqual(len(found), len(set(found)))
 
-    def test_each_timed_field_takes_each_value_the_frame_fields_first(self):
+    def test_each_timed_field_takes_each_value_the_frame_fields_and_a_taken_clock_first(self):
         data = playing_snapshot()
         kinds = damage.timed_kinds(data)
         fields = savedfiles.timed_fields(data)
         self.assertEqual(len(kinds), len(fields) * len(damage.TIMED_VALUES))
         self.assertEqual([(k[1], k[3]) for k in kinds[:6]],
                          [("level.playTime", "largest"), ("fire[0].speed", "largest"),
-                          ("trail.clock", "largest"), ("fire[0].spokeAngle", "largest"),
+                          ("trail.clock", "2^20"), ("fire[0].spokeAngle", "largest"),
                           ("fire[0].lastAngle", "largest"), ("ball.stateTime", "largest")])
         for value in damage.TIMED_VALUES:
             self.assertEqual({k[1] for k in kinds if k[3] == value}, {f[1] for f in fields})
@@ -454,13 +478,17 @@ class Runs(unittest.TestCase):
 # shows its pause card as the file "card" in the scratch folder, where the
 # stand-in screen looks, and takes the sweep's click as the file "clicked"
 # there. Its read-back run (--frames 2 alone) takes the snapshot and leaves
-# it as it is. On SIGTERM (the sweep's quit) it writes the file named by
-# QUIT_WRITES as its snapshot and ends cleanly.
+# it as it is. On SIGTERM (the sweep's quit) it writes as its snapshot the
+# file named by QUIT_WRITES (QUIT_WRITES.N in its Nth round, where there is
+# one), counts its frames and ends cleanly.
 PLAY_FAKE = r"""
 here=%(scratch)s
 if [ "$1" = "--frames" ]; then echo "Loaded user profile." > stderr.txt; exit 0; fi
-quit() { [ -n "$QUIT_WRITES" ] && cp "$QUIT_WRITES" snapshot.bin
-         echo "FrameRate: 9.00 frames per second (90 frames in 10.00 seconds)" >> stderr.txt
+round=$(( $(cat $here/rounds 2>/dev/null || echo 0) + 1 )); echo $round > $here/rounds
+rm -f $here/clicked
+wrote=$QUIT_WRITES; [ -f "$QUIT_WRITES.$round" ] && wrote=$QUIT_WRITES.$round
+quit() { [ -n "$QUIT_WRITES" ] && cp "$wrote" snapshot.bin
+         echo "FrameRate: 9.00 frames per second (400 frames in 44.00 seconds)" >> stderr.txt
          exit 0; }
 trap quit TERM
 echo "Build snapshot version: 3" > stderr.txt
@@ -474,24 +502,24 @@ SHOW_CARD = "touch $here/card"
 WAIT_CLICK = ("n=0; while [ ! -f $here/clicked ] && [ $n -lt 400 ]; do sleep 0.05; "
               "n=$((n+1)); done; rm -f $here/card")
 WAIT_QUIT = "while :; do sleep 0.05; done"
-
-
-def play_end(wrote, frames):
-    """The stand-in's play and its end at its frame limit: the snapshot
-    written, the frames counted."""
-    return ("sleep 1; cp %s snapshot.bin; echo 'FrameRate: 30.00 frames per second (%d frames "
-            "in %.2f seconds)' >> stderr.txt" % (wrote, frames, frames / 30.0))
+PLAY = SHOW_CARD + "; " + WAIT_CLICK + "; " + WAIT_QUIT
+# Its window closes with the card showing while the sweep goes on clicking,
+# and it takes a while to end, as a game at its frame limit does.
+CLOSES_ON_CARD = (SHOW_CARD + "; sleep 0.5; rm -f $here/card; sleep 1.5; trap - TERM; "
+                  "cp $QUIT_WRITES snapshot.bin; exit 0")
 
 
 class PlayRuns(unittest.TestCase):
     """Play cases run through a stand-in game under a stand-in screen: each
-    ends refused with its copy kept, or resumed, played past the frames that
-    judge the trail, written back and taken again; anything else fails."""
+    ends refused with its copy kept, or resumed, the card passed, played
+    until the trail is judged, written back and taken again; anything else
+    fails. The verdicts come from what the game wrote, whatever the
+    stand-in's pace."""
 
-    def run_play(self, body="", after="", files=()):
-        """The verdict on the play case of the trail's clock set to the
-        largest float, run by the stand-in (body before its load, after
-        once loaded), with files (name -> bytes) in its base."""
+    def run_play(self, body="", after="", files=(), field="fire.spokeAngle", value="largest"):
+        """The verdict on the play case of the field set to the value, run
+        by the stand-in (body before its load, after once loaded), with
+        files (name -> bytes) in its base; and the rounds it played."""
         with tempfile.TemporaryDirectory() as scratch:
             base = os.path.join(scratch, "base")
             os.mkdir(base)
@@ -500,81 +528,125 @@ class PlayRuns(unittest.TestCase):
                 with open(os.path.join(base, name), "wb") as f:
                     f.write(data)
             fake_program(scratch, PLAY_FAKE % {"scratch": scratch, "body": body, "after": after})
-            scenario = scenarios.Scenario("play", "program.sh", ["--tester", "--frames", "400"],
-                                          ["snapshot.bin"], watch=scenarios.play_watch)
+            scenario = scenarios.Scenario("play", "program.sh", ["--tester"], ["snapshot.bin"],
+                                          watch=scenarios.play_watch)
             scenario.base = base
             args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
                                       full=False, cases=4, play_cases=4, seed=1)
-            at = [k for k in damage.timed_kinds(read) if k[1] == "trail.clock"][0]
+            name, at = [k[1:3] for k in damage.timed_kinds(read)
+                        if savedfiles.field_key(k[1]) == field][0]
             screen = mock.Mock()
             screen.return_value.name = ":fake"
             card = lambda display: os.path.exists(os.path.join(scratch, "card"))
             click = lambda display, point: open(os.path.join(scratch, "clicked"), "w").close()
+            quick = {"CARD_BOUND": 1, "UNRESUMED_SECONDS": 0.2, "CLICK_BOUND": 0.3, "CLICKS": 4,
+                     "GONE_FOR": 0.3, "PLAY_SECONDS": 0.3}
             with mock.patch.object(underx, "Display", screen), \
                     mock.patch.object(underx, "pause_card_shown", card), \
                     mock.patch.object(underx, "click", click), \
-                    mock.patch.object(scenarios, "CARD_BOUND", 1), \
-                    mock.patch.object(scenarios, "UNRESUMED_SECONDS", 0.2), \
-                    mock.patch.object(scenarios, "CLICK_BOUND", 0.3):
+                    mock.patch.multiple(scenarios, **quick):
                 _, _, what, reason, refused = sweep.Sweep(args, scratch, None).one(
-                    (scenario, "snapshot.bin", at, 0, 1))
-        self.assertIn("trail.clock", what)
-        return reason, refused
-
-    def played(self, points, frames):
-        """The snapshot written after frames in play with the trail's clock
-        standing still: every point kept, up to the points given."""
-        return playing_snapshot(engine_time=6.0 + frames / 30.0, play_time=5.0 + frames / 30.0,
-                                trail=((1, 2, 3.4028235e38), ) * points, trail_clock=3.4028235e38)
+                    (scenario, "snapshot.bin", ("timed", name, at, value), 0, 1))
+            with open(os.path.join(scratch, "rounds")) as f:
+                rounds = int(f.read())
+        self.assertIn(name, what)
+        return reason, refused, rounds
 
     def test_each_case_is_refused_or_resumed_played_and_written_back(self):
         menu = snapshot_file()
+        on_card = playing_snapshot()
         refuse = ("echo 'Snapshot refused: the trail clock is past the longest game. It is "
                   "kept as snapshot.bin.damaged.' >> stderr.txt")
+        # Each case: the stand-in's body and what it does once loaded, the
+        # snapshots it writes (round by round), the failure, the rounds.
         cases = [
-            ("resumed, played, written back and taken again", "",
-             SHOW_CARD + "; " + WAIT_CLICK + "; " + play_end("wrote.bin", 330),
-             self.played(241, 300), ""),
+            ("resumed, played, written back and taken again", "", PLAY, [played(300)], "", 1),
             ("refused, its copy kept", "mv snapshot.bin snapshot.bin.damaged; " + refuse,
-             WAIT_QUIT, menu, ""),
-            ("deleted before the game starts", "rm snapshot.bin", WAIT_QUIT, menu,
-             "neither refused nor resumed (no pause card; quit; the game's log gives no reason"),
+             WAIT_QUIT, [menu], "", 1),
+            ("deleted before the game starts", "rm snapshot.bin", WAIT_QUIT, [menu],
+             "neither refused nor resumed (no pause card; quit; the game's log gives no reason",
+             1),
             ("refused, its copy kept under another name",
-             "mv snapshot.bin snapshot.bin.old; " + refuse, WAIT_QUIT, menu,
-             "its copy snapshot.bin.damaged not there"),
+             "mv snapshot.bin snapshot.bin.old; " + refuse, WAIT_QUIT, [menu],
+             "its copy snapshot.bin.damaged not there", 1),
             ("refused, the copy named other bytes",
              "mv snapshot.bin snapshot.bin.old; cp wrote.bin snapshot.bin.damaged; " + refuse,
-             WAIT_QUIT, menu, "its copy snapshot.bin.damaged not the damaged bytes"),
+             WAIT_QUIT, [menu], "its copy snapshot.bin.damaged not the damaged bytes", 1),
             ("refused, the copy unnamed", "rm snapshot.bin; echo 'Snapshot refused: bad.' >> "
-             "stderr.txt", WAIT_QUIT, menu, "refused without naming"),
-            ("stuck on the pause card", "", SHOW_CARD + "; " + WAIT_QUIT, self.played(241, 300),
-             "the pause card not passed (the pause card shows: the level resumed; the pause "
-             "card stays after Continue)"),
-            ("ended on the pause card", "", SHOW_CARD + "; sleep 0.5; exit 0", menu,
-             "the pause card not passed"),
+             "stderr.txt", WAIT_QUIT, [menu], "refused without naming", 1),
+            ("stuck on the pause card", "", SHOW_CARD + "; " + WAIT_QUIT, [on_card],
+             "the pause card never passed: the game ended on the pause card, no frame in play "
+             "(the pause card shows: the level resumed; the pause card stays after Continue)", 1),
+            ("ended on the pause card", "", SHOW_CARD + "; sleep 0.5; exit 0", [menu],
+             "the pause card never passed", 1),
+            # The card off the screen as the window closed, the game still
+            # ending: what it wrote shows it never left the card.
+            ("closes its window on the pause card", "", CLOSES_ON_CARD, [on_card],
+             "the pause card never passed: the game ended on the pause card, no frame in play",
+             1),
             ("resumed and played, not written back", "",
-             SHOW_CARD + "; " + WAIT_CLICK + "; sleep 1; echo 'Snapshot not written: "
-             "./snapshot.bin: the disk is full' >> stderr.txt", menu,
-             "not written back: Snapshot not written"),
-            # A slow machine: too few frames in play for a trail that keeps
-            # every point to pass its bound.
-            ("too few frames to judge the trail", "",
-             SHOW_CARD + "; " + WAIT_CLICK + "; " + play_end("wrote.bin", 180),
-             self.played(150, 150), "played 150 frames (of 180 the game counts), fewer than the "
-             "242 that judge the ball's trail"),
-            ("a trail past its bound", "",
-             SHOW_CARD + "; " + WAIT_CLICK + "; " + play_end("wrote.bin", 330),
-             self.played(300, 300), "its points never expire"),
+             SHOW_CARD + "; " + WAIT_CLICK + "; trap \"echo 'Snapshot not written: "
+             "./snapshot.bin: the disk is full' >> stderr.txt; exit 0\" TERM; " + WAIT_QUIT,
+             [menu],
+             "not written back: Snapshot not written", 1),
+            ("the card went and nothing played", "", PLAY, [playing_snapshot(page="game")],
+             "the pause card went, then no frame played in play", 1),
+            ("a trail whose points never expire", "", PLAY, [played(300, expire=False)],
+             "a ball's trail holding a point 8.00 s old (of 241 points; its clock 10.7 s), past "
+             "its 1 s: its points never expire", 1),
+            # A lost ball clears the trail: the ball played too little since
+            # for its points to outgrow the second, and the case plays on.
+            ("a ball lost in the last second, then played on", "", PLAY,
+             [played(300, ball_time=0.5), played(300, start=300)], "", 2),
+            ("a ball lost in the last second, then a trail whose points never expire", "", PLAY,
+             [played(300, ball_time=0.5, expire=False), played(300, start=300, expire=False)],
+             "in round 2: snapshot.bin written with a ball's trail holding a point 8.00 s old",
+             2),
+            ("a ball lost in the last second of every round", "", PLAY,
+             [played(300, ball_time=0.5), played(300, start=300, ball_time=0.5),
+              played(300, start=600, ball_time=0.5)],
+             "played 3 rounds, the trail never judged: the ball played 0.50 s in the run and "
+             "since its trail's last clear", 3),
+            ("a round after the first refusing what the game wrote", "",
+             "if [ $round = 2 ]; then " + refuse + "; " + WAIT_QUIT + "; fi; " + PLAY,
+             [played(300, ball_time=0.5)],
+             "in round 2: the game refuses the snapshot it wrote: Snapshot refused", 2),
         ]
-        for name, body, after, wrote, problem in cases:
+        for name, body, after, wrote, problem, rounds in cases:
             with self.subTest(name):
+                files = [("wrote.bin", wrote[0])]
+                files += [("wrote.bin.%d" % (i + 1), w) for i, w in enumerate(wrote)]
                 with mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
-                    reason, refused = self.run_play(body, after, (("wrote.bin", wrote), ))
+                    reason, refused, played_rounds = self.run_play(body, after, files)
                 if problem:
                     self.assertIn(problem, reason)
                 else:
                     self.assertEqual(reason, "")
                 self.assertEqual(refused, name.startswith("refused"))
+                self.assertEqual(played_rounds, rounds)
+
+    def test_a_value_outside_its_role_taken_fails_naming_it(self):
+        cases = [
+            ("trail.clock", "-1", "snapshot.bin taken with trail.clock at -1.0, outside a "
+             "clock's -1/30 to 2^32 s: it must be refused"),
+            ("level.playTime", "next above 2^32", "level.playTime at 4294967808.0, outside a "
+             "clock's"),
+            ("trail.clock", "nan", "trail.clock at nan, outside a clock's"),
+            ("fire.speed", "2^20", "fire[0].speed at 1048576.0, outside a speed's"),
+            ("fire.phase", "nan", "fire[0].phase at nan, outside an angle's finite values"),
+            # Within the role's range: taken and played.
+            ("level.playTime", "2^32", ""),
+            ("fire.phase", "-largest", ""),
+        ]
+        for field, value, problem in cases:
+            with self.subTest(field=field, value=value), \
+                    mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
+                reason, refused, _ = self.run_play(after=PLAY, files=[("wrote.bin", played(300))],
+                                                   field=field, value=value)
+                if problem:
+                    self.assertIn(problem, reason)
+                else:
+                    self.assertEqual(reason, "")
 
     def test_a_folder_or_fifo_in_its_place_is_no_play_case(self):
         with tempfile.TemporaryDirectory() as base:
@@ -590,6 +662,59 @@ class PlayRuns(unittest.TestCase):
         self.assertNotIn("fifo", plan)
         values = {kind[3] for kind in plan if isinstance(kind, tuple)}
         self.assertTrue({"2^32", "next above 2^32", "-largest", "nan"} <= values, values)
+
+
+class PlayerRuns(unittest.TestCase):
+    """The player run's snapshot, damaged: refused, or taken and the saved
+    game resumed; taken, within each field's role."""
+
+    def test_a_snapshot_is_refused_or_resumed(self):
+        refuse = ("mv snapshot.bin snapshot.bin.damaged; echo 'Snapshot refused: cut short. It "
+                  "is kept as snapshot.bin.damaged.' >> stderr.txt")
+        resume = "echo '%s.' >> stderr.txt" % scenarios.RESUMED
+        # The game wrote back still on the campaign scores, or on a fresh
+        # start's home page.
+        scores = "cp scores.bin snapshot.bin"
+        home = "cp home.bin snapshot.bin"
+        cases = [
+            ("refused", "cut", refuse, ""),
+            ("resumed, Next pressed", "cut", resume, ""),
+            ("resumed, written back on the campaign scores", "cut", scores, ""),
+            ("deleted in silence", "cut", "rm snapshot.bin",
+             "snapshot.bin neither refused nor resumed (the game's log gives no reason"),
+            ("deleted in silence, a fresh start written", "cut", "rm snapshot.bin; " + home,
+             "snapshot.bin neither refused nor resumed"),
+            # A folder in its place is no snapshot to take.
+            ("a folder in its place", "folder", "", ""),
+            ("a clock below 0 taken", ("engine.stateTime", "-1"), resume,
+             "snapshot.bin taken with engine.stateTime at -1.0, outside a clock's"),
+            ("a clock below 0 refused", ("engine.stateTime", "-1"), refuse, ""),
+        ]
+        for name, kind, body, problem in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as scratch:
+                base = os.path.join(scratch, "base")
+                os.mkdir(base)
+                read = snapshot_file()
+                on_scores = read[:-20] + b"\x01campaignScores\x00" + read[-14:]
+                for name, data in (("snapshot.bin", read), ("scores.bin", on_scores),
+                                   ("home.bin", snapshot_file(page_time=7.0))):
+                    with open(os.path.join(base, name), "wb") as f:
+                        f.write(data)
+                fake_program(scratch, "echo 'Loaded user profile.' > stderr.txt; " + body)
+                scenario = scenarios.Scenario("player", "program.sh", [], ["snapshot.bin"],
+                                              resumed=scenarios._resumed_saved_game)
+                scenario.base = base
+                args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
+                                          full=False, cases=4, seed=1)
+                if isinstance(kind, tuple):
+                    at = [k for k in damage.timed_kinds(read) if k[1] == kind[0]][0][2]
+                    kind = ("timed", kind[0], at, kind[1])
+                _, _, _, reason, refused = sweep.Sweep(args, scratch, None).one(
+                    (scenario, "snapshot.bin", kind, 0, 1))
+                if problem:
+                    self.assertIn(problem, reason)
+                else:
+                    self.assertEqual(reason, "")
 
 
 class FramesInPlay(unittest.TestCase):
@@ -621,6 +746,103 @@ class FramesInPlay(unittest.TestCase):
                                              playing_snapshot(engine_time=16.0), log(400)), 0)
 
 
+class TrailJudged(unittest.TestCase):
+    """The ball's trail written after play: points past its second fail it
+    once the trail moved; it is judged once the ball played past a second
+    since its last clear, whatever the frames took."""
+
+    def test_verdicts(self):
+        read = playing_snapshot()
+        log = "FrameRate: 12.00 frames per second (400 frames in 33.33 seconds)\n"
+        cases = [
+            ("points that expire, the ball in play all along", read, played(300), None, False),
+            ("points that never expire", read, played(300, expire=False), "8.00 s old", False),
+            # A lost ball cleared the trail half a second before the end.
+            ("a ball lost", read, played(300, ball_time=0.5), None, True),
+            ("a ball lost, points that never expire", read,
+             played(300, ball_time=0.5, expire=False), None, True),
+            ("a ball lost 1.5 s before, points that never expire", read,
+             played(300, ball_time=1.5, expire=False), "1.50 s old", False),
+            ("too little play", read, played(20), None, True),
+            # A new ball in play for a moment: the level came into play
+            # through its introduction, three seconds from the clear.
+            ("a ball in play for a moment, the level too", read,
+             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
+                              trail=((1, 2, 10.0), (1, 2, 10.7)), ball_time=0.5,
+                              level=(2, 0.5)), None, False),
+            ("the same, points that never expire", read,
+             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
+                              trail=((1, 2, 7.2), (1, 2, 10.7)), ball_time=0.5,
+                              level=(2, 0.5)), "3.50 s old", False),
+            # Points read past their second go at the first frame.
+            ("points read old, the trail not moved", playing_snapshot(trail_clock=9.0),
+             playing_snapshot(trail_clock=9.0, page="game"), None, True),
+            ("a clock taken at 2^20, played on", playing_snapshot(trail_clock=2.0**20),
+             playing_snapshot(trail_clock=2.0**20 + 10, page="game", play_time=15.0,
+                              trail=((1, 2, 2.0**20 + 9.25), (1, 2, 2.0**20 + 10))),
+             None, False),
+        ]
+        for name, before, after, problem, unjudged in cases:
+            with self.subTest(name):
+                found, still = scenarios.judge_trail(before, after, log)
+                if problem:
+                    self.assertIn(problem, found)
+                    self.assertIn("its points never expire", found)
+                else:
+                    self.assertIsNone(found)
+                self.assertEqual(still is not None, unjudged, still)
+
+    def test_the_time_in_play_is_the_trails_or_the_levels_and_no_more_than_the_frames(self):
+        log = lambda n: "FrameRate: 12.00 frames per second (%d frames in 9.00 seconds)\n" % n
+        cases = [
+            ("the trail's clock", playing_snapshot(trail_clock=3.7), log(400), 3.0),
+            ("the play time, the trail's clock damaged", playing_snapshot(
+                trail_clock=float("nan"), play_time=8.0), log(400), 3.0),
+            ("no more than the frames counted", playing_snapshot(trail_clock=3.7), log(30), 1.0),
+            ("no log", playing_snapshot(trail_clock=3.7), "", 0.0),
+        ]
+        for name, wrote, said, seconds in cases:
+            with self.subTest(name):
+                self.assertAlmostEqual(
+                    scenarios.time_in_play(playing_snapshot(), wrote, said), seconds, places=4)
+
+
+class Roles(unittest.TestCase):
+    """Each field's role names the range a game takes it in."""
+
+    def test_the_range_of_each_role(self):
+        cases = [
+            ("trail.clock", -1.0, "a clock's -1/30 to 2^32 s"),
+            ("ball.invulnerableTime", -1.0 / 30.0, None),
+            ("level.playTime", 2.0**32, None),
+            ("level.playTime", 4294967808.0, "a clock's"),
+            ("page pause.stateTime", float("nan"), "a clock's"),
+            ("fire[0].speed", -3600.0, None),
+            ("fire[0].speed", 2.0**20, "a speed's"),
+            ("fire[0].phase", -3.4028235e38, None),
+            ("fire[0].phase", float("inf"), "an angle's"),
+            ("fire[0].position", float("nan"), None),
+        ]
+        for name, value, outside in cases:
+            with self.subTest(name=name, value=value):
+                found = savedfiles.outside_role(name, value)
+                if outside:
+                    self.assertIn(outside, found)
+                else:
+                    self.assertIsNone(found)
+
+    def test_the_fields_a_damage_wrote_over(self):
+        read = playing_snapshot()
+        speed = playing_snapshot(fire_speed=-1.0)
+        self.assertEqual(savedfiles.changed_floats("snapshot.bin", read, speed),
+                         [("fire[0].speed", -1.0)])
+        # A count changed too: the shape is no longer the original's.
+        counted = bytearray(speed)
+        counted[-14] ^= 1
+        self.assertEqual(savedfiles.changed_floats("snapshot.bin", read, bytes(counted)), [])
+        self.assertEqual(savedfiles.changed_floats("snapshot.bin", read, read[:-1]), [])
+
+
 class Reasons(unittest.TestCase):
     """The game's own reason, quoted where a run did not do what it is for:
     never a line that gives none."""
@@ -640,6 +862,13 @@ class Reasons(unittest.TestCase):
             ("an error", self.LOG + "==1==ERROR: AddressSanitizer: heap-use-after-free\n",
              "==1==ERROR: AddressSanitizer: heap-use-after-free"),
             ("none", self.LOG, None),
+            # Any run's score server not reached: the game's own snapshot
+            # line comes first, where there is one.
+            ("the snapshot's line before an error", self.LOG + "Tue (4 elapsed ticks): Server "
+             "communication failed, error: connectionFailed\nTue (9 elapsed ticks): Snapshot "
+             "not written: ./snapshot.bin\n", "Snapshot not written: ./snapshot.bin"),
+            ("an error alone", self.LOG + "Tue (4 elapsed ticks): Server communication failed, "
+             "error: connectionFailed\n", "Server communication failed, error: connectionFailed"),
         ]
         for name, log, line in cases:
             with self.subTest(name):

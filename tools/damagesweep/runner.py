@@ -57,15 +57,20 @@ TICKS = re.compile(r"^.*?\(\d+ elapsed ticks\): ")
 
 
 def reason_line(log, reasons=REASONS):
-    """The first of the log's lines that gives the game's reason: its text
-    (after the time and ticks) starts with one of the reasons, or says an
-    error. Its text cut to 200 characters, or None: the game gave none,
-    and no other line of its log is to stand in for one."""
-    for line in log.splitlines():
-        text = TICKS.sub("", line).strip()
-        if text.startswith(tuple(reasons)) or ERROR.search(text) or any(
-                report in text for report in REPORTS):
-            return text[:200]
+    """The log's line that gives the game's reason: the first whose text
+    (after the time and ticks) starts with one of the reasons, else the
+    first with a sanitizer's report, else the first that says an error
+    (the game's own lines come first: an error line may be one of any run,
+    such as a score server not reached). Its text cut to 200 characters, or
+    None: the game gave none, and no other line of its log is to stand in
+    for one."""
+    texts = [TICKS.sub("", line).strip() for line in log.splitlines()]
+    for found in (lambda text: text.startswith(tuple(reasons)),
+                  lambda text: any(report in text for report in REPORTS),
+                  lambda text: ERROR.search(text)):
+        for text in texts:
+            if found(text):
+                return text[:200]
     return None
 
 

@@ -554,6 +554,20 @@ ROLES = {
 }
 ROLES.update({kind + ".stateTime": CLOCK for kind in _OBJECTS})
 
+# The range each role's value is taken in by a game that plays it as it
+# can be played; the game must refuse one outside it, or not a number. A
+# clock runs to 2^32 s, the longest a game is kept (a countdown may end a
+# frame below 0); no speed in a level comes near 2^16; an angle is any
+# finite value, taken modulo a turn.
+CLOCK_MOST = 4294967296.0
+FRAME = 1.0 / 30.0
+SPEED_MOST = 65536.0
+ROLE_RANGES = {
+    CLOCK: (-FRAME, CLOCK_MOST, "a clock's -1/30 to 2^32 s"),
+    SPEED: (-SPEED_MOST, SPEED_MOST, "a speed's -2^16 to 2^16"),
+    ANGLE: (-math.inf, math.inf, "an angle's finite values"),
+}
+
 _INDEX = re.compile(r"\[\d+\]")
 _PAGE = re.compile(r"^page [^.]*\.")
 
@@ -567,6 +581,34 @@ def field_key(name):
 def role(name):
     """CLOCK, SPEED or ANGLE for a float field of the snapshot, else None."""
     return ROLES.get(field_key(name))
+
+
+def outside_role(name, value):
+    """The range of the field's role that the value lies outside of (NaN
+    lies outside every range, an infinity too), or None: within it, or a
+    field of no role."""
+    found = ROLE_RANGES.get(role(name))
+    if found is None or (math.isfinite(value) and found[0] <= value <= found[1]):
+        return None
+    return found[2]
+
+
+def changed_floats(name, original, damaged):
+    """The (field, value) of each float field of the saved file that the
+    damage wrote over, when it changed the bytes of float fields alone
+    (the file's shape is then the original's); else []."""
+    if original is None or damaged is None or len(original) != len(damaged):
+        return []
+    fields = read(name, original).floats
+    changed = {at for at in range(len(original)) if original[at] != damaged[at]}
+    inside = set()
+    found = []
+    for at, field, _ in fields:
+        span = set(range(at, at + 4))
+        if span & changed:
+            inside |= span
+            found.append((field, struct.unpack_from("<f", damaged, at)[0]))
+    return found if changed <= inside else []
 
 
 def timed_fields(data):
@@ -586,6 +628,33 @@ def timed_fields(data):
 # frame: at most a second's frames at the fastest rate a frame can come
 # (240 a second) and one more.
 TRAIL_MOST = 241
+
+
+def float_step(value):
+    """The step between f32 values at the value's size; infinite for a
+    value that is not finite."""
+    if not math.isfinite(value) or abs(value) >= 3.4028235e38:
+        return math.inf
+    bits = struct.unpack("<I", struct.pack("<f", abs(value)))[0]
+    low, high = (struct.unpack("<f", struct.pack("<I", b))[0] for b in (bits, bits + 1))
+    return high - low
+
+
+def trail(data):
+    """The ball's trail in a snapshot's level: a dict of its clock, its
+    point times, the ball's state time and the level's state and its time;
+    or None when the snapshot holds none."""
+    parse = read_snapshot(data)
+    if not parse.level_span:
+        return None
+    found = {"times": [], "level_state": data[parse.level_span[0]]}
+    keys = {"trail.clock": "clock", "ball.stateTime": "ball_time", "level.stateTime": "level_time"}
+    for _, name, value in parse.floats:
+        if field_key(name) == "trail.point.time":
+            found["times"].append(value)
+        elif name in keys:
+            found[keys[name]] = value
+    return found
 
 
 def trail_stalled(data):

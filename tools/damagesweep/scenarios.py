@@ -11,9 +11,9 @@ prepared folder, and the files each one reads.
 - play: the game resuming a level in play (its snapshot written by a run
   of that level alone), under an X server of its own: the resumed game
   starts paused and no tester presses the pause card's Continue, so the
-  sweep clicks it (underx.py) and lets the tester play until the game ends
-  at its frame limit, which writes the snapshot back; a game that shows no
-  card is quit (SIGTERM);
+  sweep clicks it (underx.py), lets the tester play and quits the game
+  (SIGTERM), which writes the snapshot back; a game that shows no card is
+  quit too;
 - world: the engine's program showing the demo world through the scene page
   (the world author's files);
 - pages: the engine's program running each example page script (a script
@@ -47,7 +47,7 @@ PLAYER_REASONS = runner.REASONS + ("Failed to deserialize user data", "User prof
 
 class Scenario:
     def __init__(self, name, program, arguments, files, prepare=None, expect=None,
-                 endless=False, watch=None):
+                 endless=False, watch=None, resumed=None):
         self.name = name
         self.program = program
         self.arguments = arguments
@@ -64,6 +64,10 @@ class Scenario:
         # Given the display and the case's folder, the watcher of a run
         # that goes under an X server of its own; None for a run without.
         self.watch = watch
+        # Given the case's folder and the game's log, whether the run
+        # resumed the saved game: a snapshot left there must be that or
+        # refused. None where the watcher's account says it (a play run).
+        self.resumed = resumed
         self.base = None
         # Whether the undamaged run ended by itself (known once it ran).
         self.ends_undamaged = True
@@ -177,6 +181,21 @@ def _archived(folder):
     return None
 
 
+def _resumed_saved_game(folder, log):
+    """The player run resumed the saved game on the campaign scores (the
+    game does not say that it took a snapshot): the tester pressed Next
+    there, or the game wrote the snapshot back still showing them. A fresh
+    start shows them only after a level played through."""
+    if RESUMED in log:
+        return True
+    data = b""
+    if os.path.isfile(os.path.join(folder, "snapshot.bin")):
+        with open(os.path.join(folder, "snapshot.bin"), "rb") as f:
+            data = f.read()
+    return any(name == "page campaignScores.stateTime"
+               for _, name, _ in savedfiles.read_snapshot(data).floats)
+
+
 # The level the play run resumes: one with a fire, tubes and coins, and
 # the frames its run alone plays before its snapshot: past the
 # ball's introduction (3 s), into play.
@@ -189,26 +208,35 @@ LEVEL_PLAYING = 2
 # level says so.
 FINISHED = "Finished load."
 REFUSED = "Snapshot refused: "
-# The frames in play that a ball's trail whose points never expire needs to
-# outgrow its bound: the trail is judged on a run that played them.
-TRAIL_JUDGED = savedfiles.TRAIL_MOST + 1
-# The frames a play run's game counts from its load before it ends by itself:
-# those of the pause card, which bounces in and waits for the sweep's click
-# (about two seconds), then the frames in play that judge the trail. The
-# frames are played however slow the machine.
-CARD_FRAMES = 120
-PLAY_RUN_FRAMES = CARD_FRAMES + TRAIL_JUDGED
+# A play run ends when the sweep quits the game (SIGTERM, as a player's
+# quit, which writes the snapshot back): no frame limit ends it first, so
+# that however slow the machine, the game still runs when the sweep clicks
+# the pause card. The limit is a backstop alone, past what any run plays.
+PLAY_RUN_FRAMES = 100000
 # Seconds a run that resumed no level goes on; bounds on the waits for the
-# game's start, for its pause card and for the card to go after a click.
+# game's start, for its pause card and for the card to go after a click
+# (clicked up to CLICKS times: a card that stays through them all is a card
+# never passed), and how long the card must stay gone, the game running,
+# for the card to count as passed.
 UNRESUMED_SECONDS = 6
 START_BOUND = 240
 CARD_BOUND = 120
-CLICK_BOUND = 1
+CLICK_BOUND = 2
+CLICKS = 15
+GONE_FOR = 1.0
+# Seconds the sweep lets the tester play once the card went, before it
+# quits the game: a round. What was played is read from the snapshots, not
+# from this: a round that played too little for the trail to be judged is
+# followed by another on the snapshot it wrote, up to PLAY_ROUNDS.
+PLAY_SECONDS = 8
+PLAY_ROUNDS = 3
 # The sweep's account of a play run, in the case's folder.
 PLAY_NOTES = "sweep-play.txt"
 CARD_SHOWN = "the pause card shows: the level resumed"
 UNPAUSED = "Continue clicked; the pause card went; played on"
 STUCK = "the pause card stays after Continue"
+ENDED_ON_CARD = "the game ended on the pause card"
+QUIT = "quit in play"
 # The longest step by which a frame moves the game's clocks (a slower frame
 # moves them by no more): a clock that moved by t seconds in play moved over
 # at least t / FRAME_STEP frames.
@@ -222,6 +250,17 @@ PLAY_CLOCKS = ("engine.stateTime", "trail.clock", "level.stateTime", "ball.state
 # within a ten-thousandth of it, so a run's frames add up to a small part of
 # one; a value damaged past it may move by less or not at all.
 CLOCK_COUNTS_BELOW = 128.0
+# The ball's trail keeps the points of its last second, and a lost ball
+# clears it. It is judged once the ball has played, in the run, past that
+# second and a few frames since its last clear (its state began no sooner;
+# a point is added at every frame of it): a trail whose points never expire
+# then holds one older than its second, which one whose points expire never
+# does.
+TRAIL_LIFETIME = 1.0
+TRAIL_JUDGED_AFTER = TRAIL_LIFETIME + 4 * FRAME_STEP
+# A level comes into play (its state LEVEL_PLAYING) through the ball's
+# introduction: the new ball waits and appears for this long from the clear.
+BALL_INTRO = 3.0
 
 
 def _play_state(base, build, timeout):
@@ -279,12 +318,14 @@ def _wait(process, seconds, done=lambda: False, step=0.25):
 
 def play_watch(display, folder):
     """The watcher of a play run: once the game is loaded, it clicks the
-    pause card's Continue when the card shows (the snapshot taken) and lets
-    the tester play until the game ends at its frame limit (the run's
-    switches), which writes the snapshot back; a game that refused the
-    snapshot, or shows no card, is quit (SIGTERM, as a player's quit) after
-    UNRESUMED_SECONDS, and so is one whose card stays. Its account goes to
-    the case's PLAY_NOTES."""
+    pause card's Continue when the card shows (the snapshot taken) until the
+    card goes, and lets the tester play for PLAY_SECONDS, then quits the
+    game (SIGTERM, as a player's quit), which writes the snapshot back. A
+    game that refused the snapshot, or shows no card, is quit after
+    UNRESUMED_SECONDS, and so is one whose card stays. A card counts as gone
+    only while the game runs on without it: a game that ends while the card
+    shows (its window closing takes the card off the screen too) ended on
+    it. Its account goes to the case's PLAY_NOTES."""
 
     def watch(process):
         said = lambda: runner.game_log(folder)
@@ -298,29 +339,37 @@ def play_watch(display, folder):
             process.terminate()
             return
         _note(folder, CARD_SHOWN)
-        if _click_continue(process, display):
-            _note(folder, UNPAUSED)
-        elif process.poll() is not None:
-            _note(folder, "the game ended on the pause card")
-        else:
+        went = _click_continue(process, display)
+        if process.poll() is not None:
+            _note(folder, ENDED_ON_CARD)
+            return
+        if not went:
             _note(folder, STUCK)
             process.terminate()
+            return
+        _note(folder, UNPAUSED)
+        _wait(process, PLAY_SECONDS)
+        if process.poll() is not None:
+            _note(folder, "the game ended by itself in play")
+            return
+        _note(folder, QUIT)
+        process.terminate()
 
     return watch
 
 
 def _click_continue(process, display):
     """Clicks the pause card's Continue until the card goes; whether it
-    went while the game ran (the screen of a game that ended shows no card
-    either). A click the card was not ready for (still bouncing in) is
-    lost."""
-    for _ in range(10):
+    went, the game running on without it for GONE_FOR seconds. A click the
+    card was not ready for (still bouncing in) is lost."""
+    for _ in range(CLICKS):
         underx.click(display, underx.CONTINUE)
-        deadline = time.monotonic() + CLICK_BOUND
-        while process.poll() is None and time.monotonic() < deadline:
-            if not underx.pause_card_shown(display):
-                return process.poll() is None
-            time.sleep(0.05)
+        gone = lambda: not underx.pause_card_shown(display)
+        if _wait(process, CLICK_BOUND, gone, 0.05) and process.poll() is None:
+            # The screen of a game that is closing shows no card either.
+            _wait(process, GONE_FOR, lambda: not gone(), 0.05)
+            if process.poll() is None and gone():
+                return True
         if process.poll() is not None:
             return False
     return False
@@ -371,6 +420,69 @@ def _clocks(data):
     return {name: value for _, name, value in parse.floats if name in PLAY_CLOCKS}
 
 
+def time_in_play(read, wrote, log):
+    """At least the seconds the ball played in play between the snapshot
+    read and the one written: the move of its trail's clock, which its
+    every frame advances, or else of the level's play time; each from a
+    value not damaged out of a clock's range, less the float steps of
+    both ends; no more than a frame's step over the frames the game's log
+    counts. 0 when neither tells."""
+    before = _clocks(read)
+    after = _clocks(wrote)
+    moved = 0.0
+    for name in ("trail.clock", "level.playTime"):
+        b, a = before.get(name), after.get(name)
+        if b is not None and a is not None and 0.0 <= b <= a <= savedfiles.CLOCK_MOST:
+            moved = max(moved, a - b - 2 * savedfiles.float_step(a))
+    return min(moved, (runner.frames_logged(log) or 0) * FRAME_STEP)
+
+
+def judge_trail(read, wrote, log):
+    """The ball's trail in the snapshot written after play: (why it shows
+    points that never expire, or None; why it cannot be judged yet, or
+    None). A point older than the trail's second (and a frame, and the
+    float steps of the clock) is one that never expired; it can be there
+    only once the trail moved in play. The trail is judged once the ball
+    played past TRAIL_JUDGED_AFTER in the run and since its trail's last
+    clear, with points kept: then a trail whose points never expire holds
+    one older than its second, whatever the machine's speed. The clear (a
+    new ball waiting) came no later than the ball's state began, and a level
+    in play came to it through the ball's introduction, BALL_INTRO seconds
+    from the clear; a point is added at every frame since."""
+    trail = savedfiles.trail(wrote)
+    before = savedfiles.trail(read or b"")
+    if trail is None:
+        return None, "the snapshot written holds no ball's trail"
+    clock, times = trail["clock"], trail["times"]
+    slack = 2 * savedfiles.float_step(clock)
+    played = time_in_play(read, wrote, log)
+    # Points read past the second go at the first frame that moves the clock.
+    moved = clock > before["clock"] if before else played > 0
+    if times and moved:
+        oldest = clock - min(times)
+        if oldest > TRAIL_LIFETIME + FRAME_STEP + slack:
+            return ("a ball's trail holding a point %.2f s old (of %d points; its clock %g s), "
+                    "past its %g s: its points never expire" %
+                    (oldest, len(times), clock, TRAIL_LIFETIME)), None
+    cleared = trail["ball_time"]
+    if trail["level_state"] == LEVEL_PLAYING:
+        cleared = max(cleared, trail["level_time"] + BALL_INTRO)
+    since = min(cleared, played)
+    if not times or not since >= TRAIL_JUDGED_AFTER + slack:
+        return None, ("the ball played %.2f s in the run and since its trail's last clear, %.2f "
+                      "s needed (its state began %.2f s before the end, the level's %.2f s, in "
+                      "state %d; %.2f s played; %d points)" %
+                      (since, TRAIL_JUDGED_AFTER + slack, trail["ball_time"], trail["level_time"],
+                       trail["level_state"], played, len(times)))
+    return None, None
+
+
+def on_pause_card(data):
+    """Whether the snapshot shows the pause card."""
+    return any(name == "page pause.stateTime"
+               for _, name, _ in savedfiles.read_snapshot(data or b"").floats)
+
+
 def play_notes(folder):
     try:
         with open(os.path.join(folder, PLAY_NOTES)) as f:
@@ -412,7 +524,8 @@ def all_scenarios(root):
         Scenario("last level", TUMBLIX, ["--level", str(LAST_LEVEL), "--frames", "90"],
                  ["data/engineConfig/level30_0.bin"]),
         Scenario("player", TUMBLIX, ["--tester", "--frames", "150"],
-                 list(savedfiles.SAVED_FILES), _player_state, _archived),
+                 list(savedfiles.SAVED_FILES), _player_state, _archived,
+                 resumed=_resumed_saved_game),
         play,
         Scenario("world", CORVANE,
                  ["--world", "demo", "--pages", "data/examples/scene.!", "--frames", "30"], [

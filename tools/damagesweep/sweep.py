@@ -29,20 +29,24 @@ the snapshot beside it; and the game, started once more, must take back
 every saved file the run wrote. A saved file written with a float that is
 not finite fails too, and so do a snapshot the game took and then did not
 write back ("Snapshot not written"), one refused without naming the file,
-and one written with a ball's trail of more points than a second of
-frames (its points never expire), judged after more frames in play than
-that. An example page script that never ends undamaged may run for ever
+one written with a ball's trail of more points than a second of frames at
+the fastest rate, one left in place that the game neither refused nor
+resumed, and one taken with a clock, a speed or an angle damaged outside
+the range of its role (savedfiles.ROLE_RANGES). An example page script that never ends undamaged may run for ever
 damaged, as the language allows: there a run past the limit that SIGTERM
 ends cleanly within the grace (75 s, past the game's own bound) survives.
 
 A level resumed in play (the play run, scenarios.py) goes under an X
 server of its own, as the resumed game starts paused and no tester presses
-Continue: the sweep clicks it and lets the tester play until the game ends
-at its frame limit, and then starts it once more, which must take the
-snapshot written back as a game to resume. Each of its cases ends as one of
-two, else it fails: the snapshot refused, the refusal naming the copy kept
-aside, which holds the damaged bytes; or resumed, the pause card passed,
-played past the frames that judge the trail, written back and taken again.
+Continue: the sweep clicks it, lets the tester play and quits the game, and
+then starts it once more, which must take the snapshot written back as a
+game to resume. Each of its cases ends as one of two, else it fails: the
+snapshot refused, the refusal naming the copy kept aside, which holds the
+damaged bytes; or resumed, the pause card passed (what the game wrote
+shows play after it), the ball's trail judged (played on, round after
+round, until the ball has played past a second since the trail's last
+clear), written back and taken again. Each verdict is read from what the
+game wrote, whatever the machine's speed.
 
 Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
        [--play-cases N] [--run NAME ...] [--timeout 120] [--jobs 2] [--seed 1]
@@ -262,13 +266,18 @@ def check_read_back(folder, program, timeout, wrote, resumes=False):
     return ""
 
 
-def check_play(folder, damaged, log):
-    """What a play run did wrong, or an empty text. It ends as one of two:
-    the snapshot refused, the refusal naming the copy kept aside, which
-    holds the damaged bytes; or resumed (the pause card shown), the card
-    passed, played over the frames that judge the ball's trail, and written
-    back (check_read_back then starts the game once more on it). Anything
-    else fails."""
+def check_play(folder, damaged, log, first=True):
+    """What a play run did wrong: (an empty text or why; and why the
+    ball's trail is still to be judged, or None). It ends as one of two: the
+    snapshot refused, the refusal naming the copy kept aside, which holds
+    the damaged bytes; or resumed (the pause card shown), the card passed,
+    played on and written back (check_read_back then starts the game once
+    more on it). Anything else fails. Each verdict is read from what the game
+    wrote, not from how long it took: a card passed is one after which the
+    snapshot written shows play; the trail is judged once the ball played
+    long enough since its last clear (judge_trail), else the case plays a
+    round more. A round after the first (first False) must not be refused:
+    it reads what the game wrote."""
     notes = scenarios.play_notes(folder)
     account = "; ".join(notes.split("\n")).strip("; ") or "no account"
     refused = refusal(log, "snapshot.bin")
@@ -276,31 +285,49 @@ def check_play(folder, damaged, log):
     if refused:
         whole = whole_line(log, refused)
         line = whole[:200]
+        if not first:
+            return "the game refuses the snapshot it wrote: " + line, None
         if shown:
-            return "snapshot.bin both refused and resumed: " + line
+            return "snapshot.bin both refused and resumed: " + line, None
         kept = KEPT_AS.search(whole)
         if not kept or not kept.group(1).startswith("snapshot.bin"):
-            return "snapshot.bin refused without naming the copy kept aside: " + line
+            return "snapshot.bin refused without naming the copy kept aside: " + line, None
         copy = read_regular(os.path.join(folder, kept.group(1)))
         if copy is None:
-            return "snapshot.bin refused, its copy %s not there: %s" % (kept.group(1), line)
+            return "snapshot.bin refused, its copy %s not there: %s" % (kept.group(1), line), None
         if copy != damaged:
             return ("snapshot.bin refused, its copy %s not the damaged bytes (%d bytes, %d read)" %
-                    (kept.group(1), len(copy), len(damaged or b"")))
-        return ""
+                    (kept.group(1), len(copy), len(damaged or b""))), None
+        return "", None
     if not shown:
-        return "snapshot.bin neither refused nor resumed (%s; %s)" % (account,
-                                                                       runner.said_why(log))
-    if scenarios.UNPAUSED not in notes:
-        return "snapshot.bin resumed, then the pause card not passed (%s)" % account
+        return "snapshot.bin neither refused nor resumed (%s; %s)" % (
+            account, runner.said_why(log)), None
     wrote = read_regular(os.path.join(folder, "snapshot.bin"))
+    frames = scenarios.frames_in_play(damaged, wrote, log) if wrote else 0
+    if scenarios.UNPAUSED not in notes or (frames == 0 and scenarios.on_pause_card(wrote)):
+        return ("snapshot.bin resumed, then the pause card never passed: the game ended on the "
+                "pause card, no frame in play (%s)" % account), None
     if wrote is None or wrote == damaged or NOT_WRITTEN in log:
-        return "snapshot.bin resumed and played, then not written back (%s)" % runner.said_why(log)
-    frames = scenarios.frames_in_play(damaged, wrote, log)
-    if frames < scenarios.TRAIL_JUDGED:
-        return ("snapshot.bin resumed, then played %d frames (of %s the game counts), fewer than "
-                "the %d that judge the ball's trail" % (frames, runner.frames_logged(log),
-                                                        scenarios.TRAIL_JUDGED))
+        return ("snapshot.bin resumed and played, then not written back (%s)" %
+                runner.said_why(log)), None
+    if frames == 0:
+        return ("snapshot.bin resumed and the pause card went, then no frame played in play "
+                "(%s; %s frames the game counts)" % (account, runner.frames_logged(log))), None
+    problem, unjudged = scenarios.judge_trail(damaged, wrote, log)
+    if problem:
+        return "snapshot.bin written with " + problem, None
+    return "", unjudged
+
+
+def taken_out_of_role(original, damaged):
+    """Why a snapshot the game took is one it had to refuse: a float field
+    damaged to a value outside its role's range (a clock below 0, past 2^32
+    or not a number); or an empty text."""
+    for field, value in savedfiles.changed_floats("snapshot.bin", original, damaged):
+        outside = savedfiles.outside_role(field, value)
+        if outside:
+            return ("snapshot.bin taken with %s at %r, outside %s: it must be refused" %
+                    (field, value, outside))
     return ""
 
 
@@ -477,8 +504,15 @@ class Sweep:
         taken = scenarios.CARD_SHOWN in scenarios.play_notes(folder)
         if not reason:
             reason = check_saved(folder, target, damaged, before, log, taken)
+        resumed = scenario.resumed(folder, log) if scenario.resumed else taken
+        if not reason and kind and target == "snapshot.bin" and damaged is not None:
+            # A snapshot there is refused or resumed, never dropped in silence.
+            if scenario.resumed and not refused and not resumed:
+                reason = "snapshot.bin neither refused nor resumed (%s)" % runner.said_why(log)
+            elif resumed:
+                reason = taken_out_of_role(before["snapshot.bin"], damaged)
         if not reason and scenario.watch:
-            reason = check_play(folder, damaged, log)
+            reason = self.play_rounds(scenario, program, folder, damaged, log)
         if not reason and not kind and scenario.expect:
             reason = scenario.expect(folder) or ""
         saved_target = relative in savedfiles.SAVED_FILES
@@ -493,6 +527,39 @@ class Sweep:
             shutil.rmtree(folder, ignore_errors=True)
         return scenario, relative, what, reason, refused
 
+
+    def play_rounds(self, scenario, program, folder, damaged, log):
+        """The play run's verdict (check_play), with the rounds played on
+        the snapshot written while the ball's trail is still to be judged;
+        why it fails, or an empty text."""
+        reason, unjudged = check_play(folder, damaged, log)
+        for round in range(2, scenarios.PLAY_ROUNDS + 1):
+            if reason or not unjudged:
+                break
+            reason, unjudged = self.play_round(scenario, program, folder, round)
+        if not reason and unjudged:
+            reason = "snapshot.bin resumed and played %d rounds, the trail never judged: %s" % (
+                scenarios.PLAY_ROUNDS, unjudged)
+        return reason
+
+    def play_round(self, scenario, program, folder, round):
+        """Plays the game once more on the snapshot the round before wrote,
+        its logs and account kept aside (NAME.roundN); gives check_play's
+        verdict, prefixed with the round."""
+        for name in RUN_LOGS + (scenarios.PLAY_NOTES, ):
+            path = os.path.join(folder, name)
+            if os.path.exists(path):
+                os.replace(path, "%s.round%d" % (path, round - 1))
+        before = {name: read_regular(os.path.join(folder, name)) for name in savedfiles.SAVED_FILES}
+        read = before["snapshot.bin"]
+        result = self.run_program(scenario, program, folder)
+        log = runner.game_log(folder)
+        taken = scenarios.CARD_SHOWN in scenarios.play_notes(folder)
+        reason = result.reason or check_saved(folder, "snapshot.bin", read, before, log, taken)
+        unjudged = None
+        if not reason:
+            reason, unjudged = check_play(folder, read, log, first=False)
+        return ("in round %d: %s" % (round, reason) if reason else ""), unjudged
 
     def run_program(self, scenario, program, folder):
         """The case's run: under an X server of its own when the scenario
