@@ -136,7 +136,7 @@ TEST_F(ScriptTest, DefIntoFrozenDictionariesFallsThrough) {
   frozen.set(Symbol::intern(L"known"), Token(1.0f));
   frozen.freeze();
   interpreter->pushDictionary(frozen);
-  interpreter->run(0, 0);
+  quiptest::runUntilItWaits(interpreter);
   EXPECT_EQ(*frozen.lookup(Symbol::intern(L"known")), Token(2.0f));
   EXPECT_EQ(frozen.lookup(Symbol::intern(L"fresh")), nullptr);
   // The local dictionary below took the new name.

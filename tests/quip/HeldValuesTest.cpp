@@ -121,6 +121,7 @@ TEST(RingsOfAManager, AManagerGoingFreesTheRingsItHolds) {
   const int64_t before = quip::valueBytesInUse();
   {
     quip::ScriptManager manager(Symbol::intern(L"rings"));
+    testing_support::boundSteps(manager);
     manager.globals().set(Symbol::intern(L"ring"), quip::Token(selfHolding(), false));
     quip::Dictionary self;
     self.set(Symbol::intern(L"me"), quip::Token(self));
@@ -227,10 +228,11 @@ protected:
   std::string runCollecting(const wchar_t *script, unsigned int budget) {
     quip::Interpreter *interpreter =
         manager.spawn(Symbol::intern(L"script"), quip::translate(String(script), String(L"test")));
-    for (int runs = 0; runs < 100000 && !interpreter->isFinished(); ++runs) {
-      interpreter->run(budget, 0);
+    runToEnd(interpreter, [&](quip::Interpreter *in) {
+      const unsigned int count = in->run(budget, 0);
       quip::collectDroppedRings();
-    }
+      return count;
+    });
     std::string printed = stack(interpreter);
     manager.haltAll();
     manager.removeFinished();

@@ -334,6 +334,7 @@ const Case kCases[] = {
              Array code = quip::loadScript(String::fromUtf8(source.c_str()));
              // A script gets an error token and a report.
              quip::ScriptManager manager(Symbol::intern(L"unreadable"));
+             testing_support::boundSteps(manager);
              quip::Interpreter *interpreter = manager.spawn(Array(0));
              interpreter->push(Token(String::fromUtf8(compiled.c_str())));
              int error = 0;

@@ -19,12 +19,13 @@ using namespace quiptest;
 // Stack and reports of a script run to its end by a new manager.
 std::string runInNewManager(const wchar_t *text) {
   ScriptManager manager(Symbol::intern(L"inline"));
+  testing_support::boundSteps(manager);
   Diagnostics on;
   Interpreter *interpreter = nullptr;
   std::string printed = captureOutput([&] {
     interpreter =
         manager.spawn(Symbol::intern(L"script"), translate(String(text), String(L"test")));
-    interpreter->run(0, 0);
+    quiptest::runUntilItWaits(interpreter);
   });
   String out;
   Array &operands = interpreter->operands();

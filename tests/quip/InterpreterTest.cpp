@@ -56,7 +56,7 @@ TEST_F(ScriptTest, TailCallsDoNotGrowTheProcedureStack) {
   });
   manager.globals().set(Symbol::intern(L"loop"), Token(code(L"tick loop"), true));
   Interpreter *interpreter = manager.spawn(code(L"loop"));
-  interpreter->run(0, 0);
+  quiptest::runUntilItWaits(interpreter);
   EXPECT_EQ(g_ticks, 100000);
   EXPECT_LE(g_deepest, 1u);
   EXPECT_TRUE(interpreter->isFinished());
@@ -119,7 +119,7 @@ TEST_F(WaitTest, NewestMessageWithAHandlerWins) {
   Interpreter *interpreter = waiting(10, handlers);
   interpreter->postMessage(Symbol::intern(L"A"), Token(1.0f));
   interpreter->postMessage(Symbol::intern(L"B"), Token(2.0f));
-  interpreter->run(0, 0.1f);
+  quiptest::runUntilItWaits(interpreter, 0.1f);
   EXPECT_EQ(stack(interpreter), "'B' 2 'ranB' 'after'");
   ASSERT_EQ(interpreter->messageWait().queuedCount(), 1u);
   EXPECT_EQ(interpreter->messageWait().queuedName(0), Symbol::intern(L"A"));
@@ -131,7 +131,7 @@ TEST_F(WaitTest, OtherwiseTakesTheNewest) {
   Interpreter *interpreter = waiting(10, handlers);
   interpreter->postMessage(Symbol::intern(L"X"), Token(1.0f));
   interpreter->postMessage(Symbol::intern(L"Y"), Token(2.0f));
-  interpreter->run(0, 0.1f);
+  quiptest::runUntilItWaits(interpreter, 0.1f);
   EXPECT_EQ(stack(interpreter), "'Y' 2 'other' 'after'");
 }
 
@@ -149,7 +149,7 @@ TEST_F(WaitTest, TimeoutAfterTheCountdown) {
   Interpreter *plain = manager.spawn(code(L"1"));
   plain->postMessage(Symbol::intern(L"M"), Token(1.0f));
   plain->wait(0);
-  plain->run(0, 0.1f);
+  quiptest::runUntilItWaits(plain, 0.1f);
   EXPECT_EQ(stack(plain), "1");
   EXPECT_EQ(plain->messageWait().queuedCount(), 1u);
 }
@@ -242,15 +242,21 @@ TEST_F(ScriptTest, BudgetedRunsMatchSingleSteps) {
     Interpreter *reference = manager.spawn(code(text));
     Interpreter *budgeted = manager.spawn(code(text));
     std::string expected, got;
-    while (!reference->isFinished())
-      expected += std::to_string(quiptest::runBySteps(reference, budget)) + ' ';
-    while (!budgeted->isFinished())
-      got += std::to_string(budgeted->run(budget, 0)) + ' ';
+    quiptest::runToEnd(reference, [&](Interpreter *in) {
+      const unsigned int count = quiptest::runBySteps(in, budget);
+      expected += std::to_string(count) + ' ';
+      return count;
+    });
+    quiptest::runToEnd(budgeted, [&](Interpreter *in) {
+      const unsigned int count = in->run(budget, 0);
+      got += std::to_string(count) + ' ';
+      return count;
+    });
     EXPECT_EQ(got, expected) << "budget " << budget;
     EXPECT_EQ(stack(budgeted), stack(reference)) << "budget " << budget;
   }
   Interpreter *once = manager.spawn(code(text));
-  once->run(0, 0);
+  quiptest::runUntilItWaits(once);
   EXPECT_EQ(stack(once), "1.25 'shadowed' 3 \"123456789101112\" 2 10 'true' "
                          "2 true true 0 2 true true 0 false -2 8 10");
 }

@@ -13,13 +13,14 @@ TEST(InventoryScript, RunsToTheEnd) {
   file::Buffer source;
   ASSERT_TRUE(source.open(String(CORVANE_SOURCE_DIR "/tests/quip/scripts/inventory.!")));
   quip::ScriptManager manager(Symbol::intern(L"inventory"));
+  testing_support::boundSteps(manager);
   quip::Array code = quip::translate(source.wholeText(), String(L"inventory.!"));
   ASSERT_GT(code.count(), 0u);
   quip::Interpreter *interpreter = nullptr;
   std::string printed = captureOutput([&] {
     Diagnostics on; // any error report would show in the output
     interpreter = manager.spawn(Symbol::intern(L"inventory"), code);
-    interpreter->run(0, 0);
+    quiptest::runUntilItWaits(interpreter);
   });
   EXPECT_TRUE(interpreter->isFinished());
   EXPECT_EQ(interpreter->stackSize(), 0u);

@@ -18,16 +18,16 @@ TEST_F(NameCache, RedefinitionsAreSeenAtOnce) {
   manager.globals().set(Symbol::intern(L"x"), quip::Token(1.0f));
   quip::Interpreter *in = start(L"x 5 wait x 5 wait x");
   manager.globals().set(Symbol::intern(L"x"), quip::Token(7.0f));
-  in->run(0, 10);
+  quiptest::runUntilItWaits(in, 10);
   manager.globals().remove(Symbol::intern(L"x"));
-  in->run(0, 10);
+  quiptest::runUntilItWaits(in, 10);
   EXPECT_EQ(stack(in), "1 7");
 }
 
 TEST_F(NameCache, GlobalsCanRedefineBuiltins) {
   quip::Interpreter *in = start(L"1 2 + 1 wait 1 2 +");
   manager.globals().set(Symbol::intern(L"+"), quip::Token(L"shadow"));
-  in->run(0, 10);
+  quiptest::runUntilItWaits(in, 10);
   EXPECT_EQ(stack(in), "3 1 2 \"shadow\"");
 }
 

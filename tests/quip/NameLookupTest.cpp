@@ -282,12 +282,10 @@ TEST_P(NameLookup, BudgetedRunsMatchSingleSteps) {
     text += std::to_wstring(GetParam() + run) + L" f ";
   Array code = translate(String(text.c_str()), String(L"test"));
   Interpreter *stepped = manager.spawn(code);
-  while (!stepped->isFinished())
-    quiptest::runBySteps(stepped, 7);
+  quiptest::runToEnd(stepped, [](Interpreter *in) { return quiptest::runBySteps(in, 7); });
   for (unsigned int budget : {1u, 7u, 20u, 1000u}) {
     Interpreter *run = manager.spawn(translate(String(text.c_str()), String(L"test")));
-    while (!run->isFinished())
-      run->run(budget, 0);
+    quiptest::runToEnd(run, [&](Interpreter *in) { return in->run(budget, 0); });
     EXPECT_EQ(stack(run), stack(stepped)) << "budget " << budget;
   }
 }

@@ -41,14 +41,30 @@ struct Outcome {
   std::string printed;
 };
 
-// Runs a script to its end by runs of the budget, or by single steps.
-template <typename Run> Outcome runAll(Interpreter *interpreter, Run run) {
+// Twice the steps of the longest script here: one that takes more has been
+// made endless by a fault.
+constexpr uint64_t kMostSteps = uint64_t(1) << 23;
+
+// Runs a script by runs of the budget, or by single steps, to its end or
+// through its first 100000 runs; false, after a failure, for a script that
+// has not ended within kMostSteps.
+template <typename Run> Outcome runAll(Interpreter *interpreter, Run run, bool *ended = nullptr) {
   Outcome outcome;
   Diagnostics on;
+  uint64_t spent = 0;
   outcome.printed = captureOutput([&] {
-    for (int runs = 0; !interpreter->isFinished() && runs < 100000; ++runs)
-      outcome.counts += std::to_string(run(interpreter)) + ' ';
+    for (int runs = 0; !interpreter->isFinished() && runs < 100000; ++runs) {
+      if (spent >= kMostSteps) {
+        testing_support::failEndless(interpreter, kMostSteps);
+        break;
+      }
+      const unsigned int count = run(interpreter);
+      spent += count;
+      outcome.counts += std::to_string(count) + ' ';
+    }
   });
+  if (ended && spent >= kMostSteps)
+    *ended = false;
   String out;
   Array &operands = interpreter->operands();
   for (uint32_t i = 0; i < operands.count(); ++i)
@@ -62,16 +78,24 @@ constexpr unsigned int kBudgets[] = {1, 2, 3, 4, 5, 7, 11, 20, 1000};
 
 // A script run by budgeted runs gives what runs of single steps give, for
 // each of those budgets.
+// Once a test has failed, its other scripts are not run: a fault in an op
+// makes every script slow with reports, so the whole table would take
+// minutes to say what its first case said.
 void expectSameAsSingleSteps(ScriptManager &manager, const wchar_t *text) {
+  if (testing::Test::HasFailure())
+    return;
   for (unsigned int budget : kBudgets) {
-    Outcome stepped =
-        runAll(manager.spawn(code(text)), [&](Interpreter *in) { return runBySteps(in, budget); });
-    Outcome budgeted =
-        runAll(manager.spawn(code(text)), [&](Interpreter *in) { return in->run(budget, 0); });
+    bool ended = true;
+    Outcome stepped = runAll(
+        manager.spawn(code(text)), [&](Interpreter *in) { return runBySteps(in, budget); }, &ended);
+    Outcome budgeted = runAll(
+        manager.spawn(code(text)), [&](Interpreter *in) { return in->run(budget, 0); }, &ended);
     std::string where = "budget " + std::to_string(budget) + ": " + utf8(text);
     EXPECT_EQ(difference(budgeted.counts, stepped.counts), "") << where;
     EXPECT_EQ(difference(budgeted.stack, stepped.stack), "") << where;
     EXPECT_EQ(difference(budgeted.printed, stepped.printed), "") << where;
+    if (!ended || testing::Test::HasFailure())
+      break;
   }
   manager.removeFinished();
 }
@@ -1180,11 +1204,20 @@ TEST_F(ScriptTest, SharedProcedureRunsInTurns) {
     Interpreter *b = manager.spawn(code(L"step: 3 def i: 0 def s: 0 def walk s"));
     std::string counts;
     Diagnostics on;
+    // A turn of each that has not finished, until both have.
+    auto turn = [&](Interpreter *) {
+      unsigned int spent = 0;
+      for (Interpreter *in : {a, b})
+        if (!in->isFinished()) {
+          const unsigned int count = budgeted ? in->run(3, 0) : runBySteps(in, 3);
+          counts += std::to_string(count) + ' ';
+          spent += count;
+        }
+      return spent;
+    };
     std::string printed = captureOutput([&] {
-      while (!a->isFinished() || !b->isFinished())
-        for (Interpreter *in : {a, b})
-          if (!in->isFinished())
-            counts += std::to_string(budgeted ? in->run(3, 0) : runBySteps(in, 3)) + ' ';
+      runToEnd(a, turn);
+      runToEnd(b, turn);
     });
     return counts + "| " + stack(a) + " | " + stack(b) + " | " + printed;
   };

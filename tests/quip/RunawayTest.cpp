@@ -92,7 +92,8 @@ TEST_F(Runaways, ADictionaryStopsAtItsStatedLimit) {
         manager.spawn(Symbol::intern(L"script"), quip::translate(String(text), String(L"test")));
     interpreter->pushDictionary(full);
     Diagnostics on;
-    const std::string errors = messages(captureOutput([&] { interpreter->run(0, 0); }));
+    const std::string errors =
+        messages(captureOutput([&] { quiptest::runUntilItWaits(interpreter); }));
     EXPECT_NE(errors.find("dictionary size too large"), std::string::npos) << errors;
     EXPECT_EQ(manager.globals().lookup(Symbol::intern(L"new")), nullptr);
     EXPECT_EQ(full.lookup(Symbol::intern(L"new")), nullptr);

@@ -22,7 +22,9 @@ protected:
     previous = Database::currentName();
     Database::setCurrent(database->name());
     framework = new ScriptManager(database->scriptManagers(), Symbol::intern(L"framework"));
+    testing_support::boundSteps(*framework);
     other = new ScriptManager(database->scriptManagers(), Symbol::intern(L"other"));
+    testing_support::boundSteps(*other);
   }
   ~ScriptControlTest() override {
     delete framework;
@@ -51,14 +53,14 @@ TEST_F(ScriptControlTest, MessagesCountLiveReceivers) {
   framework->update(20, 0);
   EXPECT_EQ(framework->size(), 2u);
   Interpreter *post = spawn(L"post", L"twin: hello: 5 sendMessage nobody: hello: 5 sendMessage");
-  post->run(0, 0);
+  quiptest::runUntilItWaits(post);
   EXPECT_EQ(stack(post), "[2 0]");
   (void)sender;
   // Run the twins to their end: they no longer receive.
   framework->update(20, 2);
   framework->update(20, 0);
   Interpreter *late = spawn(L"late", L"twin: hello: 5 sendMessage");
-  late->run(0, 0);
+  quiptest::runUntilItWaits(late);
   EXPECT_EQ(stack(late), "[0]");
 }
 
@@ -70,7 +72,7 @@ TEST_F(ScriptControlTest, SelectRunsTheHandlerOfAMessage) {
   Interpreter *remote = other->spawn(Symbol::intern(L"remote"),
                                      code(L"framework: receiver: ping: 7 sendRemoteMessage "
                                           L"missing: receiver: ping: 7 sendRemoteMessage"));
-  remote->run(0, 0);
+  quiptest::runUntilItWaits(remote);
   EXPECT_EQ(stack(remote), "[1 0]");
   framework->update(20, 0.1f);
   EXPECT_EQ(framework->size(), 0u);
@@ -79,7 +81,7 @@ TEST_F(ScriptControlTest, SelectRunsTheHandlerOfAMessage) {
 TEST_F(ScriptControlTest, HaltAtomicAndManagerName) {
   EXPECT_EQ(framework->finish(spawn(L"a", L"1 halt 2")), Token(1.0f));
   Interpreter *halted = spawn(L"h", L"1 halt 2");
-  halted->run(0, 0);
+  quiptest::runUntilItWaits(halted);
   EXPECT_EQ(stack(halted), "[1]");
   Interpreter *atomic = spawn(L"at", L"beginAtomic beginAtomic endAtomic 'x'");
   for (int i = 0; i < 3; ++i)
@@ -91,7 +93,7 @@ TEST_F(ScriptControlTest, HaltAtomicAndManagerName) {
   EXPECT_EQ(unmatched->atomicDepth(), 0);
   EXPECT_EQ(unmatched->state(), Interpreter::RUNNING);
   Interpreter *name = spawn(L"cur", L"currentScriptManager");
-  name->run(0, 0);
+  quiptest::runUntilItWaits(name);
   ASSERT_EQ(name->stackSize(), 1u);
   EXPECT_TRUE(name->operands()[0].isExecutable());
   EXPECT_EQ(stack(name), "[framework]");
@@ -105,14 +107,14 @@ TEST_F(ScriptControlTest, SpawningIntoManagers) {
   Interpreter *spawner =
       spawn(L"s", L"{ 1 } other: spawnRemote { 2 } other: 'named' spawnRemoteNamed "
                   L"{ 3 } spawn { 4 } spawn");
-  spawner->run(0, 0);
+  quiptest::runUntilItWaits(spawner);
   EXPECT_EQ(other->size(), 2u);
   EXPECT_EQ(other->interpreterAt(1)->name(), Symbol::intern(L"named"));
   EXPECT_EQ(framework->size(), 3u);
   EXPECT_NE(framework->interpreterAt(1), framework->interpreterAt(2));
   Diagnostics on;
-  std::string printed =
-      captureOutput([&] { spawn(L"bad", L"{ 1 } nowhere: spawnRemote")->run(0, 0); });
+  std::string printed = captureOutput(
+      [&] { quiptest::runUntilItWaits(spawn(L"bad", L"{ 1 } nowhere: spawnRemote")); });
   EXPECT_NE(printed.find("builtin_spawnRemote: "), std::string::npos);
 }
 
@@ -122,7 +124,7 @@ TEST_F(ScriptControlTest, SpawnToCompletionRefusesWaits) {
   std::string printed = captureOutput([&] {
     caller = spawn(L"caller",
                    L"{ 'inner' 1 wait 'afterWait' ( ) 5 select 'end' } spawnToCompletion 'caller'");
-    caller->run(0, 0);
+    quiptest::runUntilItWaits(caller);
   });
   EXPECT_EQ(stack(caller), "['caller']");
   size_t first = printed.find("Waiting not allowed while atomic");
@@ -136,10 +138,10 @@ TEST_F(ScriptControlTest, SpawnToCompletionRefusesWaits) {
 
 TEST_F(ScriptControlTest, ParseReadAndDeserialize) {
   Interpreter *parsed = spawn(L"p", L"\"1 2\" parse \"\" parse");
-  std::string printed = captureOutput([&] { parsed->run(0, 0); });
+  std::string printed = captureOutput([&] { quiptest::runUntilItWaits(parsed); });
   EXPECT_EQ(stack(parsed), "[{1 2} true \"Parse Failed: No code generated\" false]");
   Interpreter *broken = spawn(L"b", L"\"{ 1\" parse");
-  printed = quiptest::captureErrors([&] { broken->run(0, 0); });
+  printed = quiptest::captureErrors([&] { quiptest::runUntilItWaits(broken); });
   EXPECT_EQ(stack(broken), "[\"Parse Failed: No code generated\" false]");
   EXPECT_NE(printed.find("translation failed"), std::string::npos);
 
@@ -154,7 +156,7 @@ TEST_F(ScriptControlTest, ParseReadAndDeserialize) {
   testing::internal::CaptureStderr();
   printed = captureOutput([&] {
     Diagnostics on;
-    reader->run(0, 0);
+    quiptest::runUntilItWaits(reader);
   });
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(stack(reader), "[42 ['(' 'a' 1 )] <<ERROR>>]");
@@ -164,7 +166,7 @@ TEST_F(ScriptControlTest, ParseReadAndDeserialize) {
   testing::internal::CaptureStderr();
   printed = captureOutput([&] {
     Diagnostics on;
-    unreadable->run(0, 0);
+    quiptest::runUntilItWaits(unreadable);
   });
   testing::internal::GetCapturedStderr();
   EXPECT_NE(printed.find("builtin_read: Unable to parse script: /nonexistent/x.!"),
@@ -191,7 +193,7 @@ TEST_F(ScriptControlTest, ArgumentErrors) {
       {L"1 haltAll", "builtin_haltAll: Type-check failed.  Argument 'managerName'"},
   };
   for (const Case &c : cases) {
-    std::string printed = captureOutput([&] { spawn(L"e", c.text)->run(0, 0); });
+    std::string printed = captureOutput([&] { quiptest::runUntilItWaits(spawn(L"e", c.text)); });
     EXPECT_NE(printed.find(c.report), std::string::npos) << quiptest::utf8(c.text) << printed;
   }
 }

@@ -21,6 +21,7 @@ protected:
     previous = Database::currentName();
     Database::setCurrent(database->name());
     framework = new ScriptManager(database->scriptManagers(), Symbol::intern(L"framework"));
+    testing_support::boundSteps(*framework);
     registerBuiltin(framework->builtins(), L"fired", [](Interpreter *i, int *) {
       g_fired += quiptest::utf8(i->pop().toString()) + " ";
     });
@@ -41,7 +42,7 @@ protected:
                              String(L"t"));
     // The dictionaries are built by running the text.
     Interpreter *maker = framework->spawn(frames);
-    maker->run(0, 0);
+    quiptest::runUntilItWaits(maker);
     Array list(0);
     for (uint32_t i = 0; i < maker->stackSize(); ++i)
       list.append(maker->operands()[i]);
@@ -175,6 +176,7 @@ TEST_F(ScriptFrameTest, NoFrameworkManagerNoFiring) {
   build(track, false);
   delete framework;
   framework = new ScriptManager(Symbol::intern(L"unregistered"));
+  testing_support::boundSteps(*framework);
   track.fire(0, 3);
   EXPECT_EQ(g_fired, "");
 }

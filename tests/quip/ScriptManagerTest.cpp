@@ -129,6 +129,7 @@ TEST_F(ScriptTest, AnAtomicSectionStopsPastItsManagersMostSteps) {
 // (one update per frame), or with the frames a lone script runs in one go.
 std::string framesPrinted(const std::wstring &text, bool together) {
   ScriptManager manager(Symbol::intern(L"frames"));
+  testing_support::boundSteps(manager);
   manager.spawn(Symbol::intern(L"parent"), code(text.c_str()));
   return quiptest::captureOutput([&] {
     for (int frame = 0; frame < 1000; ++frame)
@@ -180,6 +181,7 @@ struct Bounded {
 };
 Bounded boundedRun(const std::wstring &text, uint64_t bound, bool together) {
   ScriptManager manager(Symbol::intern(L"bounded"));
+  testing_support::boundSteps(manager);
   manager.spawn(Symbol::intern(L"parent"), code(text.c_str()));
   Bounded out;
   out.printed = quiptest::captureOutput([&] {
@@ -259,6 +261,7 @@ TEST(ScriptManagerWaits, EveryFrameMovesALongWaitOnByItsTimeStep) {
       const String text = String::format(form, delay);
       SCOPED_TRACE(quiptest::utf8(text));
       ScriptManager manager(Symbol::intern(L"frames"));
+      testing_support::boundSteps(manager);
       Interpreter *script = manager.spawn(translate(text, String(L"test")));
       manager.update(20, dt);
       ASSERT_EQ(script->state(), Interpreter::WAITING);
@@ -287,6 +290,7 @@ uint64_t g_frame = 0;
 
 std::string framesWithIdleSkipped(const std::wstring &text, bool skip, float dt) {
   ScriptManager manager(Symbol::intern(L"idle"));
+  testing_support::boundSteps(manager);
   registerBuiltin(manager.builtins(), L"frame",
                   [](Interpreter *i, int *) { i->push(Token(float(g_frame))); });
   manager.spawn(Symbol::intern(L"main"), code(text.c_str()));
@@ -343,6 +347,7 @@ TEST(ScriptManagerWaits, ALongWaitEndsAfterItsFramesInBoundedWork) {
       const String text = String::format(form, delay);
       SCOPED_TRACE(quiptest::utf8(text));
       ScriptManager manager(Symbol::intern(L"long"));
+      testing_support::boundSteps(manager);
       Interpreter *script = manager.spawn(translate(text, String(L"test")));
       manager.update(20, dt);
       const double frames = std::ceil(double(wcstof(delay, nullptr)) / double(dt));
@@ -374,6 +379,7 @@ TEST(ScriptManagerWaits, ALongWaitEndsAfterItsFramesInBoundedWork) {
 TEST(ScriptManagerWaits, NoFrameIsIdleWhileAScriptRunsOrCanStopWaiting) {
   const float dt = 1.0f / 30;
   ScriptManager manager(Symbol::intern(L"idle"));
+  testing_support::boundSteps(manager);
   EXPECT_EQ(manager.idleFrames(dt), 0) << "no script";
   Interpreter *waiting = manager.spawn(code(L"1"));
   Dictionary handlers;
@@ -438,7 +444,9 @@ TEST(ScriptManagerRegistry, DatabasesHoldTheirManagers) {
   EXPECT_EQ(registry.owner(), database);
   {
     ScriptManager first(registry, Symbol::intern(L"b"));
+    testing_support::boundSteps(first);
     ScriptManager second(registry, Symbol::intern(L"a"));
+    testing_support::boundSteps(second);
     EXPECT_EQ(registry.find(Symbol::intern(L"b")), &first);
     container::Vector<Symbol> names = registry.names();
     ASSERT_EQ(names.size(), 2u);
@@ -449,6 +457,7 @@ TEST(ScriptManagerRegistry, DatabasesHoldTheirManagers) {
     // does not remove the new one.
     {
       ScriptManager replacement(registry, Symbol::intern(L"b"));
+      testing_support::boundSteps(replacement);
       EXPECT_EQ(registry.find(Symbol::intern(L"b")), &replacement);
     }
     EXPECT_EQ(registry.find(Symbol::intern(L"b")), nullptr);

@@ -1,12 +1,13 @@
 #pragma once
 // Helpers for the language's tests: a manager with every builtin, scripts run
-// from text, and captured standard output.
+// from text within the tests' bound on steps, and captured standard output.
 
 #include "quip/Builtin.h"
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/SteppedRun.h"
 #include "quipbuiltins/BuiltinTable.h"
+#include "support/ScriptSteps.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -47,16 +48,21 @@ struct Diagnostics {
 };
 
 using quip::runBySteps;
+using testing_support::boundSteps;
+using testing_support::runToEnd;
+using testing_support::runUntilItWaits;
 
 class ScriptTest : public testing::Test {
 protected:
   quip::ScriptManager manager{Symbol::intern(L"test")};
 
+  ScriptTest() { boundSteps(manager); }
+
   // Spawns the text and steps it until it finishes or waits.
   quip::Interpreter *start(const wchar_t *text) {
     quip::Array code = quip::translate(String(text), String(L"test"));
     quip::Interpreter *interpreter = manager.spawn(Symbol::intern(L"script"), code);
-    interpreter->run(0, 0);
+    runUntilItWaits(interpreter);
     return interpreter;
   }
 
