@@ -25,6 +25,7 @@
 #include "support/BuiltinCases.h"
 #include "support/FrameworkTestSupport.h"
 #include "support/NullCanvas.h"
+#include "support/ScriptSteps.h"
 #include "surface/PixelBuffer.h"
 #include "text/Font.h"
 #include "text/FontFactory.h"
@@ -295,7 +296,7 @@ TEST_F(BuiltinCallAllocation, TheLanguagesBuiltinsInALoop) {
     allocationCount = 0;
     allocationCounting = true;
     quip::Interpreter *interpreter = manager.spawn(Symbol::intern(L"loop"), code);
-    interpreter->run(0, 0);
+    testing_support::runUntilItWaits(interpreter);
     allocationCounting = false;
     EXPECT_EQ(interpreter->stackSize(), 0u);
     return allocationCount;

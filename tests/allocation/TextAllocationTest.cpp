@@ -4,6 +4,7 @@
 // block is full (growing by half again), not once per word.
 
 #include "support/AllocationCount.h"
+#include "support/ScriptSteps.h"
 
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
@@ -12,6 +13,7 @@
 
 TEST(TextAllocation, ALineBuiltWordByWordIsNotCopiedAtEveryWord) {
   quip::ScriptManager manager{Symbol::intern(L"text")};
+  testing_support::boundSteps(manager);
   quip::Array code = quip::translate(String(L"line: \"\" def "
                                             L"build: { j 400 <= { line: line \"word \" concat def "
                                             L"j: 1 += build } if } def "
@@ -21,11 +23,11 @@ TEST(TextAllocation, ALineBuiltWordByWordIsNotCopiedAtEveryWord) {
   quip::Interpreter *interpreter = manager.spawn(Symbol::intern(L"build"), code);
   // The first line is built before counting (the loop's records are made),
   // then the script waits; the second is built while counting.
-  interpreter->run(0, 0);
+  testing_support::runUntilItWaits(interpreter);
   ASSERT_EQ(interpreter->state(), quip::Interpreter::WAITING);
   allocationCount = 0;
   allocationCounting = true;
-  interpreter->run(0, 0);
+  testing_support::runUntilItWaits(interpreter);
   allocationCounting = false;
   EXPECT_LT(allocationCount, 40) << "a line of 400 words and 2000 characters";
   ASSERT_EQ(interpreter->stackSize(), 1u);

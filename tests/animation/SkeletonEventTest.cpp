@@ -8,6 +8,7 @@
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/Token.h"
+#include "support/ScriptSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ Symbol sym(const wchar_t *text) { return Symbol::intern(text); }
 
 quip::Dictionary dictionary(const wchar_t *text) {
   quip::ScriptManager reader(Symbol::intern(L"eventTest"));
+  testing_support::boundSteps(reader);
   quip::Array code = quip::translate(String(text), String(L"test"));
   return reader.finish(reader.spawn(code)).dictionary();
 }

@@ -5,6 +5,7 @@
 // sound that the sound bank does not hold was silent.
 
 #include "support/AudioTestSupport.h"
+#include "support/ScriptSteps.h"
 
 #include "audio/Music.h"
 #include "audio/MusicElement.h"
@@ -134,6 +135,7 @@ TEST_F(AudioKeys, TheFilesNameTheFileAndTheDefinition) {
   folder.write("config/music.!", "[(name: theme: silenceRange: [1] elements: [(sound: wind:"
                                  " fadeIn: 3 fadeInDuration: \"3\")])]");
   quip::ScriptManager scripts(Symbol::intern(L"audioKeys"));
+  testing_support::boundSteps(scripts);
   std::string said = quiptest::captureErrors([&] {
     audio::SoundscapeManager::instance().load(folder.wide("config/soundscapes.!"), scripts);
     audio::MusicPlayer::instance().load(folder.wide("config/music.!"), scripts);

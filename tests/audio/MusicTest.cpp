@@ -1,4 +1,5 @@
 #include "support/AudioTestSupport.h"
+#include "support/ScriptSteps.h"
 
 #include "audio/Music.h"
 #include "audio/MusicElement.h"
@@ -32,6 +33,7 @@ protected:
   void load(const std::string &script) {
     folder.write("config/music.!", script);
     quip::ScriptManager scripts(Symbol::intern(L"musicTest"));
+    testing_support::boundSteps(scripts);
     ASSERT_TRUE(musics().load(folder.wide("config/music.!"), scripts));
   }
   audio::MusicPlayer &musics() { return audio::MusicPlayer::instance(); }

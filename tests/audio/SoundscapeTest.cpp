@@ -1,4 +1,5 @@
 #include "support/AudioTestSupport.h"
+#include "support/ScriptSteps.h"
 
 #include "audio/Music.h"
 #include "audio/MusicPlayer.h"
@@ -36,6 +37,7 @@ protected:
   void load(const std::string &script) {
     folder.write("config/soundscapes.!", script);
     quip::ScriptManager scripts(Symbol::intern(L"soundscapeTest"));
+    testing_support::boundSteps(scripts);
     ASSERT_TRUE(scapes().load(folder.wide("config/soundscapes.!"), scripts));
   }
   audio::SoundscapeManager &scapes() { return audio::SoundscapeManager::instance(); }
@@ -155,6 +157,7 @@ TEST_F(SoundscapeTest, UnderFullMusicItPlaysAtHalfVolume) {
        " intervalStart: 100 intervalEnd: 100 loop: true: loopDuration: 100) ]) ]");
   folder.write("config/music.!", "[ (name: m: elements: [ (sound: theme: infinite: true:) ]) ]");
   quip::ScriptManager scripts(Symbol::intern(L"musicTest"));
+  testing_support::boundSteps(scripts);
   audio::MusicPlayer &music = audio::MusicPlayer::instance();
   ASSERT_TRUE(music.load(folder.wide("config/music.!"), scripts));
   scapes().start(Symbol::intern(L"s"));
@@ -217,6 +220,7 @@ const char *ThreeLooping =
 struct WidgetOf {
   explicit WidgetOf(const wchar_t *text) {
     quip::ScriptManager scripts(Symbol::intern(L"settings"));
+    testing_support::boundSteps(scripts);
     value = scripts.finish(scripts.spawn(quip::translate(String(text), String(L"t"))));
     widget.load(value.dictionary());
   }

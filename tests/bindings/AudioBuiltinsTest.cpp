@@ -3,6 +3,7 @@
 // holds, and a driver that does not open.
 
 #include "BindingTestSupport.h"
+#include "support/ScriptSteps.h"
 
 #include "audio/Music.h"
 #include "audio/MusicElement.h"
@@ -53,6 +54,7 @@ protected:
     ASSERT_TRUE(soundpack::writeBank(entries, folder.wide("sounds.dat")));
     ASSERT_TRUE(sounds->audioLibrary().loadSoundBank(folder.wide("sounds.dat")));
     quip::ScriptManager scripts(Symbol::intern(L"audioBindings"));
+    testing_support::boundSteps(scripts);
     folder.write("music.!", "[ (name: theme: elements: [ (sound: tone: durationRange: [9 9]) ]) ]");
     ASSERT_TRUE(audio::MusicPlayer::instance().load(folder.wide("music.!"), scripts));
     folder.write("soundscapes.!", "[ (name: breeze: sounds: [ (sound: other: immediateStart: "

@@ -3,6 +3,7 @@
 // a shape, and a drop.
 
 #include "support/FrameworkTestSupport.h"
+#include "support/ScriptSteps.h"
 
 #include "billboard/Billboard2D.h"
 #include "framework/CorvaneDatabase.h"
@@ -39,6 +40,7 @@ struct MediaAssets : FrameworkTest {
   // The widget loaded from a script text, the value kept while it reads.
   template <typename W> void load(W &widget, const wchar_t *text) {
     quip::ScriptManager scripts(Symbol::intern(L"mediaAssets"));
+    testing_support::boundSteps(scripts);
     quip::Token value = scripts.finish(scripts.spawn(quip::translate(String(text), String(L"t"))));
     ASSERT_TRUE(value.isDictionary());
     widget.load(value.dictionary());

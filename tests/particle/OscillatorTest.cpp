@@ -6,6 +6,7 @@
 #include "quip/ScriptManager.h"
 #include "quip/Token.h"
 #include "support/NullCanvas.h"
+#include "support/ScriptSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace {
 
 OscillatorDefinition oscillator(const wchar_t *text) {
   quip::ScriptManager reader(Symbol::intern(L"oscillatorTest"));
+  testing_support::boundSteps(reader);
   quip::Array code = quip::translate(String(text), String(L"test"));
   OscillatorDefinition out;
   out.read(reader.finish(reader.spawn(code)).dictionary());

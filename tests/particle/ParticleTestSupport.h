@@ -15,6 +15,7 @@
 #include "quip/ScriptManager.h"
 #include "quip/Token.h"
 #include "support/NullCanvas.h"
+#include "support/ScriptSteps.h"
 
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@ namespace particletest {
 // The value of a script text.
 inline quip::Token evaluate(const wchar_t *text) {
   quip::ScriptManager reader(Symbol::intern(L"particleTest"));
+  testing_support::boundSteps(reader);
   quip::Array code = quip::translate(String(text), String(L"test"));
   return reader.finish(reader.spawn(code));
 }

@@ -9,6 +9,7 @@
 #include "quip/Token.h"
 #include "shape/ShapeManager.h"
 #include "support/RecordingCanvas.h"
+#include "support/ScriptSteps.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +337,7 @@ TEST_F(ShapeTest, AScriptDefinesTheShapes) {
 
 TEST_F(ShapeTest, TheBuiltinFailsWithoutADictionaryOrAManager) {
   quip::ScriptManager scripts(database.scriptManagers(), sym(L"framework"));
+  testing_support::boundSteps(scripts);
   quip::registerBuiltin(scripts.builtins(), L"defineShape", shape::builtin_defineShape);
   struct Case {
     const wchar_t *script;

@@ -8,6 +8,7 @@
 #include "gui/PageFactory.h"
 #include "gui/WidgetRegistry.h"
 #include "quip/ScriptManager.h"
+#include "support/ScriptSteps.h"
 #include "video/LayerManager.h"
 #include "video/Window.h"
 
@@ -21,6 +22,7 @@ struct PageStage {
     previous = Database::currentName();
     Database::setCurrent(database->name());
     scripts = new quip::ScriptManager(database->scriptManagers(), Symbol::intern(L"framework"));
+    boundSteps(*scripts);
     video::Window::setInstance(window);
   }
   ~PageStage() {

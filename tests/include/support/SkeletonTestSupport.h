@@ -4,6 +4,7 @@
 // from script text, and their files written into the database's folder.
 
 #include "support/FrameworkTestSupport.h"
+#include "support/ScriptSteps.h"
 
 #include "TextureFileBuilder.h"
 #include "animation/Skeleton.h"
@@ -25,6 +26,7 @@ inline Symbol sym(const wchar_t *text) { return Symbol::intern(text); }
 // The value of a script text.
 inline quip::Token evaluate(const wchar_t *text) {
   quip::ScriptManager reader(Symbol::intern(L"skeletonTest"));
+  testing_support::boundSteps(reader);
   quip::Array code = quip::translate(String(text), String(L"test"));
   return reader.finish(reader.spawn(code));
 }

@@ -10,6 +10,7 @@
 #include "quip/Parser.h"
 #include "quip/ScriptManager.h"
 #include "quip/Token.h"
+#include "support/ScriptSteps.h"
 #include "xstring/String.h"
 #include "xstring/Symbol.h"
 
@@ -52,6 +53,7 @@ struct Wrong {
 // The value of a script's text (literals only: no builtins are bound).
 inline quip::Token valueOf(const wchar_t *text) {
   quip::ScriptManager reader(Symbol::intern(L"wrongValues"));
+  testing_support::boundSteps(reader);
   quip::Array code = quip::translate(String(text), String(L"test"));
   return reader.finish(reader.spawn(code));
 }

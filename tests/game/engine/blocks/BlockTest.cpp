@@ -1,4 +1,5 @@
 #include "gamesupport/BlockWorld.h"
+#include "support/ScriptSteps.h"
 
 #include "animation/Skeleton.h"
 #include "animation/SkeletonStore.h"
@@ -540,6 +541,7 @@ TEST_F(BlockTest, OverlayDrawsTheChargeIconTheBonusNumberAndTheBorder) {
 // at the block's centre and 2/17 of its size, for half a second per touch.
 TEST_F(BlockTest, ARoundBlockBouncesForHalfASecondAfterEachTouch) {
   quip::ScriptManager reader(Symbol::intern(L"bounceTest"));
+  testing_support::boundSteps(reader);
   const quip::Token definition = reader.finish(reader.spawn(quip::translate(
       String(L"( root: ( name: dot: billboardChannel: ( billboard: ( prototype: dot: ) ) "
              L"animation: ( channels: ( translationX: ( frames: [ ( time: 0 value: 0 ) ( time: "
