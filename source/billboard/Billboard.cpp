@@ -38,13 +38,8 @@ bool sameTexCoords(const math::Vector2 a[4], const math::Vector2 b[4]) {
 
 bool sameVector(const math::Vector2 &a, const math::Vector2 &b) { return a.x == b.x && a.y == b.y; }
 
-// The ranges of the binary record's values.
-constexpr file::SavedRange sizeRange = file::saved::within(0.0, Billboard::savedPixelExtent);
-constexpr file::SavedRange originRange =
-    file::saved::within(-Billboard::savedPixelExtent, Billboard::savedPixelExtent);
+// The ranges of the binary record's values that no owner narrows.
 constexpr file::SavedRange colorRange = file::saved::unit;
-// Mirrored or not, up to 1024 times the billboard's size.
-constexpr file::SavedRange scaleRange = file::saved::within(-1024.0, 1024.0);
 constexpr file::SavedRange rotationRange = file::saved::degrees;
 // In texture widths: a texture repeats up to 1024 times either way.
 constexpr file::SavedRange texCoordRange = file::saved::within(-1024.0, 1024.0);
@@ -331,11 +326,16 @@ void Billboard::write(quip::Dictionary &d) const {
 
 // Binary record.
 
-void Billboard::writeBaseFields(const Billboard &r, file::ByteReceiver &out) const {
+String Billboard::savedField(const file::SavedExtents &extents, const wchar_t *field) {
+  return String(extents.owner ? extents.owner : L"a billboard") + L"'s " + field;
+}
+
+void Billboard::writeBaseFields(const Billboard &r, file::ByteReceiver &out,
+                                const file::SavedExtents &extents) const {
   auto code = [&](uint8_t c) { file::write(c, out); };
   if (!sameVector(size, r.size)) {
     code(0);
-    writeSaved(size, sizeRange, out);
+    writeSaved(size, extents.length, out);
   }
   if (!(initialColor == r.initialColor)) {
     code(1);
@@ -344,7 +344,7 @@ void Billboard::writeBaseFields(const Billboard &r, file::ByteReceiver &out) con
   }
   if (!sameVector(initialScale, r.initialScale)) {
     code(2);
-    writeSaved(initialScale, scaleRange, out);
+    writeSaved(initialScale, extents.scale, out);
   }
   if (initialRotation != r.initialRotation) {
     code(3);
@@ -373,7 +373,7 @@ void Billboard::writeBaseFields(const Billboard &r, file::ByteReceiver &out) con
   }
   if (!sameVector(storedOrigin, r.storedOrigin)) {
     code(9);
-    writeSaved(storedOrigin, originRange, out);
+    writeSaved(storedOrigin, extents.place, out);
   }
   if (m_flip != r.m_flip) {
     code(10);
@@ -381,15 +381,16 @@ void Billboard::writeBaseFields(const Billboard &r, file::ByteReceiver &out) con
   }
 }
 
-void Billboard::writeBinary(Database *database, file::ByteReceiver &out) const {
+void Billboard::writeBinary(Database *database, file::ByteReceiver &out,
+                            const file::SavedExtents &extents) const {
   bool hasPrototype = !m_prototype.isEmpty();
   file::write(uint8_t(hasPrototype ? 1 : 0), out);
   file::write(hasPrototype ? m_prototype : (m_texture ? m_texture->name() : Symbol()), out);
   Billboard *reference = makeReference(database);
   if (hasPrototype)
     reference->setPrototype(database, m_prototype);
-  writeBaseFields(*reference, out);
-  writeFields(database, out);
+  writeBaseFields(*reference, out, extents);
+  writeFields(database, out, extents);
   delete reference;
   file::write(uint8_t(255), out);
 }
@@ -403,7 +404,8 @@ bool fail(const wchar_t *reason) {
 
 } // namespace
 
-bool Billboard::readBinary(Database *database, file::ByteProducer &in) {
+bool Billboard::readBinary(Database *database, file::ByteProducer &in,
+                           const file::SavedExtents &extents) {
   uint8_t hasPrototype = 0;
   Symbol name;
   file::read(hasPrototype, in);
@@ -423,20 +425,21 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in) {
     case 255:
       return true;
     case 0:
-      readSaved(in, size, sizeRange, L"a billboard's size");
+      readSaved(in, size, extents.length, savedField(extents, L"size").c_str());
       m_pending &= uint8_t(~2u);
       break;
     case 1: {
+      const String field = savedField(extents, L"colour");
       float *channels[] = {&initialColor.r, &initialColor.g, &initialColor.b, &initialColor.a};
       for (float *channel : channels)
-        file::readSaved(in, *channel, colorRange, L"a billboard's colour");
+        file::readSaved(in, *channel, colorRange, field.c_str());
       break;
     }
     case 2:
-      readSaved(in, initialScale, scaleRange, L"a billboard's scale");
+      readSaved(in, initialScale, extents.scale, savedField(extents, L"scale").c_str());
       break;
     case 3:
-      file::readSaved(in, initialRotation, rotationRange, L"a billboard's rotation");
+      file::readSaved(in, initialRotation, rotationRange, savedField(extents, L"rotation").c_str());
       break;
     case 4:
       file::read(m_blend, in);
@@ -449,11 +452,13 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in) {
     case 6:
       file::read(m_textureStyle, in);
       break;
-    case 7:
+    case 7: {
+      const String field = savedField(extents, L"texture corner");
       for (math::Vector2 &c : texCoords)
-        readSaved(in, c, texCoordRange, L"a billboard's texture corner");
+        readSaved(in, c, texCoordRange, field.c_str());
       m_pending &= uint8_t(~1u);
       break;
+    }
     case 8: {
       uint8_t on = 0;
       file::read(on, in);
@@ -461,7 +466,7 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in) {
       break;
     }
     case 9:
-      readSaved(in, storedOrigin, originRange, L"a billboard's origin");
+      readSaved(in, storedOrigin, extents.place, savedField(extents, L"origin").c_str());
       break;
     case 10: {
       uint8_t flip = 0;
@@ -470,7 +475,7 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in) {
       break;
     }
     default:
-      if (!readField(database, in, code))
+      if (!readField(database, in, code, extents))
         return fail(L"unknown field code");
     }
     if (in.overrun())

@@ -4,6 +4,7 @@
 // from and written to dictionaries, and to compact binary records that keep
 // only what differs from the billboard's prototype.
 
+#include "file/SavedFloat.h"
 #include "math/Color.h"
 #include "math/Rectangle.h"
 #include "math/Vector2.h"
@@ -73,19 +74,28 @@ public:
   virtual void read(Database *database, const quip::Dictionary &dictionary,
                     const String &owner = String());
   virtual void write(quip::Dictionary &dictionary) const;
-  // The record is also a part of a saved page (an image's billboard): each
-  // value is written and read within a range (a size, an origin or a
-  // position within savedPixelExtent pixels either way, a colour channel
-  // within 0 and 1, the rotation modulo a turn).
+  // Each value is written and read within a range: a colour channel within
+  // 0 and 1, the rotation modulo a turn, a texture corner within 1024
+  // texture widths, and a place (position, origin), a size and a scale
+  // within the extents given. A billboard file's records take the wide
+  // fileExtents (savedPixelExtent pixels either way, 1024 times the size);
+  // a saved page's image gives the narrower ones its pages leave it in.
   static constexpr double savedPixelExtent = 1048576.0;
+  static constexpr file::SavedExtents fileExtents{
+      file::saved::within(-savedPixelExtent, savedPixelExtent),
+      file::saved::within(0.0, savedPixelExtent), file::saved::within(-1024.0, 1024.0)};
   // False, with an error reported, for a truncated record, one holding a
   // code this billboard does not know or a value outside its range (the
   // producer is marked damaged); the record ends there.
-  bool readBinary(Database *database, file::ByteProducer &in);
-  void writeBinary(Database *database, file::ByteReceiver &out) const;
+  bool readBinary(Database *database, file::ByteProducer &in,
+                  const file::SavedExtents &extents = fileExtents);
+  void writeBinary(Database *database, file::ByteReceiver &out,
+                   const file::SavedExtents &extents = fileExtents) const;
   // A derived class's own codes: false for a code it does not know.
-  virtual bool readField(Database *database, file::ByteProducer &in, unsigned code) = 0;
-  virtual void writeFields(Database *database, file::ByteReceiver &out) const = 0;
+  virtual bool readField(Database *database, file::ByteProducer &in, unsigned code,
+                         const file::SavedExtents &extents) = 0;
+  virtual void writeFields(Database *database, file::ByteReceiver &out,
+                           const file::SavedExtents &extents) const = 0;
 
   // The side length of the texture's current frame: its listed size, else
   // its image's width once the image is loaded, else 0.
@@ -106,7 +116,11 @@ public:
 protected:
   // The reference a binary record is written against.
   virtual Billboard *makeReference(Database *database) const = 0;
-  void writeBaseFields(const Billboard &reference, file::ByteReceiver &out) const;
+  void writeBaseFields(const Billboard &reference, file::ByteReceiver &out,
+                       const file::SavedExtents &extents) const;
+  // A field's name for a refusal's line: "a billboard's <field>", or the
+  // owner's "... billboard's <field>".
+  static String savedField(const file::SavedExtents &extents, const wchar_t *field);
 
   Symbol m_prototype;
   Texture *m_texture = nullptr;

@@ -16,13 +16,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr file::SavedRange positionRange =
-    file::saved::within(-Billboard::savedPixelExtent, Billboard::savedPixelExtent);
-
-} // namespace
-
 void Billboard2D::copyFrom(const Billboard2D &other) {
   Billboard::copyFrom(other);
   position = other.position;
@@ -50,22 +43,25 @@ void Billboard2D::write(quip::Dictionary &d) const {
     d.set(billboardKeys().position, position.toToken());
 }
 
-bool Billboard2D::readField(Database *, file::ByteProducer &in, unsigned code) {
+bool Billboard2D::readField(Database *, file::ByteProducer &in, unsigned code,
+                            const file::SavedExtents &extents) {
   if (code != 11)
     return false;
-  file::readSaved(in, position.x, positionRange, L"a billboard's position");
-  file::readSaved(in, position.y, positionRange, L"a billboard's position");
+  const String field = savedField(extents, L"position");
+  file::readSaved(in, position.x, extents.place, field.c_str());
+  file::readSaved(in, position.y, extents.place, field.c_str());
   return true;
 }
 
-void Billboard2D::writeFields(Database *database, file::ByteReceiver &out) const {
+void Billboard2D::writeFields(Database *database, file::ByteReceiver &out,
+                              const file::SavedExtents &extents) const {
   Billboard2D reference;
   if (!m_prototype.isEmpty())
     reference.setPrototype(database, m_prototype);
   if (position.x != reference.position.x || position.y != reference.position.y) {
     file::write(uint8_t(11), out);
-    file::write(file::savedForm(position.x, positionRange), out);
-    file::write(file::savedForm(position.y, positionRange), out);
+    file::write(file::savedForm(position.x, extents.place), out);
+    file::write(file::savedForm(position.y, extents.place), out);
   }
 }
 

@@ -22,8 +22,10 @@ public:
   void read(Database *database, const quip::Dictionary &dictionary,
             const String &owner = String()) override;
   void write(quip::Dictionary &dictionary) const override;
-  bool readField(Database *database, file::ByteProducer &in, unsigned code) override;
-  void writeFields(Database *database, file::ByteReceiver &out) const override;
+  bool readField(Database *database, file::ByteProducer &in, unsigned code,
+                 const file::SavedExtents &extents) override;
+  void writeFields(Database *database, file::ByteReceiver &out,
+                   const file::SavedExtents &extents) const override;
 
   math::Rectangle boundingRectangle() const;
   // The texture's pixel under a point, for pixel-exact hit tests.

@@ -90,7 +90,9 @@ void Billboard3D::write(quip::Dictionary &d) const {
     d.set(k.alignment, quip::Token(k.faceCamera, false));
 }
 
-bool Billboard3D::readField(Database *, file::ByteProducer &in, unsigned code) {
+// A 3-D billboard's record is a file's only: its own fields take no extents.
+bool Billboard3D::readField(Database *, file::ByteProducer &in, unsigned code,
+                            const file::SavedExtents &) {
   uint8_t byte = 0;
   switch (code) {
   case 11:
@@ -126,7 +128,8 @@ bool Billboard3D::readField(Database *, file::ByteProducer &in, unsigned code) {
   }
 }
 
-void Billboard3D::writeFields(Database *, file::ByteReceiver &out) const {
+void Billboard3D::writeFields(Database *, file::ByteReceiver &out,
+                              const file::SavedExtents &) const {
   const Billboard3D d;
   if (position.x != d.position.x || position.y != d.position.y || position.z != d.position.z) {
     file::write(uint8_t(11), out);

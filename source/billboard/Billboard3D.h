@@ -20,8 +20,10 @@ public:
   void read(Database *database, const quip::Dictionary &dictionary,
             const String &owner = String()) override;
   void write(quip::Dictionary &dictionary) const override;
-  bool readField(Database *database, file::ByteProducer &in, unsigned code) override;
-  void writeFields(Database *database, file::ByteReceiver &out) const override;
+  bool readField(Database *database, file::ByteProducer &in, unsigned code,
+                 const file::SavedExtents &extents) override;
+  void writeFields(Database *database, file::ByteReceiver &out,
+                   const file::SavedExtents &extents) const override;
   // The canvas's description with the position and the 3-D settings.
   void describe3D(video::BillboardQuad &out) const;
 

@@ -44,6 +44,20 @@ constexpr SavedRange degrees{0.0, 360.0, true, L""};
 constexpr SavedRange unit{0.0, 1.0, false, L""};
 } // namespace saved
 
+// The ranges of a drawn part's places (positions, offsets, origins), lengths
+// (sizes, widths) and scales in its record, and whose the part is. A part's
+// record (a billboard's, a text's) read on its own (from a billboard file)
+// takes wide ranges; as a part of a saved page, its widget gives the
+// narrower ones its pages leave it in, and its own name for the refusal.
+struct SavedExtents {
+  SavedRange place;
+  SavedRange length;
+  SavedRange scale;
+  // Stands before the field in a refusal's line ("the image "logo"'s
+  // billboard" + "'s size"); null: the part's own kind ("a billboard").
+  const wchar_t *owner = nullptr;
+};
+
 // Reads one f32 and takes it within the range: false, the value 0 and the
 // producer marked damaged when it is refused or the record is cut short.
 bool readSaved(ByteProducer &in, float &value, const SavedRange &range, const wchar_t *field);

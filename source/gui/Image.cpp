@@ -56,7 +56,8 @@ void Image::serialize(file::ByteReceiver &out) const {
   Widget::serialize(out);
   file::write(uint8_t(m_billboard ? 1 : 0), out);
   if (m_billboard)
-    m_billboard->writeBinary(Database::current(), out);
+    m_billboard->writeBinary(Database::current(), out,
+                             savedExtents(savedField(L"image", L"billboard")));
   bool tinted = !(m_color == WHITE);
   file::write(uint8_t((m_snapTranslation ? SNAP : 0) | (tinted ? HAS_COLOR : 0)), out);
   if (tinted) {
@@ -73,7 +74,8 @@ void Image::deserialize(file::ByteProducer &in) {
   if (hasBillboard) {
     auto billboard = std::make_unique<Billboard2D>();
     // A record that does not read whole is dropped (its reader reported it).
-    if (billboard->readBinary(Database::current(), in))
+    const String owner = savedField(L"image", L"billboard");
+    if (billboard->readBinary(Database::current(), in, savedExtents(owner)))
       m_billboard = std::move(billboard);
   }
   uint8_t flags = 0;

@@ -61,12 +61,13 @@ bool Label::callNativeMethod(Symbol method) {
 
 void Label::serialize(file::ByteReceiver &out) const {
   Widget::serialize(out);
-  m_text.write(out);
+  m_text.write(out, savedExtents(savedField(L"label", L"text")));
 }
 
 void Label::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
-  m_text.read(Database::current(), in);
+  const String owner = savedField(L"label", L"text");
+  m_text.read(Database::current(), in, savedExtents(owner));
 }
 
 void Label::load(const quip::Dictionary &d) {

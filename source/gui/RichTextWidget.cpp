@@ -63,7 +63,7 @@ void RichTextWidget::serialize(file::ByteReceiver &out) const {
   uint8_t flags = uint8_t((m_align >= 0 && m_align < 3 ? alignBits[m_align] : ALIGN_LEFT) |
                           (m_valign >= 0 && m_valign < 3 ? valignBits[m_valign] : VALIGN_TOP));
   file::write(flags, out);
-  m_richText.write(out);
+  m_richText.write(out, savedExtents(savedField(L"rich text widget", L"text")));
 }
 
 void RichTextWidget::deserialize(file::ByteProducer &in) {
@@ -72,7 +72,8 @@ void RichTextWidget::deserialize(file::ByteProducer &in) {
   file::read(flags, in);
   m_align = flags & ALIGN_RIGHT ? RIGHT : flags & ALIGN_CENTER ? CENTER : LEFT;
   m_valign = flags & VALIGN_BOTTOM ? BOTTOM : flags & VALIGN_CENTER ? MIDDLE : TOP;
-  m_richText.read(Database::current(), in);
+  const String owner = savedField(L"rich text widget", L"text");
+  m_richText.read(Database::current(), in, savedExtents(owner));
 }
 
 void RichTextWidget::load(const quip::Dictionary &d) {

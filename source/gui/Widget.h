@@ -4,6 +4,7 @@
 // tree from the page at its root down.
 
 #include "container/Vector.h"
+#include "file/SavedFloat.h"
 #include "gui/DatabaseListener.h"
 #include "input/EventHandler.h"
 #include "math/Rectangle.h"
@@ -104,10 +105,15 @@ public:
   // A widget drawn at its own size for the smaller window, scaled so far
   // that it spans those four windows: no page grows or mirrors one further.
   static constexpr double savedScaleExtent = savedPlaceExtent / 320.0;
+  // The same bounds for the drawn parts a widget saves (an image's
+  // billboard, a label's text): their places within savedPlaceExtent either
+  // way, their sizes within 0 and it, their scales within savedScaleExtent
+  // either way; owner (kept by the caller) names the part in a refusal.
+  static file::SavedExtents savedExtents(const String &owner);
   virtual void serialize(file::ByteReceiver &out) const;
   virtual void deserialize(file::ByteProducer &in);
   // A saved field's name for a refusal's line: "the <kind> "name"'s <field>"
-  // for a named widget, "a <kind>'s <field>" for one without a name.
+  // for a named widget, "a <kind>'s <field>" (or "an") for one without.
   String savedField(const wchar_t *kind, const wchar_t *field) const;
   virtual void load(const quip::Dictionary &dictionary);
   virtual void write(quip::Dictionary &dictionary) const;

@@ -240,8 +240,13 @@ void Widget::serialize(file::ByteReceiver &out) const {
 
 String Widget::savedField(const wchar_t *kind, const wchar_t *field) const {
   if (m_name.isEmpty())
-    return String(L"a ") + kind + L"'s " + field;
+    return String(std::wcschr(L"aeiou", kind[0]) ? L"an " : L"a ") + kind + L"'s " + field;
   return String(L"the ") + kind + L" \"" + m_name.text() + L"\"'s " + field;
+}
+
+file::SavedExtents Widget::savedExtents(const String &owner) {
+  return {positionRange, file::saved::within(0.0, savedPlaceExtent),
+          file::saved::within(-savedScaleExtent, savedScaleExtent), owner.c_str()};
 }
 
 void Widget::deserialize(file::ByteProducer &in) {

@@ -64,14 +64,15 @@ void FormattedText::read(Database *database, const quip::Dictionary &d) {
     setPosition(p);
 }
 
-void FormattedText::write(file::ByteReceiver &out) const {
+void FormattedText::write(file::ByteReceiver &out, const file::SavedExtents &extents) const {
   file::write(m_text, out);
-  m_format.write(out);
+  m_format.write(out, extents);
 }
 
-bool FormattedText::read(Database *database, file::ByteProducer &in) {
+bool FormattedText::read(Database *database, file::ByteProducer &in,
+                         const file::SavedExtents &extents) {
   file::read(m_text, in);
-  return m_format.read(database, in) && !in.overrun();
+  return m_format.read(database, in, extents) && !in.overrun();
 }
 
 } // namespace text

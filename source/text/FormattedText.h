@@ -46,8 +46,11 @@ public:
   // The format's keys, then "text" and "position".
   void read(Database *database, const quip::Dictionary &dictionary);
   // The text, then the format record.
-  void write(file::ByteReceiver &out) const;
-  bool read(Database *database, file::ByteProducer &in);
+  // The format's values within the extents given (see TextFormat).
+  void write(file::ByteReceiver &out,
+             const file::SavedExtents &extents = TextFormat::recordExtents) const;
+  bool read(Database *database, file::ByteProducer &in,
+            const file::SavedExtents &extents = TextFormat::recordExtents);
 
 private:
   String m_text;

@@ -17,9 +17,7 @@ namespace text {
 
 namespace {
 
-// The wrap width, when there is one, and the space added between lines: in
-// pixels, as far as a page's other places and lengths reach.
-constexpr file::SavedRange wrapWidthRange = file::saved::within(0.0, TextFormat::savedPixelExtent);
+// The space added between lines: in pixels, as far as a text's underline.
 constexpr file::SavedRange lineSpacingRange =
     file::saved::within(-TextFormat::savedPixelExtent, TextFormat::savedPixelExtent);
 
@@ -105,7 +103,7 @@ math::Rectangle RichText::getBounds() const {
   return box;
 }
 
-void RichText::write(file::ByteReceiver &out) const {
+void RichText::write(file::ByteReceiver &out, const file::SavedExtents &extents) const {
   uint8_t flags = 0;
   if (m_layout.wrapWidth >= 0.0f)
     flags |= 1;
@@ -116,28 +114,29 @@ void RichText::write(file::ByteReceiver &out) const {
                                                            : 16;
   file::write(flags, out);
   if (flags & 1)
-    file::write(file::savedForm(m_layout.wrapWidth, wrapWidthRange), out);
+    file::write(file::savedForm(m_layout.wrapWidth, extents.length), out);
   if (flags & 2)
     file::write(file::savedForm(m_layout.lineSpacing, lineSpacingRange), out);
-  m_format.write(out);
+  m_format.write(out, extents);
   file::write(m_text, out);
 }
 
-bool RichText::read(Database *database, file::ByteProducer &in) {
+bool RichText::read(Database *database, file::ByteProducer &in, const file::SavedExtents &extents) {
+  const String owner(extents.owner ? extents.owner : L"a rich text");
   uint8_t flags = 0;
   float width = -1.0f, spacing = 0.0f;
   file::read(flags, in);
   if (flags & 1)
-    file::readSaved(in, width, wrapWidthRange, L"a rich text's wrap width");
+    file::readSaved(in, width, extents.length, (owner + L"'s wrap width").c_str());
   if (flags & 2)
-    file::readSaved(in, spacing, lineSpacingRange, L"a rich text's line spacing");
+    file::readSaved(in, spacing, lineSpacingRange, (owner + L"'s line spacing").c_str());
   if (flags & 4)
     m_justification = RichTextDrawContext::LEFT;
   else if (flags & 8)
     m_justification = RichTextDrawContext::RIGHT;
   else if (flags & 16)
     m_justification = RichTextDrawContext::CENTER;
-  bool ok = m_format.read(database, in);
+  bool ok = m_format.read(database, in, extents);
   String text;
   file::read(text, in);
   if (!ok || in.overrun())

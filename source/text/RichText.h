@@ -59,9 +59,13 @@ public:
   const container::Vector<String> &parseMessages() const { return m_messages; }
 
   // Flags (1 wrap width, 2 line spacing, 4 left, 8 right, 16 centre), the
-  // values they announce, the format record and the mark-up.
-  void write(file::ByteReceiver &out) const;
-  bool read(Database *database, file::ByteProducer &in);
+  // values they announce, the format record and the mark-up. The wrap width
+  // is a length within the extents given, as are the format's values (see
+  // TextFormat); the line spacing within savedPixelExtent either way.
+  void write(file::ByteReceiver &out,
+             const file::SavedExtents &extents = TextFormat::recordExtents) const;
+  bool read(Database *database, file::ByteProducer &in,
+            const file::SavedExtents &extents = TextFormat::recordExtents);
 
 private:
   TextFormat m_format;

@@ -4,6 +4,7 @@
 // blending, a fixed advance and an optional text animation. Without a font
 // (an unlisted name) text measures 0 and draws nothing.
 
+#include "file/SavedFloat.h"
 #include "math/Color.h"
 #include "math/Rectangle.h"
 #include "math/Vector2.h"
@@ -68,14 +69,21 @@ public:
   void read(Database *database, const quip::Dictionary &dictionary);
   // The font's name and a 32-bit mask of what differs from the defaults,
   // then those values. The animation is not stored. It is a part of a saved
-  // page: each value is written and read within the range a page leaves it
-  // in (an offset or a length within savedPixelExtent pixels either way, a
-  // colour channel within 0 and 1).
+  // page: each value is written and read within a range, a colour channel
+  // within 0 and 1, an underline, a strikeout or an advance within
+  // savedPixelExtent pixels either way, and the scale and the background's
+  // and shadow's offsets (places) within the extents the page's widget
+  // gives; a record on its own takes the wide recordExtents.
   static constexpr double savedPixelExtent = 1048576.0;
-  void write(file::ByteReceiver &out) const;
+  static constexpr file::SavedExtents recordExtents{
+      file::saved::within(-savedPixelExtent, savedPixelExtent),
+      file::saved::within(0.0, savedPixelExtent), file::saved::within(-1024.0, 1024.0)};
+  void write(file::ByteReceiver &out, const file::SavedExtents &extents = recordExtents) const;
   // False when the record is cut short or a value lies outside its range
-  // (the producer is marked damaged and the value named).
-  bool read(Database *database, file::ByteProducer &in);
+  // (the producer is marked damaged and the value named, with the extents'
+  // owner when they give one).
+  bool read(Database *database, file::ByteProducer &in,
+            const file::SavedExtents &extents = recordExtents);
 
   math::Vector2 alignment{0.5f, 0.5f};
   math::Vector2 scale{1.0f, 1.0f};

@@ -74,8 +74,6 @@ constexpr file::SavedRange pixelRange =
     file::saved::within(-TextFormat::savedPixelExtent, TextFormat::savedPixelExtent);
 // In text sizes from the text's corner: 0 and 1 its edges, 0.5 its middle.
 constexpr file::SavedRange alignmentRange = file::saved::within(-16.0, 16.0);
-// Mirrored or not, up to 1024 times the font's own size.
-constexpr file::SavedRange scaleRange = file::saved::within(-1024.0, 1024.0);
 constexpr file::SavedRange colorRange = file::saved::unit;
 
 void writeSaved(const math::Vector2 &v, const file::SavedRange &range, file::ByteReceiver &out) {
@@ -146,7 +144,7 @@ void TextFormat::read(Database *database, const quip::Dictionary &d) {
     fixedWidth = true;
 }
 
-void TextFormat::write(file::ByteReceiver &out) const {
+void TextFormat::write(file::ByteReceiver &out, const file::SavedExtents &extents) const {
   const math::Color &white = math::Color::white;
   uint32_t mask = 0;
   mask |= differs(alignment, 0.5f, 0.5f) ? ALIGNMENT : 0;
@@ -173,17 +171,17 @@ void TextFormat::write(file::ByteReceiver &out) const {
   if (mask & ALIGNMENT)
     writeSaved(alignment, alignmentRange, out);
   if (mask & SCALE)
-    writeSaved(scale, scaleRange, out);
+    writeSaved(scale, extents.scale, out);
   if (mask & COLOR)
     writeSaved(color, out);
   if (mask & BACKGROUND)
     file::write(m_background->name(), out);
   if (mask & BACKGROUND_POSITION)
-    writeSaved(backgroundPosition, pixelRange, out);
+    writeSaved(backgroundPosition, extents.place, out);
   if (mask & BACKGROUND_COLOR)
     writeSaved(backgroundColor, out);
   if (mask & SHADOW_POSITION)
-    writeSaved(dropShadowPosition, pixelRange, out);
+    writeSaved(dropShadowPosition, extents.place, out);
   if (mask & SHADOW_COLOR)
     writeSaved(dropShadowColor, out);
   if (mask & UNDERLINE)
@@ -200,7 +198,10 @@ void TextFormat::write(file::ByteReceiver &out) const {
     file::write(file::savedForm(fixedAdvance, pixelRange), out);
 }
 
-bool TextFormat::read(Database *database, file::ByteProducer &in) {
+bool TextFormat::read(Database *database, file::ByteProducer &in,
+                      const file::SavedExtents &extents) {
+  const String owner(extents.owner ? extents.owner : L"a text");
+  auto field = [&](const wchar_t *name) { return owner + L"'s " + name; };
   Symbol fontName;
   uint32_t mask = 0;
   file::read(fontName, in);
@@ -210,30 +211,30 @@ bool TextFormat::read(Database *database, file::ByteProducer &in) {
   if (!fontName.isEmpty())
     m_font = findFont(fontName, database);
   if (mask & ALIGNMENT)
-    readSaved(in, alignment, alignmentRange, L"a text's alignment");
+    readSaved(in, alignment, alignmentRange, field(L"alignment").c_str());
   if (mask & SCALE)
-    readSaved(in, scale, scaleRange, L"a text's scale");
+    readSaved(in, scale, extents.scale, field(L"scale").c_str());
   if (mask & COLOR)
-    readSaved(in, color, L"a text's colour");
+    readSaved(in, color, field(L"colour").c_str());
   if (mask & BACKGROUND) {
     Symbol name;
     file::read(name, in);
     m_background = findFont(name, database);
   }
   if (mask & BACKGROUND_POSITION)
-    readSaved(in, backgroundPosition, pixelRange, L"a text's background offset");
+    readSaved(in, backgroundPosition, extents.place, field(L"background offset").c_str());
   if (mask & BACKGROUND_COLOR)
-    readSaved(in, backgroundColor, L"a text's background colour");
+    readSaved(in, backgroundColor, field(L"background colour").c_str());
   if (mask & SHADOW_POSITION)
-    readSaved(in, dropShadowPosition, pixelRange, L"a text's drop shadow offset");
+    readSaved(in, dropShadowPosition, extents.place, field(L"drop shadow offset").c_str());
   if (mask & SHADOW_COLOR)
-    readSaved(in, dropShadowColor, L"a text's drop shadow colour");
+    readSaved(in, dropShadowColor, field(L"drop shadow colour").c_str());
   if (mask & UNDERLINE)
-    file::readSaved(in, underline, pixelRange, L"a text's underline");
+    file::readSaved(in, underline, pixelRange, field(L"underline").c_str());
   if (mask & UNDERLINE_COLOR)
-    readSaved(in, underlineColor, L"a text's underline colour");
+    readSaved(in, underlineColor, field(L"underline colour").c_str());
   if (mask & STRIKEOUT)
-    file::readSaved(in, strikeout, pixelRange, L"a text's strikeout");
+    file::readSaved(in, strikeout, pixelRange, field(L"strikeout").c_str());
   if (mask & BLEND) {
     uint8_t mode = 0;
     file::read(mode, in);
@@ -242,7 +243,7 @@ bool TextFormat::read(Database *database, file::ByteProducer &in) {
   if (mask & TEXTURE_STYLE)
     file::read(textureStyle, in);
   if (mask & FIXED_WIDTH)
-    file::readSaved(in, fixedAdvance, pixelRange, L"a text's fixed advance");
+    file::readSaved(in, fixedAdvance, pixelRange, field(L"fixed advance").c_str());
   dropShadow = (mask & SHADOW) != 0;
   renderText = (mask & RENDER_TEXT) != 0;
   visible = (mask & VISIBLE) != 0;

@@ -144,6 +144,27 @@ TEST_F(BillboardTest, RecordsKeepOnlyWhatDiffersFromThePrototype) {
   }
 }
 
+// A billboard file's records keep their wide ranges, whatever bounds a saved
+// page's image gives its own: a sprite a few thousand pixels across, far off,
+// grown a hundred times, is written and read back as it is.
+TEST_F(BillboardTest, AFilesRecordTakesPlacesSizesAndScalesBeyondAPagesBounds) {
+  Billboard2D wide;
+  wide.size = math::Vector2(5000, 3000);
+  wide.initialScale = math::Vector2(-100, 100);
+  wide.position = math::Vector2(1e5f, -1e5f);
+  wide.centered = false;
+  wide.storedOrigin = math::Vector2(-4000, 4000);
+  file::BufferBinary record;
+  wide.writeBinary(database, record);
+  record.seek(0);
+  Billboard2D back;
+  ASSERT_TRUE(back.readBinary(database, record));
+  EXPECT_EQ(back.size.x, 5000.0f);
+  EXPECT_EQ(back.initialScale.x, -100.0f);
+  EXPECT_EQ(back.position.y, -1e5f);
+  EXPECT_EQ(back.storedOrigin.y, 4000.0f);
+}
+
 TEST_F(BillboardTest, AnUnknownCodeEndsTheRecordWithAnError) {
   file::BufferBinary record;
   file::write(uint8_t(1), record);

@@ -103,6 +103,19 @@ GUI::Widget *richText() {
   w->richText().setText(String(L"a b c"));
   w->richText().setWidth(50);
   w->richText().setLineSpacing(2);
+  w->richText().format().scale = math::Vector2(2, 2);
+  return w;
+}
+
+GUI::Widget *namedImage() {
+  GUI::Widget *w = image();
+  w->setName(SYM(L"logo"));
+  return w;
+}
+
+GUI::Widget *namedLabel() {
+  GUI::Widget *w = label();
+  w->setName(SYM(L"score"));
   return w;
 }
 
@@ -201,42 +214,91 @@ TEST_F(WidgetSavedRangesTest, EachSavedFloatIsTakenWithinItsRangeAndRefusedByNam
        nullptr, 0},
       {"an image's colour at 0", image, L"an image's colour", 0, 0.0f, taken, 0},
       {"an image's colour below 0", image, L"an image's colour", 0, -0.5f, nullptr, 0},
-      {"a billboard's size below 0", image, L"a billboard's size", 0, -1.0f, nullptr, 0},
-      {"a billboard's largest size", image, L"a billboard's size", 1, pixels, taken, 0},
-      {"a billboard's colour past 1", image, L"a billboard's colour", 2, 2.0f, nullptr, 0},
-      {"a billboard's scale past 1024", image, L"a billboard's scale", 0, 1e6f, nullptr, 0},
-      {"a billboard turned back", image, L"a billboard's rotation", 0, -90.0f, billboardRotation,
-       270.0},
-      {"a billboard's texture corner far off", image, L"a billboard's texture corner", 5, 1e5f,
-       nullptr, 0},
-      {"a billboard's origin past the extent", image, L"a billboard's origin", 0, pastPixels,
-       nullptr, 0},
-      {"a billboard's position past the extent", image, L"a billboard's position", 1, -pastPixels,
-       nullptr, 0},
-      {"a billboard's position at the extent", image, L"a billboard's position", 1, -pixels, taken,
+      {"a billboard's size below 0", image, L"an image's billboard's size", 0, -1.0f, nullptr, 0},
+      {"a billboard's largest size", image, L"an image's billboard's size", 1, place, taken, 0},
+      {"a billboard's size past it", image, L"an image's billboard's size", 0, pastPlace, nullptr,
        0},
-      {"a text's largest scale", label, L"a text's scale", 0, 1024.0f, taken, 0},
-      {"a text's scale past it", label, L"a text's scale", 0, largest, nullptr, 0},
-      {"a text's colour not a number", label, L"a text's colour", 0, nan, nullptr, 0},
-      {"a text's alignment far off", label, L"a text's alignment", 1, 17.0f, nullptr, 0},
-      {"a text's background offset past the extent", label, L"a text's background offset", 0,
+      {"a billboard's size of a million", image, L"an image's billboard's size", 1, 1e6f, nullptr,
+       0},
+      {"a named image's billboard's size past it", namedImage,
+       L"the image \"logo\"'s billboard's size", 0, pastPlace, nullptr, 0},
+      {"a billboard's colour past 1", image, L"an image's billboard's colour", 2, 2.0f, nullptr, 0},
+      {"a billboard's largest scale", image, L"an image's billboard's scale", 0, -scale, taken, 0},
+      {"a billboard's largest scale the other way", image, L"an image's billboard's scale", 1,
+       scale, taken, 0},
+      {"a billboard's scale past it", image, L"an image's billboard's scale", 1, pastScale, nullptr,
+       0},
+      {"a billboard's scale past it the other way", image, L"an image's billboard's scale", 0,
+       -pastScale, nullptr, 0},
+      {"a billboard's scale of a million", image, L"an image's billboard's scale", 0, 1e6f, nullptr,
+       0},
+      {"a billboard turned back", image, L"an image's billboard's rotation", 0, -90.0f,
+       billboardRotation, 270.0},
+      {"a billboard's texture corner far off", image, L"an image's billboard's texture corner", 5,
+       1e5f, nullptr, 0},
+      {"a billboard's origin at the edge", image, L"an image's billboard's origin", 0, -place,
+       taken, 0},
+      {"a billboard's origin past it", image, L"an image's billboard's origin", 0, pastPlace,
+       nullptr, 0},
+      {"a billboard's origin a million pixels off", image, L"an image's billboard's origin", 1,
+       1e6f, nullptr, 0},
+      {"a billboard's position at the edge", image, L"an image's billboard's position", 1, -place,
+       taken, 0},
+      {"a billboard's position past it", image, L"an image's billboard's position", 1, -pastPlace,
+       nullptr, 0},
+      {"a billboard's position past it the other way", image, L"an image's billboard's position", 0,
+       pastPlace, nullptr, 0},
+      {"a billboard's position a million pixels off", image, L"an image's billboard's position", 0,
+       1e6f, nullptr, 0},
+      {"a text's largest scale", label, L"a label's text's scale", 0, scale, taken, 0},
+      {"a text's largest scale the other way", label, L"a label's text's scale", 1, -scale, taken,
+       0},
+      {"a text's scale past it", label, L"a label's text's scale", 0, pastScale, nullptr, 0},
+      {"a text's scale past it the other way", label, L"a label's text's scale", 1, -pastScale,
+       nullptr, 0},
+      {"a text's scale of a million", label, L"a label's text's scale", 0, 1e6f, nullptr, 0},
+      {"a text's scale at the largest float", label, L"a label's text's scale", 0, largest, nullptr,
+       0},
+      {"a named label's text scale past it", namedLabel, L"the label \"score\"'s text's scale", 1,
+       pastScale, nullptr, 0},
+      {"a text's colour not a number", label, L"a label's text's colour", 0, nan, nullptr, 0},
+      {"a text's alignment far off", label, L"a label's text's alignment", 1, 17.0f, nullptr, 0},
+      {"a text's background offset at the edge", label, L"a label's text's background offset", 0,
+       place, taken, 0},
+      {"a text's background offset past it", label, L"a label's text's background offset", 1,
+       -pastPlace, nullptr, 0},
+      {"a text's background offset a million pixels off", label,
+       L"a label's text's background offset", 0, 1e6f, nullptr, 0},
+      {"a text's background colour below 0", label, L"a label's text's background colour", 1, -1.0f,
+       nullptr, 0},
+      {"a text's shadow at the edge", label, L"a label's text's drop shadow offset", 1, -place,
+       taken, 0},
+      {"a text's shadow past it", label, L"a label's text's drop shadow offset", 0, pastPlace,
+       nullptr, 0},
+      {"a text's shadow a million pixels off", label, L"a label's text's drop shadow offset", 1,
+       -1e6f, nullptr, 0},
+      {"a text's shadow colour past 1", label, L"a label's text's drop shadow colour", 3, 1.25f,
+       nullptr, 0},
+      {"a text's underline past the extent", label, L"a label's text's underline", 0, largest,
+       nullptr, 0},
+      {"a text's underline colour past 1", label, L"a label's text's underline colour", 0, 3.0f,
+       nullptr, 0},
+      {"a text's strikeout past the extent", label, L"a label's text's strikeout", 0, -largest,
+       nullptr, 0},
+      {"a text's fixed advance past the extent", label, L"a label's text's fixed advance", 0,
        pastPixels, nullptr, 0},
-      {"a text's background colour below 0", label, L"a text's background colour", 1, -1.0f,
-       nullptr, 0},
-      {"a text's shadow at the extent", label, L"a text's drop shadow offset", 1, pixels, taken, 0},
-      {"a text's shadow colour past 1", label, L"a text's drop shadow colour", 3, 1.25f, nullptr,
-       0},
-      {"a text's underline past the extent", label, L"a text's underline", 0, largest, nullptr, 0},
-      {"a text's underline colour past 1", label, L"a text's underline colour", 0, 3.0f, nullptr,
-       0},
-      {"a text's strikeout past the extent", label, L"a text's strikeout", 0, -largest, nullptr, 0},
-      {"a text's fixed advance past the extent", label, L"a text's fixed advance", 0, pastPixels,
-       nullptr, 0},
-      {"a rich text's wrap width below 0", richText, L"a rich text's wrap width", 0, -1.0f, nullptr,
-       0},
-      {"a rich text's widest wrap", richText, L"a rich text's wrap width", 0, pixels, taken, 0},
-      {"a rich text's line spacing past the extent", richText, L"a rich text's line spacing", 0,
-       largest, nullptr, 0},
+      {"a rich text's wrap width below 0", richText, L"a rich text widget's text's wrap width", 0,
+       -1.0f, nullptr, 0},
+      {"a rich text's widest wrap", richText, L"a rich text widget's text's wrap width", 0, place,
+       taken, 0},
+      {"a rich text's wrap past it", richText, L"a rich text widget's text's wrap width", 0,
+       pastPlace, nullptr, 0},
+      {"a rich text's wrap a million pixels wide", richText,
+       L"a rich text widget's text's wrap width", 0, 1e6f, nullptr, 0},
+      {"a rich text's format scale past it", richText, L"a rich text widget's text's scale", 0,
+       pastScale, nullptr, 0},
+      {"a rich text's line spacing past the extent", richText,
+       L"a rich text widget's text's line spacing", 0, largest, nullptr, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,6 +342,66 @@ TEST_F(WidgetSavedRangesTest, EachSavedFloatIsTakenWithinItsRangeAndRefusedByNam
     again->deserialize(back);
     EXPECT_FALSE(back.overrun()) << savedtest::utf8(file::savedRefusal());
     EXPECT_EQ(back.bytesRemaining(), 0u);
+  }
+}
+
+// What a widget holds beyond the bounds a saved game takes is written at
+// them, so that the game it saves is taken back: a place or a size a million
+// pixels off, a scale of a hundred.
+TEST_F(WidgetSavedRangesTest, WhatAWidgetHoldsBeyondItsBoundsIsWrittenAtThem) {
+  struct Case {
+    const char *what;
+    Make make;
+    std::function<void(GUI::Widget &)> set;
+    Read read;
+    double expected;
+  };
+  using Image = GUI::Image;
+  using Label = GUI::Label;
+  using Rich = GUI::RichTextWidget;
+  auto billboard = [](GUI::Widget &w) { return static_cast<Image &>(w).billboard(); };
+  auto format = [](GUI::Widget &w) -> text::TextFormat & {
+    return static_cast<Label &>(w).text().format();
+  };
+  const Case cases[] = {
+      {"a widget's position", plain,
+       [](GUI::Widget &w) {
+         w.setPosition({1e6f, 0});
+       },
+       [](GUI::Widget &w) { return double(w.position().x); }, 2560},
+      {"a billboard's size", image, [&](GUI::Widget &w) { billboard(w)->size.y = 1e6f; },
+       [&](GUI::Widget &w) { return double(billboard(w)->size.y); }, 2560},
+      {"a billboard's scale", image, [&](GUI::Widget &w) { billboard(w)->initialScale.x = -100; },
+       [&](GUI::Widget &w) { return double(billboard(w)->initialScale.x); }, -8},
+      {"a billboard's position", image, [&](GUI::Widget &w) { billboard(w)->position.x = -1e6f; },
+       [&](GUI::Widget &w) { return double(billboard(w)->position.x); }, -2560},
+      {"a billboard's origin", image, [&](GUI::Widget &w) { billboard(w)->storedOrigin.y = 1e6f; },
+       [&](GUI::Widget &w) { return double(billboard(w)->storedOrigin.y); }, 2560},
+      {"a text's scale", label, [&](GUI::Widget &w) { format(w).scale.y = 100; },
+       [&](GUI::Widget &w) { return double(format(w).scale.y); }, 8},
+      {"a text's background offset", label,
+       [&](GUI::Widget &w) { format(w).backgroundPosition.x = -1e6f; },
+       [&](GUI::Widget &w) { return double(format(w).backgroundPosition.x); }, -2560},
+      {"a text's drop shadow offset", label,
+       [&](GUI::Widget &w) { format(w).dropShadowPosition.y = 1e6f; },
+       [&](GUI::Widget &w) { return double(format(w).dropShadowPosition.y); }, 2560},
+      {"a rich text's wrap width", richText,
+       [](GUI::Widget &w) { static_cast<Rich &>(w).richText().setWidth(1e6f); },
+       [](GUI::Widget &w) { return double(static_cast<Rich &>(w).richText().width()); }, 2560},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<GUI::Widget> made(c.make());
+    c.set(*made);
+    file::BufferBinary out;
+    made->serialize(out);
+    out.seek(0);
+    std::unique_ptr<GUI::Widget> read(c.make());
+    file::clearSavedRefusal();
+    read->deserialize(out);
+    ASSERT_FALSE(out.overrun()) << savedtest::utf8(file::savedRefusal());
+    EXPECT_EQ(out.bytesRemaining(), 0u);
+    EXPECT_EQ(c.read(*read), c.expected);
   }
 }
 

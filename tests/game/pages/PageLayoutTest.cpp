@@ -14,9 +14,12 @@
 #include "PageContrast.h"
 #include "PagesReadBackSupport.h"
 
+#include "billboard/Billboard2D.h"
 #include "billboard/Billboard2DManager.h"
 #include "file/Database.h"
 #include "file/Pdl.h"
+#include "gui/Image.h"
+#include "gui/Label.h"
 #include "gui/RichTextWidget.h"
 #include "gui/SkeletonWidget.h"
 #include "support/ScoreServerProcess.h"
@@ -552,17 +555,50 @@ TEST_F(PageLayout, EveryPageFitsItsWindow) {
 
 // A saved game takes a widget's place and scale only within the bounds play
 // leaves them in: every page, at each window size, lays its widgets (and
-// itself) within them, so that what the game saves it always takes back.
+// itself) within them, and the parts they save (an image's billboard, a
+// text's format, a rich text's wrap width) too, so that what the game saves
+// it always takes back.
 TEST_F(PageLayout, EveryPageKeepsItsWidgetsWithinTheSavedBounds) {
   const double place = GUI::Widget::savedPlaceExtent, scale = GUI::Widget::savedScaleExtent;
+  auto placed = [&](const math::Vector2 &v, const std::string &at, const char *what) {
+    EXPECT_LE(std::fabs(v.x), place) << at << " " << what;
+    EXPECT_LE(std::fabs(v.y), place) << at << " " << what;
+  };
+  auto scaled = [&](const math::Vector2 &v, const std::string &at, const char *what) {
+    EXPECT_LE(std::fabs(v.x), scale) << at << " " << what;
+    EXPECT_LE(std::fabs(v.y), scale) << at << " " << what;
+  };
+  auto formatted = [&](const text::TextFormat &format, const std::string &at) {
+    scaled(format.scale, at, "text scale");
+    placed(format.backgroundPosition, at, "text background offset");
+    placed(format.dropShadowPosition, at, "text shadow offset");
+  };
+  uint32_t images = 0, texts = 0, richTexts = 0;
   std::function<void(const GUI::Widget &, const std::string &)> within =
       [&](const GUI::Widget &widget, const std::string &where) {
         const std::string at = where + " / " + gametest::utf8(widget.name().toString());
-        EXPECT_LE(std::fabs(widget.position().x), place) << at;
-        EXPECT_LE(std::fabs(widget.position().y), place) << at;
-        if (auto *skeleton = dynamic_cast<const GUI::SkeletonWidget *>(&widget)) {
-          EXPECT_LE(std::fabs(skeleton->scale().x), scale) << at;
-          EXPECT_LE(std::fabs(skeleton->scale().y), scale) << at;
+        placed(widget.position(), at, "position");
+        if (auto *skeleton = dynamic_cast<const GUI::SkeletonWidget *>(&widget))
+          scaled(skeleton->scale(), at, "skeleton scale");
+        if (auto *image = dynamic_cast<const GUI::Image *>(&widget)) {
+          if (const Billboard2D *billboard = image->billboard()) {
+            EXPECT_GE(std::min(billboard->size.x, billboard->size.y), 0.0f) << at;
+            placed(billboard->size, at, "billboard size");
+            scaled(billboard->initialScale, at, "billboard scale");
+            placed(billboard->position, at, "billboard position");
+            placed(billboard->storedOrigin, at, "billboard origin");
+            ++images;
+          }
+        }
+        if (auto *label = dynamic_cast<const GUI::Label *>(&widget)) {
+          formatted(label->text().format(), at);
+          ++texts;
+        }
+        if (auto *rich = dynamic_cast<const GUI::RichTextWidget *>(&widget)) {
+          text::RichText &richText = const_cast<GUI::RichTextWidget *>(rich)->richText();
+          EXPECT_LE(richText.width(), place) << at << " wrap width";
+          formatted(richText.format(), at);
+          ++richTexts;
         }
         for (const GUI::Widget *child : widget.children())
           within(*child, at);
@@ -575,6 +611,10 @@ TEST_F(PageLayout, EveryPageKeepsItsWidgetsWithinTheSavedBounds) {
     }
   });
   EXPECT_GT(pages, 40u);
+  // The parts are there to be checked.
+  EXPECT_GT(images, 0u);
+  EXPECT_GT(texts, 0u);
+  EXPECT_GT(richTexts, 0u);
 }
 
 // Each text of each page stands out from what lies round it, as drawn.
