@@ -263,26 +263,26 @@ const wchar_t *const setParts[] = {
     L"a skeleton widget's rotation",
     L"a skeleton widget's colour",
     L"an image's colour",
-    L"a billboard's size",
-    L"a billboard's colour",
-    L"a billboard's scale",
-    L"a billboard's rotation",
-    L"a billboard's texture corner",
-    L"a billboard's origin",
-    L"a billboard's position",
-    L"a text's alignment",
-    L"a text's scale",
-    L"a text's colour",
-    L"a text's background offset",
-    L"a text's background colour",
-    L"a text's drop shadow offset",
-    L"a text's drop shadow colour",
-    L"a text's underline",
-    L"a text's underline colour",
-    L"a text's strikeout",
-    L"a text's fixed advance",
-    L"a rich text's wrap width",
-    L"a rich text's line spacing",
+    L"an image's billboard's size",
+    L"an image's billboard's colour",
+    L"an image's billboard's scale",
+    L"an image's billboard's rotation",
+    L"an image's billboard's texture corner",
+    L"an image's billboard's origin",
+    L"an image's billboard's position",
+    L"a label's text's alignment",
+    L"a label's text's scale",
+    L"a label's text's colour",
+    L"a label's text's background offset",
+    L"a label's text's background colour",
+    L"a label's text's drop shadow offset",
+    L"a label's text's drop shadow colour",
+    L"a label's text's underline",
+    L"a label's text's underline colour",
+    L"a label's text's strikeout",
+    L"a label's text's fixed advance",
+    L"a rich text widget's text's wrap width",
+    L"a rich text widget's text's line spacing",
     L"a 3-D effect's velocity",
     L"a 3-D effect's scale",
     L"a 3-D effect's angle",
@@ -290,6 +290,20 @@ const wchar_t *const setParts[] = {
     L"a 3-D effect's lifespan",
     L"an animated container's time shown",
 };
+
+// A field as any widget of its kind names it: a named widget's field
+// ("the label "score"'s text's scale") is its kind's ("a label's text's
+// scale"), so that a kind's field is tried once, not once for each name.
+std::wstring ownerless(const std::wstring &field) {
+  const std::wstring the = L"the ";
+  const size_t quote = field.find(L" \"");
+  const size_t end = quote == std::wstring::npos ? quote : field.find(L"\"'s ", quote + 2);
+  if (field.compare(0, the.size(), the) != 0 || end == std::wstring::npos)
+    return field;
+  const std::wstring kind = field.substr(the.size(), quote - the.size());
+  const bool vowel = !kind.empty() && std::wstring(L"aeiou").find(kind[0]) != std::wstring::npos;
+  return (vowel ? L"an " : L"a ") + kind + field.substr(end + 1);
+}
 
 // Where a float lies by the named field read last before it, which is
 // most often its own record's.
@@ -573,7 +587,9 @@ TEST_P(SavedFloats, EveryFloatTheWriterGivesIsRefusedByNameOrPlaysAndIsSavedBack
       ADD_FAILURE() << "the float at " << at << " is read plainly" << after(names, at);
     // One place of each name is tried: the others are read by the same
     // reader under the same rule.
-    std::map<std::wstring, uint32_t> fields;
+    // By the field's name as any widget of its kind holds it, each with the
+    // first place and the full name read there.
+    std::map<std::wstring, std::pair<uint32_t, std::wstring>> fields;
     for (uint32_t at : written.floats) {
       const auto name = names.find(at);
       if (name == names.end()) {
@@ -581,14 +597,16 @@ TEST_P(SavedFloats, EveryFloatTheWriterGivesIsRefusedByNameOrPlaysAndIsSavedBack
                       << after(names, at);
         continue;
       }
-      fields.emplace(name->second, at);
-      held.fields.insert(name->second);
+      const std::wstring field = ownerless(name->second);
+      fields.emplace(field, std::make_pair(at, name->second));
+      held.fields.insert(field);
     }
 
-    for (const auto &[field, at] : fields) {
+    for (const auto &[field, place] : fields) {
       if (!tried.insert(field).second)
         continue;
-      const std::string name = gametest::utf8(String(field.c_str()));
+      const uint32_t at = place.first;
+      const std::string name = gametest::utf8(String(place.second.c_str()));
       SCOPED_TRACE(name + " at " + shown(value));
       std::string bytes = written.bytes;
       std::memcpy(&bytes[at], &value, 4);
