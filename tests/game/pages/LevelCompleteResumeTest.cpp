@@ -93,20 +93,8 @@ protected:
     log = testing::internal::GetCapturedStderr();
   }
   // The end of a running game, which saves it.
-  void endRun() {
-    app->setState(FRAMEWORK_RUNNING);
-    testing::internal::CaptureStderr();
-    app->end();
-    log = testing::internal::GetCapturedStderr();
-    shutDown();
-  }
-  void shutDown() {
-    if (!app)
-      return;
-    framework::GameEngine::deleteCurrent();
-    gametest::tearDownGame();
-    app = nullptr;
-  }
+  void endRun() { log = gametest::endRun(app); }
+  void shutDown() { gametest::shutDown(app); }
 
   // The engine's frame, then the pages'.
   void frames(int count) {

@@ -127,21 +127,9 @@ protected:
   }
 
   // The end of a running game, then everything the next start makes anew.
-  void endRun() {
-    app->setState(FRAMEWORK_RUNNING);
-    testing::internal::CaptureStderr();
-    app->end();
-    log = testing::internal::GetCapturedStderr();
-    shutDown();
-  }
+  void endRun() { log = gametest::endRun(app); }
 
-  void shutDown() {
-    if (!app)
-      return;
-    framework::GameEngine::deleteCurrent();
-    gametest::tearDownGame();
-    app = nullptr;
-  }
+  void shutDown() { gametest::shutDown(app); }
 
   std::string snapshotBytes() {
     file::BufferBinary bytes;

@@ -5,6 +5,7 @@
 // the front end keeps from one run to the next (the profile, the globe whose
 // meshes hold the database's textures) is gone before the next test.
 
+#include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
 #include "screen/ScreenRegistry.h"
 #include "support/FrameworkTestSupport.h"
@@ -12,6 +13,8 @@
 #include "tumblix/engine/application/Tumblix.h"
 #include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
+
+#include <string>
 
 class FolderTumblix : public Tumblix {
 public:
@@ -37,6 +40,27 @@ inline void tearDownGame() {
   LevelCatalogue::destroy();
   screen::ScreenRegistry::destroyInstance();
   LocationDelegate::destroyInstance();
+}
+
+// The application and everything it brought up gone, as before the next
+// start; nothing when there is none.
+template <typename App> void shutDown(App *&app) {
+  if (!app)
+    return;
+  framework::GameEngine::deleteCurrent();
+  tearDownGame();
+  app = nullptr;
+}
+
+// The end of a running game, as the program's, which saves it; then
+// shutDown. What the end said.
+template <typename App> std::string endRun(App *&app) {
+  app->setState(FRAMEWORK_RUNNING);
+  testing::internal::CaptureStderr();
+  app->end();
+  std::string said = testing::internal::GetCapturedStderr();
+  shutDown(app);
+  return said;
 }
 
 } // namespace gametest
