@@ -15,13 +15,12 @@ class FloatCheckedBuffer : public BufferBinary {
 public:
   void receiveFloats(const float *source, uint32_t count) override;
 
-  // Whether a float written since the buffer was made (or cleared of its
-  // note) is not a number, an infinity included: no reader takes one.
+  // Whether a float written since the buffer was made is not a number, an infinity included: no
+  // reader takes one.
   bool holdsNonNumber() const { return m_nonNumber; }
   // Where the first such float lies, in bytes from the start.
   uint32_t nonNumberAt() const { return m_nonNumberAt; }
   float nonNumber() const { return m_value; }
-  void clearNote() { m_nonNumber = false; }
 
 private:
   bool m_nonNumber = false;

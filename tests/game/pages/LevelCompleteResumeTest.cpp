@@ -36,13 +36,6 @@ using gametest::utf8;
 
 constexpr float frame = 1.0f / 30.0f;
 
-std::string levelBytes() {
-  file::BufferBinary bytes;
-  std::string error;
-  EXPECT_TRUE(levelwriter::levelFile(gametest::roomWithSixBlocks(), bytes, error)) << error;
-  return gametest::bytesOf(bytes);
-}
-
 std::string shown(uint32_t value) { return utf8(String::toStringWithSeparators(int(value))); }
 
 // Counts the sounds the game asks for by name.
@@ -61,7 +54,7 @@ protected:
   void SetUp() override {
     gltest::canvas();
     FrontEnd::install(&frontEnd);
-    folder.write("engineConfig/level00_0.bin", levelBytes());
+    folder.write("engineConfig/level00_0.bin", gametest::roomWithSixBlocksFile());
     setGameSoundWatcher(&sounds);
   }
   void TearDown() override {

@@ -61,20 +61,12 @@ public:
   std::vector<std::string> messages;
 };
 
-// The room of six blocks, as a level file.
-std::string levelBytes() {
-  file::BufferBinary bytes;
-  std::string error;
-  EXPECT_TRUE(levelwriter::levelFile(gametest::roomWithSixBlocks(), bytes, error)) << error;
-  return gametest::bytesOf(bytes);
-}
-
 class SnapshotFile : public testing::Test {
 protected:
   void SetUp() override {
     gltest::canvas();
     FrontEnd::install(&frontEnd);
-    folder.write("engineConfig/level00_0.bin", levelBytes());
+    folder.write("engineConfig/level00_0.bin", gametest::roomWithSixBlocksFile());
   }
   void TearDown() override { shutDown(); }
 
@@ -611,7 +603,7 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
   std::string error;
   ASSERT_TRUE(levelwriter::levelFile(wider, widerBytes, error)) << error;
   folder.write("engineConfig/level00_0.bin", gametest::bytesOf(widerBytes));
-  folder.write("engineConfig/level00_1.bin", levelBytes());
+  folder.write("engineConfig/level00_1.bin", gametest::roomWithSixBlocksFile());
   saveProfile();
   startUp();
   UserProfile &profile = UserProfile::instance();

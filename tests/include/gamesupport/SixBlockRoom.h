@@ -3,7 +3,12 @@
 // line ahead of it: tilted forwards, the ball breaks them one by one.
 
 #include "LevelWriter.h"
+#include "file/BufferBinary.h"
 #include "tumblix/engine/blocks/Block.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace gametest {
 
@@ -19,6 +24,14 @@ inline levelwriter::LevelPlan roomWithSixBlocks() {
   for (int32_t row = 3; row < 9; ++row)
     plan.blocks.push_back(levelwriter::PlacedBlock{Block::NORMAL, 0, 0, row});
   return plan;
+}
+
+// The room as its level file.
+inline std::string roomWithSixBlocksFile() {
+  file::BufferBinary bytes;
+  std::string error;
+  EXPECT_TRUE(levelwriter::levelFile(roomWithSixBlocks(), bytes, error)) << error;
+  return std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
 }
 
 } // namespace gametest
