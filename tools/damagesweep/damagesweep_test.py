@@ -909,6 +909,31 @@ class Reasons(unittest.TestCase):
                     self.assertNotIn("Build snapshot", found)
 
 
+    def test_an_undamaged_run_played_on_is_one_whose_play_time_grew_or_whose_level_began_again(self):
+        notes = scenarios.CARD_SHOWN + "\n" + scenarios.UNPAUSED + "\n"
+        cases = (
+            ("played on", 8.0, "", True),
+            ("the play time read written back", 5.0, "", False),
+            ("less written with no replay", 2.0, "", False),
+            ("the level replayed in a later round", 2.0, "Level begin: 17\n", True),
+        )
+        for name, written, replay, passes in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as base, \
+                    tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(base, "snapshot.bin"), "wb") as f:
+                    f.write(playing_snapshot(play_time=5.0))
+                with open(os.path.join(folder, "snapshot.bin"), "wb") as f:
+                    f.write(playing_snapshot(page="game", play_time=written))
+                with open(os.path.join(folder, scenarios.PLAY_NOTES), "w") as f:
+                    f.write(notes)
+                with open(os.path.join(folder, "stderr.txt"), "w") as f:
+                    f.write(self.LOG)
+                with open(os.path.join(folder, "stderr.txt.round2"), "w") as f:
+                    f.write(self.LOG + replay)
+                found = scenarios._played(folder, base)
+                self.assertEqual(found is None, passes, found)
+
+
 class Unprepared(unittest.TestCase):
     """A run that cannot be prepared, or fails undamaged, ends the sweep
     before any case, and the sweep says last what and why."""

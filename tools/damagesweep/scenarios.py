@@ -375,6 +375,11 @@ def _click_continue(process, display):
     return False
 
 
+def _round_log(folder, name):
+    with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
 def _played(folder, base):
     """The undamaged play run resumes the level, passes the pause card,
     plays on and writes the snapshot back with more play time."""
@@ -390,7 +395,12 @@ def _played(folder, base):
     times = _play_time(parse)
     with open(os.path.join(base, "snapshot.bin"), "rb") as f:
         before = _play_time(savedfiles.read_snapshot(f.read()))
-    if parse.refused or not times or not before or times[0] <= before[0]:
+    # A ball lost for good makes the tester replay the level, whose play
+    # time starts again: a later round then writes less than was read.
+    replayed = any("Level begin:" in _round_log(folder, name)
+                   for name in os.listdir(folder) if name.startswith("stderr.txt"))
+    played_on = times and before and (times[0] > before[0] or (replayed and times[0] > 0))
+    if parse.refused or not played_on:
         return "the undamaged play run wrote no level played on (%s; %s)" % (
             parse.refused or "play time %s, %s before" % (times[:1], before[:1]),
             runner.said_why(runner.game_log(folder)))
