@@ -105,8 +105,10 @@ void PageLevelCompleteOverlay::showNewRecord() {
           ? video::RenderGroupTable::instance().find(pageNames().layers.foregroundMenu)
           : nullptr;
   if (factory && group) {
-    ParticleSystem *sparkle = factory->definition(SYM(L"newHighScoreSparkle"))->instantiate();
-    sparkle->setPosition2D(m_highScore->toScreen(math::Vector2()));
+    // Made where it shows: a system bursts as it is made, and moving it
+    // afterwards would leave that burst behind.
+    ParticleSystem *sparkle = factory->definition(SYM(L"newHighScoreSparkle"))
+                                  ->instantiate(m_highScore->toScreen(math::Vector2()), 0.0f);
     group->addRenderable(sparkle);
   }
   playGameSound(SYM(L"highScore"));

@@ -229,18 +229,8 @@ protected:
     Server::setError(Server::NONE);
   }
 
-  // The window takes the size and the pages are built for it again, as the
-  // program does.
   void windowOf(const WindowSize &size) {
-    gltest::window().setSize(math::Vector2i(size.width, size.height));
-    quietly([this] {
-      screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
-      screens.switchScreen(SYM(L"blank"));
-      GUI::recreateMenuPages();
-      GUI::recreateGamePages();
-      GUI::PageFactory::instance()->reloadPageGroups();
-      frontEnd.windowResized();
-    });
+    quietly([&] { rebuildFor(size.width, size.height); });
   }
   // The pages' log is not the test's; one capture at a time.
   static void quietly(const std::function<void()> &run) {

@@ -32,8 +32,7 @@ protected:
     framework::Shell::setInstance(new shelltest::TestShell);
     // Loaded as the program loads, so that the framework takes input.
     Database::current()->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
-    framework->mask = CorvaneDatabase::LOAD_TEXTURES | CorvaneDatabase::LOAD_BILLBOARDS |
-                      CorvaneDatabase::LOAD_FONTS | CorvaneDatabase::LOAD_SKELETONS;
+    framework->mask = loadMask;
     testing::internal::CaptureStderr();
     framework->setState(FRAMEWORK_LOADING);
     for (int step = 0; step < 200 && framework->state() != FRAMEWORK_RUNNING; ++step)
@@ -70,6 +69,16 @@ protected:
     video::Globe::destroy();
   }
 
+  // The window takes the size and the pages are built for it again, as the
+  // program does. Their log is the caller's to take.
+  void rebuildFor(int width, int height) {
+    gltest::window().setSize(math::Vector2i(width, height));
+    screen::ScreenRegistry::instance().switchScreen(SYM(L"blank"));
+    GUI::recreateMenuPages();
+    GUI::recreateGamePages();
+    GUI::PageFactory::instance()->reloadPageGroups();
+    frontEnd.windowResized();
+  }
   // The pending SDL events, then a frame of the framework: the input to
   // the layers, the pages' update.
   void frame(float dt) {
@@ -94,6 +103,10 @@ protected:
     return dynamic_cast<P *>(GUI::PageFactory::page(Symbol::intern(name)));
   }
 
+  // What the framework's load reads of the data tree; a fixture that needs
+  // more widens it before this SetUp.
+  uint32_t loadMask = CorvaneDatabase::LOAD_TEXTURES | CorvaneDatabase::LOAD_BILLBOARDS |
+                      CorvaneDatabase::LOAD_FONTS | CorvaneDatabase::LOAD_SKELETONS;
   GameFrontEnd frontEnd;
   Engine *engine = nullptr;
   std::string log;
