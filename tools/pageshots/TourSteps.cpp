@@ -24,6 +24,7 @@
 #include "tumblix/gui/PageGlobalScoresRequest.h"
 #include "tumblix/gui/PageHelp.h"
 #include "tumblix/gui/PageHome.h"
+#include "tumblix/gui/PageLevelCompleteOverlay.h"
 #include "tumblix/gui/PageLevelCompleteStage1.h"
 #include "tumblix/gui/PageLevelFailed.h"
 #include "tumblix/gui/PageLevelLocked.h"
@@ -162,9 +163,14 @@ std::vector<Step> pageSteps(const std::string &f) {
         enter(L"earnBall");
       },
       [] { return active(L"earnBall"); }, 6));
-  // The level broken block by block to its score card.
+  // The level broken block by block to its score card, a new record at
+  // either window size: the record it beats is cleared first.
   s.push_back(shot(
-      f, "levelComplete", nullptr,
+      f, "levelComplete",
+      [] {
+        UserProfile &profile = UserProfile::instance();
+        profile.setLevelScore(profile.currentLevel(), 0);
+      },
       [] {
         if (Level *l = level())
           if (l->state() == Level::PLAYING)
@@ -173,6 +179,20 @@ std::vector<Step> pageSteps(const std::string &f) {
         return screenIs(L"levelComplete") && active(L"levelCompleteStage1");
       },
       90));
+  // The new record's sparkles a few frames after they burst. The card's
+  // shot comes after the record showed, so the overlay is entered again,
+  // which shows the record anew after its 4 s.
+  s.push_back(shot(
+      f, "newRecord",
+      [] {
+        leave(L"levelCompleteOverlay");
+        enter(L"levelCompleteOverlay");
+      },
+      [] {
+        auto *overlay = page<GUI::PageLevelCompleteOverlay>(L"levelCompleteOverlay");
+        return overlay && overlay->newRecordShown();
+      },
+      4));
   // OK: the campaign's scores, whose panel first asks whether to post.
   s.push_back(shot(
       f, "globalScoresRequest",

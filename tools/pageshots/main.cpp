@@ -4,9 +4,10 @@
 // runs the program on DATAROOT's generated data (in OUTDIR/run, a folder of
 // its own, so no player's files are touched) on the X server of DISPLAY,
 // along a player's way: the intro, home, the welcome page, the first level
-// to its score card, the campaign scores, the next level, pause, level
-// failed, level select, the options, help, calibration and saved scores, and
-// the other pages entered by hand; at 320 x 480 and again at 480 x 640. Then
+// to its score card and its new record's sparkles, the campaign scores, the
+// next level, pause, level failed, level select, the options, help,
+// calibration and saved scores, and the other pages entered by hand; at
+// 320 x 480 and again at 480 x 640. Then
 // it shows each hazard kind in the first level that holds one. Every
 // picture is OUTDIR/WIDTHxHEIGHT/NAME.png or OUTDIR/hazards/KIND.png.
 
