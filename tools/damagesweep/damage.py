@@ -54,11 +54,17 @@ TIMED_VALUES = {"largest": 3.4028235e38, "2^20": 2.0**20, "2^24": 2.0**24, "2^31
                 "-1": -1.0, "2^32": 2.0**32, "next above 2^32": 4294967808.0,
                 "-largest": -3.4028235e38, "nan": float("nan")}
 # The cases the order below puts first, so that a sample takes them: the
-# fields that a level in play advances every frame, at the largest float
-# (refused), and the trail's clock at 2^20 s, a clock the game takes and
-# plays on (a fault in play shows there too).
-TIMED_FIRST = (("level.playTime", "largest"), ("fire.speed", "largest"),
-               ("trail.clock", "2^20"), ("fire.spokeAngle", "largest"),
+# trail's clock at 2^20 s, a clock the game takes and plays on (a fault in
+# play shows there too); then values just outside a role's range that a
+# reader widening it would take, each a case where taking it fails: the
+# trail's clock past 2^32 s (a reader taking clocks to 2^33 s), a fire's
+# speed at 2^20 (one taking speeds to 1e9), the play time at -1 s (one
+# taking clocks from -5 s); then a fire's spoke angle at the largest float
+# (taken modulo a turn and played on), and the other fields a level
+# advances every frame at the largest float.
+TIMED_FIRST = (("trail.clock", "2^20"), ("trail.clock", "next above 2^32"),
+               ("fire.speed", "2^20"), ("level.playTime", "-1"), ("fire.spokeAngle", "largest"),
+               ("level.playTime", "largest"), ("fire.speed", "largest"),
                ("fire.lastAngle", "largest"), ("ball.stateTime", "largest"))
 
 

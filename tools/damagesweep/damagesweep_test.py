@@ -6,6 +6,7 @@ import argparse
 import contextlib
 import io
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -237,15 +238,15 @@ class LevelInPlay(unittest.TestCase):
         # One field of each key: the second trail point is no case of its own.
         self.assertEqual(len(found), len(set(found)))
 
-    def test_each_timed_field_takes_each_value_the_frame_fields_and_a_taken_clock_first(self):
+    def test_each_timed_field_takes_each_value_a_taken_clock_and_values_past_a_range_first(self):
         data = playing_snapshot()
         kinds = damage.timed_kinds(data)
         fields = savedfiles.timed_fields(data)
         self.assertEqual(len(kinds), len(fields) * len(damage.TIMED_VALUES))
-        self.assertEqual([(k[1], k[3]) for k in kinds[:6]],
-                         [("level.playTime", "largest"), ("fire[0].speed", "largest"),
-                          ("trail.clock", "2^20"), ("fire[0].spokeAngle", "largest"),
-                          ("fire[0].lastAngle", "largest"), ("ball.stateTime", "largest")])
+        self.assertEqual([(k[1], k[3]) for k in kinds[:5]],
+                         [("trail.clock", "2^20"), ("trail.clock", "next above 2^32"),
+                          ("fire[0].speed", "2^20"), ("level.playTime", "-1"),
+                          ("fire[0].spokeAngle", "largest")])
         for value in damage.TIMED_VALUES:
             self.assertEqual({k[1] for k in kinds if k[3] == value}, {f[1] for f in fields})
 
@@ -403,6 +404,15 @@ class SavedVerdict(unittest.TestCase):
         self.assertIn("not finite", self.run_case({"user.bin": written}, user_file()))
 
 
+def ci_sample_play_cases():
+    """The play cases of the CI's sample of the sweep (DamageSweep.SavedFiles
+    in tests/CMakeLists.txt)."""
+    with open(os.path.join(sweep.ROOT, "tests", "CMakeLists.txt")) as f:
+        text = f.read()
+    test = re.search(r"add_test\(NAME DamageSweep\.SavedFiles(.*?)\)", text, re.S)
+    return int(re.search(r"--play-cases (\d+)", test.group(1)).group(1))
+
+
 def fake_program(folder, body):
     path = os.path.join(folder, "program.sh")
     with open(path, "w") as f:
@@ -478,17 +488,20 @@ class Runs(unittest.TestCase):
 # shows its pause card as the file "card" in the scratch folder, where the
 # stand-in screen looks, and takes the sweep's click as the file "clicked"
 # there. Its read-back run (--frames 2 alone) takes the snapshot and leaves
-# it as it is. On SIGTERM (the sweep's quit) it writes as its snapshot the
-# file named by QUIT_WRITES (QUIT_WRITES.N in its Nth round, where there is
-# one), counts its frames and ends cleanly.
+# it as it is. When it ends (by itself, at what stands for its frame limit,
+# or on SIGTERM, the sweep's quit) it writes as its snapshot the file named
+# by QUIT_WRITES (QUIT_WRITES.N in its Nth round, where there is one) and
+# counts its frames: its frame limit.
 PLAY_FAKE = r"""
 here=%(scratch)s
 if [ "$1" = "--frames" ]; then echo "Loaded user profile." > stderr.txt; exit 0; fi
+limit=$3
 round=$(( $(cat $here/rounds 2>/dev/null || echo 0) + 1 )); echo $round > $here/rounds
+echo $limit >> $here/limits
 rm -f $here/clicked
 wrote=$QUIT_WRITES; [ -f "$QUIT_WRITES.$round" ] && wrote=$QUIT_WRITES.$round
 quit() { [ -n "$QUIT_WRITES" ] && cp "$wrote" snapshot.bin
-         echo "FrameRate: 9.00 frames per second (400 frames in 44.00 seconds)" >> stderr.txt
+         echo "FrameRate: 9.00 frames per second ($limit frames in 44.00 seconds)" >> stderr.txt
          exit 0; }
 trap quit TERM
 echo "Build snapshot version: 3" > stderr.txt
@@ -502,128 +515,158 @@ SHOW_CARD = "touch $here/card"
 WAIT_CLICK = ("n=0; while [ ! -f $here/clicked ] && [ $n -lt 400 ]; do sleep 0.05; "
               "n=$((n+1)); done; rm -f $here/card")
 WAIT_QUIT = "while :; do sleep 0.05; done"
-PLAY = SHOW_CARD + "; " + WAIT_CLICK + "; " + WAIT_QUIT
+# Plays a moment once the card went, then reaches its frame limit.
+PLAY = SHOW_CARD + "; " + WAIT_CLICK + "; sleep 0.6; quit"
+# Reaches its frame limit with the card still shown, whatever is clicked.
+LIMIT_ON_CARD = SHOW_CARD + "; sleep 0.5; quit"
 # Its window closes with the card showing while the sweep goes on clicking,
-# and it takes a while to end, as a game at its frame limit does.
+# and it takes a while to end, short of its frame limit.
 CLOSES_ON_CARD = (SHOW_CARD + "; sleep 0.5; rm -f $here/card; sleep 1.5; trap - TERM; "
                   "cp $QUIT_WRITES snapshot.bin; exit 0")
+
+
+def stand_in_sweep(scratch, base, case, program="program.sh"):
+    """Runs one play case (a kind of damage) through the stand-in game and
+    screen in the scratch folder, the base holding what it reads; gives the
+    sweep (its unjudged cases) and the case's outcome."""
+    scenario = scenarios.Scenario("play", program, scenarios.play_arguments(scenarios.CARD_FRAMES),
+                                  ["snapshot.bin"], watch=scenarios.play_watch)
+    scenario.base = base
+    args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
+                              full=False, cases=4, play_cases=4, seed=1)
+    screen = mock.Mock()
+    screen.return_value.name = ":fake"
+    card = lambda display: os.path.exists(os.path.join(scratch, "card"))
+    click = lambda display, point: open(os.path.join(scratch, "clicked"), "w").close()
+    quick = {"CARD_BOUND": 1, "UNRESUMED_SECONDS": 0.2, "CLICK_BOUND": 0.3, "CLICKS": 4,
+             "GONE_FOR": 0.3, "FRAME_HANG": 0.02}
+    run = sweep.Sweep(args, scratch, None)
+    with mock.patch.object(underx, "Display", screen), \
+            mock.patch.object(underx, "pause_card_shown", card), \
+            mock.patch.object(underx, "click", click), \
+            mock.patch.multiple(scenarios, **quick):
+        return run, run.one((scenario, "snapshot.bin", case, 0, 1))
 
 
 class PlayRuns(unittest.TestCase):
     """Play cases run through a stand-in game under a stand-in screen: each
     ends refused with its copy kept, or resumed, the card passed, played
-    until the trail is judged, written back and taken again; anything else
-    fails. The verdicts come from what the game wrote, whatever the
-    stand-in's pace."""
+    round after round while the trail is not judged, written back and taken
+    again; anything else fails. The verdicts come from what the game wrote,
+    whatever the stand-in's pace; each round is the game's own frames."""
 
-    def run_play(self, body="", after="", files=(), field="fire.spokeAngle", value="largest"):
+    def run_play(self, body="", after="", files=(), field="fire.spokeAngle", value="largest",
+                 read=None):
         """The verdict on the play case of the field set to the value, run
         by the stand-in (body before its load, after once loaded), with
-        files (name -> bytes) in its base; and the rounds it played."""
+        files (name -> bytes) in its base, which reads read (a snapshot of
+        a level in play by default); the rounds it played, the frame limit
+        of each, and the sweep's account of a trail not judged."""
         with tempfile.TemporaryDirectory() as scratch:
             base = os.path.join(scratch, "base")
             os.mkdir(base)
-            read = playing_snapshot()
+            read = read or playing_snapshot()
             for name, data in (("snapshot.bin", read), ("user.bin", user_file())) + tuple(files):
                 with open(os.path.join(base, name), "wb") as f:
                     f.write(data)
             fake_program(scratch, PLAY_FAKE % {"scratch": scratch, "body": body, "after": after})
-            scenario = scenarios.Scenario("play", "program.sh", ["--tester"], ["snapshot.bin"],
-                                          watch=scenarios.play_watch)
-            scenario.base = base
-            args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
-                                      full=False, cases=4, play_cases=4, seed=1)
             name, at = [k[1:3] for k in damage.timed_kinds(read)
                         if savedfiles.field_key(k[1]) == field][0]
-            screen = mock.Mock()
-            screen.return_value.name = ":fake"
-            card = lambda display: os.path.exists(os.path.join(scratch, "card"))
-            click = lambda display, point: open(os.path.join(scratch, "clicked"), "w").close()
-            quick = {"CARD_BOUND": 1, "UNRESUMED_SECONDS": 0.2, "CLICK_BOUND": 0.3, "CLICKS": 4,
-                     "GONE_FOR": 0.3, "PLAY_SECONDS": 0.3}
-            with mock.patch.object(underx, "Display", screen), \
-                    mock.patch.object(underx, "pause_card_shown", card), \
-                    mock.patch.object(underx, "click", click), \
-                    mock.patch.multiple(scenarios, **quick):
-                _, _, what, reason, refused = sweep.Sweep(args, scratch, None).one(
-                    (scenario, "snapshot.bin", ("timed", name, at, value), 0, 1))
-            with open(os.path.join(scratch, "rounds")) as f:
-                rounds = int(f.read())
+            run, (_, _, what, reason, refused) = stand_in_sweep(
+                scratch, base, ("timed", name, at, value))
+            with open(os.path.join(scratch, "limits")) as f:
+                limits = [int(line) for line in f.read().split()]
         self.assertIn(name, what)
-        return reason, refused, rounds
+        return reason, refused, limits, run.unjudged
 
     def test_each_case_is_refused_or_resumed_played_and_written_back(self):
         menu = snapshot_file()
         on_card = playing_snapshot()
         refuse = ("echo 'Snapshot refused: the trail clock is past the longest game. It is "
                   "kept as snapshot.bin.damaged.' >> stderr.txt")
+        first = scenarios.CARD_FRAMES + scenarios.ROUND_FRAMES
         # Each case: the stand-in's body and what it does once loaded, the
-        # snapshots it writes (round by round), the failure, the rounds.
+        # snapshots it writes (round by round), the failure, the rounds,
+        # whether the trail is left not judged.
         cases = [
-            ("resumed, played, written back and taken again", "", PLAY, [played(300)], "", 1),
+            ("resumed, played, written back and taken again", "", PLAY, [played(300)], "", 1,
+             False),
             ("refused, its copy kept", "mv snapshot.bin snapshot.bin.damaged; " + refuse,
-             WAIT_QUIT, [menu], "", 1),
+             WAIT_QUIT, [menu], "", 1, False),
             ("deleted before the game starts", "rm snapshot.bin", WAIT_QUIT, [menu],
              "neither refused nor resumed (no pause card; quit; the game's log gives no reason",
-             1),
+             1, False),
             ("refused, its copy kept under another name",
              "mv snapshot.bin snapshot.bin.old; " + refuse, WAIT_QUIT, [menu],
-             "its copy snapshot.bin.damaged not there", 1),
+             "its copy snapshot.bin.damaged not there", 1, False),
             ("refused, the copy named other bytes",
              "mv snapshot.bin snapshot.bin.old; cp wrote.bin snapshot.bin.damaged; " + refuse,
-             WAIT_QUIT, [menu], "its copy snapshot.bin.damaged not the damaged bytes", 1),
+             WAIT_QUIT, [menu], "its copy snapshot.bin.damaged not the damaged bytes", 1, False),
             ("refused, the copy unnamed", "rm snapshot.bin; echo 'Snapshot refused: bad.' >> "
-             "stderr.txt", WAIT_QUIT, [menu], "refused without naming", 1),
+             "stderr.txt", WAIT_QUIT, [menu], "refused without naming", 1, False),
             ("stuck on the pause card", "", SHOW_CARD + "; " + WAIT_QUIT, [on_card],
              "the pause card never passed: the game ended on the pause card, no frame in play "
-             "(the pause card shows: the level resumed; the pause card stays after Continue)", 1),
+             "(the pause card shows: the level resumed; the pause card stays after Continue)", 1,
+             False),
             ("ended on the pause card", "", SHOW_CARD + "; sleep 0.5; exit 0", [menu],
-             "the pause card never passed", 1),
+             "the pause card never passed", 1, False),
             # The card off the screen as the window closed, the game still
             # ending: what it wrote shows it never left the card.
             ("closes its window on the pause card", "", CLOSES_ON_CARD, [on_card],
              "the pause card never passed: the game ended on the pause card, no frame in play",
-             1),
+             1, False),
+            # The frame limit came while the card showed (the clicks slow
+            # beside the game): played again with the card allowed more.
+            ("its frame limit on the card, then the card passed", "",
+             "if [ $round = 1 ]; then " + LIMIT_ON_CARD + "; fi; " + PLAY,
+             [on_card, played(300)], "", 2, False),
+            ("its frame limit on the card every round", "", LIMIT_ON_CARD, [on_card],
+             "the pause card never passed: %d rounds ended at their frame limits with the card "
+             "still shown" % (scenarios.CARD_ROUNDS + 1), scenarios.CARD_ROUNDS + 1, False),
             ("resumed and played, not written back", "",
-             SHOW_CARD + "; " + WAIT_CLICK + "; trap \"echo 'Snapshot not written: "
-             "./snapshot.bin: the disk is full' >> stderr.txt; exit 0\" TERM; " + WAIT_QUIT,
-             [menu],
-             "not written back: Snapshot not written", 1),
+             SHOW_CARD + "; " + WAIT_CLICK + "; echo 'Snapshot not written: ./snapshot.bin: the "
+             "disk is full' >> stderr.txt; exit 0", [menu],
+             "not written back: Snapshot not written", 1, False),
             ("the card went and nothing played", "", PLAY, [playing_snapshot(page="game")],
-             "the pause card went, then no frame played in play", 1),
+             "the pause card went, then no frame played in play", 1, False),
             ("a trail whose points never expire", "", PLAY, [played(300, expire=False)],
              "a ball's trail holding a point 8.00 s old (of 241 points; its clock 10.7 s), past "
-             "its 1 s: its points never expire", 1),
+             "its 1 s: its points never expire", 1, False),
             # A lost ball clears the trail: the ball played too little since
             # for its points to outgrow the second, and the case plays on.
             ("a ball lost in the last second, then played on", "", PLAY,
-             [played(300, ball_time=0.5), played(300, start=300)], "", 2),
+             [played(300, ball_time=0.5), played(300, start=300)], "", 2, False),
             ("a ball lost in the last second, then a trail whose points never expire", "", PLAY,
              [played(300, ball_time=0.5, expire=False), played(300, start=300, expire=False)],
              "in round 2: snapshot.bin written with a ball's trail holding a point 8.00 s old",
-             2),
+             2, False),
+            # What a sound game may do: said, not failed.
             ("a ball lost in the last second of every round", "", PLAY,
              [played(300, ball_time=0.5), played(300, start=300, ball_time=0.5),
-              played(300, start=600, ball_time=0.5)],
-             "played 3 rounds, the trail never judged: the ball played 0.50 s in the run and "
-             "since its trail's last clear", 3),
+              played(300, start=600, ball_time=0.5)], "", scenarios.PLAY_ROUNDS, True),
             ("a round after the first refusing what the game wrote", "",
              "if [ $round = 2 ]; then " + refuse + "; " + WAIT_QUIT + "; fi; " + PLAY,
              [played(300, ball_time=0.5)],
-             "in round 2: the game refuses the snapshot it wrote: Snapshot refused", 2),
+             "in round 2: the game refuses the snapshot it wrote: Snapshot refused", 2, False),
         ]
-        for name, body, after, wrote, problem, rounds in cases:
+        for name, body, after, wrote, problem, rounds, unjudged in cases:
             with self.subTest(name):
                 files = [("wrote.bin", wrote[0])]
                 files += [("wrote.bin.%d" % (i + 1), w) for i, w in enumerate(wrote)]
                 with mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
-                    reason, refused, played_rounds = self.run_play(body, after, files)
+                    reason, refused, limits, said = self.run_play(body, after, files)
                 if problem:
                     self.assertIn(problem, reason)
                 else:
                     self.assertEqual(reason, "")
                 self.assertEqual(refused, name.startswith("refused"))
-                self.assertEqual(played_rounds, rounds)
+                self.assertEqual(len(limits), rounds)
+                self.assertEqual(bool(said), unjudged, said)
+                # Each round is bounded by the game's own frames; the card's
+                # allowance doubles after a round whose limit came on it.
+                self.assertEqual(limits[0], first)
+                if "frame limit on the card" in name:
+                    self.assertEqual(limits[1], first + scenarios.CARD_FRAMES)
 
     def test_a_value_outside_its_role_taken_fails_naming_it(self):
         cases = [
@@ -641,12 +684,52 @@ class PlayRuns(unittest.TestCase):
         for field, value, problem in cases:
             with self.subTest(field=field, value=value), \
                     mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
-                reason, refused, _ = self.run_play(after=PLAY, files=[("wrote.bin", played(300))],
+                reason, refused, _, _ = self.run_play(after=PLAY,
+                                                      files=[("wrote.bin", played(300))],
                                                    field=field, value=value)
                 if problem:
                     self.assertIn(problem, reason)
                 else:
                     self.assertEqual(reason, "")
+
+    def test_the_ci_sample_fails_a_reader_that_widens_a_range(self):
+        """The CI's sample (its --play-cases, as tests/CMakeLists.txt gives
+        them) takes values past a role's range that a reader widening it
+        takes: such a reader, writing back what it clamped, fails a case,
+        naming the field; a reader keeping to each range fails none."""
+        with tempfile.TemporaryDirectory() as base:
+            with open(os.path.join(base, "snapshot.bin"), "wb") as f:
+                f.write(playing_snapshot())
+            scenario = scenarios.Scenario("play", "program.sh", [], ["snapshot.bin"],
+                                          watch=scenarios.play_watch)
+            scenario.base = base
+            args = argparse.Namespace(full=False, cases=6, play_cases=ci_sample_play_cases())
+            plan = sweep.Sweep(args, base, None).play_plan(scenario, "snapshot.bin")
+        refuse = ("mv snapshot.bin snapshot.bin.damaged; echo 'Snapshot refused: out of range. "
+                  "It is kept as snapshot.bin.damaged.' >> stderr.txt")
+        readers = [("a clock taken from -5 s to 2^33 s", "trail.clock", -5.0, 2.0**33,
+                    "trail.clock at 4294967808.0, outside a clock's"),
+                   ("a speed taken to 1e9", "fire.speed", -1e9, 1e9,
+                    "fire[0].speed at 1048576.0, outside a speed's"),
+                   ("every range kept", None, 0, 0, None)]
+        for name, widened, low, high, problem in readers:
+            with self.subTest(name), mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
+                reasons = []
+                for kind in plan:
+                    key, value = savedfiles.field_key(kind[1]), damage.TIMED_VALUES[kind[3]]
+                    if key == widened:
+                        taken = low <= value <= high
+                    else:
+                        taken = savedfiles.outside_role(kind[1], value) is None
+                    reason, _, _, _ = self.run_play(
+                        body="" if taken else refuse, after=PLAY if taken else WAIT_QUIT,
+                        files=[("wrote.bin", played(300))], field=key, value=kind[3])
+                    reasons += [reason] if reason else []
+                if problem:
+                    self.assertEqual(len(reasons), 1, reasons)
+                    self.assertIn(problem, reasons[0])
+                else:
+                    self.assertEqual(reasons, [])
 
     def test_a_folder_or_fifo_in_its_place_is_no_play_case(self):
         with tempfile.TemporaryDirectory() as base:
@@ -662,6 +745,85 @@ class PlayRuns(unittest.TestCase):
         self.assertNotIn("fifo", plan)
         values = {kind[3] for kind in plan if isinstance(kind, tuple)}
         self.assertTrue({"2^32", "next above 2^32", "-largest", "nan"} <= values, values)
+
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+
+
+def fixture(*path):
+    with open(os.path.join(FIXTURES, *path), "rb") as f:
+        return f.read()
+
+
+class RealRounds(unittest.TestCase):
+    """Rounds the game played, kept from real runs (fixtures/): the verdict
+    on each, as the case's first round and with every later round ending as
+    it did, is a sound game's: none fails, and what the round leaves unseen
+    is said as not judged."""
+
+    def verdict(self, name):
+        """play_rounds on the fixture's round (the read it kept, else the
+        prepared snapshot): the case's reason, what the sweep says of a
+        trail not judged, and the rounds it played after the first."""
+        kept = os.path.exists(os.path.join(FIXTURES, name, "read.bin"))
+        read = fixture(name, "read.bin") if kept else fixture("base-snapshot.bin")
+        with tempfile.TemporaryDirectory() as folder:
+            for file in ("snapshot.bin", "stderr.txt", scenarios.PLAY_NOTES):
+                with open(os.path.join(folder, file), "wb") as f:
+                    f.write(fixture(name, file))
+            run = sweep.Sweep(argparse.Namespace(timeout=30, build=folder), folder, None)
+            more = []
+
+            def again(scenario, program, case, round, card_frames):
+                more.append(round)
+                return sweep.check_play(case, read, runner.game_log(case), first=False)
+
+            with mock.patch.object(run, "play_round", again):
+                reason = run.play_rounds(None, None, folder, read, runner.game_log(folder))
+        return reason, run.unjudged, len(more), savedfiles.trail(fixture(name, "snapshot.bin"))
+
+    def test_each_round_is_a_sound_games(self):
+        rounds = scenarios.PLAY_ROUNDS - 1
+        # The fixture, what it holds, what the sweep says of its trail (None:
+        # judged) and the rounds played after it.
+        cases = [
+            ("lost-ball", lambda t, log: t["level_state"] == scenarios.LEVEL_INTRO and
+             t["ball_time"] < 1.0, "the clear 0.60 s before the end", rounds),
+            ("under-ice", lambda t, log: t["power"] == 2 and not t["times"], None, 0),
+            ("replayed", lambda t, log: scenarios.LEVEL_BEGIN in log, None, 0),
+            ("replayed-intro", lambda t, log: scenarios.LEVEL_BEGIN in log and
+             t["level_state"] == scenarios.LEVEL_INTRO, "the level begun anew", rounds),
+            ("failed-card", lambda t, log: t["level_state"] == 7, None, 0),
+            ("clock-2-31", lambda t, log: t["clock"] == 2.0**31,
+             "no round more: its clock of 2.14748e+09 s steps by 256 s as a float", 0),
+        ]
+        for name, holds, said, more in cases:
+            with self.subTest(name):
+                reason, unjudged, played, trail = self.verdict(name)
+                log = fixture(name, "stderr.txt").decode("utf-8", "replace")
+                self.assertTrue(holds(trail, log), trail)
+                self.assertEqual(reason, "")
+                if said:
+                    self.assertEqual(len(unjudged), 1, unjudged)
+                    self.assertIn(said, unjudged[0][1])
+                else:
+                    self.assertEqual(unjudged, [])
+                self.assertEqual(played, more)
+
+    def test_the_frames_a_replayed_round_played_count_from_the_new_level(self):
+        for name in ("replayed", "replayed-intro"):
+            with self.subTest(name):
+                wrote = fixture(name, "snapshot.bin")
+                log = fixture(name, "stderr.txt").decode()
+                frames = scenarios.frames_in_play(fixture("base-snapshot.bin"), wrote, log)
+                clock = savedfiles.trail(wrote)["clock"]
+                self.assertEqual(frames, int(clock * 30 + 0.25))
+
+    def test_no_round_follows_one_written_on_the_level_failed_card(self):
+        wrote = fixture("failed-card", "snapshot.bin")
+        self.assertEqual(savedfiles.read_snapshot(wrote).engine_state, 2)
+        self.assertFalse(scenarios.resumes_in_play(wrote))
+        self.assertTrue(scenarios.resumes_in_play(fixture("lost-ball", "snapshot.bin")))
 
 
 class PlayerRuns(unittest.TestCase):
@@ -774,6 +936,29 @@ class TrailJudged(unittest.TestCase):
              playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
                               trail=((1, 2, 7.2), (1, 2, 10.7)), ball_time=0.5,
                               level=(2, 0.5)), "3.50 s old", False),
+            # The clear came as the level's introduction began, which any
+            # later state of the level follows by three seconds or more.
+            ("a ball just lost, the level's state of it begun", read,
+             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
+                              trail=((1, 2, 10.0), (1, 2, 10.7)), ball_time=0.1,
+                              level=(4, 0.1)), None, False),
+            ("the level failed a moment ago", read,
+             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
+                              trail=((1, 2, 10.0), (1, 2, 10.7)), ball_time=0.3,
+                              level=(7, 0.3)), None, False),
+            ("a new ball appearing, 1.5 s into its introduction", read,
+             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
+                              trail=((1, 2, 10.0), (1, 2, 10.7)), ball_time=0.5,
+                              level=(1, 1.5)), None, False),
+            ("a new ball 0.5 s into its introduction", read,
+             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
+                              trail=((1, 2, 10.3), (1, 2, 10.7)), ball_time=0.5,
+                              level=(1, 0.5)), None, True),
+            # A ball under ice or bomb adds no point: a trail whose points
+            # never expire would still hold those of its introduction.
+            ("an empty trail, the ball under ice", read,
+             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
+                              trail=(), ball_time=6.0, level=(2, 6.0)), None, False),
             # Points read past their second go at the first frame.
             ("points read old, the trail not moved", playing_snapshot(trail_clock=9.0),
              playing_snapshot(trail_clock=9.0, page="game"), None, True),

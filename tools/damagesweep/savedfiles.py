@@ -36,6 +36,8 @@ class Parse:
         self.counts = []
         # A snapshot's level state record: where it starts and ends.
         self.level_span = None
+        # A snapshot's engine state (0 playing, 1 complete, 2 failed, 4 idle).
+        self.engine_state = None
 
     def non_finite(self):
         return [(at, name) for at, name, value in self.floats if not math.isfinite(value)]
@@ -498,7 +500,7 @@ def read_snapshot(data):
         if r.left() < 8:
             parse.refused = "engine fields cut short"
             return parse
-        state = r.u8()
+        state = parse.engine_state = r.u8()
         r.f32("engine.stateTime")
         mode = r.u8()
         r.u8()
@@ -640,14 +642,23 @@ def float_step(value):
     return high - low
 
 
+# Where the ball's state and its power lie from the start of the level's
+# state: after the level's state and time, the ball's position and floor
+# region; after the ball's state, its time, moving flag and control time.
+BALL_STATE_AT = 1 + 4 + 12 + 2
+BALL_POWER_AT = BALL_STATE_AT + 1 + 4 + 1 + 4
+
+
 def trail(data):
     """The ball's trail in a snapshot's level: a dict of its clock, its
-    point times, the ball's state time and the level's state and its time;
-    or None when the snapshot holds none."""
+    point times, the ball's state, its time and its power, and the level's
+    state and its time; or None when the snapshot holds none."""
     parse = read_snapshot(data)
     if not parse.level_span:
         return None
-    found = {"times": [], "level_state": data[parse.level_span[0]]}
+    start = parse.level_span[0]
+    found = {"times": [], "level_state": data[start], "ball_state": data[start + BALL_STATE_AT],
+             "power": data[start + BALL_POWER_AT]}
     keys = {"trail.clock": "clock", "ball.stateTime": "ball_time", "level.stateTime": "level_time"}
     for _, name, value in parse.floats:
         if field_key(name) == "trail.point.time":

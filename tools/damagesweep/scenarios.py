@@ -11,9 +11,9 @@ prepared folder, and the files each one reads.
 - play: the game resuming a level in play (its snapshot written by a run
   of that level alone), under an X server of its own: the resumed game
   starts paused and no tester presses the pause card's Continue, so the
-  sweep clicks it (underx.py), lets the tester play and quits the game
-  (SIGTERM), which writes the snapshot back; a game that shows no card is
-  quit too;
+  sweep clicks it (underx.py) and lets the tester play until the game ends
+  by itself at its frame limit (a round of the game's own frames), which
+  writes the snapshot back; a game that shows no card is quit (SIGTERM);
 - world: the engine's program showing the demo world through the scene page
   (the world author's files);
 - pages: the engine's program running each example page script (a script
@@ -21,6 +21,7 @@ prepared folder, and the files each one reads.
 """
 
 import glob
+import math
 import os
 import shutil
 import struct
@@ -208,11 +209,22 @@ LEVEL_PLAYING = 2
 # level says so.
 FINISHED = "Finished load."
 REFUSED = "Snapshot refused: "
-# A play run ends when the sweep quits the game (SIGTERM, as a player's
-# quit, which writes the snapshot back): no frame limit ends it first, so
-# that however slow the machine, the game still runs when the sweep clicks
-# the pause card. The limit is a backstop alone, past what any run plays.
-PLAY_RUN_FRAMES = 100000
+# A play run is a round of the game's own frames: the game is started with
+# --frames and ends by itself there, writing the snapshot back, whatever the
+# machine's speed. The frames it counts include those of the pause card,
+# which go by while the sweep clicks its Continue: a round allows
+# CARD_FRAMES for them and ROUND_FRAMES more, so that it plays at least
+# ROUND_FRAMES in play once the card went within its allowance. A round
+# whose frame limit came while the card still showed is played again from
+# the snapshot it wrote (still paused) with the card's allowance doubled, up
+# to CARD_ROUNDS times; the card never passed then fails. What was played
+# is read from the snapshots and the game's log, not from the time a round
+# took: wall time bounds only a run that hangs (FRAME_HANG seconds a frame,
+# far past any machine's pace, then the run's own time limit).
+CARD_FRAMES = 150
+ROUND_FRAMES = 240
+CARD_ROUNDS = 3
+FRAME_HANG = 1.0
 # Seconds a run that resumed no level goes on; bounds on the waits for the
 # game's start, for its pause card and for the card to go after a click
 # (clicked up to CLICKS times: a card that stays through them all is a card
@@ -224,11 +236,10 @@ CARD_BOUND = 120
 CLICK_BOUND = 2
 CLICKS = 15
 GONE_FOR = 1.0
-# Seconds the sweep lets the tester play once the card went, before it
-# quits the game: a round. What was played is read from the snapshots, not
-# from this: a round that played too little for the trail to be judged is
-# followed by another on the snapshot it wrote, up to PLAY_ROUNDS.
-PLAY_SECONDS = 8
+# A round that played too little for the trail to be judged is followed by
+# another on the snapshot it wrote, up to PLAY_ROUNDS in all; a trail still
+# not judged then is said (not judged), not failed: a sound game may leave
+# it so (a ball lost at the end of every round).
 PLAY_ROUNDS = 3
 # The sweep's account of a play run, in the case's folder.
 PLAY_NOTES = "sweep-play.txt"
@@ -236,32 +247,45 @@ CARD_SHOWN = "the pause card shows: the level resumed"
 UNPAUSED = "Continue clicked; the pause card went; played on"
 STUCK = "the pause card stays after Continue"
 ENDED_ON_CARD = "the game ended on the pause card"
-QUIT = "quit in play"
+ENDED = "the game ended by itself in play"
+# The game's line when a level begins anew (the tester replays a level it
+# lost): the level's clocks, its ball's and its trail's start again from 0.
+LEVEL_BEGIN = "Level begin: "
 # The longest step by which a frame moves the game's clocks (a slower frame
 # moves them by no more): a clock that moved by t seconds in play moved over
 # at least t / FRAME_STEP frames.
 FRAME_STEP = 1.0 / 30.0
-# The clocks that move at every frame in play and stand still on the pause
-# card: the engine's and the trail's at each one, the level's and the
-# ball's since their state began, the play time in play alone.
+# The clocks that move at every frame the level is played and stand still
+# on the pause card: the engine's and the trail's at each one, the level's
+# and the ball's since their state began, the play time in play alone.
 PLAY_CLOCKS = ("engine.stateTime", "trail.clock", "level.stateTime", "ball.stateTime",
                "level.playTime")
 # A clock counts frames only below this: a float there adds a frame's step
 # within a ten-thousandth of it, so a run's frames add up to a small part of
 # one; a value damaged past it may move by less or not at all.
 CLOCK_COUNTS_BELOW = 128.0
-# The ball's trail keeps the points of its last second, and a lost ball
-# clears it. It is judged once the ball has played, in the run, past that
-# second and a few frames since its last clear (its state began no sooner;
-# a point is added at every frame of it): a trail whose points never expire
-# then holds one older than its second, which one whose points expire never
-# does.
+# The ball's trail keeps the points of its last second, and only the ball
+# entering its waiting state (a new ball's introduction) clears it. A point
+# is added at every frame in which the ball holds no bomb or ice power, and
+# it holds none through its introduction; so a trail whose points never
+# expired would hold, past a second and a few frames from its last clear, a
+# point older than its second, whatever power the ball took since. The
+# trail is judged once that long passed since the clear and in the round
+# itself (a point read from the snapshot goes at the first frame); until
+# then it shows nothing either way.
 TRAIL_LIFETIME = 1.0
 TRAIL_JUDGED_AFTER = TRAIL_LIFETIME + 4 * FRAME_STEP
-# A level comes into play (its state LEVEL_PLAYING) through the ball's
-# introduction: the new ball waits and appears for this long from the clear.
+# The level's states (its own state byte): the ball's introduction, which
+# clears the trail on entering; and the states reached only through play
+# (playing, shaking off tar, a ball lost, complete, failed), which begins
+# once the introduction has lasted BALL_INTRO seconds.
+LEVEL_INTRO = 1
+LEVEL_AFTER_INTRO = range(2, 8)
 BALL_INTRO = 3.0
-
+# The engine's state in play: a game resumed in any other (the level
+# failed or complete) shows no pause card, and its level goes on to its
+# card's end.
+ENGINE_PLAYING = 0
 
 def _play_state(base, build, timeout):
     """A snapshot of a level in play: the level run alone (--level) for
@@ -316,16 +340,31 @@ def _wait(process, seconds, done=lambda: False, step=0.25):
     return done()
 
 
-def play_watch(display, folder):
-    """The watcher of a play run: once the game is loaded, it clicks the
-    pause card's Continue when the card shows (the snapshot taken) until the
-    card goes, and lets the tester play for PLAY_SECONDS, then quits the
-    game (SIGTERM, as a player's quit), which writes the snapshot back. A
-    game that refused the snapshot, or shows no card, is quit after
+def play_arguments(card_frames):
+    """The switches of a play round: the tester on, and the frame limit at
+    which the game ends by itself: the card's allowance and a round's play."""
+    return ["--tester", "--frames", str(card_frames + ROUND_FRAMES)]
+
+
+def round_limit(arguments):
+    """The frame limit a round's switches give, or None."""
+    if "--frames" in arguments[:-1]:
+        return int(arguments[arguments.index("--frames") + 1])
+    return None
+
+
+def play_watch(display, folder, frames):
+    """The watcher of a play run of that frame limit: once the game is
+    loaded, it clicks the pause card's Continue when the card shows (the
+    snapshot taken) until the card goes, and lets the tester play until the
+    game ends by itself at its frame limit, which writes the snapshot back.
+    A game that refused the snapshot, or shows no card, is quit after
     UNRESUMED_SECONDS, and so is one whose card stays. A card counts as gone
     only while the game runs on without it: a game that ends while the card
     shows (its window closing takes the card off the screen too) ended on
-    it. Its account goes to the case's PLAY_NOTES."""
+    it. A game still running once its frames have had FRAME_HANG seconds
+    each is left to the run's own time limit (a hang). Its account goes to
+    the case's PLAY_NOTES."""
 
     def watch(process):
         said = lambda: runner.game_log(folder)
@@ -348,12 +387,9 @@ def play_watch(display, folder):
             process.terminate()
             return
         _note(folder, UNPAUSED)
-        _wait(process, PLAY_SECONDS)
+        _wait(process, frames * FRAME_HANG)
         if process.poll() is not None:
-            _note(folder, "the game ended by itself in play")
-            return
-        _note(folder, QUIT)
-        process.terminate()
+            _note(folder, ENDED)
 
     return watch
 
@@ -397,7 +433,7 @@ def _played(folder, base):
         before = _play_time(savedfiles.read_snapshot(f.read()))
     # A ball lost for good makes the tester replay the level, whose play
     # time starts again: a later round then writes less than was read.
-    replayed = any("Level begin:" in _round_log(folder, name)
+    replayed = any(began_anew(_round_log(folder, name))
                    for name in os.listdir(folder) if name.startswith("stderr.txt"))
     played_on = times and before and (times[0] > before[0] or (replayed and times[0] > 0))
     if parse.refused or not played_on:
@@ -407,14 +443,23 @@ def _played(folder, base):
     return None
 
 
+def began_anew(log):
+    """Whether a level began anew in the run its log is of (the tester
+    replayed the level it lost): its clocks then count from 0 there."""
+    return LEVEL_BEGIN in log
+
+
 def frames_in_play(read, wrote, log):
-    """At least the frames the game played in play between the snapshot it
+    """At least the frames the game played its level between the snapshot it
     read and the one it wrote: a clock of PLAY_CLOCKS below
     CLOCK_COUNTS_BELOW in both, not gone back, moved by its move over
     FRAME_STEP frames or more (the largest count of them is taken), and no
-    more than the frames the game's log counts from its load. 0 when
-    neither tells."""
+    more than the frames the game's log counts from its load. Where a level
+    began anew in the run, its clocks moved from 0 since. 0 when neither
+    tells."""
     before = _clocks(read)
+    if began_anew(log):
+        before = {name: 0.0 for name in PLAY_CLOCKS}
     after = _clocks(wrote)
     counted = 0
     for name in PLAY_CLOCKS:
@@ -431,13 +476,16 @@ def _clocks(data):
 
 
 def time_in_play(read, wrote, log):
-    """At least the seconds the ball played in play between the snapshot
-    read and the one written: the move of its trail's clock, which its
-    every frame advances, or else of the level's play time; each from a
-    value not damaged out of a clock's range, less the float steps of
-    both ends; no more than a frame's step over the frames the game's log
-    counts. 0 when neither tells."""
+    """At least the seconds the ball played between the snapshot read and
+    the one written: the move of its trail's clock, which its every frame
+    advances, or else of the level's play time; each from a value not
+    damaged out of a clock's range (from 0 where a level began anew in the
+    run: a new ball's trail), less the float steps of both ends; no more
+    than a frame's step over the frames the game's log counts. 0 when
+    neither tells."""
     before = _clocks(read)
+    if began_anew(log):
+        before = {name: 0.0 for name in PLAY_CLOCKS}
     after = _clocks(wrote)
     moved = 0.0
     for name in ("trail.clock", "level.playTime"):
@@ -447,44 +495,87 @@ def time_in_play(read, wrote, log):
     return min(moved, (runner.frames_logged(log) or 0) * FRAME_STEP)
 
 
+def since_clear(trail):
+    """At least the seconds since the trail's last clear, from the snapshot
+    that holds it (savedfiles.trail): no later than the ball's state began;
+    in the ball's introduction, when the level's state began; in a state
+    reached through play, BALL_INTRO seconds before it began."""
+    cleared = trail["ball_time"]
+    if trail["level_state"] == LEVEL_INTRO:
+        cleared = max(cleared, trail["level_time"])
+    elif trail["level_state"] in LEVEL_AFTER_INTRO:
+        cleared = max(cleared, trail["level_time"] + BALL_INTRO)
+    return cleared
+
+
+def trail_needs(clock):
+    """The seconds of play since the clear after which the trail, at that
+    clock, is judged: its second, a few frames and two float steps of the
+    clock (as the file writes it)."""
+    return TRAIL_JUDGED_AFTER + 2 * savedfiles.float_step(clock)
+
+
 def judge_trail(read, wrote, log):
     """The ball's trail in the snapshot written after play: (why it shows
-    points that never expire, or None; why it cannot be judged yet, or
-    None). A point older than the trail's second (and a frame, and the
-    float steps of the clock) is one that never expired; it can be there
-    only once the trail moved in play. The trail is judged once the ball
-    played past TRAIL_JUDGED_AFTER in the run and since its trail's last
-    clear, with points kept: then a trail whose points never expire holds
-    one older than its second, whatever the machine's speed. The clear (a
-    new ball waiting) came no later than the ball's state began, and a level
-    in play came to it through the ball's introduction, BALL_INTRO seconds
-    from the clear; a point is added at every frame since."""
+    points that never expire, or None; why it is not judged, or None). A
+    point older than the trail's second (and a frame, and the float steps
+    of the clock) is one that never expired; it can be there only once the
+    level played a frame, which updates the trail (points read past their
+    second are taken, and go then). The trail is judged once the ball
+    played past trail_needs() in the round and since the trail's last clear
+    (since_clear): a trail whose points never expire then holds one older
+    than its second, whatever the machine's speed and whatever power the
+    ball held (an empty trail, the ball under ice or bomb, is judged too).
+    Short of that it shows nothing either way: not judged, which a sound
+    game may leave it (a ball lost near the end)."""
     trail = savedfiles.trail(wrote)
-    before = savedfiles.trail(read or b"")
     if trail is None:
         return None, "the snapshot written holds no ball's trail"
     clock, times = trail["clock"], trail["times"]
     slack = 2 * savedfiles.float_step(clock)
-    played = time_in_play(read, wrote, log)
-    # Points read past the second go at the first frame that moves the clock.
-    moved = clock > before["clock"] if before else played > 0
-    if times and moved:
+    if times and frames_in_play(read, wrote, log) > 0:
         oldest = clock - min(times)
         if oldest > TRAIL_LIFETIME + FRAME_STEP + slack:
             return ("a ball's trail holding a point %.2f s old (of %d points; its clock %g s), "
                     "past its %g s: its points never expire" %
                     (oldest, len(times), clock, TRAIL_LIFETIME)), None
-    cleared = trail["ball_time"]
-    if trail["level_state"] == LEVEL_PLAYING:
-        cleared = max(cleared, trail["level_time"] + BALL_INTRO)
+    played = time_in_play(read, wrote, log)
+    cleared = since_clear(trail)
     since = min(cleared, played)
-    if not times or not since >= TRAIL_JUDGED_AFTER + slack:
-        return None, ("the ball played %.2f s in the run and since its trail's last clear, %.2f "
-                      "s needed (its state began %.2f s before the end, the level's %.2f s, in "
-                      "state %d; %.2f s played; %d points)" %
-                      (since, TRAIL_JUDGED_AFTER + slack, trail["ball_time"], trail["level_time"],
-                       trail["level_state"], played, len(times)))
+    if not since >= trail_needs(clock):
+        return None, ("the ball played %.2f s in the round and since its trail's last clear, "
+                      "%.2f s needed (the clear %.2f s before the end: the ball's state began "
+                      "%.2f s before, the level's %.2f s before, in state %d; %.2f s played in "
+                      "the round%s; %d points)" %
+                      (since, trail_needs(clock), cleared, trail["ball_time"],
+                       trail["level_time"], trail["level_state"], played,
+                       ", the level begun anew" if began_anew(log) else "", len(times)))
     return None, None
+
+
+def trail_too_coarse(wrote):
+    """Why no round can judge the trail of the snapshot written, or None:
+    its clock's float step is so coarse that the play it needs is more than
+    a round gives (at 2^31 s a float's step is 256 s)."""
+    trail = savedfiles.trail(wrote or b"")
+    if trail is None or not math.isfinite(trail["clock"]):
+        return None
+    if trail_needs(trail["clock"]) > ROUND_FRAMES * FRAME_STEP:
+        return ("its clock of %g s steps by %g s as a float, so a point's age shows only past "
+                "%.0f s of play, more than a round's %.0f s" %
+                (trail["clock"], savedfiles.float_step(trail["clock"]),
+                 trail_needs(trail["clock"]), ROUND_FRAMES * FRAME_STEP))
+    return None
+
+
+def resumes_in_play(data):
+    """Whether a game resumed from the snapshot goes on playing its level
+    from the pause card: the engine playing it (a snapshot written on the
+    level-failed or the level-complete card resumes on that card, paused by
+    nothing, and its level plays on to the card's end)."""
+    parse = savedfiles.read_snapshot(data or b"")
+    return (not parse.refused and parse.level_span is not None and
+            parse.engine_state == ENGINE_PLAYING)
 
 
 def on_pause_card(data):
@@ -512,8 +603,8 @@ def _play_time(parse):
 
 
 def all_scenarios(root):
-    play = Scenario("play", TUMBLIX, ["--tester", "--frames", str(PLAY_RUN_FRAMES)],
-                    ["snapshot.bin"], _play_state, watch=play_watch)
+    play = Scenario("play", TUMBLIX, play_arguments(CARD_FRAMES), ["snapshot.bin"], _play_state,
+                    watch=play_watch)
     play.expect = lambda folder: _played(folder, play.base)
     scenarios = [
         Scenario("game", TUMBLIX, ["--tester", "--frames", "300"], [

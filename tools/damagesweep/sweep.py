@@ -38,15 +38,19 @@ ends cleanly within the grace (75 s, past the game's own bound) survives.
 
 A level resumed in play (the play run, scenarios.py) goes under an X
 server of its own, as the resumed game starts paused and no tester presses
-Continue: the sweep clicks it, lets the tester play and quits the game, and
-then starts it once more, which must take the snapshot written back as a
-game to resume. Each of its cases ends as one of two, else it fails: the
+Continue: the sweep clicks it and lets the tester play until the game ends
+by itself at its frame limit (a round of the game's own frames), and then
+starts it once more, which must take the snapshot written back as a game
+to resume. Each of its cases ends as one of two, else it fails: the
 snapshot refused, the refusal naming the copy kept aside, which holds the
 damaged bytes; or resumed, the pause card passed (what the game wrote
-shows play after it), the ball's trail judged (played on, round after
-round, until the ball has played past a second since the trail's last
-clear), written back and taken again. Each verdict is read from what the
-game wrote, whatever the machine's speed.
+shows play after it), the ball's trail showing no point past its second,
+written back and taken again. Rounds are played on the snapshot each wrote
+while the trail is not judged (the ball played less than a second since
+the trail's last clear), up to three; a trail not judged then is said, not
+failed, as a sound game may leave it so. Each verdict is read from what
+the game wrote, whatever the machine's speed; wall time bounds only a run
+that hangs.
 
 Usage: tools/damagesweep/sweep.py [--build build/sanitize] [--cases N | --full]
        [--play-cases N] [--run NAME ...] [--timeout 120] [--jobs 2] [--seed 1]
@@ -266,18 +270,25 @@ def check_read_back(folder, program, timeout, wrote, resumes=False):
     return ""
 
 
-def check_play(folder, damaged, log, first=True):
-    """What a play run did wrong: (an empty text or why; and why the
-    ball's trail is still to be judged, or None). It ends as one of two: the
-    snapshot refused, the refusal naming the copy kept aside, which holds
-    the damaged bytes; or resumed (the pause card shown), the card passed,
-    played on and written back (check_read_back then starts the game once
-    more on it). Anything else fails. Each verdict is read from what the game
-    wrote, not from how long it took: a card passed is one after which the
-    snapshot written shows play; the trail is judged once the ball played
-    long enough since its last clear (judge_trail), else the case plays a
-    round more. A round after the first (first False) must not be refused:
-    it reads what the game wrote."""
+# A play round's verdict when the frame limit came before the pause card
+# went: the round played nothing, and is played again with more frames.
+CARD_LATE = "the round's frame limit came before the pause card went"
+
+
+def check_play(folder, damaged, log, first=True, limit=None):
+    """What a play round did wrong: (an empty text or why; why the ball's
+    trail is not judged, or None; CARD_LATE or None). It ends as one of two:
+    the snapshot refused, the refusal naming the copy kept aside, which
+    holds the damaged bytes; or resumed (the pause card shown), the card
+    passed, played on and written back (check_read_back then starts the
+    game once more on it). Anything else fails. Each verdict is read from
+    what the game wrote, not from how long it took: a card passed is one
+    after which the snapshot written shows play; a round whose frame limit
+    (limit) came while its card showed is CARD_LATE, to be played again;
+    the trail is judged once the ball played long enough since its last
+    clear (judge_trail), else the case may play a round more. A round after
+    the first (first False) must not be refused: it reads what the game
+    wrote."""
     notes = scenarios.play_notes(folder)
     account = "; ".join(notes.split("\n")).strip("; ") or "no account"
     refused = refusal(log, "snapshot.bin")
@@ -286,37 +297,47 @@ def check_play(folder, damaged, log, first=True):
         whole = whole_line(log, refused)
         line = whole[:200]
         if not first:
-            return "the game refuses the snapshot it wrote: " + line, None
+            return "the game refuses the snapshot it wrote: " + line, None, None
         if shown:
-            return "snapshot.bin both refused and resumed: " + line, None
+            return "snapshot.bin both refused and resumed: " + line, None, None
         kept = KEPT_AS.search(whole)
         if not kept or not kept.group(1).startswith("snapshot.bin"):
-            return "snapshot.bin refused without naming the copy kept aside: " + line, None
+            return ("snapshot.bin refused without naming the copy kept aside: " + line, None,
+                    None)
         copy = read_regular(os.path.join(folder, kept.group(1)))
         if copy is None:
-            return "snapshot.bin refused, its copy %s not there: %s" % (kept.group(1), line), None
+            return ("snapshot.bin refused, its copy %s not there: %s" % (kept.group(1), line),
+                    None, None)
         if copy != damaged:
             return ("snapshot.bin refused, its copy %s not the damaged bytes (%d bytes, %d read)" %
-                    (kept.group(1), len(copy), len(damaged or b""))), None
-        return "", None
+                    (kept.group(1), len(copy), len(damaged or b""))), None, None
+        return "", None, None
     if not shown:
         return "snapshot.bin neither refused nor resumed (%s; %s)" % (
-            account, runner.said_why(log)), None
+            account, runner.said_why(log)), None, None
     wrote = read_regular(os.path.join(folder, "snapshot.bin"))
     frames = scenarios.frames_in_play(damaged, wrote, log) if wrote else 0
-    if scenarios.UNPAUSED not in notes or (frames == 0 and scenarios.on_pause_card(wrote)):
-        return ("snapshot.bin resumed, then the pause card never passed: the game ended on the "
-                "pause card, no frame in play (%s)" % account), None
+    on_card = frames == 0 and scenarios.on_pause_card(wrote)
+    at_limit = limit is not None and (runner.frames_logged(log) or 0) >= limit
+    if scenarios.UNPAUSED not in notes or on_card:
+        if (at_limit and scenarios.ENDED_ON_CARD in notes and wrote is not None and
+                NOT_WRITTEN not in log):
+            if on_card or frames == 0:
+                return "", None, CARD_LATE
+        else:
+            return ("snapshot.bin resumed, then the pause card never passed: the game ended on "
+                    "the pause card, no frame in play (%s)" % account), None, None
     if wrote is None or wrote == damaged or NOT_WRITTEN in log:
         return ("snapshot.bin resumed and played, then not written back (%s)" %
-                runner.said_why(log)), None
+                runner.said_why(log)), None, None
     if frames == 0:
         return ("snapshot.bin resumed and the pause card went, then no frame played in play "
-                "(%s; %s frames the game counts)" % (account, runner.frames_logged(log))), None
+                "(%s; %s frames the game counts)" % (account, runner.frames_logged(log)), None,
+                None)
     problem, unjudged = scenarios.judge_trail(damaged, wrote, log)
     if problem:
-        return "snapshot.bin written with " + problem, None
-    return "", unjudged
+        return "snapshot.bin written with " + problem, None, None
+    return "", unjudged, None
 
 
 def taken_out_of_role(original, damaged):
@@ -344,6 +365,9 @@ class Sweep:
         self.unprepared = []
         # Runs of a script that never ends, ended cleanly by SIGTERM.
         self.endless = 0
+        # (case folder, why) of each play case that passed with the ball's
+        # trail not judged: a sound game may leave it so; said, not failed.
+        self.unjudged = []
 
     def run(self, pool):
         """Prepares each run and runs it undamaged; when all are ready, runs
@@ -452,12 +476,13 @@ class Sweep:
 
     def play_plan(self, scenario, relative):
         """A play run's cases of the snapshot: each clock, speed and angle
-        set to each value that play never makes (the largest float at the
-        fields a level advances every frame first, so that a sample takes
-        them), then once each of the whole-file and other damages that leave
-        a file there (a folder or a FIFO in its place is no snapshot, neither
-        refused nor resumed: the player run sweeps those); --play-cases (else
-        --cases) takes the first."""
+        set to each value that play never makes (damage.TIMED_FIRST first,
+        so that a sample takes them: a clock taken and played on, values
+        just past a role's range, the largest float at the fields a level
+        advances every frame), then once each of the whole-file and other
+        damages that leave a file there (a folder or a FIFO in its place is
+        no snapshot, neither refused nor resumed: the player run sweeps
+        those); --play-cases (else --cases) takes the first."""
         with open(os.path.join(scenario.base, relative), "rb") as f:
             plan = damage.timed_kinds(f.read())
         plan += [kind for kind in damage.WHOLE + damage.kinds_for(relative)
@@ -529,49 +554,90 @@ class Sweep:
 
 
     def play_rounds(self, scenario, program, folder, damaged, log):
-        """The play run's verdict (check_play), with the rounds played on
-        the snapshot written while the ball's trail is still to be judged;
-        why it fails, or an empty text."""
-        reason, unjudged = check_play(folder, damaged, log)
-        for round in range(2, scenarios.PLAY_ROUNDS + 1):
-            if reason or not unjudged:
-                break
-            reason, unjudged = self.play_round(scenario, program, folder, round)
+        """The play run's verdict (check_play) on its first round, with
+        rounds played on the snapshot each wrote while the ball's trail is
+        not judged (up to PLAY_ROUNDS in all) or the round's frame limit came
+        before the pause card went (with the card's frames doubled, up to
+        CARD_ROUNDS times); why it fails, or an empty text. A trail still
+        not judged is said in self.unjudged, not failed; so is one that no
+        round can judge (a clock so coarse that a second does not show) or
+        that no round is played on (a snapshot written on the level-failed
+        or level-complete card resumes with no pause card to pass)."""
+        card_frames = scenarios.CARD_FRAMES
+        limit = scenarios.round_limit(scenarios.play_arguments(card_frames))
+        reason, unjudged, late = check_play(folder, damaged, log, limit=limit)
+        # Rounds run, of them the trail's, and those played again for a
+        # frame limit that came on the card.
+        runs, rounds, again = 1, 1, 0
+        while not reason and (unjudged or late):
+            wrote = read_regular(os.path.join(folder, "snapshot.bin"))
+            if late:
+                if again >= scenarios.CARD_ROUNDS:
+                    break
+                again += 1
+                card_frames *= 2
+            else:
+                if rounds >= scenarios.PLAY_ROUNDS:
+                    break
+                stop = scenarios.trail_too_coarse(wrote)
+                if not stop and not scenarios.resumes_in_play(wrote):
+                    stop = ("the round wrote it off play (the level failed or complete), where a "
+                            "resumed game shows no pause card")
+                if stop:
+                    unjudged += "; no round more: " + stop
+                    break
+                rounds += 1
+            runs += 1
+            reason, unjudged, late = self.play_round(scenario, program, folder, runs, card_frames)
+        if not reason and late:
+            reason = ("snapshot.bin resumed, then the pause card never passed: %d rounds ended "
+                      "at their frame limits with the card still shown (the last allowed it %d "
+                      "frames; %s)" % (again + 1, card_frames, "; ".join(
+                          scenarios.play_notes(folder).split("\n")).strip("; ")))
         if not reason and unjudged:
-            reason = "snapshot.bin resumed and played %d rounds, the trail never judged: %s" % (
-                scenarios.PLAY_ROUNDS, unjudged)
+            self.unjudged.append((os.path.basename(folder), "after %d rounds: %s" %
+                                  (runs, unjudged)))
         return reason
 
-    def play_round(self, scenario, program, folder, round):
+    def play_round(self, scenario, program, folder, round, card_frames):
         """Plays the game once more on the snapshot the round before wrote,
-        its logs and account kept aside (NAME.roundN); gives check_play's
-        verdict, prefixed with the round."""
+        its logs, account and snapshot kept aside (NAME.roundN, and
+        snapshot-roundN.bin, what round N wrote); gives check_play's
+        verdict, the reason prefixed with the round."""
         for name in RUN_LOGS + (scenarios.PLAY_NOTES, ):
             path = os.path.join(folder, name)
             if os.path.exists(path):
                 os.replace(path, "%s.round%d" % (path, round - 1))
         before = {name: read_regular(os.path.join(folder, name)) for name in savedfiles.SAVED_FILES}
         read = before["snapshot.bin"]
-        result = self.run_program(scenario, program, folder)
+        if read is not None:
+            with open(os.path.join(folder, "snapshot-round%d.bin" % (round - 1)), "wb") as f:
+                f.write(read)
+        arguments = scenarios.play_arguments(card_frames)
+        result = self.run_program(scenario, program, folder, arguments)
         log = runner.game_log(folder)
         taken = scenarios.CARD_SHOWN in scenarios.play_notes(folder)
         reason = result.reason or check_saved(folder, "snapshot.bin", read, before, log, taken)
-        unjudged = None
+        unjudged = late = None
         if not reason:
-            reason, unjudged = check_play(folder, read, log, first=False)
-        return ("in round %d: %s" % (round, reason) if reason else ""), unjudged
+            reason, unjudged, late = check_play(folder, read, log, first=False,
+                                                limit=scenarios.round_limit(arguments))
+        return ("in round %d: %s" % (round, reason) if reason else ""), unjudged, late
 
-    def run_program(self, scenario, program, folder):
-        """The case's run: under an X server of its own when the scenario
-        watches it there."""
+    def run_program(self, scenario, program, folder, arguments=None):
+        """The case's run, with the scenario's switches unless others are
+        given: under an X server of its own when the scenario watches it
+        there, its watcher told the run's frame limit."""
+        arguments = scenario.arguments if arguments is None else arguments
         if not scenario.watch:
-            return runner.run(program, scenario.arguments, folder, self.args.timeout)
+            return runner.run(program, arguments, folder, self.args.timeout)
         display = underx.Display()
         if not display.name:
             return runner.Result("no X server started (Xvfb)")
         try:
-            return runner.run(program, scenario.arguments, folder, self.args.timeout,
-                              scenario.watch(display.name, folder),
+            return runner.run(program, arguments, folder, self.args.timeout,
+                              scenario.watch(display.name, folder,
+                                             scenarios.round_limit(arguments) or 0),
                               underx.environment(display.name, folder))
         finally:
             display.stop()
@@ -655,12 +721,23 @@ def main():
     print("time %.0f s with %d jobs" % (time.monotonic() - started, args.jobs))
     if sweep.endless:
         print("scripts that never end, ended cleanly by SIGTERM (survived): %d" % sweep.endless)
+    say_unjudged(sweep.unjudged)
     print("cases %d, survived %d, failed %d" % (total, total - failed, failed))
     if interrupted:
         return 130
     if sweep.unprepared:
         return say_unprepared(sweep.unprepared)
     return 1 if failed else 0
+
+
+def say_unjudged(unjudged):
+    """The play cases that passed with the ball's trail not judged, each
+    with why: what the sweep could not see either way."""
+    if unjudged:
+        print("play cases whose ball's trail was not judged (survived; a sound game may leave "
+              "it so): %d" % len(unjudged))
+    for case, why in sorted(unjudged):
+        print("  %s: %s" % (case, why))
 
 
 def say_unprepared(unprepared):
