@@ -74,7 +74,8 @@ void Image::deserialize(file::ByteProducer &in) {
   m_billboard.reset();
   if (hasBillboard) {
     auto billboard = std::make_unique<Billboard2D>();
-    // A record that does not read whole is dropped (its reader reported it).
+    // A record that does not read whole is dropped, and the page with it:
+    // its reader refused it, naming the field.
     const String owner = savedField(L"image", L"billboard");
     if (billboard->readBinary(Database::current(), in, savedExtents(owner)))
       m_billboard = std::move(billboard);
