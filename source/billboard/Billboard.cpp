@@ -395,30 +395,32 @@ void Billboard::writeBinary(Database *database, file::ByteReceiver &out,
   file::write(uint8_t(255), out);
 }
 
-namespace {
-
-bool fail(const wchar_t *reason) {
-  framework::reportError(String(L"Billboard record: ") + reason);
-  return false;
-}
-
-} // namespace
-
 bool Billboard::readBinary(Database *database, file::ByteProducer &in,
                            const file::SavedExtents &extents) {
+  // A reason kept before this record is another's. A record refused says
+  // why, naming the field by its owner ("the image "logo"'s billboard's
+  // field code is 77, none a billboard has"), and the producer is marked.
+  const bool ownReason = file::savedRefusal().isEmpty();
+  auto fail = [&](const String &why) {
+    file::refuseSaved(in, why);
+    framework::reportError(String(L"Billboard record: ") +
+                           (ownReason ? file::savedRefusal() : why));
+    return false;
+  };
   uint8_t hasPrototype = 0;
   Symbol name;
   file::read(hasPrototype, in);
   file::read(name, in);
   if (in.overrun())
-    return fail(L"truncated");
+    return fail(savedField(extents, L"texture") + L" is cut short: the file ends inside it");
   if (hasPrototype)
     setPrototype(database, name);
   else
     m_texture = namedTexture(database, name);
   for (;;) {
     if (in.bytesRemaining() == 0)
-      return fail(L"truncated");
+      return fail(savedField(extents, L"record") +
+                  L" is cut short: the file ends before its end code");
     uint8_t code = 0;
     file::read(code, in);
     switch (code) {
@@ -476,9 +478,10 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in,
     }
     default:
       if (!readField(database, in, code, extents))
-        return fail(L"unknown field code");
+        return fail(savedField(extents, L"field code") +
+                    String::format(L" is %u, none a billboard has (unknown field code)", code));
     }
     if (in.overrun())
-      return fail(L"truncated, or a value is not a number or outside its range");
+      return fail(savedField(extents, L"record") + L" is cut short: the file ends inside it");
   }
 }

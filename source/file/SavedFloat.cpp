@@ -1,6 +1,7 @@
 #include "file/SavedFloat.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +14,14 @@ namespace {
 
 // Saved states are read on the main thread only.
 String g_refusal;
+String g_lastField;
 
 // The f32's bits, read as bytes: a saved float never goes through the
 // plain float readers (produceFloats), so a producer can tell that none did.
-bool readBits(ByteProducer &in, float &value) {
+bool readBits(ByteProducer &in, float &value, const wchar_t *field) {
+  if (in.bytesRemaining() < 4)
+    return refuseCutShort(in, field, 4);
   uint32_t bits = 0;
-  if (in.bytesRemaining() < 4) {
-    file::read(bits, in);
-    return false;
-  }
   file::read(bits, in);
   std::memcpy(&value, &bits, 4);
   return !in.overrun();
@@ -69,11 +69,33 @@ bool refuseSaved(ByteProducer &in, const String &reason) {
 
 const String &savedRefusal() { return g_refusal; }
 
-void clearSavedRefusal() { g_refusal = String(); }
+void clearSavedRefusal() {
+  g_refusal = String();
+  g_lastField = String();
+}
+
+void noteSavedField(ByteProducer &in, const wchar_t *field) {
+  in.noteSavedField(field);
+  g_lastField = field;
+}
+
+const String &savedFieldReadLast() { return g_lastField; }
+
+String savedRefusalOf(const String &what) {
+  if (!g_refusal.isEmpty())
+    return g_refusal;
+  if (g_lastField.isEmpty())
+    return what + L" is cut short or damaged";
+  return what + L" is cut short or damaged after " + g_lastField;
+}
 
 bool checkSaved(ByteProducer &in, double value, const SavedRange &range, const wchar_t *field) {
-  if (!std::isfinite(value))
+  if (std::isnan(value))
     return refuseSaved(in, String(field) + L" is not a number");
+  // An infinity is named as the value it is: past a range's end, or none
+  // that a turn holds.
+  if (range.periodic && !std::isfinite(value))
+    return refuseSaved(in, String(field) + L" is " + shown(value, range) + L", not a finite value");
   if (range.periodic || (value >= lowEnd(range) && value <= highEnd(range)))
     return true;
   if (isClock(range)) {
@@ -89,9 +111,9 @@ bool checkSaved(ByteProducer &in, double value, const SavedRange &range, const w
 
 bool readSaved(ByteProducer &in, double &value, const SavedRange &range, const wchar_t *field) {
   value = 0.0;
-  in.noteSavedField(field);
+  noteSavedField(in, field);
   float read = 0.0f;
-  if (!readBits(in, read) || !checkSaved(in, read, range, field))
+  if (!readBits(in, read, field) || !checkSaved(in, read, range, field))
     return false;
   value = range.periodic ? intoPeriod(read, range) : double(read);
   return true;

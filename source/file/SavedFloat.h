@@ -84,10 +84,22 @@ float savedForm(double value, const SavedRange &range);
 // marked damaged and the reason kept for the refusal's line. False.
 bool refuseSaved(ByteProducer &in, const String &reason);
 
+// Said by the reader of a saved field as it starts to read it: the producer
+// may note where it lies, and the field is kept as the one read last, for a
+// refusal that can name no field of its own (a record whose reader only
+// finds at its end that it ran short).
+void noteSavedField(ByteProducer &in, const wchar_t *field);
+// The field noted last since the last clearSavedRefusal (empty when none).
+const String &savedFieldReadLast();
+
 // The first reason kept since the last clearSavedRefusal (empty when none).
-// A reader of a whole file clears it before it reads and, when it refuses,
-// names what was wrong with it.
+// A reader of a whole file clears it (and the field read last) before it
+// reads and, when it refuses, names what was wrong with it.
 const String &savedRefusal();
 void clearSavedRefusal();
+// The reason kept; or, when none was, what was refused as cut short or
+// damaged after the field read last ("the level's state is cut short or
+// damaged after a coin's speed").
+String savedRefusalOf(const String &what);
 
 } // namespace file

@@ -5,6 +5,7 @@
 #include "animation/SkeletonStore.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "math/Scalar.h"
@@ -118,14 +119,10 @@ void AnimatedContainer::serialize(file::ByteReceiver &out) const {
 
 void AnimatedContainer::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
-  file::read(m_animation, in);
+  file::readSavedName(in, m_animation, L"an animated container's animation");
   file::readSaved(in, m_time, timeRange, L"an animated container's time");
   file::readSaved(in, m_speed, speedRange, L"an animated container's speed");
-  uint8_t timedShow = 0;
-  file::read(timedShow, in);
-  m_timedShow = timedShow != 0;
-  if (timedShow > 1)
-    in.markDamaged();
+  file::readSavedFlag(in, m_timedShow, L"an animated container's timed-show flag");
   file::readSaved(in, m_remaining, remainingRange, L"an animated container's time shown");
 }
 

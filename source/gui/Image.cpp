@@ -3,6 +3,7 @@
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
 #include "texture/Texture.h"
@@ -68,18 +69,19 @@ void Image::serialize(file::ByteReceiver &out) const {
 
 void Image::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
-  uint8_t hasBillboard = 0;
-  file::read(hasBillboard, in);
+  bool hasBillboard = false;
+  file::readSavedFlag(in, hasBillboard, L"an image's billboard flag");
   m_billboard.reset();
   if (hasBillboard) {
     auto billboard = std::make_unique<Billboard2D>();
-    // A record that does not read whole is dropped (its reader reported it).
+    // A record that does not read whole is dropped, and the page with it:
+    // its reader refused it, naming the field.
     const String owner = savedField(L"image", L"billboard");
     if (billboard->readBinary(Database::current(), in, savedExtents(owner)))
       m_billboard = std::move(billboard);
   }
   uint8_t flags = 0;
-  file::read(flags, in);
+  file::readSavedInteger(in, flags, L"an image's flags");
   m_snapTranslation = (flags & SNAP) != 0;
   m_color = WHITE;
   if (flags & HAS_COLOR) {

@@ -1,5 +1,6 @@
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
 #include "gui/LayoutKeywords.h"
@@ -95,13 +96,13 @@ void Page::serialize(file::ByteReceiver &out) const {
 
 void Page::deserialize(file::ByteProducer &in) {
   unsigned char state = 0;
-  file::read(state, in);
+  file::readSavedInteger(in, state, L"a page's state");
   // A state byte out of range keeps the page as it was, and is damage: the
-  // record is refused.
+  // record is refused, naming it.
   if (state < 4)
     m_state = state;
   else
-    in.markDamaged();
+    file::refusePastLast(in, savedField(L"page", L"state"), state, 3);
   double stateTime = 0.0;
   if (file::readSaved(in, stateTime, file::saved::clock, L"a page's state time"))
     m_stateTime = stateTime;

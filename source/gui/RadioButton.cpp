@@ -1,6 +1,7 @@
 #include "gui/RadioButton.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "gui/DictionaryRead.h"
 #include "gui/Page.h"
 #include "gui/RadioButtonListener.h"
@@ -91,13 +92,19 @@ void RadioButton::serialize(file::ByteReceiver &out) const {
 
 void RadioButton::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
-  uint8_t state = 0, activated = 0;
-  file::read(state, in);
-  file::read(activated, in);
+  uint8_t state = 0;
+  bool activated = false;
+  const String stateField = savedField(L"radio button", L"state");
+  const String activatedField = savedField(L"radio button", L"activated flag");
+  file::readSavedInteger(in, state, stateField.c_str());
+  file::readSavedFlag(in, activated, activatedField.c_str());
+  // A state no radio button has is damage: the record is refused.
+  if (state > DOWN) {
+    file::refusePastLast(in, stateField, state, DOWN);
+    state = UP;
+  }
   setState(state);
-  m_activated = activated != 0 ? 1 : 0;
-  if (activated > 1)
-    in.markDamaged();
+  m_activated = activated ? 1 : 0;
 }
 
 // Its own keys come first, then the widget base's.

@@ -2,6 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "gui/DictionaryRead.h"
 #include "quip/ReadContext.h"
 #include "text/Font.h"
@@ -69,7 +70,7 @@ void RichTextWidget::serialize(file::ByteReceiver &out) const {
 void RichTextWidget::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
   uint8_t flags = 0;
-  file::read(flags, in);
+  file::readSavedInteger(in, flags, L"a rich text widget's flags");
   m_align = flags & ALIGN_RIGHT ? RIGHT : flags & ALIGN_CENTER ? CENTER : LEFT;
   m_valign = flags & VALIGN_BOTTOM ? BOTTOM : flags & VALIGN_CENTER ? MIDDLE : TOP;
   const String owner = savedField(L"rich text widget", L"text");

@@ -4,6 +4,7 @@
 #include "animation/SkeletonStore.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "gui/DictionaryRead.h"
@@ -152,9 +153,9 @@ void SkeletonWidget::serialize(file::ByteReceiver &out) const {
 
 void SkeletonWidget::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
-  file::read(m_skeleton, in);
+  file::readSavedName(in, m_skeleton, L"a skeleton widget's skeleton");
   uint8_t flags = 0;
-  file::read(flags, in);
+  file::readSavedInteger(in, flags, L"a skeleton widget's flags");
   m_animate = (flags & ANIMATE) != 0;
   m_animationTime = 0;
   m_animationOffset = 0;

@@ -1,6 +1,7 @@
 #include "animation/AnimationDefinition.h"
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
 #include "gui/LayoutKeywords.h"
@@ -254,12 +255,12 @@ void Widget::deserialize(file::ByteProducer &in) {
       savedField(hasPage() && page() == this ? L"page" : L"widget", L"position");
   file::readSaved(in, m_position.x, positionRange, position.c_str());
   file::readSaved(in, m_position.y, positionRange, position.c_str());
-  unsigned char visible = 0;
-  file::read(visible, in);
-  m_visible = visible != 0;
   // Written as 0 or 1: any other byte is damage, and the record is refused.
-  if (visible > 1)
-    in.markDamaged();
+  bool visible = false;
+  const String flag =
+      savedField(hasPage() && page() == this ? L"page" : L"widget", L"visible flag");
+  file::readSavedFlag(in, visible, flag.c_str());
+  m_visible = visible;
   for (Widget *child : m_children)
     child->deserialize(in);
 }

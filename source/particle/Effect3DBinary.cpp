@@ -9,6 +9,7 @@
 
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 
@@ -18,6 +19,7 @@ enum Mask : uint8_t {
   VELOCITY = 1,
   SCALE = 2,
   ANGLE = 4,
+  UNUSED = 8,
   COLOR = 16,
   LIFESPAN = 32,
   DEPTH_TEST = 64,
@@ -104,10 +106,15 @@ Effect3D *Effect3D::readNew(file::ByteProducer &in) {
   uint8_t mask = 0;
   // A reason kept before this record is another's.
   const bool ownReason = file::savedRefusal().isEmpty();
-  file::read(name, in);
+  bool taken = file::readSavedName(in, name, L"a 3-D effect's system");
   readSaved(in, at, positionRange, L"a 3-D effect's position");
-  bool taken = file::readSaved(in, age, ageRange, L"a 3-D effect's age");
-  file::read(mask, in);
+  taken = file::readSaved(in, age, ageRange, L"a 3-D effect's age") && taken;
+  taken = file::readSavedInteger(in, mask, L"a 3-D effect's mask") && taken;
+  // The writer never sets the one bit no value has.
+  if (taken && (mask & UNUSED))
+    taken = file::refuseSaved(in, String::format(L"a 3-D effect's mask is %u, with the bit %u "
+                                                 L"that no effect sets",
+                                                 unsigned(mask), unsigned(UNUSED)));
   if (mask & VELOCITY)
     readSaved(in, drift, velocityRange, L"a 3-D effect's velocity");
   if (mask & SCALE)

@@ -2,6 +2,7 @@
 
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "particle/Effect3D.h"
 
 void Effect3DList::update(float dt) {
@@ -38,11 +39,10 @@ void Effect3DList::serialize(file::ByteReceiver &out) const {
 bool Effect3DList::deserialize(file::ByteProducer &in) {
   clear();
   uint16_t count = 0;
-  file::read(count, in);
-  if (in.overrun()) {
-    framework::reportError(L"3-D effect list: truncated");
+  // A record holds its name, position, age and mask at least.
+  constexpr uint32_t effectBytes = 1 + 3 * 4 + 4 + 1;
+  if (!file::readSavedCount(in, count, effectBytes, L"the count of a 3-D effect list's effects"))
     return false;
-  }
   for (uint32_t i = 0; i < count; ++i) {
     Effect3D *effect = Effect3D::readNew(in);
     if (!effect)

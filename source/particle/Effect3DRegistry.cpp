@@ -2,6 +2,7 @@
 
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "file/TextBinary.h"
 #include "particle/Effect3DList.h"
 
@@ -48,20 +49,18 @@ void Effect3DRegistry::serialize(file::ByteReceiver &out) const {
 bool Effect3DRegistry::deserialize(file::ByteProducer &in) {
   clear();
   uint16_t count = 0;
-  file::read(count, in);
-  for (uint32_t i = 0; i < count; ++i) {
+  // A list's name and its count at least.
+  constexpr uint32_t listBytes = 1 + 2;
+  bool ok = file::readSavedCount(in, count, listBytes, L"the count of 3-D effect lists");
+  for (uint32_t i = 0; ok && i < count; ++i) {
     Symbol name;
-    file::read(name, in);
-    if (in.overrun()) {
-      framework::reportError(L"3-D effect registry: truncated");
-      return false;
-    }
-    if (!addList(name)->deserialize(in))
-      return false;
+    ok = file::readSavedName(in, name, L"a 3-D effect list's name") &&
+         addList(name)->deserialize(in);
   }
-  if (in.overrun()) {
-    framework::reportError(L"3-D effect registry: truncated");
-    return false;
-  }
-  return true;
+  if (ok && !in.overrun())
+    return true;
+  const String &reason = file::savedRefusal();
+  framework::reportError(String(L"3-D effect registry: ") +
+                         (reason.isEmpty() ? String(L"cut short") : reason));
+  return false;
 }

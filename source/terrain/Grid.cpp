@@ -424,7 +424,9 @@ bool Grid::readData(file::ByteProducer &in, const String &source) {
     uint32_t n = uint32_t(map->size().width) * uint32_t(map->size().height);
     for (uint32_t i = 0; i < n && problem.isEmpty(); ++i)
       if (!std::isfinite(heights[i]))
-        problem = L"a height is not a number";
+        // An infinity is named as the value it is.
+        problem = std::isnan(heights[i]) ? String(L"a height is not a number")
+                                         : String::format(L"a height is %g", double(heights[i]));
   }
   if (problem.isEmpty()) {
     replaceHeightMap(map);

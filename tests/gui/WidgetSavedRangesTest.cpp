@@ -14,6 +14,7 @@
 #include "gui/AnimatedContainer.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
+#include "gui/RadioButton.h"
 #include "gui/RichTextWidget.h"
 #include "gui/SkeletonWidget.h"
 
@@ -437,5 +438,82 @@ TEST_F(WidgetSavedRangesTest, AClockTakenAtTheLimitStillMovesEveryFrame) {
     const double before = c.read(*read);
     read->update(1.0f / 30);
     EXPECT_NE(c.read(*read), before);
+  }
+}
+
+namespace {
+
+GUI::Widget *radioButton() { return new GUI::RadioButton; }
+
+// An image whose billboard differs from the default in nothing: its record
+// is the prototype flag, an empty texture name, then its field codes.
+GUI::Widget *plainImage() {
+  auto *i = new GUI::Image;
+  i->setBillboard(new Billboard2D);
+  return i;
+}
+
+} // namespace
+
+// A whole-number field of a widget's record holding what no writer gives
+// (a flag that is neither 0 nor 1, a state past the last, a name of a width
+// no name has, a billboard's field code that none has) is refused naming the
+// field and the byte, so that the page it lies in is refused by name.
+TEST_F(WidgetSavedRangesTest, AByteNoWriterGivesIsRefusedNamingItsField) {
+  struct Case {
+    const char *what;
+    Make make;
+    // The field noted, and how far past its place the byte lies.
+    const wchar_t *field;
+    uint32_t past;
+    uint8_t byte;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a visible flag of 2", plain, L"a widget's visible flag", 0, 2,
+       "a widget's visible flag is 2, neither 0 nor 1"},
+      {"a named widget's visible flag of 255", namedPlain, L"the widget \"ok\"'s visible flag", 0,
+       255, "the widget \"ok\"'s visible flag is 255, neither 0 nor 1"},
+      {"an image's billboard flag of 2", image, L"an image's billboard flag", 0, 2,
+       "an image's billboard flag is 2, neither 0 nor 1"},
+      {"a billboard's field code none has", plainImage, L"an image's billboard flag", 3, 77,
+       "an image's billboard's field code is 77, none a billboard has (unknown field code)"},
+      {"a container's timed-show flag of 2", animatedContainer,
+       L"an animated container's timed-show flag", 0, 2,
+       "an animated container's timed-show flag is 2, neither 0 nor 1"},
+      {"a skeleton's name of width 5", skeletonWidget, L"a skeleton widget's skeleton", 0, 5,
+       "a skeleton widget's skeleton has the width byte 5, none a name has (0 to 2)"},
+      {"a radio button's state past its last", radioButton, L"a radio button's state", 0, 3,
+       "a radio button's state is 3, past its last, 2"},
+      {"a radio button's activated flag of 2", radioButton, L"a radio button's activated flag", 0,
+       2, "a radio button's activated flag is 2, neither 0 nor 1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<GUI::Widget> made(c.make());
+    file::BufferBinary out;
+    made->serialize(out);
+    std::string written = savedtest::bytesOf(out);
+
+    savedtest::NotingBuffer places;
+    savedtest::fill(places, written);
+    std::unique_ptr<GUI::Widget> noted(c.make());
+    file::clearSavedRefusal();
+    noted->deserialize(places);
+    ASSERT_FALSE(places.overrun()) << savedtest::utf8(file::savedRefusal());
+    uint32_t at = 0;
+    ASSERT_TRUE(places.placeOf(c.field, 0, at));
+    ASSERT_LT(at + c.past, written.size());
+    written[at + c.past] = char(c.byte);
+
+    file::BufferBinary in;
+    savedtest::fill(in, written);
+    std::unique_ptr<GUI::Widget> read(c.make());
+    file::clearSavedRefusal();
+    testing::internal::CaptureStderr();
+    read->deserialize(in);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(in.overrun());
+    EXPECT_EQ(savedtest::utf8(file::savedRefusal()), c.said);
   }
 }

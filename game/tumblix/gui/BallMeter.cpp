@@ -5,6 +5,7 @@
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
 #include "quip/Dictionary.h"
@@ -154,7 +155,7 @@ void BallMeter::serialize(file::ByteReceiver &out) const {
 void BallMeter::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
   uint8_t mode = uint8_t(NONE);
-  file::read(mode, in);
+  file::readSavedInteger(in, mode, L"a ball meter's mode");
   m_mode = mode;
   double timer = 0.0;
   if (file::readSaved(in, timer, timerRange, L"a ball meter's timer"))

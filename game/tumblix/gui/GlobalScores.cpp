@@ -1,6 +1,7 @@
 #include "tumblix/gui/GlobalScores.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "framework/LocationDelegate.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
@@ -650,9 +651,9 @@ void GlobalScores::deserialize(file::ByteProducer &in) {
   uint8_t mode = uint8_t(NO_MODE);
   uint16_t level = 0;
   uint32_t savedIndex = 0;
-  file::read(mode, in);
-  file::read(level, in);
-  file::read(savedIndex, in);
+  file::readSavedInteger(in, mode, L"a global scores widget's mode");
+  file::readSavedInteger(in, level, L"a global scores widget's level");
+  file::readSavedInteger(in, savedIndex, L"a global scores widget's saved campaign");
   update(mode, savedIndex, level);
 }
 

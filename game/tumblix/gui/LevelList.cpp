@@ -6,6 +6,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "input/InputEvent.h"
@@ -443,7 +444,7 @@ void LevelList::serialize(file::ByteReceiver &out) const {
 void LevelList::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
   uint8_t stored = 0;
-  file::read(stored, in);
+  file::readSavedInteger(in, stored, L"a level list's level");
   const uint32_t count = LevelCatalogue::instance().levelCount();
   rebuild(count > 0 ? std::min(uint32_t(stored), count - 1) : 0);
 }

@@ -1,5 +1,6 @@
 #include "tumblix/gui/ModeButtonAppearance.h"
 
+#include "file/SavedField.h"
 #include "file/TextBinary.h"
 #include "math/GameColors.h"
 #include "text/TextFormat.h"
@@ -39,7 +40,7 @@ void ModeButtonAppearance::serialize(file::ByteReceiver &out) const {
 
 void ModeButtonAppearance::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
-  file::read(m_label, in);
+  file::readSavedName(in, m_label, L"a mode button's label");
 }
 
 } // namespace GUI

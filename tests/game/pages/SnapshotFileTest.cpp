@@ -398,7 +398,8 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
   const Case cases[] = {
       {"version 2", oldVersion, "version 2 is not this game's 3"},
       {"unknown screen", unknownScreen, "no screen is named \"gxme\""},
-      {"engine state 3", badState, "the game's state or mode is none the game has"},
+      {"engine state 3", badState,
+       "the game's state is 3, none the game has (0 playing, 1 complete, 2 failed, 4 idle)"},
       {"state time NaN", timeless, "the game's state time is not a number"},
       {"zeros", std::string(valid.size(), '\0'), "version 0 is not this game's 3"},
       {"empty", std::string(), "the file is empty"},
@@ -528,7 +529,7 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
   // at the first block outside it. One that holds them all is not its
   // level's, and the refusal names the field that differs.
   const std::string gridReason = "its block grid is not its level's in ";
-  const std::string recordsReason = "the level's state is cut short or damaged";
+  const std::string recordsReason = "a saved block's cell (";
   int32_t lastColumn = 0, lastRow = 0;
   for (int32_t c = 0; c < columns; ++c)
     for (int32_t r = 0; r < rows; ++r)
@@ -559,17 +560,18 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
                        std::to_string(grid.extra()) + "."});
   cases.push_back({"a block past the last column",
                    with(firstRecord + 1, grid.origin().x + columns, 2),
-                   "the level's state is cut short or damaged"});
+                   "a saved block's cell (" + std::to_string(grid.origin().x + columns) + ", "});
   cases.push_back({"a block on the next one's cell", with(firstRecord + 3, secondRow, 2),
-                   "the level's state is cut short or damaged"});
+                   "two saved blocks lie in the cell ("});
   std::string otherLook = valid;
   otherLook[head + 1] ^= 1;
   cases.push_back({"a background no level file has", otherLook, "its level (background \""});
   // After the version and "game": the engine's state, time and mode, then
-  // its new-record and level flags.
-  for (size_t flag : {16, 17})
-    cases.push_back({"flag " + std::to_string(flag), with(flag, 2, 1),
-                     "the game's new-record or level flag is neither 0 nor 1"});
+  // its new-record and level flags, each named.
+  cases.push_back(
+      {"the new-record flag", with(16, 2, 1), "the game's new-record flag is 2, neither 0 nor 1"});
+  cases.push_back(
+      {"the level flag", with(17, 255, 1), "the game's level flag is 255, neither 0 nor 1"});
 
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,8 +1,8 @@
 #pragma once
-// Where a record's saved floats lie: the reader of each names it as it reads
-// it (file::readSaved), so a buffer that notes the names finds every
-// field's place, and a test sets a field by its name to a value no play
-// leaves it at.
+// Where a record's saved fields lie: the reader of each names it as it reads
+// it (file::readSaved, and the whole-number readers of file/SavedField.h),
+// so a buffer that notes the names finds every field's place, and a test
+// sets a field by its name to a value no play leaves it at.
 
 #include "file/BufferBinary.h"
 #include "file/SavedFloat.h"
@@ -52,6 +52,12 @@ public:
       }
     return false;
   }
+
+  // Every named read, in the order read: where it began and the field.
+  const std::vector<std::pair<uint32_t, std::wstring>> &places() const { return m_places; }
+  // The field named last (empty when none was).
+  std::wstring last() const { return m_places.empty() ? std::wstring() : m_places.back().second; }
+  void forget() { m_places.clear(); }
 
 private:
   std::vector<std::pair<uint32_t, std::wstring>> m_places;

@@ -2,6 +2,8 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "file/SavedField.h"
+#include "file/TextBinary.h"
 #include "screen/ScreenRegistry.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/blocks/BlockGrid.h"
@@ -10,7 +12,6 @@
 #include "tumblix/engine/host/PageCalls.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
-#include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedValue.h"
 
@@ -72,10 +73,23 @@ Outline outlineOf(const Level &level) {
   return o;
 }
 
+// A name of a level file, read without a refusal: a file that is not the
+// saved game's level is passed over, not refused.
+bool readQuietly(file::ByteProducer &in, Symbol &name) {
+  uint8_t width = 0;
+  const uint32_t start = in.tell();
+  file::read(width, in);
+  if (in.overrun() || width > 2)
+    return false;
+  in.seek(start);
+  file::read(name, in);
+  return !in.overrun();
+}
+
 // The level file's names, grid head, level word and floor area count; its
 // block records are passed over. False for a file cut short.
 bool readOutline(file::ByteProducer &in, Outline &o) {
-  if (!bounded::readName(in, o.background) || !bounded::readName(in, o.interior))
+  if (!readQuietly(in, o.background) || !readQuietly(in, o.interior))
     return false;
   if (in.bytesRemaining() < 5 * 4)
     return false;
@@ -165,28 +179,26 @@ void Engine::writeSnapshot(file::ByteReceiver &out) const {
 }
 
 bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
-  if (in.bytesRemaining() < fieldBytes) {
-    snapshot.refusal = L"the game's state is cut short";
-    return false;
-  }
   savedvalue::clearRefusal();
-  uint8_t state, mode;
-  bool levelPresent;
-  file::read(state, in);
-  savedvalue::readClock(in, snapshot.stateTime, L"the game's state time");
-  file::read(mode, in);
-  if (in.overrun()) {
+  if (!file::requireSaved(in, fieldBytes, L"the game's state")) {
     snapshot.refusal = savedvalue::refusal();
     return false;
   }
-  flag::read(snapshot.newRecord, in);
-  flag::read(levelPresent, in);
+  uint8_t state, mode;
+  bool levelPresent;
+  file::readSavedInteger(in, state, L"the game's state");
+  savedvalue::readClock(in, snapshot.stateTime, L"the game's state time");
+  file::readSavedInteger(in, mode, L"the game's mode");
+  flag::read(in, snapshot.newRecord, L"the game's new-record flag");
+  flag::read(in, levelPresent, L"the game's level flag");
+  if (state == 3 || state > IDLE)
+    savedvalue::refuse(in, String::format(L"the game's state is %u, none the game has (0 "
+                                          L"playing, 1 complete, 2 failed, 4 idle)",
+                                          unsigned(state)));
+  if (mode > NO_MODE)
+    file::refusePastLast(in, L"the game's mode", mode, NO_MODE);
   if (in.overrun()) {
-    snapshot.refusal = L"the game's new-record or level flag is neither 0 nor 1";
-    return false;
-  }
-  if (state == 3 || state > IDLE || mode > NO_MODE) {
-    snapshot.refusal = L"the game's state or mode is none the game has";
+    snapshot.refusal = savedvalue::refusal();
     return false;
   }
   snapshot.state = state;
@@ -199,10 +211,8 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
   if (!snapshot.level->readState(in)) {
     delete snapshot.level;
     snapshot.level = nullptr;
-    // A field refused by name says which; else the record ran short.
-    snapshot.refusal = savedvalue::refusal().isEmpty()
-                           ? String(L"the level's state is cut short or damaged")
-                           : savedvalue::refusal();
+    // A field refused by name says which; else the field read last.
+    snapshot.refusal = file::savedRefusalOf(L"the level's state");
     return false;
   }
   String why;

@@ -8,6 +8,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/FloatCheckedBuffer.h"
+#include "file/SavedField.h"
 #include "file/TextBinary.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
@@ -20,6 +21,7 @@
 #include "tumblix/engine/records/KeepAside.h"
 #include "tumblix/engine/records/SavedValue.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -55,8 +57,9 @@ void writePage(GUI::Page &page, file::ByteReceiver &out) {
 bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, String &why) {
   const uint32_t start = in.tell();
   Symbol name;
-  if (!bounded::readName(in, name)) {
-    why = L"a page record's name is cut short or damaged";
+  savedvalue::clearRefusal();
+  if (!bounded::readName(in, name, L"a page record's name")) {
+    why = savedvalue::refusal();
     return false;
   }
   if (!pages.lookup(name)) {
@@ -66,12 +69,11 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, String &why) {
   const String page = String(L"the page \"") + name.text() + L"\"";
   uint8_t state = 0;
   float stateTime = 0.0f;
-  if (in.bytesRemaining() < 1 + 4) {
-    why = page + L"'s record is cut short";
+  if (!file::requireSaved(in, 1 + 4, page + L"'s record")) {
+    why = savedvalue::refusal();
     return false;
   }
   file::read(state, in);
-  savedvalue::clearRefusal();
   if (!savedvalue::readClock(in, stateTime, (page + L"'s state time").c_str())) {
     why = savedvalue::refusal();
     return false;
@@ -83,8 +85,9 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, String &why) {
   in.seek(start);
   savedvalue::clearRefusal();
   if (!pages.readPageState(in) || in.overrun()) {
-    // A widget's value the game would not take is named by its reader.
-    why = savedvalue::refusal().isEmpty() ? page + L"'s record is cut short or damaged"
+    // A widget's value the game would not take is named by its reader;
+    // else the record ran short after the field read last.
+    why = savedvalue::refusal().isEmpty() ? file::savedRefusalOf(page + L"'s record")
                                           : page + L": " + savedvalue::refusal();
     return false;
   }
@@ -105,17 +108,17 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     return false;
   }
   uint32_t fileVersion = 0;
-  if (in.bytesRemaining() < 4) {
-    why = L"the file is cut short";
+  savedvalue::clearRefusal();
+  if (!file::readSavedInteger(in, fileVersion, L"the file's version")) {
+    why = savedvalue::refusal();
     return false;
   }
-  file::read(fileVersion, in);
   if (fileVersion != version) {
     why = String::format(L"version %u is not this game's %u", fileVersion, version);
     return false;
   }
-  if (!bounded::readName(in, screenName)) {
-    why = L"the screen's name is cut short or damaged";
+  if (!bounded::readName(in, screenName, L"the current screen's name")) {
+    why = savedvalue::refusal();
     return false;
   }
   if (!screen::ScreenRegistry::instance().hasScreen(screenName)) {
@@ -128,8 +131,9 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
   }
   if (!Engine::agreesWithProfile(snapshot, screenName, why))
     return false;
-  if (!bounded::readCount(in, pageRecordBytes, pageCount)) {
-    why = L"the count of pages is cut short or runs past the file";
+  savedvalue::clearRefusal();
+  if (!bounded::readCount(in, pageRecordBytes, pageCount, L"the count of shown pages")) {
+    why = savedvalue::refusal();
     return false;
   }
   // Each shown page is written once, and a game with none shown is a blank
@@ -164,8 +168,11 @@ const GUI::Widget &holderOfNonNumber(const GUI::Widget &widget) {
 // page and the widget whose record holds it, or the game's state before the
 // pages.
 String nonNumberPlace(const file::FloatCheckedBuffer &bytes) {
-  const String what = String::format(L"a float that is not a number (%g) at byte %u",
-                                     double(bytes.nonNumber()), bytes.nonNumberAt());
+  // An infinity is named as the value it is.
+  const double value = bytes.nonNumber();
+  const String what = (std::isnan(value) ? String(L"a float that is not a number (nan)")
+                                         : String::format(L"a float that is %g", value)) +
+                      String::format(L" at byte %u", bytes.nonNumberAt());
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
   for (Symbol name : pages.openPageNames()) {
     const GUI::Page *page = pages.lookup(name);

@@ -1,6 +1,7 @@
 // The ball's record in the level's snapshot.
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/Tuning.h"
 #include "tumblix/engine/records/Flag.h"
@@ -42,7 +43,7 @@ void Ball::write(file::ByteReceiver &out) const {
 }
 
 bool Ball::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < fieldBytes)
+  if (!file::requireSaved(in, fieldBytes, L"the ball's record"))
     return false;
   math::Vector3 position, anchor;
   uint16_t region;
@@ -54,7 +55,7 @@ bool Ball::read(file::ByteProducer &in) {
   file::read(region, in);
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"the ball's state time");
-  flag::read(moving, in);
+  flag::read(in, moving, L"the ball's moving flag");
   savedvalue::readClock(in, controlTime, L"the ball's control time");
   file::read(power, in);
   file::readSaved(in, powerTime, powerTimeRange, L"the ball's power time");
@@ -62,8 +63,12 @@ bool Ball::read(file::ByteProducer &in) {
   // A grace time longer than a lost shield gives would keep the ball
   // blinking and spared for as long.
   file::readSaved(in, invulnerableTime, graceTimeRange, L"the ball's grace time");
-  if (in.overrun() || state > COMPLETE || power > NO_POWER)
+  if (in.overrun())
     return false;
+  if (state > COMPLETE)
+    return file::refusePastLast(in, L"the ball's state", state, COMPLETE);
+  if (power > NO_POWER)
+    return file::refusePastLast(in, L"the ball's power", power, NO_POWER);
   setPosition(position);
   m_regionIndex = region;
   m_state = state;

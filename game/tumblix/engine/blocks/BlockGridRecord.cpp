@@ -4,6 +4,7 @@
 
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/BlockGrid.h"
 #include "tumblix/engine/objects/BlockColors.h"
@@ -67,84 +68,70 @@ bool BlockGrid::readWithState(file::ByteProducer &in) { return readLayout(in, tr
 
 bool BlockGrid::readLayout(file::ByteProducer &in, bool withState) {
   clear();
-  if (in.bytesRemaining() < headerBytes)
-    return false;
+  // A layout refused is refused whole, and says why.
+  auto refuse = [&](const String &why) {
+    warn(why + L"; refused");
+    clear();
+    return file::refuseSaved(in, why);
+  };
+  if (!file::requireSaved(in, headerBytes, L"the block grid's head"))
+    return refuse(file::savedRefusal());
   int32_t columns, rows, x, y;
   file::read(columns, in);
   file::read(rows, in);
   file::read(x, in);
   file::read(y, in);
   file::read(m_extra, in);
-  if (columns < 0 || rows < 0) {
-    warn(L"a size below zero; refused");
-    return false;
-  }
+  const String size = String::format(L"the block grid's size is %d x %d", columns, rows);
+  if (columns < 0 || rows < 0)
+    return refuse(size + L", below zero");
   // A size with a zero leaves the grid without cells.
-  if (columns != 0 && rows != 0 && !grow(x, y, columns, rows)) {
-    warn(L"more cells than a level holds, or cells past the cell numbers; refused");
-    return false;
-  }
+  if (columns != 0 && rows != 0 && !grow(x, y, columns, rows))
+    return refuse(size + String::format(L" from (%d, %d): more cells than a level holds, or cells "
+                                        L"past the cell numbers",
+                                        x, y));
   uint32_t outside = 0, repeated = 0;
-  bool cut = false, unknown = false;
   for (;;) {
     uint8_t code = endCode;
-    file::read(code, in);
-    if (in.overrun()) {
-      cut = true;
-      break;
-    }
+    if (!file::readSavedInteger(in, code, L"a block record's code"))
+      return refuse(file::savedRefusal());
     if (code == endCode)
       break;
     int16_t column, row;
-    file::read(column, in);
-    file::read(row, in);
-    if (in.overrun()) {
-      cut = true;
-      break;
-    }
+    if (!file::readSavedInteger(in, column, L"a block record's column") ||
+        !file::readSavedInteger(in, row, L"a block record's row"))
+      return refuse(file::savedRefusal());
+    const String cell = String::format(L"(%d, %d)", int(column), int(row));
     if (!contains(column, row) || blockAt(column, row)) {
-      ++(contains(column, row) ? repeated : outside);
       // A saved game holds the grid its own writer wrote, one record a
       // cell inside it: a record that cannot stand refuses the whole game
       // rather than leave a block out of it.
+      if (withState && !contains(column, row))
+        return refuse(L"a saved block's cell " + cell + L" lies outside the grid");
       if (withState)
-        break;
+        return refuse(L"two saved blocks lie in the cell " + cell);
+      ++(contains(column, row) ? repeated : outside);
       continue;
     }
     unsigned kind, colour;
     decode(code, kind, colour);
     // The writer gives the inert block its own code and no other.
-    if (withState && kind == Block::INERT && code != inertCode) {
-      unknown = true;
-      break;
-    }
+    if (withState && kind == Block::INERT && code != inertCode)
+      return refuse(L"the saved block at " + cell +
+                    String::format(L" has the code %u, none a block has", unsigned(code)));
     auto *block = new Block(m_owner, kind, colour);
     block->setCell(math::Vector2i(column, row));
     block->setPosition(math::Vector3(Block::cellSize * column, Block::cellSize * row, 0.0f));
     if (withState && !block->readState(in)) {
       delete block;
-      cut = true;
-      break;
+      return refuse(file::savedRefusal());
     }
     place(block, column, row);
-  }
-  if (withState && (outside || repeated || unknown)) {
-    warn(outside    ? L"a saved block outside the grid; refused"
-         : repeated ? L"two saved blocks in one cell; refused"
-                    : L"a saved block of a code no block has; refused");
-    clear();
-    return false;
   }
   if (outside)
     warn(String::toString(outside) + L" records outside the grid skipped");
   if (repeated)
     warn(String::toString(repeated) + L" records for occupied cells dropped");
-  // A layout that ends before its end code is refused whole.
-  if (cut) {
-    warn(L"a record cut short or damaged before the end code; refused");
-    clear();
-    return false;
-  }
   return true;
 }
 

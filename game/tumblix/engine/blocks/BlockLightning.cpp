@@ -2,6 +2,7 @@
 
 #include "container/Vector.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "math/Random.h"
 #include "quip/Range.h"
 #include "tumblix/engine/blocks/Block.h"
@@ -135,7 +136,7 @@ void BlockLightning::write(file::ByteReceiver &out) const {
 }
 
 bool BlockLightning::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a block lightning's record"))
     return false;
   math::Vector2 at;
   double age;
@@ -144,7 +145,7 @@ bool BlockLightning::read(file::ByteProducer &in) {
   uint16_t group;
   savedbounds::readPoint(in, at, L"a block lightning's position");
   file::readSaved(in, age, ageRange, L"a block lightning's age");
-  flag::read(struck, in);
+  flag::read(in, struck, L"a block lightning's struck flag");
   for (int32_t &v : source)
     file::read(v, in);
   for (int32_t &v : target)
@@ -152,7 +153,7 @@ bool BlockLightning::read(file::ByteProducer &in) {
   file::read(colour, in);
   file::read(group, in);
   file::read(depth, in);
-  flag::read(dead, in);
+  flag::read(in, dead, L"a block lightning's dead flag");
   if (in.overrun())
     return false;
   position = math::Vector3(at.x, at.y, 0.0f);

@@ -2,6 +2,7 @@
 // flags name.
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/blocks/Block.h"
 
 namespace {
@@ -16,7 +17,9 @@ enum : uint8_t {
   FLAG_UNKNOWN = uint8_t(~31u),
 };
 
-// The fields of one record, read before any is applied.
+// The fields of one record, read before any is applied. Its refusals name
+// the block by its cell ("the block at (3, 4)'s charge is 5, past its last,
+// 4").
 struct StateRecord {
   uint8_t flags = 0;
   double freezeDelay = 0.0;
@@ -24,15 +27,18 @@ struct StateRecord {
   uint8_t charge = Block::noCharge;
   double chargeAge = 0.0;
 
-  bool read(file::ByteProducer &in) {
-    if (in.bytesRemaining() < 1)
+  bool read(file::ByteProducer &in, const String &block) {
+    const String state = block + L"'s state";
+    if (!file::readSavedInteger(in, flags, state.c_str()))
       return false;
-    file::read(flags, in);
     if (flags & FLAG_UNKNOWN)
-      return false;
+      return file::refuseSaved(in, state + String::format(L" holds the flags %u, beyond the %u "
+                                                          L"a block's state has",
+                                                          unsigned(flags),
+                                                          unsigned(uint8_t(~FLAG_UNKNOWN))));
     const uint32_t needed = ((flags & FLAG_FROZEN) ? 4 : 0) + ((flags & FLAG_GROUP) ? 2 : 0) +
                             ((flags & FLAG_CHARGED) ? 5 : 0);
-    if (in.bytesRemaining() < needed)
+    if (!file::requireSaved(in, needed, state))
       return false;
     if (flags & FLAG_FROZEN)
       file::readSaved(in, freezeDelay, Block::freezeDelayRange, L"a block's freeze delay");
@@ -43,7 +49,7 @@ struct StateRecord {
       file::readSaved(in, chargeAge, Block::chargeAgeRange, L"a block's charge age");
       // The flag is written only for a charge of one of the powers.
       if (charge >= Block::noCharge)
-        return false;
+        return file::refusePastLast(in, block + L"'s charge", charge, Block::noCharge - 1);
     }
     return !in.overrun();
   }
@@ -76,7 +82,7 @@ void Block::writeState(file::ByteReceiver &out) const {
 
 bool Block::readState(file::ByteProducer &in) {
   StateRecord record;
-  if (!record.read(in))
+  if (!record.read(in, String::format(L"the block at (%d, %d)", m_cell.x, m_cell.y)))
     return false;
   m_frozen = (record.flags & FLAG_FROZEN) != 0;
   m_loudShatter = (record.flags & FLAG_LOUD_SHATTER) != 0;

@@ -1,6 +1,7 @@
 #include "tumblix/engine/blocks/Explosion.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/BlockGrid.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
@@ -66,7 +67,7 @@ void Explosion::write(file::ByteReceiver &out) const {
 }
 
 bool Explosion::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"an explosion's record"))
     return false;
   math::Vector2 at;
   double age;
@@ -76,7 +77,7 @@ bool Explosion::read(file::ByteProducer &in) {
   file::readSaved(in, age, ageRange, L"an explosion's age");
   file::read(colour, in);
   file::read(group, in);
-  flag::read(dead, in);
+  flag::read(in, dead, L"an explosion's dead flag");
   if (in.overrun())
     return false;
   position = math::Vector3(at.x, at.y, 0.0f);

@@ -1,10 +1,14 @@
 #include "tumblix/engine/bodies/FloorArea.h"
 
+#include "file/SavedField.h"
+#include "math/Vector2.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "tumblix/engine/bodies/WallSet.h"
+#include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/records/BoundedCount.h"
+#include "tumblix/engine/records/SavedBounds.h"
 #include "video/VertexRenderer.h"
 
 namespace {
@@ -71,36 +75,57 @@ bool FloorArea::readRecord(file::ByteProducer &in) {
   deleteFurtherWalls();
   m_points.clear();
   m_indices.clear();
-  if (!m_outline->read(in))
+  // Each field is named with the area ("floor area 1's point count"), as
+  // the ball's and the tar balls' regions name it.
+  const String area = String::format(L"floor area %d", m_index);
+  auto field = [&area](const wchar_t *part) { return area + L"'s " + part; };
+  if (!m_outline->read(in, field(L"outline").c_str()))
     return false;
 
   uint16_t further;
-  if (!bounded::readCount(in, wallSetBytes, further))
+  if (!bounded::readCount(in, wallSetBytes, further, field(L"count of island walls").c_str()))
     return false;
   for (uint16_t i = 0; i < further; ++i)
-    if (!addFurtherWall().read(in))
+    if (!addFurtherWall().read(in, field(L"island wall").c_str()))
       return false;
 
   uint32_t points;
-  if (!bounded::readCount(in, pointBytes, points) || points > maxPoints)
+  const String pointCount = field(L"point count");
+  if (!bounded::readCount(in, pointBytes, points, pointCount.c_str()))
     return false;
+  if (points > maxPoints)
+    return file::refuseSaved(in, pointCount + String::format(L" is %u, more than the %u its mesh "
+                                                             L"holds",
+                                                             points, maxPoints));
   m_points.reserve(points);
   for (uint32_t i = 0; i < points; ++i) {
     math::Vector2i p;
     p.read(in);
+    // On the lattice of cell corners, as far as the level reaches.
+    const math::Vector3 at = levelgrid::cellCorner(p);
+    if (!m_level.withinReach(math::Vector2(at.x, at.y)))
+      return savedbounds::refuseBeyondReach(in, math::Vector2(at.x, at.y), field(L"point").c_str());
     m_points.push(p);
   }
 
   uint32_t indices;
-  if (!bounded::readCount(in, indexBytes, indices))
+  const String indexCount = field(L"index count");
+  if (!bounded::readCount(in, indexBytes, indices, indexCount.c_str()))
     return false;
+  // The mesh draws a list of whole triangles.
+  if (indices % 3 != 0)
+    return file::refuseSaved(in, indexCount + String::format(L" is %u, not three for each "
+                                                             L"triangle",
+                                                             indices));
   m_indices.reserve(indices);
   for (uint32_t i = 0; i < indices; ++i) {
     uint32_t index;
     file::read(index, in);
     // The mesh takes each index as 16 bits into its points.
     if (index >= points)
-      return false;
+      return file::refuseSaved(in,
+                               field(L"triangle corner") +
+                                   String::format(L" is %u, past its %u points", index, points));
     m_indices.push(index);
   }
   return true;

@@ -36,7 +36,9 @@ public:
 
   // The level file's record. False, with the floor emptied, when the stream
   // runs out, a count runs past the bytes remaining, there are more points
-  // than maxPoints or an index names a point the floor does not have.
+  // than maxPoints, a point lies beyond the level's reach, the indices are
+  // no whole number of triangles or an index names a point the floor does
+  // not have; each refused naming the field.
   bool read(file::ByteProducer &in);
   void write(file::ByteReceiver &out) const;
 

@@ -11,6 +11,7 @@
 #include "math/Vector2i.h"
 #include "math/Vector3.h"
 #include "physics/Listener.h"
+#include "xstring/String.h"
 
 #include <cstdint>
 
@@ -74,10 +75,12 @@ public:
   void render(video::Canvas &canvas);
 
   void write(file::ByteReceiver &out) const;
-  // Rebuilds the border. False, with the wall set left empty, when the stream runs out, a count
-  // runs past the bytes remaining, an edge kind is unknown or a border
-  // vertex names a corner the outline does not have.
-  bool read(file::ByteProducer &in);
+  // Rebuilds the border. False, with the wall set left empty, when the
+  // stream runs out, a count runs past the bytes remaining, a corner lies
+  // beyond the level's reach, an edge kind is unknown or a border vertex
+  // names a corner the outline does not have: each refused naming the
+  // field after the wall set's name ("floor area 0's outline's edge count").
+  bool read(file::ByteProducer &in, const wchar_t *name = L"a wall set");
 
   // A wall set made in memory: the outline's grid corners, the contact
   // records and the two border strips, whose vertices name corners below
@@ -100,7 +103,7 @@ public:
 
 private:
   void clear();
-  bool readRecord(file::ByteProducer &in);
+  bool readRecord(file::ByteProducer &in, const String &name);
   void createBorder();
   void rebuildBorder();
   void destroyBorder();

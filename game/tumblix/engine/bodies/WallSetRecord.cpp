@@ -2,12 +2,13 @@
 
 #include "tumblix/engine/bodies/WallSet.h"
 
-#include "tumblix/engine/records/BoundedCount.h"
-#include "tumblix/engine/records/SavedBounds.h"
-
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "math/Vector2.h"
 #include "math/Vector3.h"
+#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/records/BoundedCount.h"
+#include "tumblix/engine/records/SavedBounds.h"
 
 namespace {
 
@@ -33,9 +34,10 @@ math::Vector3 readFlat(file::ByteProducer &in, const file::SavedRange &range,
   return v;
 }
 
-bool readBorder(file::ByteProducer &in, uint32_t corners, container::Vector<BorderVertex> &border) {
+bool readBorder(file::ByteProducer &in, uint32_t corners, container::Vector<BorderVertex> &border,
+                const String &name) {
   uint32_t count;
-  if (!bounded::readCount(in, borderVertexBytes, count))
+  if (!bounded::readCount(in, borderVertexBytes, count, (name + L" count").c_str()))
     return false;
   border.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
@@ -44,7 +46,9 @@ bool readBorder(file::ByteProducer &in, uint32_t corners, container::Vector<Bord
     file::read(v.corner, in);
     // The mesh indexes the outline with it.
     if (v.corner >= corners)
-      return false;
+      return file::refuseSaved(in, name + String::format(L"'s vertex %u names corner %u, past its "
+                                                         L"outline of %u corners",
+                                                         i, unsigned(v.corner), corners));
     border.push(v);
   }
   return true;
@@ -80,23 +84,28 @@ void WallSet::write(file::ByteReceiver &out) const {
   writeBorder(m_outerBorder, out);
 }
 
-bool WallSet::read(file::ByteProducer &in) {
+bool WallSet::read(file::ByteProducer &in, const wchar_t *name) {
   clear();
-  bool ok = readRecord(in) && !in.overrun();
+  bool ok = readRecord(in, name) && !in.overrun();
   if (!ok)
     clear();
   rebuildBorder();
   return ok;
 }
 
-bool WallSet::readRecord(file::ByteProducer &in) {
+bool WallSet::readRecord(file::ByteProducer &in, const String &name) {
   uint32_t corners;
-  if (!bounded::readCount(in, cornerBytes, corners))
+  if (!bounded::readCount(in, cornerBytes, corners, (name + L"'s corner count").c_str()))
     return false;
   m_outline.reserve(corners);
   for (uint32_t i = 0; i < corners; ++i) {
     math::Vector2i p;
     p.read(in);
+    // On the lattice of cell corners, as far as the level reaches.
+    const math::Vector3 at = gridToWorld(p);
+    if (!m_level.withinReach(math::Vector2(at.x, at.y)))
+      return savedbounds::refuseBeyondReach(in, math::Vector2(at.x, at.y),
+                                            (name + L"'s corner").c_str());
     m_outline.push(p);
   }
   m_extraPoints.reserve(corners);
@@ -110,20 +119,21 @@ bool WallSet::readRecord(file::ByteProducer &in) {
   }
 
   uint32_t edges;
-  if (!bounded::readCount(in, edgeBytes, edges))
+  if (!bounded::readCount(in, edgeBytes, edges, (name + L"'s edge count").c_str()))
     return false;
   m_edges.reserve(edges);
   for (uint32_t i = 0; i < edges; ++i) {
-    if (in.bytesRemaining() < edgeBytes)
+    const String edge = name + String::format(L"'s edge %u", i);
+    if (!file::requireSaved(in, edgeBytes, edge))
       return false;
     WallEdge e;
     file::read(e.kind, in);
     if (e.kind > WallEdge::UNREAD)
-      return false;
+      return file::refusePastLast(in, edge + L"'s kind", e.kind, WallEdge::UNREAD);
     e.zone.point = readFlat(in, savedbounds::coordinate, L"a wall edge's zone point");
     e.zone.normal = readFlat(in, savedbounds::direction, L"a wall edge's zone normal");
     if (e.kind == WallEdge::STRAIGHT || e.kind == WallEdge::ROUNDED) {
-      if (in.bytesRemaining() < edgeExtraBytes)
+      if (!file::requireSaved(in, edgeExtraBytes, edge))
         return false;
       if (e.kind == WallEdge::STRAIGHT)
         e.faceNormal = readFlat(in, savedbounds::direction, L"a wall edge's face normal");
@@ -133,7 +143,15 @@ bool WallSet::readRecord(file::ByteProducer &in) {
     m_edges.push(e);
   }
 
-  if (!readBorder(in, corners, m_innerBorder) || !readBorder(in, corners, m_outerBorder))
+  if (!readBorder(in, corners, m_innerBorder, name + L"'s inner border") ||
+      !readBorder(in, corners, m_outerBorder, name + L"'s outer border"))
     return false;
-  return uint64_t(corners) + m_innerBorder.size() + m_outerBorder.size() <= maxBorderVertices;
+  const uint64_t vertices = uint64_t(corners) + m_innerBorder.size() + m_outerBorder.size();
+  if (vertices > maxBorderVertices)
+    return file::refuseSaved(
+        in,
+        name + String::format(L" has %llu corners and border vertices, more than the %llu its "
+                              L"border's mesh holds",
+                              (unsigned long long)vertices, (unsigned long long)maxBorderVertices));
+  return true;
 }

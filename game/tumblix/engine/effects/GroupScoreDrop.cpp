@@ -1,6 +1,7 @@
 #include "tumblix/engine/effects/GroupScoreDrop.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
@@ -27,7 +28,7 @@ void GroupScoreDrop::write(file::ByteReceiver &out) const {
 }
 
 bool GroupScoreDrop::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a group score drop's record"))
     return false;
   float x, y;
   uint16_t group;
@@ -37,7 +38,7 @@ bool GroupScoreDrop::read(file::ByteProducer &in) {
   file::readSaved(in, y, savedbounds::coordinate, L"a group score drop's position");
   file::read(group, in);
   file::read(points, in);
-  flag::read(dead, in);
+  flag::read(in, dead, L"a group score drop's dead flag");
   if (in.overrun())
     return false;
   position = math::Vector3(x, y, 0.0f);

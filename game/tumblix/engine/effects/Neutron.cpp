@@ -1,6 +1,7 @@
 #include "tumblix/engine/effects/Neutron.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
@@ -67,7 +68,7 @@ void Neutron::write(file::ByteReceiver &out) const {
 }
 
 bool Neutron::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a neutron's record"))
     return false;
   math::Vector2 position, velocity;
   double age;
@@ -78,8 +79,8 @@ bool Neutron::read(file::ByteProducer &in) {
   file::readSaved(in, &velocity.x, 2, velocityRange, L"a neutron's velocity");
   file::read(colour, in);
   file::read(source, in);
-  flag::read(stopped, in);
-  flag::read(dead, in);
+  flag::read(in, stopped, L"a neutron's stopped flag");
+  flag::read(in, dead, L"a neutron's dead flag");
   if (in.overrun())
     return false;
   m_position = position;

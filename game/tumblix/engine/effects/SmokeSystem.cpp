@@ -2,6 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "video/Canvas.h"
@@ -108,11 +109,11 @@ void SmokeSystem::write(file::ByteReceiver &out) const {
 bool SmokeSystem::read(file::ByteProducer &in) {
   clear();
   unsigned short count = 0;
-  if (in.bytesRemaining() < 2)
+  static const wchar_t *const counted = L"the smoke's puff count";
+  if (!file::readSavedInteger(in, count, counted))
     return false;
-  file::read(count, in);
   if (uint64_t(count) * puffRecordBytes + tailBytes > in.bytesRemaining())
-    return false;
+    return file::refuseCount(in, counted, count, puffRecordBytes, tailBytes);
   for (unsigned i = 0; i < count; ++i) {
     math::Vector2 p;
     file::readSaved(in, &p.x, 2, savedbounds::coordinate, L"a smoke puff's place");
@@ -133,7 +134,7 @@ bool SmokeSystem::read(file::ByteProducer &in) {
     in.produceBytes(&colour, 4);
     m_colours.push(colour);
   }
-  flag::read(emitting, in);
+  flag::read(in, emitting, L"the smoke's emitting flag");
   file::readSaved(in, emitTimer, emitTimerRange, L"the smoke's emit timer");
   if (!in.overrun())
     return true;

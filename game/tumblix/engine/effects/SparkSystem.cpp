@@ -2,6 +2,7 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/effects/Spark.h"
 #include "tumblix/engine/effects/SparkListener.h"
 #include "tumblix/engine/records/Flag.h"
@@ -93,11 +94,11 @@ void SparkSystem::write(file::ByteReceiver &out) const {
 bool SparkSystem::read(file::ByteProducer &in) {
   clear();
   unsigned short count = 0;
-  if (in.bytesRemaining() < 2)
+  static const wchar_t *const counted = L"the ball's spark count";
+  if (!file::readSavedInteger(in, count, counted))
     return false;
-  file::read(count, in);
   if (in.bytesRemaining() / sparkRecordBytes < count)
-    return false;
+    return file::refuseCount(in, counted, count, sparkRecordBytes);
   for (unsigned i = 0; i < count; ++i) {
     // The new spark draws its random direction before the stored one
     // replaces it, which keeps the random stream in step.
@@ -108,7 +109,7 @@ bool SparkSystem::read(file::ByteProducer &in) {
     file::readSaved(in, &spark->position.x, 3, savedbounds::coordinate, L"a spark's position");
     file::readSaved(in, spark->age, ageRange, L"a spark's age");
     file::readSaved(in, &spark->direction.x, 3, directionRange, L"a spark's direction");
-    flag::read(spark->arrived, in);
+    flag::read(in, spark->arrived, L"a spark's arrived flag");
     if (in.overrun())
       break;
   }

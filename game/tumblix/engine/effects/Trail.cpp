@@ -1,6 +1,7 @@
 #include "tumblix/engine/effects/Trail.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "video/Canvas.h"
@@ -92,7 +93,7 @@ void Trail::write(file::ByteReceiver &out) const {
 
 bool Trail::read(file::ByteProducer &in) {
   clear();
-  if (in.bytesRemaining() < 4 + 2)
+  if (!file::requireSaved(in, 4 + 2, L"the ball's trail"))
     return false;
   // A clock that a frame no longer moves would give every new point the
   // same time, and none would ever age.
@@ -100,9 +101,11 @@ bool Trail::read(file::ByteProducer &in) {
   if (!savedvalue::readClock(in, clock, L"the ball's trail clock"))
     return false;
   unsigned short count = 0;
-  file::read(count, in);
-  if (in.bytesRemaining() / pointRecordBytes < count)
+  static const wchar_t *const counted = L"the ball's trail's point count";
+  if (!file::readSavedInteger(in, count, counted))
     return false;
+  if (in.bytesRemaining() / pointRecordBytes < count)
+    return file::refuseCount(in, counted, count, pointRecordBytes);
   if (count > m_capacity)
     return savedvalue::refuse(in, String::format(L"the ball's trail holds %u points, more than "
                                                  L"the %u it keeps",

@@ -115,7 +115,7 @@ void Chomp::write(file::ByteReceiver &out) const { cellrecord::write(m_cell, out
 
 bool Chomp::read(file::ByteProducer &in) {
   math::Vector2i cell;
-  if (!cellrecord::read(in, cell))
+  if (!cellrecord::read(in, cell, L"a chomp's cell"))
     return false;
   setCell(cell);
   return true;

@@ -1,6 +1,7 @@
 #include "tumblix/engine/hazards/Fire.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "math/Scalar.h"
 #include "physics/Simulation.h"
 #include "tumblix/engine/ball/Ball.h"
@@ -199,7 +200,7 @@ void Fire::writeLevelRecord(file::ByteReceiver &out) const {
 }
 
 bool Fire::readLevelRecord(file::ByteProducer &in) {
-  if (in.bytesRemaining() < levelRecordBytes)
+  if (!file::requireSaved(in, levelRecordBytes, L"a fire's record"))
     return false;
   math::Vector2 at;
   float speed, length, phase;
@@ -223,7 +224,7 @@ void Fire::write(file::ByteReceiver &out) const {
 }
 
 bool Fire::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a fire's record"))
     return false;
   uint8_t state;
   float stateTime, lastAngle, spokeAngle;

@@ -7,6 +7,7 @@
 #include "tumblix/engine/records/SavedBounds.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ bool Lava::read(file::ByteProducer &in) {
   // The count is held against the bytes that follow, so a damaged record can
   // neither ask for a huge outline nor run the stream dry.
   uint32_t points = 0;
-  bool ok = in.bytesRemaining() >= 4;
-  if (ok) {
-    file::read(points, in);
-    ok = uint64_t(points) * pointBytes + 2 <= in.bytesRemaining();
-  }
+  static const wchar_t *const pointCount = L"a lava pool's point count";
+  bool ok = file::readSavedInteger(in, points, pointCount);
+  // The points, then the count of indices.
+  if (ok && uint64_t(points) * pointBytes + 2 > in.bytesRemaining())
+    ok = file::refuseCount(in, pointCount, points, pointBytes, 2);
   if (ok) {
     m_outline.reserve(points);
     for (uint32_t i = 0; i < points; ++i) {
@@ -44,10 +45,11 @@ bool Lava::read(file::ByteProducer &in) {
     }
   }
   uint16_t count = 0;
-  if (ok) {
-    file::read(count, in);
-    ok = in.bytesRemaining() >= uint64_t(count) * 2 + 4 * 4;
-  }
+  static const wchar_t *const indexCount = L"a lava pool's index count";
+  ok = ok && file::readSavedInteger(in, count, indexCount);
+  // The indices, then the bounds.
+  if (ok && in.bytesRemaining() < uint64_t(count) * 2 + 4 * 4)
+    ok = file::refuseCount(in, indexCount, count, 2, 4 * 4);
   if (ok) {
     m_triangles.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include "tumblix/engine/hazards/MoneyBug.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/Flag.h"
@@ -24,13 +25,14 @@ constexpr uint32_t pathTailBytes = 4 + 1;
 
 bool MoneyBug::readPath(file::ByteProducer &in) {
   uint16_t pointCount = 0, lengthCount = 0;
-  if (in.bytesRemaining() < 2)
+  static const wchar_t *const points = L"a money bug's count of path points";
+  if (!file::readSavedInteger(in, pointCount, points))
     return false;
-  file::read(pointCount, in);
+  // The points, then the count of lengths.
   if (in.bytesRemaining() < uint64_t(pointCount) * 8 + 2)
-    return false;
-  container::Vector<math::Vector2> points;
-  points.reserve(pointCount);
+    return file::refuseCount(in, points, pointCount, 8, 2);
+  container::Vector<math::Vector2> path;
+  path.reserve(pointCount);
   for (uint16_t i = 0; i < pointCount; ++i) {
     math::Vector2 p;
     static const wchar_t *const field = L"a money bug's path point";
@@ -38,11 +40,13 @@ bool MoneyBug::readPath(file::ByteProducer &in) {
       return false;
     if (!m_owner->withinReach(p))
       return savedbounds::refuseBeyondReach(in, p, field);
-    points.push(p);
+    path.push(p);
   }
-  file::read(lengthCount, in);
-  if (in.bytesRemaining() < uint64_t(lengthCount) * 4 + pathTailBytes)
+  static const wchar_t *const lengths = L"a money bug's count of segment lengths";
+  if (!file::readSavedInteger(in, lengthCount, lengths))
     return false;
+  if (in.bytesRemaining() < uint64_t(lengthCount) * 4 + pathTailBytes)
+    return file::refuseCount(in, lengths, lengthCount, 4, pathTailBytes);
   for (uint16_t i = 0; i < lengthCount; ++i) {
     float dropped;
     file::readSaved(in, dropped, segmentLengthRange, L"a money bug's segment length");
@@ -50,10 +54,9 @@ bool MoneyBug::readPath(file::ByteProducer &in) {
   float pathLength;
   uint8_t closed;
   file::readSaved(in, pathLength, pathLengthRange, L"a money bug's path length");
-  flag::read(closed, in);
-  if (in.overrun())
+  if (!flag::read(in, closed, L"a money bug's closed flag") || in.overrun())
     return false;
-  m_path = points;
+  m_path = path;
   m_closed = closed != 0;
   recomputeLengths();
   return true;
@@ -73,12 +76,12 @@ void MoneyBug::writePath(file::ByteReceiver &out) const {
 }
 
 bool MoneyBug::readLevelRecord(file::ByteProducer &in) {
-  if (in.bytesRemaining() < positionBytes)
+  if (!file::requireSaved(in, positionBytes, L"a money bug's record"))
     return false;
   math::Vector2 start;
   savedbounds::readPoint(in, start, L"a money bug's position");
   float heading;
-  if (!readPath(in) || in.bytesRemaining() < 4)
+  if (!readPath(in))
     return false;
   file::readSaved(in, heading, file::saved::degrees, L"a money bug's heading");
   if (in.overrun())
@@ -101,7 +104,7 @@ void MoneyBug::writeLevelRecord(file::ByteReceiver &out) const {
 }
 
 bool MoneyBug::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < 1 + 4 + positionBytes)
+  if (!file::requireSaved(in, 1 + 4 + positionBytes, L"a money bug's record"))
     return false;
   uint8_t state;
   float stateTime;
@@ -109,14 +112,15 @@ bool MoneyBug::read(file::ByteProducer &in) {
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"a money bug's state time");
   savedbounds::readPoint(in, at, L"a money bug's position");
-  if (!readPath(in) || in.bytesRemaining() < 2 + 4 + 1 + 4)
+  if (in.overrun() || !readPath(in) ||
+      !file::requireSaved(in, 2 + 4 + 1 + 4, L"a money bug's record"))
     return false;
   uint16_t segment;
   float along, heading;
   uint8_t forward;
   file::read(segment, in);
   file::readSaved(in, along, alongRange, L"a money bug's distance along its segment");
-  flag::read(forward, in);
+  flag::read(in, forward, L"a money bug's forward flag");
   file::readSaved(in, heading, file::saved::degrees, L"a money bug's heading");
   if (in.overrun())
     return false;

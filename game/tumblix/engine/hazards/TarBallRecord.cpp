@@ -2,6 +2,7 @@
 // and its atoms in the snapshot. A tar has at least one atom.
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
@@ -10,19 +11,27 @@
 namespace {
 
 constexpr uint32_t atomBytes = 4 + 4;
+const wchar_t *const atomCountField = L"a tar ball's atom count";
+
+// A tar has one atom at least.
+bool refuseNoAtoms(file::ByteProducer &in) {
+  return file::refuseSaved(in, String(atomCountField) + L" is 0; a tar has one at least");
+}
 
 } // namespace
 
 bool TarBall::readLevelRecord(file::ByteProducer &in) {
-  if (in.bytesRemaining() < levelRecordBytes)
+  if (!file::requireSaved(in, levelRecordBytes, L"a tar ball's record"))
     return false;
   int32_t column, row;
   uint8_t atoms;
   file::read(column, in);
   file::read(row, in);
   file::read(atoms, in);
-  if (in.overrun() || atoms == 0)
+  if (in.overrun())
     return false;
+  if (atoms == 0)
+    return refuseNoAtoms(in);
   place(math::Vector2i(column, row), atoms);
   return true;
 }
@@ -44,7 +53,7 @@ void TarBall::write(file::ByteReceiver &out) const {
 }
 
 bool TarBall::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a tar ball's record"))
     return false;
   const uint32_t start = in.tell();
   uint16_t area;
@@ -57,8 +66,14 @@ bool TarBall::read(file::ByteProducer &in) {
   file::read(column, in);
   file::read(row, in);
   file::read(atoms, in);
-  if (in.overrun() || state > INACTIVE || atoms == 0 ||
-      in.bytesRemaining() < uint32_t(atoms) * atomBytes) {
+  bool taken = !in.overrun();
+  if (taken && state > INACTIVE)
+    taken = stateheader::refuseState(in, L"a tar ball", state, INACTIVE);
+  if (taken && atoms == 0)
+    taken = refuseNoAtoms(in);
+  if (taken && in.bytesRemaining() < uint32_t(atoms) * atomBytes)
+    taken = file::refuseCount(in, atomCountField, atoms, atomBytes);
+  if (!taken) {
     in.seek(start);
     return false;
   }

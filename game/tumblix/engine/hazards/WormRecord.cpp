@@ -4,10 +4,12 @@
 #include "tumblix/engine/hazards/Worm.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "math/Vector2.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
+#include "tumblix/engine/records/StateHeader.h"
 
 #include <cmath>
 
@@ -19,7 +21,7 @@ constexpr uint32_t segmentBytes = 4 + 4 + 1 + 1;
 } // namespace
 
 bool Worm::readLevelRecord(file::ByteProducer &in) {
-  if (in.bytesRemaining() < levelRecordBytes)
+  if (!file::requireSaved(in, levelRecordBytes, L"a worm's record"))
     return false;
   math::Vector2 base;
   float angle;
@@ -59,7 +61,7 @@ void Worm::write(file::ByteReceiver &out) const {
 }
 
 bool Worm::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a worm's record"))
     return false;
   const uint32_t start = in.tell();
   uint8_t state, count;
@@ -70,7 +72,13 @@ bool Worm::read(file::ByteProducer &in) {
   savedbounds::readPoint(in, base, L"a worm's base");
   file::readSaved(in, angle, file::saved::degrees, L"a worm's angle");
   file::read(count, in);
-  if (in.overrun() || state > DYING || in.bytesRemaining() < uint32_t(count) * segmentBytes + 4) {
+  bool taken = !in.overrun();
+  if (taken && state > DYING)
+    taken = stateheader::refuseState(in, L"a worm", state, DYING);
+  // The segments, then the dying time.
+  if (taken && in.bytesRemaining() < uint32_t(count) * segmentBytes + 4)
+    taken = file::refuseCount(in, L"a worm's segment count", count, segmentBytes, 4);
+  if (!taken) {
     in.seek(start);
     return false;
   }
@@ -82,9 +90,10 @@ bool Worm::read(file::ByteProducer &in) {
   for (Segment *segment : m_segments) {
     math::Vector2 at;
     uint8_t breakable, exploded;
-    savedbounds::readPoint(in, at, L"a worm's segment position");
-    flag::read(breakable, in);
-    flag::read(exploded, in);
+    if (!savedbounds::readPoint(in, at, L"a worm's segment position") ||
+        !flag::read(in, breakable, L"a worm's segment's breakable flag") ||
+        !flag::read(in, exploded, L"a worm's segment's exploded flag"))
+      return false;
     segment->setPosition(math::Vector3(at.x, at.y, 0.0f));
     segment->breakable = breakable != 0;
     segment->exploded = exploded != 0;

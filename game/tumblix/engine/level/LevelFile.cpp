@@ -6,6 +6,7 @@
 #include "tumblix/engine/level/LevelFile.h"
 
 #include "error/Report.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "math/Vector2.h"
@@ -17,8 +18,6 @@
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/Level.h"
-
-#include "file/SavedFloat.h"
 #include "tumblix/engine/passages/Door.h"
 #include "tumblix/engine/passages/Gate.h"
 #include "tumblix/engine/passages/Secret.h"
@@ -42,8 +41,10 @@ void warn(const String &text) {
 
 // A list section, read into the level's list of the kind.
 template <typename T>
-bool readSection(Level &level, LevelObjects &objects, file::ByteProducer &in) {
-  return objects.fill<T>([&](ObjectList<T> &list) { return levelfile::readList(level, list, in); });
+bool readSection(Level &level, LevelObjects &objects, file::ByteProducer &in,
+                 const wchar_t *counted) {
+  return objects.fill<T>(
+      [&](ObjectList<T> &list) { return levelfile::readList(level, list, in, counted); });
 }
 
 } // namespace
@@ -53,7 +54,10 @@ bool Level::load(file::ByteProducer &in) {
   if (!readFile(in) || in.overrun()) {
     // A value outside what level files hold is named by its reader.
     const String &why = file::savedRefusal();
-    warn(why.isEmpty() ? String(L"cut short or damaged; refused") : why + L"; refused");
+    const String &last = file::savedFieldReadLast();
+    warn(!why.isEmpty()   ? why + L"; refused"
+         : last.isEmpty() ? String(L"cut short or damaged; refused")
+                          : L"cut short or damaged after " + last + L"; refused");
     return false;
   }
   finishLoad();
@@ -72,20 +76,20 @@ bool Level::withinReach(const math::Vector2 &point) const {
 }
 
 bool Level::readFile(file::ByteProducer &in) {
-  if (!bounded::readName(in, m_backgroundName) || !bounded::readName(in, m_interiorName))
+  if (!bounded::readName(in, m_backgroundName, L"the level's background texture") ||
+      !bounded::readName(in, m_interiorName, L"the level's interior texture"))
     return false;
   if (!m_blockGrid.read(in))
     return false;
-  if (in.bytesRemaining() < 4)
+  if (!file::readSavedInteger(in, m_levelWord, L"the level word"))
     return false;
-  file::read(m_levelWord, in);
   return readFloorAreas(in) && readSections(in);
 }
 
 bool Level::readFloorAreas(file::ByteProducer &in) {
   m_objects.clear<FloorArea>();
   uint16_t count;
-  if (!bounded::readCount(in, floorAreaBytes, count))
+  if (!bounded::readCount(in, floorAreaBytes, count, L"the level's count of floor areas"))
     return false;
   for (uint16_t i = 0; i < count; ++i)
     if (!addFloorArea().read(in))
@@ -96,20 +100,23 @@ bool Level::readFloorAreas(file::ByteProducer &in) {
 bool Level::readSections(file::ByteProducer &in) {
   for (;;) {
     uint8_t tag = levelfile::END;
-    file::read(tag, in);
-    if (in.overrun())
+    if (!file::readSavedInteger(in, tag, L"a section's tag"))
       return false;
     switch (tag) {
     case levelfile::PAR_TIME:
-      file::read(m_parTime, in);
+      if (!file::readSavedInteger(in, m_parTime, L"the level's par time"))
+        return false;
       break;
     case levelfile::BALL_START:
-      file::read(m_ballStart, in);
+      if (!savedbounds::readPoint(in, m_ballStart, L"the level's ball start"))
+        return false;
       if (!withinReach(m_ballStart))
         return savedbounds::refuseBeyondReach(in, m_ballStart, L"the level's ball start");
       break;
     case levelfile::CAMERA_MARGINS:
-      file::read(m_cameraMargins, in);
+      if (!file::readSaved(in, &m_cameraMargins.x, 2, savedbounds::pixels,
+                           L"the level's camera margins"))
+        return false;
       break;
     case levelfile::END:
       // Also when no section placed it: the ball starts at the origin then,
@@ -117,51 +124,51 @@ bool Level::readSections(file::ByteProducer &in) {
       return withinReach(m_ballStart) ||
              savedbounds::refuseBeyondReach(in, m_ballStart, L"the level's ball start");
     case levelfile::COINS:
-      if (!readSection<Coin>(*this, m_objects, in))
+      if (!readSection<Coin>(*this, m_objects, in, L"the level's count of coins"))
         return false;
       break;
     case levelfile::CHOMPS:
-      if (!readSection<Chomp>(*this, m_objects, in))
+      if (!readSection<Chomp>(*this, m_objects, in, L"the level's count of chomps"))
         return false;
       break;
     case levelfile::TAR_BALLS:
-      if (!readSection<TarBall>(*this, m_objects, in))
+      if (!readSection<TarBall>(*this, m_objects, in, L"the level's count of tar balls"))
         return false;
       break;
     case levelfile::GATES:
-      if (!readSection<Gate>(*this, m_objects, in))
+      if (!readSection<Gate>(*this, m_objects, in, L"the level's count of gates"))
         return false;
       break;
     case levelfile::LAVAS:
-      if (!readSection<Lava>(*this, m_objects, in))
+      if (!readSection<Lava>(*this, m_objects, in, L"the level's count of lava pools"))
         return false;
       break;
     case levelfile::FIRES:
-      if (!readSection<Fire>(*this, m_objects, in))
+      if (!readSection<Fire>(*this, m_objects, in, L"the level's count of fires"))
         return false;
       break;
     case levelfile::MONEY_BUGS:
-      if (!readSection<MoneyBug>(*this, m_objects, in))
+      if (!readSection<MoneyBug>(*this, m_objects, in, L"the level's count of money bugs"))
         return false;
       break;
     case levelfile::WORMS:
-      if (!readSection<Worm>(*this, m_objects, in))
+      if (!readSection<Worm>(*this, m_objects, in, L"the level's count of worms"))
         return false;
       break;
     case levelfile::DOORS:
-      if (!readSection<Door>(*this, m_objects, in))
+      if (!readSection<Door>(*this, m_objects, in, L"the level's count of doors"))
         return false;
       break;
     case levelfile::SWITCHES:
-      if (!readSection<Switch>(*this, m_objects, in))
+      if (!readSection<Switch>(*this, m_objects, in, L"the level's count of switches"))
         return false;
       break;
     case levelfile::SECRETS:
-      if (!readSection<Secret>(*this, m_objects, in))
+      if (!readSection<Secret>(*this, m_objects, in, L"the level's count of secrets"))
         return false;
       break;
     case levelfile::TUBES:
-      if (!readSection<Tube>(*this, m_objects, in))
+      if (!readSection<Tube>(*this, m_objects, in, L"the level's count of tubes"))
         return false;
       break;
     default:

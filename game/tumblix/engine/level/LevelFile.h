@@ -42,11 +42,13 @@ enum Tag : uint8_t {
 
 // Deletes the list's objects, then makes, appends and reads one object per
 // record. False when the count runs past the bytes remaining (each record
-// takes a byte at least), a record is refused or the stream runs out.
-template <typename T> bool readList(Level &level, ObjectList<T> &list, file::ByteProducer &in) {
+// takes a byte at least; refused naming the count, "the level's count of
+// coins"), a record is refused or the stream runs out.
+template <typename T>
+bool readList(Level &level, ObjectList<T> &list, file::ByteProducer &in, const wchar_t *counted) {
   list.deleteAll();
   uint32_t count;
-  if (!bounded::readCount(in, 1, count))
+  if (!bounded::readCount(in, 1, count, counted))
     return false;
   for (uint32_t i = 0; i < count; ++i) {
     T *object = new T(level);

@@ -85,11 +85,12 @@ template <typename T> void writeStates(const ObjectList<T> &list, file::ByteRece
 
 // Appends one object per record, each made with the level as owner.
 template <typename T>
-bool readStates(Level &level, LevelObjects &objects, uint32_t recordBytes, file::ByteProducer &in) {
-  uint16_t count;
-  if (!bounded::readCount(in, recordBytes, count))
+bool readStates(Level &level, LevelObjects &objects, uint32_t recordBytes, const wchar_t *count,
+                file::ByteProducer &in) {
+  uint16_t n;
+  if (!bounded::readCount(in, recordBytes, n, count))
     return false;
-  for (uint16_t i = 0; i < count; ++i) {
+  for (uint16_t i = 0; i < n; ++i) {
     T *object = objects.add(new T(level));
     if (!object->read(in) || in.overrun())
       return false;
@@ -97,19 +98,13 @@ bool readStates(Level &level, LevelObjects &objects, uint32_t recordBytes, file:
   return true;
 }
 
-template <typename T> bool readValue(file::ByteProducer &in, T &value) {
-  if (in.bytesRemaining() < sizeof(T))
-    return false;
-  file::read(value, in);
-  return true;
+template <typename T> bool readValue(file::ByteProducer &in, T &value, const wchar_t *field) {
+  return file::readSavedInteger(in, value, field);
 }
 
-// A flag is 0 or 1; any other byte refuses the level.
-bool readValue(file::ByteProducer &in, bool &value) {
-  if (in.bytesRemaining() < flag::bytes)
-    return false;
-  flag::read(value, in);
-  return !in.overrun();
+// A flag is 0 or 1; any other byte refuses the level, naming the flag.
+bool readValue(file::ByteProducer &in, bool &value, const wchar_t *field) {
+  return flag::read(in, value, field);
 }
 
 } // namespace
@@ -177,8 +172,7 @@ void Level::writeState(file::ByteReceiver &out) const {
 bool Level::readState(file::ByteProducer &in) {
   savedvalue::clearRefusal();
   if (!readStateFields(in) || in.overrun()) {
-    const String &named = savedvalue::refusal();
-    warn(named.isEmpty() ? String(L"cut short or damaged; refused") : named + L"; refused");
+    warn(file::savedRefusalOf(L"the level's state") + L"; refused");
     return false;
   }
   finishLevel();
@@ -188,7 +182,7 @@ bool Level::readState(file::ByteProducer &in) {
 bool Level::readStateFields(file::ByteProducer &in) {
   uint8_t state;
   double stateTime;
-  if (!readValue(in, state))
+  if (!readValue(in, state, L"the level's state"))
     return false;
   if (state > NOT_BEGUN)
     return savedvalue::refuse(
@@ -197,27 +191,35 @@ bool Level::readStateFields(file::ByteProducer &in) {
     return false;
   m_state = state;
   m_stateTime = stateTime;
-  if (!m_ball->read(in) || !m_coinMeter.read(in) || !readValue(in, m_score))
+  if (!m_ball->read(in) || !m_coinMeter.read(in) || !readValue(in, m_score, L"the level's score"))
     return false;
-  if (!bounded::readName(in, m_backgroundName) || !bounded::readName(in, m_interiorName))
+  if (!bounded::readName(in, m_backgroundName, L"the level's background texture") ||
+      !bounded::readName(in, m_interiorName, L"the level's interior texture"))
     return false;
   if (!m_blockGrid.readWithState(in) || !readFloorAreas(in))
     return false;
-  bool ok = readStates<Neutron>(*this, m_objects, Neutron::recordBytes, in);
-  ok = ok && readStates<Chomp>(*this, m_objects, Chomp::recordBytes, in);
-  ok = ok && readStates<TarBall>(*this, m_objects, TarBall::recordBytes, in);
-  ok = ok && readStates<Gate>(*this, m_objects, Gate::recordBytes, in);
-  ok = ok && readStates<Secret>(*this, m_objects, Secret::recordBytes, in);
-  ok = ok && readStates<Lava>(*this, m_objects, lavaRecordBytes, in);
-  ok = ok && readStates<Tube>(*this, m_objects, Tube::recordBytes, in);
-  ok = ok && readStates<Fire>(*this, m_objects, Fire::recordBytes, in);
-  ok = ok && readStates<MoneyBug>(*this, m_objects, MoneyBug::minimumRecordBytes, in);
-  ok = ok && readStates<Worm>(*this, m_objects, Worm::recordBytes, in);
-  ok = ok && readStates<Coin>(*this, m_objects, Coin::recordBytes, in);
-  ok = ok && readStates<Door>(*this, m_objects, Door::recordBytes, in);
-  ok = ok && readStates<Switch>(*this, m_objects, Switch::recordBytes, in);
-  ok = ok && readStates<Explosion>(*this, m_objects, Explosion::recordBytes, in);
-  ok = ok && readStates<BlockLightning>(*this, m_objects, BlockLightning::recordBytes, in);
+  LevelObjects &o = m_objects;
+  bool ok =
+      readStates<Neutron>(*this, o, Neutron::recordBytes, L"the level's count of neutrons", in);
+  ok = ok && readStates<Chomp>(*this, o, Chomp::recordBytes, L"the level's count of chomps", in);
+  ok = ok &&
+       readStates<TarBall>(*this, o, TarBall::recordBytes, L"the level's count of tar balls", in);
+  ok = ok && readStates<Gate>(*this, o, Gate::recordBytes, L"the level's count of gates", in);
+  ok = ok && readStates<Secret>(*this, o, Secret::recordBytes, L"the level's count of secrets", in);
+  ok = ok && readStates<Lava>(*this, o, lavaRecordBytes, L"the level's count of lava pools", in);
+  ok = ok && readStates<Tube>(*this, o, Tube::recordBytes, L"the level's count of tubes", in);
+  ok = ok && readStates<Fire>(*this, o, Fire::recordBytes, L"the level's count of fires", in);
+  ok = ok && readStates<MoneyBug>(*this, o, MoneyBug::minimumRecordBytes,
+                                  L"the level's count of money bugs", in);
+  ok = ok && readStates<Worm>(*this, o, Worm::recordBytes, L"the level's count of worms", in);
+  ok = ok && readStates<Coin>(*this, o, Coin::recordBytes, L"the level's count of coins", in);
+  ok = ok && readStates<Door>(*this, o, Door::recordBytes, L"the level's count of doors", in);
+  ok =
+      ok && readStates<Switch>(*this, o, Switch::recordBytes, L"the level's count of switches", in);
+  ok = ok && readStates<Explosion>(*this, o, Explosion::recordBytes,
+                                   L"the level's count of explosions", in);
+  ok = ok && readStates<BlockLightning>(*this, o, BlockLightning::recordBytes,
+                                        L"the level's count of block lightnings", in);
   if (!ok || !readGroupScoreDrops(in))
     return false;
   // The ball and each tar ball meet the walls of their own floor region, one
@@ -236,12 +238,17 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
   uint16_t balls, nextGroupId, blocksBroken, pendingCoins, coinCount;
   uint8_t bonusColor, bonusCount;
-  if (!readValue(in, balls) || !readValue(in, nextGroupId) ||
+  if (!readValue(in, balls, L"the level's balls left") ||
+      !readValue(in, nextGroupId, L"the level's next group id") ||
       !file::readSaved(in, m_chargeTimer, chargeTimerRange, L"the level's charge timer") ||
-      !readValue(in, bonusColor) || !readValue(in, bonusCount) || !readValue(in, blocksBroken) ||
-      !readValue(in, m_ballEarned) || !readValue(in, pendingCoins) || !readValue(in, coinCount) ||
+      !readValue(in, bonusColor, L"the level's bonus colour") ||
+      !readValue(in, bonusCount, L"the level's bonus count") ||
+      !readValue(in, blocksBroken, L"the level's count of blocks broken") ||
+      !readValue(in, m_ballEarned, L"the level's ball-earned flag") ||
+      !readValue(in, pendingCoins, L"the level's pending coins") ||
+      !readValue(in, coinCount, L"the level's coins collected") ||
       !file::readSaved(in, m_playTime, playTimeRange, L"the level's play time") ||
-      !readValue(in, m_parTime))
+      !readValue(in, m_parTime, L"the level's par time"))
     return false;
   if (bonusColor > COLOR_NONE)
     return savedvalue::refuse(in, String::format(L"the level's bonus colour is %u, none a charge "
@@ -265,7 +272,8 @@ bool Level::readStateFields(file::ByteProducer &in) {
       !file::readSaved(in, move.elapsed, cameraMoveTimeRange, L"the level's camera move time") ||
       !file::readSaved(in, move.duration, cameraMoveLengthRange,
                        L"the level's camera move length") ||
-      !readValue(in, move.moveXY) || !readValue(in, move.moveZ) ||
+      !readValue(in, move.moveXY, L"the level's camera move's flag for x and y") ||
+      !readValue(in, move.moveZ, L"the level's camera move's flag for height") ||
       !file::readSaved(in, m_shake, shakeRange, L"the level's shake") ||
       !readCameraPoint(in, camera, L"the level's camera position"))
     return false;
@@ -281,12 +289,13 @@ bool Level::readStateFields(file::ByteProducer &in) {
     return false;
   if (!withinReach(m_ballStart))
     return savedbounds::refuseBeyondReach(in, m_ballStart, ballStart);
-  return readValue(in, m_levelWord);
+  return readValue(in, m_levelWord, L"the level word");
 }
 
 bool Level::readGroupScoreDrops(file::ByteProducer &in) {
   uint16_t count;
-  if (!bounded::readCount(in, GroupScoreDrop::recordBytes, count))
+  if (!bounded::readCount(in, GroupScoreDrop::recordBytes, count,
+                          L"the level's count of group score drops"))
     return false;
   for (uint16_t i = 0; i < count; ++i) {
     auto *drop = new GroupScoreDrop(*this);
@@ -306,12 +315,13 @@ bool Level::readGroupScoreDrops(file::ByteProducer &in) {
 bool Level::readGroupCounts(file::ByteProducer &in) {
   m_groupCounts.clear();
   uint16_t count;
-  if (!bounded::readCount(in, groupCountBytes, count))
+  if (!bounded::readCount(in, groupCountBytes, count, L"the level's count of group counts"))
     return false;
   for (uint16_t i = 0; i < count; ++i) {
     uint32_t group, blocks;
-    file::read(group, in);
-    file::read(blocks, in);
+    if (!readValue(in, group, L"a group count's group") ||
+        !readValue(in, blocks, L"a group count's blocks"))
+      return false;
     // One entry a group: a second would take the first one's place.
     if (m_groupCounts.contains(group))
       return savedvalue::refuse(

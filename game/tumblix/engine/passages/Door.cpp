@@ -1,6 +1,7 @@
 #include "tumblix/engine/passages/Door.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "math/Vector2.h"
 #include "physics/Simulation.h"
 #include "tumblix/engine/bodies/GameCategories.h"
@@ -143,13 +144,13 @@ void Door::writeLevelRecord(file::ByteReceiver &out) const {
 }
 
 bool Door::readLevelRecord(file::ByteProducer &in) {
-  if (in.bytesRemaining() < levelRecordBytes)
+  if (!file::requireSaved(in, levelRecordBytes, L"a door's record"))
     return false;
   math::Vector2 a, b;
   uint8_t closed;
   savedbounds::readPoint(in, a, L"a door's end");
   savedbounds::readPoint(in, b, L"a door's end");
-  flag::read(closed, in);
+  flag::read(in, closed, L"a door's starts-closed flag");
   if (in.overrun())
     return false;
   m_endA = math::Vector3(a.x, a.y, 0.0f);
@@ -167,12 +168,12 @@ void Door::write(file::ByteReceiver &out) const {
 }
 
 bool Door::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a door's record"))
     return false;
   uint8_t state;
   float stateTime;
   // A state no door rests in is damage.
-  if (!stateheader::read(in, state, stateTime, L"a door's state time") || !readLevelRecord(in))
+  if (!stateheader::read(in, state, stateTime, L"a door") || !readLevelRecord(in))
     return false;
   if (state >= NONE)
     return stateheader::refuseState(in, L"a door", state, NONE - 1);

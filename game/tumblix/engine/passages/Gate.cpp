@@ -1,6 +1,7 @@
 #include "tumblix/engine/passages/Gate.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "math/Capsule.h"
 #include "math/Random.h"
 #include "math/Segment.h"
@@ -168,7 +169,7 @@ bool Gate::readShared(file::ByteProducer &in) {
 }
 
 bool Gate::readLevelRecord(file::ByteProducer &in) {
-  if (in.bytesRemaining() < levelRecordBytes || !readShared(in))
+  if (!file::requireSaved(in, levelRecordBytes, L"a gate's record") || !readShared(in))
     return false;
   startAtPhase();
   return true;
@@ -180,11 +181,11 @@ void Gate::write(file::ByteReceiver &out) const {
 }
 
 bool Gate::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a gate's record"))
     return false;
   uint8_t state;
   float stateTime;
-  if (!stateheader::read(in, state, stateTime, L"a gate's state time") || !readShared(in))
+  if (!stateheader::read(in, state, stateTime, L"a gate") || !readShared(in))
     return false;
   m_state = state < stateCount ? uint32_t(state) : uint32_t(OFF);
   m_stateTime = stateTime;

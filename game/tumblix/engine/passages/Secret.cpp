@@ -1,6 +1,7 @@
 #include "tumblix/engine/passages/Secret.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "math/Color.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
@@ -136,14 +137,14 @@ void Secret::write(file::ByteReceiver &out) const {
 }
 
 bool Secret::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a secret's record"))
     return false;
   uint8_t state, found;
   float stateTime;
   math::Vector2i corners[4];
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"a secret's state time");
-  flag::read(found, in);
+  flag::read(in, found, L"a secret's found flag");
   for (math::Vector2i &c : corners) {
     file::read(c.x, in);
     file::read(c.y, in);

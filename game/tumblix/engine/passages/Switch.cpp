@@ -100,7 +100,7 @@ void Switch::writeLevelRecord(file::ByteReceiver &out) const { cellrecord::write
 
 bool Switch::readLevelRecord(file::ByteProducer &in) {
   math::Vector2i cell;
-  if (!cellrecord::read(in, cell))
+  if (!cellrecord::read(in, cell, L"a switch's cell"))
     return false;
   setCell(cell);
   return true;
@@ -113,18 +113,16 @@ void Switch::write(file::ByteReceiver &out) const {
 }
 
 bool Switch::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a switch's record"))
     return false;
   uint8_t state, armed;
   float stateTime;
   math::Vector2i cell;
-  if (!stateheader::read(in, state, stateTime, L"a switch's state time") ||
-      !cellrecord::read(in, cell))
+  if (!stateheader::read(in, state, stateTime, L"a switch") ||
+      !cellrecord::read(in, cell, L"a switch's cell") ||
+      !flag::read(in, armed, L"a switch's armed flag"))
     return false;
-  flag::read(armed, in);
   // A state no switch has is damage.
-  if (in.overrun())
-    return false;
   if (state > HIT)
     return stateheader::refuseState(in, L"a switch", state, HIT);
   m_state = state;

@@ -2,6 +2,7 @@
 // out along its path once read.
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "math/SplinePoints.h"
 #include "tumblix/engine/bodies/Spline2DGeometry.h"
 #include "tumblix/engine/passages/Tube.h"
@@ -68,14 +69,16 @@ bool Tube::readPath(file::ByteProducer &in) {
   // The count is held against the bytes that follow and the most points a
   // path takes.
   uint32_t count = 0;
-  bool ok = in.bytesRemaining() >= 4;
-  if (ok) {
-    file::read(count, in);
-    if (count > math::maxSplinePoints)
-      math::reportTooManySplinePoints(count);
-    ok = count <= math::maxSplinePoints &&
-         uint64_t(count) * pointBytes + rectangleBytes <= in.bytesRemaining();
+  static const wchar_t *const counted = L"a tube's count of path points";
+  bool ok = file::readSavedInteger(in, count, counted);
+  if (ok && count > math::maxSplinePoints) {
+    math::reportTooManySplinePoints(count);
+    ok = file::refuseSaved(in, String(counted) + String::format(L" is %u, more than the %u a "
+                                                                L"path takes",
+                                                                count, math::maxSplinePoints));
   }
+  if (ok && uint64_t(count) * pointBytes + rectangleBytes > in.bytesRemaining())
+    ok = file::refuseCount(in, counted, count, pointBytes, rectangleBytes);
   container::Vector<math::Vector2> points;
   if (ok) {
     points.reserve(count);
@@ -110,18 +113,16 @@ bool Tube::readLevelRecord(file::ByteProducer &in) { return readPath(in); }
 void Tube::writeLevelRecord(file::ByteReceiver &out) const { writePath(out); }
 
 bool Tube::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a tube's record"))
     return false;
   uint8_t state;
   float stateTime;
-  if (!stateheader::read(in, state, stateTime, L"a tube's state time") || !readPath(in))
+  // The state time is a clock, never below 0: a ride is never left nowhere.
+  if (!stateheader::read(in, state, stateTime, L"a tube") || !readPath(in))
     return false;
-  // A state no tube has, or a time no ride can have (it would leave the
-  // ball nowhere), is damage.
+  // A state no tube has is damage.
   if (state >= UNSET)
     return stateheader::refuseState(in, L"a tube", state, UNSET - 1);
-  if (!(stateTime >= 0.0f))
-    return false;
   m_state = state;
   m_stateTime = stateTime;
   m_travelStart = m_travelEnd = math::Vector2();

@@ -1,9 +1,10 @@
 #pragma once
 // The count in front of a list of records, read only when it is there and
 // its records can be: a count running past the bytes remaining refuses the
-// list before anything is made for it.
+// list before anything is made for it, naming the count ("the level's count
+// of neutrons is 300; the 120 bytes left hold at most 5").
 
-#include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 
 #include <cstdint>
 
@@ -11,11 +12,8 @@ namespace bounded {
 
 // Each record takes at least recordBytes bytes.
 template <typename Count>
-bool readCount(file::ByteProducer &in, uint32_t recordBytes, Count &count) {
-  if (in.bytesRemaining() < sizeof(Count))
-    return false;
-  file::read(count, in);
-  return uint64_t(count) * recordBytes <= in.bytesRemaining();
+bool readCount(file::ByteProducer &in, uint32_t recordBytes, Count &count, const wchar_t *field) {
+  return file::readSavedCount(in, count, recordBytes, field);
 }
 
 } // namespace bounded

@@ -1,19 +1,11 @@
 #include "tumblix/engine/records/BoundedName.h"
 
-#include "file/BinaryPrimitives.h"
-#include "file/TextBinary.h"
+#include "file/SavedField.h"
 
 namespace bounded {
 
-bool readName(file::ByteProducer &in, Symbol &name) {
-  const uint32_t start = in.tell();
-  uint8_t width = 0;
-  file::read(width, in);
-  if (in.overrun() || width > 2)
-    return false;
-  in.seek(start);
-  file::read(name, in);
-  return !in.overrun();
+bool readName(file::ByteProducer &in, Symbol &name, const wchar_t *field) {
+  return file::readSavedName(in, name, field);
 }
 
 } // namespace bounded

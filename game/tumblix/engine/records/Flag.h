@@ -1,9 +1,9 @@
 #pragma once
 // A truth value of a saved game's record: one byte, 0 or 1, as the writer
-// puts it. Any other byte is damage: the producer is marked, so that the
-// record is refused as the profile's flags are.
+// puts it. Any other byte is damage: the record is refused naming the flag
+// and the byte ("a coin's dead flag is 2, neither 0 nor 1").
 
-#include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 
 #include <cstdint>
 
@@ -11,19 +11,14 @@ namespace flag {
 
 constexpr uint32_t bytes = 1;
 
-inline void read(bool &value, file::ByteProducer &in) {
-  uint8_t byte = 0;
-  file::read(byte, in);
-  value = byte != 0;
-  if (byte > 1)
-    in.markDamaged();
+// False, the value false, when the byte is refused or the record ends.
+inline bool read(file::ByteProducer &in, bool &value, const wchar_t *field) {
+  return file::readSavedFlag(in, value, field);
 }
 
 // The same for a flag kept in a byte.
-inline void read(uint8_t &value, file::ByteProducer &in) {
-  file::read(value, in);
-  if (value > 1)
-    in.markDamaged();
+inline bool read(file::ByteProducer &in, uint8_t &value, const wchar_t *field) {
+  return file::readSavedFlag(in, value, field);
 }
 
 } // namespace flag

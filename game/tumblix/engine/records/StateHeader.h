@@ -5,6 +5,7 @@
 // naming the field, so that it cannot hold a state forever.
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/records/SavedValue.h"
 
 #include <cstdint>
@@ -20,11 +21,14 @@ inline void write(uint32_t state, double time, file::ByteReceiver &out) {
   file::write(savedvalue::clock(time), out);
 }
 
-// False when the stream runs out or the time is refused; field names the
-// time in the refusal ("a gate's state time").
-inline bool read(file::ByteProducer &in, uint8_t &state, float &time, const wchar_t *field) {
-  file::read(state, in);
-  return savedvalue::readClock(in, time, field) && !in.overrun();
+// False when the stream runs out or the time is refused; object names the
+// state and the time in the refusal ("a gate's state", "a gate's state
+// time").
+inline bool read(file::ByteProducer &in, uint8_t &state, float &time, const wchar_t *object) {
+  const String stateField = String(object) + L"'s state";
+  const String timeField = stateField + L" time";
+  return file::readSavedInteger(in, state, stateField.c_str()) &&
+         savedvalue::readClock(in, time, timeField.c_str()) && !in.overrun();
 }
 
 // A state byte past the last state the object has: the record is refused
@@ -32,8 +36,7 @@ inline bool read(file::ByteProducer &in, uint8_t &state, float &time, const wcha
 // last, 2"). False.
 inline bool refuseState(file::ByteProducer &in, const wchar_t *object, unsigned state,
                         unsigned last) {
-  return savedvalue::refuse(
-      in, String(object) + String::format(L"'s state is %u, past its last, %u", state, last));
+  return file::refusePastLast(in, String(object) + L"'s state", state, last);
 }
 
 } // namespace stateheader

@@ -129,7 +129,7 @@ void Coin::writeLevelRecord(file::ByteReceiver &out) const { cellrecord::write(m
 
 bool Coin::readLevelRecord(file::ByteProducer &in) {
   math::Vector2i cell;
-  if (!cellrecord::read(in, cell))
+  if (!cellrecord::read(in, cell, L"a coin's cell"))
     return false;
   setCell(cell);
   return true;
@@ -151,7 +151,7 @@ void Coin::write(file::ByteReceiver &out) const {
 }
 
 bool Coin::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"a coin's record"))
     return false;
   uint8_t state, dead;
   float stateTime, speed;
@@ -164,7 +164,7 @@ bool Coin::read(file::ByteProducer &in) {
   file::read(column, in);
   file::read(row, in);
   file::readSaved(in, speed, speedRange, L"a coin's speed");
-  flag::read(dead, in);
+  flag::read(in, dead, L"a coin's dead flag");
   // From the place it emerged at to its cell: both in the world.
   file::readSaved(in, &home.x, 2, savedbounds::coordinate, L"a coin's home");
   file::readSaved(in, &offset.x, 2, savedbounds::span, L"a coin's offset");

@@ -1,6 +1,7 @@
 #include "tumblix/engine/scoring/CoinMeter.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/records/SavedBounds.h"
@@ -111,7 +112,7 @@ void CoinMeter::write(file::ByteReceiver &out) const {
 }
 
 bool CoinMeter::read(file::ByteProducer &in) {
-  if (in.bytesRemaining() < recordBytes)
+  if (!file::requireSaved(in, recordBytes, L"the coin meter's record"))
     return false;
   math::Vector2 at;
   uint8_t state;

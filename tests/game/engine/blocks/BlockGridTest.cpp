@@ -56,6 +56,7 @@ std::string bytesOf(const file::BufferBinary &b) {
 // Reads with standard error captured.
 bool readQuietly(BlockGrid &grid, file::BufferBinary &in, std::string &err,
                  bool withState = false) {
+  file::clearSavedRefusal();
   testing::internal::CaptureStderr();
   const bool read = withState ? grid.readWithState(in) : grid.read(in);
   err = testing::internal::GetCapturedStderr();
@@ -312,20 +313,21 @@ TEST(BlockGrid, ASavedLayoutWithARecordItsWriterNeverGivesIsRefusedWhole) {
   const Case cases[] = {
       {"a block outside the grid",
        [](Layout &l) { l.block(0, 0, 0).plainState().block(1, 9, 9).plainState(); },
-       "a saved block outside the grid; refused"},
+       "a saved block's cell (9, 9) lies outside the grid; refused"},
       {"a block left of the grid", [](Layout &l) { l.block(1, -1, 0).plainState(); },
-       "a saved block outside the grid; refused"},
+       "a saved block's cell (-1, 0) lies outside the grid; refused"},
       {"two blocks in one cell",
        [](Layout &l) { l.block(1, 0, 0).plainState().block(2, 0, 0).plainState(); },
-       "two saved blocks in one cell; refused"},
+       "two saved blocks lie in the cell (0, 0); refused"},
       {"a code no block has", [](Layout &l) { l.block(200, 1, 1).plainState(); },
-       "a saved block of a code no block has; refused"},
+       "the saved block at (1, 1) has the code 200, none a block has; refused"},
       {"a state flag the writer never sets",
        [](Layout &l) {
          l.block(0, 0, 0);
          file::write(uint8_t(32), l.bytes);
        },
-       "cut short or damaged before the end code; refused"},
+       "the block at (0, 0)'s state holds the flags 32, beyond the 31 a block's state has; "
+       "refused"},
       {"a charge past the powers",
        [](Layout &l) {
          l.block(0, 0, 0);
@@ -333,7 +335,14 @@ TEST(BlockGrid, ASavedLayoutWithARecordItsWriterNeverGivesIsRefusedWhole) {
          file::write(uint8_t(Block::noCharge), l.bytes);
          file::write(0.0f, l.bytes);
        },
-       "cut short or damaged before the end code; refused"},
+       "the block at (0, 0)'s charge is 5, past its last, 4; refused"},
+      {"a record cut short",
+       [](Layout &l) {
+         l.block(0, 0, 0).plainState();
+         file::write(uint8_t(1), l.bytes);
+         file::write(int16_t(1), l.bytes);
+       },
+       "a block record's row is cut short: the file holds 1 of its 2 bytes; refused"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -354,7 +363,9 @@ TEST(BlockGrid, ASavedLayoutWithARecordItsWriterNeverGivesIsRefusedWhole) {
   empty.block(0, 0, 0).plainState().end();
   std::string err;
   EXPECT_FALSE(readQuietly(level.blockGrid(), empty.stream(), err, true));
-  EXPECT_NE(err.find("a saved block outside the grid; refused"), std::string::npos) << err;
+  EXPECT_NE(err.find("a saved block's cell (0, 0) lies outside the grid; refused"),
+            std::string::npos)
+      << err;
 
   // The inert block's own code reads back as the inert block.
   Layout inert(2, 2, 0, 0);

@@ -3,6 +3,7 @@
 #include "file/BufferBinary.h"
 #include "gamesupport/SavedFieldCases.h"
 #include "mesh/MeshDefinition.h"
+#include "support/SavedFieldPlaces.h"
 #include "tumblix/engine/bodies/Atomic.h"
 #include "tumblix/engine/bodies/TumblixStructureOwner.h"
 #include "tumblix/engine/bodies/WallGeometry.h"
@@ -237,48 +238,88 @@ TEST(WallSet, RecordRoundTripsByteForByte) {
   EXPECT_EQ(memcmp(again.data(), record.data(), record.size()), 0);
 }
 
-TEST(WallSet, DamagedRecordsAreRefused) {
+// Each damaged record is refused naming its field after the wall set's
+// name (here the default, "a wall set"), and leaves the wall set empty.
+TEST(WallSet, DamagedRecordsAreRefusedNamingTheirField) {
   Level level(nullptr);
   const Record good = zoned();
   const file::BufferBinary whole = good.bytes();
 
-  std::vector<std::pair<std::string, file::BufferBinary>> bad;
+  struct Bad {
+    std::string what;
+    file::BufferBinary bytes;
+    // The refusal, or its start when it ends with the bytes left; empty for
+    // a record cut short.
+    std::string said;
+  };
+  std::vector<Bad> bad;
   for (uint32_t length = 0; length < whole.size(); ++length) {
     file::BufferBinary cut;
     cut.receiveBytes(whole.data(), length);
-    bad.emplace_back("cut at " + std::to_string(length), std::move(cut));
+    bad.push_back({"cut at " + std::to_string(length), std::move(cut), ""});
   }
   Record r = good;
   r.inner[1].corner = 4;
-  bad.emplace_back("inner corner past the outline", r.bytes());
+  bad.push_back({"inner corner past the outline", r.bytes(),
+                 "a wall set's inner border's vertex 1 names corner 4, past its outline of 4 "
+                 "corners"});
   r = good;
   r.outer[0].corner = 60000;
-  bad.emplace_back("outer corner past the outline", r.bytes());
+  bad.push_back({"outer corner past the outline", r.bytes(),
+                 "a wall set's outer border's vertex 0 names corner 60000, past its outline of 4 "
+                 "corners"});
   r = good;
   r.edges[1].kind = 4;
-  bad.emplace_back("unknown edge kind", r.bytes());
-  for (uint32_t field : {0u, 4u + 4u * 20u}) {
+  bad.push_back(
+      {"unknown edge kind", r.bytes(), "a wall set's edge 1's kind is 4, past its last, 3"});
+  // A corner of the lattice beyond the level's reach (an empty grid's reach
+  // is its 256 cells round the origin).
+  r = good;
+  r.corners[2] = {1000, 4};
+  bad.push_back({"a corner beyond reach", r.bytes(),
+                 "a wall set's corner is (2998.5, 10.5), beyond the level's reach"});
+  r = good;
+  r.corners[1] = {0, -0x7FFFFFFF};
+  bad.push_back({"a corner at the lattice's end", r.bytes(),
+                 "a wall set's corner is (-1.5, -6.44245e+09), beyond the level's reach"});
+  const std::pair<uint32_t, const char *> counts[] = {{0u, "a wall set's corner count"},
+                                                      {4u + 4u * 20u, "a wall set's edge count"}};
+  for (const auto &[field, name] : counts) {
     // A count far past the bytes remaining, at the corner and edge counts.
     file::BufferBinary hostile;
     hostile.receiveBytes(whole.data(), whole.size());
     hostile.seek(field);
     file::write(0x7FFFFFFFu, hostile);
-    bad.emplace_back("count at " + std::to_string(field), std::move(hostile));
+    bad.push_back({"count at " + std::to_string(field), std::move(hostile),
+                   std::string(name) + " is 2147483647; the "});
   }
   r = Record();
   r.corners = {{0, 0}};
   r.inner.assign(0x10000, Border{0, 0, 0});
-  bad.emplace_back("more border vertices than 16-bit indices reach", r.bytes());
+  bad.push_back({"more border vertices than 16-bit indices reach", r.bytes(),
+                 "a wall set has 65537 corners and border vertices, more than the 65536 its "
+                 "border's mesh holds"});
 
-  for (auto &b : bad) {
+  for (Bad &b : bad) {
+    SCOPED_TRACE(b.what);
     WallSet walls(level, 0);
     file::BufferBinary first = good.bytes();
     ASSERT_TRUE(walls.read(first));
-    b.second.seek(0);
-    EXPECT_FALSE(walls.read(b.second)) << b.first;
-    EXPECT_EQ(walls.cornerCount(), 0u) << b.first;
-    EXPECT_EQ(walls.edges().size(), 0u) << b.first;
-    EXPECT_EQ(walls.innerBorder().size(), 0u) << b.first;
+    b.bytes.seek(0);
+    file::clearSavedRefusal();
+    EXPECT_FALSE(walls.read(b.bytes));
+    const std::string said = savedtest::utf8(file::savedRefusal());
+    if (b.said.empty()) {
+      // Cut short: in a field, or with a count whose records no longer fit.
+      EXPECT_TRUE(said.find(" is cut short: the file ") != std::string::npos ||
+                  said.find(" bytes left hold at most ") != std::string::npos)
+          << said;
+    } else {
+      EXPECT_EQ(said.substr(0, b.said.size()), b.said);
+    }
+    EXPECT_EQ(walls.cornerCount(), 0u);
+    EXPECT_EQ(walls.edges().size(), 0u);
+    EXPECT_EQ(walls.innerBorder().size(), 0u);
   }
 }
 

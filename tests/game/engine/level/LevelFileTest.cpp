@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -246,7 +247,7 @@ TEST_F(LevelFile, AListSectionReplacesItsListAndIsWrittenOnlyWhenItHoldsObjects)
     list.append(new Marker(level));
     file::BufferBinary in;
     gametest::fill(in, c.body);
-    EXPECT_EQ(levelfile::readList(level, list, in), c.reads);
+    EXPECT_EQ(levelfile::readList(level, list, in, L"a count of markers"), c.reads);
     EXPECT_EQ(wordsOf(list), c.words);
   }
 }
@@ -543,4 +544,102 @@ TEST_F(LevelFile, AFloatThatIsNotFiniteOrOutOfItsRangeRefusesTheLevel) {
   }
   Level whole(nullptr);
   EXPECT_TRUE(load(whole, pool));
+}
+
+namespace {
+
+// "(x, y)" as a refusal shows a place.
+std::string shownPlace(float x, float y) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%g, %g)", double(x), double(y));
+  return text;
+}
+
+} // namespace
+
+// A place of a level file beyond the level's reach (its grid and the cells
+// round it) is refused naming the field and the place, as in a saved game:
+// the ball's start, set by its section or left at the origin by a file
+// drawn far from it, and a floor area's point. At the edge of reach each is
+// taken; past the world's extent, or not a number, the start is refused
+// naming the value.
+TEST_F(LevelFile, APlaceBeyondTheLevelsReachIsRefusedNamingTheFieldAndThePlace) {
+  using namespace levelfile;
+  const std::string file = fileOf(twoRooms);
+  const std::string head = headOf(file);
+  Level rooms(nullptr);
+  ASSERT_TRUE(load(rooms, file));
+  const math::Vector2i low = rooms.blockGrid().origin(), high = rooms.blockGrid().end();
+  const int32_t reach = Level::reachCells;
+  const float cell = 3.0f;
+  const float right = cell * float(high.x + reach), below = cell * float(low.y - reach - 1);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string start = "the level's ball start is ";
+  struct Start {
+    const char *what;
+    float x, y;
+    // Empty: taken.
+    std::string said;
+  };
+  const Start starts[] = {
+      {"at the right edge of reach", right, 0.0f, ""},
+      {"a cell past it", right + cell, 0.0f,
+       start + shownPlace(right + cell, 0.0f) + ", beyond the level's reach"},
+      {"a cell below the lower edge", 0.0f, below,
+       start + shownPlace(0.0f, below) + ", beyond the level's reach"},
+      {"past the world's extent", 1.0e30f, 0.0f,
+       start + "1e+30, outside the -65536 to 65536 that play leaves it in"},
+      {"not a number", nan, 0.0f, start + "not a number"},
+      {"an infinity", 0.0f, -inf,
+       start + "-inf, outside the -65536 to 65536 that play leaves it in"},
+  };
+  for (const Start &s : starts) {
+    SCOPED_TRACE(s.what);
+    Level level(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load(level, head + Sections().tag(BALL_START).pair(s.x, s.y).tag(END).str()),
+              s.said.empty());
+    const std::string log = testing::internal::GetCapturedStderr();
+    if (!s.said.empty()) {
+      EXPECT_NE(log.find("Level file: " + s.said + "; refused"), std::string::npos) << log;
+    }
+  }
+
+  // No ball start at all: the ball stays at the origin, far from a level
+  // drawn 2,000 rows up.
+  std::string farAway = twoRooms;
+  farAway.replace(farAway.find("ball 1 0"), 8, "ball 1 2000");
+  farAway.replace(farAway.find("map 0 6"), 7, "map 0 2006");
+  Level far(nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(load(far, headOf(fileOf(farAway)) + Sections().tag(END).str()));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Level file: " + start + "(0, 0), beyond the level's reach; refused"),
+            std::string::npos)
+      << log;
+
+  // A floor area's point a cell past the right edge; at the edge it is taken.
+  FloorArea &area = *rooms.objects().all<FloorArea>()[0];
+  const container::Vector<math::Vector2i> points = area.points();
+  for (int32_t x : {high.x + reach, high.x + reach + 1}) {
+    SCOPED_TRACE(x);
+    container::Vector<math::Vector2i> moved = points;
+    moved[0] = math::Vector2i(x, points[0].y);
+    area.setFloor(moved, area.indices());
+    file::BufferBinary bytes;
+    rooms.writeFile(bytes);
+    Level level(nullptr);
+    testing::internal::CaptureStderr();
+    const bool taken = load(level, gametest::bytesOf(bytes));
+    log = testing::internal::GetCapturedStderr();
+    const math::Vector3 at = Level::cellCorner(moved[0]);
+    EXPECT_EQ(taken, x == high.x + reach);
+    if (!taken) {
+      EXPECT_NE(log.find("Level file: floor area 0's point is " + shownPlace(at.x, at.y) +
+                         ", beyond the level's reach; refused"),
+                std::string::npos)
+          << log;
+    }
+  }
 }

@@ -12,6 +12,7 @@
 #include "support/SavedFieldPlaces.h"
 #include "tumblix/engine/blocks/BlockLightning.h"
 #include "tumblix/engine/blocks/Explosion.h"
+#include "tumblix/engine/bodies/FloorArea.h"
 #include "tumblix/engine/effects/GroupScoreDrop.h"
 #include "tumblix/engine/effects/Neutron.h"
 #include "tumblix/engine/hazards/Chomp.h"
@@ -31,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 using blocktest::TestLevel;
 using leveltest::PlayWorld;
@@ -98,7 +102,7 @@ protected:
 
   // Everything the record keeps, set on the level in play: frozen, charged
   // and grouped blocks, a neutron, an explosion, a bolt, a group drop, the
-  // ball's power, the bonus charge, coin progress, a camera move, an effect,
+  // ball's power and sparks, the bonus charge, coin progress, a camera move, an effect,
   // and a chunk and a score drop that the record leaves out.
   void stir(Level &played) {
     BlockGrid &cells = played.blockGrid();
@@ -108,6 +112,7 @@ protected:
     cells.blockAt(0, 6)->setGroup(group);
     played.groupCounts().put(group, 2);
     played.ball().setPower(Ball::FIRE);
+    played.ball().sparkSystem().emit(3, math::Vector3(0.0f, 3.0f, 0.0f));
     auto *neutron = new Neutron(played);
     neutron->launch(math::Vector2(1.0f, 2.0f), math::Vector2(3.0f, 0.5f), 4, 2);
     played.addNeutron(neutron);
@@ -544,4 +549,206 @@ TEST_F(LevelStateTest, APlaceBeyondTheLevelsReachIsRefusedNamingItsField) {
   // The place as written is taken.
   TestLevel level(engine);
   EXPECT_TRUE(readInto(level, written));
+}
+
+namespace {
+
+// One way to damage a byte: the value put in its place.
+struct ByteDamage {
+  const char *name;
+  uint8_t (*to)(uint8_t);
+};
+
+const ByteDamage byteDamages[] = {
+    {"0xFF", [](uint8_t) { return uint8_t(0xFF); }},
+    {"one more", [](uint8_t b) { return uint8_t(b + 1); }},
+    {"its top bit flipped", [](uint8_t b) { return uint8_t(b ^ 0x80); }},
+    {"0", [](uint8_t) { return uint8_t(0); }},
+};
+
+std::string utf8(const std::wstring &text) { return savedtest::utf8(String(text.c_str())); }
+
+// "(x, y)" as a refusal shows a place.
+std::string shownPlace(const math::Vector3 &p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%g, %g)", double(p.x), double(p.y));
+  return text;
+}
+
+} // namespace
+
+// A whole kind of fault: each byte of a level in play holding objects of
+// every kind the state keeps, damaged each of four ways, is either taken or
+// refused naming what was wrong: the file is whole, so a refusal with no
+// reason of its own (the bare "cut short or damaged") never says the truth.
+// Fails listing, by the field read last before it, each byte whose damage
+// was refused naming nothing.
+TEST_F(LevelStateTest, EveryByteDamagedIsTakenOrRefusedNamingTheField) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  const std::string written = stateOf(*played);
+  savedtest::NotingBuffer in;
+  std::map<std::wstring, std::vector<std::string>> unnamed;
+  uint32_t refused = 0;
+  testing::internal::CaptureStderr();
+  for (size_t at = 0; at < written.size(); ++at)
+    for (const ByteDamage &damage : byteDamages) {
+      const uint8_t was = uint8_t(written[at]), to = damage.to(was);
+      if (to == was)
+        continue;
+      std::string bytes = written;
+      bytes[at] = char(to);
+      savedtest::fill(in, bytes);
+      in.forget();
+      TestLevel level(engine);
+      if (level.readState(in))
+        continue;
+      ++refused;
+      if (file::savedRefusal().isEmpty())
+        unnamed[in.last()].push_back(std::to_string(at) + " (" + damage.name + ")");
+    }
+  testing::internal::GetCapturedStderr();
+  EXPECT_GT(refused, 0u);
+  for (const auto &[field, places] : unnamed) {
+    std::string list;
+    for (size_t i = 0; i < places.size() && i < 16; ++i)
+      list += (i ? ", " : "") + places[i];
+    ADD_FAILURE() << places.size() << " damaged bytes refused naming nothing, the field read last "
+                  << (field.empty() ? std::string("none") : "\"" + utf8(field) + "\"") << ": at "
+                  << list << (places.size() > 16 ? ", ..." : "");
+  }
+}
+
+// Every flag of the state (each field its reader names a flag), set to 2 or
+// to 255, is refused naming the flag and the byte. The state tried holds a
+// flag of each of the level's records that keeps one.
+TEST_F(LevelStateTest, AFlagOtherThanZeroOrOneIsRefusedNamingTheFlag) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  const std::string written = stateOf(*played);
+  savedtest::NotingBuffer places;
+  savedtest::fill(places, written);
+  {
+    TestLevel noted(engine);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(noted.readState(places));
+    testing::internal::GetCapturedStderr();
+  }
+  // The first place of each flag.
+  std::map<std::wstring, uint32_t> flags;
+  for (const auto &[at, field] : places.places())
+    if (field.find(L"flag") != std::wstring::npos)
+      flags.emplace(field, at);
+  const wchar_t *const held[] = {
+      L"the ball's moving flag",
+      L"a spark's arrived flag",
+      L"a neutron's stopped flag",
+      L"a neutron's dead flag",
+      L"a secret's found flag",
+      L"a door's starts-closed flag",
+      L"a switch's armed flag",
+      L"a coin's dead flag",
+      L"a worm's segment's breakable flag",
+      L"a worm's segment's exploded flag",
+      L"a money bug's closed flag",
+      L"a money bug's forward flag",
+      L"an explosion's dead flag",
+      L"a block lightning's struck flag",
+      L"a block lightning's dead flag",
+      L"a group score drop's dead flag",
+      L"the level's ball-earned flag",
+      L"the level's camera move's flag for x and y",
+      L"the level's camera move's flag for height",
+  };
+  for (const wchar_t *flag : held)
+    EXPECT_EQ(flags.count(flag), 1u) << "no flag is read as \"" << utf8(flag) << "\"";
+  for (const auto &[field, at] : flags)
+    for (uint8_t byte : {uint8_t(2), uint8_t(255)}) {
+      const std::string said = utf8(field) + " is " + std::to_string(byte) + ", neither 0 nor 1";
+      SCOPED_TRACE(said);
+      std::string bytes = written;
+      ASSERT_LE(uint8_t(bytes[at]), 1u);
+      bytes[at] = char(byte);
+      TestLevel level(engine);
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(readInto(level, bytes));
+      const std::string log = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(savedtest::utf8(file::savedRefusal()), said);
+      EXPECT_NE(log.find("Saved level: " + said + "; refused"), std::string::npos) << log;
+    }
+}
+
+// A floor area's points lie on the lattice of cell corners within the
+// level's reach, as a lava pool's outline does, and its indices are whole
+// triangles into its points: a saved floor that is not is refused, naming
+// the area's field. At the edge of reach a point is taken.
+TEST_F(LevelStateTest, AFloorAreaBeyondTheLevelsReachOrWithoutWholeTrianglesIsRefusedByName) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  ASSERT_EQ(played->objects().all<FloorArea>().size(), 1u);
+  FloorArea &area = *played->objects().all<FloorArea>()[0];
+  const container::Vector<math::Vector2i> points = area.points();
+  const container::Vector<uint32_t> indices = area.indices();
+  ASSERT_GE(points.size(), 3u);
+  const math::Vector2i low = played->blockGrid().origin(), high = played->blockGrid().end();
+  const int32_t reach = Level::reachCells;
+  const uint32_t n = points.size();
+  struct Case {
+    const char *what;
+    // The lattice point put in place of the first, and the indices.
+    math::Vector2i first;
+    std::vector<uint32_t> indices;
+    // Empty: taken.
+    std::string said;
+  };
+  auto beyond = [](const math::Vector2i &p) {
+    return "floor area 0's point is " + shownPlace(Level::cellCorner(p)) +
+           ", beyond the level's reach";
+  };
+  const std::vector<uint32_t> whole(indices.begin(), indices.end());
+  const math::Vector2i right(high.x + reach + 1, points[0].y), below(points[0].x, low.y - reach);
+  const math::Vector2i far(0x7FFFFFFF, -0x7FFFFFFF);
+  const Case cases[] = {
+      {"at the right edge of reach", {high.x + reach, points[0].y}, whole, ""},
+      {"at the lower edge of reach", {points[0].x, low.y - reach + 1}, whole, ""},
+      {"a cell past the right edge", right, whole, beyond(right)},
+      {"a cell below the lower edge", below, whole, beyond(below)},
+      {"at the lattice's far corner", far, whole, beyond(far)},
+      {"a triangle corner past the points",
+       points[0],
+       {0, 1, n},
+       "floor area 0's triangle corner is " + std::to_string(n) + ", past its " +
+           std::to_string(n) + " points"},
+      {"two indices",
+       points[0],
+       {0, 1},
+       "floor area 0's index count is 2, not three for each "
+       "triangle"},
+      {"four indices",
+       points[0],
+       {0, 1, 2, 0},
+       "floor area 0's index count is 4, not three for "
+       "each triangle"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    container::Vector<math::Vector2i> damaged = points;
+    damaged[0] = c.first;
+    container::Vector<uint32_t> triangles;
+    for (uint32_t i : c.indices)
+      triangles.push(i);
+    area.setFloor(damaged, triangles);
+    const std::string bytes = stateOf(*played);
+    TestLevel level(engine);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(readInto(level, bytes), c.said.empty());
+    const std::string log = testing::internal::GetCapturedStderr();
+    if (c.said.empty())
+      continue;
+    EXPECT_EQ(savedtest::utf8(file::savedRefusal()), c.said);
+    EXPECT_NE(log.find("Saved level: " + c.said + "; refused"), std::string::npos) << log;
+  }
+  area.setFloor(points, indices);
 }

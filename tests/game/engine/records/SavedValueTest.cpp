@@ -54,8 +54,14 @@ TEST(SavedFloat, AValueOutsideItsRangeIsRefusedNamingTheField) {
   };
   const Case cases[] = {
       {notANumber, file::saved::clock, "the test's value is not a number"},
-      {infinity, file::saved::clock, "the test's value is not a number"},
-      {-infinity, file::saved::degrees, "the test's value is not a number"},
+      // An infinity is named as the value it is.
+      {infinity, file::saved::clock,
+       "the test's value is inf s, past the 4.29497e+09 s that no game runs"},
+      {-infinity, file::saved::clock, "the test's value is below zero (-inf s)"},
+      {infinity, file::saved::within(-1.0, 1.0),
+       "the test's value is inf, outside the -1 to 1 that play leaves it in"},
+      {-infinity, file::saved::degrees, "the test's value is -inf, not a finite value"},
+      {infinity, file::saved::degrees, "the test's value is inf, not a finite value"},
       {-1.0f, file::saved::clock, "the test's value is below zero (-1 s)"},
       {pastLimit, file::saved::clock,
        "the test's value is 4.29497e+09 s, past the 4.29497e+09 s that no game runs"},
@@ -142,7 +148,7 @@ TEST(StateHeader, TakesItsTimeOnlyAsAClock) {
     file::clearSavedRefusal();
     uint8_t state = 0;
     float time = 3.0f;
-    EXPECT_EQ(stateheader::read(bytes, state, time, L"a gate's state time"), c.taken);
+    EXPECT_EQ(stateheader::read(bytes, state, time, L"a gate"), c.taken);
     EXPECT_EQ(state, 2);
     if (c.taken) {
       EXPECT_EQ(time, c.time);
