@@ -246,7 +246,8 @@ String Widget::savedField(const wchar_t *kind, const wchar_t *field) const {
 
 file::SavedExtents Widget::savedExtents(const String &owner) {
   return {positionRange, file::saved::within(0.0, savedPlaceExtent),
-          file::saved::within(-savedScaleExtent, savedScaleExtent), owner.c_str()};
+          file::saved::within(-savedScaleExtent, savedScaleExtent), owner.c_str(),
+          file::saved::within(-savedSpacingExtent, savedSpacingExtent)};
 }
 
 void Widget::deserialize(file::ByteProducer &in) {
