@@ -39,6 +39,8 @@ struct InputEvent;
 namespace GUI {
 
 class Page;
+class Placement;
+class PlacementReader;
 
 class Widget : public video::RenderableObject,
                public framework::EventHandler,
@@ -118,6 +120,11 @@ public:
   static file::SavedExtents savedExtents(const String &owner);
   virtual void serialize(file::ByteReceiver &out) const;
   virtual void deserialize(file::ByteProducer &in);
+  // Where the widget's page put it, apart from what play changes (see
+  // Placement.h): the position, then what each kind adds; taken back
+  // in the same order.
+  virtual void writePlacement(Placement &out) const;
+  virtual void readPlacement(PlacementReader &in);
   // A saved field's name for a refusal's line: "the <kind> "name"'s <field>"
   // for a named widget, "a <kind>'s <field>" (or "an") for one without.
   String savedField(const wchar_t *kind, const wchar_t *field) const;

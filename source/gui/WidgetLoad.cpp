@@ -6,6 +6,7 @@
 #include "gui/LayoutKeywords.h"
 #include "gui/LoadWidget.h"
 #include "gui/Page.h"
+#include "gui/Placement.h"
 #include "gui/Widget.h"
 #include "gui/WidgetRegistry.h"
 #include "math/Bounds2D.h"
@@ -237,6 +238,10 @@ void Widget::serialize(file::ByteReceiver &out) const {
   for (Widget *child : m_children)
     child->serialize(out);
 }
+
+void Widget::writePlacement(Placement &out) const { out.add(m_position); }
+
+void Widget::readPlacement(PlacementReader &in) { in.take(m_position); }
 
 String Widget::savedField(const wchar_t *kind, const wchar_t *field) const {
   if (m_name.isEmpty())
