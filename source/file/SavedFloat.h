@@ -45,10 +45,12 @@ constexpr SavedRange unit{0.0, 1.0, false, L""};
 } // namespace saved
 
 // The ranges of a drawn part's places (positions, offsets, origins), lengths
-// (sizes, widths) and scales in its record, and whose the part is. A part's
-// record (a billboard's, a text's) read on its own (from a billboard file)
-// takes wide ranges; as a part of a saved page, its widget gives the
-// narrower ones its pages leave it in, and its own name for the refusal.
+// (sizes, widths), scales and a text's spacings (the widths of the lines
+// under and through it, its fixed advance from letter to letter, the gap
+// between its lines) in its record, and whose the part is. A part's record
+// (a billboard's, a text's) read on its own (from a billboard file) takes
+// wide ranges; as a part of a saved page, its widget gives the narrower ones
+// its pages leave it in, and its own name for the refusal.
 struct SavedExtents {
   SavedRange place;
   SavedRange length;
@@ -56,6 +58,7 @@ struct SavedExtents {
   // Stands before the field in a refusal's line ("the image "logo"'s
   // billboard" + "'s size"); null: the part's own kind ("a billboard").
   const wchar_t *owner = nullptr;
+  SavedRange spacing = saved::within(-1048576.0, 1048576.0);
 };
 
 // Reads one f32 and takes it within the range: false, the value 0 and the

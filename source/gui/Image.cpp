@@ -6,6 +6,7 @@
 #include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
+#include "gui/Placement.h"
 #include "texture/Texture.h"
 #include "video/Canvas.h"
 
@@ -89,6 +90,28 @@ void Image::deserialize(file::ByteProducer &in) {
     for (float *channel : channels)
       file::readSaved(in, *channel, colorRange, L"an image's colour");
   }
+}
+
+void Image::writePlacement(Placement &out) const {
+  Widget::writePlacement(out);
+  if (!m_billboard)
+    return;
+  out.add(m_billboard->position);
+  out.add(m_billboard->size);
+  out.add(m_billboard->storedOrigin);
+  out.add(m_billboard->initialScale);
+  out.add(m_billboard->centered);
+}
+
+void Image::readPlacement(PlacementReader &in) {
+  Widget::readPlacement(in);
+  if (!m_billboard)
+    return;
+  in.take(m_billboard->position);
+  in.take(m_billboard->size);
+  in.take(m_billboard->storedOrigin);
+  in.take(m_billboard->initialScale);
+  in.take(m_billboard->centered);
 }
 
 void Image::load(const quip::Dictionary &d) {

@@ -2,6 +2,7 @@
 
 #include "file/Database.h"
 #include "gui/DictionaryRead.h"
+#include "gui/Placement.h"
 #include "gui/TextFormatRead.h"
 #include "quip/ReadContext.h"
 #include "text/Font.h"
@@ -68,6 +69,16 @@ void Label::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
   const String owner = savedField(L"label", L"text");
   m_text.read(Database::current(), in, savedExtents(owner));
+}
+
+void Label::writePlacement(Placement &out) const {
+  Widget::writePlacement(out);
+  addTextPlacement(out, m_text.format());
+}
+
+void Label::readPlacement(PlacementReader &in) {
+  Widget::readPlacement(in);
+  takeTextPlacement(in, m_text.format());
 }
 
 void Label::load(const quip::Dictionary &d) {

@@ -15,6 +15,8 @@ public:
   bool callNativeMethod(Symbol method) override;
   void serialize(file::ByteReceiver &out) const override;
   void deserialize(file::ByteProducer &in) override;
+  void writePlacement(Placement &out) const override;
+  void readPlacement(PlacementReader &in) override;
   void load(const quip::Dictionary &dictionary) override;
   void write(quip::Dictionary &dictionary) const override;
   void draw(video::Canvas &canvas) override;

@@ -180,6 +180,8 @@ void Page::forgetWidget(const Widget *widget) {
     m_focusList.pop();
 }
 
+bool Page::keepsSavedPlace(math::Vector2) const { return false; }
+
 void Page::attachToLayer() {
   if (!video::LayerManager::exists() || video::LayerManager::instance().layerCount() == 0)
     return;

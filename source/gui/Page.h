@@ -51,6 +51,13 @@ public:
   // back (every page's record and the game they show): for a page whose
   // progress lies outside its record, or follows what the game holds.
   virtual void afterRestore() {}
+  // Whether the page, laid out for the window it is shown in by the reader
+  // of a saved game (see PagePlacement.h), keeps the saved place of its
+  // own: none by default, where the page's maker put it being the only one.
+  // A page that play moves (dragged by its popup's title bar, put away from
+  // the ball) keeps a saved place that play could have given it on this
+  // window. Asked once its widgets are laid out.
+  virtual bool keepsSavedPlace(math::Vector2 place) const;
 
   uint32_t state() const { return m_state; }
   double stateTime() const { return m_stateTime; }

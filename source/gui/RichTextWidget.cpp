@@ -4,6 +4,7 @@
 #include "file/Database.h"
 #include "file/SavedField.h"
 #include "gui/DictionaryRead.h"
+#include "gui/Placement.h"
 #include "quip/ReadContext.h"
 #include "text/Font.h"
 #include "video/Canvas.h"
@@ -75,6 +76,32 @@ void RichTextWidget::deserialize(file::ByteProducer &in) {
   m_valign = flags & VALIGN_BOTTOM ? BOTTOM : flags & VALIGN_CENTER ? MIDDLE : TOP;
   const String owner = savedField(L"rich text widget", L"text");
   m_richText.read(Database::current(), in, savedExtents(owner));
+}
+
+void RichTextWidget::writePlacement(Placement &out) const {
+  Widget::writePlacement(out);
+  out.add(m_align);
+  out.add(m_valign);
+  out.add(m_richText.width());
+  out.add(m_richText.lineSpacing());
+  out.add(m_richText.justification());
+  addTextPlacement(out, m_richText.format());
+}
+
+void RichTextWidget::readPlacement(PlacementReader &in) {
+  Widget::readPlacement(in);
+  in.take(m_align);
+  in.take(m_valign);
+  float width = m_richText.width(), spacing = m_richText.lineSpacing();
+  int justification = m_richText.justification();
+  in.take(width);
+  in.take(spacing);
+  in.take(justification);
+  takeTextPlacement(in, m_richText.format());
+  m_richText.setJustification(justification);
+  m_richText.setLineSpacing(spacing);
+  // Laid out again for the width and the format's scale.
+  m_richText.setWidth(width);
 }
 
 void RichTextWidget::load(const quip::Dictionary &d) {

@@ -17,11 +17,14 @@ public:
   math::Rectangle localRectangle() const override;
   void serialize(file::ByteReceiver &out) const override;
   void deserialize(file::ByteProducer &in) override;
+  void writePlacement(Placement &out) const override;
+  void readPlacement(PlacementReader &in) override;
   void load(const quip::Dictionary &dictionary) override;
   void write(quip::Dictionary &dictionary) const override;
   void draw(video::Canvas &canvas) override;
 
   text::RichText &richText() { return m_richText; }
+  const text::RichText &richText() const { return m_richText; }
   int align() const { return m_align; }
   int valign() const { return m_valign; }
   void setAlign(int align, int valign) {

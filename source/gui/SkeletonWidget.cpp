@@ -8,6 +8,7 @@
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "gui/DictionaryRead.h"
+#include "gui/Placement.h"
 #include "math/Bounds2D.h"
 #include "math/Random.h"
 #include "math/Scalar.h"
@@ -178,6 +179,18 @@ void SkeletonWidget::deserialize(file::ByteProducer &in) {
     for (float *channel : channels)
       file::readSaved(in, *channel, colorRange, L"a skeleton widget's colour");
   }
+}
+
+void SkeletonWidget::writePlacement(Placement &out) const {
+  Widget::writePlacement(out);
+  out.add(m_scale);
+  out.add(m_rotation);
+}
+
+void SkeletonWidget::readPlacement(PlacementReader &in) {
+  Widget::readPlacement(in);
+  in.take(m_scale);
+  in.take(m_rotation);
 }
 
 void SkeletonWidget::load(const quip::Dictionary &d) {

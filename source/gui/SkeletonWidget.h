@@ -21,6 +21,8 @@ public:
   bool containsPoint(math::Vector2 screen) const override;
   void serialize(file::ByteReceiver &out) const override;
   void deserialize(file::ByteProducer &in) override;
+  void writePlacement(Placement &out) const override;
+  void readPlacement(PlacementReader &in) override;
   void load(const quip::Dictionary &dictionary) override;
   void draw(video::Canvas &canvas) override;
 

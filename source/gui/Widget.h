@@ -39,6 +39,8 @@ struct InputEvent;
 namespace GUI {
 
 class Page;
+class Placement;
+class PlacementReader;
 
 class Widget : public video::RenderableObject,
                public framework::EventHandler,
@@ -105,13 +107,24 @@ public:
   // A widget drawn at its own size for the smaller window, scaled so far
   // that it spans those four windows: no page grows or mirrors one further.
   static constexpr double savedScaleExtent = savedPlaceExtent / 320.0;
+  // The game's tallest letters are 32 pixels high: twice that holds every
+  // line a page draws under or through a text, every fixed advance from one
+  // letter to the next and every gap it sets between a text's lines, either
+  // way. A line a million pixels thick would cover the window in black.
+  static constexpr double savedSpacingExtent = 64.0;
   // The same bounds for the drawn parts a widget saves (an image's
   // billboard, a label's text): their places within savedPlaceExtent either
   // way, their sizes within 0 and it, their scales within savedScaleExtent
-  // either way; owner (kept by the caller) names the part in a refusal.
+  // either way, a text's spacings within savedSpacingExtent either way;
+  // owner (kept by the caller) names the part in a refusal.
   static file::SavedExtents savedExtents(const String &owner);
   virtual void serialize(file::ByteReceiver &out) const;
   virtual void deserialize(file::ByteProducer &in);
+  // Where the widget's page put it, apart from what play changes (see
+  // Placement.h): the position, then what each kind adds; taken back
+  // in the same order.
+  virtual void writePlacement(Placement &out) const;
+  virtual void readPlacement(PlacementReader &in);
   // A saved field's name for a refusal's line: "the <kind> "name"'s <field>"
   // for a named widget, "a <kind>'s <field>" (or "an") for one without.
   String savedField(const wchar_t *kind, const wchar_t *field) const;

@@ -7,6 +7,7 @@
 #include "gui/LayoutKeywords.h"
 #include "gui/LoadWidget.h"
 #include "gui/Page.h"
+#include "gui/Placement.h"
 #include "gui/Widget.h"
 #include "gui/WidgetRegistry.h"
 #include "math/Bounds2D.h"
@@ -239,6 +240,10 @@ void Widget::serialize(file::ByteReceiver &out) const {
     child->serialize(out);
 }
 
+void Widget::writePlacement(Placement &out) const { out.add(m_position); }
+
+void Widget::readPlacement(PlacementReader &in) { in.take(m_position); }
+
 String Widget::savedField(const wchar_t *kind, const wchar_t *field) const {
   if (m_name.isEmpty())
     return String(std::wcschr(L"aeiou", kind[0]) ? L"an " : L"a ") + kind + L"'s " + field;
@@ -247,7 +252,8 @@ String Widget::savedField(const wchar_t *kind, const wchar_t *field) const {
 
 file::SavedExtents Widget::savedExtents(const String &owner) {
   return {positionRange, file::saved::within(0.0, savedPlaceExtent),
-          file::saved::within(-savedScaleExtent, savedScaleExtent), owner.c_str()};
+          file::saved::within(-savedScaleExtent, savedScaleExtent), owner.c_str(),
+          file::saved::within(-savedSpacingExtent, savedSpacingExtent)};
 }
 
 void Widget::deserialize(file::ByteProducer &in) {

@@ -15,14 +15,6 @@
 
 namespace text {
 
-namespace {
-
-// The space added between lines: in pixels, as far as a text's underline.
-constexpr file::SavedRange lineSpacingRange =
-    file::saved::within(-TextFormat::savedPixelExtent, TextFormat::savedPixelExtent);
-
-} // namespace
-
 RichText::RichText() { m_format.alignment = math::Vector2(0.0f, 0.0f); }
 
 RichText::~RichText() {
@@ -116,7 +108,7 @@ void RichText::write(file::ByteReceiver &out, const file::SavedExtents &extents)
   if (flags & 1)
     file::write(file::savedForm(m_layout.wrapWidth, extents.length), out);
   if (flags & 2)
-    file::write(file::savedForm(m_layout.lineSpacing, lineSpacingRange), out);
+    file::write(file::savedForm(m_layout.lineSpacing, extents.spacing), out);
   m_format.write(out, extents);
   file::write(m_text, out);
 }
@@ -129,7 +121,7 @@ bool RichText::read(Database *database, file::ByteProducer &in, const file::Save
   if (flags & 1)
     file::readSaved(in, width, extents.length, (owner + L"'s wrap width").c_str());
   if (flags & 2)
-    file::readSaved(in, spacing, lineSpacingRange, (owner + L"'s line spacing").c_str());
+    file::readSaved(in, spacing, extents.spacing, (owner + L"'s line spacing").c_str());
   if (flags & 4)
     m_justification = RichTextDrawContext::LEFT;
   else if (flags & 8)

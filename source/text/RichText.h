@@ -46,6 +46,7 @@ public:
 
   // The base format; lay out again after changing its font or scale.
   TextFormat &format() { return m_format; }
+  const TextFormat &format() const { return m_format; }
   void relayout();
 
   void update(float dt) override;
@@ -60,8 +61,8 @@ public:
 
   // Flags (1 wrap width, 2 line spacing, 4 left, 8 right, 16 centre), the
   // values they announce, the format record and the mark-up. The wrap width
-  // is a length within the extents given, as are the format's values (see
-  // TextFormat); the line spacing within savedPixelExtent either way.
+  // is a length within the extents given, the line spacing a spacing within
+  // them, as are the format's values (see TextFormat).
   void write(file::ByteReceiver &out,
              const file::SavedExtents &extents = TextFormat::recordExtents) const;
   bool read(Database *database, file::ByteProducer &in,

@@ -70,14 +70,16 @@ public:
   // The font's name and a 32-bit mask of what differs from the defaults,
   // then those values. The animation is not stored. It is a part of a saved
   // page: each value is written and read within a range, a colour channel
-  // within 0 and 1, an underline, a strikeout or an advance within
-  // savedPixelExtent pixels either way, and the scale and the background's
-  // and shadow's offsets (places) within the extents the page's widget
-  // gives; a record on its own takes the wide recordExtents.
+  // within 0 and 1, and the scale, the background's and shadow's offsets
+  // (places) and the underline's and strikeout's widths and the fixed
+  // advance (spacings) within the extents the page's widget gives; a record
+  // on its own takes the wide recordExtents (savedPixelExtent pixels either
+  // way).
   static constexpr double savedPixelExtent = 1048576.0;
   static constexpr file::SavedExtents recordExtents{
       file::saved::within(-savedPixelExtent, savedPixelExtent),
-      file::saved::within(0.0, savedPixelExtent), file::saved::within(-1024.0, 1024.0)};
+      file::saved::within(0.0, savedPixelExtent), file::saved::within(-1024.0, 1024.0), nullptr,
+      file::saved::within(-savedPixelExtent, savedPixelExtent)};
   void write(file::ByteReceiver &out, const file::SavedExtents &extents = recordExtents) const;
   // False when the record is cut short or a value lies outside its range
   // (the producer is marked damaged and the value named, with the extents'

@@ -70,8 +70,6 @@ constexpr uint32_t FIXED_WIDTH = 0x20000;
 bool differs(const math::Vector2 &v, float x, float y) { return v.x != x || v.y != y; }
 
 // The ranges of the record's values.
-constexpr file::SavedRange pixelRange =
-    file::saved::within(-TextFormat::savedPixelExtent, TextFormat::savedPixelExtent);
 // In text sizes from the text's corner: 0 and 1 its edges, 0.5 its middle.
 constexpr file::SavedRange alignmentRange = file::saved::within(-16.0, 16.0);
 constexpr file::SavedRange colorRange = file::saved::unit;
@@ -185,17 +183,17 @@ void TextFormat::write(file::ByteReceiver &out, const file::SavedExtents &extent
   if (mask & SHADOW_COLOR)
     writeSaved(dropShadowColor, out);
   if (mask & UNDERLINE)
-    file::write(file::savedForm(underline, pixelRange), out);
+    file::write(file::savedForm(underline, extents.spacing), out);
   if (mask & UNDERLINE_COLOR)
     writeSaved(underlineColor, out);
   if (mask & STRIKEOUT)
-    file::write(file::savedForm(strikeout, pixelRange), out);
+    file::write(file::savedForm(strikeout, extents.spacing), out);
   if (mask & BLEND)
     file::write(uint8_t(blend), out);
   if (mask & TEXTURE_STYLE)
     file::write(textureStyle, out);
   if (mask & FIXED_WIDTH)
-    file::write(file::savedForm(fixedAdvance, pixelRange), out);
+    file::write(file::savedForm(fixedAdvance, extents.spacing), out);
 }
 
 bool TextFormat::read(Database *database, file::ByteProducer &in,
@@ -230,11 +228,11 @@ bool TextFormat::read(Database *database, file::ByteProducer &in,
   if (mask & SHADOW_COLOR)
     readSaved(in, dropShadowColor, field(L"drop shadow colour").c_str());
   if (mask & UNDERLINE)
-    file::readSaved(in, underline, pixelRange, field(L"underline").c_str());
+    file::readSaved(in, underline, extents.spacing, field(L"underline").c_str());
   if (mask & UNDERLINE_COLOR)
     readSaved(in, underlineColor, field(L"underline colour").c_str());
   if (mask & STRIKEOUT)
-    file::readSaved(in, strikeout, pixelRange, field(L"strikeout").c_str());
+    file::readSaved(in, strikeout, extents.spacing, field(L"strikeout").c_str());
   if (mask & BLEND) {
     uint8_t mode = 0;
     file::read(mode, in);
@@ -243,7 +241,7 @@ bool TextFormat::read(Database *database, file::ByteProducer &in,
   if (mask & TEXTURE_STYLE)
     file::read(textureStyle, in);
   if (mask & FIXED_WIDTH)
-    file::readSaved(in, fixedAdvance, pixelRange, field(L"fixed advance").c_str());
+    file::readSaved(in, fixedAdvance, extents.spacing, field(L"fixed advance").c_str());
   dropShadow = (mask & SHADOW) != 0;
   renderText = (mask & RENDER_TEXT) != 0;
   visible = (mask & VISIBLE) != 0;

@@ -453,6 +453,25 @@ GUI::Widget *plainImage() {
   return i;
 }
 
+GUI::Widget *namedRichText() {
+  GUI::Widget *w = richText();
+  w->setName(SYM(L"words"));
+  auto &format = static_cast<GUI::RichTextWidget *>(w)->richText().format();
+  format.underline = 1.0f;
+  format.strikeout = 2.0f;
+  format.fixedWidth = true;
+  format.fixedAdvance = 7.0f;
+  return w;
+}
+
+text::TextFormat &labelFormat(GUI::Widget &w) {
+  return static_cast<GUI::Label &>(w).text().format();
+}
+
+text::RichText &richTextOf(GUI::Widget &w) {
+  return static_cast<GUI::RichTextWidget &>(w).richText();
+}
+
 } // namespace
 
 // A whole-number field of a widget's record holding what no writer gives
@@ -515,5 +534,118 @@ TEST_F(WidgetSavedRangesTest, AByteNoWriterGivesIsRefusedNamingItsField) {
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(in.overrun());
     EXPECT_EQ(savedtest::utf8(file::savedRefusal()), c.said);
+  }
+}
+
+// A text's spacings (the width of the line under it and of the one through
+// it, its fixed advance from letter to letter, a rich text's gap between its
+// lines) are taken within twice the game's tallest letters either way and
+// refused by name beyond: a line a million pixels thick would black the card
+// out, letters a million pixels apart leave it. What a text holds beyond
+// them is written at them, and taken back.
+TEST_F(WidgetSavedRangesTest, ATextsSpacingsAreTakenWithinTwiceTheTallestLettersAndRefusedBeyond) {
+  const float bound = float(GUI::Widget::savedSpacingExtent);
+  ASSERT_EQ(bound, 64.0f);
+  const float past = std::nextafter(bound, INFINITY);
+  using Field = std::function<float &(GUI::Widget &)>;
+  struct Spacing {
+    const char *what;
+    Make make;
+    const wchar_t *field;
+    Field value;
+  };
+  const Spacing spacings[] = {
+      {"a label's underline", namedLabel, L"the label \"score\"'s text's underline",
+       [](GUI::Widget &w) -> float & { return labelFormat(w).underline; }},
+      {"a label's strikeout", namedLabel, L"the label \"score\"'s text's strikeout",
+       [](GUI::Widget &w) -> float & { return labelFormat(w).strikeout; }},
+      {"a label's fixed advance", namedLabel, L"the label \"score\"'s text's fixed advance",
+       [](GUI::Widget &w) -> float & { return labelFormat(w).fixedAdvance; }},
+      {"a rich text's underline", namedRichText,
+       L"the rich text widget \"words\"'s text's underline",
+       [](GUI::Widget &w) -> float & { return richTextOf(w).format().underline; }},
+      {"a rich text's strikeout", namedRichText,
+       L"the rich text widget \"words\"'s text's strikeout",
+       [](GUI::Widget &w) -> float & { return richTextOf(w).format().strikeout; }},
+      {"a rich text's fixed advance", namedRichText,
+       L"the rich text widget \"words\"'s text's fixed advance",
+       [](GUI::Widget &w) -> float & { return richTextOf(w).format().fixedAdvance; }},
+  };
+  struct Value {
+    const char *what;
+    float value;
+    bool taken;
+  };
+  const Value values[] = {
+      {"at the bound", bound, true},           {"at the bound the other way", -bound, true},
+      {"just past it", past, false},           {"just past it the other way", -past, false},
+      {"a million pixels", 1048576.0f, false}, {"a million pixels the other way", -1e6f, false},
+  };
+  const std::string outside = "outside the -64 to 64 that play leaves it in";
+  auto written = [](const Make &make, const std::function<void(GUI::Widget &)> &set) {
+    std::unique_ptr<GUI::Widget> made(make());
+    set(*made);
+    file::BufferBinary out;
+    made->serialize(out);
+    return savedtest::bytesOf(out);
+  };
+  // The reader: each spacing at, just past and far past its bound.
+  auto tryValue = [&](const char *what, const Make &make, const std::string &bytes,
+                      const wchar_t *field, const Value &v,
+                      const std::function<float(GUI::Widget &)> &read) {
+    SCOPED_TRACE(std::string(what) + " " + v.what);
+    savedtest::NotingBuffer places;
+    savedtest::fill(places, bytes);
+    std::unique_ptr<GUI::Widget>(make())->deserialize(places);
+    uint32_t at = 0;
+    ASSERT_TRUE(places.placeOf(field, 0, at));
+    file::BufferBinary in;
+    savedtest::fill(in, savedtest::withFloat(bytes, at, v.value));
+    std::unique_ptr<GUI::Widget> got(make());
+    file::clearSavedRefusal();
+    testing::internal::CaptureStderr();
+    got->deserialize(in);
+    testing::internal::GetCapturedStderr();
+    if (v.taken) {
+      ASSERT_FALSE(in.overrun()) << savedtest::utf8(file::savedRefusal());
+      EXPECT_EQ(read(*got), v.value);
+      return;
+    }
+    EXPECT_TRUE(in.overrun());
+    const std::string refusal = savedtest::utf8(file::savedRefusal());
+    EXPECT_EQ(refusal.find(savedtest::utf8(String(field)) + " is "), 0u) << refusal;
+    EXPECT_NE(refusal.find(outside), std::string::npos) << refusal;
+  };
+  for (const Spacing &s : spacings) {
+    const std::string bytes = written(s.make, [](GUI::Widget &) {});
+    for (const Value &v : values)
+      tryValue(s.what, s.make, bytes, s.field, v, [&](GUI::Widget &w) { return s.value(w); });
+    // The writer holds a spacing beyond the bound at it.
+    for (float beyond : {1e6f, -1e6f}) {
+      SCOPED_TRACE(std::string(s.what) + " held at " + std::to_string(beyond));
+      file::BufferBinary in;
+      savedtest::fill(in, written(s.make, [&](GUI::Widget &w) { s.value(w) = beyond; }));
+      std::unique_ptr<GUI::Widget> got(s.make());
+      got->deserialize(in);
+      ASSERT_FALSE(in.overrun()) << savedtest::utf8(file::savedRefusal());
+      EXPECT_EQ(s.value(*got), beyond > 0 ? bound : -bound);
+    }
+  }
+  // A rich text's gap between its lines, which its record holds apart from
+  // its format's.
+  const wchar_t *lineSpacing = L"the rich text widget \"words\"'s text's line spacing";
+  const std::string bytes = written(namedRichText, [](GUI::Widget &) {});
+  for (const Value &v : values)
+    tryValue("a rich text's line spacing", namedRichText, bytes, lineSpacing, v,
+             [](GUI::Widget &w) { return richTextOf(w).lineSpacing(); });
+  for (float beyond : {1e6f, -1e6f}) {
+    SCOPED_TRACE(std::string("a rich text's line spacing held at ") + std::to_string(beyond));
+    file::BufferBinary in;
+    savedtest::fill(
+        in, written(namedRichText, [&](GUI::Widget &w) { richTextOf(w).setLineSpacing(beyond); }));
+    std::unique_ptr<GUI::Widget> got(namedRichText());
+    got->deserialize(in);
+    ASSERT_FALSE(in.overrun()) << savedtest::utf8(file::savedRefusal());
+    EXPECT_EQ(richTextOf(*got).lineSpacing(), beyond > 0 ? bound : -bound);
   }
 }

@@ -25,6 +25,10 @@ void GameFrontEnd::createMenuPages() { GUI::createMenuPages(); }
 
 void GameFrontEnd::trashMenuPages() { GUI::trashMenuPages(); }
 
+bool GameFrontEnd::isGamePage(Symbol name) const {
+  return GUI::menuPageList().indexOf(name) >= 0 || GUI::gamePageList().indexOf(name) >= 0;
+}
+
 void GameFrontEnd::createGamePages() { GUI::createGamePages(); }
 
 void GameFrontEnd::trashGamePages() { GUI::trashGamePages(); }

@@ -22,6 +22,7 @@ public:
   void trashMenuPages() override;
   void createGamePages() override;
   void trashGamePages() override;
+  bool isGamePage(Symbol name) const override;
   void registerScreens() override;
   void skipTitleStart() override;
   bool testerActive() const override { return m_tester.enabled; }

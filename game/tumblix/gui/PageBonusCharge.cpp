@@ -5,6 +5,7 @@
 #include "gui/Label.h"
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
+#include "tumblix/engine/level/BonusCardPlace.h"
 #include "tumblix/gui/LevelInPlay.h"
 #include "tumblix/gui/PageKit.h"
 #include "video/Window.h"
@@ -18,12 +19,22 @@ PageBonusCharge::PageBonusCharge() {
   stateTransition(ENTER).duration = 0.5f;
   stateTransition(ACTIVE).duration = 1.0f;
   stateTransition(EXIT).duration = 0.2f;
-  setPosition(video::Window::screenCenter());
+  setPosition(bonuscard::place(video::Window::screenSize(), bonuscard::MIDDLE));
 
   m_glow = addImage(this, -20.0f, 15.0f, SYM(L"textBonusGlow"));
   addImage(this, -20.0f, 15.0f, SYM(L"textBonus"));
   m_count = addLabel(this, 0.0f, -10.0f, n.fonts.fontStroke, math::Color::white);
   addAppearAnimations(m_count, 0.0f, 0.5f, 0.2f, true);
+}
+
+bool PageBonusCharge::keepsSavedPlace(math::Vector2 place) const {
+  const math::Vector2 window = video::Window::screenSize();
+  for (bonuscard::Side side : {bonuscard::BELOW, bonuscard::MIDDLE, bonuscard::ABOVE}) {
+    const math::Vector2 given = bonuscard::place(window, side);
+    if (place.x == given.x && place.y == given.y)
+      return true;
+  }
+  return false;
 }
 
 void PageBonusCharge::afterEnter() {

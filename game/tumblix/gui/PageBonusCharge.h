@@ -17,6 +17,9 @@ public:
 
   // The level's bonus colour and count.
   void afterEnter() override;
+  // The middle of the window, or where the level puts the card (see
+  // BonusCardPlace.h).
+  bool keepsSavedPlace(math::Vector2 place) const override;
 
   Image *glow() const { return m_glow; }
   Label *countLabel() const { return m_count; }

@@ -158,6 +158,10 @@ PageLevelLoading::PageLevelLoading() {
 
 void PageLevelLoading::afterEnter() {
   m_label->setVisible(false);
+  fitPreview();
+}
+
+void PageLevelLoading::fitPreview() {
   const Engine::Preview preview = Engine::levelPreviewRect(UserProfile::instance().currentLevel());
   Billboard2D *picture = m_preview->billboard();
   TextureManager *textures = gameTextures();

@@ -18,11 +18,15 @@ public:
   // The preview of the profile's current level, fitted to the window; the
   // label hidden until the next update.
   void afterEnter() override;
+  // A resumed page's preview fitted again, to the window it now shows in.
+  void afterRestore() override { fitPreview(); }
 
   Image *preview() const { return m_preview; }
   Label *label() const { return m_label; }
 
 private:
+  void fitPreview();
+
   Image *m_preview;
   Label *m_label;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/Framework.h"
 #include "framework/GameEngine.h"
+#include "gui/Border.h"
 #include "gui/Box.h"
 #include "gui/CheckButton.h"
 #include "gui/GeneralButton.h"
@@ -76,6 +77,17 @@ PageOptionsTester::PageOptionsTester() {
   body->addChild(build);
 
   m_ok = addPushButton(m_popup->bottomBar(), String(L"OK"), this);
+}
+
+bool PageOptionsTester::keepsSavedPlace(math::Vector2 place) const {
+  const Widget *frame = m_popup->frame();
+  if (!frame)
+    return false;
+  math::Rectangle shown = frame->screenRectangle();
+  shown.translate(place - position());
+  const math::Vector2 window = video::Window::screenSize();
+  return shown.width > 0.0f && shown.height > 0.0f && shown.x < window.x &&
+         shown.x + shown.width > 0.0f && shown.y < window.y && shown.y + shown.height > 0.0f;
 }
 
 void PageOptionsTester::refresh() {

@@ -20,6 +20,10 @@ public:
   PageOptionsTester();
 
   void afterEnter() override { refresh(); }
+  // Dragged by its popup's frame or title bar, whose point under the
+  // pointer stays in the window: a place where part of the popup's frame
+  // shows.
+  bool keepsSavedPlace(math::Vector2 place) const override;
   void clicked(Button *button) override;
   // The level label and the level buttons from the level in play (only on
   // the "game" screen), the checks from their flags.

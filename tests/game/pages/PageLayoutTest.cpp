@@ -546,8 +546,8 @@ TEST_F(PageLayout, EveryPageFitsItsWindow) {
 // A saved game takes a widget's place and scale only within the bounds play
 // leaves them in: every page, at each window size, lays its widgets (and
 // itself) within them, and the parts they save (an image's billboard, a
-// text's format, a rich text's wrap width) too, so that what the game saves
-// it always takes back.
+// text's format with its spacings, a rich text's wrap width and line
+// spacing) too, so that what the game saves it always takes back.
 TEST_F(PageLayout, EveryPageKeepsItsWidgetsWithinTheSavedBounds) {
   const double place = GUI::Widget::savedPlaceExtent, scale = GUI::Widget::savedScaleExtent;
   auto placed = [&](const math::Vector2 &v, const std::string &at, const char *what) {
@@ -558,10 +558,14 @@ TEST_F(PageLayout, EveryPageKeepsItsWidgetsWithinTheSavedBounds) {
     EXPECT_LE(std::fabs(v.x), scale) << at << " " << what;
     EXPECT_LE(std::fabs(v.y), scale) << at << " " << what;
   };
+  const double spacing = GUI::Widget::savedSpacingExtent;
   auto formatted = [&](const text::TextFormat &format, const std::string &at) {
     scaled(format.scale, at, "text scale");
     placed(format.backgroundPosition, at, "text background offset");
     placed(format.dropShadowPosition, at, "text shadow offset");
+    EXPECT_LE(std::fabs(format.underline), spacing) << at << " underline";
+    EXPECT_LE(std::fabs(format.strikeout), spacing) << at << " strikeout";
+    EXPECT_LE(std::fabs(format.fixedAdvance), spacing) << at << " fixed advance";
   };
   uint32_t images = 0, texts = 0, richTexts = 0;
   std::function<void(const GUI::Widget &, const std::string &)> within =
@@ -587,6 +591,7 @@ TEST_F(PageLayout, EveryPageKeepsItsWidgetsWithinTheSavedBounds) {
         if (auto *rich = dynamic_cast<const GUI::RichTextWidget *>(&widget)) {
           text::RichText &richText = const_cast<GUI::RichTextWidget *>(rich)->richText();
           EXPECT_LE(richText.width(), place) << at << " wrap width";
+          EXPECT_LE(std::fabs(richText.lineSpacing()), spacing) << at << " line spacing";
           formatted(richText.format(), at);
           ++richTexts;
         }

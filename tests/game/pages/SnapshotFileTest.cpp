@@ -835,7 +835,8 @@ TEST_F(SnapshotFile, AFloatNotANumberInAPageKeepsTheFileThereWhole) {
 // by name, and the file kept aside: the ball's start beyond the level's
 // reach, a widget placed or a page moved more than a few windows off (the
 // pause card's Continue at x = 1e6 would leave the level never resumed).
-// Within those bounds the place is taken.
+// Within those bounds the file is taken, and the page laid out as it is
+// made here, the log naming the widget saved elsewhere.
 TEST_F(SnapshotFile, APlaceBeyondWherePlayLeavesOneIsRefusedByNameAndKeptAside) {
   saveProfile();
   startUp();
@@ -881,12 +882,16 @@ TEST_F(SnapshotFile, APlaceBeyondWherePlayLeavesOneIsRefusedByNameAndKeptAside) 
     const std::string said = expectRefusedAndKept(c.bytes, c.reason);
     EXPECT_EQ(said.find("cut short or damaged"), std::string::npos) << said;
   }
-  // At the bound, either way: taken where it was saved.
+  // At the bound, either way: taken, the button where the page put it.
   for (float x : {bound, -bound}) {
     SCOPED_TRACE(x);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(read(with(buttonPlace, x)));
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(button->position().x, x);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(button->position().x, 0.0f);
+    EXPECT_NE(said.find("Snapshot: the page \"pause\" is laid out for this window (320 x 480), "
+                        "not as saved: the widget \"continue\" was saved elsewhere"),
+              std::string::npos)
+        << said;
   }
 }

@@ -10,8 +10,10 @@
 #include "file/FloatCheckedBuffer.h"
 #include "file/SavedField.h"
 #include "file/TextBinary.h"
+#include "gui/Layout.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "gui/PagePlacement.h"
 #include "screen/ScreenRegistry.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/host/FrontEnd.h"
@@ -20,6 +22,7 @@
 #include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/KeepAside.h"
 #include "tumblix/engine/records/SavedValue.h"
+#include "video/Window.h"
 
 #include <cmath>
 #include <memory>
@@ -31,10 +34,18 @@ constexpr uint32_t version = 3;
 // An empty name, a state, a state time and a widget's position and flag.
 constexpr uint32_t pageRecordBytes = 1 + 1 + 4 + 4 + 4 + 1;
 
-// What a page held before a record was read into it.
+// What a page held before a record was read into it: its record, and where
+// it placed its widgets for this window.
 struct HeldPage {
   GUI::Page *page;
   file::BufferBinary bytes;
+  GUI::PagePlacement laidOut;
+};
+
+// A page whose record was read, with the places its record gave.
+struct ReadPage {
+  GUI::Page *page;
+  GUI::PagePlacement saved;
 };
 
 void putEveryPageInactive(GUI::PageFactory &pages) {
@@ -50,12 +61,13 @@ void writePage(GUI::Page &page, file::ByteReceiver &out) {
   page.serialize(out);
 }
 
-// One page record of field 10 into its page: false with the reason, naming
-// the page, for one the game cannot take. The page's state and state time
-// are checked before the page reads its record, so that a refused one
+// One page record of field 10 into its page, given back with the places
+// its record gave its widgets (before any layout): false with the reason,
+// naming the page, for one the game cannot take. The page's state and state
+// time are checked before the page reads its record, so that a refused one
 // leaves the page as it was.
-bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, String &why) {
-  const uint32_t start = in.tell();
+bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadPage> &read,
+              String &why) {
   Symbol name;
   savedvalue::clearRefusal();
   if (!bounded::readName(in, name, L"a page record's name")) {
@@ -67,6 +79,7 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, String &why) {
     return false;
   }
   const String page = String(L"the page \"") + name.text() + L"\"";
+  const uint32_t record = in.tell();
   uint8_t state = 0;
   float stateTime = 0.0f;
   if (!file::requireSaved(in, 1 + 4, page + L"'s record")) {
@@ -82,16 +95,62 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, String &why) {
     why = page + String::format(L"'s state is %u, none a page has", unsigned(state));
     return false;
   }
-  in.seek(start);
+  in.seek(record);
   savedvalue::clearRefusal();
-  if (!pages.readPageState(in) || in.overrun()) {
+  GUI::Page &target = *pages.lookup(name);
+  target.deserialize(in);
+  if (in.overrun()) {
     // A widget's value the game would not take is named by its reader;
     // else the record ran short after the field read last.
     why = savedvalue::refusal().isEmpty() ? file::savedRefusalOf(page + L"'s record")
                                           : page + L": " + savedvalue::refusal();
     return false;
   }
+  read.push_back(ReadPage{&target, GUI::PagePlacement(target)});
   return true;
+}
+
+// The game's pages place their widgets in their constructors, for the
+// window they are made for, and play never moves them: a page read from a
+// saved game is put back where its maker placed it for this window (a game
+// saved on a window of another size, or with a place no play gives, resumes
+// laid out as the page shows here), keeping from its record what play
+// changes. What was taken before the record was read is where its maker put
+// it: the snapshot is read at the start of a run, before any page shows.
+void placeAsMade(GUI::Page &page, const HeldPage &held) {
+  held.laidOut.applyTo(page);
+  page.setPosition(held.laidOut.pagePosition());
+}
+
+// Then, once the pages have seen the game they show, each is laid out, and
+// keeps a saved place of its own that play could have given it on this
+// window (one dragged, one put away from the ball).
+void layOut(const ReadPage &read) {
+  GUI::applyLayout(*read.page);
+  if (read.page->keepsSavedPlace(read.saved.pagePosition()))
+    read.page->setPosition(read.saved.pagePosition());
+}
+
+// The widget as the log names it: by its name, else by its place among its
+// parent's children (counted from 1) up to the page or a named widget.
+String widgetNamed(const GUI::Widget &widget, const GUI::Page &page) {
+  if (&widget == &page)
+    return L"the page itself";
+  String path;
+  const GUI::Widget *at = &widget;
+  while (at != &page && at->name().isEmpty() && at->parent()) {
+    const GUI::Widget &parent = *at->parent();
+    uint32_t index = 0;
+    while (index < parent.children().size() && parent.children()[index] != at)
+      ++index;
+    path += String::format(L"child %u of ", index + 1);
+    at = &parent;
+  }
+  const String named = at == &page ? String(L"the page")
+                       : at->name().isEmpty()
+                           ? String(L"a widget")
+                           : String(L"the widget \"") + at->name().text() + L"\"";
+  return path.isEmpty() ? named : String(L"an unnamed widget (") + path + named + L")";
 }
 
 // Fields 1 to 9, read and checked, nothing applied: false with the reason
@@ -299,13 +358,14 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
   std::vector<std::unique_ptr<HeldPage>> held;
   for (Symbol name : pages.pageNames())
     if (GUI::Page *page = pages.lookup(name)) {
-      held.push_back(std::make_unique<HeldPage>(HeldPage{page, {}}));
+      held.push_back(std::make_unique<HeldPage>(HeldPage{page, {}, GUI::PagePlacement(*page)}));
       page->serialize(held.back()->bytes);
     }
   putEveryPageInactive(pages);
   bool ok = true;
+  std::vector<ReadPage> read;
   for (uint32_t i = 0; ok && i < pageCount; ++i)
-    ok = readPage(pages, in, why);
+    ok = readPage(pages, in, read, why);
   if (ok && in.bytesRemaining() != 0) {
     why = L"the file goes on past its last page record";
     ok = false;
@@ -322,12 +382,39 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
     return false;
   }
 
+  // The game's own pages are laid out for this window; one a page script
+  // built (a drag widget or its script may have moved its widgets) takes
+  // the places it was saved with, as the page factory's reader gives them.
+  FrontEnd *frontEnd = FrontEnd::installed();
+  std::vector<ReadPage> made;
+  for (ReadPage &p : read) {
+    if (!frontEnd || !frontEnd->isGamePage(p.page->name())) {
+      GUI::applyLayout(*p.page);
+      continue;
+    }
+    for (const std::unique_ptr<HeldPage> &h : held)
+      if (h->page == p.page)
+        placeAsMade(*p.page, *h);
+    made.push_back(std::move(p));
+  }
+
   screens.setCurrentByName(screenName);
   engine->applySnapshot(snapshot);
   // Only now do the pages see the level and the mode they show.
   container::Vector<Symbol> shown = pages.openPageNames();
   for (uint32_t i = 0; i < shown.size(); ++i)
     pages.lookup(shown[i])->afterRestore();
+  for (const ReadPage &p : made)
+    layOut(p);
   engine->afterSnapshotRead();
+
+  // Nothing is placed otherwise than saved in silence.
+  const math::Vector2 window = video::Window::screenSize();
+  for (const ReadPage &p : made)
+    if (const GUI::Widget *first = p.saved.firstDifference(GUI::PagePlacement(*p.page)))
+      logLine(String(L"Snapshot: the page \"") + p.page->name().text() +
+              String::format(L"\" is laid out for this window (%d x %d), not as saved: ",
+                             int(window.x), int(window.y)) +
+              widgetNamed(*first, *p.page) + L" was saved elsewhere");
   return true;
 }

@@ -5,6 +5,8 @@
 // the front end explicitly at start; without one the core runs bare (no
 // profile, no pages of the game, nothing to do each frame).
 
+#include "xstring/Symbol.h"
+
 #include <cstdint>
 
 class GameProfile;
@@ -37,6 +39,10 @@ public:
   virtual void trashMenuPages() = 0;
   virtual void createGamePages() = 0;
   virtual void trashGamePages() = 0;
+  // Whether the page of the name is one of those two lists', built in code
+  // and placed for the window by its maker (not one a page script built).
+  // None without a front end's pages.
+  virtual bool isGamePage(Symbol) const { return false; }
   // Registers the game's screens (no screen is current afterwards).
   virtual void registerScreens() = 0;
   // The home menu's title skips its opening (a game resumed over another

@@ -10,6 +10,7 @@
 #include "tumblix/engine/effects/ScoreDrop.h"
 #include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/host/PageCalls.h"
+#include "tumblix/engine/level/BonusCardPlace.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "video/Window.h"
@@ -74,13 +75,12 @@ void Level::chargeBonus(unsigned colour) {
   }
   m_ball->addBonusCharge(colour);
   if (GUI::Page *page = findPage(SYM(L"bonusCharge"))) {
-    // Away from the ball: above the centre when the ball is in the upper
-    // half, else below.
+    // Away from the ball: below the centre when the ball is in the upper
+    // half, else above.
     const math::Vector2 size = video::Window::screenSize();
-    const math::Vector2 centre(0.5f * size.x, 0.5f * size.y);
     const float ballY = m_camera.projectToPixel(m_ball->atomPosition()).y;
-    const float shift = ballY >= centre.y ? -0.2f * size.y : 0.2f * size.y;
-    page->setPosition(math::Vector2(centre.x, centre.y + shift));
+    page->setPosition(
+        bonuscard::place(size, ballY >= 0.5f * size.y ? bonuscard::BELOW : bonuscard::ABOVE));
     page->exit();
     page->enter();
   }

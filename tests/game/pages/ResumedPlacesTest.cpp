@@ -1,0 +1,568 @@
+// Where a resumed game's pages put their widgets: the game's own application
+// with the data tree's pictures, fonts and skeletons, at 320 x 480 and at
+// 480 x 640, a level in play. Each page the game registers is shown over the
+// level and saved; every widget of it, the page itself among them, saved at
+// a place no page gives (the window's right edge, the larger window's, the
+// far bound, just below the window) resumes where it stands undamaged, its
+// buttons in the window, and the game says which page it laid out anew. A
+// page that play moves keeps a saved place play could give it. A game saved
+// on one window and resumed on the other shows each page as one saved on
+// that window does, the pause card as it shows when entered there. Needs
+// the generated data (texpack, fontmake, skeletonc and levelwriter on
+// data/).
+
+#include "FrontEndWorld.h"
+#include "file/BufferBinary.h"
+#include "file/TextBinary.h"
+#include "framework/CorvaneDatabase.h"
+#include "framework/GameEngine.h"
+#include "gamesupport/LevelFileBytes.h"
+#include "gamesupport/TestPages.h"
+#include "gui/Border.h"
+#include "gui/Button.h"
+#include "gui/Page.h"
+#include "gui/PageFactory.h"
+#include "gui/PagePlacement.h"
+#include "gui/Popup.h"
+#include "gui/SkeletonWidget.h"
+#include "particle/ParticleSystemFactory.h"
+#include "screen/ScreenRegistry.h"
+#include "support/GLFixture.h"
+#include "support/TempFolder.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/level/BonusCardPlace.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/PageOptionsTester.h"
+#include "tumblix/gui/PagePause.h"
+#include "tumblix/scores/UserProfile.h"
+#include "video/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+constexpr float frame = 1.0f / 30.0f;
+
+struct WindowSize {
+  int width, height;
+  std::string name() const { return std::to_string(width) + " x " + std::to_string(height); }
+};
+const WindowSize sizes[] = {{320, 480}, {480, 640}};
+
+std::string utf8(const String &text) { return gametest::utf8(text); }
+
+void eachWidget(GUI::Widget &widget, const std::function<void(GUI::Widget &)> &visit) {
+  visit(widget);
+  for (GUI::Widget *child : widget.children())
+    eachWidget(*child, visit);
+}
+
+std::vector<GUI::Widget *> widgetsOf(GUI::Page &page) {
+  std::vector<GUI::Widget *> widgets;
+  eachWidget(page, [&](GUI::Widget &w) { widgets.push_back(&w); });
+  return widgets;
+}
+
+// The widget as a failure names it: its name, else its kind and its place
+// among its parent's children.
+std::string named(const GUI::Widget &w) {
+  if (!w.name().isEmpty())
+    return "\"" + utf8(w.name().toString()) + "\"";
+  const GUI::Widget *parent = w.parent();
+  uint32_t index = 0;
+  while (parent && index < parent->children().size() && parent->children()[index] != &w)
+    ++index;
+  return std::string(typeid(w).name()) + " (child " + std::to_string(index + 1) + " of " +
+         (parent ? named(*parent) : std::string("none")) + ")";
+}
+
+// What a shown widget stands at: its origin and its laid-out box in the
+// window.
+struct WidgetView {
+  const GUI::Widget *widget;
+  math::Vector2 at;
+  math::Rectangle box;
+  bool shows;
+};
+
+struct PageView {
+  GUI::Page *page;
+  std::vector<WidgetView> widgets;
+  GUI::PagePlacement placement;
+};
+
+PageView viewOf(GUI::Page &page) {
+  PageView view{&page, {}, GUI::PagePlacement(page)};
+  eachWidget(page, [&](GUI::Widget &w) {
+    view.widgets.push_back(
+        WidgetView{&w, w.toScreen(math::Vector2()), w.screenRectangle(), w.isVisibleInTree()});
+  });
+  return view;
+}
+
+bool same(const math::Vector2 &a, const math::Vector2 &b) { return a.x == b.x && a.y == b.y; }
+
+bool same(const math::Rectangle &a, const math::Rectangle &b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::string shown(const math::Vector2 &v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+}
+
+std::string shown(const math::Rectangle &r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+         " x " + std::to_string(r.height) + ")";
+}
+
+class ResumedPlaces : public testing::Test {
+protected:
+  void SetUp() override {
+    gltest::canvas();
+    gltest::resetWindow();
+    FrontEnd::install(&frontEnd);
+    // A player past the tutorial.
+    UserProfile &profile = UserProfile::instance();
+    profile.setLevelsUnlocked(2);
+    file::BufferBinary bytes;
+    profile.writeTo(bytes);
+    folder.write("user.bin", gametest::bytesOf(bytes));
+    UserProfile::destroy();
+
+    app = new FolderTumblix(folder);
+    Database::current()->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
+    corvaneDatabase()->particleSystemFactory().reportMissing = false;
+    app->createLayers();
+    testing::internal::CaptureStderr();
+    while (!app->finishLoad2())
+      app->finishLoad1();
+    app->finishLoad3();
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(Engine::instance(), nullptr) << log;
+  }
+  void TearDown() override {
+    framework::GameEngine::deleteCurrent();
+    gametest::tearDownGame();
+    gltest::resetWindow();
+  }
+
+  // The window takes the size and the game builds its pages for it again,
+  // as the program does.
+  void windowOf(const WindowSize &size) {
+    gltest::window().setSize(math::Vector2i(size.width, size.height));
+    testing::internal::CaptureStderr();
+    app->windowSizeChanged();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(video::Window::screenSize().x, float(size.width));
+  }
+
+  // The first level in play past its intro, nothing over it.
+  void play() {
+    testing::internal::CaptureStderr();
+    Engine *engine = Engine::instance();
+    engine->setMode(Engine::SINGLE_LEVEL);
+    UserProfile::instance().setCurrentLevel(0);
+    screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
+    engine->restartLevel();
+    for (int i = 0; i < 900 && !(engine->level() && engine->level()->state() == Level::PLAYING);
+         ++i)
+      engine->update(frame);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(engine->level(), nullptr) << log;
+    ASSERT_EQ(engine->level()->state(), Level::PLAYING) << log;
+  }
+
+  // Every page the game registers, menu and in-game.
+  static std::vector<Symbol> gamePages() {
+    std::vector<Symbol> names;
+    for (const container::Vector<Symbol> *list : {&GUI::menuPageList(), &GUI::gamePageList()})
+      for (uint32_t i = 0; i < list->size(); ++i)
+        names.push_back((*list)[i]);
+    return names;
+  }
+
+  static GUI::Page *page(Symbol name) { return GUI::PageFactory::page(name); }
+
+  // The page shown over the level in play, and no other but the game's.
+  static void showOverPlay(Symbol name) {
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol other : pages.pageNames())
+      if (other != SYM(L"game"))
+        pages.lookup(other)->setState(GUI::Page::INACTIVE);
+    page(SYM(L"game"))->setState(GUI::Page::ACTIVE);
+    page(name)->setState(GUI::Page::ACTIVE);
+  }
+
+  std::string write() {
+    file::BufferBinary out;
+    app->writeSnapshot(out);
+    return gametest::bytesOf(out);
+  }
+
+  // Taken or refused; what the game said either way.
+  bool read(const std::string &bytes, std::string &said) {
+    file::BufferBinary in;
+    gametest::fill(in, bytes);
+    String why;
+    testing::internal::CaptureStderr();
+    const bool taken = app->readSnapshot(in, why);
+    said = testing::internal::GetCapturedStderr() + utf8(why);
+    return taken;
+  }
+
+  static std::vector<PageView> viewShown() {
+    std::vector<PageView> views;
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol name : pages.openPageNames())
+      views.push_back(viewOf(*pages.lookup(name)));
+    return views;
+  }
+
+  // Where each widget's record begins in the bytes a snapshot written now
+  // holds: the pages' records end the file, each its name and its record; a
+  // page's widget record follows its state and state time, and a widget's
+  // children's records follow its position and flag, each kind adding its
+  // own after them.
+  static std::vector<uint32_t> recordPlaces(const std::string &bytes, GUI::Page &target) {
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    std::string tail;
+    uint32_t targetAt = 0;
+    for (Symbol name : pages.openPageNames()) {
+      file::BufferBinary out;
+      file::write(name, out);
+      const uint32_t nameBytes = out.size();
+      pages.lookup(name)->serialize(out);
+      if (name == target.name())
+        targetAt = uint32_t(tail.size()) + nameBytes + 1 + 4;
+      tail += gametest::bytesOf(out);
+    }
+    EXPECT_GE(bytes.size(), tail.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+    const uint32_t start = uint32_t(bytes.size() - tail.size());
+    std::vector<uint32_t> places;
+    std::function<void(GUI::Widget &, uint32_t)> walk = [&](GUI::Widget &w, uint32_t at) {
+      places.push_back(at);
+      uint32_t child = at + 4 + 4 + 1;
+      for (GUI::Widget *c : w.children()) {
+        walk(*c, child);
+        file::BufferBinary out;
+        c->serialize(out);
+        child += out.size();
+      }
+    };
+    walk(target, start + targetAt);
+    return places;
+  }
+
+  // The same widgets, standing alike in the window.
+  static void expectAlike(const std::vector<PageView> &expected, const std::vector<PageView> &got,
+                          const std::string &where) {
+    ASSERT_EQ(expected.size(), got.size()) << where;
+    for (size_t p = 0; p < expected.size(); ++p) {
+      const PageView &a = expected[p], &b = got[p];
+      ASSERT_EQ(a.page, b.page) << where;
+      const std::string at = where + ", the page \"" + utf8(a.page->name().toString()) + "\"";
+      const GUI::Widget *differs = a.placement.firstDifference(b.placement);
+      EXPECT_EQ(differs, nullptr) << at << ": placed otherwise: " << named(*differs);
+      ASSERT_EQ(a.widgets.size(), b.widgets.size()) << at;
+      for (size_t i = 0; i < a.widgets.size(); ++i) {
+        const WidgetView &x = a.widgets[i], &y = b.widgets[i];
+        EXPECT_TRUE(same(x.at, y.at) && same(x.box, y.box))
+            << at << ": " << named(*x.widget) << " stands at " << shown(y.at) << " in "
+            << shown(y.box) << ", not at " << shown(x.at) << " in " << shown(x.box);
+      }
+    }
+  }
+
+  testing_support::TempFolder folder;
+  GameFrontEnd frontEnd;
+  FolderTumblix *app = nullptr;
+};
+
+// Every widget of every page of the game, the page itself among them, saved
+// at a place no page gives it: at the window's right edge, at the larger
+// window's, at the far bound of a saved place and just below the window.
+// The game resumes with every widget of every shown page where it stands
+// undamaged, each button that shows inside the window, and says which page
+// it laid out anew. A page that play moves (the tester options, dragged by
+// their popup) keeps a saved place where its popup still shows.
+TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
+  uint32_t tried = 0, kept = 0;
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    ASSERT_NO_FATAL_FAILURE(play());
+    const float w = float(size.width), h = float(size.height);
+    struct Damage {
+      const char *what;
+      int axis;
+      float value;
+    };
+    const Damage damages[] = {{"at the window's right edge", 0, w},
+                              {"at the larger window's right edge", 0, 640.0f},
+                              {"at the far bound", 0, 2560.0f},
+                              {"just below the window", 1, -1.0f}};
+    for (Symbol name : gamePages()) {
+      const std::string where = size.name() + ", the page \"" + utf8(name.toString()) + "\"";
+      SCOPED_TRACE(where);
+      showOverPlay(name);
+      // Saved as a resumed game shows it (the loading page's preview fitted
+      // to the window, as its entry fits it).
+      std::string said;
+      std::string saved = write();
+      ASSERT_TRUE(read(saved, said)) << said;
+      GUI::Page *shownPage = page(name);
+      // One that resumes hidden (the fade over a resumed game) is tried as
+      // first saved.
+      if (shownPage->state() == GUI::Page::ACTIVE)
+        saved = write();
+      else
+        showOverPlay(name);
+      const std::vector<GUI::Widget *> widgets = widgetsOf(*shownPage);
+      const std::vector<uint32_t> places = recordPlaces(saved, *shownPage);
+      ASSERT_EQ(places.size(), widgets.size());
+      for (size_t i = 0; i < widgets.size(); ++i) {
+        float x;
+        std::memcpy(&x, &saved[places[i]], 4);
+        ASSERT_EQ(x, widgets[i]->position().x) << named(*widgets[i]);
+      }
+      ASSERT_TRUE(read(saved, said)) << said;
+      EXPECT_EQ(said.find("Snapshot: the page"), std::string::npos) << said;
+      const std::vector<PageView> undamaged = viewShown();
+      const math::Vector2 pagePlace = shownPage->position();
+
+      for (size_t i = 0; i < widgets.size(); ++i)
+        for (const Damage &d : damages) {
+          const std::string which = named(*widgets[i]) + " " + d.what;
+          SCOPED_TRACE(which);
+          std::string bytes = saved;
+          float was;
+          std::memcpy(&was, &bytes[places[i] + 4 * d.axis], 4);
+          if (was == d.value)
+            continue;
+          std::memcpy(&bytes[places[i] + 4 * d.axis], &d.value, 4);
+          ++tried;
+          if (!read(bytes, said)) {
+            // A refusal names the page and the widget.
+            EXPECT_NE(said.find("the page \"" + utf8(name.toString()) + "\""), std::string::npos)
+                << said;
+            continue;
+          }
+          const std::vector<PageView> resumed = viewShown();
+          GUI::Page *p = page(name);
+          // Only a page play moves keeps a place of its own, the one saved,
+          // where its popup's frame still shows in the window; any other
+          // stands as it did, below.
+          if (i == 0 && name == SYM(L"optionsTester") && !same(p->position(), pagePlace)) {
+            ++kept;
+            math::Vector2 place = pagePlace;
+            (d.axis == 0 ? place.x : place.y) = d.value;
+            EXPECT_TRUE(same(p->position(), place));
+            math::Rectangle frame =
+                static_cast<GUI::PageOptionsTester *>(p)->popup()->frame()->screenRectangle();
+            EXPECT_TRUE(frame.x < w && frame.x + frame.width > 0.0f && frame.y < h &&
+                        frame.y + frame.height > 0.0f);
+            // Its widgets stand in it as they did. (Back where it stood for
+            // the next read, which lays it out from where it stands.)
+            p->setPosition(pagePlace);
+            expectAlike(undamaged, viewShown(), where + ", " + which);
+            continue;
+          }
+          expectAlike(undamaged, resumed, where + ", " + which);
+          for (const PageView &view : resumed)
+            for (const WidgetView &v : view.widgets)
+              if (v.shows && dynamic_cast<const GUI::Button *>(v.widget)) {
+                EXPECT_TRUE(v.at.x >= 0.0f && v.at.x <= w && v.at.y >= 0.0f && v.at.y <= h)
+                    << "the button " << named(*v.widget) << " stands at " << shown(v.at);
+              }
+          // Not placed otherwise in silence.
+          EXPECT_NE(said.find("Snapshot: the page \"" + utf8(name.toString()) +
+                              "\" is laid out for this window (" + std::to_string(size.width) +
+                              " x " + std::to_string(size.height) + "), not as saved: "),
+                    std::string::npos)
+              << said;
+          // By its name, the first (the only) one saved elsewhere.
+          const std::string saidOf = i == 0 ? std::string("the page itself was saved elsewhere")
+                                     : widgets[i]->name().isEmpty()
+                                         ? std::string("an unnamed widget (child ")
+                                         : "the widget \"" + utf8(widgets[i]->name().toString()) +
+                                               "\" was saved elsewhere";
+          EXPECT_NE(said.find(saidOf), std::string::npos) << said;
+        }
+      // Back as it was saved.
+      ASSERT_TRUE(read(saved, said)) << said;
+    }
+  }
+  EXPECT_GT(tried, 1000u);
+  // The tester options' page kept a place its popup shows in.
+  EXPECT_GT(kept, 0u);
+}
+
+// The places play moves a page to: the bonus card over the middle or a
+// fifth of the window above or below it, the tester options wherever their
+// popup's frame still shows. Saved there they are kept; saved elsewhere
+// the page stands where it was laid out, and the game says so.
+TEST_F(ResumedPlaces, APageThatPlayMovesKeepsAPlacePlayGivesIt) {
+  for (const WindowSize &size : sizes) {
+    windowOf(size);
+    ASSERT_NO_FATAL_FAILURE(play());
+    const math::Vector2 window(float(size.width), float(size.height));
+    GUI::Page *tester = page(SYM(L"optionsTester"));
+    showOverPlay(SYM(L"optionsTester"));
+    const math::Rectangle frame =
+        static_cast<GUI::PageOptionsTester *>(tester)->popup()->frame()->screenRectangle();
+    const math::Vector2 centre = tester->position();
+    ASSERT_GT(frame.width, 0.0f);
+    struct Case {
+      const char *what;
+      Symbol page;
+      math::Vector2 place;
+      bool kept;
+    };
+    const math::Vector2 bonusMiddle = bonuscard::place(window, bonuscard::MIDDLE);
+    const Case cases[] = {
+        {"the bonus card above the middle", SYM(L"bonusCharge"),
+         bonuscard::place(window, bonuscard::ABOVE), true},
+        {"the bonus card below the middle", SYM(L"bonusCharge"),
+         bonuscard::place(window, bonuscard::BELOW), true},
+        {"the bonus card over the middle", SYM(L"bonusCharge"), bonusMiddle, true},
+        {"the bonus card a pixel off the middle", SYM(L"bonusCharge"),
+         bonusMiddle + math::Vector2(1.0f, 0.0f), false},
+        {"the bonus card at the window's corner", SYM(L"bonusCharge"), window, false},
+        {"the tester options dragged left until a pixel of the frame shows", SYM(L"optionsTester"),
+         centre - math::Vector2(frame.x + frame.width - 1.0f, 0.0f), true},
+        {"the tester options dragged down until a pixel of the frame shows", SYM(L"optionsTester"),
+         centre - math::Vector2(0.0f, frame.y + frame.height - 1.0f), true},
+        {"the tester options dragged up just off the window", SYM(L"optionsTester"),
+         centre + math::Vector2(0.0f, window.y - frame.y), false},
+        {"the tester options at the far bound", SYM(L"optionsTester"),
+         math::Vector2(2560.0f, 2560.0f), false},
+    };
+    for (const Case &c : cases) {
+      SCOPED_TRACE(size.name() + ", " + c.what);
+      GUI::Page *p = page(c.page);
+      showOverPlay(c.page);
+      const math::Vector2 laidOut = p->position();
+      p->setPosition(c.place);
+      const std::string saved = write();
+      p->setPosition(laidOut);
+      std::string said;
+      ASSERT_TRUE(read(saved, said)) << said;
+      EXPECT_TRUE(same(p->position(), c.kept ? c.place : laidOut)) << shown(p->position());
+      const std::string line = "Snapshot: the page \"" + utf8(c.page.toString()) +
+                               "\" is laid out for this window (" + std::to_string(size.width) +
+                               " x " + std::to_string(size.height) +
+                               "), not as saved: the page itself was saved elsewhere";
+      if (c.kept) {
+        EXPECT_EQ(said.find("Snapshot: the page"), std::string::npos) << said;
+      } else {
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+      }
+    }
+  }
+}
+
+// A page a page script built, whose widgets a drag widget or its script
+// may have moved, takes its widgets' places as saved, laid out as the page
+// factory's own reader lays it out, and nothing is said of it.
+TEST_F(ResumedPlaces, APageAScriptBuiltTakesItsWidgetsPlacesAsSaved) {
+  ASSERT_NO_FATAL_FAILURE(play());
+  GUI::Page *scripted = gametest::addPage(L"scripted");
+  auto *moved = new GUI::Widget;
+  moved->setName(SYM(L"dragged"));
+  moved->setPosition(math::Vector2(10.0f, 10.0f));
+  scripted->addChild(moved);
+  showOverPlay(SYM(L"scripted"));
+  moved->setPosition(math::Vector2(300.0f, -5.0f));
+  const std::string saved = write();
+  moved->setPosition(math::Vector2(10.0f, 10.0f));
+  std::string said;
+  ASSERT_TRUE(read(saved, said)) << said;
+  EXPECT_TRUE(same(moved->position(), math::Vector2(300.0f, -5.0f))) << shown(moved->position());
+  EXPECT_EQ(said.find("Snapshot: the page"), std::string::npos) << said;
+}
+
+// A game saved on one window and resumed on the other: each page of the
+// game shows as one saved on that window does, the card, its title and the
+// buttons laid out for it, and the game says it laid it out anew. The pause
+// card stands as it does when entered there: Continue at the middle less 60
+// and half the height, the card stretched to the window's width.
+TEST_F(ResumedPlaces, AGameSavedOnOneWindowResumesLaidOutForTheOther) {
+  const std::pair<WindowSize, WindowSize> changes[] = {{sizes[1], sizes[0]}, {sizes[0], sizes[1]}};
+  for (const auto &[from, to] : changes) {
+    SCOPED_TRACE("saved at " + from.name() + ", resumed at " + to.name());
+    windowOf(from);
+    ASSERT_NO_FATAL_FAILURE(play());
+    std::vector<std::pair<Symbol, std::string>> savedThere;
+    for (Symbol name : gamePages()) {
+      showOverPlay(name);
+      savedThere.emplace_back(name, write());
+    }
+    windowOf(to);
+    const math::Vector2 window(float(to.width), float(to.height));
+
+    // The pause card, entered here.
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol other : pages.pageNames())
+      if (other != SYM(L"game"))
+        pages.lookup(other)->setState(GUI::Page::INACTIVE);
+    auto *pause = dynamic_cast<GUI::PagePause *>(page(SYM(L"pause")));
+    ASSERT_NE(pause, nullptr);
+    pause->enter();
+    const PageView entered = viewOf(*pause);
+    for (const auto &[name, bytes] : savedThere) {
+      if (name != SYM(L"pause"))
+        continue;
+      std::string said;
+      ASSERT_TRUE(read(bytes, said)) << said;
+      EXPECT_NE(said.find("Snapshot: the page \"pause\" is laid out for this window (" +
+                          std::to_string(to.width) + " x " + std::to_string(to.height) + ")"),
+                std::string::npos)
+          << said;
+      expectAlike({entered}, {viewOf(*pause)}, "the pause card entered here");
+      const GUI::Widget *resume = pause->findWidget(SYM(L"continue"));
+      ASSERT_NE(resume, nullptr);
+      EXPECT_TRUE(same(resume->toScreen(math::Vector2()),
+                       math::Vector2(0.5f * window.x - 60.0f, 0.5f * window.y)))
+          << shown(resume->toScreen(math::Vector2()));
+      const GUI::SkeletonWidget *card = nullptr;
+      for (GUI::Widget *child : pause->children())
+        if (auto *skeleton = dynamic_cast<GUI::SkeletonWidget *>(child))
+          card = card ? card : skeleton;
+      ASSERT_NE(card, nullptr);
+      EXPECT_TRUE(same(card->scale(), math::Vector2(window.x / 320.0f, 1.0f)))
+          << shown(card->scale());
+    }
+
+    // Every page, against one saved here.
+    for (const auto &[name, bytes] : savedThere) {
+      SCOPED_TRACE("the page \"" + utf8(name.toString()) + "\"");
+      showOverPlay(name);
+      const std::string here = write();
+      std::string said;
+      ASSERT_TRUE(read(here, said)) << said;
+      const std::vector<PageView> savedHere = viewShown();
+      GUI::Page *p = page(name);
+      const math::Vector2 placeHere = p->position();
+      ASSERT_TRUE(read(bytes, said)) << said;
+      // A page play moves (the tester options, dragged by their popup) keeps
+      // the place it was saved at when play could have left it there on
+      // this window too: its widgets stand in it as in one saved here.
+      if (!same(p->position(), placeHere)) {
+        EXPECT_EQ(name, SYM(L"optionsTester")) << "the page keeps " << shown(p->position());
+        EXPECT_TRUE(p->keepsSavedPlace(p->position()));
+        p->setPosition(placeHere);
+      }
+      expectAlike(savedHere, viewShown(), "saved at " + from.name());
+    }
+  }
+}
+
+} // namespace
