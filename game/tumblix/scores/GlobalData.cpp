@@ -2,13 +2,14 @@
 
 #include "error/Clock.h"
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/scores/RequestSlot.h"
 #include "tumblix/scores/SendAndReceiveThread.h"
 #include "tumblix/scores/UserProfile.h"
 
 void GlobalData::read(file::ByteProducer &in) {
   m_answer.read(in);
-  readFlag(m_stamp.known, in);
+  readFlag(in, m_stamp.known, L"a ranking's known flag");
 }
 
 void GlobalData::write(file::ByteReceiver &out) const {
@@ -97,14 +98,27 @@ void SavedCampaignData::startRequest() {
 
 void SavedCampaignData::read(file::ByteProducer &in) {
   GlobalData::read(in);
-  file::read(m_score, in);
+  file::readSavedInteger(in, m_score, L"a finished campaign's score");
   readPlace(in, m_location, L"a finished campaign's longitude", L"a finished campaign's latitude");
-  readFlag(m_hasLocation, in);
-  file::read(m_year, in);
-  file::read(m_month, in);
-  file::read(m_day, in);
-  file::read(m_hour, in);
-  file::read(m_minute, in);
+  readFlag(in, m_hasLocation, L"a finished campaign's location flag");
+  file::readSavedInteger(in, m_year, L"a finished campaign's year");
+  if (!file::readSavedInteger(in, m_month, L"a finished campaign's month") ||
+      !file::readSavedInteger(in, m_day, L"a finished campaign's day") ||
+      !file::readSavedInteger(in, m_hour, L"a finished campaign's hour") ||
+      !file::readSavedInteger(in, m_minute, L"a finished campaign's minute"))
+    return;
+  // The date the clock gave when the campaign was put away: another is
+  // damage.
+  if (m_month > lastMonth)
+    file::refusePastLast(in, L"a finished campaign's month", m_month, lastMonth);
+  else if (m_day < 1 || m_day > lastDay)
+    file::refuseSaved(in, String::format(L"a finished campaign's day is %u, none a month has (1 "
+                                         L"to %u)",
+                                         unsigned(m_day), unsigned(lastDay)));
+  else if (m_hour > lastHour)
+    file::refusePastLast(in, L"a finished campaign's hour", m_hour, lastHour);
+  else if (m_minute > lastMinute)
+    file::refusePastLast(in, L"a finished campaign's minute", m_minute, lastMinute);
 }
 
 void SavedCampaignData::write(file::ByteReceiver &out) const {
@@ -156,6 +170,7 @@ void SavedCampaignData::stampNow() {
 }
 
 bool SavedCampaignData::inRange() const {
-  const bool date = m_month <= 11 && m_day >= 1 && m_day <= 31 && m_hour <= 23 && m_minute <= 59;
+  const bool date = m_month <= lastMonth && m_day >= 1 && m_day <= lastDay && m_hour <= lastHour &&
+                    m_minute <= lastMinute;
   return date && GlobalData::inRange() && isGlobeLocation(m_location);
 }

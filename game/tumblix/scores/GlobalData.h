@@ -87,8 +87,12 @@ public:
   SavedCampaignData() = default;
   ~SavedCampaignData() override;
 
+  // The last month (0-based), day, hour and minute a date has.
+  static constexpr uint8_t lastMonth = 11, lastDay = 31, lastHour = 23, lastMinute = 59;
+
   // The 37 bytes, then score, location, location known, year, month, day,
-  // hour and minute.
+  // hour and minute. A date no clock gives is refused naming its field ("a
+  // finished campaign's month is 12, past its last, 11").
   void read(file::ByteProducer &in) override;
   void write(file::ByteReceiver &out) const override;
   bool isBusy() const override { return m_request != nullptr; }

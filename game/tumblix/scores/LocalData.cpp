@@ -1,6 +1,7 @@
 #include "tumblix/scores/LocalData.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/RequestSlot.h"
 #include "tumblix/scores/ScoreRank.h"
@@ -8,9 +9,9 @@
 #include "tumblix/scores/UserProfile.h"
 
 void LocalData::read(file::ByteProducer &in) {
-  file::read(m_score, in);
+  file::readSavedInteger(in, m_score, L"a score's points");
   readPlace(in, m_location, L"a score's longitude", L"a score's latitude");
-  readFlag(m_posted, in);
+  readFlag(in, m_posted, L"a score's posted flag");
 }
 
 void LocalData::write(file::ByteReceiver &out) const {
@@ -94,7 +95,7 @@ void LocalCampaignData::startRequest() {
 void LocalCampaignData::read(file::ByteProducer &in) {
   LocalData::read(in);
   uint16_t last = 0;
-  file::read(last, in);
+  file::readSavedInteger(in, last, L"the campaign's last level");
   m_lastLevel = last;
 }
 

@@ -1,6 +1,7 @@
 #include "tumblix/scores/ScoreRank.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 
 namespace {
 const float Pi = 3.14159274f;
@@ -21,12 +22,8 @@ bool readPlace(file::ByteProducer &in, math::Vector2 &place, const wchar_t *long
   return file::readSaved(in, place.y, LatitudeRange, latitudeField) && longitude;
 }
 
-void readFlag(bool &value, file::ByteProducer &in) {
-  uint8_t byte = 0;
-  file::read(byte, in);
-  value = byte != 0;
-  if (byte > 1)
-    in.markDamaged();
+bool readFlag(file::ByteProducer &in, bool &value, const wchar_t *field) {
+  return file::readSavedFlag(in, value, field);
 }
 
 void ScoreRank::reset() {
@@ -40,15 +37,15 @@ bool ScoreRank::inRange() const {
 }
 
 void ScoreRank::read(file::ByteProducer &in) {
-  file::read(rank, in);
+  file::readSavedInteger(in, rank, L"a ranking's place");
   file::readSaved(in, angle, RankAngleRange, L"a ranking's angle");
   readPlace(in, blockingLocation, L"a ranking's blocking-score longitude",
             L"a ranking's blocking-score latitude");
-  file::read(blockingRank, in);
-  file::read(blockingScore, in);
+  file::readSavedInteger(in, blockingRank, L"a ranking's blocking-score place");
+  file::readSavedInteger(in, blockingScore, L"a ranking's blocking score");
   readPlace(in, firstLocation, L"a ranking's first-place longitude",
             L"a ranking's first-place latitude");
-  file::read(firstScore, in);
+  file::readSavedInteger(in, firstScore, L"a ranking's first-place score");
 }
 
 void ScoreRank::write(file::ByteReceiver &out) const {

@@ -32,10 +32,11 @@ bool isGlobeLocation(const math::Vector2 &location);
 bool readPlace(file::ByteProducer &in, math::Vector2 &place, const wchar_t *longitudeField,
                const wchar_t *latitudeField);
 
-// A yes or no of the profile's files: a byte 0 or 1. Any other reads as yes
-// and marks the producer damaged, as a float that is not finite does, so the
-// file is refused rather than written back changed.
-void readFlag(bool &value, file::ByteProducer &in);
+// A yes or no of the profile's files: a byte 0 or 1. Any other is damage,
+// refused naming the field and the byte ("the sound flag is 2, neither 0
+// nor 1"), so the file is refused rather than written back changed. False
+// then, or when the file ends before it.
+bool readFlag(file::ByteProducer &in, bool &value, const wchar_t *field);
 
 struct ScoreRank {
   int32_t rank = 0;
@@ -57,7 +58,8 @@ struct ScoreRank {
   // the locations places on the globe. A file holding anything else is damaged.
   bool inRange() const;
   // The 36 bytes of the files: the integers as their four bytes. A float
-  // outside its range is refused, naming it, and marks the producer damaged.
+  // outside its range, or a field the file ends inside, is refused naming
+  // it and marks the producer damaged.
   void read(file::ByteProducer &in);
   void write(file::ByteReceiver &out) const;
 };

@@ -7,6 +7,7 @@
 #include "error/Log.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "framework/Framework.h"
@@ -23,15 +24,19 @@ String documentsFile(const wchar_t *name) {
   return folder + name;
 }
 
-// The records of the file: record i into the profile's own while it has one,
-// else into a scratch record that is dropped. Nothing is read when the bytes
-// left cannot hold them. A record that does not read names itself in where
+// The count of a list of records, then the records: record i into the
+// profile's own while it has one, else into a scratch record that is
+// dropped. Nothing is read when the bytes left cannot hold them (the count
+// refused by name). A record that does not read names itself in where
 // (what names it, with its level number).
 template <typename Record>
-UserProfile::Decoded readRecords(container::Vector<Record *> &records, uint32_t count,
-                                 uint32_t recordBytes, file::ByteProducer &in, const wchar_t *what,
-                                 String &where) {
-  if (uint64_t(count) * recordBytes > in.bytesRemaining())
+UserProfile::Decoded readRecords(container::Vector<Record *> &records, uint32_t &count,
+                                 uint32_t recordBytes, file::ByteProducer &in,
+                                 const wchar_t *counted, const wchar_t *what, String &where) {
+  uint16_t stored = 0;
+  const bool read = file::readSavedCount(in, stored, recordBytes, counted);
+  count = stored;
+  if (!read)
     return UserProfile::CUT_SHORT;
   for (uint32_t i = 0; i < count; ++i) {
     if (i < records.size()) {
@@ -55,10 +60,12 @@ void writeRecords(const container::Vector<Record *> &records, file::ByteReceiver
     records[i]->write(out);
 }
 
-uint32_t readU16(file::ByteProducer &in) {
-  uint16_t value = 0;
-  file::read(value, in);
-  return value;
+// A u16 field into a wider value.
+bool readU16(file::ByteProducer &in, uint32_t &value, const wchar_t *field) {
+  uint16_t stored = 0;
+  const bool read = file::readSavedInteger(in, stored, field);
+  value = stored;
+  return read;
 }
 
 // The refusal's line: its reason, then what became of the file when there is
@@ -123,14 +130,15 @@ UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
     why = L"file exists but is empty";
     return DAMAGED;
   }
+  file::clearSavedRefusal();
   uint32_t version = 0;
-  file::read(version, in);
-  if (in.overrun()) {
-    why = L"file is cut short";
+  if (!file::readSavedInteger(in, version, L"the version")) {
+    why = L"file is damaged: " + file::savedRefusal();
     return DAMAGED;
   }
   if (version == 0) {
-    why = L"version 0 is no profile";
+    file::refuseSaved(in, L"version 0 is no profile");
+    why = file::savedRefusal();
     return DAMAGED;
   }
   if (version > FileVersion) {
@@ -145,10 +153,11 @@ UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
   // as it was, and nothing it read reaches the location or the sound.
   UserProfile stored;
   FileExtras extras;
-  file::clearSavedRefusal();
   Decoded decoded = stored.decodeFields(version, in, extras);
-  // A float outside the range play leaves it in is named; a flag that is
-  // neither 0 nor 1 reads as a short read does.
+  // Each field is read by a reader that names it when it refuses it (a
+  // float outside its range, a flag that is neither 0 nor 1, an answer past
+  // the last, a count the bytes left cannot hold, a field the file ends
+  // inside).
   if (!file::savedRefusal().isEmpty()) {
     why = L"file is damaged: " + damage(file::savedRefusal(), extras.where);
     return DAMAGED;
@@ -164,7 +173,8 @@ UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
   // Bytes past the last field mean a count or a length misread what came
   // before them.
   if (in.bytesRemaining() != 0) {
-    why = L"file is damaged: it goes on past its last field";
+    file::refuseSaved(in, L"it goes on past its last field");
+    why = L"file is damaged: " + file::savedRefusal();
     return DAMAGED;
   }
   takeStored(stored, extras);
@@ -180,26 +190,18 @@ UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
 UserProfile::Decoded UserProfile::decodeFields(uint32_t version, file::ByteProducer &in,
                                                FileExtras &extras) {
   // The id's width tag: 0 for none, else 1 or 2 bytes a character.
-  uint32_t at = in.tell();
-  uint8_t width = 0;
-  file::read(width, in);
-  if (width > 2) {
-    extras.where = String::format(L"the player id's width tag is %u, where 0, 1 or 2 is", width);
-    return OUT_OF_RANGE;
-  }
-  in.seek(at);
-  file::read(m_playerId, in);
-  m_currentLevel = readU16(in);
-  m_levelsUnlocked = readU16(in);
-  m_levelsCompleted = readU16(in);
-  extras.localCount = readU16(in);
-  Decoded records = readRecords(m_localLevels, extras.localCount, LocalRecordBytes, in,
-                                L"level %u's own score", extras.where);
+  if (!file::readSavedName(in, m_playerId, L"the player id") ||
+      !readU16(in, m_currentLevel, L"the selected level") ||
+      !readU16(in, m_levelsUnlocked, L"the count of levels open") ||
+      !readU16(in, m_levelsCompleted, L"the count of levels completed"))
+    return CUT_SHORT;
+  Decoded records =
+      readRecords(m_localLevels, extras.localCount, LocalRecordBytes, in,
+                  L"the count of levels' own scores", L"level %u's own score", extras.where);
   if (records != DECODED)
     return records;
-  extras.globalCount = readU16(in);
   records = readRecords(m_globalLevels, extras.globalCount, GlobalData::FileBytes, in,
-                        L"level %u's ranking", extras.where);
+                        L"the count of levels' rankings", L"level %u's ranking", extras.where);
   if (records != DECODED)
     return records;
   m_localCampaign.read(in);
@@ -208,16 +210,19 @@ UserProfile::Decoded UserProfile::decodeFields(uint32_t version, file::ByteProdu
   m_globalCampaign.read(in);
   if (in.overrun() && extras.where.isEmpty())
     extras.where = L"the campaign's ranking";
-  readFlag(extras.locationKnown, in);
+  if (in.overrun())
+    return OUT_OF_RANGE;
+  readFlag(in, extras.locationKnown, L"the player's location flag");
   readPlace(in, extras.location, L"the player's longitude", L"the player's latitude");
-  readFlag(m_campaignInProgress, in);
-  m_campaignLevel = readU16(in);
-  readFlag(m_soundEnabled, in);
-  file::read(m_postScoresSaved, in);
-  // Only the three answers are known; another reads as not asked.
+  if (!readFlag(in, m_campaignInProgress, L"the campaign-in-progress flag") ||
+      !readU16(in, m_campaignLevel, L"the campaign's level") ||
+      !readFlag(in, m_soundEnabled, L"the sound flag") ||
+      !file::readSavedInteger(in, m_postScoresSaved, L"the posting answer"))
+    return CUT_SHORT;
+  // Only the three answers are ever saved: another is damage.
   if (m_postScoresSaved > ALLOWED)
-    m_postScoresSaved = NOT_ASKED;
-  if (version > 1)
+    file::refusePastLast(in, L"the posting answer", m_postScoresSaved, ALLOWED);
+  else if (version > 1)
     file::readSaved(in, m_calibrationAngle, CalibrationRange, L"the calibration angle");
   return in.overrun() ? CUT_SHORT : DECODED;
 }
@@ -301,11 +306,17 @@ bool UserProfile::takeSavedCampaigns(file::ByteProducer &in, String &why) {
   clearSavedCampaigns();
   file::clearSavedRefusal();
   uint32_t count = 0;
-  file::read(count, in);
+  static const wchar_t *const counted = L"the count of finished campaigns";
+  bool read = file::readSavedInteger(in, count, counted);
   // The count must account for every byte that follows: one that says fewer
   // records than there are would drop the rest at the next save.
-  bool read =
-      !in.overrun() && uint64_t(count) * SavedCampaignData::FileBytes == in.bytesRemaining();
+  const uint32_t left = in.bytesRemaining(), bytes = SavedCampaignData::FileBytes;
+  if (read && uint64_t(count) * bytes != left)
+    read = file::refuseSaved(
+        in, String(counted) +
+                String::format(L" is %u; the %u bytes that follow are %u records", count, left,
+                               left / bytes) +
+                (left % bytes ? String::format(L" and %u bytes", left % bytes) : String()));
   if (read)
     m_savedCampaigns.reserve(count);
   String where;

@@ -53,8 +53,9 @@ TEST_F(SavedCampaignsTest, ThreeRecordsReadAndWriteBackByteForByte) {
   EXPECT_EQ(savedEncoded(), three);
 }
 
-// Every prefix, a count the bytes cannot hold and a damaged number leave the
-// list empty, with a line in the log.
+// Every prefix, a count the bytes cannot hold, a damaged number, a date no
+// clock gives and a flag that is neither 0 nor 1 leave the list empty, with
+// a line in the log naming the field and the record it lies in.
 TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
   std::string three = savedCampaignsFile(3, 3);
   for (size_t keep = 0; keep < three.size(); ++keep) {
@@ -63,7 +64,12 @@ TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
     std::string log = readSaved(three.substr(0, keep), read);
     EXPECT_FALSE(read);
     EXPECT_EQ(profile().savedCampaignCount(), 0u);
-    EXPECT_NE(log.find("Saved campaigns not read"), std::string::npos) << log;
+    EXPECT_NE(log.find(keep < 4 ? "Saved campaigns not read - the file is damaged: the count of "
+                                  "finished campaigns is cut short: the file holds "
+                                : "Saved campaigns not read - the file is damaged: the count of "
+                                  "finished campaigns is 3; the "),
+              std::string::npos)
+        << log;
   }
   std::string damaged = three;
   putFloat(damaged, 4 + 2 * 58 + 41, std::numeric_limits<float>::quiet_NaN());
@@ -76,28 +82,45 @@ TEST_F(SavedCampaignsTest, AFileThatDoesNotHoldItsRecordsLeavesTheListEmpty) {
   struct Case {
     const char *name;
     std::string bytes;
+    std::string said;
   };
+  const std::string third = " (in finished campaign 3)";
   const Case cases[] = {
-      {"four records counted", savedCampaignsFile(4, 3)},
-      {"the largest count", savedCampaignsFile(0xFFFFFFFFu, 3)},
-      {"a record's location NaN", damaged},
-      {"month 12 (the 13th)", dated(0, 12)},
-      {"day 0", dated(1, 0)},
-      {"day 32", dated(1, 32)},
-      {"hour 24", dated(2, 24)},
-      {"minute 60", dated(3, 60)},
-      {"minute 200", dated(3, 200)},
+      {"four records counted", savedCampaignsFile(4, 3),
+       "the count of finished campaigns is 4; the 174 bytes that follow are 3 records"},
+      {"the largest count", savedCampaignsFile(0xFFFFFFFFu, 3),
+       "the count of finished campaigns is 4294967295; the 174 bytes that follow are 3 records"},
+      {"a record's location NaN", damaged,
+       "a finished campaign's longitude is not a number" + third},
+      {"month 12 (the 13th)", dated(0, 12),
+       "a finished campaign's month is 12, past its last, 11" + third},
+      {"month 255", dated(0, 255), "a finished campaign's month is 255, past its last, 11" + third},
+      {"day 0", dated(1, 0), "a finished campaign's day is 0, none a month has (1 to 31)" + third},
+      {"day 32", dated(1, 32),
+       "a finished campaign's day is 32, none a month has (1 to 31)" + third},
+      {"hour 24", dated(2, 24), "a finished campaign's hour is 24, past its last, 23" + third},
+      {"minute 60", dated(3, 60), "a finished campaign's minute is 60, past its last, 59" + third},
+      {"minute 200", dated(3, 200),
+       "a finished campaign's minute is 200, past its last, 59" + third},
       // The flags that the answer is known and that the place is, as bytes
       // other than 0 and 1.
-      {"answer known 0x80", dated(-18, 0x80)},
-      {"place known 2", dated(-5, 2)},
+      {"answer known 0x80", dated(-18, 0x80),
+       "a ranking's known flag is 128, neither 0 nor 1" + third},
+      {"answer known 2", dated(-18, 2), "a ranking's known flag is 2, neither 0 nor 1" + third},
+      {"place known 2", dated(-5, 2),
+       "a finished campaign's location flag is 2, neither 0 nor 1" + third},
+      {"place known 255", dated(-5, 255),
+       "a finished campaign's location flag is 255, neither 0 nor 1" + third},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     bool read = true;
-    readSaved(c.bytes, read);
+    const std::string log = readSaved(c.bytes, read);
     EXPECT_FALSE(read);
     EXPECT_EQ(profile().savedCampaignCount(), 0u);
+    EXPECT_NE(log.find("Saved campaigns not read - the file is damaged: " + c.said + "."),
+              std::string::npos)
+        << log;
   }
 }
 
@@ -159,8 +182,9 @@ TEST_F(SavedCampaignsTest, ADamagedFileIsKeptAsideBeforeANewListIsSaved) {
   testing::internal::CaptureStderr();
   p.loadSavedCampaigns();
   std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("Saved campaigns not read - the file is cut short or damaged. It is kept "
-                     "as savedCampaigns.bin.damaged."),
+  EXPECT_NE(log.find("Saved campaigns not read - the file is damaged: the count of finished "
+                     "campaigns is 9; the 174 bytes that follow are 3 records. It is kept as "
+                     "savedCampaigns.bin.damaged."),
             std::string::npos)
       << log;
   EXPECT_TRUE(p.savedCampaignsLoaded());

@@ -2,10 +2,13 @@
 
 #include "gamesupport/ProfileTestSupport.h"
 #include "platform/DeviceServices.h"
+#include "support/SavedFieldPlaces.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <sys/stat.h>
 
 using namespace profiletest;
@@ -345,7 +348,8 @@ TEST_F(UserProfileTest, ACountThatMisreadsTheFileRefusesItWhole) {
       {"one level record counted", counted(file.localCount, 1), shifted},
       {"one level record too few", counted(file.localCount, 69), shifted},
       {"one level record too many", counted(file.localCount, 71), shifted},
-      {"the largest level count", counted(file.localCount, 0xFFFF), "file is cut short"},
+      {"the largest level count", counted(file.localCount, 0xFFFF),
+       "file is damaged: the count of levels' own scores is 65535; the "},
       {"no answers counted", counted(file.globalCount, 0), shifted},
       {"one answer too few", counted(file.globalCount, 69), shifted},
       {"one answer too many", counted(file.globalCount, 71), shifted},
@@ -413,43 +417,64 @@ TEST_F(UserProfileTest, AProfileThatDoesNotOpenIsNeverWrittenOver) {
   }
 }
 
-// A yes or no stored as a byte other than 0 or 1 is damage: taken as yes,
-// it would be written back as 1, changing the file it was read from.
-TEST_F(UserProfileTest, AFlagThatIsNeitherZeroNorOneRefusesTheFile) {
+// Every yes or no of the user file (each field its reader names a flag),
+// stored as 2 or 255, is damage: taken as yes it would be written back as
+// 1, changing the file it was read from. The posting answer past its last
+// is one the game never gives. Each refuses the file naming the field and
+// the byte, and the file is kept aside.
+TEST_F(UserProfileTest, AFlagOrAnAnswerPastItsLastRefusesTheFileNamingIt) {
   const UserFile file = userFile();
-  struct Case {
-    const char *name;
-    size_t at;
+  savedtest::NotingBuffer noted;
+  savedtest::fill(noted, file.bytes);
+  ASSERT_TRUE(profile().readFrom(noted));
+  // The first place of each field, and what a damaged byte there is said as.
+  std::map<std::wstring, uint32_t> first;
+  for (const auto &[at, field] : noted.places())
+    first.emplace(field, at);
+  struct Byte {
+    std::wstring field;
+    uint32_t at;
     uint8_t value;
+    std::string said;
   };
-  // The first level record's posted flag follows its location; the
-  // player's location-known flag precedes the location; the sound flag
-  // precedes the posting answer.
-  const Case cases[] = {
-      {"a level's posted flag 2", file.firstLocalLocation + 8, 2},
-      {"the location-known flag 0x80", file.playerLocation - 1, 0x80},
-      {"the campaign-in-progress flag 0xFF", file.playerLocation + 8, 0xFF},
-      {"the sound flag 2", file.postScores - 1, 2},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string bytes = file.bytes;
-    bytes[c.at] = char(c.value);
-    file::BufferBinary in;
-    in.receiveBytes(bytes.data(), uint32_t(bytes.size()));
-    in.seek(0);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(profile().readFrom(in));
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Failed to deserialize user data - file is cut short or damaged."),
+  std::vector<Byte> bytes;
+  for (const auto &[field, at] : first) {
+    const std::string name = savedtest::utf8(String(field.c_str()));
+    if (field.find(L"flag") != std::wstring::npos)
+      for (uint8_t value : {uint8_t(2), uint8_t(255)})
+        bytes.push_back(
+            {field, at, value, name + " is " + std::to_string(value) + ", neither 0 nor 1"});
+  }
+  for (uint8_t value : {uint8_t(3), uint8_t(255)})
+    bytes.push_back({L"the posting answer", uint32_t(file.postScores), value,
+                     "the posting answer is " + std::to_string(value) + ", past its last, 2"});
+  for (const wchar_t *flag :
+       {L"a score's posted flag", L"a ranking's known flag", L"the player's location flag",
+        L"the campaign-in-progress flag", L"the sound flag"})
+    EXPECT_EQ(first.count(flag), 1u)
+        << "no flag is read as \"" << savedtest::utf8(String(flag)) << "\"";
+  EXPECT_EQ(first.at(L"the posting answer"), file.postScores);
+  for (const Byte &b : bytes) {
+    SCOPED_TRACE(b.said);
+    std::string damaged = file.bytes;
+    ASSERT_LE(uint8_t(damaged[b.at]), 2u);
+    damaged[b.at] = char(b.value);
+    std::string log;
+    UserProfile &p = reloadFrom(damaged, log);
+    EXPECT_NE(log.find("Failed to deserialize user data - file is damaged: " + b.said),
               std::string::npos)
         << log;
-    EXPECT_FALSE(profile().isLoaded());
+    EXPECT_NE(log.find("It is kept as user.bin.damaged."), std::string::npos) << log;
+    EXPECT_FALSE(p.isLoaded());
+    EXPECT_EQ(folder.read("user.bin.damaged"), damaged);
+    std::filesystem::remove(folder.path("user.bin.damaged"));
   }
 }
 
 // Every prefix of a good file is refused, and refusing it changes nothing:
-// not the profile, not the player's location, not the sound.
+// not the profile, not the player's location, not the sound. Each names
+// the field the file ends inside, or the count whose records it cannot
+// hold.
 TEST_F(UserProfileTest, EveryTruncationIsRefusedWhole) {
   std::string whole = userFile().bytes;
   UserProfile &p = profile();
@@ -463,8 +488,15 @@ TEST_F(UserProfileTest, EveryTruncationIsRefusedWhole) {
     file::BufferBinary bytes;
     bytes.receiveBytes(whole.data(), uint32_t(keep));
     bytes.seek(0);
-    if (!p.readFrom(bytes))
-      ++refused;
+    if (p.readFrom(bytes))
+      continue;
+    ++refused;
+    const std::string said = savedtest::utf8(file::savedRefusal());
+    if (keep > 0) {
+      EXPECT_TRUE(said.find(" is cut short: the file ") != std::string::npos ||
+                  said.find(" bytes left hold at most ") != std::string::npos)
+          << keep << ": " << said;
+    }
   }
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(refused, whole.size());
@@ -472,8 +504,13 @@ TEST_F(UserProfileTest, EveryTruncationIsRefusedWhole) {
   EXPECT_EQ(encoded(), before);
   EXPECT_EQ(coords().m_location.x, 1.0f);
   EXPECT_FALSE(audio::Player::instance().muted());
-  EXPECT_NE(log.find("Failed to deserialize user data - file is cut short or damaged."),
+  EXPECT_NE(log.find("Failed to deserialize user data - file is damaged: the version is cut "
+                     "short: the file holds 3 of its 4 bytes."),
             std::string::npos);
+  EXPECT_NE(log.find("Failed to deserialize user data - file is damaged: the sound flag is cut "
+                     "short: the file holds 0 of its 1 bytes."),
+            std::string::npos);
+  EXPECT_EQ(log.find("cut short or damaged"), std::string::npos);
 
   // From the file: the defaults stay and a player id is made.
   folder.write("user.bin", whole.substr(0, whole.size() - 1));
@@ -603,15 +640,29 @@ TEST_F(UserProfileTest, EveryFloatIsTakenOnlyWithinTheRangePlayLeavesItIn) {
     }
 }
 
-TEST_F(UserProfileTest, AnUnknownPostingAnswerReadsAsNotAsked) {
-  for (uint8_t stored : {uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(7), uint8_t(255)}) {
+// A posting answer is one of three: another is a byte the game never
+// writes, refused naming it (it was read as not asked, which the next save
+// wrote over it). The three are taken.
+TEST_F(UserProfileTest, AnUnknownPostingAnswerIsRefusedNamingIt) {
+  for (uint8_t stored :
+       {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(7), uint8_t(255)}) {
     SCOPED_TRACE(int(stored));
     UserFile file = userFile();
     file.bytes[file.postScores] = char(stored);
-    folder.write("user.bin", file.bytes);
-    UserProfile &p = reload();
-    EXPECT_TRUE(p.isLoaded());
-    EXPECT_EQ(p.postScoresPermission(), stored <= 2 ? stored : 0u);
+    std::string log;
+    UserProfile &p = reloadFrom(file.bytes, log);
+    EXPECT_EQ(p.isLoaded(), stored <= 2);
+    if (stored <= 2) {
+      EXPECT_EQ(p.postScoresPermission(), stored);
+      continue;
+    }
+    EXPECT_NE(log.find("Failed to deserialize user data - file is damaged: the posting answer is " +
+                       std::to_string(stored) +
+                       ", past its last, 2. It is kept as "
+                       "user.bin.damaged."),
+              std::string::npos)
+        << log;
+    std::filesystem::remove(folder.path("user.bin.damaged"));
   }
 }
 
@@ -758,4 +809,130 @@ TEST_F(UserProfileTest, AStoredPostingAnswerWinsOverOneForThisRun) {
   EXPECT_EQ(p.postScoresPermission(), uint32_t(UserProfile::ALLOWED));
   ASSERT_TRUE(p.save());
   EXPECT_EQ(reload().postScoresPermission(), uint32_t(UserProfile::ALLOWED));
+}
+
+namespace {
+
+// One way to damage a byte: the value put in its place.
+struct ByteDamage {
+  const char *name;
+  uint8_t (*to)(uint8_t);
+};
+
+const ByteDamage byteDamages[] = {
+    {"0xFF", [](uint8_t) { return uint8_t(0xFF); }},
+    {"one more", [](uint8_t b) { return uint8_t(b + 1); }},
+    {"its top bit flipped", [](uint8_t b) { return uint8_t(b ^ 0x80); }},
+    {"0", [](uint8_t) { return uint8_t(0); }},
+};
+
+// The bytes in a stream at their start.
+void fillFrom(file::BufferBinary &in, const std::string &bytes) {
+  in.clear();
+  in.clearOverrun();
+  in.receiveBytes(bytes.data(), uint32_t(bytes.size()));
+  in.seek(0);
+}
+
+} // namespace
+
+// A whole kind of fault: each byte of a user file as the game writes it
+// (every level scored, placed and answered, a campaign running, the
+// location known, the options set) and of its finished campaigns, damaged
+// each of four ways, is either taken or refused naming what was wrong,
+// never with no reason of its own (the bare "cut short or damaged"). A
+// version made newer than the game's is kept, not read. Fails listing, by
+// the field read last before it, each byte refused naming nothing.
+TEST_F(UserProfileTest, EveryByteDamagedIsTakenOrRefusedNamingTheField) {
+  UserProfile &p = profile();
+  p.setPlayerId(String(L"Palm_abc"));
+  p.setLevelsUnlocked(40);
+  p.setCurrentLevel(33);
+  p.setLevelsCompleted(39);
+  for (uint32_t i = 0; i < p.localLevelCount(); ++i) {
+    LocalLevelData &own = *p.localLevel(i);
+    own.m_score = 1000 + 37 * i;
+    own.m_location = math::Vector2(float(i) * 2.5f - 90.0f, 45.0f - float(i));
+    own.m_posted = i % 2 == 0;
+    ScoreRank answer;
+    answer.rank = int32_t(i + 1);
+    answer.angle = 0.02f * float(i);
+    answer.blockingLocation = math::Vector2(-float(i), 10.5f);
+    answer.blockingRank = int32_t(i);
+    answer.blockingScore = int32_t(2000 + i);
+    answer.firstLocation = math::Vector2(170.0f, -float(i) * 0.5f);
+    answer.firstScore = 90000;
+    if (i % 3 != 2)
+      p.globalLevel(i)->setAnswer(answer);
+  }
+  p.localCampaign().m_score = 9100;
+  p.localCampaign().m_lastLevel = 38;
+  p.localCampaign().m_location = math::Vector2(12.5f, -3.0f);
+  p.setCampaignInProgress(true);
+  p.setCampaignLevel(39);
+  p.setSoundEnabled(false);
+  p.setPostScoresSaved(UserProfile::REFUSED);
+  p.setCalibrationAngle(-20.0f);
+  coords().setKnownLocation(math::Vector2(-122.25f, 47.5f));
+  const std::string user = encoded();
+  // Two finished campaigns, one with its place and an answer.
+  for (uint32_t score : {1500u, 2700u}) {
+    p.localCampaign().setScore(score);
+    p.archiveCampaign();
+  }
+  ScoreRank answer;
+  answer.rank = 4;
+  answer.blockingLocation = math::Vector2(3.0f, 4.0f);
+  p.editSavedCampaign(1)->setAnswer(answer);
+  const std::string campaigns = savedEncoded();
+  ASSERT_EQ(campaigns.size(), 4u + 2 * SavedCampaignData::FileBytes);
+
+  struct File {
+    const char *name;
+    const std::string &bytes;
+    bool (*read)(UserProfile &, file::ByteProducer &);
+  };
+  const File files[] = {
+      {"user.bin", user, [](UserProfile &q, file::ByteProducer &in) { return q.readFrom(in); }},
+      {"savedCampaigns.bin", campaigns,
+       [](UserProfile &q, file::ByteProducer &in) { return q.readSavedCampaigns(in); }},
+  };
+  file::BufferBinary in;
+  testing::internal::CaptureStderr();
+  for (const File &f : files) {
+    SCOPED_TRACE(f.name);
+    fillFrom(in, f.bytes);
+    ASSERT_TRUE(f.read(p, in));
+    std::map<std::string, std::vector<std::string>> unnamed;
+    uint32_t refused = 0;
+    for (size_t at = 0; at < f.bytes.size(); ++at)
+      for (const ByteDamage &damage : byteDamages) {
+        const uint8_t was = uint8_t(f.bytes[at]), to = damage.to(was);
+        if (to == was)
+          continue;
+        std::string bytes = f.bytes;
+        bytes[at] = char(to);
+        fillFrom(in, bytes);
+        if (f.read(p, in))
+          continue;
+        ++refused;
+        uint32_t version = 0;
+        std::memcpy(&version, bytes.data(), 4);
+        if (&f.bytes == &user && version > UserProfile::FileVersion)
+          continue;
+        if (file::savedRefusal().isEmpty())
+          unnamed[savedtest::utf8(file::savedFieldReadLast())].push_back(std::to_string(at) + " (" +
+                                                                         damage.name + ")");
+      }
+    EXPECT_GT(refused, 0u);
+    for (const auto &[field, places] : unnamed) {
+      std::string list;
+      for (size_t i = 0; i < places.size() && i < 16; ++i)
+        list += (i ? ", " : "") + places[i];
+      ADD_FAILURE() << places.size() << " damaged bytes refused naming nothing, the field read "
+                    << "last " << (field.empty() ? std::string("none") : "\"" + field + "\"")
+                    << ": at " << list << (places.size() > 16 ? ", ..." : "");
+    }
+  }
+  testing::internal::GetCapturedStderr();
 }

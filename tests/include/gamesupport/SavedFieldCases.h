@@ -85,6 +85,16 @@ inline size_t offsetOf(const std::string &bytes, float mark) {
   return at;
 }
 
+// The coordinates a place that a record sets (a gate's end, a fire's
+// position) takes on either axis: within the level's reach of its grid's
+// cells on both.
+template <typename LevelT> file::SavedRange reachOf(const LevelT &level) {
+  const auto low = level.blockGrid().origin(), high = level.blockGrid().end();
+  const int32_t first = low.x > low.y ? low.x : low.y, last = high.x < high.y ? high.x : high.y;
+  return file::saved::within(double(first - LevelT::reachCells) * LevelT::cellSize,
+                             double(last + LevelT::reachCells) * LevelT::cellSize);
+}
+
 // A value tried for a range: whether it is taken, and as what.
 struct TriedValue {
   float value;

@@ -11,6 +11,7 @@
 #include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "video/Canvas.h"
@@ -141,26 +142,31 @@ bool BlockLightning::read(file::ByteProducer &in) {
   math::Vector2 at;
   double age;
   uint8_t struck, colour, depth, dead;
-  int32_t source[2], target[2];
+  math::Vector2i source, target;
   uint16_t group;
-  savedbounds::readPoint(in, at, L"a block lightning's position");
-  file::readSaved(in, age, ageRange, L"a block lightning's age");
-  flag::read(in, struck, L"a block lightning's struck flag");
-  for (int32_t &v : source)
-    file::read(v, in);
-  for (int32_t &v : target)
-    file::read(v, in);
-  file::read(colour, in);
-  file::read(group, in);
-  file::read(depth, in);
-  flag::read(in, dead, L"a block lightning's dead flag");
-  if (in.overrun())
+  // A bolt runs from a block's cell (where it stands) to a block's cell.
+  if (!levelreach::readPoint(*m_owner, in, at, L"a block lightning's position"))
     return false;
+  file::readSaved(in, age, ageRange, L"a block lightning's age");
+  if (!flag::read(in, struck, L"a block lightning's struck flag") ||
+      !levelreach::readCell(*m_owner, in, source, L"a block lightning's source cell") ||
+      !levelreach::readCell(*m_owner, in, target, L"a block lightning's target cell") ||
+      !file::readSavedInteger(in, colour, L"a block lightning's colour") ||
+      !file::readSavedInteger(in, group, L"a block lightning's group") ||
+      !file::readSavedInteger(in, depth, L"a block lightning's depth") ||
+      !flag::read(in, dead, L"a block lightning's dead flag"))
+    return false;
+  // A colour no block has, or a bolt struck from further than a bolt goes,
+  // is damage.
+  if (colour > COLOR_NONE)
+    return file::refusePastLast(in, L"a block lightning's colour", colour, COLOR_NONE);
+  if (depth > lastDepth)
+    return file::refusePastLast(in, L"a block lightning's depth", depth, lastDepth);
   position = math::Vector3(at.x, at.y, 0.0f);
   m_age = age;
   m_struck = struck != 0;
-  m_source = math::Vector2i(source[0], source[1]);
-  m_target = math::Vector2i(target[0], target[1]);
+  m_source = source;
+  m_target = target;
   m_color = colour;
   m_group = group;
   m_depth = depth;

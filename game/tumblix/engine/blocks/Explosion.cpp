@@ -5,8 +5,10 @@
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/blocks/BlockGrid.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
+#include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
@@ -73,13 +75,17 @@ bool Explosion::read(file::ByteProducer &in) {
   double age;
   uint8_t colour, dead;
   uint16_t group;
-  savedbounds::readPoint(in, at, L"an explosion's position");
-  file::readSaved(in, age, ageRange, L"an explosion's age");
-  file::read(colour, in);
-  file::read(group, in);
-  flag::read(in, dead, L"an explosion's dead flag");
-  if (in.overrun())
+  // It bursts where the ball struck a block.
+  if (!levelreach::readPoint(*m_owner, in, at, L"an explosion's position"))
     return false;
+  file::readSaved(in, age, ageRange, L"an explosion's age");
+  if (!file::readSavedInteger(in, colour, L"an explosion's colour") ||
+      !file::readSavedInteger(in, group, L"an explosion's group") ||
+      !flag::read(in, dead, L"an explosion's dead flag"))
+    return false;
+  // The bonus colour it blasts in, or none: another is damage.
+  if (colour > COLOR_NONE)
+    return file::refusePastLast(in, L"an explosion's colour", colour, COLOR_NONE);
   position = math::Vector3(at.x, at.y, 0.0f);
   m_age = age;
   m_color = colour;

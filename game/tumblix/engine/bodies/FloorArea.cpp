@@ -98,13 +98,15 @@ bool FloorArea::readRecord(file::ByteProducer &in) {
                                                              L"holds",
                                                              points, maxPoints));
   m_points.reserve(points);
+  const String point = field(L"point");
   for (uint32_t i = 0; i < points; ++i) {
     math::Vector2i p;
+    file::noteSavedField(in, point.c_str());
     p.read(in);
     // On the lattice of cell corners, as far as the level reaches.
     const math::Vector3 at = levelgrid::cellCorner(p);
     if (!m_level.withinReach(math::Vector2(at.x, at.y)))
-      return savedbounds::refuseBeyondReach(in, math::Vector2(at.x, at.y), field(L"point").c_str());
+      return savedbounds::refuseBeyondReach(in, math::Vector2(at.x, at.y), point.c_str());
     m_points.push(p);
   }
 

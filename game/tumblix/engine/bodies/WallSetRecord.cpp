@@ -98,14 +98,15 @@ bool WallSet::readRecord(file::ByteProducer &in, const String &name) {
   if (!bounded::readCount(in, cornerBytes, corners, (name + L"'s corner count").c_str()))
     return false;
   m_outline.reserve(corners);
+  const String corner = name + L"'s corner";
   for (uint32_t i = 0; i < corners; ++i) {
     math::Vector2i p;
+    file::noteSavedField(in, corner.c_str());
     p.read(in);
     // On the lattice of cell corners, as far as the level reaches.
     const math::Vector3 at = gridToWorld(p);
     if (!m_level.withinReach(math::Vector2(at.x, at.y)))
-      return savedbounds::refuseBeyondReach(in, math::Vector2(at.x, at.y),
-                                            (name + L"'s corner").c_str());
+      return savedbounds::refuseBeyondReach(in, math::Vector2(at.x, at.y), corner.c_str());
     m_outline.push(p);
   }
   m_extraPoints.reserve(corners);

@@ -2,6 +2,8 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/SavedField.h"
+#include "tumblix/engine/objects/BlockColors.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
@@ -74,15 +76,19 @@ bool Neutron::read(file::ByteProducer &in) {
   double age;
   uint8_t colour, stopped, dead;
   uint16_t source;
-  file::readSaved(in, &position.x, 2, savedbounds::coordinate, L"a neutron's position");
+  // Thrown from a block, it slows to a stop within two cells of it.
+  if (!levelreach::readPoint(*m_owner, in, position, L"a neutron's position"))
+    return false;
   file::readSaved(in, age, ageRange, L"a neutron's age");
   file::readSaved(in, &velocity.x, 2, velocityRange, L"a neutron's velocity");
-  file::read(colour, in);
-  file::read(source, in);
-  flag::read(in, stopped, L"a neutron's stopped flag");
-  flag::read(in, dead, L"a neutron's dead flag");
-  if (in.overrun())
+  if (!file::readSavedInteger(in, colour, L"a neutron's colour") ||
+      !file::readSavedInteger(in, source, L"a neutron's group") ||
+      !flag::read(in, stopped, L"a neutron's stopped flag") ||
+      !flag::read(in, dead, L"a neutron's dead flag"))
     return false;
+  // The colour of the block that threw it, or none: another is damage.
+  if (colour > COLOR_NONE)
+    return file::refusePastLast(in, L"a neutron's colour", colour, COLOR_NONE);
   m_position = position;
   m_age = age;
   m_velocity = velocity;

@@ -12,6 +12,7 @@
 #include "tumblix/engine/objects/EffectLists.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/CellRecord.h"
 
 Chomp::Chomp(LevelContext &level) : GameObject(&level), m_geometry(new CylinderGeometry(radius)) {
@@ -115,7 +116,7 @@ void Chomp::write(file::ByteReceiver &out) const { cellrecord::write(m_cell, out
 
 bool Chomp::read(file::ByteProducer &in) {
   math::Vector2i cell;
-  if (!cellrecord::read(in, cell, L"a chomp's cell"))
+  if (!levelreach::readCell(*m_owner, in, cell, L"a chomp's cell"))
     return false;
   setCell(cell);
   return true;

@@ -12,6 +12,7 @@
 #include "tumblix/engine/media/BoardDrawing.h"
 #include "tumblix/engine/media/GameTexture.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
@@ -205,7 +206,8 @@ bool Fire::readLevelRecord(file::ByteProducer &in) {
   math::Vector2 at;
   float speed, length, phase;
   uint8_t count;
-  savedbounds::readPoint(in, at, L"a fire's position");
+  if (!levelreach::readPoint(*m_owner, in, at, L"a fire's position"))
+    return false;
   file::readSaved(in, speed, speedRange, L"a fire's speed");
   file::readSaved(in, length, spokeLengthRange, L"a fire's spoke length");
   file::readSaved(in, phase, file::saved::degrees, L"a fire's phase");

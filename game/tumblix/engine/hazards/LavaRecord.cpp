@@ -47,6 +47,11 @@ bool Lava::read(file::ByteProducer &in) {
   uint16_t count = 0;
   static const wchar_t *const indexCount = L"a lava pool's index count";
   ok = ok && file::readSavedInteger(in, count, indexCount);
+  // The pool is drawn as a list of whole triangles.
+  if (ok && count % 3 != 0)
+    ok = file::refuseSaved(in, String(indexCount) + String::format(L" is %u, not three for each "
+                                                                   L"triangle",
+                                                                   unsigned(count)));
   // The indices, then the bounds.
   if (ok && in.bytesRemaining() < uint64_t(count) * 2 + 4 * 4)
     ok = file::refuseCount(in, indexCount, count, 2, 4 * 4);

@@ -9,9 +9,9 @@
 #include "file/SavedField.h"
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
-#include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 namespace {
@@ -36,10 +36,8 @@ bool MoneyBug::readPath(file::ByteProducer &in) {
   for (uint16_t i = 0; i < pointCount; ++i) {
     math::Vector2 p;
     static const wchar_t *const field = L"a money bug's path point";
-    if (!savedbounds::readPoint(in, p, field))
+    if (!levelreach::readPoint(*m_owner, in, p, field))
       return false;
-    if (!m_owner->withinReach(p))
-      return savedbounds::refuseBeyondReach(in, p, field);
     path.push(p);
   }
   static const wchar_t *const lengths = L"a money bug's count of segment lengths";
@@ -79,7 +77,8 @@ bool MoneyBug::readLevelRecord(file::ByteProducer &in) {
   if (!file::requireSaved(in, positionBytes, L"a money bug's record"))
     return false;
   math::Vector2 start;
-  savedbounds::readPoint(in, start, L"a money bug's position");
+  if (!levelreach::readPoint(*m_owner, in, start, L"a money bug's start"))
+    return false;
   float heading;
   if (!readPath(in))
     return false;
@@ -109,8 +108,13 @@ bool MoneyBug::read(file::ByteProducer &in) {
   uint8_t state;
   float stateTime;
   math::Vector2 at;
-  file::read(state, in);
-  savedvalue::readClock(in, stateTime, L"a money bug's state time");
+  if (!stateheader::read(in, state, stateTime, L"a money bug"))
+    return false;
+  // A state no bug has is damage.
+  if (state > SPINNING)
+    return stateheader::refuseState(in, L"a money bug", state, SPINNING);
+  // Where it walks: its path's points are the level's places; its place on
+  // the path is worked out again at its next step.
   savedbounds::readPoint(in, at, L"a money bug's position");
   if (in.overrun() || !readPath(in) ||
       !file::requireSaved(in, 2 + 4 + 1 + 4, L"a money bug's record"))
@@ -126,7 +130,7 @@ bool MoneyBug::read(file::ByteProducer &in) {
     return false;
   // The state is taken without its entry, but the post takes its width.
   const uint32_t usable = usableSegments();
-  m_state = state <= SPINNING ? uint32_t(state) : uint32_t(RESTING);
+  m_state = state;
   m_geometry->setRadius(m_state == SPINNING ? bladeRadius : bodyRadius);
   m_stateTime = stateTime;
   setPosition(at);

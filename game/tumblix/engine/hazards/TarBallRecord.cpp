@@ -4,14 +4,17 @@
 #include "file/BinaryPrimitives.h"
 #include "file/SavedField.h"
 #include "tumblix/engine/hazards/TarBall.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/SavedBounds.h"
-#include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 namespace {
 
 constexpr uint32_t atomBytes = 4 + 4;
 const wchar_t *const atomCountField = L"a tar ball's atom count";
+// Where it starts, and where it is put back: always one of the level's
+// cells. Its atoms move with play.
+const wchar_t *const cellField = L"a tar ball's cell";
 
 // A tar has one atom at least.
 bool refuseNoAtoms(file::ByteProducer &in) {
@@ -23,16 +26,14 @@ bool refuseNoAtoms(file::ByteProducer &in) {
 bool TarBall::readLevelRecord(file::ByteProducer &in) {
   if (!file::requireSaved(in, levelRecordBytes, L"a tar ball's record"))
     return false;
-  int32_t column, row;
+  math::Vector2i cell;
   uint8_t atoms;
-  file::read(column, in);
-  file::read(row, in);
-  file::read(atoms, in);
-  if (in.overrun())
+  if (!levelreach::readCell(*m_owner, in, cell, cellField) ||
+      !file::readSavedInteger(in, atoms, atomCountField))
     return false;
   if (atoms == 0)
     return refuseNoAtoms(in);
-  place(math::Vector2i(column, row), atoms);
+  place(cell, atoms);
   return true;
 }
 
@@ -59,14 +60,11 @@ bool TarBall::read(file::ByteProducer &in) {
   uint16_t area;
   uint8_t state, atoms;
   float stateTime;
-  int32_t column, row;
-  file::read(area, in);
-  file::read(state, in);
-  savedvalue::readClock(in, stateTime, L"a tar ball's state time");
-  file::read(column, in);
-  file::read(row, in);
-  file::read(atoms, in);
-  bool taken = !in.overrun();
+  math::Vector2i cell;
+  bool taken = file::readSavedInteger(in, area, L"a tar ball's floor region") &&
+               stateheader::read(in, state, stateTime, L"a tar ball") &&
+               levelreach::readCell(*m_owner, in, cell, cellField) &&
+               file::readSavedInteger(in, atoms, atomCountField);
   if (taken && state > INACTIVE)
     taken = stateheader::refuseState(in, L"a tar ball", state, INACTIVE);
   if (taken && atoms == 0)
@@ -80,7 +78,7 @@ bool TarBall::read(file::ByteProducer &in) {
   setRegionIndex(area);
   m_state = state;
   m_stateTime = stateTime;
-  m_cell = math::Vector2i(column, row);
+  m_cell = cell;
   setAtomCount(atoms);
   for (physics::Atom *atom : m_structure.atoms) {
     math::Vector2 at;

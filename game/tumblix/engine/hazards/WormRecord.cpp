@@ -6,6 +6,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/SavedField.h"
 #include "math/Vector2.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
@@ -26,10 +27,11 @@ bool Worm::readLevelRecord(file::ByteProducer &in) {
   math::Vector2 base;
   float angle;
   uint8_t count, extended;
-  savedbounds::readPoint(in, base, L"a worm's base");
+  if (!levelreach::readPoint(*m_owner, in, base, L"a worm's base"))
+    return false;
   file::readSaved(in, angle, file::saved::degrees, L"a worm's angle");
   file::read(count, in);
-  file::read(extended, in);
+  flag::read(in, extended, L"a worm's extended flag");
   if (in.overrun())
     return false;
   setup(math::Vector3(base.x, base.y, 0.0f), angle, count, extended != 0);
@@ -67,9 +69,9 @@ bool Worm::read(file::ByteProducer &in) {
   uint8_t state, count;
   float stateTime, angle;
   math::Vector2 base;
-  file::read(state, in);
-  savedvalue::readClock(in, stateTime, L"a worm's state time");
-  savedbounds::readPoint(in, base, L"a worm's base");
+  if (!stateheader::read(in, state, stateTime, L"a worm") ||
+      !levelreach::readPoint(*m_owner, in, base, L"a worm's base"))
+    return false;
   file::readSaved(in, angle, file::saved::degrees, L"a worm's angle");
   file::read(count, in);
   bool taken = !in.overrun();

@@ -6,6 +6,7 @@
 #include "physics/Simulation.h"
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/StateHeader.h"
@@ -148,8 +149,9 @@ bool Door::readLevelRecord(file::ByteProducer &in) {
     return false;
   math::Vector2 a, b;
   uint8_t closed;
-  savedbounds::readPoint(in, a, L"a door's end");
-  savedbounds::readPoint(in, b, L"a door's end");
+  if (!levelreach::readPoint(*m_owner, in, a, L"a door's end") ||
+      !levelreach::readPoint(*m_owner, in, b, L"a door's end"))
+    return false;
   flag::read(in, closed, L"a door's starts-closed flag");
   if (in.overrun())
     return false;

@@ -13,6 +13,7 @@
 #include "tumblix/engine/hazards/HazardRule.h"
 #include "tumblix/engine/media/GameSound.h"
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/VertexRenderer.h"
@@ -155,8 +156,9 @@ void Gate::writeLevelRecord(file::ByteReceiver &out) const {
 bool Gate::readShared(file::ByteProducer &in) {
   math::Vector2 from, to;
   float phase, durations[stateCount];
-  savedbounds::readPoint(in, from, L"a gate's end");
-  savedbounds::readPoint(in, to, L"a gate's end");
+  if (!levelreach::readPoint(*m_owner, in, from, L"a gate's end") ||
+      !levelreach::readPoint(*m_owner, in, to, L"a gate's end"))
+    return false;
   file::readSaved(in, phase, phaseRange, L"a gate's phase");
   file::readSaved(in, durations, stateCount, durationRange, L"a gate's duration");
   if (in.overrun())
@@ -187,7 +189,11 @@ bool Gate::read(file::ByteProducer &in) {
   float stateTime;
   if (!stateheader::read(in, state, stateTime, L"a gate") || !readShared(in))
     return false;
-  m_state = state < stateCount ? uint32_t(state) : uint32_t(OFF);
+  // The state is taken as saved, with no phase to walk: one past the cycle
+  // is damage.
+  if (state >= stateCount)
+    return stateheader::refuseState(in, L"a gate", state, stateCount - 1);
+  m_state = state;
   m_stateTime = stateTime;
   m_hitBall = false;
   return true;

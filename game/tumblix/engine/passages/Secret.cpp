@@ -11,8 +11,8 @@
 #include "tumblix/engine/objects/EffectLists.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/Flag.h"
-#include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 Secret::Secret(LevelContext &level) : GameObject(&level) {
@@ -142,16 +142,13 @@ bool Secret::read(file::ByteProducer &in) {
   uint8_t state, found;
   float stateTime;
   math::Vector2i corners[4];
-  file::read(state, in);
-  savedvalue::readClock(in, stateTime, L"a secret's state time");
-  flag::read(in, found, L"a secret's found flag");
-  for (math::Vector2i &c : corners) {
-    file::read(c.x, in);
-    file::read(c.y, in);
-  }
-  // A state no secret has is damage.
-  if (in.overrun())
+  if (!stateheader::read(in, state, stateTime, L"a secret") ||
+      !flag::read(in, found, L"a secret's found flag"))
     return false;
+  for (math::Vector2i &c : corners)
+    if (!levelreach::readCorner(*m_owner, in, c, L"a secret's corner"))
+      return false;
+  // A state no secret has is damage.
   if (state > REVEALED)
     return stateheader::refuseState(in, L"a secret", state, REVEALED);
   m_state = state;

@@ -11,6 +11,7 @@
 #include "tumblix/engine/objects/EffectLists.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/CellRecord.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/StateHeader.h"
@@ -100,7 +101,7 @@ void Switch::writeLevelRecord(file::ByteReceiver &out) const { cellrecord::write
 
 bool Switch::readLevelRecord(file::ByteProducer &in) {
   math::Vector2i cell;
-  if (!cellrecord::read(in, cell, L"a switch's cell"))
+  if (!levelreach::readCell(*m_owner, in, cell, L"a switch's cell"))
     return false;
   setCell(cell);
   return true;
@@ -119,7 +120,7 @@ bool Switch::read(file::ByteProducer &in) {
   float stateTime;
   math::Vector2i cell;
   if (!stateheader::read(in, state, stateTime, L"a switch") ||
-      !cellrecord::read(in, cell, L"a switch's cell") ||
+      !levelreach::readCell(*m_owner, in, cell, L"a switch's cell") ||
       !flag::read(in, armed, L"a switch's armed flag"))
     return false;
   // A state no switch has is damage.

@@ -5,6 +5,7 @@
 #include "file/SavedField.h"
 #include "math/SplinePoints.h"
 #include "tumblix/engine/bodies/Spline2DGeometry.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/passages/Tube.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/StateHeader.h"
@@ -82,11 +83,13 @@ bool Tube::readPath(file::ByteProducer &in) {
   container::Vector<math::Vector2> points;
   if (ok) {
     points.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; ok && i < count; ++i) {
       math::Vector2 p;
-      savedbounds::readPoint(in, p, L"a tube's path point");
+      ok = levelreach::readPoint(*m_owner, in, p, L"a tube's path point");
       points.push(p);
     }
+  }
+  if (ok) {
     // The bounds are worked out again from the path.
     math::Rectangle ignored;
     file::readSaved(in, ignored.x, savedbounds::coordinate, L"a tube's bounds");

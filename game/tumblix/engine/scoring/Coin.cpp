@@ -10,6 +10,7 @@
 #include "tumblix/engine/objects/EffectLists.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/CellRecord.h"
 #include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
@@ -129,7 +130,7 @@ void Coin::writeLevelRecord(file::ByteReceiver &out) const { cellrecord::write(m
 
 bool Coin::readLevelRecord(file::ByteProducer &in) {
   math::Vector2i cell;
-  if (!cellrecord::read(in, cell, L"a coin's cell"))
+  if (!levelreach::readCell(*m_owner, in, cell, L"a coin's cell"))
     return false;
   setCell(cell);
   return true;
@@ -156,13 +157,15 @@ bool Coin::read(file::ByteProducer &in) {
   uint8_t state, dead;
   float stateTime, speed;
   math::Vector3 at;
-  int32_t column, row;
+  math::Vector2i cell;
   math::Vector3 home, offset;
-  file::read(state, in);
+  file::readSavedInteger(in, state, L"a coin's state");
   savedvalue::readClock(in, stateTime, L"a coin's state time");
+  // Where it is now and where it emerged from move with play; its cell is
+  // where it rests, always one of the level's.
   file::readSaved(in, &at.x, 3, savedbounds::coordinate, L"a coin's position");
-  file::read(column, in);
-  file::read(row, in);
+  if (!levelreach::readCell(*m_owner, in, cell, L"a coin's cell"))
+    return false;
   file::readSaved(in, speed, speedRange, L"a coin's speed");
   flag::read(in, dead, L"a coin's dead flag");
   // From the place it emerged at to its cell: both in the world.
@@ -176,7 +179,7 @@ bool Coin::read(file::ByteProducer &in) {
   m_state = state;
   m_stateTime = stateTime;
   position = at;
-  m_cell = math::Vector2i(column, row);
+  m_cell = cell;
   m_speed = speed;
   m_dead = dead != 0;
   m_home = home;

@@ -238,6 +238,8 @@ TEST_F(BlockLightningTest, EachFloatOfTheRecordIsRefusedPastItsRangeOrTakenAndPl
   file::BufferBinary out;
   written.write(out);
   std::unique_ptr<BlockLightning> read;
+  // It stands on a block's cell: within the level's reach.
+  const file::SavedRange reach = gametest::reachOf(*level);
   gametest::SavedRecordCalls calls;
   calls.read = [&](file::ByteProducer &in) {
     read = std::make_unique<BlockLightning>(*level);
@@ -248,9 +250,10 @@ TEST_F(BlockLightningTest, EachFloatOfTheRecordIsRefusedPastItsRangeOrTakenAndPl
       read->update(frame);
   };
   calls.write = [&](file::ByteReceiver &out) { read->write(out); };
-  gametest::expectSavedFields(std::string(reinterpret_cast<const char *>(out.data()), out.size()),
-                              {{"x", L"a block lightning's position", 0, savedbounds::coordinate},
-                               {"y", L"a block lightning's position", 4, savedbounds::coordinate},
-                               {"age", L"a block lightning's age", 8, BlockLightning::ageRange}},
-                              calls);
+  gametest::expectSavedFields(
+      std::string(reinterpret_cast<const char *>(out.data()), out.size()),
+      {{"x", L"a block lightning's position", 0, savedbounds::coordinate, true, &reach},
+       {"y", L"a block lightning's position", 4, savedbounds::coordinate, true, &reach},
+       {"age", L"a block lightning's age", 8, BlockLightning::ageRange}},
+      calls);
 }

@@ -190,6 +190,8 @@ TEST_F(ExplosionTest, EachFloatOfTheRecordIsRefusedPastItsRangeOrTakenAndPlayed)
   file::BufferBinary out;
   written.write(out);
   std::unique_ptr<Explosion> read;
+  // It bursts where the ball struck a block: within the level's reach.
+  const file::SavedRange reach = gametest::reachOf(*level);
   gametest::SavedRecordCalls calls;
   calls.read = [&](file::ByteProducer &in) {
     read = std::make_unique<Explosion>(*level);
@@ -201,9 +203,10 @@ TEST_F(ExplosionTest, EachFloatOfTheRecordIsRefusedPastItsRangeOrTakenAndPlayed)
     EXPECT_TRUE(read->isDead());
   };
   calls.write = [&](file::ByteReceiver &out) { read->write(out); };
-  gametest::expectSavedFields(std::string(reinterpret_cast<const char *>(out.data()), out.size()),
-                              {{"x", L"an explosion's position", 0, savedbounds::coordinate},
-                               {"y", L"an explosion's position", 4, savedbounds::coordinate},
-                               {"age", L"an explosion's age", 8, Explosion::ageRange}},
-                              calls);
+  gametest::expectSavedFields(
+      std::string(reinterpret_cast<const char *>(out.data()), out.size()),
+      {{"x", L"an explosion's position", 0, savedbounds::coordinate, true, &reach},
+       {"y", L"an explosion's position", 4, savedbounds::coordinate, true, &reach},
+       {"age", L"an explosion's age", 8, Explosion::ageRange}},
+      calls);
 }

@@ -2,6 +2,7 @@
 
 #include "file/BufferBinary.h"
 #include "file/SavedFloat.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "tumblix/engine/blocks/Explosion.h"
 #include "tumblix/engine/effects/GroupScoreDrop.h"
 #include "tumblix/engine/effects/Neutron.h"
@@ -178,14 +179,16 @@ TEST_F(NeutronTest, NeutronsAndWavesFarOffOrAtNoNumberMeetNothing) {
   EXPECT_TRUE(level->objects().all<Explosion>().isEmpty());
 }
 
-// A saved neutron lies in the level's world, is no older than its lifetime
-// and a frame, and flies no faster than a block throws it: one outside is
+// A saved neutron lies within the level's reach (it is thrown from a block
+// and stops within two cells of it), is no older than its lifetime and a
+// frame, and flies no faster than a block throws it: one outside is
 // refused, naming the field. One at an end of its range is taken as saved,
 // plays out as a number and dies; what play leaves past an end (a dead
 // neutron after a long step) is written at it.
 TEST_F(NeutronTest, SavedFieldsOutsideTheirRangesAreRefusedAndTheirEndsPlay) {
   constexpr size_t placeAt = 0, ageAt = 8, velocityAt = 12;
   const float lastAge = float(Neutron::lifetime + 1.0 / 30.0);
+  const file::SavedRange reach = gametest::reachOf(*level);
   struct Case {
     const char *name;
     size_t at;
@@ -194,8 +197,9 @@ TEST_F(NeutronTest, SavedFieldsOutsideTheirRangesAreRefusedAndTheirEndsPlay) {
     const wchar_t *refusal;
   };
   const Case cases[] = {
-      {"the world's end", placeAt, 65536.0f, nullptr},
-      {"the world's other end", placeAt + 4, -65536.0f, nullptr},
+      {"the level's reach", placeAt, float(reach.high), nullptr},
+      {"the level's reach the other way", placeAt + 4, float(reach.low), nullptr},
+      {"a cell past the level's reach", placeAt, float(reach.high + 3.0), L"a neutron's position"},
       {"past the world's end", placeAt, 65537.0f, L"a neutron's position"},
       {"an age of 0", ageAt, 0.0f, nullptr},
       {"a frame past the lifetime", ageAt, lastAge, nullptr},

@@ -276,9 +276,11 @@ TEST_F(FireTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
   play(*fire, 0.7f);
   using gametest::SavedFieldCase;
   const file::SavedRange place = savedbounds::coordinate, turn = file::saved::degrees;
+  // Its place is one of the level's: within its reach.
+  const file::SavedRange reach = gametest::reachOf(*level);
   const std::vector<SavedFieldCase> levelFields = {
-      {"x", L"a fire's position", 0, place},
-      {"y", L"a fire's position", 4, place},
+      {"x", L"a fire's position", 0, place, true, &reach},
+      {"y", L"a fire's position", 4, place, true, &reach},
       {"speed", L"a fire's speed", 8, Fire::speedRange},
       {"spoke length", L"a fire's spoke length", 12, Fire::spokeLengthRange},
       {"phase", L"a fire's phase", 16, turn}};

@@ -436,7 +436,7 @@ TEST_F(MoneyBugTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndWalks) 
   // Read from the level file the bug starts on its path's first point,
   // turned along it: its place and heading are not kept.
   const std::vector<SavedFieldCase> levelFields = {
-      {"x", L"a money bug's position", 0, place, false},
+      {"x", L"a money bug's start", 0, place, false, &inReach},
       {"a point's x", L"a money bug's path point", inFile + points, place, true, &inReach},
       {"heading", L"a money bug's heading", inFile + pathBytes, turn, false}};
   const std::vector<SavedFieldCase> stateFields = {

@@ -397,7 +397,8 @@ TEST_F(WormTest, LiveSegmentsInViewAreBatchedAndTheBreakableOnePulses) {
   EXPECT_NEAR(shells[0].size, level->spriteSize(), 1e-3f);
 }
 
-// Its base and segments lie in the world, its angle is taken modulo a turn
+// Its base lies within the level's reach and its segments in the world,
+// its angle is taken modulo a turn
 // and its dying time counts down from the first burst to a frame below
 // zero: past a range a value is refused with the field named; at either
 // end it is taken, written back as read, and the worm plays on.
@@ -409,14 +410,15 @@ TEST_F(WormTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
   worm->update(0.05f);
   ASSERT_EQ(worm->state(), unsigned(Worm::DYING));
   const file::SavedRange place = savedbounds::coordinate, turn = file::saved::degrees;
+  const file::SavedRange reach = gametest::reachOf(*level);
   using gametest::SavedFieldCase;
-  const std::vector<SavedFieldCase> levelFields = {{"x", L"a worm's base", 0, place},
-                                                   {"y", L"a worm's base", 4, place},
+  const std::vector<SavedFieldCase> levelFields = {{"x", L"a worm's base", 0, place, true, &reach},
+                                                   {"y", L"a worm's base", 4, place, true, &reach},
                                                    {"angle", L"a worm's angle", 8, turn}};
   // State and its time, base, angle, count, two segments, dying time.
   const std::vector<SavedFieldCase> stateFields = {
       {"state time", L"a worm's state time", 1, file::saved::clock},
-      {"x", L"a worm's base", 5, place},
+      {"x", L"a worm's base", 5, place, true, &reach},
       {"angle", L"a worm's angle", 13, turn},
       {"a segment's x", L"a worm's segment position", 18, place},
       {"a segment's y", L"a worm's segment position", 18 + 10 + 4, place},

@@ -7,6 +7,7 @@
 #include "gamesupport/LevelFileBytes.h"
 #include "mesh/MeshDefinition.h"
 #include "support/FakeWindow.h"
+#include "support/SavedFieldPlaces.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/engine/bodies/BlockGeometry.h"
 #include "tumblix/engine/bodies/BonusGeometry.h"
@@ -641,5 +642,89 @@ TEST_F(LevelFile, APlaceBeyondTheLevelsReachIsRefusedNamingTheFieldAndThePlace) 
                 std::string::npos)
           << log;
     }
+  }
+}
+
+namespace {
+
+// "(x, y)" as a refusal shows a cell or a corner of the lattice.
+std::string shownLattice(int32_t x, int32_t y) {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+} // namespace
+
+// Every place an object's record sets is held to the level's reach, by one
+// rule for each of its three forms: a cell by its centre, a corner of the
+// lattice by its world point, a point of the plane as it is. At the edge of
+// reach each is taken; a cell past it (or far past the world) is refused
+// naming the field and the place as the file holds it. (Which fields of
+// every kind are held is tried by the level state's test of every place.)
+TEST_F(LevelFile, APlaceAnObjectSetsIsTakenToTheEdgeOfReachAndRefusedPastIt) {
+  using namespace levelfile;
+  const std::string head = headOf(fileOf(twoRooms));
+  Level rooms(nullptr);
+  ASSERT_TRUE(load(rooms, head + Sections().tag(END).str()));
+  const math::Vector2i low = rooms.blockGrid().origin(), high = rooms.blockGrid().end();
+  const int32_t reach = Level::reachCells, right = high.x + reach, bottom = low.y - reach;
+  auto chomp = [](int32_t x, int32_t y) {
+    return Sections().tag(CHOMPS).word(1).add(x).add(y).str();
+  };
+  // State, time and found, then the four corners.
+  auto secret = [](int32_t x, int32_t y) {
+    Sections s;
+    s.tag(SECRETS).word(1).add(uint8_t(0)).add(0.0f).add(uint8_t(0)).add(x).add(y);
+    for (int i = 0; i < 3; ++i)
+      s.add(int32_t(0)).add(int32_t(0));
+    return s.str();
+  };
+  // The ends, the phase and the four durations.
+  auto gate = [](float x, float y) {
+    Sections s;
+    s.tag(GATES).word(1).pair(x, y).pair(0.0f, 0.0f).add(0.0f);
+    for (float d : {2.0f, 1.0f, 1.0f, 0.1f})
+      s.add(d);
+    return s.str();
+  };
+  const std::string past = ", beyond the level's reach";
+  struct Case {
+    const char *what;
+    std::string section;
+    // Empty: taken.
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a cell at the right edge", chomp(right, 0), ""},
+      {"a cell past it", chomp(right + 1, 0),
+       "a chomp's cell is " + shownLattice(right + 1, 0) + past},
+      {"a cell at the lower edge", chomp(0, bottom), ""},
+      {"a cell below it", chomp(0, bottom - 1),
+       "a chomp's cell is " + shownLattice(0, bottom - 1) + past},
+      {"a cell far past the world", chomp(0x7FFFFFFF, 0),
+       "a chomp's cell is " + shownLattice(0x7FFFFFFF, 0) + past},
+      // A corner lies half a cell below and left of its cell's centre.
+      {"a corner at the right edge", secret(right, 0), ""},
+      {"a corner past it", secret(right + 1, 0),
+       "a secret's corner is " + shownLattice(right + 1, 0) + past},
+      {"a corner at the lower edge", secret(0, bottom + 1), ""},
+      {"a corner below it", secret(0, bottom),
+       "a secret's corner is " + shownLattice(0, bottom) + past},
+      {"a point at the right edge", gate(Level::cellSize * float(right), 0.0f), ""},
+      {"a point a cell past it", gate(Level::cellSize * float(right + 1), 0.0f),
+       "a gate's end is " + shownPlace(Level::cellSize * float(right + 1), 0.0f) + past},
+      {"a point a cell below the lower edge", gate(0.0f, Level::cellSize * float(bottom - 1)),
+       "a gate's end is " + shownPlace(0.0f, Level::cellSize * float(bottom - 1)) + past},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Level level(nullptr);
+    file::clearSavedRefusal();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load(level, head + c.section + Sections().tag(END).str()), c.said.empty());
+    const std::string log = testing::internal::GetCapturedStderr();
+    if (c.said.empty())
+      continue;
+    EXPECT_EQ(savedtest::utf8(file::savedRefusal()), c.said);
+    EXPECT_NE(log.find("Level file: " + c.said + "; refused"), std::string::npos) << log;
   }
 }

@@ -22,6 +22,7 @@
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/passages/Door.h"
 #include "tumblix/engine/passages/Gate.h"
 #include "tumblix/engine/passages/Secret.h"
@@ -34,6 +35,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -453,6 +455,8 @@ TEST_F(LevelStateTest, AStateNoObjectHasIsRefused) {
   ASSERT_FALSE(played->objects().all<Coin>().isEmpty());
   ASSERT_FALSE(played->objects().all<Door>().isEmpty());
   ASSERT_FALSE(played->objects().all<Switch>().isEmpty());
+  ASSERT_FALSE(played->objects().all<MoneyBug>().isEmpty());
+  ASSERT_FALSE(played->objects().all<Gate>().isEmpty());
   // The coin meter's state follows its place.
   const size_t meterState = 2 * 4;
   for (uint8_t state : {uint8_t(5), uint8_t(200)}) {
@@ -480,12 +484,21 @@ TEST_F(LevelStateTest, AStateNoObjectHasIsRefused) {
         "a door", readsWithState(*played, *played->objects().all<Door>()[0], state, 0)));
     EXPECT_TRUE(refusedByName(
         "a switch", readsWithState(*played, *played->objects().all<Switch>()[0], state, 0)));
+    // A bug's state was read as resting, a gate's past its cycle as off.
+    EXPECT_TRUE(refusedByName(
+        "a money bug", readsWithState(*played, *played->objects().all<MoneyBug>()[0], state, 0)));
+    EXPECT_TRUE(refusedByName(
+        "a gate", readsWithState(*played, *played->objects().all<Gate>()[0], state, 0)));
     EXPECT_TRUE(refusedByName("the coin meter",
                               readsWithState(*played, played->coinMeter(), state, meterState)));
   }
-  // Their own states read.
+  // Their own states read, and each state a bug and a gate has.
   EXPECT_TRUE(readsWithState(*played, *played->objects().all<Secret>()[0],
                              played->objects().all<Secret>()[0]->state(), 0));
+  for (uint8_t state = MoneyBug::IDLE; state <= MoneyBug::SPINNING; ++state)
+    EXPECT_TRUE(readsWithState(*played, *played->objects().all<MoneyBug>()[0], state, 0));
+  for (uint8_t state = Gate::OFF; state <= Gate::COOLING; ++state)
+    EXPECT_TRUE(readsWithState(*played, *played->objects().all<Gate>()[0], state, 0));
   EXPECT_TRUE(
       readsWithState(*played, played->coinMeter(), played->coinMeter().state(), meterState));
 }
@@ -751,4 +764,260 @@ TEST_F(LevelStateTest, AFloorAreaBeyondTheLevelsReachOrWithoutWholeTrianglesIsRe
     EXPECT_NE(log.find("Saved level: " + c.said + "; refused"), std::string::npos) << log;
   }
   area.setFloor(points, indices);
+}
+
+namespace {
+
+// Whether a field, by the name its reader gives it, holds a place of the
+// level's plane or grid: its name's last word says so ("a chomp's cell", "a
+// gate's end", "a fire's position", "floor area 0's point").
+bool namesAPlace(const std::wstring &field) {
+  static const wchar_t *const words[] = {L"position", L"cell",   L"corner", L"end",  L"base",
+                                         L"start",    L"point",  L"bounds", L"home", L"place",
+                                         L"anchor",   L"vertex", L"centre"};
+  const std::wstring last = field.substr(field.rfind(L' ') + 1);
+  for (const wchar_t *word : words)
+    if (last == word)
+      return true;
+  return false;
+}
+
+// The places read that play moves, or that are worked out from places held,
+// and why: taken as any coordinate within the world's extent, never held to
+// the level's reach (a saved game leaves them wherever play took them).
+const std::map<std::wstring, const char *> &movedPlaces() {
+  static const std::map<std::wstring, const char *> moved = {
+      {L"the ball's position", "the ball rolls where play takes it"},
+      {L"the ball's bomb anchor", "the ball's place when it took the bomb"},
+      {L"a spark's position", "sparks fly from the ball"},
+      {L"a smoke puff's place", "smoke trails the ball"},
+      {L"a coin's position", "a coin flies to the ball"},
+      {L"a coin's home", "where a bug dropped it, or the origin for one that never flew"},
+      {L"a tar ball's atom position", "a tar creeps after the ball; its cell is held"},
+      {L"a worm's segment position", "a dying worm's segments fly; its base is held"},
+      {L"a money bug's position", "a bug walks its path, whose points are held"},
+      {L"a group score drop's position", "points are scored where a tar or a worm ends too"},
+      {L"a tube's bounds", "worked out again from the tube's path"},
+      {L"the level's camera move start", "the camera, above the plane"},
+      {L"the level's camera move end", "the camera, above the plane"},
+      {L"the level's camera position", "the camera, above the plane"},
+      {L"a wall edge's zone point", "worked out from the wall's corners, which are held"},
+      {L"a wall edge's centre", "worked out from the wall's corners, which are held"},
+      {L"a wall border's vertex", "worked out from the wall's corners, which are held"},
+      {L"a wall's extra point", "kept with the wall and written back, never used"},
+      {L"a 3-D effect's position", "an effect plays where its object is"},
+      {L"the coin meter's position", "a place on the window, in pixels"},
+  };
+  return moved;
+}
+
+// The first place of each field the reader named, in a record read whole.
+std::map<std::wstring, uint32_t> namedPlaces(const savedtest::NotingBuffer &noted) {
+  std::map<std::wstring, uint32_t> first;
+  for (const auto &[at, field] : noted.places())
+    first.emplace(field, at);
+  return first;
+}
+
+} // namespace
+
+// A whole kind of fault: every place a record of the level file or of the
+// saved game sets, found by the names its readers give the fields they read
+// (every object kind's cells, corners, ends, bases and points, and the
+// level's own), is held to the level's reach. Each in turn is moved a cell
+// past it (the f32 of a place, or for a cell or a corner the same four bytes
+// read as its column, which puts it far past) and must be refused naming
+// the field and saying so. A place that play moves is listed with why it is
+// not held; a new place field that is neither held nor listed fails here.
+TEST_F(LevelStateTest, EveryPlaceARecordSetsIsHeldToTheLevelsReach) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  const math::Vector2i high = played->blockGrid().end();
+  const float past = Level::cellSize * float(high.x + Level::reachCells + 1);
+  file::BufferBinary levelFile;
+  played->writeFile(levelFile);
+  struct Written {
+    const char *what;
+    std::string bytes;
+    bool (*read)(Level &, file::BufferBinary &);
+  };
+  const Written files[] = {
+      {"the level file", gametest::bytesOf(levelFile),
+       [](Level &level, file::BufferBinary &in) { return level.load(in); }},
+      {"the saved game", stateOf(*played),
+       [](Level &level, file::BufferBinary &in) { return level.readState(in); }},
+  };
+  std::set<std::wstring> held;
+  for (const Written &written : files) {
+    SCOPED_TRACE(written.what);
+    savedtest::NotingBuffer noted;
+    savedtest::fill(noted, written.bytes);
+    {
+      TestLevel level(engine);
+      testing::internal::CaptureStderr();
+      ASSERT_TRUE(written.read(level, noted)) << testing::internal::GetCapturedStderr();
+      testing::internal::GetCapturedStderr();
+    }
+    for (const auto &[field, at] : namedPlaces(noted)) {
+      if (!namesAPlace(field))
+        continue;
+      if (movedPlaces().count(field))
+        continue;
+      SCOPED_TRACE(utf8(field));
+      held.insert(field);
+      file::BufferBinary in;
+      savedtest::fill(in, savedtest::withFloat(written.bytes, at, past));
+      TestLevel level(engine);
+      file::clearSavedRefusal();
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(written.read(level, in));
+      testing::internal::GetCapturedStderr();
+      const std::string refusal = savedtest::utf8(file::savedRefusal());
+      EXPECT_EQ(refusal.find(utf8(field) + " is ("), 0u) << refusal;
+      EXPECT_NE(refusal.find("), beyond the level's reach"), std::string::npos) << refusal;
+    }
+  }
+  // The level tried holds every kind that sets a place.
+  for (const wchar_t *field : {L"a chomp's cell",
+                               L"a switch's cell",
+                               L"a coin's cell",
+                               L"a tar ball's cell",
+                               L"a secret's corner",
+                               L"a gate's end",
+                               L"a door's end",
+                               L"a fire's position",
+                               L"a worm's base",
+                               L"a tube's path point",
+                               L"a money bug's start",
+                               L"a money bug's path point",
+                               L"a lava pool's outline point",
+                               L"a lava pool's bounds",
+                               L"a neutron's position",
+                               L"an explosion's position",
+                               L"a block lightning's position",
+                               L"a block lightning's source cell",
+                               L"a block lightning's target cell",
+                               L"the level's ball start",
+                               L"floor area 0's point",
+                               L"floor area 0's outline's corner"})
+    EXPECT_EQ(held.count(field), 1u) << "no place is held as \"" << utf8(field) << "\"";
+}
+
+// A colour no block has (past none, 6), or a bolt struck from further than
+// lightning leaps, was taken as it stood: each field of the saved game its
+// reader names a colour or a depth, one past its last and at 255, is
+// refused naming the field and the byte.
+TEST_F(LevelStateTest, AColourOrADepthPastItsLastIsRefusedNamingTheField) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  stir(*played);
+  const std::string written = stateOf(*played);
+  savedtest::NotingBuffer noted;
+  savedtest::fill(noted, written);
+  {
+    TestLevel level(engine);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(level.readState(noted));
+    testing::internal::GetCapturedStderr();
+  }
+  auto endsWith = [](const std::wstring &text, const std::wstring &end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+  std::set<std::wstring> tried;
+  for (const auto &[field, at] : namedPlaces(noted)) {
+    const bool colour = endsWith(field, L" colour");
+    // An effect's colour is its tint, four floats held to their ranges.
+    if ((!colour && !endsWith(field, L" depth")) || field == L"a 3-D effect's colour")
+      continue;
+    tried.insert(field);
+    const unsigned last = colour ? COLOR_NONE : BlockLightning::lastDepth;
+    ASSERT_LE(uint8_t(written[at]), last) << utf8(field);
+    for (unsigned byte : {last + 1, 255u}) {
+      const std::string said = utf8(field) + " is " + std::to_string(byte);
+      SCOPED_TRACE(said);
+      std::string bytes = written;
+      bytes[at] = char(byte);
+      TestLevel level(engine);
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(readInto(level, bytes));
+      const std::string log = testing::internal::GetCapturedStderr();
+      const std::string refusal = savedtest::utf8(file::savedRefusal());
+      EXPECT_EQ(refusal.find(said + ", "), 0u) << refusal;
+      EXPECT_NE(log.find("Saved level: " + refusal + "; refused"), std::string::npos) << log;
+    }
+  }
+  for (const wchar_t *field :
+       {L"a neutron's colour", L"an explosion's colour", L"a block lightning's colour",
+        L"a block lightning's depth", L"the level's bonus colour"})
+    EXPECT_EQ(tried.count(field), 1u) << "no field is read as \"" << utf8(field) << "\"";
+}
+
+// A lava pool's indices are whole triangles into its outline, in a level
+// file and in a saved game alike, as a floor area's are: an index count
+// that is not three for each triangle is refused naming it.
+TEST_F(LevelStateTest, ALavaPoolsIndicesAreWholeTrianglesInTheLevelFileAndTheSavedGame) {
+  Level *played = playUntilBroken(1);
+  ASSERT_NE(played, nullptr);
+  ASSERT_EQ(played->objects().all<Lava>().size(), 1u);
+  Lava &pool = *played->objects().all<Lava>()[0];
+  const math::Points2D outline = pool.outline();
+  const container::Vector<uint16_t> whole = pool.triangles();
+  ASSERT_GE(whole.size(), 3u);
+  ASSERT_EQ(whole.size() % 3, 0u);
+  struct Case {
+    const char *what;
+    std::vector<uint16_t> indices;
+    // Empty: taken.
+    std::string said;
+  };
+  const std::string notWhole = " not three for each triangle";
+  const Case cases[] = {
+      {"its own triangles", std::vector<uint16_t>(whole.begin(), whole.end()), ""},
+      {"one triangle", {0, 1, 2}, ""},
+      {"none", {}, ""},
+      {"two indices", {0, 1}, "a lava pool's index count is 2," + notWhole},
+      {"four indices", {0, 1, 2, 0}, "a lava pool's index count is 4," + notWhole},
+      {"a triangle and two", {0, 1, 2, 2, 3}, "a lava pool's index count is 5," + notWhole},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    container::Vector<uint16_t> indices;
+    for (uint16_t i : c.indices)
+      indices.push(i);
+    pool.setOutline(outline, indices);
+    file::BufferBinary levelFile;
+    played->writeFile(levelFile);
+    struct Read {
+      const char *what;
+      std::string bytes;
+      bool (*read)(Level &, file::BufferBinary &);
+      const char *line;
+    };
+    const Read reads[] = {
+        {"the level file", gametest::bytesOf(levelFile),
+         [](Level &level, file::BufferBinary &in) { return level.load(in); }, "Level file: "},
+        {"the saved game", stateOf(*played),
+         [](Level &level, file::BufferBinary &in) { return level.readState(in); }, "Saved level: "},
+    };
+    for (const Read &r : reads) {
+      SCOPED_TRACE(r.what);
+      file::BufferBinary in;
+      gametest::fill(in, r.bytes);
+      TestLevel level(engine);
+      file::clearSavedRefusal();
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(r.read(level, in), c.said.empty());
+      const std::string log = testing::internal::GetCapturedStderr();
+      if (c.said.empty()) {
+        ASSERT_EQ(level.objects().all<Lava>().size(), 1u);
+        EXPECT_EQ(level.objects().all<Lava>()[0]->triangles().size(), c.indices.size());
+        continue;
+      }
+      EXPECT_EQ(savedtest::utf8(file::savedRefusal()), c.said);
+      EXPECT_NE(log.find(r.line + c.said + "; refused"), std::string::npos) << log;
+    }
+  }
+  pool.setOutline(outline, whole);
 }

@@ -374,7 +374,7 @@ TEST_F(DoorTest, SavedStatesNoDoorOrSwitchHasAreRefused) {
   }
 }
 
-// The ends lie in the world: past its range an end is refused with the
+// The ends lie within the level's reach: past the world an end is refused with the
 // field named; at either end of it taken, written back as read, and the
 // door opens and closes on.
 TEST_F(DoorTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
@@ -382,11 +382,12 @@ TEST_F(DoorTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
   door->toggle();
   door->update(0.15f);
   const file::SavedRange place = savedbounds::coordinate;
+  const file::SavedRange reach = gametest::reachOf(*level);
   const std::vector<gametest::SavedFieldCase> levelFields = {
-      {"end A x", L"a door's end", 0, place},
-      {"end A y", L"a door's end", 4, place},
-      {"end B x", L"a door's end", 8, place},
-      {"end B y", L"a door's end", 12, place}};
+      {"end A x", L"a door's end", 0, place, true, &reach},
+      {"end A y", L"a door's end", 4, place, true, &reach},
+      {"end B x", L"a door's end", 8, place, true, &reach},
+      {"end B y", L"a door's end", 12, place, true, &reach}};
   // The snapshot's record: the state and its time, then the level file's.
   const std::vector<gametest::SavedFieldCase> stateFields =
       gametest::withStateHeader(L"a door's state time", levelFields);

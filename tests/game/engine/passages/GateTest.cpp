@@ -10,6 +10,7 @@
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "support/NullCanvas.h"
+#include "support/SavedFieldPlaces.h"
 #include "tumblix/engine/passages/Gate.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "video/QuadBatch.h"
@@ -230,23 +231,38 @@ TEST_F(GateTest, TheRecordsRoundTripAndHostileOnesAreRefused) {
     EXPECT_FLOAT_EQ(refused.duration(Gate::OFF), 2.0f);
     EXPECT_FLOAT_EQ(refused.to().x, 0.0f);
   }
-  // A saved state past the cycle starts the gate off; a time that is not a
-  // number is damage, and the record is refused.
+  // A saved gate's state is taken as saved, with no phase walked to it: a
+  // state past the cycle is a damaged byte, refused naming it rather than
+  // taken as off, and so is a time that is not a number. Each of the four
+  // states is taken.
   file::BufferBinary rest;
   gate->writeLevelRecord(rest);
-  for (float time : {0.5f, nan}) {
+  struct Saved {
+    uint8_t state;
+    float time;
+    const char *said;
+  };
+  const Saved saved[] = {
+      {Gate::OFF, 0.5f, ""},
+      {Gate::COOLING, 0.5f, ""},
+      {Gate::NONE, 0.5f, "a gate's state is 4, past its last, 3"},
+      {255, 0.5f, "a gate's state is 255, past its last, 3"},
+      {Gate::ON, nan, "a gate's state time is not a number"},
+  };
+  for (const Saved &s : saved) {
+    SCOPED_TRACE(int(s.state));
     file::BufferBinary odd;
-    file::write(uint8_t(Gate::NONE), odd);
-    file::write(time, odd);
+    file::write(s.state, odd);
+    file::write(s.time, odd);
     odd.receiveBytes(rest.data(), rest.size());
     odd.seek(0);
-    Gate reset(*level);
-    if (time != time) {
-      EXPECT_FALSE(reset.read(odd));
-      continue;
+    Gate read(*level);
+    file::clearSavedRefusal();
+    EXPECT_EQ(read.read(odd), *s.said == 0);
+    EXPECT_EQ(savedtest::utf8(file::savedRefusal()), s.said);
+    if (*s.said == 0) {
+      EXPECT_EQ(read.state(), uint32_t(s.state));
     }
-    ASSERT_TRUE(reset.read(odd));
-    EXPECT_EQ(reset.state(), uint32_t(Gate::OFF));
   }
 
   file::BufferBinary cut;
@@ -302,16 +318,17 @@ TEST_F(GateTest, TheWallStandsTwentyHighWhileOnAndSinksAsItCools) {
   EXPECT_NEAR(gate->glow(), 0.5f, 1e-5f);
 }
 
-// The ends lie in the world, the phase and the four durations within an
+// The ends lie within the level's reach, the phase and the four durations within an
 // hour: past a range a value is refused with the field named; at either end
 // it is taken, written back as read, and the gate cycles on.
 TEST_F(GateTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
   Gate *gate = addGate(-3.0f, 6.0f, 9.0f, 6.0f, 2.5f);
   gate->update(0.25f);
   const file::SavedRange place = savedbounds::coordinate;
+  const file::SavedRange reach = gametest::reachOf(*level);
   const std::vector<gametest::SavedFieldCase> levelFields = {
-      {"from x", L"a gate's end", 0, place},
-      {"to y", L"a gate's end", 12, place},
+      {"from x", L"a gate's end", 0, place, true, &reach},
+      {"to y", L"a gate's end", 12, place, true, &reach},
       {"phase", L"a gate's phase", 16, Gate::phaseRange},
       {"off", L"a gate's duration", 20, Gate::durationRange},
       {"cooling", L"a gate's duration", 32, Gate::durationRange}};

@@ -364,18 +364,19 @@ TEST_F(TubeTest, TheRibbonIsAStripSixWideAlongThePath) {
   EXPECT_NEAR(strip.position(9).x, 30.0f, 1e-3f);
 }
 
-// The path's points and the bounds' corner lie in the world, the bounds'
-// sides are distances (the bounds are worked out again from the path, not
+// The path's points lie within the level's reach and the bounds' corner in
+// the world, the bounds' sides are distances (the bounds are worked out again from the path, not
 // kept): past a range a value is refused with the field named; at either end
 // it is taken and the tube plays on.
 TEST_F(TubeTest, EachFloatOfItsRecordsIsRefusedPastItsRangeOrTakenAndPlayed) {
   Tube *tube = tubeAlong(straight);
   const file::SavedRange place = savedbounds::coordinate, side = savedbounds::distance;
+  const file::SavedRange reach = gametest::reachOf(*level);
   // The count, four points, the bounds.
   const size_t bounds = 4 + 4 * 8;
   const std::vector<gametest::SavedFieldCase> levelFields = {
-      {"a point's x", L"a tube's path point", 4, place},
-      {"a point's y", L"a tube's path point", 4 + 3 * 8 + 4, place},
+      {"a point's x", L"a tube's path point", 4, place, true, &reach},
+      {"a point's y", L"a tube's path point", 4 + 3 * 8 + 4, place, true, &reach},
       {"bounds x", L"a tube's bounds", bounds, place, false},
       {"bounds y", L"a tube's bounds", bounds + 4, place, false},
       {"width", L"a tube's bounds", bounds + 8, side, false},
