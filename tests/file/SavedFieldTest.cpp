@@ -6,6 +6,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/SavedFloat.h"
+#include "support/SavedFieldPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@
 
 namespace {
 
-std::string utf8(const String &text) {
-  container::Vector<char> bytes;
-  text.toUtf8(bytes);
-  std::string out(bytes.data(), bytes.data() + bytes.size());
-  while (!out.empty() && out.back() == 0)
-    out.pop_back();
-  return out;
-}
+using savedtest::utf8;
 
 file::BufferBinary streamOf(const std::string &bytes) {
   file::BufferBinary in;

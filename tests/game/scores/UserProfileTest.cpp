@@ -811,31 +811,6 @@ TEST_F(UserProfileTest, AStoredPostingAnswerWinsOverOneForThisRun) {
   EXPECT_EQ(reload().postScoresPermission(), uint32_t(UserProfile::ALLOWED));
 }
 
-namespace {
-
-// One way to damage a byte: the value put in its place.
-struct ByteDamage {
-  const char *name;
-  uint8_t (*to)(uint8_t);
-};
-
-const ByteDamage byteDamages[] = {
-    {"0xFF", [](uint8_t) { return uint8_t(0xFF); }},
-    {"one more", [](uint8_t b) { return uint8_t(b + 1); }},
-    {"its top bit flipped", [](uint8_t b) { return uint8_t(b ^ 0x80); }},
-    {"0", [](uint8_t) { return uint8_t(0); }},
-};
-
-// The bytes in a stream at their start.
-void fillFrom(file::BufferBinary &in, const std::string &bytes) {
-  in.clear();
-  in.clearOverrun();
-  in.receiveBytes(bytes.data(), uint32_t(bytes.size()));
-  in.seek(0);
-}
-
-} // namespace
-
 // A whole kind of fault: each byte of a user file as the game writes it
 // (every level scored, placed and answered, a campaign running, the
 // location known, the options set) and of its finished campaigns, damaged
@@ -901,38 +876,21 @@ TEST_F(UserProfileTest, EveryByteDamagedIsTakenOrRefusedNamingTheField) {
   testing::internal::CaptureStderr();
   for (const File &f : files) {
     SCOPED_TRACE(f.name);
-    fillFrom(in, f.bytes);
+    savedtest::fill(in, f.bytes);
     ASSERT_TRUE(f.read(p, in));
-    std::map<std::string, std::vector<std::string>> unnamed;
-    uint32_t refused = 0;
-    for (size_t at = 0; at < f.bytes.size(); ++at)
-      for (const ByteDamage &damage : byteDamages) {
-        const uint8_t was = uint8_t(f.bytes[at]), to = damage.to(was);
-        if (to == was)
-          continue;
-        std::string bytes = f.bytes;
-        bytes[at] = char(to);
-        fillFrom(in, bytes);
-        if (f.read(p, in))
-          continue;
-        ++refused;
-        uint32_t version = 0;
-        std::memcpy(&version, bytes.data(), 4);
-        if (&f.bytes == &user && version > UserProfile::FileVersion)
-          continue;
-        if (file::savedRefusal().isEmpty())
-          unnamed[savedtest::utf8(file::savedFieldReadLast())].push_back(std::to_string(at) + " (" +
-                                                                         damage.name + ")");
-      }
+    const bool isUser = &f.bytes == &user;
+    const uint32_t refused = savedtest::damageEveryByte(
+        f.bytes,
+        [&](const std::string &bytes) {
+          savedtest::fill(in, bytes);
+          return f.read(p, in);
+        },
+        [&](const std::string &bytes) {
+          uint32_t version = 0;
+          std::memcpy(&version, bytes.data(), 4);
+          return !(isUser && version > UserProfile::FileVersion);
+        });
     EXPECT_GT(refused, 0u);
-    for (const auto &[field, places] : unnamed) {
-      std::string list;
-      for (size_t i = 0; i < places.size() && i < 16; ++i)
-        list += (i ? ", " : "") + places[i];
-      ADD_FAILURE() << places.size() << " damaged bytes refused naming nothing, the field read "
-                    << "last " << (field.empty() ? std::string("none") : "\"" + field + "\"")
-                    << ": at " << list << (places.size() > 16 ? ", ..." : "");
-    }
   }
   testing::internal::GetCapturedStderr();
 }

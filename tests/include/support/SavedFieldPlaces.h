@@ -8,7 +8,12 @@
 #include "file/SavedFloat.h"
 #include "xstring/String.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +81,57 @@ inline float floatAt(const std::string &bytes, uint32_t at) {
   if (size_t(at) + 4 <= bytes.size())
     std::memcpy(&value, &bytes[at], 4);
   return value;
+}
+
+// A whole kind of fault: each byte of a record as its writer gives it,
+// damaged each of four ways (0xFF, one more, its top bit flipped, 0), is
+// either taken or refused naming what was wrong; the record is whole, so a
+// refusal with no reason of its own never says the truth. `read` answers
+// whether the damaged bytes were taken; `counts` whether a refusal of them
+// must name its field (a newer version is kept, not read). Adds a failure
+// for each field read last before a byte refused naming nothing, listing
+// the bytes; answers how many were refused.
+inline uint32_t damageEveryByte(
+    const std::string &written, const std::function<bool(const std::string &)> &read,
+    const std::function<bool(const std::string &)> &counts = [](const std::string &) {
+      return true;
+    }) {
+  struct Damage {
+    const char *name;
+    uint8_t (*to)(uint8_t);
+  };
+  static const Damage damages[] = {
+      {"0xFF", [](uint8_t) { return uint8_t(0xFF); }},
+      {"one more", [](uint8_t b) { return uint8_t(b + 1); }},
+      {"its top bit flipped", [](uint8_t b) { return uint8_t(b ^ 0x80); }},
+      {"0", [](uint8_t) { return uint8_t(0); }},
+  };
+  std::map<std::string, std::vector<std::string>> unnamed;
+  uint32_t refused = 0;
+  for (size_t at = 0; at < written.size(); ++at)
+    for (const Damage &damage : damages) {
+      const uint8_t was = uint8_t(written[at]), to = damage.to(was);
+      if (to == was)
+        continue;
+      std::string bytes = written;
+      bytes[at] = char(to);
+      file::clearSavedRefusal();
+      if (read(bytes))
+        continue;
+      ++refused;
+      if (counts(bytes) && file::savedRefusal().isEmpty())
+        unnamed[utf8(file::savedFieldReadLast())].push_back(std::to_string(at) + " (" +
+                                                            damage.name + ")");
+    }
+  for (const auto &[field, places] : unnamed) {
+    std::string list;
+    for (size_t i = 0; i < places.size() && i < 16; ++i)
+      list += (i ? ", " : "") + places[i];
+    ADD_FAILURE() << places.size() << " damaged bytes refused naming nothing, the field read last "
+                  << (field.empty() ? std::string("none") : "\"" + field + "\"") << ": at " << list
+                  << (places.size() > 16 ? ", ..." : "");
+  }
+  return refused;
 }
 
 } // namespace savedtest

@@ -566,19 +566,6 @@ TEST_F(LevelStateTest, APlaceBeyondTheLevelsReachIsRefusedNamingItsField) {
 
 namespace {
 
-// One way to damage a byte: the value put in its place.
-struct ByteDamage {
-  const char *name;
-  uint8_t (*to)(uint8_t);
-};
-
-const ByteDamage byteDamages[] = {
-    {"0xFF", [](uint8_t) { return uint8_t(0xFF); }},
-    {"one more", [](uint8_t b) { return uint8_t(b + 1); }},
-    {"its top bit flipped", [](uint8_t b) { return uint8_t(b ^ 0x80); }},
-    {"0", [](uint8_t) { return uint8_t(0); }},
-};
-
 std::string utf8(const std::wstring &text) { return savedtest::utf8(String(text.c_str())); }
 
 // "(x, y)" as a refusal shows a place.
@@ -601,36 +588,15 @@ TEST_F(LevelStateTest, EveryByteDamagedIsTakenOrRefusedNamingTheField) {
   ASSERT_NE(played, nullptr);
   stir(*played);
   const std::string written = stateOf(*played);
-  savedtest::NotingBuffer in;
-  std::map<std::wstring, std::vector<std::string>> unnamed;
-  uint32_t refused = 0;
+  file::BufferBinary in;
   testing::internal::CaptureStderr();
-  for (size_t at = 0; at < written.size(); ++at)
-    for (const ByteDamage &damage : byteDamages) {
-      const uint8_t was = uint8_t(written[at]), to = damage.to(was);
-      if (to == was)
-        continue;
-      std::string bytes = written;
-      bytes[at] = char(to);
-      savedtest::fill(in, bytes);
-      in.forget();
-      TestLevel level(engine);
-      if (level.readState(in))
-        continue;
-      ++refused;
-      if (file::savedRefusal().isEmpty())
-        unnamed[in.last()].push_back(std::to_string(at) + " (" + damage.name + ")");
-    }
+  const uint32_t refused = savedtest::damageEveryByte(written, [&](const std::string &bytes) {
+    savedtest::fill(in, bytes);
+    TestLevel level(engine);
+    return level.readState(in);
+  });
   testing::internal::GetCapturedStderr();
   EXPECT_GT(refused, 0u);
-  for (const auto &[field, places] : unnamed) {
-    std::string list;
-    for (size_t i = 0; i < places.size() && i < 16; ++i)
-      list += (i ? ", " : "") + places[i];
-    ADD_FAILURE() << places.size() << " damaged bytes refused naming nothing, the field read last "
-                  << (field.empty() ? std::string("none") : "\"" + utf8(field) + "\"") << ": at "
-                  << list << (places.size() > 16 ? ", ..." : "");
-  }
 }
 
 // Every flag of the state (each field its reader names a flag), set to 2 or
