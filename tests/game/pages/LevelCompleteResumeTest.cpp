@@ -76,14 +76,7 @@ protected:
   // The application through its start-up, as the program's.
   void startUp() {
     app = new FolderTumblix(folder);
-    Database::current()->setPath(folder.wide());
-    corvaneDatabase()->particleSystemFactory().reportMissing = false;
-    app->createLayers();
-    testing::internal::CaptureStderr();
-    while (!app->finishLoad2())
-      app->finishLoad1();
-    app->finishLoad3();
-    log = testing::internal::GetCapturedStderr();
+    log = gametest::startUp(*app, folder.wide());
   }
   // The end of a running game, which saves it.
   void endRun() { log = gametest::endRun(app); }

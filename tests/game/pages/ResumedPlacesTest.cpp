@@ -138,14 +138,7 @@ protected:
     UserProfile::destroy();
 
     app = new FolderTumblix(folder);
-    Database::current()->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
-    corvaneDatabase()->particleSystemFactory().reportMissing = false;
-    app->createLayers();
-    testing::internal::CaptureStderr();
-    while (!app->finishLoad2())
-      app->finishLoad1();
-    app->finishLoad3();
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = gametest::startUp(*app, String(CORVANE_SOURCE_DIR) + L"/data");
     ASSERT_NE(Engine::instance(), nullptr) << log;
   }
   void TearDown() override {

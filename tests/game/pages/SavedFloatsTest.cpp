@@ -337,18 +337,13 @@ protected:
     UserProfile::destroy();
 
     app = new FolderTumblix(folder);
-    Database::current()->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
-    corvaneDatabase()->particleSystemFactory().reportMissing = false;
-    app->createLayers();
-    testing::internal::CaptureStderr();
-    while (!app->finishLoad2())
-      app->finishLoad1();
-    app->finishLoad3();
+    std::string log = gametest::startUp(*app, String(CORVANE_SOURCE_DIR) + L"/data");
     // The game's particle systems, so that a 3-D effect lives as in play
     // (one without its system is finished at once, and not saved).
+    testing::internal::CaptureStderr();
     corvaneDatabase()->particleSystemFactory().loadSource(String(CORVANE_SOURCE_DIR) +
                                                           L"/data/config/particleSystems.!");
-    const std::string log = testing::internal::GetCapturedStderr();
+    log += testing::internal::GetCapturedStderr();
     ASSERT_NE(Engine::instance(), nullptr) << log;
   }
   void TearDown() override {

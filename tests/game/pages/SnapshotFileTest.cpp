@@ -88,15 +88,7 @@ protected:
     app = new MessageTumblix(folder);
     if (level >= 0)
       app->playLevelAtStart(uint32_t(level));
-    Database::current()->setPath(folder.wide());
-    corvaneDatabase()->particleSystemFactory().reportMissing = false;
-    app->createLayers();
-    testing::internal::CaptureStderr();
-    while (!app->finishLoad2())
-      app->finishLoad1();
-    gametest::addPage(L"pause");
-    app->finishLoad3();
-    log = testing::internal::GetCapturedStderr();
+    log = gametest::startUp(*app, folder.wide(), [] { gametest::addPage(L"pause"); });
   }
 
   // The first level in play, as Levels and Play start it; it runs past its

@@ -5,8 +5,10 @@
 // the front end keeps from one run to the next (the profile, the globe whose
 // meshes hold the database's textures) is gone before the next test.
 
+#include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
+#include "particle/ParticleSystemFactory.h"
 #include "screen/ScreenRegistry.h"
 #include "support/FrameworkTestSupport.h"
 #include "support/TempFolder.h"
@@ -14,6 +16,7 @@
 #include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 
+#include <functional>
 #include <string>
 
 class FolderTumblix : public Tumblix {
@@ -26,6 +29,24 @@ private:
 };
 
 namespace gametest {
+
+// The application's start-up, as the program's, on the data tree at
+// `data`: its layers, its load stages one a frame, then its first screen;
+// `beforeFirstScreen`, when given, runs between the two. What it logged.
+template <typename App>
+std::string startUp(App &app, const String &data,
+                    const std::function<void()> &beforeFirstScreen = nullptr) {
+  Database::current()->setPath(data);
+  corvaneDatabase()->particleSystemFactory().reportMissing = false;
+  app.createLayers();
+  testing::internal::CaptureStderr();
+  while (!app.finishLoad2())
+    app.finishLoad1();
+  if (beforeFirstScreen)
+    beforeFirstScreen();
+  app.finishLoad3();
+  return testing::internal::GetCapturedStderr();
+}
 
 // The front end's end, as the program's: before the framework's teardown,
 // which frees what the front end drew with.
