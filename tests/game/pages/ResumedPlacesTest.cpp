@@ -1,7 +1,8 @@
 // Where a resumed game's pages put their widgets: the game's own application
 // with the data tree's pictures, fonts and skeletons, at 320 x 480 and at
-// 480 x 640, a level in play. Each page the game registers is shown over the
-// level and saved; every widget of it, the page itself among them, saved at
+// 480 x 640, a level in play. Each page the game registers is shown where
+// play shows it (on its screen, or over the screen the game raises it on)
+// and saved; every widget of it, the page itself among them, saved at
 // a place no page gives (the window's right edge, the larger window's, the
 // far bound, just below the window) resumes where it stands undamaged, its
 // buttons in the window, and the game says which page it laid out anew. A
@@ -12,6 +13,7 @@
 // data/).
 
 #include "FrontEndWorld.h"
+#include "ShownWhereItShows.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/CorvaneDatabase.h"
@@ -191,16 +193,6 @@ protected:
 
   static GUI::Page *page(Symbol name) { return GUI::PageFactory::page(name); }
 
-  // The page shown over the level in play, and no other but the game's.
-  static void showOverPlay(Symbol name) {
-    GUI::PageFactory &pages = *GUI::PageFactory::instance();
-    for (Symbol other : pages.pageNames())
-      if (other != SYM(L"game"))
-        pages.lookup(other)->setState(GUI::Page::INACTIVE);
-    page(SYM(L"game"))->setState(GUI::Page::ACTIVE);
-    page(name)->setState(GUI::Page::ACTIVE);
-  }
-
   std::string write() {
     file::BufferBinary out;
     app->writeSnapshot(out);
@@ -312,7 +304,7 @@ TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
     for (Symbol name : gamePages()) {
       const std::string where = size.name() + ", the page \"" + utf8(name.toString()) + "\"";
       SCOPED_TRACE(where);
-      showOverPlay(name);
+      gametest::showWhereItShows(name);
       // Saved as a resumed game shows it (the loading page's preview fitted
       // to the window, as its entry fits it).
       std::string said;
@@ -324,7 +316,7 @@ TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
       if (shownPage->state() == GUI::Page::ACTIVE)
         saved = write();
       else
-        showOverPlay(name);
+        gametest::showWhereItShows(name);
       const std::vector<GUI::Widget *> widgets = widgetsOf(*shownPage);
       const std::vector<uint32_t> places = recordPlaces(saved, *shownPage);
       ASSERT_EQ(places.size(), widgets.size());
@@ -415,7 +407,7 @@ TEST_F(ResumedPlaces, APageThatPlayMovesKeepsAPlacePlayGivesIt) {
     ASSERT_NO_FATAL_FAILURE(play());
     const math::Vector2 window(float(size.width), float(size.height));
     GUI::Page *tester = page(SYM(L"optionsTester"));
-    showOverPlay(SYM(L"optionsTester"));
+    gametest::showWhereItShows(SYM(L"optionsTester"));
     const math::Rectangle frame =
         static_cast<GUI::PageOptionsTester *>(tester)->popup()->frame()->screenRectangle();
     const math::Vector2 centre = tester->position();
@@ -448,7 +440,7 @@ TEST_F(ResumedPlaces, APageThatPlayMovesKeepsAPlacePlayGivesIt) {
     for (const Case &c : cases) {
       SCOPED_TRACE(size.name() + ", " + c.what);
       GUI::Page *p = page(c.page);
-      showOverPlay(c.page);
+      gametest::showWhereItShows(c.page);
       const math::Vector2 laidOut = p->position();
       p->setPosition(c.place);
       const std::string saved = write();
@@ -479,7 +471,7 @@ TEST_F(ResumedPlaces, APageAScriptBuiltTakesItsWidgetsPlacesAsSaved) {
   moved->setName(SYM(L"dragged"));
   moved->setPosition(math::Vector2(10.0f, 10.0f));
   scripted->addChild(moved);
-  showOverPlay(SYM(L"scripted"));
+  gametest::showWhereItShows(SYM(L"scripted"));
   moved->setPosition(math::Vector2(300.0f, -5.0f));
   const std::string saved = write();
   moved->setPosition(math::Vector2(10.0f, 10.0f));
@@ -502,7 +494,7 @@ TEST_F(ResumedPlaces, AGameSavedOnOneWindowResumesLaidOutForTheOther) {
     ASSERT_NO_FATAL_FAILURE(play());
     std::vector<std::pair<Symbol, std::string>> savedThere;
     for (Symbol name : gamePages()) {
-      showOverPlay(name);
+      gametest::showWhereItShows(name);
       savedThere.emplace_back(name, write());
     }
     windowOf(to);
@@ -544,7 +536,7 @@ TEST_F(ResumedPlaces, AGameSavedOnOneWindowResumesLaidOutForTheOther) {
     // Every page, against one saved here.
     for (const auto &[name, bytes] : savedThere) {
       SCOPED_TRACE("the page \"" + utf8(name.toString()) + "\"");
-      showOverPlay(name);
+      gametest::showWhereItShows(name);
       const std::string here = write();
       std::string said;
       ASSERT_TRUE(read(here, said)) << said;
