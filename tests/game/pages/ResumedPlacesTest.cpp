@@ -13,6 +13,7 @@
 // data/).
 
 #include "FrontEndWorld.h"
+#include "ResumedPagesSupport.h"
 #include "ShownWhereItShows.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
@@ -53,38 +54,7 @@ namespace {
 
 constexpr float frame = 1.0f / 30.0f;
 
-struct WindowSize {
-  int width, height;
-  std::string name() const { return std::to_string(width) + " x " + std::to_string(height); }
-};
-const WindowSize sizes[] = {{320, 480}, {480, 640}};
-
-std::string utf8(const String &text) { return gametest::utf8(text); }
-
-void eachWidget(GUI::Widget &widget, const std::function<void(GUI::Widget &)> &visit) {
-  visit(widget);
-  for (GUI::Widget *child : widget.children())
-    eachWidget(*child, visit);
-}
-
-std::vector<GUI::Widget *> widgetsOf(GUI::Page &page) {
-  std::vector<GUI::Widget *> widgets;
-  eachWidget(page, [&](GUI::Widget &w) { widgets.push_back(&w); });
-  return widgets;
-}
-
-// The widget as a failure names it: its name, else its kind and its place
-// among its parent's children.
-std::string named(const GUI::Widget &w) {
-  if (!w.name().isEmpty())
-    return "\"" + utf8(w.name().toString()) + "\"";
-  const GUI::Widget *parent = w.parent();
-  uint32_t index = 0;
-  while (parent && index < parent->children().size() && parent->children()[index] != &w)
-    ++index;
-  return std::string(typeid(w).name()) + " (child " + std::to_string(index + 1) + " of " +
-         (parent ? named(*parent) : std::string("none")) + ")";
-}
+using namespace resumedpages;
 
 // What a shown widget stands at: its origin and its laid-out box in the
 // window.
@@ -216,42 +186,6 @@ protected:
     for (Symbol name : pages.openPageNames())
       views.push_back(viewOf(*pages.lookup(name)));
     return views;
-  }
-
-  // Where each widget's record begins in the bytes a snapshot written now
-  // holds: the pages' records end the file, each its name and its record; a
-  // page's widget record follows its state and state time, and a widget's
-  // children's records follow its position and flag, each kind adding its
-  // own after them.
-  static std::vector<uint32_t> recordPlaces(const std::string &bytes, GUI::Page &target) {
-    GUI::PageFactory &pages = *GUI::PageFactory::instance();
-    std::string tail;
-    uint32_t targetAt = 0;
-    for (Symbol name : pages.openPageNames()) {
-      file::BufferBinary out;
-      file::write(name, out);
-      const uint32_t nameBytes = out.size();
-      pages.lookup(name)->serialize(out);
-      if (name == target.name())
-        targetAt = uint32_t(tail.size()) + nameBytes + 1 + 4;
-      tail += gametest::bytesOf(out);
-    }
-    EXPECT_GE(bytes.size(), tail.size());
-    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
-    const uint32_t start = uint32_t(bytes.size() - tail.size());
-    std::vector<uint32_t> places;
-    std::function<void(GUI::Widget &, uint32_t)> walk = [&](GUI::Widget &w, uint32_t at) {
-      places.push_back(at);
-      uint32_t child = at + 4 + 4 + 1;
-      for (GUI::Widget *c : w.children()) {
-        walk(*c, child);
-        file::BufferBinary out;
-        c->serialize(out);
-        child += out.size();
-      }
-    };
-    walk(target, start + targetAt);
-    return places;
   }
 
   // The same widgets, standing alike in the window.

@@ -116,8 +116,11 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
 // saved game is put back where its maker placed it for this window (a game
 // saved on a window of another size, or with a place no play gives, resumes
 // laid out as the page shows here), keeping from its record what play
-// changes. What was taken before the record was read is where its maker put
-// it: the snapshot is read at the start of a run, before any page shows.
+// changes. So are the pictures and fonts it draws with, which play never
+// changes (or its page derives again once it sees the game), and whether
+// each widget shows, but for those play shows and hides. What was taken
+// before the record was read is as its maker made it: the snapshot is read
+// at the start of a run, before any page shows.
 void placeAsMade(GUI::Page &page, const HeldPage &held) {
   held.laidOut.applyTo(page);
   page.setPosition(held.laidOut.pagePosition());
@@ -462,13 +465,23 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
     layOut(p);
   engine->afterSnapshotRead();
 
-  // Nothing is placed otherwise than saved in silence.
+  // Nothing is placed, shown or drawn otherwise than saved in silence.
   const math::Vector2 window = video::Window::screenSize();
-  for (const ReadPage &p : made)
-    if (const GUI::Widget *first = p.saved.firstDifference(GUI::PagePlacement(*p.page)))
-      logLine(String(L"Snapshot: the page \"") + p.page->name().text() +
-              String::format(L"\" is laid out for this window (%d x %d), not as saved: ",
+  for (const ReadPage &p : made) {
+    const GUI::PagePlacement now(*p.page);
+    const String page = String(L"Snapshot: the page \"") + p.page->name().text() + L"\"";
+    if (const GUI::Widget *first = p.saved.firstDifference(now))
+      logLine(page +
+              String::format(L" is laid out for this window (%d x %d), not as saved: ",
                              int(window.x), int(window.y)) +
               widgetNamed(*first, *p.page) + L" was saved elsewhere");
+    if (const GUI::Widget *first = p.saved.firstShownOtherwise(now))
+      logLine(page + L" shows its widgets as it makes them, not as saved: " +
+              widgetNamed(*first, *p.page) + L" was saved " +
+              (first->visible() ? L"hidden" : L"shown"));
+    if (const GUI::Widget *first = p.saved.firstPicturedOtherwise(now))
+      logLine(page + L" shows the pictures and fonts it is made with, not as saved: " +
+              widgetNamed(*first, *p.page) + L" was saved with others");
+  }
   return true;
 }
