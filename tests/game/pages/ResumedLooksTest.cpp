@@ -8,7 +8,8 @@
 // and the game names the page and the widget it showed otherwise. Every
 // name of an asset a page's record holds (a skeleton's, a billboard's
 // prototype or texture, a text's font or halo), swapped for another asset's
-// of the same kind, resumes drawn as undamaged, and the game says so. Needs
+// of the same kind, resumes drawn as undamaged, and the game says so. The
+// campaign scores' mode buttons resume named as the page names them. Needs
 // the generated data (texpack, fontmake, skeletonc and levelwriter on
 // data/).
 
@@ -34,6 +35,7 @@
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/ModeButtonAppearance.h"
 #include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +463,34 @@ TEST_F(ResumedLooks, EveryAssetNameASavedPageHoldsSwappedResumesDrawnAsMade) {
   // found and tried.
   for (const AssetKind &kind : kinds)
     EXPECT_GT(triedOf[kind.what], 0u) << kind.what;
+}
+
+// The campaign scores' two buttons saved with other words: each resumes
+// named as the page names it, the campaign's "Total Score", the level's for
+// the level played.
+TEST_F(ResumedLooks, TheScoresModeButtonsResumeNamedAsThePageNamesThem) {
+  ASSERT_NO_FATAL_FAILURE(play());
+  const Symbol name = SYM(L"campaignScores");
+  const std::string saved = savedWhereItShows(name);
+  std::string said;
+  ASSERT_TRUE(read(saved, said)) << said;
+  std::vector<GUI::ModeButtonAppearance *> faces;
+  eachWidget(*page(name), [&](GUI::Widget &w) {
+    if (auto *face = dynamic_cast<GUI::ModeButtonAppearance *>(&w))
+      faces.push_back(face);
+  });
+  ASSERT_EQ(faces.size(), 6u);
+  std::vector<std::string> named;
+  for (const GUI::ModeButtonAppearance *face : faces)
+    named.push_back(utf8(face->label()));
+  EXPECT_EQ(named[0], "Total Score");
+  EXPECT_EQ(named[3], "Level 1 High Score");
+  for (GUI::ModeButtonAppearance *face : faces)
+    face->setLabel(String(L"Level 70 High Score"));
+  const std::string damaged = write();
+  ASSERT_TRUE(read(damaged, said)) << said;
+  for (size_t i = 0; i < faces.size(); ++i)
+    EXPECT_EQ(utf8(faces[i]->label()), named[i]) << "face " << i;
 }
 
 } // namespace
