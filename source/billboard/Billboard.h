@@ -41,6 +41,8 @@ public:
   void copyFrom(const Billboard &other);
 
   Symbol prototype() const { return m_prototype; }
+  // Names the prototype without taking its look (the empty name for none).
+  void namePrototype(Symbol name) { m_prototype = name; }
   Texture *texture() const { return m_texture; }
   void setTexture(Texture *texture) { m_texture = texture; }
   // Full texture coordinates, the texture's size, scale (1, 1).
@@ -49,6 +51,7 @@ public:
   void setBlendBehavior(int behavior) { m_blendBehavior = behavior; }
   void flip(unsigned mask) { m_flip ^= mask; }
   unsigned flipFlags() const { return m_flip; }
+  void setFlipFlags(unsigned flags) { m_flip = flags & (FLIP_HORIZONTAL | FLIP_VERTICAL); }
   static unsigned parseFlip(const String &text);
   static String flipText(unsigned flip);
 
@@ -112,6 +115,7 @@ public:
   int blend() const { return m_blend; }
   int blendBehavior() const { return m_blendBehavior; }
   uint32_t textureStyle() const { return m_textureStyle; }
+  void setTextureStyle(uint32_t style) { m_textureStyle = style; }
 
 protected:
   // The reference a binary record is written against.

@@ -15,6 +15,8 @@ namespace GUI {
 
 class AnimatedContainer : public Widget {
 public:
+  // Shown and hidden as it plays.
+  AnimatedContainer() { setShownByPlay(true); }
   void update(float dt) override;
   bool handleEvent(const framework::InputEvent &event) override;
   void draw(video::Canvas &canvas) override;

@@ -46,15 +46,20 @@ void CheckButton::onChildRemoved(Widget *child) {
 void CheckButton::setIcon(Widget *icon) {
   bool on = !m_icon || m_icon->visible();
   replacePart(m_icon, icon);
-  if (icon)
+  if (icon) {
+    // The button's value.
+    icon->setShownByPlay(true);
     icon->setVisible(on);
+  }
 }
 
 void CheckButton::setIconOff(Widget *icon) {
   bool off = !isChecked();
   replacePart(m_iconOff, icon);
-  if (icon)
+  if (icon) {
+    icon->setShownByPlay(true);
     icon->setVisible(off);
+  }
 }
 
 void CheckButton::setLabel(Label *label) {
@@ -112,6 +117,11 @@ void CheckButton::load(const quip::Dictionary &d) {
   bool on = false;
   if (readTruth(d, SYM(L"on"), on))
     setChecked(on);
+}
+
+void CheckButton::deserialize(file::ByteProducer &in) {
+  PushButton::deserialize(in);
+  setChecked(isChecked());
 }
 
 void CheckButton::write(quip::Dictionary &d) const {

@@ -19,6 +19,9 @@ public:
   void onChildRemoved(Widget *child) override;
   void load(const quip::Dictionary &dictionary) override;
   void write(quip::Dictionary &dictionary) const override;
+  // The value is the on icon's saved visibility; the off icon shows the
+  // other.
+  void deserialize(file::ByteProducer &in) override;
   // Flips the value, runs onClickOn or onClickOff, then the button's click.
   void click() override;
 

@@ -10,8 +10,11 @@ void Faces::set(Widget &owner, int role, Widget *face, int state) {
   if (Widget *old = m_faces[role])
     owner.removeChild(old);
   m_faces[role] = face;
-  if (face)
+  if (face) {
+    // Shown by its owner's state.
+    face->setShownByPlay(true);
     owner.addChild(face);
+  }
   show(state);
 }
 

@@ -8,6 +8,7 @@
 #include "gui/DictionaryRead.h"
 #include "gui/Placement.h"
 #include "texture/Texture.h"
+#include "texture/TextureManager.h"
 #include "video/Canvas.h"
 
 namespace GUI {
@@ -112,6 +113,65 @@ void Image::readPlacement(PlacementReader &in) {
   in.take(m_billboard->storedOrigin);
   in.take(m_billboard->initialScale);
   in.take(m_billboard->centered);
+}
+
+void Image::writePictures(Pictures &out) const {
+  out.add(m_billboard != nullptr);
+  if (!m_billboard)
+    return;
+  const Billboard2D &b = *m_billboard;
+  out.add(b.prototype());
+  out.add(b.texture() ? b.texture()->name() : Symbol::emptySymbol());
+  for (const math::Vector2 &corner : b.texCoords)
+    out.add(corner);
+  out.add(int(b.flipFlags()));
+  for (float channel : {b.initialColor.r, b.initialColor.g, b.initialColor.b, b.initialColor.a})
+    out.add(channel);
+  out.add(b.initialRotation);
+  out.add(b.blend());
+  out.add(b.blendBehavior());
+  out.add(int(b.textureStyle()));
+}
+
+void Image::readPictures(PicturesReader &in) {
+  bool shown = m_billboard != nullptr;
+  in.take(shown);
+  if (!shown) {
+    m_billboard.reset();
+    return;
+  }
+  // One saved without its billboard gets it back, placed by its placement.
+  if (!m_billboard)
+    m_billboard = std::make_unique<Billboard2D>();
+  Billboard2D &b = *m_billboard;
+  Symbol prototype = b.prototype();
+  Symbol texture = b.texture() ? b.texture()->name() : Symbol::emptySymbol();
+  in.take(prototype);
+  in.take(texture);
+  // Named, not copied: the rest of its look follows.
+  b.namePrototype(prototype);
+  if (!b.texture() || b.texture()->name() != texture) {
+    Database *database = Database::current();
+    TextureManager *textures = database ? TextureManager::of(*database) : nullptr;
+    b.setTexture(textures && !texture.isEmpty() ? textures->getTexture(texture) : nullptr);
+  }
+  for (math::Vector2 &corner : b.texCoords)
+    in.take(corner);
+  int flip = int(b.flipFlags()), blend = b.blend(), behavior = b.blendBehavior(),
+      style = int(b.textureStyle());
+  in.take(flip);
+  in.take(b.initialColor.r);
+  in.take(b.initialColor.g);
+  in.take(b.initialColor.b);
+  in.take(b.initialColor.a);
+  in.take(b.initialRotation);
+  in.take(blend);
+  in.take(behavior);
+  in.take(style);
+  b.setFlipFlags(unsigned(flip));
+  b.setBlend(blend);
+  b.setBlendBehavior(behavior);
+  b.setTextureStyle(uint32_t(style));
 }
 
 void Image::load(const quip::Dictionary &d) {

@@ -22,6 +22,11 @@ public:
   void deserialize(file::ByteProducer &in) override;
   void writePlacement(Placement &out) const override;
   void readPlacement(PlacementReader &in) override;
+  // Whether it has a billboard, and the billboard's picture: its prototype
+  // and texture, the part of the texture it shows, its flips, colour, turn,
+  // blending and texture style.
+  void writePictures(Pictures &out) const override;
+  void readPictures(PicturesReader &in) override;
   void load(const quip::Dictionary &dictionary) override;
   void draw(video::Canvas &canvas) override;
 

@@ -81,6 +81,10 @@ void Label::readPlacement(PlacementReader &in) {
   takeTextPlacement(in, m_text.format());
 }
 
+void Label::writePictures(Pictures &out) const { addTextPictures(out, m_text.format()); }
+
+void Label::readPictures(PicturesReader &in) { takeTextPictures(in, m_text.format()); }
+
 void Label::load(const quip::Dictionary &d) {
   Widget::load(d);
   text::TextFormat &format = m_text.format();

@@ -17,6 +17,9 @@ public:
   void deserialize(file::ByteProducer &in) override;
   void writePlacement(Placement &out) const override;
   void readPlacement(PlacementReader &in) override;
+  // The text's font and halo, and whether it is drawn.
+  void writePictures(Pictures &out) const override;
+  void readPictures(PicturesReader &in) override;
   void load(const quip::Dictionary &dictionary) override;
   void write(quip::Dictionary &dictionary) const override;
   void draw(video::Canvas &canvas) override;

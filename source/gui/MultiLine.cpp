@@ -25,6 +25,8 @@ MultiLine::MultiLine()
   m_slider->setAlign(keywordIndex(KeywordTable::H_ALIGN, SYM(L"right")),
                      keywordIndex(KeywordTable::V_ALIGN, SYM(L"center")));
   m_slider->setAlignment(Slider::VERTICAL);
+  // Shown while the list holds more lines than it shows.
+  m_slider->setShownByPlay(true);
   addChild(m_slider);
 }
 

@@ -1,5 +1,7 @@
 #include "gui/Placement.h"
 
+#include "text/Font.h"
+#include "text/FontFactory.h"
 #include "text/TextFormat.h"
 
 namespace GUI {
@@ -56,6 +58,53 @@ void takeTextPlacement(PlacementReader &in, text::TextFormat &format) {
   in.take(format.alignment);
   in.take(format.backgroundPosition);
   in.take(format.dropShadowPosition);
+}
+
+bool Pictures::operator==(const Pictures &other) const {
+  if (m_names.size() != other.m_names.size() || m_values != other.m_values)
+    return false;
+  for (uint32_t i = 0; i < m_names.size(); ++i)
+    if (m_names[i] != other.m_names[i])
+      return false;
+  return true;
+}
+
+bool PicturesReader::take(Symbol &name) {
+  if (m_nextName >= m_pictures.names().size())
+    return false;
+  name = m_pictures.names()[m_nextName++];
+  return true;
+}
+
+namespace {
+
+Symbol fontName(const Font *font) { return font ? font->name() : Symbol::emptySymbol(); }
+
+// The font of the name, or none for the empty name; the one held when it
+// already bears the name.
+Font *fontNamed(Symbol name, Font *held) {
+  if (name == fontName(held))
+    return held;
+  return name.isEmpty() ? nullptr : findFont(name);
+}
+
+} // namespace
+
+void addTextPictures(Pictures &out, const text::TextFormat &format) {
+  out.add(fontName(format.font()));
+  out.add(fontName(format.background()));
+  out.add(format.visible);
+  out.add(format.renderText);
+}
+
+void takeTextPictures(PicturesReader &in, text::TextFormat &format) {
+  Symbol font = fontName(format.font()), background = fontName(format.background());
+  in.take(font);
+  in.take(background);
+  format.setFont(fontNamed(font, format.font()));
+  format.setBackground(fontNamed(background, format.background()));
+  in.take(format.visible);
+  in.take(format.renderText);
 }
 
 } // namespace GUI

@@ -15,6 +15,7 @@
 
 #include "container/Vector.h"
 #include "math/Vector2.h"
+#include "xstring/Symbol.h"
 
 #include <cstdint>
 
@@ -64,5 +65,54 @@ private:
 // offsets of its background and its shadow.
 void addTextPlacement(Placement &out, const text::TextFormat &format);
 void takeTextPlacement(PlacementReader &in, text::TextFormat &format);
+
+// What a widget is drawn with that its page picks when it makes it: the
+// names of the assets it shows (a skeleton, a billboard's prototype and
+// texture, a text's font and halo) and which part of a picture it shows (a
+// billboard's texture corners and flips) or whether a text is drawn at all.
+// A saved game names these by themselves, and a name swapped for another
+// asset's would show a picture no page shows; play never changes them on a
+// page the game builds in code, or derives them again (the level loading
+// page's preview, from the level), so the reader of a saved game puts them
+// back as made, like the places above.
+class Pictures {
+public:
+  void add(Symbol name) { m_names.push(name); }
+  void add(float value) { m_values.add(value); }
+  void add(math::Vector2 value) { m_values.add(value); }
+  void add(bool value) { m_values.add(value); }
+  void add(int value) { m_values.add(value); }
+  const container::Vector<Symbol> &names() const { return m_names; }
+  const Placement &values() const { return m_values; }
+  bool operator==(const Pictures &other) const;
+  bool operator!=(const Pictures &other) const { return !(*this == other); }
+
+private:
+  container::Vector<Symbol> m_names;
+  Placement m_values;
+};
+
+// Takes the names and the values back, each in the order added; past the
+// last, nothing is taken (see PlacementReader).
+class PicturesReader {
+public:
+  explicit PicturesReader(const Pictures &pictures)
+      : m_pictures(pictures), m_values(pictures.values()) {}
+  bool take(Symbol &name);
+  bool take(float &value) { return m_values.take(value); }
+  bool take(math::Vector2 &value) { return m_values.take(value); }
+  bool take(bool &value) { return m_values.take(value); }
+  bool take(int &value) { return m_values.take(value); }
+
+private:
+  const Pictures &m_pictures;
+  PlacementReader m_values;
+  uint32_t m_nextName = 0;
+};
+
+// A text's part of its widget's pictures: its font, its halo's font, and
+// whether it is drawn.
+void addTextPictures(Pictures &out, const text::TextFormat &format);
+void takeTextPictures(PicturesReader &in, text::TextFormat &format);
 
 } // namespace GUI

@@ -14,6 +14,11 @@ void PushButton::setState(int state) {
   m_faces.show(state);
 }
 
+void PushButton::deserialize(file::ByteProducer &in) {
+  Button::deserialize(in);
+  m_faces.show(state());
+}
+
 math::Rectangle PushButton::localRectangle() const { return m_faces.bounds(state()); }
 
 void PushButton::load(const quip::Dictionary &d) {

@@ -16,6 +16,9 @@ public:
   math::Rectangle localRectangle() const override;
   void onChildRemoved(Widget *child) override;
   void setState(int state) override;
+  // The button keeps no record of its own (its state is the pointer's):
+  // its faces show its state as it stands, whatever their records say.
+  void deserialize(file::ByteProducer &in) override;
 
   // Each replaces (and deletes) the face of its role, adopts the new one as
   // a child and shows it as the current state asks.

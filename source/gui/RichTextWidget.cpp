@@ -104,6 +104,13 @@ void RichTextWidget::readPlacement(PlacementReader &in) {
   m_richText.setWidth(width);
 }
 
+void RichTextWidget::writePictures(Pictures &out) const {
+  addTextPictures(out, m_richText.format());
+}
+
+// Laid out again for the font by the placement, which follows.
+void RichTextWidget::readPictures(PicturesReader &in) { takeTextPictures(in, m_richText.format()); }
+
 void RichTextWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
   if (const quip::Token *format = typedValue(d, SYM(L"format"), quip::TYPE_DICTIONARY)) {

@@ -62,6 +62,9 @@ ScrolledWindow::ScrolledWindow(Slider *horizontal, Slider *vertical)
   m_verticalSlider->setListener(this);
   m_horizontalSlider->setAlignment(Slider::HORIZONTAL);
   m_verticalSlider->setAlignment(Slider::VERTICAL);
+  // Each shown while the contents overrun the window that way.
+  m_horizontalSlider->setShownByPlay(true);
+  m_verticalSlider->setShownByPlay(true);
   addChild(m_contents);
   addChild(m_horizontalSlider);
   addChild(m_verticalSlider);

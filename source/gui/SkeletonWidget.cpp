@@ -193,6 +193,11 @@ void SkeletonWidget::readPlacement(PlacementReader &in) {
   in.take(m_rotation);
 }
 
+void SkeletonWidget::writePictures(Pictures &out) const { out.add(m_skeleton); }
+
+// The name alone: the clock is play's.
+void SkeletonWidget::readPictures(PicturesReader &in) { in.take(m_skeleton); }
+
 void SkeletonWidget::load(const quip::Dictionary &d) {
   Widget::load(d);
   readSymbol(d, SYM(L"skeleton"), m_skeleton);

@@ -23,6 +23,9 @@ public:
   void deserialize(file::ByteProducer &in) override;
   void writePlacement(Placement &out) const override;
   void readPlacement(PlacementReader &in) override;
+  // The skeleton's name.
+  void writePictures(Pictures &out) const override;
+  void readPictures(PicturesReader &in) override;
   void load(const quip::Dictionary &dictionary) override;
   void draw(video::Canvas &canvas) override;
 

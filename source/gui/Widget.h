@@ -39,6 +39,8 @@ struct InputEvent;
 namespace GUI {
 
 class Page;
+class Pictures;
+class PicturesReader;
 class Placement;
 class PlacementReader;
 
@@ -125,6 +127,12 @@ public:
   // in the same order.
   virtual void writePlacement(Placement &out) const;
   virtual void readPlacement(PlacementReader &in);
+  // What it is drawn with that its page picks when it makes it (see
+  // Placement.h): the names of the assets it shows and the part of a
+  // picture it shows; nothing for a widget that draws no asset. Taken back
+  // in the same order.
+  virtual void writePictures(Pictures &out) const;
+  virtual void readPictures(PicturesReader &in);
   // A saved field's name for a refusal's line: "the <kind> "name"'s <field>"
   // for a named widget, "a <kind>'s <field>" (or "an") for one without.
   String savedField(const wchar_t *kind, const wchar_t *field) const;
@@ -157,6 +165,14 @@ public:
   math::Vector2 position() const { return m_position; }
   void setPosition(math::Vector2 position) { m_position = position; }
   bool visible() const { return m_visible; }
+  // Whether play shows and hides it (a button's face by the button's
+  // state, a check's mark by its value, a value its page shows as its tally
+  // reaches it): a resumed game takes its saved visibility, or what its
+  // owner derives from what it restores. Every other widget of one of the
+  // game's pages shows as its page made it (see PagePlacement.h). Said by
+  // whoever shows and hides it, when it takes the widget on.
+  bool shownByPlay() const { return m_shownByPlay; }
+  void setShownByPlay(bool byPlay) { m_shownByPlay = byPlay; }
   bool keyboardFocusable() const { return m_keyboardFocusable; }
   void setKeyboardFocusable(bool focusable) { m_keyboardFocusable = focusable; }
   const animation::AnimationState &animationState() const { return m_animationState; }
@@ -247,6 +263,7 @@ private:
   container::Vector<Widget *> m_children;
   math::Vector2 m_position;
   bool m_visible = true;
+  bool m_shownByPlay = false;
   bool m_keyboardFocusable = false;
   animation::AnimationState m_animationState;
   animation::AnimationDefinition *m_stateAnimations[4] = {};

@@ -244,6 +244,10 @@ void Widget::writePlacement(Placement &out) const { out.add(m_position); }
 
 void Widget::readPlacement(PlacementReader &in) { in.take(m_position); }
 
+void Widget::writePictures(Pictures &) const {}
+
+void Widget::readPictures(PicturesReader &) {}
+
 String Widget::savedField(const wchar_t *kind, const wchar_t *field) const {
   if (m_name.isEmpty())
     return String(std::wcschr(L"aeiou", kind[0]) ? L"an " : L"a ") + kind + L"'s " + field;

@@ -29,6 +29,10 @@ bool GameFrontEnd::isGamePage(Symbol name) const {
   return GUI::menuPageList().indexOf(name) >= 0 || GUI::gamePageList().indexOf(name) >= 0;
 }
 
+bool GameFrontEnd::entersOver(Symbol page, Symbol screen) const {
+  return screen::entersOver(page, screen);
+}
+
 void GameFrontEnd::createGamePages() { GUI::createGamePages(); }
 
 void GameFrontEnd::trashGamePages() { GUI::trashGamePages(); }

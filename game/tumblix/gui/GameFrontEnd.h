@@ -23,6 +23,7 @@ public:
   void createGamePages() override;
   void trashGamePages() override;
   bool isGamePage(Symbol name) const override;
+  bool entersOver(Symbol page, Symbol screen) const override;
   void registerScreens() override;
   void skipTitleStart() override;
   bool testerActive() const override { return m_tester.enabled; }

@@ -45,6 +45,8 @@ uint32_t currentLevel() { return UserProfile::instance().currentLevel(); }
 
 bool atLastLevel() { return currentLevel() + 1 == LevelCatalogue::instance().levelCount(); }
 
+String campaignLabel() { return String(L"Total Score"); }
+
 } // namespace
 
 PageCampaignScores::PageCampaignScores() {
@@ -62,9 +64,8 @@ PageCampaignScores::PageCampaignScores() {
 
   static const Symbol campaignName = Symbol::intern(L"modeCampaign"),
                       levelsName = Symbol::intern(L"modeLevels");
-  ModeButtonAppearance *campaignFaces[3];
-  m_campaignMode = addModeButton(this, cx - 75.0f, size.y - 20.0f, campaignName,
-                                 String(L"Total Score"), campaignFaces);
+  m_campaignMode = addModeButton(this, cx - 75.0f, size.y - 20.0f, campaignName, campaignLabel(),
+                                 m_campaignFaces);
   m_campaignMode->addListener(this);
   m_levelMode = addModeButton(this, cx + 75.0f, size.y - 20.0f, levelsName,
                               String(L"Level XX High Score"), m_levelFaces);
@@ -85,13 +86,22 @@ PageCampaignScores::PageCampaignScores() {
     button->addListener(this);
 }
 
-void PageCampaignScores::afterEnter() {
-  const uint32_t level = currentLevel();
-  const String label = String::format(L"Level %u High Score", level + 1);
+void PageCampaignScores::nameLevelButton() {
+  const String label = String::format(L"Level %u High Score", currentLevel() + 1);
   for (ModeButtonAppearance *face : m_levelFaces)
     face->setLabel(label);
+}
+
+void PageCampaignScores::afterEnter() {
+  nameLevelButton();
   m_campaignMode->activate();
-  m_scores->update(CAMPAIGN_TOTAL, 0, level);
+  m_scores->update(CAMPAIGN_TOTAL, 0, currentLevel());
+}
+
+void PageCampaignScores::afterRestore() {
+  nameLevelButton();
+  for (ModeButtonAppearance *face : m_campaignFaces)
+    face->setLabel(campaignLabel());
 }
 
 void PageCampaignScores::selectionChanged(RadioButton *radio) {

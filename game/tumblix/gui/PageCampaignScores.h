@@ -22,6 +22,9 @@ public:
   // Names the current level on the level button, selects the campaign and
   // shows its total.
   void afterEnter() override;
+  // A resumed page's buttons named again: the campaign's as made, the
+  // level's for the level played, whatever their records say.
+  void afterRestore() override;
   void clicked(Button *button) override;
   void selectionChanged(RadioButton *radio) override;
 
@@ -34,9 +37,12 @@ public:
   GameButton *nextButton() const { return m_next; }
 
 private:
+  void nameLevelButton();
+
   GlobalScores *m_scores;
   RadioButton *m_campaignMode;
   RadioButton *m_levelMode;
+  ModeButtonAppearance *m_campaignFaces[3];
   ModeButtonAppearance *m_levelFaces[3];
   GameButton *m_menu;
   GameButton *m_replay;

@@ -78,6 +78,9 @@ PageLevelCompleteStage1::PageLevelCompleteStage1() {
   m_ballBonusValue = addRowLabel(m_card, 140.0f, 40.0f, cyan, String());
   addRowLabel(m_card, 0.0f, 10.0f, white, String(L"Total:"));
   m_totalValue = addRowLabel(m_card, 140.0f, 10.0f, white, String());
+  // Each shown as the tally reaches it.
+  for (Label *value : {m_scoreValue, m_timeBonusValue, m_ballBonusValue})
+    value->setShownByPlay(true);
 
   m_ok = addGameButton(this, cx, 35.0f, n.pictures.splatSmall2, n.fonts.font, String(L"OK"),
                        plumColor(), white);

@@ -154,6 +154,8 @@ PageLevelLoading::PageLevelLoading() {
   addCover(this, 0.25f);
   m_label = addLabel(this, centre.x, centre.y, n.fonts.fontMedium,
                      math::Color(1.0f, 1.0f, 1.0f, 1.0f), String(L"Loading..."));
+  // Hidden on entry, shown from the next update on.
+  m_label->setShownByPlay(true);
 }
 
 void PageLevelLoading::afterEnter() {

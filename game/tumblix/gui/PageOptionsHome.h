@@ -20,6 +20,8 @@ public:
   // The two switches from the profile: post on unless refused (so also when
   // never asked), sound as the player left it.
   void afterEnter() override;
+  // A resumed page's switches from the profile too.
+  void afterRestore() override { afterEnter(); }
   void clicked(Button *button) override;
 
   Label *compiledLabel() const { return m_compiled; }

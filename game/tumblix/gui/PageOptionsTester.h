@@ -20,6 +20,8 @@ public:
   PageOptionsTester();
 
   void afterEnter() override { refresh(); }
+  // A resumed page's too: the checks show the switches of this run.
+  void afterRestore() override { refresh(); }
   // Dragged by its popup's frame or title bar, whose point under the
   // pointer stays in the window: a place where part of the popup's frame
   // shows.

@@ -63,6 +63,10 @@ PageSavedScores::PageSavedScores() {
   holdScaleThroughout(m_menu, 0.75f);
   m_left = addArrow(this, 40.0f, L"buttonArrowLeft", L"buttonArrowLeftDim");
   m_right = addArrow(this, w - 40.0f, L"buttonArrowRight", L"buttonArrowRightDim");
+  // Shown while the player has saved campaigns.
+  for (Widget *part : {static_cast<Widget *>(m_band), static_cast<Widget *>(m_left),
+                       static_cast<Widget *>(m_right)})
+    part->setShownByPlay(true);
   for (GameButton *button : {m_menu, m_left, m_right})
     button->addListener(this);
 }

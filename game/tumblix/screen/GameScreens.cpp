@@ -4,6 +4,9 @@
 #include "tumblix/screen/FixedScreen.h"
 #include "tumblix/screen/HomeScreen.h"
 
+#include <utility>
+#include <vector>
+
 namespace screen {
 
 const ScreenNames &screenNames() {
@@ -23,6 +26,51 @@ const ScreenNames &screenNames() {
                                  Symbol::intern(L"optionsHome"),
                                  Symbol::intern(L"savedScores")};
   return names;
+}
+
+bool entersOver(Symbol page, Symbol screen) {
+  struct Over {
+    const wchar_t *page;
+    // Null: any screen.
+    const wchar_t *screen;
+  };
+  static const Over over[] = {
+      {L"tutorial", L"game"},
+      {L"ballIntro", L"game"},
+      {L"shakeIt", L"game"},
+      {L"bonusCharge", L"game"},
+      {L"earnBall", L"game"},
+      {L"levelCompleteOverlay", L"game"},
+      {L"levelFailed", L"game"},
+      {L"pause", L"game"},
+      // Its hidden gesture is on the pause card.
+      {L"optionsTester", L"game"},
+      // From the level list.
+      {L"levelLocked", L"levelSelect"},
+      {L"levelLoading", L"levelSelect"},
+      // From the next level's button.
+      {L"levelLoading", L"campaignScores"},
+      // From the score panels, asking once whether to post.
+      {L"globalScoresRequest", L"campaignStart"},
+      {L"globalScoresRequest", L"campaignScores"},
+      {L"globalScoresRequest", L"levelSelect"},
+      {L"globalScoresRequest", L"savedScores"},
+      {L"resetCampaign", L"options"},
+      {L"campaignReset", L"options"},
+      {L"loadedSnapshot", nullptr},
+  };
+  // Made once: the empty screen name stands for any.
+  static const std::vector<std::pair<Symbol, Symbol>> pairs = [] {
+    std::vector<std::pair<Symbol, Symbol>> made;
+    for (const Over &o : over)
+      made.emplace_back(Symbol::intern(o.page),
+                        o.screen ? Symbol::intern(o.screen) : Symbol::emptySymbol());
+    return made;
+  }();
+  for (const auto &[entered, where] : pairs)
+    if (page == entered && (where.isEmpty() || screen == where))
+      return true;
+  return false;
 }
 
 void registerGameScreens() {

@@ -1,7 +1,8 @@
 // Where a resumed game's pages put their widgets: the game's own application
 // with the data tree's pictures, fonts and skeletons, at 320 x 480 and at
-// 480 x 640, a level in play. Each page the game registers is shown over the
-// level and saved; every widget of it, the page itself among them, saved at
+// 480 x 640, a level in play. Each page the game registers is shown where
+// play shows it (on its screen, or over the screen the game raises it on)
+// and saved; every widget of it, the page itself among them, saved at
 // a place no page gives (the window's right edge, the larger window's, the
 // far bound, just below the window) resumes where it stands undamaged, its
 // buttons in the window, and the game says which page it laid out anew. A
@@ -12,6 +13,8 @@
 // data/).
 
 #include "FrontEndWorld.h"
+#include "ResumedPagesSupport.h"
+#include "ShownWhereItShows.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
 #include "framework/CorvaneDatabase.h"
@@ -51,38 +54,7 @@ namespace {
 
 constexpr float frame = 1.0f / 30.0f;
 
-struct WindowSize {
-  int width, height;
-  std::string name() const { return std::to_string(width) + " x " + std::to_string(height); }
-};
-const WindowSize sizes[] = {{320, 480}, {480, 640}};
-
-std::string utf8(const String &text) { return gametest::utf8(text); }
-
-void eachWidget(GUI::Widget &widget, const std::function<void(GUI::Widget &)> &visit) {
-  visit(widget);
-  for (GUI::Widget *child : widget.children())
-    eachWidget(*child, visit);
-}
-
-std::vector<GUI::Widget *> widgetsOf(GUI::Page &page) {
-  std::vector<GUI::Widget *> widgets;
-  eachWidget(page, [&](GUI::Widget &w) { widgets.push_back(&w); });
-  return widgets;
-}
-
-// The widget as a failure names it: its name, else its kind and its place
-// among its parent's children.
-std::string named(const GUI::Widget &w) {
-  if (!w.name().isEmpty())
-    return "\"" + utf8(w.name().toString()) + "\"";
-  const GUI::Widget *parent = w.parent();
-  uint32_t index = 0;
-  while (parent && index < parent->children().size() && parent->children()[index] != &w)
-    ++index;
-  return std::string(typeid(w).name()) + " (child " + std::to_string(index + 1) + " of " +
-         (parent ? named(*parent) : std::string("none")) + ")";
-}
+using namespace resumedpages;
 
 // What a shown widget stands at: its origin and its laid-out box in the
 // window.
@@ -184,16 +156,6 @@ protected:
 
   static GUI::Page *page(Symbol name) { return GUI::PageFactory::page(name); }
 
-  // The page shown over the level in play, and no other but the game's.
-  static void showOverPlay(Symbol name) {
-    GUI::PageFactory &pages = *GUI::PageFactory::instance();
-    for (Symbol other : pages.pageNames())
-      if (other != SYM(L"game"))
-        pages.lookup(other)->setState(GUI::Page::INACTIVE);
-    page(SYM(L"game"))->setState(GUI::Page::ACTIVE);
-    page(name)->setState(GUI::Page::ACTIVE);
-  }
-
   std::string write() {
     file::BufferBinary out;
     app->writeSnapshot(out);
@@ -217,42 +179,6 @@ protected:
     for (Symbol name : pages.openPageNames())
       views.push_back(viewOf(*pages.lookup(name)));
     return views;
-  }
-
-  // Where each widget's record begins in the bytes a snapshot written now
-  // holds: the pages' records end the file, each its name and its record; a
-  // page's widget record follows its state and state time, and a widget's
-  // children's records follow its position and flag, each kind adding its
-  // own after them.
-  static std::vector<uint32_t> recordPlaces(const std::string &bytes, GUI::Page &target) {
-    GUI::PageFactory &pages = *GUI::PageFactory::instance();
-    std::string tail;
-    uint32_t targetAt = 0;
-    for (Symbol name : pages.openPageNames()) {
-      file::BufferBinary out;
-      file::write(name, out);
-      const uint32_t nameBytes = out.size();
-      pages.lookup(name)->serialize(out);
-      if (name == target.name())
-        targetAt = uint32_t(tail.size()) + nameBytes + 1 + 4;
-      tail += gametest::bytesOf(out);
-    }
-    EXPECT_GE(bytes.size(), tail.size());
-    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
-    const uint32_t start = uint32_t(bytes.size() - tail.size());
-    std::vector<uint32_t> places;
-    std::function<void(GUI::Widget &, uint32_t)> walk = [&](GUI::Widget &w, uint32_t at) {
-      places.push_back(at);
-      uint32_t child = at + 4 + 4 + 1;
-      for (GUI::Widget *c : w.children()) {
-        walk(*c, child);
-        file::BufferBinary out;
-        c->serialize(out);
-        child += out.size();
-      }
-    };
-    walk(target, start + targetAt);
-    return places;
   }
 
   // The same widgets, standing alike in the window.
@@ -305,7 +231,7 @@ TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
     for (Symbol name : gamePages()) {
       const std::string where = size.name() + ", the page \"" + utf8(name.toString()) + "\"";
       SCOPED_TRACE(where);
-      showOverPlay(name);
+      gametest::showWhereItShows(name);
       // Saved as a resumed game shows it (the loading page's preview fitted
       // to the window, as its entry fits it).
       std::string said;
@@ -317,7 +243,7 @@ TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
       if (shownPage->state() == GUI::Page::ACTIVE)
         saved = write();
       else
-        showOverPlay(name);
+        gametest::showWhereItShows(name);
       const std::vector<GUI::Widget *> widgets = widgetsOf(*shownPage);
       const std::vector<uint32_t> places = recordPlaces(saved, *shownPage);
       ASSERT_EQ(places.size(), widgets.size());
@@ -408,7 +334,7 @@ TEST_F(ResumedPlaces, APageThatPlayMovesKeepsAPlacePlayGivesIt) {
     ASSERT_NO_FATAL_FAILURE(play());
     const math::Vector2 window(float(size.width), float(size.height));
     GUI::Page *tester = page(SYM(L"optionsTester"));
-    showOverPlay(SYM(L"optionsTester"));
+    gametest::showWhereItShows(SYM(L"optionsTester"));
     const math::Rectangle frame =
         static_cast<GUI::PageOptionsTester *>(tester)->popup()->frame()->screenRectangle();
     const math::Vector2 centre = tester->position();
@@ -441,7 +367,7 @@ TEST_F(ResumedPlaces, APageThatPlayMovesKeepsAPlacePlayGivesIt) {
     for (const Case &c : cases) {
       SCOPED_TRACE(size.name() + ", " + c.what);
       GUI::Page *p = page(c.page);
-      showOverPlay(c.page);
+      gametest::showWhereItShows(c.page);
       const math::Vector2 laidOut = p->position();
       p->setPosition(c.place);
       const std::string saved = write();
@@ -472,7 +398,7 @@ TEST_F(ResumedPlaces, APageAScriptBuiltTakesItsWidgetsPlacesAsSaved) {
   moved->setName(SYM(L"dragged"));
   moved->setPosition(math::Vector2(10.0f, 10.0f));
   scripted->addChild(moved);
-  showOverPlay(SYM(L"scripted"));
+  gametest::showWhereItShows(SYM(L"scripted"));
   moved->setPosition(math::Vector2(300.0f, -5.0f));
   const std::string saved = write();
   moved->setPosition(math::Vector2(10.0f, 10.0f));
@@ -495,7 +421,7 @@ TEST_F(ResumedPlaces, AGameSavedOnOneWindowResumesLaidOutForTheOther) {
     ASSERT_NO_FATAL_FAILURE(play());
     std::vector<std::pair<Symbol, std::string>> savedThere;
     for (Symbol name : gamePages()) {
-      showOverPlay(name);
+      gametest::showWhereItShows(name);
       savedThere.emplace_back(name, write());
     }
     windowOf(to);
@@ -537,7 +463,7 @@ TEST_F(ResumedPlaces, AGameSavedOnOneWindowResumesLaidOutForTheOther) {
     // Every page, against one saved here.
     for (const auto &[name, bytes] : savedThere) {
       SCOPED_TRACE("the page \"" + utf8(name.toString()) + "\"");
-      showOverPlay(name);
+      gametest::showWhereItShows(name);
       const std::string here = write();
       std::string said;
       ASSERT_TRUE(read(here, said)) << said;

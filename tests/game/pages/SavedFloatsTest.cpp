@@ -16,6 +16,7 @@
 
 #include "FrontEndWorld.h"
 #include "LevelWriter.h"
+#include "ShownWhereItShows.h"
 #include "billboard/Billboard2D.h"
 #include "file/BufferBinary.h"
 #include "file/SavedFloat.h"
@@ -626,7 +627,8 @@ TEST_P(SavedFloats, EveryFloatTheWriterGivesIsRefusedByNameOrPlaysAndIsSavedBack
       return;
   }
   // Each page of the game that holds a kind of widget no state held yet,
-  // open over the last level. The game's page holds one more, which a page
+  // shown where play shows it, the last level in play under its screen.
+  // The game's page holds one more, which a page
   // script may add to a page and none of the game's own pages holds: an
   // animated container, playing and shown for a while.
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
@@ -647,7 +649,7 @@ TEST_P(SavedFloats, EveryFloatTheWriterGivesIsRefusedByNameOrPlaysAndIsSavedBack
     if (!holdsNew)
       continue;
     SCOPED_TRACE(std::string("the page ") + gametest::utf8(name.text()) + " open");
-    page->setState(GUI::Page::ACTIVE);
+    gametest::showWhereItShows(name);
     dressOpenPages();
     tryEachFloat();
     if (HasFatalFailure())

@@ -16,6 +16,7 @@
 #include "gui/PageFactory.h"
 #include "gui/SkeletonWidget.h"
 #include "particle/ParticleSystemFactory.h"
+#include "screen/Screen.h"
 #include "screen/ScreenRegistry.h"
 #include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
@@ -606,12 +607,27 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
   const std::string valid = snapshotBytes();
   ASSERT_EQ(valid.substr(4, 6), std::string("\x01game\0", 6));
 
-  // After the version and "game": the engine's state, its time, its mode.
+  // The game left on a screen with the level kept: that screen's own pages
+  // shown, as play leaves them there; after the version and the screen's
+  // name, the engine's state, its time and its mode, as given.
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  auto showScreen = [&](Symbol name) {
+    for (Symbol page : pages.pageNames())
+      pages.lookup(page)->setState(GUI::Page::INACTIVE);
+    screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
+    screens.setCurrentByName(name);
+    for (Symbol page : pages.pageNames())
+      if (screens.currentScreen()->opensPage(page))
+        pages.lookup(page)->setState(GUI::Page::ACTIVE);
+  };
   auto on = [&](const char *screen, uint8_t state, uint8_t mode) {
-    std::string bytes = valid;
-    bytes[10] = char(state);
-    bytes[15] = char(mode);
-    return bytes.replace(4, 6, std::string("\x01") + screen + std::string(1, '\0'));
+    showScreen(Symbol::intern(screen));
+    std::string bytes = snapshotBytes();
+    showScreen(SYM(L"game"));
+    const size_t at = 4 + 1 + std::strlen(screen) + 1;
+    bytes[at] = char(state);
+    bytes[at + 5] = char(mode);
+    return bytes;
   };
   struct Case {
     const char *what;

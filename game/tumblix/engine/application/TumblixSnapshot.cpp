@@ -14,6 +14,7 @@
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/PagePlacement.h"
+#include "screen/Screen.h"
 #include "screen/ScreenRegistry.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/host/FrontEnd.h"
@@ -115,8 +116,11 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
 // saved game is put back where its maker placed it for this window (a game
 // saved on a window of another size, or with a place no play gives, resumes
 // laid out as the page shows here), keeping from its record what play
-// changes. What was taken before the record was read is where its maker put
-// it: the snapshot is read at the start of a run, before any page shows.
+// changes. So are the pictures and fonts it draws with, which play never
+// changes (or its page derives again once it sees the game), and whether
+// each widget shows, but for those play shows and hides. What was taken
+// before the record was read is as its maker made it: the snapshot is read
+// at the start of a run, before any page shows.
 void placeAsMade(GUI::Page &page, const HeldPage &held) {
   held.laidOut.applyTo(page);
   page.setPosition(held.laidOut.pagePosition());
@@ -151,6 +155,57 @@ String widgetNamed(const GUI::Widget &widget, const GUI::Page &page) {
                            ? String(L"a widget")
                            : String(L"the widget \"") + at->name().text() + L"\"";
   return path.isEmpty() ? named : String(L"an unnamed widget (") + path + named + L")";
+}
+
+// The game's own pages as read against the screen and the game they show
+// over: false, naming the page and the screen, for pages that no play
+// leaves together. A switch of screens closes every page the new screen
+// neither opens nor allows and opens its own, which stay until the next
+// switch; while a screen is current, only the pages the game enters over it
+// open. So each of the game's pages that shows belongs on the screen, and
+// every page the screen opens shows: a screen without them has no way on,
+// and a card the game raises over play shown on another screen (the
+// tutorial over the home menu) is none the player can have left. The
+// level's failed card shows exactly while its level has failed, on the
+// "game" screen: without it a failed level waits for a press nothing takes.
+bool pagesFitTheGame(GUI::PageFactory &pages, Symbol screenName, const Engine::Snapshot &snapshot,
+                     String &why) {
+  FrontEnd *frontEnd = FrontEnd::installed();
+  const screen::Screen *screen = screen::ScreenRegistry::instance().getScreen(screenName);
+  if (!frontEnd || !screen)
+    return true;
+  const String on = String(L"the screen \"") + screenName.text() + L"\"";
+  auto shows = [&pages](Symbol name) {
+    const GUI::Page *page = pages.lookup(name);
+    return page && (page->state() == GUI::Page::ENTER || page->state() == GUI::Page::ACTIVE);
+  };
+  for (Symbol name : pages.pageNames())
+    if (frontEnd->isGamePage(name) && shows(name) && !screen->opensPage(name) &&
+        !screen->allowsPage(name) && !frontEnd->entersOver(name, screenName)) {
+      why = String(L"the page \"") + name.text() + L"\" shows on " + on +
+            L", where the game never shows it";
+      return false;
+    }
+  for (Symbol name : pages.pageNames())
+    if (frontEnd->isGamePage(name) && !shows(name) && screen->opensPage(name)) {
+      why = on + L" shows without its page \"" + name.text() + L"\"";
+      return false;
+    }
+  static const Symbol failedCard = SYM(L"levelFailed");
+  static const Symbol game = SYM(L"game");
+  if (!frontEnd->isGamePage(failedCard))
+    return true;
+  if (shows(failedCard) && snapshot.state != Engine::FAILED) {
+    why = String(L"the page \"levelFailed\" shows on ") + on +
+          String::format(L" over a level that has not failed (the game's state is %u)",
+                         unsigned(snapshot.state));
+    return false;
+  }
+  if (!shows(failedCard) && snapshot.state == Engine::FAILED && screenName == game) {
+    why = on + L" shows a failed level without its page \"levelFailed\"";
+    return false;
+  }
+  return true;
 }
 
 // Fields 1 to 9, read and checked, nothing applied: false with the reason
@@ -372,6 +427,8 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
   } else if (ok && pages.openPageNames().size() == 0) {
     why = L"it shows no page";
     ok = false;
+  } else if (ok) {
+    ok = pagesFitTheGame(pages, screenName, snapshot, why);
   }
   if (!ok) {
     for (const std::unique_ptr<HeldPage> &page : held) {
@@ -408,13 +465,23 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
     layOut(p);
   engine->afterSnapshotRead();
 
-  // Nothing is placed otherwise than saved in silence.
+  // Nothing is placed, shown or drawn otherwise than saved in silence.
   const math::Vector2 window = video::Window::screenSize();
-  for (const ReadPage &p : made)
-    if (const GUI::Widget *first = p.saved.firstDifference(GUI::PagePlacement(*p.page)))
-      logLine(String(L"Snapshot: the page \"") + p.page->name().text() +
-              String::format(L"\" is laid out for this window (%d x %d), not as saved: ",
+  for (const ReadPage &p : made) {
+    const GUI::PagePlacement now(*p.page);
+    const String page = String(L"Snapshot: the page \"") + p.page->name().text() + L"\"";
+    if (const GUI::Widget *first = p.saved.firstDifference(now))
+      logLine(page +
+              String::format(L" is laid out for this window (%d x %d), not as saved: ",
                              int(window.x), int(window.y)) +
               widgetNamed(*first, *p.page) + L" was saved elsewhere");
+    if (const GUI::Widget *first = p.saved.firstShownOtherwise(now))
+      logLine(page + L" shows its widgets as it makes them, not as saved: " +
+              widgetNamed(*first, *p.page) + L" was saved " +
+              (first->visible() ? L"hidden" : L"shown"));
+    if (const GUI::Widget *first = p.saved.firstPicturedOtherwise(now))
+      logLine(page + L" shows the pictures and fonts it is made with, not as saved: " +
+              widgetNamed(*first, *p.page) + L" was saved with others");
+  }
   return true;
 }

@@ -43,6 +43,14 @@ public:
   // and placed for the window by its maker (not one a page script built).
   // None without a front end's pages.
   virtual bool isGamePage(Symbol) const { return false; }
+  // Whether the game enters the page of the name over the screen of the
+  // name, where the screen neither opens nor allows it (the pause card over
+  // play). None without a front end's pages.
+  virtual bool entersOver(Symbol page, Symbol screen) const {
+    (void)page;
+    (void)screen;
+    return false;
+  }
   // Registers the game's screens (no screen is current afterwards).
   virtual void registerScreens() = 0;
   // The home menu's title skips its opening (a game resumed over another
