@@ -6,7 +6,8 @@
 // holds many sounds starting apart from each other, and they are not one
 // blip repeated at other pitches: their onsets fall into several kinds whose
 // timbres (spreads of energy over frequency, whatever the pitch) differ, and
-// most of them die away after their attack instead of holding a level.
+// most of those heard alone die away after their attack instead of holding
+// a level.
 // Needs the generated data.
 
 #include "OneBlockLevel.h"
@@ -98,17 +99,26 @@ TEST_F(RecordedLevelUnderX, TheTesterPlayingALevelIsHeardAsSoundsOfSeveralKinds)
 
   // Each onset's first 100 ms as a spread over sixth-octave bands; a kind
   // is a timbre at least 0.4 from every kind found before it. A sound falls
-  // away when 80 to 110 ms after its onset it is below 70% of its first
-  // 30 ms; a held tone stays there.
+  // away when, from 30 to 200 ms after its onset and before the next onset,
+  // it drops below 70% of its first 30 ms; a held tone stays there. Struck
+  // sounds ring for different times and notes follow each other closely, so
+  // the drop is looked for anywhere in that stretch, and only a sound heard
+  // alone for 110 ms is judged: how close the game's sounds fall in the
+  // recording depends on the tester's play and how fast the machine mixes.
   std::vector<std::vector<double>> kinds;
-  size_t falling = 0;
-  for (size_t start : starts) {
-    float early = 0.0f, later = 0.0f;
+  size_t falling = 0, judged = 0;
+  for (size_t n = 0; n < starts.size(); ++n) {
+    const size_t start = starts[n];
+    const size_t next = n + 1 < starts.size() ? starts[n + 1] : curve.size();
+    float early = 0.0f, lowest = 1.0f;
     for (size_t i = start; i < std::min(curve.size(), start + 3); ++i)
       early = std::max(early, curve[i]);
-    for (size_t i = start + 8; i < std::min(curve.size(), start + 11); ++i)
-      later = std::max(later, curve[i]);
-    falling += later < 0.7f * early ? 1 : 0;
+    for (size_t i = start + 3; i < std::min(next, start + 20); ++i)
+      lowest = std::min(lowest, curve[i]);
+    if (next >= start + 11) {
+      ++judged;
+      falling += lowest < 0.7f * early ? 1 : 0;
+    }
     const size_t from = start * step;
     const size_t count = std::min(heard.size() - from, size_t(rate / 10));
     const std::vector<double> bands = bandShares(heard.data() + from, count, rate);
@@ -121,5 +131,6 @@ TEST_F(RecordedLevelUnderX, TheTesterPlayingALevelIsHeardAsSoundsOfSeveralKinds)
   EXPECT_GE(starts.size(), 5u) << log;
   EXPECT_GE(kinds.size(), 3u) << starts.size() << " onsets";
   // Struck, knocked and rung: most sounds decay from their attack.
-  EXPECT_GT(2 * falling, starts.size()) << falling << " of " << starts.size() << " fall away";
+  EXPECT_GE(judged, 5u) << starts.size() << " onsets, too close together to judge";
+  EXPECT_GT(2 * falling, judged) << falling << " of " << judged << " heard alone fall away";
 }
