@@ -7,6 +7,7 @@
 #include "FrontEndWorld.h"
 
 #include "framework/Accelerometer.h"
+#include "gamesupport/PicturedTumblix.h"
 #include "gui/CheckButton.h"
 #include "gui/GeneralButton.h"
 #include "gui/SkeletonWidget.h"
@@ -35,13 +36,9 @@ using gltest::Rgba;
 
 // The application with its start-up cut short after the engine: the
 // profile, the menu pages, the screens and the engine, no network.
-class LoadedTumblix : public FolderTumblix {
+class LoadedTumblix : public PicturedTumblix {
 public:
-  using FolderTumblix::FolderTumblix;
-  uint32_t databaseLoadMask() override {
-    return CorvaneDatabase::LOAD_TEXTURES | CorvaneDatabase::LOAD_BILLBOARDS |
-           CorvaneDatabase::LOAD_FONTS | CorvaneDatabase::LOAD_SKELETONS;
-  }
+  using PicturedTumblix::PicturedTumblix;
   void finishLoad1() override {
     if (m_stage <= 4)
       runStartupStage(m_stage++);
@@ -63,12 +60,7 @@ protected:
     app = new LoadedTumblix(folder);
     // Device points to page points (y up), as the program's shell turns them.
     framework::Shell::setInstance(new shelltest::TestShell);
-    Database::current()->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
-    testing::internal::CaptureStderr();
-    app->setState(FRAMEWORK_LOADING);
-    for (int step = 0; step < 200 && app->state() != FRAMEWORK_RUNNING; ++step)
-      app->update(1.0f / 30.0f);
-    log = testing::internal::GetCapturedStderr();
+    log = gametest::loadAsTheProgram(*app, String(CORVANE_SOURCE_DIR) + L"/data");
     ASSERT_EQ(app->state(), FRAMEWORK_RUNNING) << log;
     engine = Engine::instance();
     ASSERT_NE(engine, nullptr);

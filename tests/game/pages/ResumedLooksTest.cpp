@@ -20,6 +20,7 @@
 #include "framework/Accelerometer.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
+#include "gamesupport/PicturedTumblix.h"
 #include "gui/Button.h"
 #include "gui/CheckButton.h"
 #include "gui/Image.h"
@@ -48,19 +49,6 @@
 namespace {
 
 using namespace resumedpages;
-
-constexpr float frame = 1.0f / 30.0f;
-
-// The application, loading the pictures, the fonts and the skeletons the
-// pages draw with.
-class LoadedTumblix : public FolderTumblix {
-public:
-  using FolderTumblix::FolderTumblix;
-  uint32_t databaseLoadMask() override {
-    return CorvaneDatabase::LOAD_TEXTURES | CorvaneDatabase::LOAD_BILLBOARDS |
-           CorvaneDatabase::LOAD_FONTS | CorvaneDatabase::LOAD_SKELETONS;
-  }
-};
 
 std::string nameOf(Symbol name) { return name.isEmpty() ? "(none)" : utf8(name.toString()); }
 
@@ -187,29 +175,15 @@ std::vector<SavedName> namesIn(const std::string &bytes, uint32_t from, uint32_t
 
 std::string encoded(const std::string &name) { return '\x01' + name + std::string(1, '\0'); }
 
-class ResumedLooks : public testing::Test {
+class ResumedLooks : public ResumedPages {
 protected:
-  void SetUp() override {
-    gltest::resetWindow();
-    gltest::canvas();
+  // Loaded as the program loads, the pictures, the fonts and the skeletons
+  // with it.
+  void start() override {
     shelltest::startSdl();
-    FrontEnd::install(&frontEnd);
-    // A player past the tutorial.
-    UserProfile &profile = UserProfile::instance();
-    profile.setLevelsUnlocked(2);
-    file::BufferBinary bytes;
-    profile.writeTo(bytes);
-    folder.write("user.bin", gametest::bytesOf(bytes));
-    UserProfile::destroy();
-
-    app = new LoadedTumblix(folder);
+    app = new PicturedTumblix(folder);
     framework::Shell::setInstance(new shelltest::TestShell);
-    Database::current()->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
-    testing::internal::CaptureStderr();
-    app->setState(FRAMEWORK_LOADING);
-    for (int step = 0; step < 200 && app->state() != FRAMEWORK_RUNNING; ++step)
-      app->update(frame);
-    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string log = gametest::loadAsTheProgram(*app, String(CORVANE_SOURCE_DIR) + L"/data");
     ASSERT_EQ(app->state(), FRAMEWORK_RUNNING) << log;
     ASSERT_NE(Engine::instance(), nullptr) << log;
   }
@@ -223,80 +197,6 @@ protected:
     framework::Accelerometer::destroyInstance();
     gltest::resetWindow();
   }
-
-  // The window takes the size and the game builds its pages for it again,
-  // as the program does.
-  void windowOf(const WindowSize &size) {
-    gltest::window().setSize(math::Vector2i(size.width, size.height));
-    testing::internal::CaptureStderr();
-    app->windowSizeChanged();
-    testing::internal::GetCapturedStderr();
-    ASSERT_EQ(video::Window::screenSize().x, float(size.width));
-  }
-
-  // The first level in play past its intro, nothing over it.
-  void play() {
-    testing::internal::CaptureStderr();
-    Engine *engine = Engine::instance();
-    engine->setMode(Engine::SINGLE_LEVEL);
-    UserProfile::instance().setCurrentLevel(0);
-    screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
-    engine->restartLevel();
-    for (int i = 0; i < 900 && !(engine->level() && engine->level()->state() == Level::PLAYING);
-         ++i)
-      engine->update(frame);
-    const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_NE(engine->level(), nullptr) << log;
-    ASSERT_EQ(engine->level()->state(), Level::PLAYING) << log;
-  }
-
-  // Every page the game registers, menu and in-game.
-  static std::vector<Symbol> gamePages() {
-    std::vector<Symbol> names;
-    for (const container::Vector<Symbol> *list : {&GUI::menuPageList(), &GUI::gamePageList()})
-      for (uint32_t i = 0; i < list->size(); ++i)
-        names.push_back((*list)[i]);
-    return names;
-  }
-
-  static GUI::Page *page(Symbol name) { return GUI::PageFactory::page(name); }
-
-  std::string write() {
-    file::BufferBinary out;
-    app->writeSnapshot(out);
-    return gametest::bytesOf(out);
-  }
-
-  // Taken or refused; what the game said either way.
-  bool read(const std::string &bytes, std::string &said) {
-    file::BufferBinary in;
-    gametest::fill(in, bytes);
-    String why;
-    testing::internal::CaptureStderr();
-    const bool taken = app->readSnapshot(in, why);
-    said = testing::internal::GetCapturedStderr() + utf8(why);
-    return taken;
-  }
-
-  // The page saved where play shows it, as a resumed game saves it again
-  // (the level loading page's preview fitted to the window, as its entry
-  // fits it); one that resumes hidden (the fade over a resumed game) as
-  // first saved, and shown so again.
-  std::string savedWhereItShows(Symbol name) {
-    gametest::showWhereItShows(name);
-    std::string saved = write();
-    std::string said;
-    EXPECT_TRUE(read(saved, said)) << said;
-    if (page(name)->state() == GUI::Page::ACTIVE)
-      saved = write();
-    else
-      gametest::showWhereItShows(name);
-    return saved;
-  }
-
-  testing_support::TempFolder folder;
-  GameFrontEnd frontEnd;
-  LoadedTumblix *app = nullptr;
 };
 
 // Every widget of every page of the game, the page itself among them, with
@@ -310,66 +210,51 @@ protected:
 // shows, and the game names the page and the widget whose saved visibility it did not take.
 TEST_F(ResumedLooks, EveryWidgetSavedShownOtherwiseShowsAsItsPageMakesIt) {
   uint32_t tried = 0, byPlay = 0, taken = 0;
-  for (const WindowSize &size : sizes) {
-    windowOf(size);
-    ASSERT_NO_FATAL_FAILURE(play());
-    for (Symbol name : gamePages()) {
-      const std::string where = size.name() + ", the page \"" + utf8(name.toString()) + "\"";
-      SCOPED_TRACE(where);
-      const std::string saved = savedWhereItShows(name);
-      GUI::Page *shownPage = page(name);
-      const std::vector<GUI::Widget *> widgets = widgetsOf(*shownPage);
-      const std::vector<uint32_t> places = recordPlaces(saved, *shownPage);
-      ASSERT_EQ(places.size(), widgets.size());
-      std::string said;
-      ASSERT_TRUE(read(saved, said)) << said;
-      EXPECT_EQ(said.find("Snapshot: the page"), std::string::npos) << said;
-      const std::vector<Look> undamaged = looksShown();
-
-      for (size_t i = 0; i < widgets.size(); ++i) {
-        const GUI::Widget &damaged = *widgets[i];
-        SCOPED_TRACE(named(damaged));
-        std::string bytes = saved;
-        const uint32_t flagAt = places[i] + 4 + 4;
-        ASSERT_TRUE(bytes[flagAt] == 0 || bytes[flagAt] == 1) << int(bytes[flagAt]);
-        const bool savedShown = bytes[flagAt] == 0;
-        bytes[flagAt] = char(savedShown ? 1 : 0);
-        ++tried;
-        ASSERT_TRUE(read(bytes, said)) << said;
-        const std::vector<Look> resumed = looksShown();
-        expectFacesShowTheirButtonsStates();
-        ASSERT_EQ(resumed.size(), undamaged.size());
-        for (size_t k = 0; k < resumed.size(); ++k) {
-          const Look &was = undamaged[k], &is = resumed[k];
-          ASSERT_EQ(was.widget, is.widget);
-          if (is.widget == &damaged && takenAsSaved(name, damaged)) {
-            EXPECT_EQ(is.visible, savedShown) << named(*is.widget) << " is not as saved";
-          } else {
-            EXPECT_EQ(is.visible, was.visible) << named(*is.widget) << " shows otherwise";
-          }
-          EXPECT_EQ(is.pictures, was.pictures) << named(*is.widget);
-          if (was.shows && dynamic_cast<const GUI::Button *>(is.widget)) {
-            EXPECT_TRUE(is.shows) << "the button " << named(*is.widget) << " does not show";
-          }
-        }
-        const std::string line = "Snapshot: the page \"" + utf8(name.toString()) +
-                                 "\" shows its widgets as it makes them, not as saved: ";
-        if (damaged.shownByPlay()) {
-          ++byPlay;
-          taken += takenAsSaved(name, damaged) ? 1 : 0;
-          // Taken, or derived from what play left.
-          EXPECT_EQ(said.find(line), std::string::npos) << said;
+  eachPageSaved([&](const SavedPage &savedPage) {
+    const Symbol name = savedPage.name;
+    const std::vector<Look> undamaged = looksShown();
+    std::string said;
+    for (size_t i = 0; i < savedPage.widgets.size(); ++i) {
+      const GUI::Widget &damaged = *savedPage.widgets[i];
+      SCOPED_TRACE(named(damaged));
+      std::string bytes = savedPage.saved;
+      const uint32_t flagAt = savedPage.places[i] + 4 + 4;
+      ASSERT_TRUE(bytes[flagAt] == 0 || bytes[flagAt] == 1) << int(bytes[flagAt]);
+      const bool savedShown = bytes[flagAt] == 0;
+      bytes[flagAt] = char(savedShown ? 1 : 0);
+      ++tried;
+      ASSERT_TRUE(read(bytes, said)) << said;
+      const std::vector<Look> resumed = looksShown();
+      expectFacesShowTheirButtonsStates();
+      ASSERT_EQ(resumed.size(), undamaged.size());
+      for (size_t k = 0; k < resumed.size(); ++k) {
+        const Look &was = undamaged[k], &is = resumed[k];
+        ASSERT_EQ(was.widget, is.widget);
+        if (is.widget == &damaged && takenAsSaved(name, damaged)) {
+          EXPECT_EQ(is.visible, savedShown) << named(*is.widget) << " is not as saved";
         } else {
-          EXPECT_NE(said.find(line + loggedAs(damaged, *shownPage) + " was saved " +
-                              (savedShown ? "shown" : "hidden")),
-                    std::string::npos)
-              << said;
+          EXPECT_EQ(is.visible, was.visible) << named(*is.widget) << " shows otherwise";
+        }
+        EXPECT_EQ(is.pictures, was.pictures) << named(*is.widget);
+        if (was.shows && dynamic_cast<const GUI::Button *>(is.widget)) {
+          EXPECT_TRUE(is.shows) << "the button " << named(*is.widget) << " does not show";
         }
       }
-      // Back as it was saved.
-      ASSERT_TRUE(read(saved, said)) << said;
+      const std::string line = "Snapshot: the page \"" + utf8(name.toString()) +
+                               "\" shows its widgets as it makes them, not as saved: ";
+      if (damaged.shownByPlay()) {
+        ++byPlay;
+        taken += takenAsSaved(name, damaged) ? 1 : 0;
+        // Taken, or derived from what play left.
+        EXPECT_EQ(said.find(line), std::string::npos) << said;
+      } else {
+        EXPECT_NE(said.find(line + loggedAs(damaged, *savedPage.page) + " was saved " +
+                            (savedShown ? "shown" : "hidden")),
+                  std::string::npos)
+            << said;
+      }
     }
-  }
+  });
   EXPECT_GT(tried, 300u);
   // Faces, marks and tally values were among them.
   EXPECT_GT(byPlay, 20u);
@@ -394,71 +279,58 @@ TEST_F(ResumedLooks, EveryAssetNameASavedPageHoldsSwappedResumesDrawnAsMade) {
     ASSERT_GT(kind.names.size(), 1u) << kind.what;
   }
   std::map<std::string, uint32_t> triedOf;
-  for (const WindowSize &size : sizes) {
-    windowOf(size);
-    ASSERT_NO_FATAL_FAILURE(play());
-    for (Symbol name : gamePages()) {
-      const std::string where = size.name() + ", the page \"" + utf8(name.toString()) + "\"";
-      SCOPED_TRACE(where);
-      const std::string saved = savedWhereItShows(name);
-      GUI::Page *shownPage = page(name);
-      const std::vector<GUI::Widget *> widgets = widgetsOf(*shownPage);
-      const std::vector<uint32_t> places = recordPlaces(saved, *shownPage);
-      ASSERT_EQ(places.size(), widgets.size());
-      std::string said;
-      ASSERT_TRUE(read(saved, said)) << said;
-      const std::vector<Look> undamaged = looksShown();
-
-      for (size_t i = 0; i < widgets.size(); ++i) {
-        const GUI::Widget &damaged = *widgets[i];
-        const auto [from, to] = ownFields(*widgets[i], places[i]);
-        for (const SavedName &found : namesIn(saved, from, to)) {
-          // Of the kind that holds it; a billboard's name is its prototype's
-          // when the flag before it says so, else its texture's.
-          const AssetKind *kind = nullptr;
-          const bool image = dynamic_cast<const GUI::Image *>(&damaged) != nullptr;
-          for (const AssetKind &k : kinds)
-            if (!kind && k.holds(found.text) &&
-                (!image || (std::string(k.what) == "billboard") == (saved[found.at - 1] == 1)))
-              kind = &k;
-          if (!kind)
-            continue;
-          struct Swap {
-            const AssetKind *kind;
-            bool prototype;
-          };
-          std::vector<Swap> swaps = {{kind, true}};
-          // A billboard named by its prototype, saved instead with a texture.
-          if (std::string(kind->what) == "billboard")
-            swaps.push_back({&kinds[3], false});
-          for (const Swap &swap : swaps) {
-            const std::string other = swap.kind->other(found.text);
-            SCOPED_TRACE(named(damaged) + ": \"" + found.text + "\" saved as the " +
-                         swap.kind->what + " \"" + other + "\"");
-            std::string bytes = saved;
-            bytes.replace(found.at, found.size, encoded(other));
-            if (!swap.prototype)
-              bytes[found.at - 1] = 0;
-            ++triedOf[swap.kind->what];
-            ASSERT_TRUE(read(bytes, said)) << said;
-            const std::vector<Look> resumed = looksShown();
-            ASSERT_EQ(resumed.size(), undamaged.size());
-            for (size_t k = 0; k < resumed.size(); ++k) {
-              EXPECT_EQ(resumed[k].pictures, undamaged[k].pictures) << named(*resumed[k].widget);
-              EXPECT_EQ(resumed[k].visible, undamaged[k].visible) << named(*resumed[k].widget);
-            }
-            EXPECT_NE(said.find("Snapshot: the page \"" + utf8(name.toString()) +
-                                "\" shows the pictures and fonts it is made with, not as "
-                                "saved: " +
-                                loggedAs(damaged, *shownPage) + " was saved with others"),
-                      std::string::npos)
-                << said;
+  eachPageSaved([&](const SavedPage &savedPage) {
+    const std::string &saved = savedPage.saved;
+    const std::vector<Look> undamaged = looksShown();
+    std::string said;
+    for (size_t i = 0; i < savedPage.widgets.size(); ++i) {
+      const GUI::Widget &damaged = *savedPage.widgets[i];
+      const auto [from, to] = ownFields(*savedPage.widgets[i], savedPage.places[i]);
+      for (const SavedName &found : namesIn(saved, from, to)) {
+        // Of the kind that holds it; a billboard's name is its prototype's
+        // when the flag before it says so, else its texture's.
+        const AssetKind *kind = nullptr;
+        const bool image = dynamic_cast<const GUI::Image *>(&damaged) != nullptr;
+        for (const AssetKind &k : kinds)
+          if (!kind && k.holds(found.text) &&
+              (!image || (std::string(k.what) == "billboard") == (saved[found.at - 1] == 1)))
+            kind = &k;
+        if (!kind)
+          continue;
+        struct Swap {
+          const AssetKind *kind;
+          bool prototype;
+        };
+        std::vector<Swap> swaps = {{kind, true}};
+        // A billboard named by its prototype, saved instead with a texture.
+        if (std::string(kind->what) == "billboard")
+          swaps.push_back({&kinds[3], false});
+        for (const Swap &swap : swaps) {
+          const std::string other = swap.kind->other(found.text);
+          SCOPED_TRACE(named(damaged) + ": \"" + found.text + "\" saved as the " + swap.kind->what +
+                       " \"" + other + "\"");
+          std::string bytes = saved;
+          bytes.replace(found.at, found.size, encoded(other));
+          if (!swap.prototype)
+            bytes[found.at - 1] = 0;
+          ++triedOf[swap.kind->what];
+          ASSERT_TRUE(read(bytes, said)) << said;
+          const std::vector<Look> resumed = looksShown();
+          ASSERT_EQ(resumed.size(), undamaged.size());
+          for (size_t k = 0; k < resumed.size(); ++k) {
+            EXPECT_EQ(resumed[k].pictures, undamaged[k].pictures) << named(*resumed[k].widget);
+            EXPECT_EQ(resumed[k].visible, undamaged[k].visible) << named(*resumed[k].widget);
           }
+          EXPECT_NE(said.find("Snapshot: the page \"" + utf8(savedPage.name.toString()) +
+                              "\" shows the pictures and fonts it is made with, not as "
+                              "saved: " +
+                              loggedAs(damaged, *savedPage.page) + " was saved with others"),
+                    std::string::npos)
+              << said;
         }
       }
-      ASSERT_TRUE(read(saved, said)) << said;
     }
-  }
+  });
   // Skeletons, billboards, textures in their place and fonts were all
   // found and tried.
   for (const AssetKind &kind : kinds)
@@ -471,7 +343,8 @@ TEST_F(ResumedLooks, EveryAssetNameASavedPageHoldsSwappedResumesDrawnAsMade) {
 TEST_F(ResumedLooks, TheScoresModeButtonsResumeNamedAsThePageNamesThem) {
   ASSERT_NO_FATAL_FAILURE(play());
   const Symbol name = SYM(L"campaignScores");
-  const std::string saved = savedWhereItShows(name);
+  std::string saved;
+  ASSERT_NO_FATAL_FAILURE(saveWhereItShows(name, saved));
   std::string said;
   ASSERT_TRUE(read(saved, said)) << said;
   std::vector<GUI::ModeButtonAppearance *> faces;

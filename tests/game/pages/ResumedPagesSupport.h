@@ -1,17 +1,31 @@
 #pragma once
-// What the tests of resumed pages share: the two windows the game is made
-// for, the widgets of a page in tree order as a failure names them, and
-// where each widget's record lies in a saved game's bytes.
+// What the tests of resumed pages share: the game's own application with a
+// player past the tutorial, a level in play on either of the two windows the
+// game is made for, each page saved where play shows it; the widgets of a
+// page in tree order as a failure names them, and where each widget's record
+// lies in a saved game's bytes.
 
+#include "FrontEndWorld.h"
+#include "ShownWhereItShows.h"
 #include "file/BufferBinary.h"
 #include "file/TextBinary.h"
+#include "framework/GameEngine.h"
 #include "gamesupport/TestPages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "screen/ScreenRegistry.h"
+#include "support/GLFixture.h"
+#include "support/TempFolder.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/level/Level.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/scores/UserProfile.h"
+#include "video/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -129,5 +143,158 @@ inline std::pair<uint32_t, uint32_t> ownFields(GUI::Widget &widget, uint32_t pla
     widget.serialize(whole);
   return {at, place + whole.size()};
 }
+
+// The game's own application in a fresh folder holding a player past the
+// tutorial, started as the program starts it on the data tree; a fixture
+// that loads otherwise gives its own start and teardown.
+class ResumedPages : public testing::Test {
+protected:
+  static constexpr float frame = 1.0f / 30.0f;
+
+  void SetUp() override {
+    gltest::canvas();
+    gltest::resetWindow();
+    FrontEnd::install(&frontEnd);
+    // A player past the tutorial.
+    UserProfile &profile = UserProfile::instance();
+    profile.setLevelsUnlocked(2);
+    file::BufferBinary bytes;
+    profile.writeTo(bytes);
+    folder.write("user.bin", gametest::bytesOf(bytes));
+    UserProfile::destroy();
+    ASSERT_NO_FATAL_FAILURE(start());
+  }
+  virtual void start() {
+    app = new FolderTumblix(folder);
+    const std::string log = gametest::startUp(*app, String(CORVANE_SOURCE_DIR) + L"/data");
+    ASSERT_NE(Engine::instance(), nullptr) << log;
+  }
+  void TearDown() override {
+    framework::GameEngine::deleteCurrent();
+    gametest::tearDownGame();
+    gltest::resetWindow();
+  }
+
+  // The window takes the size and the game builds its pages for it again,
+  // as the program does.
+  void windowOf(const WindowSize &size) {
+    gltest::window().setSize(math::Vector2i(size.width, size.height));
+    testing::internal::CaptureStderr();
+    app->windowSizeChanged();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(video::Window::screenSize().x, float(size.width));
+  }
+
+  // The first level in play past its intro, nothing over it.
+  void play() {
+    testing::internal::CaptureStderr();
+    Engine *engine = Engine::instance();
+    engine->setMode(Engine::SINGLE_LEVEL);
+    UserProfile::instance().setCurrentLevel(0);
+    screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
+    engine->restartLevel();
+    for (int i = 0; i < 900 && !(engine->level() && engine->level()->state() == Level::PLAYING);
+         ++i)
+      engine->update(frame);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(engine->level(), nullptr) << log;
+    ASSERT_EQ(engine->level()->state(), Level::PLAYING) << log;
+  }
+
+  // Every page the game registers, menu and in-game.
+  static std::vector<Symbol> gamePages() {
+    std::vector<Symbol> names;
+    for (const container::Vector<Symbol> *list : {&GUI::menuPageList(), &GUI::gamePageList()})
+      for (uint32_t i = 0; i < list->size(); ++i)
+        names.push_back((*list)[i]);
+    return names;
+  }
+
+  static GUI::Page *page(Symbol name) { return GUI::PageFactory::page(name); }
+
+  std::string write() {
+    file::BufferBinary out;
+    app->writeSnapshot(out);
+    return gametest::bytesOf(out);
+  }
+
+  // Taken or refused; what the game said either way.
+  bool read(const std::string &bytes, std::string &said) {
+    file::BufferBinary in;
+    gametest::fill(in, bytes);
+    String why;
+    testing::internal::CaptureStderr();
+    const bool taken = app->readSnapshot(in, why);
+    said = testing::internal::GetCapturedStderr() + utf8(why);
+    return taken;
+  }
+
+  // The page saved where play shows it, as a resumed game saves it again
+  // (the level loading page's preview fitted to the window, as its entry
+  // fits it); one that resumes hidden (the fade over a resumed game) as
+  // first saved, and shown so again.
+  void saveWhereItShows(Symbol name, std::string &saved) {
+    gametest::showWhereItShows(name);
+    saved = write();
+    std::string said;
+    ASSERT_TRUE(read(saved, said)) << said;
+    if (page(name)->state() == GUI::Page::ACTIVE)
+      saved = write();
+    else
+      gametest::showWhereItShows(name);
+  }
+
+  // A page of the game saved where play shows it: its widgets in tree
+  // order, the page itself first, and where each one's record begins in the
+  // bytes saved.
+  struct SavedPage {
+    const WindowSize &size;
+    Symbol name;
+    // The size and the page, as a failure names them.
+    std::string where;
+    GUI::Page *page;
+    std::string saved;
+    std::vector<GUI::Widget *> widgets;
+    std::vector<uint32_t> places;
+  };
+
+  // Every page the game registers, on each window with the first level in
+  // play: saved where play shows it and read back, nothing said of it, then
+  // given to `visit`, and read back again after it.
+  void eachPageSaved(const std::function<void(const SavedPage &)> &visit) {
+    for (const WindowSize &size : sizes) {
+      ASSERT_NO_FATAL_FAILURE(windowOf(size));
+      ASSERT_NO_FATAL_FAILURE(play());
+      for (Symbol name : gamePages()) {
+        const std::string where = size.name() + ", the page \"" + utf8(name.toString()) + "\"";
+        SCOPED_TRACE(where);
+        std::string saved;
+        ASSERT_NO_FATAL_FAILURE(saveWhereItShows(name, saved));
+        GUI::Page *shown = page(name);
+        const SavedPage at{
+            size, name, where, shown, saved, widgetsOf(*shown), recordPlaces(saved, *shown)};
+        ASSERT_EQ(at.places.size(), at.widgets.size());
+        // Each record begins with its widget's position.
+        for (size_t i = 0; i < at.widgets.size(); ++i) {
+          float x;
+          std::memcpy(&x, &saved[at.places[i]], 4);
+          ASSERT_EQ(x, at.widgets[i]->position().x) << named(*at.widgets[i]);
+        }
+        std::string said;
+        ASSERT_TRUE(read(saved, said)) << said;
+        EXPECT_EQ(said.find("Snapshot: the page"), std::string::npos) << said;
+        visit(at);
+        if (HasFatalFailure())
+          return;
+        // Back as it was saved.
+        ASSERT_TRUE(read(saved, said)) << said;
+      }
+    }
+  }
+
+  testing_support::TempFolder folder;
+  GameFrontEnd frontEnd;
+  FolderTumblix *app = nullptr;
+};
 
 } // namespace resumedpages

@@ -52,8 +52,6 @@
 
 namespace {
 
-constexpr float frame = 1.0f / 30.0f;
-
 using namespace resumedpages;
 
 // What a shown widget stands at: its origin and its laid-out box in the
@@ -95,84 +93,8 @@ std::string shown(const math::Rectangle &r) {
          " x " + std::to_string(r.height) + ")";
 }
 
-class ResumedPlaces : public testing::Test {
+class ResumedPlaces : public ResumedPages {
 protected:
-  void SetUp() override {
-    gltest::canvas();
-    gltest::resetWindow();
-    FrontEnd::install(&frontEnd);
-    // A player past the tutorial.
-    UserProfile &profile = UserProfile::instance();
-    profile.setLevelsUnlocked(2);
-    file::BufferBinary bytes;
-    profile.writeTo(bytes);
-    folder.write("user.bin", gametest::bytesOf(bytes));
-    UserProfile::destroy();
-
-    app = new FolderTumblix(folder);
-    const std::string log = gametest::startUp(*app, String(CORVANE_SOURCE_DIR) + L"/data");
-    ASSERT_NE(Engine::instance(), nullptr) << log;
-  }
-  void TearDown() override {
-    framework::GameEngine::deleteCurrent();
-    gametest::tearDownGame();
-    gltest::resetWindow();
-  }
-
-  // The window takes the size and the game builds its pages for it again,
-  // as the program does.
-  void windowOf(const WindowSize &size) {
-    gltest::window().setSize(math::Vector2i(size.width, size.height));
-    testing::internal::CaptureStderr();
-    app->windowSizeChanged();
-    testing::internal::GetCapturedStderr();
-    ASSERT_EQ(video::Window::screenSize().x, float(size.width));
-  }
-
-  // The first level in play past its intro, nothing over it.
-  void play() {
-    testing::internal::CaptureStderr();
-    Engine *engine = Engine::instance();
-    engine->setMode(Engine::SINGLE_LEVEL);
-    UserProfile::instance().setCurrentLevel(0);
-    screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
-    engine->restartLevel();
-    for (int i = 0; i < 900 && !(engine->level() && engine->level()->state() == Level::PLAYING);
-         ++i)
-      engine->update(frame);
-    const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_NE(engine->level(), nullptr) << log;
-    ASSERT_EQ(engine->level()->state(), Level::PLAYING) << log;
-  }
-
-  // Every page the game registers, menu and in-game.
-  static std::vector<Symbol> gamePages() {
-    std::vector<Symbol> names;
-    for (const container::Vector<Symbol> *list : {&GUI::menuPageList(), &GUI::gamePageList()})
-      for (uint32_t i = 0; i < list->size(); ++i)
-        names.push_back((*list)[i]);
-    return names;
-  }
-
-  static GUI::Page *page(Symbol name) { return GUI::PageFactory::page(name); }
-
-  std::string write() {
-    file::BufferBinary out;
-    app->writeSnapshot(out);
-    return gametest::bytesOf(out);
-  }
-
-  // Taken or refused; what the game said either way.
-  bool read(const std::string &bytes, std::string &said) {
-    file::BufferBinary in;
-    gametest::fill(in, bytes);
-    String why;
-    testing::internal::CaptureStderr();
-    const bool taken = app->readSnapshot(in, why);
-    said = testing::internal::GetCapturedStderr() + utf8(why);
-    return taken;
-  }
-
   static std::vector<PageView> viewShown() {
     std::vector<PageView> views;
     GUI::PageFactory &pages = *GUI::PageFactory::instance();
@@ -200,10 +122,6 @@ protected:
       }
     }
   }
-
-  testing_support::TempFolder folder;
-  GameFrontEnd frontEnd;
-  FolderTumblix *app = nullptr;
 };
 
 // Every widget of every page of the game, the page itself among them, saved
@@ -215,9 +133,11 @@ protected:
 // their popup) keeps a saved place where its popup still shows.
 TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
   uint32_t tried = 0, kept = 0;
-  for (const WindowSize &size : sizes) {
-    windowOf(size);
-    ASSERT_NO_FATAL_FAILURE(play());
+  eachPageSaved([&](const SavedPage &savedPage) {
+    const WindowSize &size = savedPage.size;
+    const Symbol name = savedPage.name;
+    const std::string &where = savedPage.where;
+    const std::vector<GUI::Widget *> &widgets = savedPage.widgets;
     const float w = float(size.width), h = float(size.height);
     struct Damage {
       const char *what;
@@ -228,97 +148,69 @@ TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
                               {"at the larger window's right edge", 0, 640.0f},
                               {"at the far bound", 0, 2560.0f},
                               {"just below the window", 1, -1.0f}};
-    for (Symbol name : gamePages()) {
-      const std::string where = size.name() + ", the page \"" + utf8(name.toString()) + "\"";
-      SCOPED_TRACE(where);
-      gametest::showWhereItShows(name);
-      // Saved as a resumed game shows it (the loading page's preview fitted
-      // to the window, as its entry fits it).
-      std::string said;
-      std::string saved = write();
-      ASSERT_TRUE(read(saved, said)) << said;
-      GUI::Page *shownPage = page(name);
-      // One that resumes hidden (the fade over a resumed game) is tried as
-      // first saved.
-      if (shownPage->state() == GUI::Page::ACTIVE)
-        saved = write();
-      else
-        gametest::showWhereItShows(name);
-      const std::vector<GUI::Widget *> widgets = widgetsOf(*shownPage);
-      const std::vector<uint32_t> places = recordPlaces(saved, *shownPage);
-      ASSERT_EQ(places.size(), widgets.size());
-      for (size_t i = 0; i < widgets.size(); ++i) {
-        float x;
-        std::memcpy(&x, &saved[places[i]], 4);
-        ASSERT_EQ(x, widgets[i]->position().x) << named(*widgets[i]);
-      }
-      ASSERT_TRUE(read(saved, said)) << said;
-      EXPECT_EQ(said.find("Snapshot: the page"), std::string::npos) << said;
-      const std::vector<PageView> undamaged = viewShown();
-      const math::Vector2 pagePlace = shownPage->position();
+    const std::vector<PageView> undamaged = viewShown();
+    const math::Vector2 pagePlace = savedPage.page->position();
+    std::string said;
 
-      for (size_t i = 0; i < widgets.size(); ++i)
-        for (const Damage &d : damages) {
-          const std::string which = named(*widgets[i]) + " " + d.what;
-          SCOPED_TRACE(which);
-          std::string bytes = saved;
-          float was;
-          std::memcpy(&was, &bytes[places[i] + 4 * d.axis], 4);
-          if (was == d.value)
-            continue;
-          std::memcpy(&bytes[places[i] + 4 * d.axis], &d.value, 4);
-          ++tried;
-          if (!read(bytes, said)) {
-            // A refusal names the page and the widget.
-            EXPECT_NE(said.find("the page \"" + utf8(name.toString()) + "\""), std::string::npos)
-                << said;
-            continue;
-          }
-          const std::vector<PageView> resumed = viewShown();
-          GUI::Page *p = page(name);
-          // Only a page play moves keeps a place of its own, the one saved,
-          // where its popup's frame still shows in the window; any other
-          // stands as it did, below.
-          if (i == 0 && name == SYM(L"optionsTester") && !same(p->position(), pagePlace)) {
-            ++kept;
-            math::Vector2 place = pagePlace;
-            (d.axis == 0 ? place.x : place.y) = d.value;
-            EXPECT_TRUE(same(p->position(), place));
-            math::Rectangle frame =
-                static_cast<GUI::PageOptionsTester *>(p)->popup()->frame()->screenRectangle();
-            EXPECT_TRUE(frame.x < w && frame.x + frame.width > 0.0f && frame.y < h &&
-                        frame.y + frame.height > 0.0f);
-            // Its widgets stand in it as they did. (Back where it stood for
-            // the next read, which lays it out from where it stands.)
-            p->setPosition(pagePlace);
-            expectAlike(undamaged, viewShown(), where + ", " + which);
-            continue;
-          }
-          expectAlike(undamaged, resumed, where + ", " + which);
-          for (const PageView &view : resumed)
-            for (const WidgetView &v : view.widgets)
-              if (v.shows && dynamic_cast<const GUI::Button *>(v.widget)) {
-                EXPECT_TRUE(v.at.x >= 0.0f && v.at.x <= w && v.at.y >= 0.0f && v.at.y <= h)
-                    << "the button " << named(*v.widget) << " stands at " << shown(v.at);
-              }
-          // Not placed otherwise in silence.
-          EXPECT_NE(said.find("Snapshot: the page \"" + utf8(name.toString()) +
-                              "\" is laid out for this window (" + std::to_string(size.width) +
-                              " x " + std::to_string(size.height) + "), not as saved: "),
-                    std::string::npos)
+    for (size_t i = 0; i < widgets.size(); ++i)
+      for (const Damage &d : damages) {
+        const std::string which = named(*widgets[i]) + " " + d.what;
+        SCOPED_TRACE(which);
+        std::string bytes = savedPage.saved;
+        float was;
+        std::memcpy(&was, &bytes[savedPage.places[i] + 4 * d.axis], 4);
+        if (was == d.value)
+          continue;
+        std::memcpy(&bytes[savedPage.places[i] + 4 * d.axis], &d.value, 4);
+        ++tried;
+        if (!read(bytes, said)) {
+          // A refusal names the page and the widget.
+          EXPECT_NE(said.find("the page \"" + utf8(name.toString()) + "\""), std::string::npos)
               << said;
-          // By its name, the first (the only) one saved elsewhere.
-          const std::string saidOf = i == 0 ? std::string("the page itself was saved elsewhere")
-                                     : widgets[i]->name().isEmpty()
-                                         ? std::string("an unnamed widget (child ")
-                                         : "the widget \"" + utf8(widgets[i]->name().toString()) +
-                                               "\" was saved elsewhere";
-          EXPECT_NE(said.find(saidOf), std::string::npos) << said;
+          continue;
         }
-      // Back as it was saved.
-      ASSERT_TRUE(read(saved, said)) << said;
-    }
-  }
+        const std::vector<PageView> resumed = viewShown();
+        GUI::Page *p = page(name);
+        // Only a page play moves keeps a place of its own, the one saved,
+        // where its popup's frame still shows in the window; any other
+        // stands as it did, below.
+        if (i == 0 && name == SYM(L"optionsTester") && !same(p->position(), pagePlace)) {
+          ++kept;
+          math::Vector2 place = pagePlace;
+          (d.axis == 0 ? place.x : place.y) = d.value;
+          EXPECT_TRUE(same(p->position(), place));
+          math::Rectangle frame =
+              static_cast<GUI::PageOptionsTester *>(p)->popup()->frame()->screenRectangle();
+          EXPECT_TRUE(frame.x < w && frame.x + frame.width > 0.0f && frame.y < h &&
+                      frame.y + frame.height > 0.0f);
+          // Its widgets stand in it as they did. (Back where it stood for
+          // the next read, which lays it out from where it stands.)
+          p->setPosition(pagePlace);
+          expectAlike(undamaged, viewShown(), where + ", " + which);
+          continue;
+        }
+        expectAlike(undamaged, resumed, where + ", " + which);
+        for (const PageView &view : resumed)
+          for (const WidgetView &v : view.widgets)
+            if (v.shows && dynamic_cast<const GUI::Button *>(v.widget)) {
+              EXPECT_TRUE(v.at.x >= 0.0f && v.at.x <= w && v.at.y >= 0.0f && v.at.y <= h)
+                  << "the button " << named(*v.widget) << " stands at " << shown(v.at);
+            }
+        // Not placed otherwise in silence.
+        EXPECT_NE(said.find("Snapshot: the page \"" + utf8(name.toString()) +
+                            "\" is laid out for this window (" + std::to_string(size.width) +
+                            " x " + std::to_string(size.height) + "), not as saved: "),
+                  std::string::npos)
+            << said;
+        // By its name, the first (the only) one saved elsewhere.
+        const std::string saidOf =
+            i == 0 ? std::string("the page itself was saved elsewhere")
+            : widgets[i]->name().isEmpty()
+                ? std::string("an unnamed widget (child ")
+                : "the widget \"" + utf8(widgets[i]->name().toString()) + "\" was saved elsewhere";
+        EXPECT_NE(said.find(saidOf), std::string::npos) << said;
+      }
+  });
   EXPECT_GT(tried, 1000u);
   // The tester options' page kept a place its popup shows in.
   EXPECT_GT(kept, 0u);

@@ -7,19 +7,14 @@
 // the file is kept aside: nothing of it is taken.
 
 #include "FrontEndWorld.h"
-#include "file/BufferBinary.h"
-#include "framework/CorvaneDatabase.h"
-#include "framework/GameEngine.h"
+#include "ResumedPagesSupport.h"
 #include "gamesupport/TestPages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
-#include "particle/ParticleSystemFactory.h"
 #include "screen/ScreenRegistry.h"
-#include "support/GLFixture.h"
 #include "support/TempFolder.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/level/Level.h"
-#include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,49 +25,13 @@
 
 namespace {
 
-constexpr float frame = 1.0f / 30.0f;
+using namespace resumedpages;
 
-std::string utf8(const String &text) { return gametest::utf8(text); }
-
-class ResumedScreens : public testing::Test {
+class ResumedScreens : public ResumedPages {
 protected:
   void SetUp() override {
-    gltest::canvas();
-    gltest::resetWindow();
-    FrontEnd::install(&frontEnd);
-    // A player past the tutorial.
-    UserProfile &profile = UserProfile::instance();
-    profile.setLevelsUnlocked(2);
-    file::BufferBinary bytes;
-    profile.writeTo(bytes);
-    folder.write("user.bin", gametest::bytesOf(bytes));
-    UserProfile::destroy();
-
-    app = new FolderTumblix(folder);
-    Database::current()->setPath(String(CORVANE_SOURCE_DIR) + L"/data");
-    corvaneDatabase()->particleSystemFactory().reportMissing = false;
-    app->createLayers();
-    testing::internal::CaptureStderr();
-    while (!app->finishLoad2())
-      app->finishLoad1();
-    app->finishLoad3();
-    Engine *engine = Engine::instance();
-    ASSERT_NE(engine, nullptr);
-    // The first level in play past its intro.
-    engine->setMode(Engine::SINGLE_LEVEL);
-    UserProfile::instance().setCurrentLevel(0);
-    screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
-    engine->restartLevel();
-    for (int i = 0; i < 900 && !(engine->level() && engine->level()->state() == Level::PLAYING);
-         ++i)
-      engine->update(frame);
-    const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_NE(engine->level(), nullptr) << log;
-  }
-  void TearDown() override {
-    framework::GameEngine::deleteCurrent();
-    gametest::tearDownGame();
-    gltest::resetWindow();
+    ASSERT_NO_FATAL_FAILURE(ResumedPages::SetUp());
+    ASSERT_NO_FATAL_FAILURE(play());
   }
 
   // The game left on the screen with these pages shown and the engine in
@@ -101,16 +60,6 @@ protected:
       names.push_back(utf8(name.toString()));
     return names;
   }
-
-  std::string write() {
-    file::BufferBinary out;
-    app->writeSnapshot(out);
-    return gametest::bytesOf(out);
-  }
-
-  testing_support::TempFolder folder;
-  GameFrontEnd frontEnd;
-  FolderTumblix *app = nullptr;
 };
 
 // Every case a screen, the pages shown on it and the engine's state, with
