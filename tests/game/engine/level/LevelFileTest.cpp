@@ -91,6 +91,15 @@ map 0 6
 end
 )";
 
+// The two rooms drawn 2,000 rows up with no ball start section: the ball
+// stays at the origin, far from the level.
+std::string farFromTheBall() {
+  std::string farAway = twoRooms;
+  farAway.replace(farAway.find("ball 1 0"), 8, "ball 1 2000");
+  farAway.replace(farAway.find("map 0 6"), 7, "map 0 2006");
+  return headOf(fileOf(farAway)) + Sections().tag(levelfile::END).str();
+}
+
 // A kind of object as the list sections read and write it: its record is
 // one word, and the word 0 is refused.
 struct Marker {
@@ -507,12 +516,9 @@ TEST_F(LevelFile, AFloatThatIsNotFiniteOrOutOfItsRangeRefusesTheLevel) {
   // No ball start at all: the ball stays at the origin, far from a level
   // drawn 2,000 rows up, and the file is refused as one that names it is
   // (a level that read would otherwise write a file that does not).
-  std::string farAway = twoRooms;
-  farAway.replace(farAway.find("ball 1 0"), 8, "ball 1 2000");
-  farAway.replace(farAway.find("map 0 6"), 7, "map 0 2006");
   Level far(nullptr);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(load(far, headOf(fileOf(farAway)) + Sections().tag(END).str()));
+  EXPECT_FALSE(load(far, farFromTheBall()));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
 
   // Other sections of floats: camera margins, and the lava's bounds, whose
@@ -609,12 +615,9 @@ TEST_F(LevelFile, APlaceBeyondTheLevelsReachIsRefusedNamingTheFieldAndThePlace) 
 
   // No ball start at all: the ball stays at the origin, far from a level
   // drawn 2,000 rows up.
-  std::string farAway = twoRooms;
-  farAway.replace(farAway.find("ball 1 0"), 8, "ball 1 2000");
-  farAway.replace(farAway.find("map 0 6"), 7, "map 0 2006");
   Level far(nullptr);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(load(far, headOf(fileOf(farAway)) + Sections().tag(END).str()));
+  EXPECT_FALSE(load(far, farFromTheBall()));
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("Level file: " + start + "(0, 0), beyond the level's reach; refused"),
             std::string::npos)

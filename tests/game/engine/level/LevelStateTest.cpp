@@ -102,6 +102,29 @@ protected:
     return played;
   }
 
+  // The saved state read whole into a level of its own, noting where each
+  // field its reader names lies.
+  void noteFields(const std::string &written, savedtest::NotingBuffer &noted) {
+    savedtest::fill(noted, written);
+    TestLevel level(engine);
+    testing::internal::CaptureStderr();
+    const bool taken = level.readState(noted);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(taken) << log;
+  }
+
+  // What the refusal of a saved state said, the log saying it too.
+  std::string refusalOf(const std::string &bytes) {
+    TestLevel level(engine);
+    file::clearSavedRefusal();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(readInto(level, bytes));
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string refusal = savedtest::utf8(file::savedRefusal());
+    EXPECT_NE(log.find("Saved level: " + refusal + "; refused"), std::string::npos) << log;
+    return refusal;
+  }
+
   // Everything the record keeps, set on the level in play: frozen, charged
   // and grouped blocks, a neutron, an explosion, a bolt, a group drop, the
   // ball's power and sparks, the bonus charge, coin progress, a camera move, an effect,
@@ -515,13 +538,7 @@ TEST_F(LevelStateTest, APlaceBeyondTheLevelsReachIsRefusedNamingItsField) {
   ASSERT_FALSE(played->objects().all<MoneyBug>().isEmpty());
   const std::string written = stateOf(*played);
   savedtest::NotingBuffer places;
-  savedtest::fill(places, written);
-  {
-    TestLevel noted(engine);
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(noted.readState(places));
-    testing::internal::GetCapturedStderr();
-  }
+  ASSERT_NO_FATAL_FAILURE(noteFields(written, places));
   const float edge = 65536.0f;
   struct Case {
     const char *what;
@@ -550,14 +567,9 @@ TEST_F(LevelStateTest, APlaceBeyondTheLevelsReachIsRefusedNamingItsField) {
     SCOPED_TRACE(c.what);
     uint32_t at = 0;
     ASSERT_TRUE(places.placeOf(c.field, c.nth, at));
-    TestLevel level(engine);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(readInto(level, savedtest::withFloat(written, at, c.value)));
-    const std::string said = testing::internal::GetCapturedStderr();
-    const std::string refusal = savedtest::utf8(file::savedRefusal());
+    const std::string refusal = refusalOf(savedtest::withFloat(written, at, c.value));
     EXPECT_NE(refusal.find(c.said), std::string::npos) << refusal;
     EXPECT_NE(refusal.find("beyond the level's reach"), std::string::npos) << refusal;
-    EXPECT_NE(said.find(refusal + "; refused"), std::string::npos) << said;
   }
   // The place as written is taken.
   TestLevel level(engine);
@@ -608,13 +620,7 @@ TEST_F(LevelStateTest, AFlagOtherThanZeroOrOneIsRefusedNamingTheFlag) {
   stir(*played);
   const std::string written = stateOf(*played);
   savedtest::NotingBuffer places;
-  savedtest::fill(places, written);
-  {
-    TestLevel noted(engine);
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(noted.readState(places));
-    testing::internal::GetCapturedStderr();
-  }
+  ASSERT_NO_FATAL_FAILURE(noteFields(written, places));
   // The first place of each flag.
   std::map<std::wstring, uint32_t> flags;
   for (const auto &[at, field] : places.places())
@@ -650,12 +656,7 @@ TEST_F(LevelStateTest, AFlagOtherThanZeroOrOneIsRefusedNamingTheFlag) {
       std::string bytes = written;
       ASSERT_LE(uint8_t(bytes[at]), 1u);
       bytes[at] = char(byte);
-      TestLevel level(engine);
-      testing::internal::CaptureStderr();
-      EXPECT_FALSE(readInto(level, bytes));
-      const std::string log = testing::internal::GetCapturedStderr();
-      EXPECT_EQ(savedtest::utf8(file::savedRefusal()), said);
-      EXPECT_NE(log.find("Saved level: " + said + "; refused"), std::string::npos) << log;
+      EXPECT_EQ(refusalOf(bytes), said);
     }
 }
 
@@ -720,14 +721,14 @@ TEST_F(LevelStateTest, AFloorAreaBeyondTheLevelsReachOrWithoutWholeTrianglesIsRe
       triangles.push(i);
     area.setFloor(damaged, triangles);
     const std::string bytes = stateOf(*played);
+    if (!c.said.empty()) {
+      EXPECT_EQ(refusalOf(bytes), c.said);
+      continue;
+    }
     TestLevel level(engine);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(readInto(level, bytes), c.said.empty());
-    const std::string log = testing::internal::GetCapturedStderr();
-    if (c.said.empty())
-      continue;
-    EXPECT_EQ(savedtest::utf8(file::savedRefusal()), c.said);
-    EXPECT_NE(log.find("Saved level: " + c.said + "; refused"), std::string::npos) << log;
+    EXPECT_TRUE(readInto(level, bytes));
+    testing::internal::GetCapturedStderr();
   }
   area.setFloor(points, indices);
 }
@@ -777,6 +778,26 @@ const std::map<std::wstring, const char *> &movedPlaces() {
   return moved;
 }
 
+// The level's two records as a level in play writes them, the level file
+// and the saved game, each with its reader and the word its refusal is
+// logged under.
+struct Record {
+  const char *what;
+  std::string bytes;
+  bool (*read)(Level &, file::BufferBinary &);
+  const char *line;
+};
+
+std::vector<Record> recordsOf(const Level &played) {
+  file::BufferBinary levelFile;
+  played.writeFile(levelFile);
+  return {{"the level file", gametest::bytesOf(levelFile),
+           [](Level &level, file::BufferBinary &in) { return level.load(in); }, "Level file: "},
+          {"the saved game", stateOf(played),
+           [](Level &level, file::BufferBinary &in) { return level.readState(in); },
+           "Saved level: "}};
+}
+
 // The first place of each field the reader named, in a record read whole.
 std::map<std::wstring, uint32_t> namedPlaces(const savedtest::NotingBuffer &noted) {
   std::map<std::wstring, uint32_t> first;
@@ -801,21 +822,8 @@ TEST_F(LevelStateTest, EveryPlaceARecordSetsIsHeldToTheLevelsReach) {
   stir(*played);
   const math::Vector2i high = played->blockGrid().end();
   const float past = Level::cellSize * float(high.x + Level::reachCells + 1);
-  file::BufferBinary levelFile;
-  played->writeFile(levelFile);
-  struct Written {
-    const char *what;
-    std::string bytes;
-    bool (*read)(Level &, file::BufferBinary &);
-  };
-  const Written files[] = {
-      {"the level file", gametest::bytesOf(levelFile),
-       [](Level &level, file::BufferBinary &in) { return level.load(in); }},
-      {"the saved game", stateOf(*played),
-       [](Level &level, file::BufferBinary &in) { return level.readState(in); }},
-  };
   std::set<std::wstring> held;
-  for (const Written &written : files) {
+  for (const Record &written : recordsOf(*played)) {
     SCOPED_TRACE(written.what);
     savedtest::NotingBuffer noted;
     savedtest::fill(noted, written.bytes);
@@ -880,13 +888,7 @@ TEST_F(LevelStateTest, AColourOrADepthPastItsLastIsRefusedNamingTheField) {
   stir(*played);
   const std::string written = stateOf(*played);
   savedtest::NotingBuffer noted;
-  savedtest::fill(noted, written);
-  {
-    TestLevel level(engine);
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(level.readState(noted));
-    testing::internal::GetCapturedStderr();
-  }
+  ASSERT_NO_FATAL_FAILURE(noteFields(written, noted));
   auto endsWith = [](const std::wstring &text, const std::wstring &end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -905,13 +907,8 @@ TEST_F(LevelStateTest, AColourOrADepthPastItsLastIsRefusedNamingTheField) {
       SCOPED_TRACE(said);
       std::string bytes = written;
       bytes[at] = char(byte);
-      TestLevel level(engine);
-      testing::internal::CaptureStderr();
-      EXPECT_FALSE(readInto(level, bytes));
-      const std::string log = testing::internal::GetCapturedStderr();
-      const std::string refusal = savedtest::utf8(file::savedRefusal());
+      const std::string refusal = refusalOf(bytes);
       EXPECT_EQ(refusal.find(said + ", "), 0u) << refusal;
-      EXPECT_NE(log.find("Saved level: " + refusal + "; refused"), std::string::npos) << log;
     }
   }
   for (const wchar_t *field :
@@ -953,21 +950,7 @@ TEST_F(LevelStateTest, ALavaPoolsIndicesAreWholeTrianglesInTheLevelFileAndTheSav
     for (uint16_t i : c.indices)
       indices.push(i);
     pool.setOutline(outline, indices);
-    file::BufferBinary levelFile;
-    played->writeFile(levelFile);
-    struct Read {
-      const char *what;
-      std::string bytes;
-      bool (*read)(Level &, file::BufferBinary &);
-      const char *line;
-    };
-    const Read reads[] = {
-        {"the level file", gametest::bytesOf(levelFile),
-         [](Level &level, file::BufferBinary &in) { return level.load(in); }, "Level file: "},
-        {"the saved game", stateOf(*played),
-         [](Level &level, file::BufferBinary &in) { return level.readState(in); }, "Saved level: "},
-    };
-    for (const Read &r : reads) {
+    for (const Record &r : recordsOf(*played)) {
       SCOPED_TRACE(r.what);
       file::BufferBinary in;
       gametest::fill(in, r.bytes);
