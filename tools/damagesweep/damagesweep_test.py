@@ -548,6 +548,19 @@ def stand_in_sweep(scratch, base, case, program="program.sh"):
         return run, run.one((scenario, "snapshot.bin", case, 0, 1))
 
 
+def play_plan(**args):
+    """The play cases the sweep, given these arguments, plans on a snapshot
+    of a level in play."""
+    with tempfile.TemporaryDirectory() as base:
+        with open(os.path.join(base, "snapshot.bin"), "wb") as f:
+            f.write(playing_snapshot())
+        scenario = scenarios.Scenario("play", "program.sh", [], ["snapshot.bin"],
+                                      watch=scenarios.play_watch)
+        scenario.base = base
+        return sweep.Sweep(argparse.Namespace(**args), base, None).play_plan(scenario,
+                                                                             "snapshot.bin")
+
+
 class PlayRuns(unittest.TestCase):
     """Play cases run through a stand-in game under a stand-in screen: each
     ends refused with its copy kept, or resumed, the card passed, played
@@ -697,14 +710,7 @@ class PlayRuns(unittest.TestCase):
         them) takes values past a role's range that a reader widening it
         takes: such a reader, writing back what it clamped, fails a case,
         naming the field; a reader keeping to each range fails none."""
-        with tempfile.TemporaryDirectory() as base:
-            with open(os.path.join(base, "snapshot.bin"), "wb") as f:
-                f.write(playing_snapshot())
-            scenario = scenarios.Scenario("play", "program.sh", [], ["snapshot.bin"],
-                                          watch=scenarios.play_watch)
-            scenario.base = base
-            args = argparse.Namespace(full=False, cases=6, play_cases=ci_sample_play_cases())
-            plan = sweep.Sweep(args, base, None).play_plan(scenario, "snapshot.bin")
+        plan = play_plan(full=False, cases=6, play_cases=ci_sample_play_cases())
         refuse = ("mv snapshot.bin snapshot.bin.damaged; echo 'Snapshot refused: out of range. "
                   "It is kept as snapshot.bin.damaged.' >> stderr.txt")
         readers = [("a clock taken from -5 s to 2^33 s", "trail.clock", -5.0, 2.0**33,
@@ -732,14 +738,7 @@ class PlayRuns(unittest.TestCase):
                     self.assertEqual(reasons, [])
 
     def test_a_folder_or_fifo_in_its_place_is_no_play_case(self):
-        with tempfile.TemporaryDirectory() as base:
-            with open(os.path.join(base, "snapshot.bin"), "wb") as f:
-                f.write(playing_snapshot())
-            scenario = scenarios.Scenario("play", "program.sh", [], ["snapshot.bin"],
-                                          watch=scenarios.play_watch)
-            scenario.base = base
-            args = argparse.Namespace(full=True, cases=4, play_cases=None)
-            plan = sweep.Sweep(args, base, None).play_plan(scenario, "snapshot.bin")
+        plan = play_plan(full=True, cases=4, play_cases=None)
         self.assertIn("empty", plan)
         self.assertNotIn("folder", plan)
         self.assertNotIn("fifo", plan)
@@ -916,6 +915,14 @@ class TrailJudged(unittest.TestCase):
     def test_verdicts(self):
         read = playing_snapshot()
         log = "FrameRate: 12.00 frames per second (400 frames in 33.33 seconds)\n"
+
+        def ten_seconds_on(ball_time, level, trail=((1, 2, 10.0), (1, 2, 10.7))):
+            """The game in play ten seconds after the snapshot read, 15 s of
+            play in all, the trail's clock at 10.7 s."""
+            return playing_snapshot(engine_time=16.0, page="game", play_time=15.0,
+                                    trail_clock=10.7, trail=trail, ball_time=ball_time,
+                                    level=level)
+
         cases = [
             ("points that expire, the ball in play all along", read, played(300), None, False),
             ("points that never expire", read, played(300, expire=False), "8.00 s old", False),
@@ -929,36 +936,25 @@ class TrailJudged(unittest.TestCase):
             # A new ball in play for a moment: the level came into play
             # through its introduction, three seconds from the clear.
             ("a ball in play for a moment, the level too", read,
-             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
-                              trail=((1, 2, 10.0), (1, 2, 10.7)), ball_time=0.5,
-                              level=(2, 0.5)), None, False),
+             ten_seconds_on(ball_time=0.5, level=(2, 0.5)), None, False),
             ("the same, points that never expire", read,
-             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
-                              trail=((1, 2, 7.2), (1, 2, 10.7)), ball_time=0.5,
-                              level=(2, 0.5)), "3.50 s old", False),
+             ten_seconds_on(ball_time=0.5, level=(2, 0.5), trail=((1, 2, 7.2), (1, 2, 10.7))),
+             "3.50 s old", False),
             # The clear came as the level's introduction began, which any
             # later state of the level follows by three seconds or more.
             ("a ball just lost, the level's state of it begun", read,
-             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
-                              trail=((1, 2, 10.0), (1, 2, 10.7)), ball_time=0.1,
-                              level=(4, 0.1)), None, False),
+             ten_seconds_on(ball_time=0.1, level=(4, 0.1)), None, False),
             ("the level failed a moment ago", read,
-             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
-                              trail=((1, 2, 10.0), (1, 2, 10.7)), ball_time=0.3,
-                              level=(7, 0.3)), None, False),
+             ten_seconds_on(ball_time=0.3, level=(7, 0.3)), None, False),
             ("a new ball appearing, 1.5 s into its introduction", read,
-             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
-                              trail=((1, 2, 10.0), (1, 2, 10.7)), ball_time=0.5,
-                              level=(1, 1.5)), None, False),
+             ten_seconds_on(ball_time=0.5, level=(1, 1.5)), None, False),
             ("a new ball 0.5 s into its introduction", read,
-             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
-                              trail=((1, 2, 10.3), (1, 2, 10.7)), ball_time=0.5,
-                              level=(1, 0.5)), None, True),
+             ten_seconds_on(ball_time=0.5, level=(1, 0.5), trail=((1, 2, 10.3), (1, 2, 10.7))),
+             None, True),
             # A ball under ice or bomb adds no point: a trail whose points
             # never expire would still hold those of its introduction.
             ("an empty trail, the ball under ice", read,
-             playing_snapshot(engine_time=16.0, page="game", play_time=15.0, trail_clock=10.7,
-                              trail=(), ball_time=6.0, level=(2, 6.0)), None, False),
+             ten_seconds_on(ball_time=6.0, level=(2, 6.0), trail=()), None, False),
             # Points read past their second go at the first frame.
             ("points read old, the trail not moved", playing_snapshot(trail_clock=9.0),
              playing_snapshot(trail_clock=9.0, page="game"), None, True),
