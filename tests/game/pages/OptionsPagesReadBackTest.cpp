@@ -67,15 +67,7 @@ protected:
     // Past the tutorial, which shows while only the first level is open.
     UserProfile::instance().unlockLevel(1);
   }
-  void TearDown() override {
-    if (engine)
-      engine->deactivate();
-    GUI::trashMenuPages();
-    framework::GameEngine::deleteCurrent();
-    framework::Shell::destroyInstance();
-    gametest::tearDownGame();
-    framework::Accelerometer::destroyInstance();
-  }
+  void TearDown() override { gametest::endLoaded(); }
 
   // The pending SDL events, then a frame of the application.
   void frame(float dt) {

@@ -188,13 +188,7 @@ protected:
     ASSERT_NE(Engine::instance(), nullptr) << log;
   }
   void TearDown() override {
-    if (Engine *engine = Engine::instance())
-      engine->deactivate();
-    GUI::trashMenuPages();
-    framework::GameEngine::deleteCurrent();
-    framework::Shell::destroyInstance();
-    gametest::tearDownGame();
-    framework::Accelerometer::destroyInstance();
+    gametest::endLoaded();
     gltest::resetWindow();
   }
 };
