@@ -85,18 +85,21 @@ void Engine::restartLevel() {
   startLevel();
 }
 
+String Engine::currentLevelFilePath() {
+  GameProfile *profile = FrontEnd::currentProfile();
+  LevelCatalogue &catalogue = LevelCatalogue::instance();
+  if (!profile || profile->currentLevel() >= catalogue.levelCount())
+    return String();
+  return configDirectory() + L"/" + catalogue.levelName(profile->currentLevel()) + L".bin";
+}
+
 void Engine::readLevelFile() {
   m_levelFile.clear();
   m_levelFile.clearOverrun();
-  m_levelFilePath = String();
-  GameProfile *profile = FrontEnd::currentProfile();
-  LevelCatalogue &catalogue = LevelCatalogue::instance();
-  if (profile && profile->currentLevel() < catalogue.levelCount()) {
-    m_levelFilePath =
-        configDirectory() + L"/" + catalogue.levelName(profile->currentLevel()) + L".bin";
-    // A file that does not open leaves the buffer empty.
+  m_levelFilePath = currentLevelFilePath();
+  // A file that does not open leaves the buffer empty.
+  if (!m_levelFilePath.isEmpty())
     m_levelFile.open(m_levelFilePath);
-  }
   m_levelFileLoaded = true;
 }
 

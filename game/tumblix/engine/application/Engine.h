@@ -70,6 +70,9 @@ public:
   void leaveLevel();
   void setState(uint32_t state);
   bool shouldUpdate() const;
+  // The path of the profile's current level's file; empty when the
+  // profile is at no level of the catalogue.
+  String currentLevelFilePath();
   // The profile's current level's file, read whole into memory.
   void readLevelFile();
   void newLevel();

@@ -273,6 +273,10 @@ void Engine::applySnapshot(Snapshot &snapshot) {
   snapshot.level = nullptr;
   if (m_level)
     m_level->start();
+  // The level resumed is the one the profile is at, whose file is read
+  // again only when it restarts: the pages that name the level's file (the
+  // tester options) name it as before the game was left.
+  m_levelFilePath = m_level ? currentLevelFilePath() : String();
   m_levelFileLoaded = false;
 }
 

@@ -18,6 +18,7 @@
 namespace file {
 class ByteProducer;
 class ByteReceiver;
+class FloatCheckedBuffer;
 } // namespace file
 
 class Tumblix : public Framework, public framework::AccelerometerListener, public Tilt {
@@ -96,6 +97,9 @@ public:
   static String snapshotPath();
   void writeSnapshot(file::ByteReceiver &out) const;
   void writeSnapshot();
+  // What writeSnapshot() would save, written into bytes: false, with the
+  // reason, for a game it would not save.
+  bool snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why) const;
   // Only for a player whose profile was read at this start. Everything with
   // a length or a name is read and checked before anything is applied; the
   // page records, which have none, come last. False, with every page
@@ -106,6 +110,12 @@ public:
   bool readSnapshot();
   bool readSnapshot(file::ByteProducer &in);
   bool readSnapshot(file::ByteProducer &in, String &why);
+  // Whether readSnapshot would take the file, by the same reading, with
+  // nothing of it applied: the pages it reads into are put back as for a
+  // refusal, every page inactive. Like readSnapshot, meant for a game as it
+  // stands at the start of a run (the pages as made, none shown), such as a
+  // second application that checks what another saves.
+  bool snapshotReadsBack(file::ByteProducer &in, String &why);
 
 protected:
   Tumblix();

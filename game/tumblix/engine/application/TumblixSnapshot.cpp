@@ -25,6 +25,7 @@
 #include "tumblix/engine/records/SavedValue.h"
 #include "video/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -66,9 +67,10 @@ void writePage(GUI::Page &page, file::ByteReceiver &out) {
 // its record gave its widgets (before any layout): false with the reason,
 // naming the page, for one the game cannot take. The page's state and state
 // time are checked before the page reads its record, so that a refused one
-// leaves the page as it was.
+// leaves the page as it was; what the page held is taken into `held` before
+// its first record is read into it.
 bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadPage> &read,
-              String &why) {
+              std::vector<std::unique_ptr<HeldPage>> &held, String &why) {
   Symbol name;
   savedvalue::clearRefusal();
   if (!bounded::readName(in, name, L"a page record's name")) {
@@ -99,6 +101,11 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
   in.seek(record);
   savedvalue::clearRefusal();
   GUI::Page &target = *pages.lookup(name);
+  if (std::none_of(held.begin(), held.end(),
+                   [&target](const std::unique_ptr<HeldPage> &h) { return h->page == &target; })) {
+    held.push_back(std::make_unique<HeldPage>(HeldPage{&target, {}, GUI::PagePlacement(target)}));
+    target.serialize(held.back()->bytes);
+  }
   target.deserialize(in);
   if (in.overrun()) {
     // A widget's value the game would not take is named by its reader;
@@ -306,6 +313,56 @@ String nonNumberPlace(const file::FloatCheckedBuffer &bytes) {
   return what + L", in the game's state before its pages";
 }
 
+// A saved game read into the live pages and checked whole, nothing else
+// applied: its screen and game, each page record read, and what each page a
+// record was read into held before.
+struct PagesRead {
+  Symbol screenName;
+  Engine::Snapshot snapshot;
+  bool pagesReached = false;
+  std::vector<std::unique_ptr<HeldPage>> held;
+  std::vector<ReadPage> read;
+};
+
+// Every field of the file read and checked, the page records into the live
+// pages (what each held taken first, to be put back): false with the
+// reason for a file the game cannot take. Only the pages the file names are
+// read into: a page read again from its own record starts over what it
+// derives (a scores panel asks the score server again).
+bool readWhole(file::ByteProducer &in, PagesRead &into, String &why) {
+  uint8_t pageCount;
+  if (!readHead(in, into.screenName, into.snapshot, pageCount, why))
+    return false;
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  into.pagesReached = true;
+  putEveryPageInactive(pages);
+  for (uint32_t i = 0; i < pageCount; ++i)
+    if (!readPage(pages, in, into.read, into.held, why))
+      return false;
+  if (in.bytesRemaining() != 0) {
+    why = L"the file goes on past its last page record";
+    return false;
+  }
+  if (pages.openPageNames().size() == 0) {
+    why = L"it shows no page";
+    return false;
+  }
+  return pagesFitTheGame(pages, into.screenName, into.snapshot, why);
+}
+
+// Every page a record was read into as it was before, then every page
+// inactive, as at the start of a run; nothing when the file was refused
+// before its pages.
+void putBack(PagesRead &pages) {
+  if (!pages.pagesReached)
+    return;
+  for (const std::unique_ptr<HeldPage> &page : pages.held) {
+    page->bytes.seek(0);
+    page->page->deserialize(page->bytes);
+  }
+  putEveryPageInactive(*GUI::PageFactory::instance());
+}
+
 } // namespace
 
 String Tumblix::snapshotPath() {
@@ -334,6 +391,26 @@ void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
     writePage(*pages.lookup(shown[i]), out);
 }
 
+bool Tumblix::snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why) const {
+  writeSnapshot(bytes);
+  // What the next start would refuse is not saved: the game's state holds a
+  // value no file may hold (a time or a place that is not a number). The
+  // level's part is read back, so that the field is named; a float that is
+  // not a number anywhere else (a page's, a widget's) is seen as it passes.
+  // Without an engine the fields are the fixed ones of an idle game.
+  Symbol screenName;
+  Engine::Snapshot check;
+  uint8_t pageCount;
+  bytes.seek(0);
+  if (Engine::instance() && !readHead(bytes, screenName, check, pageCount, why))
+    return false;
+  if (bytes.holdsNonNumber()) {
+    why = nonNumberPlace(bytes);
+    return false;
+  }
+  return true;
+}
+
 void Tumblix::writeSnapshot() {
   const String path = snapshotPath();
   GameProfile *profile = FrontEnd::currentProfile();
@@ -348,24 +425,9 @@ void Tumblix::writeSnapshot() {
     return;
   }
   file::FloatCheckedBuffer bytes;
-  writeSnapshot(bytes);
-  // What the next start would refuse is not saved: the game's state holds a
-  // value no file may hold (a time or a place that is not a number). The
-  // level's part is read back, so that the field is named; a float that is
-  // not a number anywhere else (a page's, a widget's) is seen as it passes.
-  // Without an engine the fields are the fixed ones of an idle game.
-  Symbol screenName;
-  Engine::Snapshot check;
-  uint8_t pageCount;
   String why;
-  bytes.seek(0);
-  if (Engine::instance() && !readHead(bytes, screenName, check, pageCount, why)) {
+  if (!snapshotToWrite(bytes, why)) {
     logLine(String(L"Snapshot not written: ") + path + L": " + why + L"; the file there is kept");
-    return;
-  }
-  if (bytes.holdsNonNumber()) {
-    logLine(String(L"Snapshot not written: ") + path + L": " + nonNumberPlace(bytes) +
-            L"; the file there is kept");
     return;
   }
   if (!file::saveWhole(path, bytes.data(), bytes.size()))
@@ -398,69 +460,44 @@ bool Tumblix::readSnapshot(file::ByteProducer &in) {
   return false;
 }
 
-bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
-  Engine *engine = Engine::instance();
-  screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
-  Symbol screenName;
-  Engine::Snapshot snapshot;
-  uint8_t pageCount;
-  if (!readHead(in, screenName, snapshot, pageCount, why))
-    return false;
+bool Tumblix::snapshotReadsBack(file::ByteProducer &in, String &why) {
+  PagesRead pages;
+  const bool whole = readWhole(in, pages, why);
+  putBack(pages);
+  return whole;
+}
 
-  // The page records read into the live pages: what each held comes back
-  // when a record fails.
-  GUI::PageFactory &pages = *GUI::PageFactory::instance();
-  std::vector<std::unique_ptr<HeldPage>> held;
-  for (Symbol name : pages.pageNames())
-    if (GUI::Page *page = pages.lookup(name)) {
-      held.push_back(std::make_unique<HeldPage>(HeldPage{page, {}, GUI::PagePlacement(*page)}));
-      page->serialize(held.back()->bytes);
-    }
-  putEveryPageInactive(pages);
-  bool ok = true;
-  std::vector<ReadPage> read;
-  for (uint32_t i = 0; ok && i < pageCount; ++i)
-    ok = readPage(pages, in, read, why);
-  if (ok && in.bytesRemaining() != 0) {
-    why = L"the file goes on past its last page record";
-    ok = false;
-  } else if (ok && pages.openPageNames().size() == 0) {
-    why = L"it shows no page";
-    ok = false;
-  } else if (ok) {
-    ok = pagesFitTheGame(pages, screenName, snapshot, why);
-  }
-  if (!ok) {
-    for (const std::unique_ptr<HeldPage> &page : held) {
-      page->bytes.seek(0);
-      page->page->deserialize(page->bytes);
-    }
-    putEveryPageInactive(pages);
+bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
+  PagesRead pages;
+  if (!readWhole(in, pages, why)) {
+    putBack(pages);
     return false;
   }
+  Engine *engine = Engine::instance();
+  GUI::PageFactory &factory = *GUI::PageFactory::instance();
 
   // The game's own pages are laid out for this window; one a page script
   // built (a drag widget or its script may have moved its widgets) takes
   // the places it was saved with, as the page factory's reader gives them.
   FrontEnd *frontEnd = FrontEnd::installed();
   std::vector<ReadPage> made;
-  for (ReadPage &p : read) {
+  for (ReadPage &p : pages.read) {
     if (!frontEnd || !frontEnd->isGamePage(p.page->name())) {
       GUI::applyLayout(*p.page);
       continue;
     }
-    for (const std::unique_ptr<HeldPage> &h : held)
+    for (const std::unique_ptr<HeldPage> &h : pages.held)
       if (h->page == p.page)
         placeAsMade(*p.page, *h);
     made.push_back(std::move(p));
   }
 
-  screens.setCurrentByName(screenName);
-  engine->applySnapshot(snapshot);
+  screen::ScreenRegistry::instance().setCurrentByName(pages.screenName);
+  engine->applySnapshot(pages.snapshot);
   // Only now do the pages see the level and the mode they show.
-  container::Vector<Symbol> shown = pages.openPageNames();
+  container::Vector<Symbol> shown = factory.openPageNames();
   for (uint32_t i = 0; i < shown.size(); ++i)
-    pages.lookup(shown[i])->afterRestore();
+    factory.lookup(shown[i])->afterRestore();
   for (const ReadPage &p : made)
     layOut(p);
   engine->afterSnapshotRead();
