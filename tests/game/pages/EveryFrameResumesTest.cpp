@@ -634,7 +634,11 @@ Step tapToPause() {
               [] { return active(L"pause"); }, 10};
 }
 
+// The buttons most ways press.
 const auto homePlay = on(L"home", &GUI::PageHome::playButton);
+const auto homeLevels = on(L"home", &GUI::PageHome::levelsButton);
+const auto pauseMenu = on(L"pause", &GUI::PagePause::menuButton);
+const auto scoreCardOk = on(L"levelCompleteStage1", &GUI::PageLevelCompleteStage1::okButton);
 
 // Waits while play settles: a tap pauses only after a few seconds of it.
 Step playFor(const std::string &name, int frames) { return Step{name, nullptr, nullptr, frames}; }
@@ -669,8 +673,7 @@ TEST_F(EveryFrameResumes, TheCampaignFromItsStart) {
       untilPlaying("the next ball"),
       breakingTheLevel(),
       pressing(
-          "OK on the score card asks whether to post scores",
-          on(L"levelCompleteStage1", &GUI::PageLevelCompleteStage1::okButton),
+          "OK on the score card asks whether to post scores", scoreCardOk,
           [] { return active(L"globalScoresRequest"); }, 10),
       pressing(
           "No", on(L"globalScoresRequest", &GUI::PageGlobalScoresRequest::noButton),
@@ -692,8 +695,8 @@ TEST_F(EveryFrameResumes, TheCampaignFromItsStart) {
           [] { return levelIs(Level::PLAYING); }, 100),
       tapToPause(),
       pressing(
-          "Menu", on(L"pause", &GUI::PagePause::menuButton),
-          [] { return screenIs(L"home") && active(L"home") && gone(L"game"); }, 20),
+          "Menu", pauseMenu, [] { return screenIs(L"home") && active(L"home") && gone(L"game"); },
+          20),
   });
 }
 
@@ -767,7 +770,7 @@ TEST_F(EveryFrameResumes, TheLevelListALockedLevelAndALevelPlayed) {
   walk({
       intro(),
       pressing(
-          "Levels opens the level list", on(L"home", &GUI::PageHome::levelsButton),
+          "Levels opens the level list", homeLevels,
           [] { return screenIs(L"levelSelect") && active(L"levelSelect"); }, 30),
       Step{"a locked level chosen", [list] { list()->select(5); }, nullptr, 30},
       pressing(
@@ -783,8 +786,7 @@ TEST_F(EveryFrameResumes, TheLevelListALockedLevelAndALevelPlayed) {
       untilPlaying("its intro"),
       breakingTheLevel(),
       pressing(
-          "OK on the score card asks whether to post scores",
-          on(L"levelCompleteStage1", &GUI::PageLevelCompleteStage1::okButton),
+          "OK on the score card asks whether to post scores", scoreCardOk,
           [] { return screenIs(L"levelSelect") && active(L"globalScoresRequest"); }, 10),
       pressing(
           "OK, post them", on(L"globalScoresRequest", &GUI::PageGlobalScoresRequest::okButton),
@@ -910,17 +912,13 @@ TEST_F(EveryFrameResumes, TheCampaignsLastLevel) {
            [] { return levelIs(Level::PLAYING) && gone(L"pause"); }, 10},
       breakingTheLevel(),
       pressing(
-          "OK on the score card",
-          on(L"levelCompleteStage1", &GUI::PageLevelCompleteStage1::okButton),
-          [] { return active(L"campaignScores"); }, 60),
+          "OK on the score card", scoreCardOk, [] { return active(L"campaignScores"); }, 60),
       pressing(
           "Replay", [scores] { return scores()->replayButton(); },
           [] { return levelIs(Level::PLAYING); }, 10),
       breakingTheLevel(),
       pressing(
-          "OK on the score card",
-          on(L"levelCompleteStage1", &GUI::PageLevelCompleteStage1::okButton),
-          [] { return active(L"campaignScores"); }, 60),
+          "OK on the score card", scoreCardOk, [] { return active(L"campaignScores"); }, 60),
       pressing(
           "Next ends the campaign", [scores] { return scores()->nextButton(); },
           [] { return screenIs(L"campaignComplete") && active(L"campaignComplete"); }, 120),
@@ -989,9 +987,7 @@ TEST_F(EveryFrameResumes, LeftAtEachTurnAndResumed) {
       leftAndResumed("as the score card enters"),
       Step{"the score card", nullptr, [] { return active(L"levelCompleteStage1"); }, 10},
       pressing(
-          "OK on the score card",
-          on(L"levelCompleteStage1", &GUI::PageLevelCompleteStage1::okButton),
-          [] { return active(L"campaignScores"); }, 30),
+          "OK on the score card", scoreCardOk, [] { return active(L"campaignScores"); }, 30),
       leftAndResumed("on the campaign's scores"),
       Step{"the campaign's scores", nullptr, [] { return active(L"campaignScores"); }, 30},
       pressing(
@@ -1013,10 +1009,9 @@ TEST_F(EveryFrameResumes, LeftAtEachTurnAndResumed) {
            pressShown(L"optionsTester", &GUI::PageOptionsTester::okButton),
            [] { return gone(L"optionsTester"); }, 5},
       pressing(
-          "Menu", on(L"pause", &GUI::PagePause::menuButton),
-          [] { return screenIs(L"home") && active(L"home"); }, 10),
+          "Menu", pauseMenu, [] { return screenIs(L"home") && active(L"home"); }, 10),
       pressing(
-          "Levels opens the level list", on(L"home", &GUI::PageHome::levelsButton),
+          "Levels opens the level list", homeLevels,
           [] { return screenIs(L"levelSelect") && active(L"levelSelect"); }, 30),
       Step{"a locked level chosen",
            [] { page<GUI::PageLevelSelect>(L"levelSelect")->list()->select(6); }, nullptr, 30},
@@ -1048,8 +1043,7 @@ TEST_F(EveryFrameResumes, TheTesterPlaysByItself) {
   walk({
       intro(),
       pressing(
-          "Levels opens the level list", on(L"home", &GUI::PageHome::levelsButton),
-          [] { return active(L"levelSelect"); }, 10),
+          "Levels opens the level list", homeLevels, [] { return active(L"levelSelect"); }, 10),
       pressing(
           "Play loads the first level", on(L"levelSelect", &GUI::PageLevelSelect::playButton),
           [] { return levelIs(Level::PLAYING); }, 100),
@@ -1062,7 +1056,7 @@ TEST_F(EveryFrameResumes, TheTesterPlaysByItself) {
           "OK", on(L"optionsTester", &GUI::PageOptionsTester::okButton),
           [] { return gone(L"optionsTester"); }, 5),
       pressing(
-          "Menu", on(L"pause", &GUI::PagePause::menuButton), [] { return screenIs(L"home"); }, 0),
+          "Menu", pauseMenu, [] { return screenIs(L"home"); }, 0),
       // Three minutes of its play.
       Step{"the tester's play", nullptr, nullptr, 5400,
            [] {
@@ -1083,8 +1077,7 @@ static std::vector<Step> everyLevel(uint32_t first, uint32_t end,
   std::vector<Step> steps{
       intro(),
       pressing(
-          "Levels opens the level list", on(L"home", &GUI::PageHome::levelsButton),
-          [] { return active(L"levelSelect"); }, 10),
+          "Levels opens the level list", homeLevels, [] { return active(L"levelSelect"); }, 10),
   };
   for (uint32_t n = first; n < end; ++n) {
     const std::string name = "level " + std::to_string(n + 1);
@@ -1101,13 +1094,13 @@ static std::vector<Step> everyLevel(uint32_t first, uint32_t end,
                if (active(L"levelSelect") && screenIs(L"levelSelect"))
                  return true;
                if (active(L"pause"))
-                 press(on(L"pause", &GUI::PagePause::menuButton)());
+                 press(pauseMenu());
                else if (active(L"levelFailed"))
                  press(on(L"levelFailed", &GUI::PageLevelFailed::menuButton)());
                else if (active(L"levelCompleteStage1"))
-                 press(on(L"levelCompleteStage1", &GUI::PageLevelCompleteStage1::okButton)());
+                 press(scoreCardOk());
                else if (active(L"home"))
-                 press(on(L"home", &GUI::PageHome::levelsButton)());
+                 press(homeLevels());
                else if (screenIs(L"game") && gone(L"pause") &&
                         (levelState() == Level::PLAYING || levelState() == Level::BALL_INTRO ||
                          levelState() == Level::BALL_LOST || levelState() == Level::SHAKE_OFF))
