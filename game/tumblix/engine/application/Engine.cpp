@@ -90,7 +90,11 @@ String Engine::currentLevelFilePath() {
   LevelCatalogue &catalogue = LevelCatalogue::instance();
   if (!profile || profile->currentLevel() >= catalogue.levelCount())
     return String();
-  return configDirectory() + L"/" + catalogue.levelName(profile->currentLevel()) + L".bin";
+  return levelFilePathOf(profile->currentLevel());
+}
+
+String Engine::levelFilePathOf(uint32_t level) {
+  return configDirectory() + L"/" + LevelCatalogue::instance().levelName(level) + L".bin";
 }
 
 void Engine::readLevelFile() {

@@ -143,6 +143,8 @@ private:
   // level word and count of floor areas as one of them (the current
   // level's is tried first), and which. Why not, when it is not.
   bool fromALevelFile(const Level &level, uint32_t &index, String &why);
+  // The path of the file of the catalogue's level of the index.
+  String levelFilePathOf(uint32_t level);
 
   String m_levelFilePath;
   uint32_t m_state = IDLE;

@@ -137,7 +137,7 @@ bool Engine::fromALevelFile(const Level &level, uint32_t &index, String &why) {
   Outline sameLevel;
   for (uint32_t n = 0; n < count; ++n) {
     const uint32_t levelIndex = (current + n) % count;
-    const String path = configDirectory() + L"/" + catalogue.levelName(levelIndex) + L".bin";
+    const String path = levelFilePathOf(levelIndex);
     file::BufferBinary bytes;
     Outline outline;
     if (!bytes.open(path) || !readOutline(bytes, outline) || !outline.sameLevel(saved))

@@ -44,9 +44,11 @@ struct HeldPage {
   GUI::PagePlacement laidOut;
 };
 
-// A page whose record was read, with the places its record gave.
+// A page whose record was read, what it held before its first record, and
+// the places its record gave.
 struct ReadPage {
   GUI::Page *page;
+  const HeldPage *held;
   GUI::PagePlacement saved;
 };
 
@@ -101,10 +103,13 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
   in.seek(record);
   savedvalue::clearRefusal();
   GUI::Page &target = *pages.lookup(name);
-  if (std::none_of(held.begin(), held.end(),
-                   [&target](const std::unique_ptr<HeldPage> &h) { return h->page == &target; })) {
+  const auto taken = std::find_if(held.begin(), held.end(),
+                                  [&target](const auto &h) { return h->page == &target; });
+  const HeldPage *before = taken != held.end() ? taken->get() : nullptr;
+  if (!before) {
     held.push_back(std::make_unique<HeldPage>(HeldPage{&target, {}, GUI::PagePlacement(target)}));
     target.serialize(held.back()->bytes);
+    before = held.back().get();
   }
   target.deserialize(in);
   if (in.overrun()) {
@@ -114,7 +119,7 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
                                           : page + L": " + savedvalue::refusal();
     return false;
   }
-  read.push_back(ReadPage{&target, GUI::PagePlacement(target)});
+  read.push_back(ReadPage{&target, before, GUI::PagePlacement(target)});
   return true;
 }
 
@@ -486,9 +491,7 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
       GUI::applyLayout(*p.page);
       continue;
     }
-    for (const std::unique_ptr<HeldPage> &h : pages.held)
-      if (h->page == p.page)
-        placeAsMade(*p.page, *h);
+    placeAsMade(*p.page, *p.held);
     made.push_back(std::move(p));
   }
 
