@@ -4,6 +4,7 @@ Run with: python3 -m unittest damagesweep_test (in this folder)."""
 
 import argparse
 import contextlib
+import glob
 import io
 import os
 import re
@@ -24,7 +25,17 @@ import scenarios  # noqa: E402
 import sweep  # noqa: E402
 import underx  # noqa: E402
 
-QUIPC = os.path.join(sweep.ROOT, "build/sanitize/tools/quipc")
+
+
+def built_quipc():
+    """The quipc of a build of this tree (the sanitizer build's first), or
+    None when no build made one."""
+    paths = [os.path.join(sweep.ROOT, "build/sanitize/tools/quipc")]
+    paths += sorted(glob.glob(os.path.join(sweep.ROOT, "build/*/tools/quipc")))
+    return next((path for path in paths if os.access(path, os.X_OK)), None)
+
+
+QUIPC = built_quipc()
 
 
 def user_file(version=2, location=(0.0, 0.0), calibration=0.0):
@@ -59,8 +70,9 @@ class NumberLiterals(unittest.TestCase):
         self.assertNotIn(merged.index("x"), (0, 6, 7))
         self.assertEqual(sweep.interleave([], [1]), [1])
 
-    @unittest.skipUnless(os.access(QUIPC, os.X_OK), "no quipc built")
     def test_the_language_reads_them_as_named(self):
+        # Without quipc this check cannot run: that fails, never passes.
+        self.assertIsNotNone(QUIPC, "no quipc under build/: build it first")
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "numbers.!")
             names = ["nan", "inf", "-inf", "1e38", "1e-12"]
