@@ -4,6 +4,7 @@ Run with: python3 -m unittest damagesweep_test (in this folder)."""
 
 import argparse
 import contextlib
+import glob
 import io
 import os
 import re
@@ -24,7 +25,17 @@ import scenarios  # noqa: E402
 import sweep  # noqa: E402
 import underx  # noqa: E402
 
-QUIPC = os.path.join(sweep.ROOT, "build/sanitize/tools/quipc")
+
+
+def built_quipc():
+    """The quipc of a build of this tree (the sanitizer build's first), or
+    None when no build made one."""
+    paths = [os.path.join(sweep.ROOT, "build/sanitize/tools/quipc")]
+    paths += sorted(glob.glob(os.path.join(sweep.ROOT, "build/*/tools/quipc")))
+    return next((path for path in paths if os.access(path, os.X_OK)), None)
+
+
+QUIPC = built_quipc()
 
 
 def user_file(version=2, location=(0.0, 0.0), calibration=0.0):
@@ -59,8 +70,9 @@ class NumberLiterals(unittest.TestCase):
         self.assertNotIn(merged.index("x"), (0, 6, 7))
         self.assertEqual(sweep.interleave([], [1]), [1])
 
-    @unittest.skipUnless(os.access(QUIPC, os.X_OK), "no quipc built")
     def test_the_language_reads_them_as_named(self):
+        # Without quipc this check cannot run: that fails, never passes.
+        self.assertIsNotNone(QUIPC, "no quipc under build/: build it first")
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "numbers.!")
             names = ["nan", "inf", "-inf", "1e38", "1e-12"]
@@ -140,10 +152,10 @@ class Snapshot(unittest.TestCase):
 
 
 def level_state(play_time=5.0, fire_speed=90.0, trail=((1.0, 2.0, 0.5), (1.5, 2.5, 0.625)),
-                trail_clock=0.7, lightning=False, ball_time=4.0, level=(2, 4.0)):
+                trail_clock=0.7, lightning=False, ball_time=4.0, level=(2, 4.0), fire=True):
     """A level's state in play as the game writes it: a ball with a trail,
-    a block grid with no block, one fire and, when asked, a lightning bolt
-    from the cell (-1, 0), no other object."""
+    a block grid with no block, one fire (unless fire is False) and, when
+    asked, a lightning bolt from the cell (-1, 0), no other object."""
     f = lambda *values: struct.pack("<%df" % len(values), *values)
     data = struct.pack("<B", level[0]) + f(level[1])
     data += f(1, 2, 0) + struct.pack("<HB", 0, 2) + f(ball_time) + b"\x01" + f(0.5) + b"\x00"
@@ -156,7 +168,7 @@ def level_state(play_time=5.0, fire_speed=90.0, trail=((1.0, 2.0, 0.5), (1.5, 2.
             data += struct.pack("<H", 1) + f(1.0, 2.0, 0.25) + b"\x00"
             data += struct.pack("<iiii", -1, 0, 1, 0) + struct.pack("<BHBB", 2, 1, 0, 0)
             continue
-        if name != "fire":
+        if name != "fire" or not fire:
             data += struct.pack("<H", 0)
             continue
         data += struct.pack("<H", 1) + b"\x01" + f(1.0, 8.0, 8.0, fire_speed, 4.5, 30.0)
@@ -548,17 +560,23 @@ def stand_in_sweep(scratch, base, case, program="program.sh"):
         return run, run.one((scenario, "snapshot.bin", case, 0, 1))
 
 
-def play_plan(**args):
+def play_plan(snapshot=None, **args):
     """The play cases the sweep, given these arguments, plans on a snapshot
-    of a level in play."""
+    (of a level in play by default)."""
+    return planned_sweep(snapshot, **args)[0]
+
+
+def planned_sweep(snapshot=None, **args):
+    """The play cases the sweep plans on a snapshot (of a level in play by
+    default), and the sweep, which says what it could not prepare."""
     with tempfile.TemporaryDirectory() as base:
         with open(os.path.join(base, "snapshot.bin"), "wb") as f:
-            f.write(playing_snapshot())
+            f.write(snapshot or playing_snapshot())
         scenario = scenarios.Scenario("play", "program.sh", [], ["snapshot.bin"],
                                       watch=scenarios.play_watch)
         scenario.base = base
-        return sweep.Sweep(argparse.Namespace(**args), base, None).play_plan(scenario,
-                                                                             "snapshot.bin")
+        run = sweep.Sweep(argparse.Namespace(**args), base, None)
+        return run.play_plan(scenario, "snapshot.bin"), run
 
 
 class PlayRuns(unittest.TestCase):
@@ -736,6 +754,24 @@ class PlayRuns(unittest.TestCase):
                     self.assertIn(problem, reasons[0])
                 else:
                     self.assertEqual(reasons, [])
+
+    def test_a_snapshot_missing_a_field_the_sample_takes_first_is_not_prepared(self):
+        """The cases the sample takes first check what a reader widening a
+        range would take; a snapshot with no field for one of them (no fire
+        in the level) leaves that check unrun, and the sweep says so and
+        fails rather than sample others in its place."""
+        for full in (False, True):
+            with self.subTest(full=full):
+                _, run = planned_sweep(full=full, cases=6, play_cases=ci_sample_play_cases())
+                self.assertEqual(run.unprepared, [])
+                _, run = planned_sweep(playing_snapshot(fire=False), full=full, cases=6,
+                                       play_cases=ci_sample_play_cases())
+                self.assertEqual(len(run.unprepared), 1, run.unprepared)
+                what, why = run.unprepared[0]
+                self.assertEqual(what, "the play run")
+                self.assertIn("holds no fire.lastAngle, fire.speed, fire.spokeAngle", why)
+                with contextlib.redirect_stdout(io.StringIO()):
+                    self.assertEqual(sweep.say_unprepared(run.unprepared), 1)
 
     def test_a_folder_or_fifo_in_its_place_is_no_play_case(self):
         plan = play_plan(full=True, cases=4, play_cases=None)

@@ -403,6 +403,8 @@ class Sweep:
         cases = []
         for scenario in chosen:
             cases += self.plan(scenario)
+        if self.unprepared:
+            return
         started = time.monotonic()
         for done, outcome in enumerate(pool.map(self.one, cases)):
             scenario, relative, what, reason, refused = outcome
@@ -484,7 +486,15 @@ class Sweep:
         no snapshot, neither refused nor resumed: the player run sweeps
         those); --play-cases (else --cases) takes the first."""
         with open(os.path.join(scenario.base, relative), "rb") as f:
-            plan = damage.timed_kinds(f.read())
+            data = f.read()
+        plan = damage.timed_kinds(data)
+        # A case the sample is to take first that the snapshot gives no
+        # field for would leave its check unrun: the run is not prepared.
+        held = {field for _, _, field, _ in savedfiles.timed_fields(data)}
+        missing = sorted({key for key, _ in damage.TIMED_FIRST if key not in held})
+        if missing:
+            self.unprepared.append(("the %s run" % scenario.name, "%s holds no %s, which the "
+                                    "sweep takes first" % (relative, ", ".join(missing))))
         plan += [kind for kind in damage.WHOLE + damage.kinds_for(relative)
                  if kind not in damage.NO_FILE]
         if self.args.full:

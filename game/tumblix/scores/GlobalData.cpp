@@ -9,7 +9,7 @@
 
 void GlobalData::read(file::ByteProducer &in) {
   m_answer.read(in);
-  readFlag(in, m_stamp.known, L"a ranking's known flag");
+  file::readSavedFlag(in, m_stamp.known, L"a ranking's known flag");
 }
 
 void GlobalData::write(file::ByteReceiver &out) const {
@@ -100,7 +100,7 @@ void SavedCampaignData::read(file::ByteProducer &in) {
   GlobalData::read(in);
   file::readSavedInteger(in, m_score, L"a finished campaign's score");
   readPlace(in, m_location, L"a finished campaign's longitude", L"a finished campaign's latitude");
-  readFlag(in, m_hasLocation, L"a finished campaign's location flag");
+  file::readSavedFlag(in, m_hasLocation, L"a finished campaign's location flag");
   file::readSavedInteger(in, m_year, L"a finished campaign's year");
   if (!file::readSavedInteger(in, m_month, L"a finished campaign's month") ||
       !file::readSavedInteger(in, m_day, L"a finished campaign's day") ||

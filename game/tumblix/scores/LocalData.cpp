@@ -11,7 +11,7 @@
 void LocalData::read(file::ByteProducer &in) {
   file::readSavedInteger(in, m_score, L"a score's points");
   readPlace(in, m_location, L"a score's longitude", L"a score's latitude");
-  readFlag(in, m_posted, L"a score's posted flag");
+  file::readSavedFlag(in, m_posted, L"a score's posted flag");
 }
 
 void LocalData::write(file::ByteReceiver &out) const {

@@ -22,10 +22,6 @@ bool readPlace(file::ByteProducer &in, math::Vector2 &place, const wchar_t *long
   return file::readSaved(in, place.y, LatitudeRange, latitudeField) && longitude;
 }
 
-bool readFlag(file::ByteProducer &in, bool &value, const wchar_t *field) {
-  return file::readSavedFlag(in, value, field);
-}
-
 void ScoreRank::reset() {
   *this = ScoreRank();
   angle = Pi;

@@ -32,12 +32,6 @@ bool isGlobeLocation(const math::Vector2 &location);
 bool readPlace(file::ByteProducer &in, math::Vector2 &place, const wchar_t *longitudeField,
                const wchar_t *latitudeField);
 
-// A yes or no of the profile's files: a byte 0 or 1. Any other is damage,
-// refused naming the field and the byte ("the sound flag is 2, neither 0
-// nor 1"), so the file is refused rather than written back changed. False
-// then, or when the file ends before it.
-bool readFlag(file::ByteProducer &in, bool &value, const wchar_t *field);
-
 struct ScoreRank {
   int32_t rank = 0;
   // Radians between the player's location and the blocking score's, at least 0.

@@ -212,11 +212,11 @@ UserProfile::Decoded UserProfile::decodeFields(uint32_t version, file::ByteProdu
     extras.where = L"the campaign's ranking";
   if (in.overrun())
     return OUT_OF_RANGE;
-  readFlag(in, extras.locationKnown, L"the player's location flag");
+  file::readSavedFlag(in, extras.locationKnown, L"the player's location flag");
   readPlace(in, extras.location, L"the player's longitude", L"the player's latitude");
-  if (!readFlag(in, m_campaignInProgress, L"the campaign-in-progress flag") ||
+  if (!file::readSavedFlag(in, m_campaignInProgress, L"the campaign-in-progress flag") ||
       !readU16(in, m_campaignLevel, L"the campaign's level") ||
-      !readFlag(in, m_soundEnabled, L"the sound flag") ||
+      !file::readSavedFlag(in, m_soundEnabled, L"the sound flag") ||
       !file::readSavedInteger(in, m_postScoresSaved, L"the posting answer"))
     return CUT_SHORT;
   // Only the three answers are ever saved: another is damage.

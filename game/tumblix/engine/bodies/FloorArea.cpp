@@ -5,10 +5,10 @@
 #include "mesh/Mesh.h"
 #include "mesh/MeshDefinition.h"
 #include "tumblix/engine/bodies/WallSet.h"
-#include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/BoundedCount.h"
-#include "tumblix/engine/records/SavedBounds.h"
+#include "tumblix/engine/records/CellRecord.h"
 #include "video/VertexRenderer.h"
 
 namespace {
@@ -101,12 +101,12 @@ bool FloorArea::readRecord(file::ByteProducer &in) {
   const String point = field(L"point");
   for (uint32_t i = 0; i < points; ++i) {
     math::Vector2i p;
-    file::noteSavedField(in, point.c_str());
-    p.read(in);
+    if (!cellrecord::read(in, p, point.c_str()))
+      return false;
     // On the lattice of cell corners, as far as the level reaches.
     const math::Vector3 at = levelgrid::cellCorner(p);
-    if (!m_level.withinReach(math::Vector2(at.x, at.y)))
-      return savedbounds::refuseBeyondReach(in, math::Vector2(at.x, at.y), point.c_str());
+    if (!levelreach::holdPoint(m_level, in, math::Vector2(at.x, at.y), point.c_str()))
+      return false;
     m_points.push(p);
   }
 

@@ -6,8 +6,9 @@
 #include "file/SavedField.h"
 #include "math/Vector2.h"
 #include "math/Vector3.h"
-#include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/BoundedCount.h"
+#include "tumblix/engine/records/CellRecord.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
 namespace {
@@ -101,12 +102,12 @@ bool WallSet::readRecord(file::ByteProducer &in, const String &name) {
   const String corner = name + L"'s corner";
   for (uint32_t i = 0; i < corners; ++i) {
     math::Vector2i p;
-    file::noteSavedField(in, corner.c_str());
-    p.read(in);
+    if (!cellrecord::read(in, p, corner.c_str()))
+      return false;
     // On the lattice of cell corners, as far as the level reaches.
     const math::Vector3 at = gridToWorld(p);
-    if (!m_level.withinReach(math::Vector2(at.x, at.y)))
-      return savedbounds::refuseBeyondReach(in, math::Vector2(at.x, at.y), corner.c_str());
+    if (!levelreach::holdPoint(m_level, in, math::Vector2(at.x, at.y), corner.c_str()))
+      return false;
     m_outline.push(p);
   }
   m_extraPoints.reserve(corners);

@@ -94,11 +94,8 @@ void SparkSystem::write(file::ByteReceiver &out) const {
 bool SparkSystem::read(file::ByteProducer &in) {
   clear();
   unsigned short count = 0;
-  static const wchar_t *const counted = L"the ball's spark count";
-  if (!file::readSavedInteger(in, count, counted))
+  if (!file::readSavedCount(in, count, sparkRecordBytes, L"the ball's spark count"))
     return false;
-  if (in.bytesRemaining() / sparkRecordBytes < count)
-    return file::refuseCount(in, counted, count, sparkRecordBytes);
   for (unsigned i = 0; i < count; ++i) {
     // The new spark draws its random direction before the stored one
     // replaces it, which keeps the random stream in step.

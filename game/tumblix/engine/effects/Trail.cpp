@@ -101,11 +101,8 @@ bool Trail::read(file::ByteProducer &in) {
   if (!savedvalue::readClock(in, clock, L"the ball's trail clock"))
     return false;
   unsigned short count = 0;
-  static const wchar_t *const counted = L"the ball's trail's point count";
-  if (!file::readSavedInteger(in, count, counted))
+  if (!file::readSavedCount(in, count, pointRecordBytes, L"the ball's trail's point count"))
     return false;
-  if (in.bytesRemaining() / pointRecordBytes < count)
-    return file::refuseCount(in, counted, count, pointRecordBytes);
   if (count > m_capacity)
     return savedvalue::refuse(in, String::format(L"the ball's trail holds %u points, more than "
                                                  L"the %u it keeps",

@@ -4,6 +4,7 @@
 #include "tumblix/engine/hazards/Lava.h"
 
 #include "tumblix/engine/objects/LevelContext.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
 #include "file/BinaryPrimitives.h"
@@ -75,11 +76,9 @@ bool Lava::read(file::ByteProducer &in) {
     // The outline and its box lie within the level.
     const math::Vector2 corner(m_bounds.x + m_bounds.width, m_bounds.y + m_bounds.height);
     for (const math::Vector2 &p : {math::Vector2(m_bounds.x, m_bounds.y), corner})
-      if (ok && !m_owner->withinReach(p))
-        ok = savedbounds::refuseBeyondReach(in, p, L"a lava pool's bounds");
+      ok = ok && levelreach::holdPoint(*m_owner, in, p, L"a lava pool's bounds");
     for (uint32_t i = 0; ok && i < m_outline.size(); ++i)
-      if (!m_owner->withinReach(m_outline[i]))
-        ok = savedbounds::refuseBeyondReach(in, m_outline[i], L"a lava pool's outline point");
+      ok = levelreach::holdPoint(*m_owner, in, m_outline[i], L"a lava pool's outline point");
   }
   if (!ok) {
     m_outline.clear();

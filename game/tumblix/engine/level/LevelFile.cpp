@@ -18,6 +18,7 @@
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/passages/Door.h"
 #include "tumblix/engine/passages/Gate.h"
 #include "tumblix/engine/passages/Secret.h"
@@ -108,10 +109,8 @@ bool Level::readSections(file::ByteProducer &in) {
         return false;
       break;
     case levelfile::BALL_START:
-      if (!savedbounds::readPoint(in, m_ballStart, L"the level's ball start"))
+      if (!levelreach::readPoint(*this, in, m_ballStart, L"the level's ball start"))
         return false;
-      if (!withinReach(m_ballStart))
-        return savedbounds::refuseBeyondReach(in, m_ballStart, L"the level's ball start");
       break;
     case levelfile::CAMERA_MARGINS:
       if (!file::readSaved(in, &m_cameraMargins.x, 2, savedbounds::pixels,
@@ -121,8 +120,7 @@ bool Level::readSections(file::ByteProducer &in) {
     case levelfile::END:
       // Also when no section placed it: the ball starts at the origin then,
       // which a level drawn far from it leaves out of reach.
-      return withinReach(m_ballStart) ||
-             savedbounds::refuseBeyondReach(in, m_ballStart, L"the level's ball start");
+      return levelreach::holdPoint(*this, in, m_ballStart, L"the level's ball start");
     case levelfile::COINS:
       if (!readSection<Coin>(*this, m_objects, in, L"the level's count of coins"))
         return false;

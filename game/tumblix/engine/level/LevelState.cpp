@@ -17,6 +17,7 @@
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/hazards/Worm.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/passages/Door.h"
 #include "tumblix/engine/passages/Gate.h"
 #include "tumblix/engine/passages/Secret.h"
@@ -287,8 +288,8 @@ bool Level::readStateFields(file::ByteProducer &in) {
   if (!file::readSaved(in, m_ballStart.x, savedbounds::coordinate, ballStart) ||
       !file::readSaved(in, m_ballStart.y, savedbounds::coordinate, ballStart))
     return false;
-  if (!withinReach(m_ballStart))
-    return savedbounds::refuseBeyondReach(in, m_ballStart, ballStart);
+  if (!levelreach::holdPoint(*this, in, m_ballStart, ballStart))
+    return false;
   return readValue(in, m_levelWord, L"the level word");
 }
 
