@@ -12,7 +12,6 @@
 #include "tumblix/engine/host/PageCalls.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedValue.h"
 
 #include <algorithm>
@@ -189,8 +188,8 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
   file::readSavedInteger(in, state, L"the game's state");
   savedvalue::readClock(in, snapshot.stateTime, L"the game's state time");
   file::readSavedInteger(in, mode, L"the game's mode");
-  flag::read(in, snapshot.newRecord, L"the game's new-record flag");
-  flag::read(in, levelPresent, L"the game's level flag");
+  file::readSavedFlag(in, snapshot.newRecord, L"the game's new-record flag");
+  file::readSavedFlag(in, levelPresent, L"the game's level flag");
   if (state == 3 || state > IDLE)
     savedvalue::refuse(in, String::format(L"the game's state is %u, none the game has (0 "
                                           L"playing, 1 complete, 2 failed, 4 idle)",

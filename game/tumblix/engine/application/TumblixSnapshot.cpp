@@ -19,8 +19,6 @@
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/host/GameProfile.h"
-#include "tumblix/engine/records/BoundedCount.h"
-#include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/KeepAside.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "video/Window.h"
@@ -75,7 +73,7 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
               std::vector<std::unique_ptr<HeldPage>> &held, String &why) {
   Symbol name;
   savedvalue::clearRefusal();
-  if (!bounded::readName(in, name, L"a page record's name")) {
+  if (!file::readSavedName(in, name, L"a page record's name")) {
     why = savedvalue::refusal();
     return false;
   }
@@ -243,7 +241,7 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     why = String::format(L"version %u is not this game's %u", fileVersion, version);
     return false;
   }
-  if (!bounded::readName(in, screenName, L"the current screen's name")) {
+  if (!file::readSavedName(in, screenName, L"the current screen's name")) {
     why = savedvalue::refusal();
     return false;
   }
@@ -258,7 +256,7 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
   if (!Engine::agreesWithProfile(snapshot, screenName, why))
     return false;
   savedvalue::clearRefusal();
-  if (!bounded::readCount(in, pageRecordBytes, pageCount, L"the count of shown pages")) {
+  if (!file::readSavedCount(in, pageCount, pageRecordBytes, L"the count of shown pages")) {
     why = savedvalue::refusal();
     return false;
   }

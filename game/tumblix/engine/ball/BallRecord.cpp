@@ -4,7 +4,6 @@
 #include "file/SavedField.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/bodies/Tuning.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 
@@ -55,7 +54,7 @@ bool Ball::read(file::ByteProducer &in) {
   file::read(region, in);
   file::read(state, in);
   savedvalue::readClock(in, stateTime, L"the ball's state time");
-  flag::read(in, moving, L"the ball's moving flag");
+  file::readSavedFlag(in, moving, L"the ball's moving flag");
   savedvalue::readClock(in, controlTime, L"the ball's control time");
   file::read(power, in);
   file::readSaved(in, powerTime, powerTimeRange, L"the ball's power time");

@@ -12,7 +12,6 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/objects/LevelReach.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "video/Canvas.h"
 
@@ -148,13 +147,13 @@ bool BlockLightning::read(file::ByteProducer &in) {
   if (!levelreach::readPoint(*m_owner, in, at, L"a block lightning's position"))
     return false;
   file::readSaved(in, age, ageRange, L"a block lightning's age");
-  if (!flag::read(in, struck, L"a block lightning's struck flag") ||
+  if (!file::readSavedFlag(in, struck, L"a block lightning's struck flag") ||
       !levelreach::readCell(*m_owner, in, source, L"a block lightning's source cell") ||
       !levelreach::readCell(*m_owner, in, target, L"a block lightning's target cell") ||
       !file::readSavedInteger(in, colour, L"a block lightning's colour") ||
       !file::readSavedInteger(in, group, L"a block lightning's group") ||
       !file::readSavedInteger(in, depth, L"a block lightning's depth") ||
-      !flag::read(in, dead, L"a block lightning's dead flag"))
+      !file::readSavedFlag(in, dead, L"a block lightning's dead flag"))
     return false;
   // A colour no block has, or a bolt struck from further than a bolt goes,
   // is damage.

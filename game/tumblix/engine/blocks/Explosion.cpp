@@ -9,7 +9,6 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/objects/LevelReach.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
 #include <cmath>
@@ -81,7 +80,7 @@ bool Explosion::read(file::ByteProducer &in) {
   file::readSaved(in, age, ageRange, L"an explosion's age");
   if (!file::readSavedInteger(in, colour, L"an explosion's colour") ||
       !file::readSavedInteger(in, group, L"an explosion's group") ||
-      !flag::read(in, dead, L"an explosion's dead flag"))
+      !file::readSavedFlag(in, dead, L"an explosion's dead flag"))
     return false;
   // The bonus colour it blasts in, or none: another is damage.
   if (colour > COLOR_NONE)

@@ -7,7 +7,6 @@
 #include "tumblix/engine/bodies/WallSet.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/objects/LevelReach.h"
-#include "tumblix/engine/records/BoundedCount.h"
 #include "tumblix/engine/records/CellRecord.h"
 #include "video/VertexRenderer.h"
 
@@ -83,7 +82,7 @@ bool FloorArea::readRecord(file::ByteProducer &in) {
     return false;
 
   uint16_t further;
-  if (!bounded::readCount(in, wallSetBytes, further, field(L"count of island walls").c_str()))
+  if (!file::readSavedCount(in, further, wallSetBytes, field(L"count of island walls").c_str()))
     return false;
   for (uint16_t i = 0; i < further; ++i)
     if (!addFurtherWall().read(in, field(L"island wall").c_str()))
@@ -91,7 +90,7 @@ bool FloorArea::readRecord(file::ByteProducer &in) {
 
   uint32_t points;
   const String pointCount = field(L"point count");
-  if (!bounded::readCount(in, pointBytes, points, pointCount.c_str()))
+  if (!file::readSavedCount(in, points, pointBytes, pointCount.c_str()))
     return false;
   if (points > maxPoints)
     return file::refuseSaved(in, pointCount + String::format(L" is %u, more than the %u its mesh "
@@ -112,7 +111,7 @@ bool FloorArea::readRecord(file::ByteProducer &in) {
 
   uint32_t indices;
   const String indexCount = field(L"index count");
-  if (!bounded::readCount(in, indexBytes, indices, indexCount.c_str()))
+  if (!file::readSavedCount(in, indices, indexBytes, indexCount.c_str()))
     return false;
   // The mesh draws a list of whole triangles.
   if (indices % 3 != 0)

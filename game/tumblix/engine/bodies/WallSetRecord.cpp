@@ -7,7 +7,6 @@
 #include "math/Vector2.h"
 #include "math/Vector3.h"
 #include "tumblix/engine/objects/LevelReach.h"
-#include "tumblix/engine/records/BoundedCount.h"
 #include "tumblix/engine/records/CellRecord.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
@@ -38,7 +37,7 @@ math::Vector3 readFlat(file::ByteProducer &in, const file::SavedRange &range,
 bool readBorder(file::ByteProducer &in, uint32_t corners, container::Vector<BorderVertex> &border,
                 const String &name) {
   uint32_t count;
-  if (!bounded::readCount(in, borderVertexBytes, count, (name + L" count").c_str()))
+  if (!file::readSavedCount(in, count, borderVertexBytes, (name + L" count").c_str()))
     return false;
   border.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
@@ -96,7 +95,7 @@ bool WallSet::read(file::ByteProducer &in, const wchar_t *name) {
 
 bool WallSet::readRecord(file::ByteProducer &in, const String &name) {
   uint32_t corners;
-  if (!bounded::readCount(in, cornerBytes, corners, (name + L"'s corner count").c_str()))
+  if (!file::readSavedCount(in, corners, cornerBytes, (name + L"'s corner count").c_str()))
     return false;
   m_outline.reserve(corners);
   const String corner = name + L"'s corner";
@@ -121,7 +120,7 @@ bool WallSet::readRecord(file::ByteProducer &in, const String &name) {
   }
 
   uint32_t edges;
-  if (!bounded::readCount(in, edgeBytes, edges, (name + L"'s edge count").c_str()))
+  if (!file::readSavedCount(in, edges, edgeBytes, (name + L"'s edge count").c_str()))
     return false;
   m_edges.reserve(edges);
   for (uint32_t i = 0; i < edges; ++i) {

@@ -2,7 +2,6 @@
 
 #include "file/BinaryPrimitives.h"
 #include "file/SavedField.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
 void GroupScoreDrop::update(float dt) {
@@ -38,7 +37,7 @@ bool GroupScoreDrop::read(file::ByteProducer &in) {
   file::readSaved(in, y, savedbounds::coordinate, L"a group score drop's position");
   file::read(group, in);
   file::read(points, in);
-  flag::read(in, dead, L"a group score drop's dead flag");
+  file::readSavedFlag(in, dead, L"a group score drop's dead flag");
   if (in.overrun())
     return false;
   position = math::Vector3(x, y, 0.0f);

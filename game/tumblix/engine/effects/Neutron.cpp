@@ -4,7 +4,6 @@
 #include "file/SavedField.h"
 #include "tumblix/engine/objects/BlockColors.h"
 #include "tumblix/engine/objects/LevelReach.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 
 #include <cmath>
@@ -83,8 +82,8 @@ bool Neutron::read(file::ByteProducer &in) {
   file::readSaved(in, &velocity.x, 2, velocityRange, L"a neutron's velocity");
   if (!file::readSavedInteger(in, colour, L"a neutron's colour") ||
       !file::readSavedInteger(in, source, L"a neutron's group") ||
-      !flag::read(in, stopped, L"a neutron's stopped flag") ||
-      !flag::read(in, dead, L"a neutron's dead flag"))
+      !file::readSavedFlag(in, stopped, L"a neutron's stopped flag") ||
+      !file::readSavedFlag(in, dead, L"a neutron's dead flag"))
     return false;
   // The colour of the block that threw it, or none: another is damage.
   if (colour > COLOR_NONE)

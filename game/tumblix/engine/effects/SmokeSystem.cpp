@@ -3,7 +3,6 @@
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
 #include "file/SavedField.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "video/Canvas.h"
 
@@ -134,7 +133,7 @@ bool SmokeSystem::read(file::ByteProducer &in) {
     in.produceBytes(&colour, 4);
     m_colours.push(colour);
   }
-  flag::read(in, emitting, L"the smoke's emitting flag");
+  file::readSavedFlag(in, emitting, L"the smoke's emitting flag");
   file::readSaved(in, emitTimer, emitTimerRange, L"the smoke's emit timer");
   if (!in.overrun())
     return true;

@@ -5,7 +5,6 @@
 #include "file/SavedField.h"
 #include "tumblix/engine/effects/Spark.h"
 #include "tumblix/engine/effects/SparkListener.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "video/Canvas.h"
 
@@ -106,7 +105,7 @@ bool SparkSystem::read(file::ByteProducer &in) {
     file::readSaved(in, &spark->position.x, 3, savedbounds::coordinate, L"a spark's position");
     file::readSaved(in, spark->age, ageRange, L"a spark's age");
     file::readSaved(in, &spark->direction.x, 3, directionRange, L"a spark's direction");
-    flag::read(in, spark->arrived, L"a spark's arrived flag");
+    file::readSavedFlag(in, spark->arrived, L"a spark's arrived flag");
     if (in.overrun())
       break;
   }

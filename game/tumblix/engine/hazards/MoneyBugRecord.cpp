@@ -10,7 +10,6 @@
 #include "tumblix/engine/bodies/CylinderGeometry.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelReach.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/StateHeader.h"
 
@@ -52,7 +51,7 @@ bool MoneyBug::readPath(file::ByteProducer &in) {
   float pathLength;
   uint8_t closed;
   file::readSaved(in, pathLength, pathLengthRange, L"a money bug's path length");
-  if (!flag::read(in, closed, L"a money bug's closed flag") || in.overrun())
+  if (!file::readSavedFlag(in, closed, L"a money bug's closed flag") || in.overrun())
     return false;
   m_path = path;
   m_closed = closed != 0;
@@ -124,7 +123,7 @@ bool MoneyBug::read(file::ByteProducer &in) {
   uint8_t forward;
   file::read(segment, in);
   file::readSaved(in, along, alongRange, L"a money bug's distance along its segment");
-  flag::read(in, forward, L"a money bug's forward flag");
+  file::readSavedFlag(in, forward, L"a money bug's forward flag");
   file::readSaved(in, heading, file::saved::degrees, L"a money bug's heading");
   if (in.overrun())
     return false;

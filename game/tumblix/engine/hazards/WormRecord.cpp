@@ -7,7 +7,6 @@
 #include "file/SavedField.h"
 #include "math/Vector2.h"
 #include "tumblix/engine/objects/LevelReach.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
@@ -31,7 +30,7 @@ bool Worm::readLevelRecord(file::ByteProducer &in) {
     return false;
   file::readSaved(in, angle, file::saved::degrees, L"a worm's angle");
   file::read(count, in);
-  flag::read(in, extended, L"a worm's extended flag");
+  file::readSavedFlag(in, extended, L"a worm's extended flag");
   if (in.overrun())
     return false;
   setup(math::Vector3(base.x, base.y, 0.0f), angle, count, extended != 0);
@@ -93,8 +92,8 @@ bool Worm::read(file::ByteProducer &in) {
     math::Vector2 at;
     uint8_t breakable, exploded;
     if (!savedbounds::readPoint(in, at, L"a worm's segment position") ||
-        !flag::read(in, breakable, L"a worm's segment's breakable flag") ||
-        !flag::read(in, exploded, L"a worm's segment's exploded flag"))
+        !file::readSavedFlag(in, breakable, L"a worm's segment's breakable flag") ||
+        !file::readSavedFlag(in, exploded, L"a worm's segment's exploded flag"))
       return false;
     segment->setPosition(math::Vector3(at.x, at.y, 0.0f));
     segment->breakable = breakable != 0;

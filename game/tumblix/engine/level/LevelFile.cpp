@@ -24,7 +24,6 @@
 #include "tumblix/engine/passages/Secret.h"
 #include "tumblix/engine/passages/Switch.h"
 #include "tumblix/engine/passages/Tube.h"
-#include "tumblix/engine/records/BoundedName.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/scoring/Coin.h"
 
@@ -77,8 +76,8 @@ bool Level::withinReach(const math::Vector2 &point) const {
 }
 
 bool Level::readFile(file::ByteProducer &in) {
-  if (!bounded::readName(in, m_backgroundName, L"the level's background texture") ||
-      !bounded::readName(in, m_interiorName, L"the level's interior texture"))
+  if (!file::readSavedName(in, m_backgroundName, L"the level's background texture") ||
+      !file::readSavedName(in, m_interiorName, L"the level's interior texture"))
     return false;
   if (!m_blockGrid.read(in))
     return false;
@@ -90,7 +89,7 @@ bool Level::readFile(file::ByteProducer &in) {
 bool Level::readFloorAreas(file::ByteProducer &in) {
   m_objects.clear<FloorArea>();
   uint16_t count;
-  if (!bounded::readCount(in, floorAreaBytes, count, L"the level's count of floor areas"))
+  if (!file::readSavedCount(in, count, floorAreaBytes, L"the level's count of floor areas"))
     return false;
   for (uint16_t i = 0; i < count; ++i)
     if (!addFloorArea().read(in))

@@ -12,8 +12,8 @@
 // writeLevelRecord.
 
 #include "file/BinaryPrimitives.h"
+#include "file/SavedField.h"
 #include "tumblix/engine/objects/ObjectList.h"
-#include "tumblix/engine/records/BoundedCount.h"
 
 #include <cstdint>
 
@@ -48,7 +48,7 @@ template <typename T>
 bool readList(Level &level, ObjectList<T> &list, file::ByteProducer &in, const wchar_t *counted) {
   list.deleteAll();
   uint32_t count;
-  if (!bounded::readCount(in, 1, count, counted))
+  if (!file::readSavedCount(in, count, 1, counted))
     return false;
   for (uint32_t i = 0; i < count; ++i) {
     T *object = new T(level);

@@ -3,6 +3,7 @@
 // is checked against the bytes that remain before anything is made for it.
 
 #include "error/Report.h"
+#include "file/SavedField.h"
 #include "file/TextBinary.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/blocks/BlockLightning.h"
@@ -23,9 +24,6 @@
 #include "tumblix/engine/passages/Secret.h"
 #include "tumblix/engine/passages/Switch.h"
 #include "tumblix/engine/passages/Tube.h"
-#include "tumblix/engine/records/BoundedCount.h"
-#include "tumblix/engine/records/BoundedName.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/scoring/Coin.h"
@@ -89,7 +87,7 @@ template <typename T>
 bool readStates(Level &level, LevelObjects &objects, uint32_t recordBytes, const wchar_t *count,
                 file::ByteProducer &in) {
   uint16_t n;
-  if (!bounded::readCount(in, recordBytes, n, count))
+  if (!file::readSavedCount(in, n, recordBytes, count))
     return false;
   for (uint16_t i = 0; i < n; ++i) {
     T *object = objects.add(new T(level));
@@ -105,7 +103,7 @@ template <typename T> bool readValue(file::ByteProducer &in, T &value, const wch
 
 // A flag is 0 or 1; any other byte refuses the level, naming the flag.
 bool readValue(file::ByteProducer &in, bool &value, const wchar_t *field) {
-  return flag::read(in, value, field);
+  return file::readSavedFlag(in, value, field);
 }
 
 } // namespace
@@ -194,8 +192,8 @@ bool Level::readStateFields(file::ByteProducer &in) {
   m_stateTime = stateTime;
   if (!m_ball->read(in) || !m_coinMeter.read(in) || !readValue(in, m_score, L"the level's score"))
     return false;
-  if (!bounded::readName(in, m_backgroundName, L"the level's background texture") ||
-      !bounded::readName(in, m_interiorName, L"the level's interior texture"))
+  if (!file::readSavedName(in, m_backgroundName, L"the level's background texture") ||
+      !file::readSavedName(in, m_interiorName, L"the level's interior texture"))
     return false;
   if (!m_blockGrid.readWithState(in) || !readFloorAreas(in))
     return false;
@@ -295,8 +293,8 @@ bool Level::readStateFields(file::ByteProducer &in) {
 
 bool Level::readGroupScoreDrops(file::ByteProducer &in) {
   uint16_t count;
-  if (!bounded::readCount(in, GroupScoreDrop::recordBytes, count,
-                          L"the level's count of group score drops"))
+  if (!file::readSavedCount(in, count, GroupScoreDrop::recordBytes,
+                            L"the level's count of group score drops"))
     return false;
   for (uint16_t i = 0; i < count; ++i) {
     auto *drop = new GroupScoreDrop(*this);
@@ -316,7 +314,7 @@ bool Level::readGroupScoreDrops(file::ByteProducer &in) {
 bool Level::readGroupCounts(file::ByteProducer &in) {
   m_groupCounts.clear();
   uint16_t count;
-  if (!bounded::readCount(in, groupCountBytes, count, L"the level's count of group counts"))
+  if (!file::readSavedCount(in, count, groupCountBytes, L"the level's count of group counts"))
     return false;
   for (uint16_t i = 0; i < count; ++i) {
     uint32_t group, blocks;

@@ -7,7 +7,6 @@
 #include "tumblix/engine/bodies/GameCategories.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelReach.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/StateHeader.h"
 
@@ -152,7 +151,7 @@ bool Door::readLevelRecord(file::ByteProducer &in) {
   if (!levelreach::readPoint(*m_owner, in, a, L"a door's end") ||
       !levelreach::readPoint(*m_owner, in, b, L"a door's end"))
     return false;
-  flag::read(in, closed, L"a door's starts-closed flag");
+  file::readSavedFlag(in, closed, L"a door's starts-closed flag");
   if (in.overrun())
     return false;
   m_endA = math::Vector3(a.x, a.y, 0.0f);

@@ -12,7 +12,6 @@
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/objects/LevelReach.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/StateHeader.h"
 
 Secret::Secret(LevelContext &level) : GameObject(&level) {
@@ -143,7 +142,7 @@ bool Secret::read(file::ByteProducer &in) {
   float stateTime;
   math::Vector2i corners[4];
   if (!stateheader::read(in, state, stateTime, L"a secret") ||
-      !flag::read(in, found, L"a secret's found flag"))
+      !file::readSavedFlag(in, found, L"a secret's found flag"))
     return false;
   for (math::Vector2i &c : corners)
     if (!levelreach::readCorner(*m_owner, in, c, L"a secret's corner"))

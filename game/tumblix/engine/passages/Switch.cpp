@@ -3,6 +3,7 @@
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "math/Color.h"
 #include "physics/Simulation.h"
 #include "tumblix/engine/bodies/GameCategories.h"
@@ -13,7 +14,6 @@
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/CellRecord.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/StateHeader.h"
 #include "video/Canvas.h"
 
@@ -121,7 +121,7 @@ bool Switch::read(file::ByteProducer &in) {
   math::Vector2i cell;
   if (!stateheader::read(in, state, stateTime, L"a switch") ||
       !levelreach::readCell(*m_owner, in, cell, L"a switch's cell") ||
-      !flag::read(in, armed, L"a switch's armed flag"))
+      !file::readSavedFlag(in, armed, L"a switch's armed flag"))
     return false;
   // A state no switch has is damage.
   if (state > HIT)

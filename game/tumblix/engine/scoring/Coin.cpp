@@ -3,6 +3,7 @@
 #include "billboard/Billboard3D.h"
 #include "file/BinaryPrimitives.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "math/Color.h"
 #include "tumblix/engine/ball/Ball.h"
 #include "tumblix/engine/media/GameSound.h"
@@ -12,7 +13,6 @@
 #include "tumblix/engine/objects/LevelGrid.h"
 #include "tumblix/engine/objects/LevelReach.h"
 #include "tumblix/engine/records/CellRecord.h"
-#include "tumblix/engine/records/Flag.h"
 #include "tumblix/engine/records/SavedBounds.h"
 #include "tumblix/engine/records/SavedValue.h"
 #include "tumblix/engine/records/StateHeader.h"
@@ -167,7 +167,7 @@ bool Coin::read(file::ByteProducer &in) {
   if (!levelreach::readCell(*m_owner, in, cell, L"a coin's cell"))
     return false;
   file::readSaved(in, speed, speedRange, L"a coin's speed");
-  flag::read(in, dead, L"a coin's dead flag");
+  file::readSavedFlag(in, dead, L"a coin's dead flag");
   // From the place it emerged at to its cell: both in the world.
   file::readSaved(in, &home.x, 2, savedbounds::coordinate, L"a coin's home");
   file::readSaved(in, &offset.x, 2, savedbounds::span, L"a coin's offset");
