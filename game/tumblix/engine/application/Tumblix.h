@@ -49,7 +49,7 @@ public:
   void preRender(video::Canvas &canvas) override;
   // Saves the frame about to be shown when it is the last of a run of the
   // given frames (the program's "--shot FILE"), before it is swapped away;
-  // a shot that could not be written sets the exit status 1.
+  // a shot that could not be written fails the run, naming it.
   void postRender(video::Canvas &canvas) override;
   void shootLastFrame(uint32_t frames, const String &path) {
     m_shotFrames = frames;
