@@ -3,6 +3,7 @@
 #include "WorldFlag.h"
 
 #include "error/Log.h"
+#include "file/FileStatus.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
@@ -53,17 +54,26 @@ void CorvaneApplication::finishLoad1() {
   framework::GameEngine::current()->activate();
   if (m_pagesFile.isEmpty())
     return;
-  quip::Array code = quip::loadScript(m_pagesFile);
-  if (code.count() == 0 ||
-      !GUI::PageFactory::instance()->loadPages(m_pagesFile, quip::Token(code, true)))
-    failRun(String(L"--pages: no pages loaded from ") + m_pagesFile);
+  const String why = loadPagesFile();
+  if (!why.isEmpty())
+    failRun(String(L"--pages ") + m_pagesFile + L": " + why);
 }
 
-void CorvaneApplication::failRun(const String &why) {
-  logLine(why + L"; the program will end with status 1");
-  setExitStatus(1);
-  // Without --frames nothing else would end it: an empty window would stay.
-  setQuit(true);
+String CorvaneApplication::loadPagesFile() {
+  // A compiled script alone is a script too.
+  if (!file::exists(m_pagesFile) && !file::exists(m_pagesFile + L".bin"))
+    return L"the file is missing";
+  if (file::isDirectory(m_pagesFile))
+    return L"it is a folder, not a page script";
+  unsigned int size = 1;
+  if (file::fileSize(m_pagesFile, size) && size == 0)
+    return L"the file is empty";
+  quip::Array code = quip::loadScript(m_pagesFile);
+  if (code.count() == 0)
+    return L"no script could be read from it (stderr.txt gives the error and its line)";
+  if (!GUI::PageFactory::instance()->loadPages(m_pagesFile, quip::Token(code, true)))
+    return L"its script made no pages (stderr.txt says what it answered)";
+  return String();
 }
 
 void CorvaneApplication::selectWorld() {
@@ -73,11 +83,13 @@ void CorvaneApplication::selectWorld() {
   WorldManager &worlds = database->worldManager();
   worlds.selectWorld(Symbol::intern(m_world));
   if (!worlds.currentWorld()) {
-    failRun(String(L"--world: no world named ") + m_world + L" in config/worlds.!");
+    failRun(String(L"--world ") + m_world + L": no world of that name in " + database->path() +
+            L"/config/worlds.!");
     return;
   }
   if (!worlds.currentWorld()->loaded())
-    failRun(String(L"--world: the world ") + m_world + L" did not load");
+    failRun(String(L"--world ") + m_world + L": the world did not load from " +
+            worlds.currentWorld()->fileName() + L" (stderr.txt says why)");
   if (WorldFlag *flag = WorldFlag::load(*worlds.currentWorld()))
     WorldFlag::install(flag);
 }
@@ -93,8 +105,9 @@ void CorvaneApplication::postRender(video::Canvas &canvas) {
     return;
   reportLastFrame(canvas);
   // A shot asked for and not written fails the run.
-  if (!m_shotFile.isEmpty() && !video::writeFramePng(canvas, m_shotFile))
-    setExitStatus(1);
+  String why;
+  if (!m_shotFile.isEmpty() && !video::writeFramePng(canvas, m_shotFile, why))
+    failRun(String(L"--shot ") + m_shotFile + L": the frame could not be written: " + why);
   setQuit(true);
 }
 

@@ -47,8 +47,9 @@ public:
 
 private:
   void reportLastFrame(video::Canvas &canvas);
-  // Logs why the run fails and ends it, with the status 1.
-  void failRun(const String &why);
+  // The page script of "--pages" into the page factory: why not, naming
+  // what is wrong with the file, or empty when its pages loaded.
+  String loadPagesFile();
   void selectWorld();
 
   uint32_t m_frameLimit = 0;

@@ -1,7 +1,9 @@
 #include "error/AssertHandler.h"
 
 #include "error/Log.h"
+#include "error/Redirect.h"
 #include "error/Report.h"
+#include "error/TerminalLine.h"
 #include "xstring/Print.h"
 #include "xstring/Symbol.h"
 
@@ -14,7 +16,16 @@ namespace error {
 
 namespace {
 AssertHandler *g_handler = nullptr;
+
+// The program ends on a failed assertion with a failure status: a person
+// who started it sees why, though the report went to the log file.
+void sayStopped(const wchar_t *condition, const wchar_t *file, int line) {
+  if (standardErrorRedirected())
+    sayOnTerminal(String::format(L"stopped by a failed assertion at %S(%d): %S; stderr.txt "
+                                 L"holds the report",
+                                 file, line, condition));
 }
+} // namespace
 
 void AssertHandler::handleAssert(const wchar_t *condition, const wchar_t *file, int line,
                                  const char *function, const wchar_t *message) {
@@ -24,6 +35,7 @@ void AssertHandler::handleAssert(const wchar_t *condition, const wchar_t *file, 
   xstring::write(stderr, text);
   fflush(stderr);
   showMessage(L"Error", text);
+  sayStopped(condition, file, line);
   exit(-1);
 }
 
@@ -86,6 +98,7 @@ void CorvaneAssertHandler::handleAssert(const wchar_t *condition, const wchar_t 
   }
   text += L"\n";
   framework::reportTitled(title, text, false);
+  sayStopped(condition, file, line);
   exit(-1);
 }
 

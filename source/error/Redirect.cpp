@@ -20,6 +20,7 @@ int g_terminal = -1;
 // The streams the capped ones stand in for, closed with them.
 FILE *g_plainOutput = nullptr;
 FILE *g_plainError = nullptr;
+bool g_errorRedirected = false;
 
 bool makePath(char *out, const char *directory, const char *name) {
   int n = snprintf(out, PathSize, "%s/%s", directory, name ? name : "");
@@ -134,11 +135,13 @@ bool redirectOutput(bool redirectError, const char *errorName, bool redirectStan
     cap(stderr, g_plainError, errorName);
     setvbuf(stderr, nullptr, _IONBF, 0);
     snprintf(g_errorPath, PathSize, "%s", errorPath);
+    g_errorRedirected = true;
   }
   return true;
 }
 
 void closeRedirectedOutput(bool outputRedirected, bool errorRedirected) {
+  g_errorRedirected = false;
   closeStream(stdout, g_plainOutput);
   closeStream(stderr, g_plainError);
   // What is written after the close straight to descriptor 2 (a sanitizer's
@@ -153,3 +156,5 @@ void closeRedirectedOutput(bool outputRedirected, bool errorRedirected) {
 }
 
 int terminalDescriptor() { return g_terminal >= 0 ? g_terminal : 2; }
+
+bool standardErrorRedirected() { return g_errorRedirected; }

@@ -22,3 +22,6 @@ void closeRedirectedOutput(bool outputRedirected, bool errorRedirected);
 // The standard error the program was started with: where a line goes that
 // the files cannot take. Safe in a signal handler.
 int terminalDescriptor();
+// Whether standard error goes to its file now (redirected and not yet
+// closed): a line for a person must then be said on the terminal as well.
+bool standardErrorRedirected();

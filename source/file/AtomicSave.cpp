@@ -141,6 +141,7 @@ void AtomicSave::removeTemporary() {
 }
 
 bool AtomicSave::abandon(const String &reason) {
+  m_failure = reason;
   if (m_file) {
     fclose(m_file);
     m_file = nullptr;

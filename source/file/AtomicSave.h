@@ -31,6 +31,8 @@ public:
   void fail(const String &reason);
   // True when the whole file now stands under the target's name.
   bool commit();
+  // Why the save failed ("No such file or directory"); empty while it has not.
+  const String &failure() const { return m_failure; }
 
 private:
   bool abandon(const String &reason);

@@ -205,6 +205,15 @@ void Framework::destroyInstance() {
 
 bool Framework::handleEvent(const framework::InputEvent &) { return true; }
 
+void Framework::failRun(const String &why) {
+  logLine(why + L"; the program will end with status 1");
+  if (m_failure.isEmpty())
+    m_failure = why;
+  // Without a frame limit nothing else would end it: a window with nothing
+  // more to do would stay.
+  setQuit(true);
+}
+
 void Framework::setPaused(bool paused) {
   m_paused = paused;
   if (video::Window *window = video::Window::instance())

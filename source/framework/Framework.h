@@ -162,9 +162,16 @@ public:
   bool quitRequested() const { return m_quit; }
   void setQuit(bool quit) { m_quit = quit; }
   // What the program returns: 0 unless something the run was asked to do
-  // failed.
-  int exitStatus() const { return m_exitStatus; }
-  void setExitStatus(int status) { m_exitStatus = status; }
+  // failed, then 1.
+  int exitStatus() const { return m_failure.isEmpty() ? 0 : 1; }
+  // Why the run failed, which the program's end says on the terminal; empty
+  // while it has not.
+  const String &failure() const { return m_failure; }
+  // Fails the run: the reason is logged ("<why>; the program will end with
+  // status 1") and kept for the terminal (the first one given), and the
+  // program quits. A failure has a reason by construction: no run ends with
+  // a failure status in silence.
+  void failRun(const String &why);
   bool frameStatistics() const { return m_frameStatistics; }
   bool isPaused() const { return m_paused; }
   // While render draws a frame; a render asked for meanwhile is ignored.
@@ -228,7 +235,7 @@ private:
   video::SplashScreen m_splash;
   String m_documentsPath;
   bool m_quit = false;
-  int m_exitStatus = 0;
+  String m_failure;
   bool m_frameStatistics = false;
   bool m_paused = false;
   bool m_fixedRate = true;

@@ -9,11 +9,17 @@
 //
 // SIGTERM and SIGINT stop the main loop as the window's close does (see
 // framework/StopSignals.h). The result is the application's exit status (0
-// unless it set another), or 1 when the shell could not start the video:
-// then the loop does not run, and the log's last word on it is one line
-// with the platform's reason. A refused allocation (std::bad_alloc) ends the
-// loop the same way, with the status 1 and one line naming the file being
-// loaded when it was refused (error::OutOfMemoryLoading).
+// unless its run failed, Framework::failRun), or 1 when the shell could not
+// start the video: then the loop does not run, and the log's last word on it
+// is one line with the platform's reason. A refused allocation
+// (std::bad_alloc) ends the loop the same way, with the status 1 and one line
+// naming the file being loaded when it was refused
+// (error::OutOfMemoryLoading). Every failing end's reason is said last on the
+// terminal the program was started from as well ("<program>: <why>").
+//
+// Before anything starts, the application's data folder must be there: when
+// it is missing, no folder or unreadable, the terminal says so, naming it,
+// and the result is 1, with nothing read or written.
 
 namespace framework {
 class LoopHost;

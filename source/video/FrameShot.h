@@ -15,7 +15,8 @@ class Canvas;
 // when nothing could be read.
 bool readFrame(Canvas &canvas, int pixelFormat, PixelBuffer &frame);
 // The frame as an opaque RGB PNG, written whole or not at all; false, after
-// a log line, when it could not be read or written.
-bool writeFramePng(Canvas &canvas, const String &path);
+// a log line, when it could not be read or written, with the reason in why
+// ("No such file or directory").
+bool writeFramePng(Canvas &canvas, const String &path, String &why);
 
 } // namespace video

@@ -1,18 +1,28 @@
 #include "support/ChildProcess.h"
 #include "support/FrameworkTestSupport.h"
 
+#include "assert/Assert.h"
+#include "error/OutOfMemory.h"
 #include "framework/ProgramEntry.h"
 #include "framework/Shell.h"
+
+#include <functional>
+#include <new>
 
 using namespace testing_support;
 
 namespace {
 
 // A program that quits as soon as it has begun, printing its arguments when
-// asked to.
+// asked to, and doing what it is given to do at its begin.
 struct SmallProgram : TestFramework {
   bool printArguments = false;
-  String databasePath() override { return String::fromUtf8(documents.c_str()); }
+  // Its data tree: the documents folder unless another is named.
+  std::string data;
+  std::function<void(SmallProgram &)> atBegin;
+  String databasePath() override {
+    return String::fromUtf8((data.empty() ? documents : data).c_str());
+  }
   void handleArguments(const container::Vector<String> &arguments) override {
     if (printArguments)
       for (uint32_t i = 0; i < arguments.size(); ++i) {
@@ -21,6 +31,8 @@ struct SmallProgram : TestFramework {
         printf("%s\n", bytes.data());
       }
     setQuit(true);
+    if (atBegin)
+      atBegin(*this);
   }
 };
 
@@ -89,7 +101,7 @@ TEST(ProgramEntry, TheApplicationsExitStatusIsTheProgramsResult) {
   struct Failing : SmallProgram {
     void handleArguments(const container::Vector<String> &arguments) override {
       SmallProgram::handleArguments(arguments);
-      setExitStatus(1);
+      failRun(L"the test says so");
     }
   };
   TempFolder folder;
@@ -102,4 +114,70 @@ TEST(ProgramEntry, TheApplicationsExitStatusIsTheProgramsResult) {
     _exit(runApplication(1, argv));
   });
   EXPECT_EQ(child.exitStatus, 1);
+}
+
+// Every end with a failure status says why in one line on the terminal the
+// program was started from (its log goes to its files), last: a video that
+// did not start, a refused allocation (naming the file being loaded), a
+// failure of the application's own, a failed assertion, and a data folder
+// that is not there, for which nothing starts and nothing is written. A run
+// that does not fail says nothing there.
+TEST(ProgramEntry, EveryFailingEndSaysWhyOnTheTerminal) {
+  TempFolder folder;
+  struct Case {
+    const char *name;
+    std::string data;
+    std::function<void(SmallProgram &)> atBegin;
+    framework::Shell *(*makeShell)();
+    int status;
+    std::string told;
+  };
+  const std::string aFile = folder.write("not a folder", "");
+  const Case cases[] = {
+      {"a run that does not fail", "", nullptr, nullptr, 0, ""},
+      {"the video did not start", "", nullptr,
+       []() -> framework::Shell * { return new FailedShell(L"No available video device"); }, 1,
+       "tumble: Video did not start: No available video device\n"},
+      {"out of memory loading a file", "",
+       [](SmallProgram &) { throw error::OutOfMemoryLoading(L"data/big.!"); }, nullptr, 1,
+       "tumble: Out of memory loading data/big.!\n"},
+      {"out of memory", "", [](SmallProgram &) { throw std::bad_alloc(); }, nullptr, 1,
+       "tumble: Out of memory\n"},
+      {"a failure of its own", "",
+       [](SmallProgram &p) { p.failRun(L"--shot x.png: the frame could not be written: why"); },
+       nullptr, 1, "tumble: --shot x.png: the frame could not be written: why\n"},
+      {"a failed assertion", "", [](SmallProgram &) { CORVANE_ASSERT(1 + 1 == 3); }, nullptr, 255,
+       "tumble: stopped by a failed assertion at tests/framework/ProgramEntryTest("},
+      {"no data folder", folder.path("no data"), nullptr, nullptr, 1,
+       "tumble: the data folder " + folder.path("no data") +
+           " is missing; the program runs only in the folder that holds its data tree, and "
+           "nothing was read or written\n"},
+      {"a file for the data folder", aFile, nullptr, nullptr, 1,
+       "tumble: the data folder " + aFile +
+           " is not a folder; the program runs only in the "
+           "folder that holds its data tree, and nothing was "
+           "read or written\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder documents;
+    ChildResult child = runInChild([&] {
+      auto *program = new SmallProgram;
+      program->documents = documents.path();
+      program->data = c.data;
+      program->atBegin = c.atBegin;
+      Framework::setInstance(program);
+      char name[] = "./tumble";
+      char *argv[] = {name};
+      _exit(runApplication(1, argv, c.makeShell));
+    });
+    EXPECT_EQ(child.exitStatus, c.status);
+    // An assertion's line goes on to name the condition.
+    if (c.status == 255)
+      EXPECT_EQ(child.err.rfind(c.told, 0), 0u) << child.err;
+    else
+      EXPECT_EQ(child.err, c.told);
+    // Without its data nothing started: not even a log.
+    EXPECT_EQ(documents.exists("stderr.txt"), c.data.empty()) << documents.path();
+  }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 
@@ -195,12 +196,18 @@ TEST(Program, RefusesABadCommandLineAndPrintsItsUsage) {
 TEST(Program, AShotThatCannotBeWrittenFailsTheRun) {
   struct Case {
     const char *name;
+    const char *file;
     std::function<void(const std::string &)> make;
-    bool isFolder;
+    mode_t kind;
+    const char *why;
   };
   const Case cases[] = {
-      {"a folder of that name", [](const std::string &p) { mkdir(p.c_str(), 0700); }, true},
-      {"a pipe of that name", [](const std::string &p) { mkfifo(p.c_str(), 0600); }, false},
+      {"a folder of that name", "shot.png", [](const std::string &p) { mkdir(p.c_str(), 0700); },
+       S_IFDIR, "not a regular file"},
+      {"a pipe of that name", "shot.png", [](const std::string &p) { mkfifo(p.c_str(), 0600); },
+       S_IFIFO, "not a regular file"},
+      {"in a folder that does not exist", "no/such/shot.png", [](const std::string &) {}, 0,
+       "No such file or directory"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,17 +216,19 @@ TEST(Program, AShotThatCannotBeWrittenFailsTheRun) {
       GTEST_SKIP() << "the program is not built: " << run.program;
     if (!run.ready())
       return;
-    const std::string shot = run.folder.path("shot.png");
+    const std::string shot = run.folder.path(c.file);
     c.make(shot);
     int status = runProgram(run.program, {"--frames", "2", "--shot", shot}, run.folder.path(),
-                            run.display, 180);
+                            run.display, 180, {}, "terminal.txt");
     EXPECT_EQ(status, 1) << run.log();
     EXPECT_NE(run.log().find("Frame shot: could not write " + shot), std::string::npos)
         << run.log();
+    // The terminal says it too, last, naming the file and why.
+    EXPECT_EQ(contentsOf(run.folder.path("terminal.txt")),
+              "corvane: --shot " + shot + ": the frame could not be written: " + c.why + "\n");
+    // What stood there stays.
     struct stat status2;
-    ASSERT_EQ(lstat(shot.c_str(), &status2), 0);
-    EXPECT_EQ(S_ISDIR(status2.st_mode), c.isFolder);
-    EXPECT_EQ(S_ISFIFO(status2.st_mode), !c.isFolder);
+    EXPECT_EQ(lstat(shot.c_str(), &status2) == 0 ? status2.st_mode & S_IFMT : 0, c.kind);
   }
 }
 
@@ -274,9 +283,11 @@ TEST(Program, AVideoStartThatFailsEndsWithSDLsReason) {
 }
 
 // Pages or a world that do not load end the run with the status 1, said in
-// the log, with or without --frames; a parse error is said there once,
+// the log, with or without --frames, and in one line on the terminal naming
+// the file and what is wrong with it; a parse error is said in the log once,
 // naming its file. A page's script that would take script values past their
-// budget is stopped, named in the log, and the program goes on.
+// budget is stopped, named in the log, and the program goes on. Without its
+// data folder nothing starts.
 TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
   struct Case {
     const char *name;
@@ -284,52 +295,82 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
     std::vector<std::string> arguments;
     int status;
     std::vector<const char *> said;
+    // The terminal's line, after "corvane: ".
+    std::string told;
   };
   const char *worlds = "[ ( name: broken: path: \"worlds/broken\" ) ]";
+  const std::string noScript =
+      "--pages pages.!: no script could be read from it (stderr.txt gives the error and its "
+      "line)";
+  const std::string noPages =
+      "--pages pages.!: its script made no pages (stderr.txt says what it answered)";
   const Case cases[] = {
-      {"pages that load", {{"pages.!", "( )"}}, {"--pages", "pages.!"}, 0, {}},
+      {"pages that load", {{"pages.!", "( )"}}, {"--pages", "pages.!"}, 0, {}, ""},
       {"a script that answers no pages",
        {{"pages.!", "1"}},
        {"--pages", "pages.!"},
        1,
        {"Load pages: pages.!: the script answered no dictionary",
-        "--pages: no pages loaded from pages.!; the program will end with status 1"}},
+        "--pages pages.!: its script made no pages (stderr.txt says what it answered); the "
+        "program will end with status 1"},
+       noPages},
       {"pages that do not parse",
        {{"pages.!", "1\n2 }"}},
        {"--pages", "pages.!"},
        1,
        {"loading source: pages.!", "parse error: mismatched '}'\npages.! line 2\n> 2 }\n",
-        "--pages: no pages loaded from pages.!; the program will end with status 1"}},
+        "--pages pages.!: no script could be read from it"},
+       noScript},
+      {"an empty page script",
+       {{"pages.!", ""}},
+       {"--pages", "pages.!"},
+       1,
+       {"--pages pages.!: the file is empty; the program will end with status 1"},
+       "--pages pages.!: the file is empty"},
       {"a page script that makes values without end",
        {{"pages.!", "f: { 16777216 array f } def f"}},
        {"--pages", "pages.!"},
        1,
        {"Script \"Load pages: pages.!\" stopped: script values would hold more than 1073741824 "
         "bytes",
-        "Load pages: pages.!: the script answered no dictionary",
-        "--pages: no pages loaded from pages.!; the program will end with status 1"}},
+        "Load pages: pages.!: the script answered no dictionary", "--pages pages.!: its script"},
+       noPages},
       {"a script a page spawns that makes values without end",
        {{"pages.!", "{ f: { 16777216 array f } def f } spawn ( )"}},
        {"--pages", "pages.!"},
        0,
        {"An unnamed script of the manager \"framework\" stopped: script values would hold more "
-        "than 1073741824 bytes"}},
+        "than 1073741824 bytes"},
+       ""},
       {"pages that are not there",
        {},
        {"--pages", "none.!"},
        1,
-       {"--pages: no pages loaded from none.!; the program will end with status 1"}},
+       {"--pages none.!: the file is missing; the program will end with status 1"},
+       "--pages none.!: the file is missing"},
+      {"pages that are a folder",
+       {{"pages.!/.keep", ""}},
+       {"--pages", "pages.!"},
+       1,
+       {"--pages pages.!: it is a folder, not a page script; the program will end with status 1"},
+       "--pages pages.!: it is a folder, not a page script"},
       {"a world not listed",
        {},
        {"--world", "nowhere"},
        1,
-       {"--world: no world named nowhere in config/worlds.!; the program will end with status 1"}},
+       {"--world nowhere: no world of that name in data/config/worlds.!; the program will end "
+        "with status 1"},
+       "--world nowhere: no world of that name in data/config/worlds.!"},
       {"a world whose file does not parse",
        {{"data/config/worlds.!", worlds}, {"data/worlds/broken/world.!", "( sky: 1.2.3 )"}},
        {"--world", "broken"},
        1,
        {"parse error: too many decimal points in number literal\ndata/worlds/broken/world.! line 1",
-        "--world: the world broken did not load; the program will end with status 1"}},
+        "--world broken: the world did not load from data/worlds/broken/world.! (stderr.txt says "
+        "why); the program will end with status 1"},
+       "--world broken: the world did not load from data/worlds/broken/world.! (stderr.txt says "
+       "why)"},
+      {"no data folder", {{"data", "a file"}}, {"--pages", "pages.!"}, 1, {}, "the data folder "},
   };
   for (const Case &c : cases)
     for (bool frames : {true, false}) {
@@ -342,14 +383,32 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
         GTEST_SKIP() << "the program is not built: " << run.program;
       if (!run.ready())
         return;
-      for (const auto &file : c.files)
+      for (const auto &file : c.files) {
+        if (std::string(file.first) == "data")
+          std::filesystem::remove_all(run.folder.path("data"));
         run.folder.write(file.first, file.second);
+      }
       std::vector<std::string> arguments;
       if (frames)
         arguments = {"--frames", "2"};
       arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-      EXPECT_EQ(runProgram(run.program, arguments, run.folder.path(), run.display, 180), c.status)
+      EXPECT_EQ(runProgram(run.program, arguments, run.folder.path(), run.display, 180, {},
+                           "terminal.txt"),
+                c.status)
           << run.log();
+      const std::string told = contentsOf(run.folder.path("terminal.txt"));
+      if (c.told.empty()) {
+        EXPECT_EQ(told, "");
+      } else if (c.said.empty()) {
+        // Nothing started: the line names the folder, and no log was made.
+        EXPECT_EQ(told, "corvane: the data folder " + run.folder.path("data") +
+                            " is not a folder; the program runs only in the folder that holds "
+                            "its data tree, and nothing was read or written\n");
+        EXPECT_FALSE(run.folder.exists("stderr.txt"));
+        continue;
+      } else {
+        EXPECT_EQ(told, "corvane: " + c.told + "\n");
+      }
       const std::string log = run.log();
       const char *missing = missingInOrder(log, c.said);
       EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;

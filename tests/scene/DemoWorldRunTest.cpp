@@ -53,8 +53,8 @@ TEST(DemoWorld, TheProgramShowsItOnTheScenePage) {
   for (size_t at = log.find("WARNING\n"); at != std::string::npos;
        at = log.find("WARNING\n", at + 1))
     EXPECT_EQ(log.compare(at + 8, 13, "source/audio/"), 0) << log.substr(at, 200);
-  EXPECT_EQ(log.find("--world: no world"), std::string::npos) << log;
-  EXPECT_EQ(log.find("--pages: no pages"), std::string::npos) << log;
+  // Neither the world nor the pages failed the run.
+  EXPECT_EQ(log.find("the program will end with status 1"), std::string::npos) << log;
   EXPECT_NE(log.find("Frame shot: 320x480 written to world.png"), std::string::npos) << log;
   EXPECT_EQ(frame.width(), 320u);
   EXPECT_EQ(frame.height(), 480u);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -164,6 +166,115 @@ TEST(GameProgram, AShotThatCannotBeWrittenFailsTheRun) {
   struct stat status2;
   ASSERT_EQ(lstat(shot.c_str(), &status2), 0);
   EXPECT_TRUE(S_ISFIFO(status2.st_mode));
+}
+
+// Every end with a failure status says why in one line on the terminal the
+// game was started from, naming what failed, the log being in its files: a
+// shot that cannot be written, a video that does not start, and a data
+// folder that is not there, for which nothing starts and nothing is
+// written (the player's files are left as they are).
+TEST(GameProgram, EveryFailingEndSaysWhyOnTheTerminal) {
+  struct Case {
+    const char *name;
+    // Makes what the case needs in the folder; the run's arguments.
+    std::function<std::vector<std::string>(TempFolder &)> make;
+    bool withDisplay;
+    // The terminal's line, from the folder's path.
+    std::function<std::string(const TempFolder &)> told;
+    bool started;
+  };
+  const std::string noData = "; the program runs only in the folder that holds its data tree, "
+                             "and nothing was read or written\n";
+  const Case cases[] = {
+      {"--shot into a folder that does not exist",
+       [](TempFolder &f) -> std::vector<std::string> {
+         f.write("data/config/.keep", "");
+         return {"--frames", "5", "--shot", f.path("no/such/shot.png")};
+       },
+       true,
+       [](const TempFolder &f) {
+         return "tumblix: --shot " + f.path("no/such/shot.png") +
+                ": the frame could not be written: No such file or directory\n";
+       },
+       true},
+      {"--shot onto a folder",
+       [](TempFolder &f) -> std::vector<std::string> {
+         f.write("data/config/.keep", "");
+         mkdir(f.path("shot.png").c_str(), 0700);
+         return {"--frames", "5", "--shot", f.path("shot.png")};
+       },
+       true,
+       [](const TempFolder &f) {
+         return "tumblix: --shot " + f.path("shot.png") +
+                ": the frame could not be written: not a regular file\n";
+       },
+       true},
+      {"no data folder",
+       [](TempFolder &f) -> std::vector<std::string> {
+         f.write("user.bin", "the player's");
+         f.write("savedCampaigns.bin", "the player's campaigns");
+         f.write("snapshot.bin", "the player's game");
+         return {"--frames", "5"};
+       },
+       true,
+       [&](const TempFolder &f) {
+         return "tumblix: the data folder " + f.path("data") + " is missing" + noData;
+       },
+       false},
+      {"a file where the data folder should be",
+       [](TempFolder &f) -> std::vector<std::string> {
+         f.write("data", "");
+         return {"--level", "3", "--frames", "5"};
+       },
+       true,
+       [&](const TempFolder &f) {
+         return "tumblix: the data folder " + f.path("data") + " is not a folder" + noData;
+       },
+       false},
+      {"no X server",
+       [](TempFolder &f) -> std::vector<std::string> {
+         f.write("data/config/.keep", "");
+         return {"--frames", "5"};
+       },
+       false, [](const TempFolder &) { return std::string("tumblix: Video did not start: "); },
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game;
+    if (!game.built())
+      GTEST_SKIP() << "the program is not built: " << game.program;
+    if (!game.ready())
+      return;
+    std::filesystem::remove_all(game.folder.path("data"));
+    const std::vector<std::string> arguments = c.make(game.folder);
+    // A display number no server has stands for no X server.
+    int number = 5000;
+    while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
+      ++number;
+    const std::string display = c.withDisplay ? game.display : ":" + std::to_string(number);
+    EXPECT_EQ(
+        runProgram(game.program, arguments, game.folder.path(), display, 180, {}, "terminal.txt"),
+        1)
+        << game.log();
+    const std::string told = contentsOf(game.folder.path("terminal.txt"));
+    const std::string expected = c.told(game.folder);
+    // SDL's reason ends the video's line.
+    if (c.withDisplay)
+      EXPECT_EQ(told, expected);
+    else
+      EXPECT_TRUE(told.rfind(expected, 0) == 0 && told.find('\n') == told.size() - 1) << told;
+    EXPECT_EQ(game.folder.exists("stderr.txt"), c.started);
+    if (!c.started) {
+      // The player's files are as they were.
+      if (game.folder.exists("user.bin")) {
+        EXPECT_EQ(game.folder.read("user.bin"), "the player's");
+        EXPECT_EQ(game.folder.read("savedCampaigns.bin"), "the player's campaigns");
+        EXPECT_EQ(game.folder.read("snapshot.bin"), "the player's game");
+      }
+      EXPECT_FALSE(game.folder.exists("snapshot.bin.damaged"));
+    }
+  }
 }
 
 // A failed builtin of the game's scripts shows on standard output with

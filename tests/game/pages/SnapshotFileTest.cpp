@@ -163,6 +163,18 @@ protected:
     return said;
   }
 
+  // Every level file of the catalogue the folder does not hold yet, as an
+  // empty level (no names, no blocks, no floor): a saved level unlike every
+  // file is judged only against the whole catalogue.
+  void fillCatalogue() {
+    LevelCatalogue &catalogue = LevelCatalogue::instance();
+    for (uint32_t i = 0; i < catalogue.levelCount(); ++i) {
+      const std::string name = "engineConfig/" + gametest::utf8(catalogue.levelName(i)) + ".bin";
+      if (!folder.exists(name))
+        folder.write(name, gametest::emptyLevelFile());
+    }
+  }
+
   bool saidLast(const char *message) {
     return !app->messages.empty() && app->messages.back() == message;
   }
@@ -483,6 +495,7 @@ TEST_F(SnapshotFile, AProfileThatDoesNotOpenLeavesItsSnapshotAlone) {
 // onto another's cell, or a flag byte over 1 refuses the saved game, which
 // is kept aside: nothing of it is taken, nor saved again.
 TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside) {
+  fillCatalogue();
   saveProfile();
   startUp();
   Level *level = play();
@@ -580,6 +593,93 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
   testing::internal::GetCapturedStderr();
   ASSERT_NE(Engine::instance()->level(), nullptr);
   EXPECT_EQ(Engine::instance()->level()->blockGrid().blockCount(), blocks);
+}
+
+// A damaged install is not a damaged save: a saved level that none of the
+// level files that read is like, while some level file is missing or does
+// not read whole, is not judged. The file stays where it is, as it is; the
+// start says (in the log and on the terminal) what the data tree lacks; the
+// end of the run does not write over it, unless the player starts another
+// level; and a start on the whole tree resumes it.
+TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTree) {
+  // The second level is the room a column wider: no file but the first's
+  // is like the saved level.
+  levelwriter::LevelPlan wider = gametest::roomWithSixBlocks();
+  wider.rooms[0].area.left -= 1;
+  file::BufferBinary widerBytes;
+  std::string error;
+  ASSERT_TRUE(levelwriter::levelFile(wider, widerBytes, error)) << error;
+  folder.write("engineConfig/level00_1.bin", gametest::bytesOf(widerBytes));
+  fillCatalogue();
+  const std::string levelFile = folder.read("engineConfig/level00_0.bin");
+  struct Case {
+    const char *what;
+    // What stands in the level's file's place; null: nothing.
+    const std::string *stands;
+    const char *wrong;
+    bool playAnother;
+  };
+  const std::string cutShort = levelFile.substr(0, 30);
+  const Case cases[] = {
+      {"its file missing", nullptr, " is missing", false},
+      {"its file cut short", &cutShort, " does not read whole", false},
+      {"its file missing, another level played", nullptr, " is missing", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    saveProfile();
+    startUp();
+    ASSERT_NE(play(), nullptr);
+    endRun();
+    const std::string saved = folder.read("snapshot.bin");
+    const std::string profile = folder.read("user.bin");
+    ASSERT_FALSE(saved.empty());
+
+    std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
+    if (c.stands)
+      folder.write("engineConfig/level00_0.bin", *c.stands);
+    startUp();
+    EXPECT_TRUE(saidLast("No snapshot"));
+    const std::string path = folder.path("engineConfig/level00_0.bin");
+    EXPECT_NE(
+        log.find("Snapshot not read: its level is in none of the level files that read, and " +
+                 path + c.wrong + ". It is kept for a start on the whole data tree."),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("the saved game " + folder.path("snapshot.bin") + " is kept, not resumed: " +
+                       path + c.wrong + "; a start on the whole data tree resumes it\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
+    EXPECT_EQ(folder.read("snapshot.bin"), saved);
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    if (c.playAnother) {
+      // The player moved on: the end saves the game now played.
+      UserProfile::instance().selectLevel(1);
+      ASSERT_NE(play(), nullptr);
+      endRun();
+      EXPECT_NE(folder.read("snapshot.bin"), saved);
+    } else {
+      endRun();
+      EXPECT_NE(log.find("Snapshot not written: " + folder.path("snapshot.bin") +
+                         ": the saved game there waits for the whole data tree (" + path + c.wrong +
+                         "); it is kept"),
+                std::string::npos)
+          << log;
+      EXPECT_EQ(folder.read("snapshot.bin"), saved);
+      EXPECT_EQ(folder.read("user.bin"), profile);
+    }
+
+    // The whole tree again: the game left resumes, paused.
+    folder.write("engineConfig/level00_0.bin", levelFile);
+    startUp();
+    EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    ASSERT_NE(Engine::instance()->level(), nullptr);
+    EXPECT_TRUE(shown(L"pause"));
+    shutDown();
+    std::filesystem::remove(folder.path("snapshot.bin"));
+  }
 }
 
 // The snapshot's level is the level file it matches; where that level is

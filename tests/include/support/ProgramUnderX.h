@@ -206,14 +206,17 @@ bool clickUntil(const std::string &display, int x, int top, Done done, int tries
 
 // Starts the program with the arguments in the folder on the display; its
 // process id, or -1. The environment's pairs are set last (a sound driver,
-// for one).
-inline pid_t
-startProgram(const std::string &program, const std::vector<std::string> &arguments,
-             const std::string &folder, const std::string &display,
-             const std::vector<std::pair<std::string, std::string>> &environment = {}) {
+// for one). With a `terminal` file named (in the folder), the program's
+// standard error goes there: what it says to the person who started it, its
+// log going to its own files.
+inline pid_t startProgram(const std::string &program, const std::vector<std::string> &arguments,
+                          const std::string &folder, const std::string &display,
+                          const std::vector<std::pair<std::string, std::string>> &environment = {},
+                          const std::string &terminal = "") {
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(folder.c_str()) != 0)
+    if (chdir(folder.c_str()) != 0 ||
+        (!terminal.empty() && !freopen(terminal.c_str(), "w", stderr)))
       _exit(126);
     setenv("DISPLAY", display.c_str(), 1);
     // Only X: without a server SDL would fall back to drawing in the terminal.
@@ -233,8 +236,9 @@ startProgram(const std::string &program, const std::vector<std::string> &argumen
 // not exit by itself within the seconds.
 inline int runProgram(const std::string &program, const std::vector<std::string> &arguments,
                       const std::string &folder, const std::string &display, int seconds,
-                      const std::vector<std::pair<std::string, std::string>> &environment = {}) {
-  pid_t pid = startProgram(program, arguments, folder, display, environment);
+                      const std::vector<std::pair<std::string, std::string>> &environment = {},
+                      const std::string &terminal = "") {
+  pid_t pid = startProgram(program, arguments, folder, display, environment, terminal);
   return pid > 0 ? waitFor(pid, seconds) : -1;
 }
 

@@ -95,13 +95,18 @@ public:
     uint32_t levelIndex = 0;
     // Why the fields were refused, for the log.
     String refusal;
+    // Set when the level could not be judged: it is of no level file that
+    // read, and some did not (named here, the current level's first). The
+    // install is incomplete, not the file damaged.
+    String awaitedData;
   };
   // State, state time, mode, the new-record flag, then whether a level is in
   // play and its state record.
   void writeSnapshot(file::ByteReceiver &out) const;
   // False for fields cut short or out of range, or a level that does not
-  // read or is of no level file the game has (the refusal says which); the
-  // engine is not touched either way.
+  // read or is of no level file the game has (the refusal says which), or
+  // of none that read while some level files do not (awaitedData says
+  // which); the engine is not touched either way.
   bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot);
   // False when the level read is played or its result shown on the screen
   // and the player's profile does not agree: another current level, or a
@@ -141,8 +146,10 @@ private:
   // Whether a level read from a saved game is one of the game's level
   // files: the same texture names, block grid size, origin and kept value,
   // level word and count of floor areas as one of them (the current
-  // level's is tried first), and which. Why not, when it is not.
-  bool fromALevelFile(const Level &level, uint32_t &index, String &why);
+  // level's is tried first), and which. Why not, when it is not; when some
+  // level files are missing or do not read, `unread` names them and the
+  // level is not judged.
+  bool fromALevelFile(const Level &level, uint32_t &index, String &why, String &unread);
   // The path of the file of the catalogue's level of the index.
   String levelFilePathOf(uint32_t level);
 

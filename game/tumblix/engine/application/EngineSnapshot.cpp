@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -125,7 +126,24 @@ bool readOutline(file::ByteProducer &in, Outline &o) {
 
 } // namespace
 
-bool Engine::fromALevelFile(const Level &level, uint32_t &index, String &why) {
+namespace {
+
+// The level files that did not read, for a person: the first (the current
+// level's, when it is one of them, is tried first) by name and what is
+// wrong with it, the count of the others.
+String unreadFiles(const std::vector<String> &paths, const std::vector<bool> &missing) {
+  if (paths.empty())
+    return String();
+  const String first = paths[0] + (missing[0] ? L" is missing" : L" does not read whole");
+  if (paths.size() == 1)
+    return first;
+  return first + String::format(L", and %u other level files are missing or do not read whole",
+                                unsigned(paths.size() - 1));
+}
+
+} // namespace
+
+bool Engine::fromALevelFile(const Level &level, uint32_t &index, String &why, String &unread) {
   const Outline saved = outlineOf(level);
   LevelCatalogue &catalogue = LevelCatalogue::instance();
   const uint32_t count = catalogue.levelCount();
@@ -134,12 +152,21 @@ bool Engine::fromALevelFile(const Level &level, uint32_t &index, String &why) {
   // The first level file of the same names and word, for the refusal.
   String sameLevelPath;
   Outline sameLevel;
+  // Those that could not be read: the saved level may be one of them.
+  std::vector<String> unreadPaths;
+  std::vector<bool> unreadMissing;
   for (uint32_t n = 0; n < count; ++n) {
     const uint32_t levelIndex = (current + n) % count;
     const String path = levelFilePathOf(levelIndex);
     file::BufferBinary bytes;
     Outline outline;
-    if (!bytes.open(path) || !readOutline(bytes, outline) || !outline.sameLevel(saved))
+    const bool opened = bytes.open(path);
+    if (!opened || !readOutline(bytes, outline)) {
+      unreadPaths.push_back(path);
+      unreadMissing.push_back(!opened);
+      continue;
+    }
+    if (!outline.sameLevel(saved))
       continue;
     if (outline.sameShape(saved)) {
       index = levelIndex;
@@ -149,6 +176,13 @@ bool Engine::fromALevelFile(const Level &level, uint32_t &index, String &why) {
       sameLevelPath = path;
       sameLevel = outline;
     }
+  }
+  // Without every level file nothing says the saved level is none of them:
+  // a damaged install is not a damaged save.
+  unread = unreadFiles(unreadPaths, unreadMissing);
+  if (!unread.isEmpty()) {
+    why = String(L"its level is in none of the level files that read, and ") + unread;
+    return false;
   }
   if (sameLevelPath.isEmpty()) {
     why = String(L"its level (background \"") + saved.background.text() + L"\", interior \"" +
@@ -215,7 +249,7 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
     return false;
   }
   String why;
-  if (!fromALevelFile(*snapshot.level, snapshot.levelIndex, why)) {
+  if (!fromALevelFile(*snapshot.level, snapshot.levelIndex, why, snapshot.awaitedData)) {
     delete snapshot.level;
     snapshot.level = nullptr;
     snapshot.refusal = why;

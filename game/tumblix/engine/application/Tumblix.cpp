@@ -69,10 +69,11 @@ void Tumblix::postRender(video::Canvas &canvas) {
   // The frames counted so far do not include this one.
   if (m_shotPath.isEmpty() || !frameStatistics() || frameCount() + 1 < m_shotFrames)
     return;
-  if (video::writeFramePng(canvas, m_shotPath))
+  String why;
+  if (video::writeFramePng(canvas, m_shotPath, why))
     logLine(String(L"Shot: ") + m_shotPath);
   else
-    setExitStatus(1);
+    failRun(String(L"--shot ") + m_shotPath + L": the frame could not be written: " + why);
   m_shotPath = String();
 }
 

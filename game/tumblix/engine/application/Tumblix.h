@@ -49,7 +49,7 @@ public:
   void preRender(video::Canvas &canvas) override;
   // Saves the frame about to be shown when it is the last of a run of the
   // given frames (the program's "--shot FILE"), before it is swapped away;
-  // a shot that could not be written sets the exit status 1.
+  // a shot that could not be written fails the run, naming it.
   void postRender(video::Canvas &canvas) override;
   void shootLastFrame(uint32_t frames, const String &path) {
     m_shotFrames = frames;
@@ -106,10 +106,16 @@ public:
   // inactive and no level installed, for a file that is missing, empty,
   // of another version, cut short or names a screen or page that does not
   // exist. A file refused is logged with the reason and moved aside at once,
-  // so the end of the run cannot write over it.
+  // so the end of the run cannot write over it. A file whose level is of no
+  // level file that read, while some do not, is not refused: the terminal
+  // names what the data tree lacks, and the file stays where it is, kept
+  // from the end of the run's save unless the player starts another level.
   bool readSnapshot();
   bool readSnapshot(file::ByteProducer &in);
   bool readSnapshot(file::ByteProducer &in, String &why);
+  // The same, with `awaited` naming the level files the data tree lacks
+  // when the file's level could not be judged for want of them.
+  bool readSnapshot(file::ByteProducer &in, String &why, String &awaited);
   // Whether readSnapshot would take the file, by the same reading, with
   // nothing of it applied: the pages it reads into are put back as for a
   // refusal, every page inactive. Like readSnapshot, meant for a game as it
@@ -141,4 +147,7 @@ private:
   String m_shotPath;
   // The refused snapshot could not be moved aside: it is not written over.
   bool m_keepSnapshotFile = false;
+  // What the snapshot's level needs of the data tree, which lacks it: the
+  // file is kept as it is, not written over (see writeSnapshot).
+  String m_snapshotAwaits;
 };

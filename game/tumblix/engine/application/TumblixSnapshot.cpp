@@ -4,6 +4,7 @@
 #include "tumblix/engine/application/Tumblix.h"
 
 #include "error/Log.h"
+#include "error/TerminalLine.h"
 #include "file/AtomicSave.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
@@ -427,6 +428,14 @@ void Tumblix::writeSnapshot() {
             L"; it is kept");
     return;
   }
+  // The saved game waits for the level files it needs, unless the player
+  // started another level, which moved the profile on from it.
+  const Engine *engine = Engine::instance();
+  if (!m_snapshotAwaits.isEmpty() && !(engine && engine->levelStarts() > 0)) {
+    logLine(String(L"Snapshot not written: ") + path + L": the saved game there waits for the " +
+            L"whole data tree (" + m_snapshotAwaits + L"); it is kept");
+    return;
+  }
   file::FloatCheckedBuffer bytes;
   String why;
   if (!snapshotToWrite(bytes, why)) {
@@ -446,9 +455,19 @@ bool Tumblix::readSnapshot() {
   // A missing file (or a folder in its place) is no snapshot, not a damaged one.
   if (!bytes.open(path))
     return false;
-  String why;
-  if (readSnapshot(bytes, why))
+  String why, awaited;
+  if (readSnapshot(bytes, why, awaited))
     return true;
+  if (!awaited.isEmpty()) {
+    // A damaged install is not a damaged save: the file stays as it is for
+    // a start on the whole data tree, and the end of this run keeps it.
+    m_snapshotAwaits = awaited;
+    logLine(String(L"Snapshot not read: ") + why + L". It is kept for a start on the whole data " +
+            L"tree.");
+    sayOnTerminal(String(L"the saved game ") + path + L" is kept, not resumed: " + awaited +
+                  L"; a start on the whole data tree resumes it");
+    return false;
+  }
   // Moved aside now, before the end of this run saves a snapshot in its place.
   const String aside = keepaside::moveAsideNoted(path, m_keepSnapshotFile);
   logLine(String(L"Snapshot refused: ") + why + L"." + aside);
@@ -471,8 +490,14 @@ bool Tumblix::snapshotReadsBack(file::ByteProducer &in, String &why) {
 }
 
 bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
+  String awaited;
+  return readSnapshot(in, why, awaited);
+}
+
+bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited) {
   PagesRead pages;
   if (!readWhole(in, pages, why)) {
+    awaited = pages.snapshot.awaitedData;
     putBack(pages);
     return false;
   }

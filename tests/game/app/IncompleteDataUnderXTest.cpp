@@ -1,0 +1,125 @@
+// The game's program started as a player would on an incomplete install,
+// with a game left in play in the last level: a damaged install is not a
+// damaged save. The start says on the terminal what the data tree lacks,
+// the player's saved files stay as they were, and a start on the whole tree
+// afterwards resumes the game, paused. Needs the generated data tree.
+
+#include "WindowPixels.h"
+#include "support/TempFolder.h"
+#include "surface/PNGLoader.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
+#include "xstring/String.h"
+
+#include <filesystem>
+#include <functional>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+class IncompleteDataUnderX : public PlayableUnderX {
+protected:
+  int run(const TempFolder &folder, const std::vector<std::string> &arguments) {
+    // Bounded against a hang only: a loaded machine runs the frames slower.
+    return runProgram(program, arguments, folder.path(), display, 600, {}, "terminal.txt");
+  }
+
+  // The project's data tree in the folder as links, the level file of the
+  // name left out: a copy the test can break without touching the tree.
+  static void linkDataWithout(const TempFolder &folder, const std::string &levelFile) {
+    const fs::path data = fs::path(CORVANE_SOURCE_DIR) / "data";
+    const fs::path copy = folder.path("data");
+    fs::create_directory(copy);
+    for (const auto &entry : fs::directory_iterator(data))
+      if (entry.path().filename() != "engineConfig")
+        fs::create_symlink(entry.path(), copy / entry.path().filename());
+    fs::create_directory(copy / "engineConfig");
+    for (const auto &entry : fs::directory_iterator(data / "engineConfig"))
+      if (entry.path().filename() != levelFile)
+        fs::create_symlink(entry.path(), copy / "engineConfig" / entry.path().filename());
+  }
+};
+
+} // namespace
+
+TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
+  const uint32_t last = LevelCatalogue::instance().levelCount() - 1;
+  container::Vector<char> name;
+  LevelCatalogue::instance().levelName(last).toUtf8(name);
+  const std::string levelFile = std::string(name.data()) + ".bin";
+  const std::string whole = std::string(CORVANE_SOURCE_DIR) + "/data";
+
+  // The game left in play in the last level, as a player leaves it.
+  TempFolder played;
+  fs::create_directory_symlink(whole, played.path("data"));
+  ASSERT_EQ(run(played, {"--level", std::to_string(last), "--frames", "150"}), 0)
+      << played.read("stderr.txt");
+  const std::string snapshot = played.read("snapshot.bin"), profile = played.read("user.bin");
+  ASSERT_FALSE(snapshot.empty());
+
+  struct Case {
+    const char *what;
+    std::function<void(const TempFolder &)> install;
+    int status;
+    // The terminal's line, from the folder.
+    std::function<std::string(const TempFolder &)> told;
+  };
+  const std::string kept = "; a start on the whole data tree resumes it\n";
+  const Case cases[] = {
+      {"no data folder", [](const TempFolder &) {}, 1,
+       [](const TempFolder &f) {
+         return "tumblix: the data folder " + f.path("data") +
+                " is missing; the program runs only in the folder that holds its data tree, "
+                "and nothing was read or written\n";
+       }},
+      {"the level's file missing", [&](const TempFolder &f) { linkDataWithout(f, levelFile); }, 0,
+       [&](const TempFolder &) {
+         return "tumblix: the saved game ./snapshot.bin is kept, not resumed: "
+                "data/engineConfig/" +
+                levelFile + " is missing" + kept;
+       }},
+      {"the level's file cut short",
+       [&](const TempFolder &f) {
+         linkDataWithout(f, levelFile);
+         f.write("data/engineConfig/" + levelFile,
+                 contentsOf(whole + "/engineConfig/" + levelFile).substr(0, 100));
+       },
+       0,
+       [&](const TempFolder &) {
+         return "tumblix: the saved game ./snapshot.bin is kept, not resumed: "
+                "data/engineConfig/" +
+                levelFile + " does not read whole" + kept;
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    folder.write("snapshot.bin", snapshot);
+    folder.write("user.bin", profile);
+    c.install(folder);
+    EXPECT_EQ(run(folder, {"--frames", "30"}), c.status) << folder.read("stderr.txt");
+    EXPECT_EQ(folder.read("terminal.txt"), c.told(folder)) << folder.read("stderr.txt");
+    // The player's files as they were: none moved aside, none written over.
+    EXPECT_EQ(folder.read("snapshot.bin"), snapshot);
+    EXPECT_EQ(folder.read("user.bin"), profile);
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+
+    // On the whole tree the game resumes, paused over the last level.
+    fs::remove_all(folder.path("data"));
+    fs::create_directory_symlink(whole, folder.path("data"));
+    const std::string shot = folder.path("resumed.png");
+    ASSERT_EQ(run(folder, {"--frames", "60", "--shot", shot}), 0) << folder.read("stderr.txt");
+    const std::string log = folder.read("stderr.txt");
+    EXPECT_EQ(folder.read("terminal.txt"), "");
+    EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Enter screen: homeIntro"), std::string::npos) << log;
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    PixelBuffer picture;
+    ASSERT_TRUE(PNGLoader::loadPNG(String::fromUtf8(shot.c_str()), picture));
+    ASSERT_EQ(picture.height(), 480u);
+    // The pause card's sky-blue rim at its left edge, level with its middle.
+    const Pixel rim = inPicture(picture, 11, 398);
+    EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110) << "rim " << describe(rim);
+  }
+}
