@@ -126,9 +126,10 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
 // saved game is put back where its maker placed it for this window (a game
 // saved on a window of another size, or with a place no play gives, resumes
 // laid out as the page shows here), keeping from its record what play
-// changes. So are the pictures and fonts it draws with, which play never
-// changes (or its page derives again once it sees the game), and whether
-// each widget shows, but for those play shows and hides. What was taken
+// changes. So are the pictures and fonts it draws with and the looks it
+// gives them (a text's colours, lines and advance, a meter's mode), which
+// play never changes (or its page derives again once it sees the game),
+// and whether each widget shows, but for those play shows and hides. What was taken
 // before the record was read is as its maker made it: the snapshot is read
 // at the start of a run, before any page shows.
 void placeAsMade(GUI::Page &page, const HeldPage &held) {
@@ -520,6 +521,12 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
     if (const GUI::Widget *first = p.saved.firstPicturedOtherwise(now))
       logLine(page + L" shows the pictures and fonts it is made with, not as saved: " +
               widgetNamed(*first, *p.page) + L" was saved with others");
+    const wchar_t *field = nullptr;
+    String value;
+    if (const GUI::Widget *first = p.saved.firstLookedOtherwise(now, field, value))
+      logLine(page + L" draws its widgets as it makes them, not as saved: " +
+              widgetNamed(*first, *p.page) + L" was saved with " +
+              (field ? String(L"its ") + field + L" at " + value : String(L"other looks")));
   }
   return true;
 }
