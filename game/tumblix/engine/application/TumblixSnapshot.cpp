@@ -129,9 +129,9 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
 // changes. So are the pictures and fonts it draws with and the looks it
 // gives them (a text's colours, lines and advance, a meter's mode), which
 // play never changes (or its page derives again once it sees the game),
-// and whether each widget shows, but for those play shows and hides. What was taken
-// before the record was read is as its maker made it: the snapshot is read
-// at the start of a run, before any page shows.
+// and whether each widget shows, but for those play shows and hides. What
+// was taken before the record was read is as its maker made it: the
+// snapshot is read at the start of a run, before any page shows.
 void placeAsMade(GUI::Page &page, const HeldPage &held) {
   held.laidOut.applyTo(page);
   page.setPosition(held.laidOut.pagePosition());
