@@ -7,6 +7,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "math/ColorScript.h"
@@ -407,10 +408,15 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in,
                            (ownReason ? file::savedRefusal() : why));
     return false;
   };
+  // Each whole-number field holding what no writer gives (a flag neither 0
+  // nor 1, a blend past the last, a texture style none has, a flip bit no
+  // flip sets) is refused by its reader, naming it.
+  auto named = [&](const wchar_t *field) { return savedField(extents, field); };
   uint8_t hasPrototype = 0;
   Symbol name;
-  file::read(hasPrototype, in);
-  file::read(name, in);
+  file::readSavedFlag(in, hasPrototype, named(L"prototype flag").c_str());
+  if (!in.overrun())
+    file::readSavedName(in, name, named(L"texture").c_str());
   if (in.overrun())
     return fail(savedField(extents, L"texture") + L" is cut short: the file ends inside it");
   if (hasPrototype)
@@ -443,17 +449,30 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in,
     case 3:
       file::readSaved(in, initialRotation, rotationRange, savedField(extents, L"rotation").c_str());
       break;
-    case 4:
-      file::read(m_blend, in);
-      if (m_blend < 0 || m_blend >= video::BLEND_COUNT)
-        m_blend = video::BLEND_NORMAL;
+    case 4: {
+      uint32_t blend = 0;
+      if (file::readSavedUpTo(in, blend, video::BLEND_COUNT - 1, named(L"blend").c_str()))
+        m_blend = int(blend);
       break;
-    case 5:
-      file::read(m_blendBehavior, in);
+    }
+    case 5: {
+      uint32_t behavior = 0;
+      if (file::readSavedUpTo(in, behavior, video::ENABLE_COUNT - 1,
+                              named(L"blend behaviour").c_str()))
+        m_blendBehavior = int(behavior);
       break;
-    case 6:
-      file::read(m_textureStyle, in);
+    }
+    case 6: {
+      uint32_t style = 0;
+      const String field = named(L"texture style");
+      if (file::readSavedInteger(in, style, field.c_str()) &&
+          video::textureStyleSymbol(style).isEmpty())
+        file::refuseSaved(
+            in, field + String::format(L" is 0x%x, none of the texture styles", unsigned(style)));
+      else
+        m_textureStyle = style;
       break;
+    }
     case 7: {
       const String field = savedField(extents, L"texture corner");
       for (math::Vector2 &c : texCoords)
@@ -462,9 +481,9 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in,
       break;
     }
     case 8: {
-      uint8_t on = 0;
-      file::read(on, in);
-      centered = on != 0;
+      bool on = false;
+      if (file::readSavedFlag(in, on, named(L"centring flag").c_str()))
+        centered = on;
       break;
     }
     case 9:
@@ -472,8 +491,8 @@ bool Billboard::readBinary(Database *database, file::ByteProducer &in,
       break;
     case 10: {
       uint8_t flip = 0;
-      file::read(flip, in);
-      m_flip = flip & (FLIP_HORIZONTAL | FLIP_VERTICAL);
+      if (file::readSavedBits(in, flip, FLIP_HORIZONTAL | FLIP_VERTICAL, named(L"flips").c_str()))
+        m_flip = flip;
       break;
     }
     default:

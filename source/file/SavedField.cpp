@@ -47,6 +47,12 @@ bool refusePastLast(ByteProducer &in, const String &field, uint64_t value, uint6
   return refuseSaved(in, field + L" is " + shown(value) + L", past its last, " + shown(last));
 }
 
+bool refuseBits(ByteProducer &in, const String &field, uint64_t value, uint64_t bits) {
+  auto hex = [](uint64_t v) { return String::format(L"0x%llx", (unsigned long long)v); };
+  return refuseSaved(in, field + L" is " + shown(value) + L", with bits no writer sets (" +
+                             hex(value & ~bits) + L"; its writer sets only " + hex(bits) + L")");
+}
+
 bool refuseCount(ByteProducer &in, const String &field, uint64_t count, uint32_t recordBytes,
                  uint32_t tailBytes) {
   const uint32_t left = in.bytesRemaining();

@@ -57,6 +57,36 @@ bool readSavedCount(ByteProducer &in, T &count, uint32_t recordBytes, const wcha
   return true;
 }
 
+// An integer field with a last value (a state, a kind, a mode): one past
+// it is refused as refusePastLast says, and reads as 0.
+template <typename T>
+bool readSavedUpTo(ByteProducer &in, T &value, uint64_t last, const wchar_t *field) {
+  if (!readSavedInteger(in, value, field))
+    return false;
+  if (uint64_t(value) <= last)
+    return true;
+  const uint64_t read = value;
+  value = 0;
+  return refusePastLast(in, field, read, last);
+}
+
+// Flags with bits no writer sets ("a skeleton widget's flag byte is 64, with
+// bits no writer sets (0x40; its writer sets only 0x3f)"). False.
+bool refuseBits(ByteProducer &in, const String &field, uint64_t value, uint64_t bits);
+
+// A field of flags, each a bit of those the writer sets: one with another
+// bit is refused as refuseBits says, and reads as 0.
+template <typename T>
+bool readSavedBits(ByteProducer &in, T &value, uint64_t bits, const wchar_t *field) {
+  if (!readSavedInteger(in, value, field))
+    return false;
+  if ((uint64_t(value) & ~bits) == 0)
+    return true;
+  const uint64_t read = value;
+  value = 0;
+  return refuseBits(in, field, read, bits);
+}
+
 // A truth value as the writer puts it: one byte, 0 or 1. Any other byte is
 // refused naming the field and the byte ("a coin's dead flag is 2, neither
 // 0 nor 1").

@@ -6,6 +6,7 @@
 #include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
+#include "gui/Looks.h"
 #include "gui/Placement.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
@@ -14,7 +15,7 @@
 namespace GUI {
 
 namespace {
-enum Flags : uint8_t { SNAP = 1, HAS_COLOR = 2 };
+enum Flags : uint8_t { SNAP = 1, HAS_COLOR = 2, ALL_FLAGS = 3 };
 const math::Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 // The tint's channels, saved as a fraction each.
 constexpr file::SavedRange colorRange = file::saved::unit;
@@ -82,8 +83,10 @@ void Image::deserialize(file::ByteProducer &in) {
     if (billboard->readBinary(Database::current(), in, savedExtents(owner)))
       m_billboard = std::move(billboard);
   }
+  // A bit no writer sets is damage: the record is refused, naming it.
   uint8_t flags = 0;
-  file::readSavedInteger(in, flags, L"an image's flags");
+  const String flagsField = savedField(L"image", L"flag byte");
+  file::readSavedBits(in, flags, ALL_FLAGS, flagsField.c_str());
   m_snapTranslation = (flags & SNAP) != 0;
   m_color = WHITE;
   if (flags & HAS_COLOR) {
@@ -172,6 +175,18 @@ void Image::readPictures(PicturesReader &in) {
   b.setBlend(blend);
   b.setBlendBehavior(behavior);
   b.setTextureStyle(uint32_t(style));
+}
+
+void Image::writeLooks(Looks &out) const {
+  out.add(L"pixel snapping", m_snapTranslation);
+  if (!coloredByPlay())
+    out.add(L"colour", m_color);
+}
+
+void Image::readLooks(LooksReader &in) {
+  in.take(m_snapTranslation);
+  if (!coloredByPlay())
+    in.take(m_color);
 }
 
 void Image::load(const quip::Dictionary &d) {

@@ -27,6 +27,9 @@ public:
   // blending and texture style.
   void writePictures(Pictures &out) const override;
   void readPictures(PicturesReader &in) override;
+  // Its pixel snapping and its tint.
+  void writeLooks(Looks &out) const override;
+  void readLooks(LooksReader &in) override;
   void load(const quip::Dictionary &dictionary) override;
   void draw(video::Canvas &canvas) override;
 

@@ -2,6 +2,7 @@
 
 #include "file/Database.h"
 #include "gui/DictionaryRead.h"
+#include "gui/Looks.h"
 #include "gui/Placement.h"
 #include "gui/TextFormatRead.h"
 #include "quip/ReadContext.h"
@@ -84,6 +85,10 @@ void Label::readPlacement(PlacementReader &in) {
 void Label::writePictures(Pictures &out) const { addTextPictures(out, m_text.format()); }
 
 void Label::readPictures(PicturesReader &in) { takeTextPictures(in, m_text.format()); }
+
+void Label::writeLooks(Looks &out) const { addTextLooks(out, m_text.format(), coloredByPlay()); }
+
+void Label::readLooks(LooksReader &in) { takeTextLooks(in, m_text.format(), coloredByPlay()); }
 
 void Label::load(const quip::Dictionary &d) {
   Widget::load(d);

@@ -190,6 +190,12 @@ void Page::attachToLayer() {
   layer.moveEventHandlerToFront(this);
 }
 
+void Page::attachToLayerNow() {
+  attachToLayer();
+  if (video::LayerManager::exists() && video::LayerManager::instance().layerCount() > 0)
+    video::LayerManager::instance().getLayer(m_layerName).applyPendingMoves();
+}
+
 void Page::placeOnScreen() {
   math::Rectangle r = layoutRect();
   math::Vector2 p = position();

@@ -93,6 +93,9 @@ public:
   // stack (the first on top); false, after a report, when there is none.
   bool callMethod(Symbol widgetName, const quip::Array &arguments);
   void attachToLayer();
+  // To the front of its layer at once, not at the layer's next update (a
+  // resumed game stacks its pages before any frame).
+  void attachToLayerNow();
   void placeOnScreen();
 
 private:

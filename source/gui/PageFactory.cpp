@@ -16,6 +16,9 @@
 #include "video/Layer.h"
 #include "video/LayerManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace GUI {
 
 namespace {
@@ -288,6 +291,41 @@ container::Vector<Symbol> PageFactory::openPageNames() const {
   for (uint32_t i = 0; i < m_pageNames.size(); ++i)
     if (Page *page = m_pages.get(m_pageNames[i]); page && isShown(*page))
       names.push(m_pageNames[i]);
+  return names;
+}
+
+container::Vector<Symbol> PageFactory::openPagesAsStacked() const {
+  struct Standing {
+    uint32_t layer;
+    uint32_t place;
+    Symbol name;
+  };
+  container::Vector<Standing> shown;
+  const bool layered =
+      video::LayerManager::exists() && video::LayerManager::instance().layerCount() > 0;
+  for (uint32_t i = 0; i < m_pageNames.size(); ++i) {
+    Page *page = m_pages.get(m_pageNames[i]);
+    if (!page || !isShown(*page))
+      continue;
+    Standing s{UINT32_MAX, i, m_pageNames[i]};
+    if (layered) {
+      video::LayerManager &layers = video::LayerManager::instance();
+      s.layer = layers.getLayerIndex(page->layerName());
+      const video::Layer &layer = layers.getLayerAt(s.layer);
+      const int at = layer.renderables().indexOf(page);
+      s.place = layer.pendingRenderable() == page ? layer.renderables().size()
+                : at >= 0                         ? uint32_t(at)
+                                                  : UINT32_MAX;
+    }
+    shown.push(s);
+  }
+  std::stable_sort(shown.data(), shown.data() + shown.size(),
+                   [](const Standing &a, const Standing &b) {
+                     return a.layer != b.layer ? a.layer < b.layer : a.place < b.place;
+                   });
+  container::Vector<Symbol> names;
+  for (uint32_t i = 0; i < shown.size(); ++i)
+    names.push(shown[i].name);
   return names;
 }
 

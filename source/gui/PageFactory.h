@@ -72,6 +72,11 @@ public:
 
   // The pages now shown (entering or active), for the page-state records.
   container::Vector<Symbol> openPageNames() const;
+  // The same as they stand: each layer's shown pages in the order the layer
+  // draws them (the one on top last, one raised since the layer last
+  // updated on top), the layers in the order they draw; pages on no layer
+  // last, by name.
+  container::Vector<Symbol> openPagesAsStacked() const;
   // Asks each named page that exists to show itself.
   void enterPages(const container::Vector<Symbol> &names);
   // Asks each named page that exists to leave (a page not showing ignores it).

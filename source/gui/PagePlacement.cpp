@@ -11,6 +11,7 @@ void PagePlacement::take(const Widget &widget) {
   entry.widget = &widget;
   widget.writePlacement(entry.placement);
   widget.writePictures(entry.pictures);
+  widget.writeLooks(entry.looks);
   entry.shown = widget.visible();
   entry.shownByPlay = widget.shownByPlay();
   m_entries.push(std::move(entry));
@@ -26,10 +27,12 @@ void PagePlacement::applyTo(Widget &page) const {
   auto apply = [&](auto &&self, Widget &widget) -> void {
     if (next < m_entries.size() && m_entries[next].widget == &widget) {
       const Entry &entry = m_entries[next];
-      // The pictures first: a text laid out by its placement is laid out
-      // in its font.
+      // The pictures and the looks first: a text laid out by its
+      // placement is laid out in its font and with its advance.
       PicturesReader pictures(entry.pictures);
       widget.readPictures(pictures);
+      LooksReader looks(entry.looks);
+      widget.readLooks(looks);
       PlacementReader reader(entry.placement);
       widget.readPlacement(reader);
       if (!entry.shownByPlay && widget.visible() != entry.shown)
@@ -78,6 +81,16 @@ const Widget *PagePlacement::firstShownOtherwise(const PagePlacement &other) con
 const Widget *PagePlacement::firstPicturedOtherwise(const PagePlacement &other) const {
   return firstWhere(
       other, [](uint32_t, const Entry &a, const Entry &b) { return a.pictures != b.pictures; });
+}
+
+const Widget *PagePlacement::firstLookedOtherwise(const PagePlacement &other, const wchar_t *&field,
+                                                  String &value) const {
+  // Null for a widget found only in one of them.
+  field = nullptr;
+  return firstWhere(other, [&](uint32_t, const Entry &a, const Entry &b) {
+    field = a.looks.firstDifference(b.looks, value);
+    return field != nullptr;
+  });
 }
 
 } // namespace GUI

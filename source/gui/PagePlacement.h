@@ -1,13 +1,15 @@
 #pragma once
 // What a page makes of every widget of its tree, apart from what play
-// changes: its placement and its pictures (see Placement.h) and whether it
-// shows, taken as the tree stands and put back into it. A widget that play
+// changes: its placement and its pictures (see Placement.h), its looks (see
+// Looks.h) and whether it shows, taken as the tree stands and put back into
+// it. A widget that play
 // shows and hides (Widget::shownByPlay) keeps the visibility it has. The
 // page's own place is apart: play may move a page (one dragged by its
 // popup's title bar, one the game puts away from the ball), and a page says
 // which saved places of its own it keeps (Page::keepsSavedPlace).
 
 #include "container/Vector.h"
+#include "gui/Looks.h"
 #include "gui/Placement.h"
 #include "math/Vector2.h"
 
@@ -22,8 +24,9 @@ public:
   explicit PagePlacement(const Widget &page);
 
   // Put back into the tree it was taken from, widget by widget (each one's
-  // pictures, then its placement, then whether it shows, unless play shows
-  // it); the page's own position is left as it is (the caller decides it).
+  // pictures, its looks, then its placement, then whether it shows, unless
+  // play shows it); the page's own position is left as it is (the caller
+  // decides it).
   void applyTo(Widget &page) const;
   // The page's own position as taken.
   math::Vector2 pagePosition() const { return m_pagePosition; }
@@ -38,12 +41,17 @@ public:
   // The first widget, in tree order, drawn with other pictures in the other;
   // null when they agree.
   const Widget *firstPicturedOtherwise(const PagePlacement &other) const;
+  // The first widget, in tree order, that looks otherwise in the other, with
+  // the first field that differs and its value here; null when they agree.
+  const Widget *firstLookedOtherwise(const PagePlacement &other, const wchar_t *&field,
+                                     String &value) const;
 
 private:
   struct Entry {
     const Widget *widget = nullptr;
     Placement placement;
     Pictures pictures;
+    Looks looks;
     bool shown = true;
     bool shownByPlay = false;
   };

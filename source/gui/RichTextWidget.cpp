@@ -4,6 +4,7 @@
 #include "file/Database.h"
 #include "file/SavedField.h"
 #include "gui/DictionaryRead.h"
+#include "gui/Looks.h"
 #include "gui/Placement.h"
 #include "quip/ReadContext.h"
 #include "text/Font.h"
@@ -21,6 +22,11 @@ enum Flags : int {
   VALIGN_BOTTOM = 16,
   VALIGN_CENTER = 32
 };
+
+bool oneBit(int bits) { return bits != 0 && (bits & (bits - 1)) == 0; }
+
+// One alignment and one vertical alignment, nothing else.
+bool oneOfEach(uint8_t flags) { return flags < 64 && oneBit(flags & 7) && oneBit(flags & 56); }
 
 } // namespace
 
@@ -71,7 +77,14 @@ void RichTextWidget::serialize(file::ByteReceiver &out) const {
 void RichTextWidget::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
   uint8_t flags = 0;
-  file::readSavedInteger(in, flags, L"a rich text widget's flags");
+  const String flagsField = savedField(L"rich text widget", L"flag byte");
+  file::readSavedInteger(in, flags, flagsField.c_str());
+  // The writer gives one bit of each alignment: any other byte is damage,
+  // and the record is refused, naming it.
+  if (!oneOfEach(flags))
+    file::refuseSaved(in, flagsField + String::format(L" is %u, none its writer gives (one bit "
+                                                      L"of 0x7 and one of 0x38)",
+                                                      unsigned(flags)));
   m_align = flags & ALIGN_RIGHT ? RIGHT : flags & ALIGN_CENTER ? CENTER : LEFT;
   m_valign = flags & VALIGN_BOTTOM ? BOTTOM : flags & VALIGN_CENTER ? MIDDLE : TOP;
   const String owner = savedField(L"rich text widget", L"text");
@@ -110,6 +123,15 @@ void RichTextWidget::writePictures(Pictures &out) const {
 
 // Laid out again for the font by the placement, which follows.
 void RichTextWidget::readPictures(PicturesReader &in) { takeTextPictures(in, m_richText.format()); }
+
+void RichTextWidget::writeLooks(Looks &out) const {
+  addTextLooks(out, m_richText.format(), coloredByPlay());
+}
+
+// Laid out again for the fixed advance by the placement, which follows.
+void RichTextWidget::readLooks(LooksReader &in) {
+  takeTextLooks(in, m_richText.format(), coloredByPlay());
+}
 
 void RichTextWidget::load(const quip::Dictionary &d) {
   Widget::load(d);

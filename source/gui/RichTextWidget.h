@@ -22,6 +22,9 @@ public:
   // The text's font and halo, and whether it is drawn.
   void writePictures(Pictures &out) const override;
   void readPictures(PicturesReader &in) override;
+  // The text's colours, lines, shadow, snapping, blending and advance.
+  void writeLooks(Looks &out) const override;
+  void readLooks(LooksReader &in) override;
   void load(const quip::Dictionary &dictionary) override;
   void write(quip::Dictionary &dictionary) const override;
   void draw(video::Canvas &canvas) override;

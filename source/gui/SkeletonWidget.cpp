@@ -8,6 +8,7 @@
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "gui/DictionaryRead.h"
+#include "gui/Looks.h"
 #include "gui/Placement.h"
 #include "math/Bounds2D.h"
 #include "math/Random.h"
@@ -27,7 +28,8 @@ enum Flags : uint8_t {
   HAS_OFFSET = 4,
   HAS_SCALE = 8,
   HAS_ROTATION = 16,
-  HAS_COLOR = 32
+  HAS_COLOR = 32,
+  ALL_FLAGS = 63
 };
 
 const math::Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
@@ -155,8 +157,10 @@ void SkeletonWidget::serialize(file::ByteReceiver &out) const {
 void SkeletonWidget::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
   file::readSavedName(in, m_skeleton, L"a skeleton widget's skeleton");
+  // A bit no writer sets is damage: the record is refused, naming it.
   uint8_t flags = 0;
-  file::readSavedInteger(in, flags, L"a skeleton widget's flags");
+  const String flagsField = savedField(L"skeleton widget", L"flag byte");
+  file::readSavedBits(in, flags, ALL_FLAGS, flagsField.c_str());
   m_animate = (flags & ANIMATE) != 0;
   m_animationTime = 0;
   m_animationOffset = 0;
@@ -197,6 +201,21 @@ void SkeletonWidget::writePictures(Pictures &out) const { out.add(m_skeleton); }
 
 // The name alone: the clock is play's.
 void SkeletonWidget::readPictures(PicturesReader &in) { in.take(m_skeleton); }
+
+// Whether it plays, not how far: the clock is play's.
+void SkeletonWidget::writeLooks(Looks &out) const {
+  out.add(L"playing flag", m_animate);
+  out.add(L"time offset", m_animationOffset);
+  if (!coloredByPlay())
+    out.add(L"colour", m_color);
+}
+
+void SkeletonWidget::readLooks(LooksReader &in) {
+  in.take(m_animate);
+  in.take(m_animationOffset);
+  if (!coloredByPlay())
+    in.take(m_color);
+}
 
 void SkeletonWidget::load(const quip::Dictionary &d) {
   Widget::load(d);

@@ -26,6 +26,9 @@ public:
   // The skeleton's name.
   void writePictures(Pictures &out) const override;
   void readPictures(PicturesReader &in) override;
+  // Whether it plays, its time offset and its tint.
+  void writeLooks(Looks &out) const override;
+  void readLooks(LooksReader &in) override;
   void load(const quip::Dictionary &dictionary) override;
   void draw(video::Canvas &canvas) override;
 

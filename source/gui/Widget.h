@@ -39,6 +39,8 @@ struct InputEvent;
 namespace GUI {
 
 class Page;
+class Looks;
+class LooksReader;
 class Pictures;
 class PicturesReader;
 class Placement;
@@ -133,6 +135,11 @@ public:
   // in the same order.
   virtual void writePictures(Pictures &out) const;
   virtual void readPictures(PicturesReader &in);
+  // How it draws beyond that, as its page makes it (see Looks.h); nothing
+  // for a kind whose record holds no such field. Taken back in the same
+  // order.
+  virtual void writeLooks(Looks &out) const;
+  virtual void readLooks(LooksReader &in);
   // A saved field's name for a refusal's line: "the <kind> "name"'s <field>"
   // for a named widget, "a <kind>'s <field>" (or "an") for one without.
   String savedField(const wchar_t *kind, const wchar_t *field) const;
@@ -173,6 +180,13 @@ public:
   // whoever shows and hides it, when it takes the widget on.
   bool shownByPlay() const { return m_shownByPlay; }
   void setShownByPlay(bool byPlay) { m_shownByPlay = byPlay; }
+  // Whether play gives its colour (the bonus card's glow and count, in the
+  // colour of the bonus they were raised for; the tester options' level
+  // line, dimmed without a level): a resumed game takes its saved colour,
+  // or its page derives it again. Every other widget of one of the game's
+  // pages is coloured as its page made it (see Looks.h).
+  bool coloredByPlay() const { return m_coloredByPlay; }
+  void setColoredByPlay(bool byPlay) { m_coloredByPlay = byPlay; }
   bool keyboardFocusable() const { return m_keyboardFocusable; }
   void setKeyboardFocusable(bool focusable) { m_keyboardFocusable = focusable; }
   const animation::AnimationState &animationState() const { return m_animationState; }
@@ -264,6 +278,7 @@ private:
   math::Vector2 m_position;
   bool m_visible = true;
   bool m_shownByPlay = false;
+  bool m_coloredByPlay = false;
   bool m_keyboardFocusable = false;
   animation::AnimationState m_animationState;
   animation::AnimationDefinition *m_stateAnimations[4] = {};

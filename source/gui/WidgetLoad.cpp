@@ -248,6 +248,10 @@ void Widget::writePictures(Pictures &) const {}
 
 void Widget::readPictures(PicturesReader &) {}
 
+void Widget::writeLooks(Looks &) const {}
+
+void Widget::readLooks(LooksReader &) {}
+
 String Widget::savedField(const wchar_t *kind, const wchar_t *field) const {
   if (m_name.isEmpty())
     return String(std::wcschr(L"aeiou", kind[0]) ? L"an " : L"a ") + kind + L"'s " + field;

@@ -1,6 +1,7 @@
 #include "text/FormattedText.h"
 
 #include "file/ByteProducer.h"
+#include "file/SavedField.h"
 #include "file/TextBinary.h"
 #include "math/KeyRead.h"
 #include "quip/Token.h"
@@ -71,7 +72,8 @@ void FormattedText::write(file::ByteReceiver &out, const file::SavedExtents &ext
 
 bool FormattedText::read(Database *database, file::ByteProducer &in,
                          const file::SavedExtents &extents) {
-  file::read(m_text, in);
+  const String words = String(extents.owner ? extents.owner : L"a text") + L"'s words";
+  file::readSavedName(in, m_text, words.c_str());
   return m_format.read(database, in, extents) && !in.overrun();
 }
 

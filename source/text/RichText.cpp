@@ -5,6 +5,7 @@
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "math/KeyRead.h"
@@ -117,7 +118,15 @@ bool RichText::read(Database *database, file::ByteProducer &in, const file::Save
   const String owner(extents.owner ? extents.owner : L"a rich text");
   uint8_t flags = 0;
   float width = -1.0f, spacing = 0.0f;
-  file::read(flags, in);
+  // The writer gives the two bits of what follows and one justification:
+  // any other byte is damage, and the record is refused, naming it.
+  const String flagsField = owner + L"'s flag byte";
+  file::readSavedInteger(in, flags, flagsField.c_str());
+  const int justification = flags & 28;
+  if (flags >= 32 || justification == 0 || (justification & (justification - 1)) != 0)
+    file::refuseSaved(in, flagsField + String::format(L" is %u, none its writer gives (bits of "
+                                                      L"0x3 and one of 0x4, 0x8 and 0x10)",
+                                                      unsigned(flags)));
   if (flags & 1)
     file::readSaved(in, width, extents.length, (owner + L"'s wrap width").c_str());
   if (flags & 2)
@@ -130,7 +139,8 @@ bool RichText::read(Database *database, file::ByteProducer &in, const file::Save
     m_justification = RichTextDrawContext::CENTER;
   bool ok = m_format.read(database, in, extents);
   String text;
-  file::read(text, in);
+  if (ok)
+    file::readSavedName(in, text, (owner + L"'s words").c_str());
   if (!ok || in.overrun())
     return false;
   m_layout.wrapWidth = width > 0.0f ? width : -1.0f;

@@ -6,6 +6,7 @@
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
 #include "file/Database.h"
+#include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "file/TextBinary.h"
 #include "math/ColorScript.h"
@@ -66,6 +67,7 @@ constexpr uint32_t SNAP = 0x4000;
 constexpr uint32_t BLEND = 0x8000;
 constexpr uint32_t TEXTURE_STYLE = 0x10000;
 constexpr uint32_t FIXED_WIDTH = 0x20000;
+constexpr uint32_t ALL_BITS = 0x3ffff;
 
 bool differs(const math::Vector2 &v, float x, float y) { return v.x != x || v.y != y; }
 
@@ -202,8 +204,9 @@ bool TextFormat::read(Database *database, file::ByteProducer &in,
   auto field = [&](const wchar_t *name) { return owner + L"'s " + name; };
   Symbol fontName;
   uint32_t mask = 0;
-  file::read(fontName, in);
-  file::read(mask, in);
+  file::readSavedName(in, fontName, field(L"font").c_str());
+  // A bit no writer sets is damage: the record is refused, naming it.
+  file::readSavedBits(in, mask, ALL_BITS, field(L"format mask").c_str());
   // Every field whose bit is clear takes its default.
   *this = TextFormat();
   if (!fontName.isEmpty())
@@ -216,7 +219,7 @@ bool TextFormat::read(Database *database, file::ByteProducer &in,
     readSaved(in, color, field(L"colour").c_str());
   if (mask & BACKGROUND) {
     Symbol name;
-    file::read(name, in);
+    file::readSavedName(in, name, field(L"background font").c_str());
     m_background = findFont(name, database);
   }
   if (mask & BACKGROUND_POSITION)
@@ -235,11 +238,19 @@ bool TextFormat::read(Database *database, file::ByteProducer &in,
     file::readSaved(in, strikeout, extents.spacing, field(L"strikeout").c_str());
   if (mask & BLEND) {
     uint8_t mode = 0;
-    file::read(mode, in);
-    blend = mode < video::BLEND_COUNT ? int(mode) : int(video::BLEND_NORMAL);
+    if (file::readSavedUpTo(in, mode, video::BLEND_COUNT - 1, field(L"blend").c_str()))
+      blend = mode;
   }
-  if (mask & TEXTURE_STYLE)
-    file::read(textureStyle, in);
+  if (mask & TEXTURE_STYLE) {
+    uint32_t style = 0;
+    const String styleField = field(L"texture style");
+    if (file::readSavedInteger(in, style, styleField.c_str()) &&
+        video::textureStyleSymbol(style).isEmpty())
+      file::refuseSaved(in, styleField + String::format(L" is 0x%x, none of the texture styles",
+                                                        unsigned(style)));
+    else
+      textureStyle = style;
+  }
   if (mask & FIXED_WIDTH)
     file::readSaved(in, fixedAdvance, extents.spacing, field(L"fixed advance").c_str());
   dropShadow = (mask & SHADOW) != 0;

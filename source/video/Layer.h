@@ -48,6 +48,8 @@ public:
     m_pendingEventHandler = handler;
   }
   void applyPendingMoves();
+  // The drawable moved to the front at the next update; null when none.
+  Renderable *pendingRenderable() const { return m_pendingRenderable; }
 
   // What every layer draws first; null draws nothing. Not owned.
   static void setBackdrop(LayerBackdrop *backdrop);

@@ -1,5 +1,5 @@
 // The whole-number fields of a saved state (counts, flags, names, values
-// with a last one) and the floats cut short: each refusal names the field,
+// with a last one, bits a writer sets) and the floats cut short: each refusal names the field,
 // the value and what the field holds, and the first reason stands.
 
 #include "file/SavedField.h"
@@ -59,6 +59,19 @@ TEST(SavedField, EachRefusalNamesItsFieldItsValueAndWhatTheFieldHolds) {
     float value = 0.0f;
     return file::readSaved(in, value, file::saved::unit, L"the test's value");
   };
+  const auto mode = [](file::ByteProducer &in) {
+    uint8_t value = 9;
+    const bool taken = file::readSavedUpTo(in, value, 3, L"the test's mode");
+    // A mode refused reads as 0.
+    EXPECT_TRUE(taken || value == 0);
+    return taken;
+  };
+  const auto bits = [](file::ByteProducer &in) {
+    uint8_t value = 9;
+    const bool taken = file::readSavedBits(in, value, 0x3f, L"the test's flag byte");
+    EXPECT_TRUE(taken || value == 0);
+    return taken;
+  };
   const std::string five("\x05\x00\x00\x00", 4);
   const Case cases[] = {
       {"a u16", "\x01\x02", u16, ""},
@@ -90,6 +103,16 @@ TEST(SavedField, EachRefusalNamesItsFieldItsValueAndWhatTheFieldHolds) {
        "\x01"
        "ab",
        name, "the test's name is cut short: the file ends inside it"},
+      {"a mode at its last", "\x03", mode, ""},
+      {"a mode past its last", "\x04", mode, "the test's mode is 4, past its last, 3"},
+      {"a mode of 255", "\xff", mode, "the test's mode is 255, past its last, 3"},
+      {"a mode cut short", "", mode,
+       "the test's mode is cut short: the file holds 0 of its 1 bytes"},
+      {"every bit the writer sets", "\x3f", bits, ""},
+      {"a bit no writer sets", "\x40", bits,
+       "the test's flag byte is 64, with bits no writer sets (0x40; its writer sets only 0x3f)"},
+      {"bits no writer sets among those it does", "\xc1", bits,
+       "the test's flag byte is 193, with bits no writer sets (0xc0; its writer sets only 0x3f)"},
       {"a float of two bytes", std::string(2, '\0'), f32,
        "the test's value is cut short: the file holds 2 of its 4 bytes"},
   };

@@ -6,17 +6,24 @@
 
 #include "support/GuiTestSupport.h"
 #include "support/SavedFieldPlaces.h"
+#include "support/SavedWidgetFields.h"
 #include "support/TestFonts.h"
 #include "support/TestSkeletons.h"
 
 #include "billboard/Billboard2D.h"
+#include "billboard/Billboard2DManager.h"
 #include "file/BufferBinary.h"
+#include "file/Database.h"
+#include "framework/BillboardAssets.h"
 #include "gui/AnimatedContainer.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "gui/RadioButton.h"
 #include "gui/RichTextWidget.h"
 #include "gui/SkeletonWidget.h"
+#include "text/Font.h"
+#include "text/FontFactory.h"
+#include "video/RenderKeywords.h"
 
 #include <cmath>
 #include <functional>
@@ -648,4 +655,254 @@ TEST_F(WidgetSavedRangesTest, ATextsSpacingsAreTakenWithinTwiceTheTallestLetters
     ASSERT_FALSE(in.overrun()) << savedtest::utf8(file::savedRefusal());
     EXPECT_EQ(richTextOf(*got).lineSpacing(), beyond > 0 ? bound : -bound);
   }
+}
+
+namespace {
+
+using savedtest::EnumeratedField;
+using savedtest::Holds;
+using savedtest::WidgetKind;
+
+GUI::Widget *labelSaying(const String &words) {
+  auto *l = new GUI::Label;
+  l->setText(words);
+  l->text().format().setFont(SYM(L"font"));
+  return l;
+}
+
+// A format that differs from the default in every field its mask names.
+void everyStyle(text::TextFormat &f) {
+  f.setFont(SYM(L"fontSystem"));
+  f.scale = math::Vector2(2, 1);
+  f.color = math::Color(1.0f, 0.0f, 0.0f, 1.0f);
+  f.alignment = math::Vector2(0, 1);
+  f.setBackground(FontFactory::current()->font(SYM(L"fontSystemWhite")));
+  f.backgroundPosition = math::Vector2(1, 1);
+  f.backgroundColor = math::Color(0.0f, 1.0f, 0.0f, 1.0f);
+  f.dropShadow = true;
+  f.dropShadowPosition = math::Vector2(1, -1);
+  f.dropShadowColor = math::Color(0.0f, 0.0f, 0.0f, 0.5f);
+  f.underline = 1.5f;
+  f.underlineColor = math::Color(1.0f, 1.0f, 0.0f, 1.0f);
+  f.strikeout = 1.0f;
+  f.setBlend(video::BLEND_ADDITIVE);
+  f.textureStyle = video::textureStyle::ADD_COLOR;
+  f.fixedWidth = true;
+  f.fixedAdvance = 9.0f;
+}
+
+GUI::Widget *labelOfEveryStyle() {
+  GUI::Widget *w = label();
+  everyStyle(labelFormat(*w));
+  return w;
+}
+
+// A billboard prototype "dot" in the test's database, while it lives.
+class TestPrototypes {
+public:
+  explicit TestPrototypes(Database *database) : m_manager(database) {
+    s_manager = &m_manager;
+    m_manager.insert(SYM(L"dot"), new Billboard2D);
+    Billboard2DManager::setFinder([](const Database &) { return s_manager; });
+  }
+  ~TestPrototypes() {
+    // The framework's own finder again.
+    installBillboardAssets();
+    s_manager = nullptr;
+  }
+  TestPrototypes(const TestPrototypes &) = delete;
+  TestPrototypes &operator=(const TestPrototypes &) = delete;
+
+private:
+  Billboard2DManager m_manager;
+  static inline Billboard2DManager *s_manager = nullptr;
+};
+
+} // namespace
+
+// Every whole-number field of every widget kind's record that holds one of
+// a few values (a flag, a state, a blend, a texture style), a set of flag
+// bits or a name's width byte: each state a kind is written in is taken and
+// written back the same, and each value of a field that no state gives (a
+// skeleton widget's flag byte of 64, a blend past the last, a texture style
+// none has, a flip bit no flip sets) is refused naming its field. What each
+// writer gives is found by writing the kind in every state listed here.
+TEST_F(WidgetSavedRangesTest, EveryEnumeratedFieldIsRefusedPastWhatItsWriterGives) {
+  const TestPrototypes prototypes(database);
+  std::vector<WidgetKind> kinds;
+  kinds.push_back({"a plain widget",
+                   {plain,
+                    [] {
+                      GUI::Widget *w = plain();
+                      w->setVisible(false);
+                      return w;
+                    }},
+                   {{L"a widget's visible flag", 1, Holds::VALUES}}});
+
+  WidgetKind labels{"a label", {label, labelOfEveryStyle}, {}};
+  labels.states.push_back([] { return labelSaying(String()); });
+  labels.states.push_back([] { return labelSaying(String(L"\u263a")); });
+  labels.states.push_back([] {
+    GUI::Widget *w = label();
+    text::TextFormat &f = labelFormat(*w);
+    f.renderText = false;
+    f.visible = false;
+    f.snapToPixel = false;
+    return w;
+  });
+  for (int blend = 0; blend < video::BLEND_COUNT; ++blend)
+    labels.states.push_back([blend] {
+      GUI::Widget *w = label();
+      labelFormat(*w).setBlend(blend);
+      return w;
+    });
+  for (uint32_t style : {video::textureStyle::NORMAL, video::textureStyle::CONSTANT_COLOR_OVERLAY,
+                         video::textureStyle::PRIMARY_COLOR_OVERLAY, video::textureStyle::ADD_COLOR,
+                         video::textureStyle::SUBTRACT_COLOR})
+    labels.states.push_back([style] {
+      GUI::Widget *w = label();
+      labelFormat(*w).textureStyle = style;
+      return w;
+    });
+  labels.fields = {
+      {L"a label's text's words", 1, Holds::NAME_WIDTH},
+      {L"a label's text's font", 1, Holds::NAME_WIDTH},
+      {L"a label's text's format mask", 4, Holds::BITS},
+      {L"a label's text's background font", 1, Holds::NAME_WIDTH},
+      {L"a label's text's blend", 1, Holds::VALUES, video::BLEND_NORMAL},
+      {L"a label's text's texture style", 4, Holds::VALUES, video::textureStyle::NORMAL},
+  };
+  kinds.push_back(labels);
+
+  WidgetKind rich{"a rich text widget", {}, {}};
+  for (int align = 0; align < 3; ++align)
+    for (int valign = 0; valign < 3; ++valign)
+      for (int justification = 0; justification < 3; ++justification)
+        for (int parts = 0; parts < 4; ++parts)
+          rich.states.push_back([=] {
+            auto *w = new GUI::RichTextWidget;
+            w->setAlign(align, valign);
+            text::RichText &t = w->richText();
+            t.setText(parts & 1 ? String(L"a \u263a") : String(L"a b"));
+            if (parts & 1)
+              t.setWidth(50);
+            if (parts & 2)
+              t.setLineSpacing(2);
+            t.setJustification(justification);
+            return w;
+          });
+  rich.states.push_back([] {
+    auto *w = new GUI::RichTextWidget;
+    w->richText().setText(String(L"a b"));
+    everyStyle(w->richText().format());
+    w->richText().relayout();
+    return w;
+  });
+  rich.fields = {
+      {L"a rich text widget's flag byte", 1, Holds::VALUES},
+      {L"a rich text widget's text's flag byte", 1, Holds::VALUES},
+      {L"a rich text widget's text's words", 1, Holds::NAME_WIDTH},
+      {L"a rich text widget's text's format mask", 4, Holds::BITS},
+  };
+  kinds.push_back(rich);
+
+  WidgetKind images{"an image", {[] { return new GUI::Image; }, image, plainImage}, {}};
+  images.states.push_back([] {
+    auto *i = new GUI::Image;
+    i->setBillboard(new Billboard2D(Database::current(), SYM(L"dot")));
+    return i;
+  });
+  auto billboardState = [&images](std::function<void(Billboard2D &)> set) {
+    images.states.push_back([set] {
+      GUI::Widget *w = plainImage();
+      set(*static_cast<GUI::Image &>(*w).billboard());
+      return w;
+    });
+  };
+  for (int blend = 0; blend < video::BLEND_COUNT; ++blend)
+    billboardState([blend](Billboard2D &b) { b.setBlend(blend); });
+  for (int behavior = 0; behavior < video::ENABLE_COUNT; ++behavior)
+    billboardState([behavior](Billboard2D &b) { b.setBlendBehavior(behavior); });
+  for (uint32_t style : {video::textureStyle::NORMAL, video::textureStyle::CONSTANT_COLOR_OVERLAY,
+                         video::textureStyle::PRIMARY_COLOR_OVERLAY, video::textureStyle::ADD_COLOR,
+                         video::textureStyle::SUBTRACT_COLOR})
+    billboardState([style](Billboard2D &b) { b.setTextureStyle(style); });
+  for (unsigned flip = 0; flip < 4; ++flip)
+    billboardState([flip](Billboard2D &b) { b.setFlipFlags(flip); });
+  for (int flags = 0; flags < 4; ++flags)
+    images.states.push_back([flags] {
+      auto *i = new GUI::Image;
+      i->setSnapTranslation(flags & 1);
+      if (flags & 2)
+        i->setColor(math::Color(0.5f, 0.5f, 0.5f, 1.0f));
+      return i;
+    });
+  images.fields = {
+      {L"an image's billboard flag", 1, Holds::VALUES},
+      {L"an image's billboard's prototype flag", 1, Holds::VALUES},
+      {L"an image's billboard's texture", 1, Holds::NAME_WIDTH},
+      {L"an image's billboard's blend", 4, Holds::VALUES, video::BLEND_NORMAL},
+      {L"an image's billboard's blend behaviour", 4, Holds::VALUES, video::ENABLE_DEFAULT},
+      {L"an image's billboard's texture style", 4, Holds::VALUES, video::textureStyle::NORMAL},
+      // Written only for a billboard not centred.
+      {L"an image's billboard's centring flag", 1, Holds::VALUES, 1},
+      {L"an image's billboard's flips", 1, Holds::BITS},
+      {L"an image's flag byte", 1, Holds::VALUES},
+  };
+  kinds.push_back(images);
+
+  WidgetKind skeletons{"a skeleton widget", {}, {}};
+  for (int flags = 0; flags < 64; ++flags)
+    skeletons.states.push_back([flags] {
+      auto *w = new GUI::SkeletonWidget;
+      w->setSkeleton(flags & 1 ? SYM(L"fade") : Symbol::emptySymbol());
+      w->setAnimate(flags & 1);
+      if (flags & 2)
+        w->setAnimationTime(1.5f);
+      if (flags & 4)
+        w->setAnimationOffset(-0.5f);
+      if (flags & 8)
+        w->setScale(math::Vector2(2, 3));
+      if (flags & 16)
+        w->setRotation(45);
+      if (flags & 32)
+        w->setColor(math::Color(1.0f, 0.5f, 0.25f, 1.0f));
+      return w;
+    });
+  skeletons.fields = {{L"a skeleton widget's skeleton", 1, Holds::NAME_WIDTH},
+                      {L"a skeleton widget's flag byte", 1, Holds::VALUES}};
+  kinds.push_back(skeletons);
+
+  kinds.push_back({"an animated container",
+                   {[] { return new GUI::AnimatedContainer; }, animatedContainer},
+                   {{L"an animated container's animation", 1, Holds::NAME_WIDTH},
+                    {L"an animated container's timed-show flag", 1, Holds::VALUES}}});
+
+  WidgetKind radios{"a radio button", {}, {}};
+  for (int state = 0; state < 3; ++state)
+    for (int activated = 0; activated < 2; ++activated)
+      radios.states.push_back([state, activated] {
+        auto *r = new GUI::RadioButton;
+        if (activated)
+          r->activate();
+        r->setState(state);
+        return r;
+      });
+  radios.fields = {{L"a radio button's state", 1, Holds::VALUES},
+                   {L"a radio button's activated flag", 1, Holds::VALUES}};
+  kinds.push_back(radios);
+
+  WidgetKind pages{"a page", {}, {{L"a page's state", 1, Holds::VALUES}}};
+  for (int state = 0; state < 4; ++state)
+    pages.states.push_back([state] {
+      auto *p = new GUI::Page;
+      for (int s = 0; s < 4; ++s)
+        p->stateTransition(s).duration = -1.0f;
+      p->setState(state);
+      return p;
+    });
+  kinds.push_back(pages);
+
+  for (const WidgetKind &kind : kinds)
+    savedtest::checkEnumeratedFields(kind);
 }

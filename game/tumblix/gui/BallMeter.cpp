@@ -8,6 +8,7 @@
 #include "file/SavedField.h"
 #include "file/SavedFloat.h"
 #include "gui/DictionaryRead.h"
+#include "gui/Looks.h"
 #include "quip/Dictionary.h"
 #include "quip/ReadContext.h"
 #include "tumblix/engine/level/PlayView.h"
@@ -148,18 +149,25 @@ void BallMeter::load(const quip::Dictionary &dictionary) {
 
 void BallMeter::serialize(file::ByteReceiver &out) const {
   Widget::serialize(out);
-  file::write(uint8_t(m_mode), out);
+  file::write(uint8_t(m_mode < NONE ? m_mode : NONE), out);
   file::write(file::savedForm(m_timer, timerRange), out);
 }
 
 void BallMeter::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
-  uint8_t mode = uint8_t(NONE);
-  file::readSavedInteger(in, mode, L"a ball meter's mode");
-  m_mode = mode;
+  // A mode past the last is damage, not a meter that shows nothing: the
+  // record is refused, naming it.
+  uint8_t mode = 0;
+  const String field = savedField(L"ball meter", L"mode");
+  if (file::readSavedUpTo(in, mode, NONE, field.c_str()))
+    m_mode = mode;
   double timer = 0.0;
   if (file::readSaved(in, timer, timerRange, L"a ball meter's timer"))
     m_timer = timer;
 }
+
+void BallMeter::writeLooks(Looks &out) const { out.add(L"mode", int(m_mode)); }
+
+void BallMeter::readLooks(LooksReader &in) { in.take(m_mode); }
 
 } // namespace GUI

@@ -26,6 +26,9 @@ public:
   // The widget's state, the mode as one byte, the timer.
   void serialize(file::ByteReceiver &out) const override;
   void deserialize(file::ByteProducer &in) override;
+  // Its mode: a page makes its meter in the mode it shows.
+  void writeLooks(Looks &out) const override;
+  void readLooks(LooksReader &in) override;
 
   // The balls the level in play has left; 0 without one (also while a page
   // plays out after the level was left).

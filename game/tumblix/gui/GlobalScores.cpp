@@ -651,7 +651,10 @@ void GlobalScores::deserialize(file::ByteProducer &in) {
   uint8_t mode = uint8_t(NO_MODE);
   uint16_t level = 0;
   uint32_t savedIndex = 0;
-  file::readSavedInteger(in, mode, L"a global scores widget's mode");
+  // A mode past the last is damage, not the world's scores: the record is
+  // refused, naming it. The level and the saved campaign are held to what
+  // the profile holds now, which may have changed since.
+  file::readSavedUpTo(in, mode, NO_MODE, savedField(L"global scores widget", L"mode").c_str());
   file::readSavedInteger(in, level, L"a global scores widget's level");
   file::readSavedInteger(in, savedIndex, L"a global scores widget's saved campaign");
   update(mode, savedIndex, level);

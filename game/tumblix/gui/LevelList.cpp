@@ -443,9 +443,12 @@ void LevelList::serialize(file::ByteReceiver &out) const {
 
 void LevelList::deserialize(file::ByteProducer &in) {
   Widget::deserialize(in);
+  // The list holds the catalogue's levels: one past its last is damage, and
+  // the record is refused, naming it.
   uint8_t stored = 0;
-  file::readSavedInteger(in, stored, L"a level list's level");
   const uint32_t count = LevelCatalogue::instance().levelCount();
+  const String field = savedField(L"level list", L"level");
+  file::readSavedUpTo(in, stored, count > 0 ? count - 1 : 0, field.c_str());
   rebuild(count > 0 ? std::min(uint32_t(stored), count - 1) : 0);
 }
 

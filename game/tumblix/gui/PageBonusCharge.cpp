@@ -24,6 +24,10 @@ PageBonusCharge::PageBonusCharge() {
   m_glow = addImage(this, -20.0f, 15.0f, SYM(L"textBonusGlow"));
   addImage(this, -20.0f, 15.0f, SYM(L"textBonus"));
   m_count = addLabel(this, 0.0f, -10.0f, n.fonts.fontStroke, math::Color::white);
+  // In the colour of the bonus they were raised for, which a discharge
+  // takes from the level while they still show.
+  m_glow->setColoredByPlay(true);
+  m_count->setColoredByPlay(true);
   addAppearAnimations(m_count, 0.0f, 0.5f, 0.2f, true);
 }
 

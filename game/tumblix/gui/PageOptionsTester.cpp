@@ -56,6 +56,8 @@ PageOptionsTester::PageOptionsTester() {
   Box *body = m_popup->body();
 
   m_level = addLabel(body, 0.0f, 0.0f, n.fonts.fontSystem, math::Color::white);
+  // Black over a level, dimmed without one (see refresh).
+  m_level->setColoredByPlay(true);
   m_level->text().format().alignment = math::Vector2(0.0f, 0.5f);
 
   Widget *row = addContainer(body, PACK_LEFT, CENTER);

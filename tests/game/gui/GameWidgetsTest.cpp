@@ -15,6 +15,7 @@
 #include "quip/ReadContext.h"
 #include "support/FrameworkTestSupport.h"
 #include "support/SavedFieldPlaces.h"
+#include "support/SavedWidgetFields.h"
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/CheatKey.h"
 #include "tumblix/gui/GameButton.h"
@@ -386,4 +387,32 @@ TEST_F(GameWidgets, AModeAppearanceKeepsItsLabelInItsStateRecord) {
   read.deserialize(stored);
   EXPECT_TRUE(read.label() == String(L"Campaign"));
   EXPECT_FLOAT_EQ(read.position().x, 5.0f);
+}
+
+// The enumerated fields of the game's own widgets' records: a ball meter's
+// mode in each of the modes its keys give is taken and written back the
+// same, and one past the last (4, 200, 255), which would show no meter, is
+// refused naming it; so is a mode button's label of a width no name has.
+TEST_F(GameWidgets, EveryEnumeratedFieldOfTheGameWidgetsIsRefusedPastWhatItsWriterGives) {
+  using savedtest::Holds;
+  savedtest::WidgetKind meters{"a ball meter", {}, {{L"a ball meter's mode", 1, Holds::VALUES}}};
+  for (const char *mode : {"ballIntro", "static", "earnBall", "other"})
+    meters.states.push_back([mode] {
+      auto *meter = new GUI::BallMeter;
+      quip::Dictionary keys;
+      keys.set(SYM(L"mode"), quip::Token(Symbol::intern(String::fromUtf8(mode)), false));
+      testing::internal::CaptureStderr();
+      meter->load(keys);
+      testing::internal::GetCapturedStderr();
+      return meter;
+    });
+  savedtest::checkEnumeratedFields(meters);
+
+  savedtest::WidgetKind faces{
+      "a mode button's face", {}, {{L"a mode button's label", 1, Holds::NAME_WIDTH}}};
+  for (const wchar_t *label : {L"", L"Campaign", L"\u263a"})
+    faces.states.push_back([label] {
+      return new GUI::ModeButtonAppearance(String(label), 2, math::Vector2(120, 30));
+    });
+  savedtest::checkEnumeratedFields(faces);
 }

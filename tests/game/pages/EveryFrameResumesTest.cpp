@@ -69,10 +69,13 @@
 #include "tumblix/gui/PlainButton.h"
 #include "tumblix/scores/Server.h"
 #include "tumblix/scores/UserProfile.h"
+#include "video/Layer.h"
+#include "video/LayerManager.h"
 #include "video/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -424,15 +427,39 @@ protected:
     return seen;
   }
 
+  // Each layer's shown pages as it stacks them, the one on top last (one
+  // raised since the layer last updated on top).
+  static std::map<std::string, std::vector<std::string>> stacking() {
+    std::map<std::string, std::vector<std::string>> layers;
+    video::LayerManager &manager = video::LayerManager::instance();
+    for (uint32_t i = 0; i < manager.layerCount(); ++i) {
+      const video::Layer &layer = manager.getLayerAt(i);
+      std::vector<std::string> &names = layers[utf8(layer.name().toString())];
+      auto add = [&](const video::Renderable *drawn) {
+        if (const auto *p = dynamic_cast<const GUI::Page *>(drawn))
+          if (p->state() == GUI::Page::ENTER || p->state() == GUI::Page::ACTIVE)
+            names.push_back(utf8(p->name().toString()));
+      };
+      for (const video::Renderable *drawn : layer.renderables())
+        if (drawn != layer.pendingRenderable())
+          add(drawn);
+      add(layer.pendingRenderable());
+    }
+    return layers;
+  }
+
   // The player leaves the game here and starts it again: the end of the run
   // saves it and the program's next start takes it back, as the checks of
   // each frame say it would, and each page that showed shows as it did:
-  // its widgets where they stood, those play shows and hides among them.
+  // its widgets where they stood, those play shows and hides among them,
+  // and the pages that share a layer stacked as they stood (the tester
+  // options over the pause card).
   void comeBack(const std::string &where) {
     // A game left on the home menu resumes with the title's intro.
     const bool home = screenIs(L"home");
     const Symbol left = home ? SYM(L"homeIntro") : screens().currentScreenName();
     const auto before = shownPages();
+    const auto stackedBefore = stacking();
     const std::string ended = gametest::endRun(app);
     EXPECT_EQ(ended.find("Snapshot not written"), std::string::npos) << where << ": " << ended;
     const std::string started = startGame(app, frontEnd, folder, windowSize);
@@ -441,6 +468,22 @@ protected:
     EXPECT_EQ(screens().currentScreenName(), left) << where << ": " << started;
     if (home)
       return;
+    for (const auto &[layer, after] : stacking()) {
+      // The pages that showed before, as they stand now (the pause card is
+      // raised over play as it resumes).
+      const auto was = stackedBefore.find(layer);
+      if (was == stackedBefore.end())
+        continue;
+      auto among = [](const std::vector<std::string> &names, const std::vector<std::string> &of) {
+        std::vector<std::string> kept;
+        for (const std::string &name : names)
+          if (std::find(of.begin(), of.end(), name) != of.end())
+            kept.push_back(name);
+        return kept;
+      };
+      EXPECT_EQ(among(after, was->second), among(was->second, after))
+          << where << ": the layer " << layer << " stacks its pages otherwise";
+    }
     for (const auto &[name, after] : shownPages()) {
       const auto was = before.find(name);
       if (was == before.end())

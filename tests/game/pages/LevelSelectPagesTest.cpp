@@ -8,6 +8,8 @@
 #include "billboard/Billboard2D.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "file/SavedFloat.h"
+#include "gamesupport/TestPages.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
 #include "input/InputEvent.h"
@@ -273,7 +275,9 @@ TEST_F(LevelSelectPages, ThePanelIsToldOncePerSettledCard) {
   EXPECT_EQ(panel->level(), 3u);
 }
 
-TEST_F(LevelSelectPages, TheSavedSelectionIsOneByteAndAByteBeyondTheLevelsIsClamped) {
+// A byte beyond the levels is no level the list holds: the record is
+// refused, naming it, and the list stays on a level it holds.
+TEST_F(LevelSelectPages, TheSavedSelectionIsOneByteAndAByteBeyondTheLevelsIsRefused) {
   list->rebuild(5);
   file::BufferBinary saved;
   list->serialize(saved);
@@ -283,15 +287,22 @@ TEST_F(LevelSelectPages, TheSavedSelectionIsOneByteAndAByteBeyondTheLevelsIsClam
   struct Case {
     uint8_t stored;
     uint32_t selected;
-  } cases[] = {{7, 7}, {69, 69}, {70, 69}, {200, 69}, {255, 69}};
+    bool refused;
+  } cases[] = {{7, 7, false}, {69, 69, false}, {70, 0, true}, {200, 0, true}, {255, 0, true}};
   for (const Case &c : cases) {
     file::BufferBinary bytes;
     bytes.receiveBytes(saved.data(), saved.size() - 1);
     file::write(c.stored, bytes);
     bytes.seek(0);
+    file::clearSavedRefusal();
     list->deserialize(bytes);
     EXPECT_EQ(list->selected(), c.selected) << int(c.stored);
     EXPECT_EQ(list->entryCount(), 70u);
+    EXPECT_EQ(bytes.overrun(), c.refused) << int(c.stored);
+    if (c.refused) {
+      EXPECT_EQ(gametest::utf8(file::savedRefusal()),
+                "a level list's level is " + std::to_string(c.stored) + ", past its last, 69");
+    }
   }
 }
 

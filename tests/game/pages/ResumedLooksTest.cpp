@@ -25,22 +25,29 @@
 #include "gui/CheckButton.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
+#include "gui/PagePlacement.h"
 #include "gui/PushButton.h"
 #include "gui/RichTextWidget.h"
 #include "gui/SkeletonWidget.h"
 #include "particle/ParticleSystemFactory.h"
 #include "screen/ScreenRegistry.h"
+#include "support/SavedFieldPlaces.h"
+#include "support/SavedWidgetFields.h"
 #include "support/ShellTestSupport.h"
 #include "text/Font.h"
+#include "text/RichText.h"
 #include "texture/Texture.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/ModeButtonAppearance.h"
 #include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -358,6 +365,441 @@ TEST_F(ResumedLooks, TheScoresModeButtonsResumeNamedAsThePageNamesThem) {
   ASSERT_TRUE(read(damaged, said)) << said;
   for (size_t i = 0; i < faces.size(); ++i)
     EXPECT_EQ(utf8(faces[i]->label()), named[i]) << "face " << i;
+}
+
+// How a resumed game's page takes each field of its record: as play left
+// it, as the page places the widget, draws it (its pictures and fonts) or
+// makes it look; a widget's visibility as its page shows it, but for those
+// play shows and hides.
+enum class Taken { PLAY, PLACE, PICTURE, LOOK, SHOWN };
+
+// Every field of a text's format, by the text that holds it.
+void addTextFields(std::map<std::wstring, Taken> &fields, const std::wstring &text) {
+  const std::pair<const wchar_t *, Taken> format[] = {
+      {L"font", Taken::PICTURE},
+      // Its bits say which fields follow, whether the text and its shadow
+      // are drawn, its pixel snapping and whether its advance is fixed.
+      {L"format mask", Taken::LOOK},
+      {L"alignment", Taken::PLACE},
+      {L"scale", Taken::PLACE},
+      {L"colour", Taken::LOOK},
+      {L"background font", Taken::PICTURE},
+      {L"background offset", Taken::PLACE},
+      {L"background colour", Taken::LOOK},
+      {L"drop shadow offset", Taken::PLACE},
+      {L"drop shadow colour", Taken::LOOK},
+      {L"underline", Taken::LOOK},
+      {L"underline colour", Taken::LOOK},
+      {L"strikeout", Taken::LOOK},
+      {L"blend", Taken::LOOK},
+      {L"texture style", Taken::LOOK},
+      {L"fixed advance", Taken::LOOK},
+  };
+  for (const auto &[field, taken] : format)
+    fields[text + L"'s " + field] = taken;
+}
+
+// Every field of the records of the kinds of widget the game's pages hold,
+// and how a resumed page takes it.
+std::map<std::wstring, Taken> fieldsOfTheGamesPages() {
+  std::map<std::wstring, Taken> fields = {
+      {L"a page's state", Taken::PLAY},
+      {L"a page's state time", Taken::PLAY},
+      {L"a page's position", Taken::PLACE},
+      {L"a page's visible flag", Taken::SHOWN},
+      {L"a widget's position", Taken::PLACE},
+      {L"a widget's visible flag", Taken::SHOWN},
+      {L"a label's text's words", Taken::PLAY},
+      {L"a rich text widget's flag byte", Taken::PLACE},
+      {L"a rich text widget's text's flag byte", Taken::PLACE},
+      {L"a rich text widget's text's wrap width", Taken::PLACE},
+      {L"a rich text widget's text's line spacing", Taken::PLACE},
+      {L"a rich text widget's text's words", Taken::PLAY},
+      {L"an image's billboard flag", Taken::PICTURE},
+      {L"an image's billboard's prototype flag", Taken::PICTURE},
+      {L"an image's billboard's texture", Taken::PICTURE},
+      {L"an image's billboard's size", Taken::PLACE},
+      {L"an image's billboard's colour", Taken::PICTURE},
+      {L"an image's billboard's scale", Taken::PLACE},
+      {L"an image's billboard's rotation", Taken::PICTURE},
+      {L"an image's billboard's blend", Taken::PICTURE},
+      {L"an image's billboard's blend behaviour", Taken::PICTURE},
+      {L"an image's billboard's texture style", Taken::PICTURE},
+      {L"an image's billboard's texture corner", Taken::PICTURE},
+      {L"an image's billboard's centring flag", Taken::PLACE},
+      {L"an image's billboard's origin", Taken::PLACE},
+      {L"an image's billboard's flips", Taken::PICTURE},
+      {L"an image's billboard's position", Taken::PLACE},
+      // Its pixel snapping, and whether a tint follows.
+      {L"an image's flag byte", Taken::LOOK},
+      {L"an image's colour", Taken::LOOK},
+      {L"a skeleton widget's skeleton", Taken::PICTURE},
+      // Whether it plays, and which values follow.
+      {L"a skeleton widget's flag byte", Taken::LOOK},
+      {L"a skeleton widget's time", Taken::PLAY},
+      {L"a skeleton widget's time offset", Taken::LOOK},
+      {L"a skeleton widget's scale", Taken::PLACE},
+      {L"a skeleton widget's rotation", Taken::PLACE},
+      {L"a skeleton widget's colour", Taken::LOOK},
+      {L"a ball meter's mode", Taken::LOOK},
+      {L"a ball meter's timer", Taken::PLAY},
+      {L"a global scores widget's mode", Taken::PLAY},
+      {L"a global scores widget's level", Taken::PLAY},
+      {L"a global scores widget's saved campaign", Taken::PLAY},
+      {L"a level list's level", Taken::PLAY},
+      // Named as the page names the mode it stands for.
+      {L"a mode button's label", Taken::PLAY},
+      {L"a radio button's state", Taken::PLAY},
+      {L"a radio button's activated flag", Taken::PLAY},
+  };
+  addTextFields(fields, L"a label's text");
+  addTextFields(fields, L"a rich text widget's text");
+  return fields;
+}
+
+// A field as any widget of its kind names it: a named widget's field
+// ("the label "score"'s text's scale") is its kind's ("a label's text's
+// scale").
+std::wstring ownerless(const std::wstring &field) {
+  const std::wstring the = L"the ";
+  const size_t quote = field.find(L" \"");
+  const size_t end = quote == std::wstring::npos ? quote : field.find(L"\"'s ", quote + 2);
+  if (field.compare(0, the.size(), the) != 0 || end == std::wstring::npos)
+    return field;
+  const std::wstring kind = field.substr(the.size(), quote - the.size());
+  const bool vowel = !kind.empty() && std::wstring(L"aeiou").find(kind[0]) != std::wstring::npos;
+  return (vowel ? L"an " : L"a ") + kind + field.substr(end + 1);
+}
+
+text::TextFormat *formatOf(GUI::Widget &w) {
+  if (auto *label = dynamic_cast<GUI::Label *>(&w))
+    return &label->text().format();
+  if (auto *words = dynamic_cast<GUI::RichTextWidget *>(&w))
+    return &words->richText().format();
+  return nullptr;
+}
+
+// A look a page gives a widget, changed within the range its reader takes.
+struct LookDamage {
+  std::string what;
+  // The fields of the records it changes, as the test's table names them.
+  std::vector<std::wstring> fields;
+  // False for a widget of another kind.
+  std::function<bool(GUI::Widget &)> damage;
+  // What the log says of the page: the field as it names it, or null for a
+  // place.
+  const char *said;
+  bool colour = false;
+};
+
+LookDamage textDamage(const std::string &what, const wchar_t *field, const char *said,
+                      std::function<void(text::TextFormat &)> set, bool colour = false) {
+  return LookDamage{what,
+                    {std::wstring(L"a label's text's ") + field,
+                     std::wstring(L"a rich text widget's text's ") + field},
+                    [set](GUI::Widget &w) {
+                      text::TextFormat *format = formatOf(w);
+                      if (!format)
+                        return false;
+                      set(*format);
+                      if (auto *words = dynamic_cast<GUI::RichTextWidget *>(&w))
+                        words->richText().relayout();
+                      return true;
+                    },
+                    said,
+                    colour};
+}
+
+std::vector<LookDamage> lookDamages() {
+  using Format = text::TextFormat;
+  const math::Color clear(1.0f, 0.0f, 0.0f, 0.0f);
+  std::vector<LookDamage> damages = {
+      textDamage("a line under the text 64 pixels thick", L"underline", "text's underline at 64",
+                 [](Format &f) { f.underline = 64.0f; }),
+      textDamage("a line under the text -64 pixels thick", L"underline", "text's underline at -64",
+                 [](Format &f) { f.underline = -64.0f; }),
+      textDamage("a green line under the text", L"underline colour", "text's underline colour",
+                 [](Format &f) { f.underlineColor = math::Color(0.0f, 1.0f, 0.0f, 1.0f); }),
+      textDamage("a line through the text 64 pixels thick", L"strikeout", "text's strikeout at 64",
+                 [](Format &f) { f.strikeout = 64.0f; }),
+      textDamage("letters 64 pixels apart", L"fixed advance", "text's fixed advance at 64",
+                 [](Format &f) {
+                   f.fixedWidth = true;
+                   f.fixedAdvance = 64.0f;
+                 }),
+      textDamage("letters -64 pixels apart", L"fixed advance", "text's fixed advance at -64",
+                 [](Format &f) {
+                   f.fixedWidth = true;
+                   f.fixedAdvance = -64.0f;
+                 }),
+      textDamage(
+          "a text seen through", L"colour", "text's colour",
+          [clear](Format &f) { f.color = clear; }, true),
+      textDamage("a halo seen through", L"background colour", "text's halo colour",
+                 [clear](Format &f) { f.backgroundColor = clear; }),
+      textDamage("a red shadow", L"drop shadow colour", "text's drop shadow",
+                 [](Format &f) {
+                   f.dropShadow = true;
+                   f.dropShadowColor = math::Color(1.0f, 0.0f, 0.0f, 1.0f);
+                 }),
+      textDamage("pixel snapping the other way", L"format mask", "text's pixel snapping",
+                 [](Format &f) { f.snapToPixel = !f.snapToPixel; }),
+      textDamage("an additive text", L"blend", "text's blend at 3",
+                 [](Format &f) { f.setBlend(video::BLEND_ADDITIVE); }),
+      textDamage("a text with its colour taken away", L"texture style", "text's texture style",
+                 [](Format &f) { f.textureStyle = video::textureStyle::SUBTRACT_COLOR; }),
+  };
+  damages.push_back(LookDamage{"a rich text's lines 64 pixels apart",
+                               {L"a rich text widget's text's line spacing"},
+                               [](GUI::Widget &w) {
+                                 auto *words = dynamic_cast<GUI::RichTextWidget *>(&w);
+                                 if (words)
+                                   words->richText().setLineSpacing(64.0f);
+                                 return words != nullptr;
+                               },
+                               nullptr});
+  damages.push_back(LookDamage{"an image seen through",
+                               {L"an image's colour"},
+                               [clear](GUI::Widget &w) {
+                                 auto *image = dynamic_cast<GUI::Image *>(&w);
+                                 if (image)
+                                   image->setColor(clear);
+                                 return image != nullptr;
+                               },
+                               "colour",
+                               true});
+  damages.push_back(LookDamage{"an image snapped the other way",
+                               {L"an image's flag byte"},
+                               [](GUI::Widget &w) {
+                                 auto *image = dynamic_cast<GUI::Image *>(&w);
+                                 if (image)
+                                   image->setSnapTranslation(!image->snapTranslation());
+                                 return image != nullptr;
+                               },
+                               "pixel snapping"});
+  damages.push_back(LookDamage{"a skeleton played the other way",
+                               {L"a skeleton widget's flag byte"},
+                               [](GUI::Widget &w) {
+                                 auto *skeleton = dynamic_cast<GUI::SkeletonWidget *>(&w);
+                                 if (!skeleton)
+                                   return false;
+                                 const float time = float(skeleton->animationTime());
+                                 skeleton->setAnimate(!skeleton->animate());
+                                 skeleton->setAnimationTime(time);
+                                 return true;
+                               },
+                               "playing flag"});
+  damages.push_back(LookDamage{"a skeleton a second and a half on",
+                               {L"a skeleton widget's time offset"},
+                               [](GUI::Widget &w) {
+                                 auto *skeleton = dynamic_cast<GUI::SkeletonWidget *>(&w);
+                                 if (skeleton)
+                                   skeleton->setAnimationOffset(1.5f);
+                                 return skeleton != nullptr;
+                               },
+                               "time offset at 1.5"});
+  damages.push_back(LookDamage{"a skeleton seen through",
+                               {L"a skeleton widget's colour"},
+                               [clear](GUI::Widget &w) {
+                                 auto *skeleton = dynamic_cast<GUI::SkeletonWidget *>(&w);
+                                 if (skeleton)
+                                   skeleton->setColor(clear);
+                                 return skeleton != nullptr;
+                               },
+                               "colour",
+                               true});
+  damages.push_back(LookDamage{"a ball meter in another mode",
+                               {L"a ball meter's mode"},
+                               [](GUI::Widget &w) {
+                                 auto *meter = dynamic_cast<GUI::BallMeter *>(&w);
+                                 if (meter)
+                                   meter->setMode(meter->mode() == GUI::BallMeter::NONE
+                                                      ? GUI::BallMeter::STATIC
+                                                      : GUI::BallMeter::NONE);
+                                 return meter != nullptr;
+                               },
+                               "mode"});
+  return damages;
+}
+
+// The page's own record as it stands.
+std::string recordOf(const GUI::Page &page) {
+  file::BufferBinary out;
+  page.serialize(out);
+  return gametest::bytesOf(out);
+}
+
+// Every look a page of the game gives its widgets, changed within the
+// range a saved game is read in (the pause card's title with its letters
+// 64 pixels apart either way, or a line 64 pixels thick under or through
+// it; a text, an image or a skeleton seen through; a ball meter in another
+// mode; a rich text's lines 64 pixels apart), on every widget of its kind
+// of every page: the game resumes with the page as it makes it, its record
+// as undamaged, and names the page, the first widget and the field in the
+// log. A colour play gives (the bonus card's, the tester options' level
+// line) resumes as it does with nothing else changed: as saved, or derived
+// again. Every field the game's pages' records hold is one the table above
+// says how a resumed page takes, and each look among them is tried.
+TEST_F(ResumedLooks, EveryLookAPageMakesDamagedWithinItsRangeResumesAsMade) {
+  const std::map<std::wstring, Taken> table = fieldsOfTheGamesPages();
+  const std::vector<LookDamage> damages = lookDamages();
+  std::map<std::string, uint32_t> triedOf;
+  std::set<std::wstring> held, unknown;
+  // The fields of the pages' records a saved game holds, by their kind's
+  // names.
+  // Read as read() reads, noting the fields.
+  auto readNoting = [&](const std::string &bytes, std::string &said) {
+    savedtest::NotingBuffer noting;
+    savedtest::fill(noting, bytes);
+    String why;
+    testing::internal::CaptureStderr();
+    const bool taken = app->readSnapshot(noting, why);
+    said = testing::internal::GetCapturedStderr() + utf8(why);
+    bool inPages = false;
+    for (const auto &[at, field] : noting.places()) {
+      inPages = inPages || field == L"a page record's name";
+      if (!inPages || field == L"a page record's name")
+        continue;
+      const std::wstring kind = ownerless(field);
+      held.insert(kind);
+      if (!table.count(kind))
+        unknown.insert(kind);
+    }
+    return taken;
+  };
+  eachPageSaved([&](const SavedPage &savedPage) {
+    GUI::Page &page = *savedPage.page;
+    std::string said;
+    ASSERT_TRUE(readNoting(savedPage.saved, said)) << said;
+    const std::string undamaged = recordOf(page);
+    for (const LookDamage &d : damages) {
+      SCOPED_TRACE(d.what);
+      // Every widget of its kind changed; a colour play gives is taken as
+      // saved.
+      const GUI::PagePlacement made(page);
+      std::vector<GUI::Widget *> changed, byPlay;
+      for (GUI::Widget *w : savedPage.widgets)
+        if (d.damage(*w))
+          (d.colour && w->coloredByPlay() ? byPlay : changed).push_back(w);
+      if (changed.empty() && byPlay.empty())
+        continue;
+      const std::string damaged = write();
+      // The page as made again, as a start finds it before it reads the
+      // saved game; a look this leaves damaged resumes so, and fails below.
+      made.applyTo(page);
+      std::string expected = undamaged;
+      // A colour play gives resumes as it does with nothing else changed:
+      // as saved, or as its page derives it again.
+      if (!byPlay.empty()) {
+        ASSERT_TRUE(read(savedPage.saved, said)) << said;
+        for (GUI::Widget *w : byPlay)
+          d.damage(*w);
+        ASSERT_TRUE(read(write(), said)) << said;
+        expected = recordOf(page);
+      }
+      ASSERT_TRUE(readNoting(damaged, said)) << said;
+      ++triedOf[d.what];
+      EXPECT_TRUE(recordOf(page) == expected) << "the page resumes otherwise than made";
+      if (!changed.empty()) {
+        const std::string page = "Snapshot: the page \"" + utf8(savedPage.name.toString()) + "\" ";
+        const std::string line =
+            d.said ? page + "draws its widgets as it makes them, not as saved: " +
+                         loggedAs(*changed[0], *savedPage.page) + " was saved with its " + d.said
+                   : page + "is laid out for this window";
+        EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+      }
+      ASSERT_TRUE(read(savedPage.saved, said)) << said;
+    }
+  });
+  // The fields were found, those a case set among them.
+  EXPECT_GT(held.size(), 40u);
+  EXPECT_TRUE(held.count(L"a label's text's fixed advance"));
+  for (const std::wstring &field : unknown)
+    ADD_FAILURE() << "a game page's record holds \"" << utf8(String(field.c_str()))
+                  << "\", which the table does not say how a resumed page takes";
+  for (const LookDamage &d : damages)
+    EXPECT_GT(triedOf[d.what], 0u) << d.what << ": no page holds a widget of its kind";
+  // Each look a page's record holds is tried.
+  for (const std::wstring &field : held)
+    if (table.count(field) && table.at(field) == Taken::LOOK) {
+      bool tried = false;
+      for (const LookDamage &d : damages)
+        for (const std::wstring &f : d.fields)
+          tried = tried || f == field;
+      EXPECT_TRUE(tried) << utf8(String(field.c_str())) << " is a look no case tries";
+    }
+}
+
+// A mode, a state or flags of a widget of a game's page holding what its
+// writer never gives (the pause card's ball meter in mode 4, 200 or 255,
+// which showed no meter; its card's skeleton with a flag bit none sets; a
+// title's format with a bit past the last; a rich text's alignment byte
+// with two alignments; the level list past the last level; the scores
+// panel in a mode past the last): the saved game is refused whole, naming
+// the page, the field and the value, and kept aside.
+TEST_F(ResumedLooks, AWidgetsModeOrFlagsPastWhatItsWriterGivesAreRefusedNamingThem) {
+  ASSERT_NO_FATAL_FAILURE(play());
+  struct Case {
+    const wchar_t *page;
+    const wchar_t *field;
+    uint32_t width;
+    uint64_t value;
+    // Set over what the field holds, not in its place.
+    bool bits;
+    std::string said;
+  };
+  const Case cases[] = {
+      {L"pause", L"a ball meter's mode", 1, 4, false, "a ball meter's mode is 4, past its last, 3"},
+      {L"pause", L"a ball meter's mode", 1, 200, false,
+       "a ball meter's mode is 200, past its last, 3"},
+      {L"pause", L"a ball meter's mode", 1, 255, false,
+       "a ball meter's mode is 255, past its last, 3"},
+      {L"pause", L"a skeleton widget's flag byte", 1, 0x40, true,
+       "a skeleton widget's flag byte is "},
+      {L"pause", L"a skeleton widget's flag byte", 1, 0x80, true,
+       "with bits no writer sets (0x80; its writer sets only 0x3f)"},
+      {L"pause", L"a label's text's format mask", 4, 0x40000, true,
+       "with bits no writer sets (0x40000; its writer sets only 0x3ffff)"},
+      {L"levelFailed", L"a rich text widget's flag byte", 1, 3, false,
+       "a rich text widget's flag byte is 3, none its writer gives"},
+      {L"levelSelect", L"a level list's level", 1, 70, false,
+       "a level list's level is 70, past its last, 69"},
+      {L"levelSelect", L"a global scores widget's mode", 1, 6, false,
+       "a global scores widget's mode is 6, past its last, 5"},
+  };
+  for (const Case &c : cases) {
+    const Symbol name = Symbol::intern(c.page);
+    SCOPED_TRACE(utf8(name.toString()) + ": " + utf8(String(c.field)) + " " +
+                 std::to_string(c.value));
+    std::string saved;
+    ASSERT_NO_FATAL_FAILURE(saveWhereItShows(name, saved));
+    savedtest::NotingBuffer noting;
+    savedtest::fill(noting, saved);
+    String why;
+    ASSERT_TRUE(app->snapshotReadsBack(noting, why)) << utf8(why);
+    uint32_t at = 0;
+    bool found = false;
+    for (const auto &[place, field] : noting.places())
+      if (!found && ownerless(field) == c.field) {
+        at = place;
+        found = true;
+      }
+    ASSERT_TRUE(found);
+    const uint64_t value = c.bits ? savedtest::valueAt(saved, at, c.width) | c.value : c.value;
+    const std::string damaged = savedtest::withValue(saved, at, c.width, value);
+    folder.write("snapshot.bin", damaged);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app->readSnapshot());
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string refused =
+        "Snapshot refused: the page \"" + utf8(name.toString()) + "\": " + utf8(String(c.field));
+    EXPECT_NE(said.find(refused), std::string::npos) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
+    EXPECT_FALSE(folder.exists("snapshot.bin"));
+    EXPECT_EQ(folder.read("snapshot.bin.damaged"), damaged);
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+  }
 }
 
 } // namespace

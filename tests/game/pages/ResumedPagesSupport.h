@@ -91,15 +91,15 @@ inline std::string loggedAs(const GUI::Widget &widget, const GUI::Page &page) {
 }
 
 // Where each widget's record begins in the bytes a snapshot written now
-// holds, in tree order: the pages' records end the file, each its name and
-// its record; a page's widget record follows its state and state time, and
+// holds, in tree order: the pages' records end the file, as the pages
+// stand, each its name and its record; a page's widget record follows its state and state time, and
 // a widget's children's records follow its position and flag, each kind
 // adding its own after them.
 inline std::vector<uint32_t> recordPlaces(const std::string &bytes, GUI::Page &target) {
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
   std::string tail;
   uint32_t targetAt = 0;
-  for (Symbol name : pages.openPageNames()) {
+  for (Symbol name : pages.openPagesAsStacked()) {
     file::BufferBinary out;
     file::write(name, out);
     const uint32_t nameBytes = out.size();

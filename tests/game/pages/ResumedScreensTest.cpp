@@ -11,14 +11,20 @@
 #include "gamesupport/TestPages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "screen/Screen.h"
 #include "screen/ScreenRegistry.h"
 #include "support/TempFolder.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/screen/GameScreens.h"
+#include "video/Layer.h"
+#include "video/LayerManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -59,6 +65,14 @@ protected:
     for (Symbol name : pages.openPageNames())
       names.push_back(utf8(name.toString()));
     return names;
+  }
+};
+
+class ResumedStacking : public ResumedPages {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ResumedPages::SetUp());
+    ASSERT_NO_FATAL_FAILURE(play());
   }
 };
 
@@ -212,6 +226,187 @@ TEST_F(ResumedScreens, PagesThatNoPlayLeavesTogetherAreRefusedNamingThePageAndTh
     EXPECT_EQ(Engine::instance()->level(), level);
     EXPECT_EQ(Engine::instance()->state(), playing);
   }
+}
+
+// The shown pages of a layer as it stacks them, the one on top last, and as
+// it hands them events, the one that takes them first last; a move made
+// since the layer last updated made first.
+std::vector<std::string> stacked(Symbol layerName, bool events) {
+  video::LayerManager &layers = video::LayerManager::instance();
+  video::Layer &layer = layers.getLayer(layerName);
+  layer.applyPendingMoves();
+  std::vector<std::string> names;
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  auto add = [&](const void *at) {
+    for (Symbol name : pages.openPageNames())
+      if (static_cast<const void *>(pages.lookup(name)) == at)
+        names.push_back(utf8(name.toString()));
+  };
+  if (events) {
+    for (framework::EventHandler *handler : layer.eventHandlers())
+      if (auto *page = dynamic_cast<GUI::Page *>(handler))
+        add(page);
+  } else {
+    for (video::Renderable *drawn : layer.renderables())
+      if (auto *page = dynamic_cast<GUI::Page *>(drawn))
+        add(page);
+  }
+  return names;
+}
+
+// The same file as a writer before this one wrote it: the shown pages'
+// records in the order of the game's page names.
+std::string inNameOrder(const std::string &bytes) {
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  auto record = [&](Symbol name) {
+    file::BufferBinary out;
+    file::write(name, out);
+    pages.lookup(name)->serialize(out);
+    return gametest::bytesOf(out);
+  };
+  std::string stackedTail, namedTail;
+  for (Symbol name : pages.openPagesAsStacked())
+    stackedTail += record(name);
+  for (Symbol name : pages.openPageNames())
+    namedTail += record(name);
+  EXPECT_EQ(bytes.substr(bytes.size() - stackedTail.size()), stackedTail);
+  return bytes.substr(0, bytes.size() - stackedTail.size()) + namedTail;
+}
+
+// The names of the list that the other holds too, in the list's order.
+std::vector<std::string> among(const std::vector<std::string> &names,
+                               const std::vector<std::string> &of) {
+  std::vector<std::string> kept;
+  for (const std::string &name : names)
+    if (std::find(of.begin(), of.end(), name) != of.end())
+      kept.push_back(name);
+  return kept;
+}
+
+// Whether the one stands over the other: after it, as a layer draws them.
+bool over(const std::vector<std::string> &stack, const std::string &one, const std::string &other) {
+  const auto a = std::find(stack.begin(), stack.end(), one);
+  const auto b = std::find(stack.begin(), stack.end(), other);
+  return a != stack.end() && b != stack.end() && a > b;
+}
+
+std::string joined(const std::vector<std::string> &names) {
+  std::string text;
+  for (const std::string &name : names)
+    text += (text.empty() ? "" : " < ") + name;
+  return text;
+}
+
+// Whether this writer's file lists its pages in the order of the game's
+// page names, as files written before do.
+bool isNameOrder() {
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  const container::Vector<Symbol> stacked = pages.openPagesAsStacked(),
+                                  named = pages.openPageNames();
+  for (uint32_t i = 0; i < stacked.size(); ++i)
+    if (stacked[i] != named[i])
+      return false;
+  return true;
+}
+
+// Every two pages the game can show together on one screen and one layer
+// (the tester options and the pause card over play, the level's cards over
+// it, the question on posting scores over the saved scores, a locked level's
+// notice and the level loading over the level list, the two questions over
+// the options), the one shown a moment later over the other, either way
+// round: the game saved so resumes with them stacked as they stood, the
+// later one drawn over the other and given events first, from the file
+// this writer writes and from one that lists its pages by name as files
+// written before did. Two shown in the same frame, or one raised since,
+// come back as they stood from this writer's file.
+TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
+  ASSERT_GT(video::LayerManager::instance().layerCount(), 0u);
+  const screen::ScreenNames &n = screen::screenNames();
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  uint32_t tried = 0, oldFiles = 0;
+  for (Symbol screenName :
+       {n.calibration, n.campaignComplete, n.campaignScores, n.campaignStart, n.game, n.help,
+        n.home, n.homeIntro, n.levelComplete, n.levelSelect, n.options, n.savedScores}) {
+    const screen::Screen *screen = screen::ScreenRegistry::instance().getScreen(screenName);
+    ASSERT_NE(screen, nullptr);
+    std::vector<Symbol> opened, onIt;
+    for (Symbol name : pages.pageNames()) {
+      if (screen->opensPage(name))
+        opened.push_back(name);
+      if (screen->opensPage(name) || screen->allowsPage(name) ||
+          screen::entersOver(name, screenName))
+        onIt.push_back(name);
+    }
+    for (Symbol first : onIt)
+      for (Symbol then : onIt) {
+        GUI::Page *a = pages.lookup(first), *b = pages.lookup(then);
+        if (first == then || a->layerName() != b->layerName())
+          continue;
+        // As play left them: the one shown later on top; shown in the same
+        // frame; the first raised again since (as a press on it does).
+        for (const char *how : {"a moment later", "in the same frame", "raised since"}) {
+          const std::string what = utf8(screenName.toString()) + ": " + utf8(then.toString()) +
+                                   " shown " + how + " than " + utf8(first.toString());
+          SCOPED_TRACE(what);
+          const bool failed = first == SYM(L"levelFailed") || then == SYM(L"levelFailed");
+          Engine::instance()->setState(failed ? Engine::FAILED : Engine::PLAYING);
+          for (Symbol name : pages.pageNames())
+            pages.lookup(name)->setState(GUI::Page::INACTIVE);
+          screen::ScreenRegistry::instance().setCurrentByName(screenName);
+          for (Symbol name : opened)
+            if (name != first && name != then)
+              pages.lookup(name)->setState(GUI::Page::ACTIVE);
+          a->setState(GUI::Page::ACTIVE);
+          // A third of a second: less than any page shows by itself.
+          if (std::string(how) != "in the same frame")
+            for (int i = 0; i < 10; ++i)
+              pages.update(frame);
+          b->setState(GUI::Page::ACTIVE);
+          if (std::string(how) == "raised since")
+            a->attachToLayerNow();
+          ASSERT_EQ(a->state(), GUI::Page::ACTIVE);
+          ASSERT_EQ(b->state(), GUI::Page::ACTIVE);
+          const std::vector<std::string> drawn = stacked(a->layerName(), false),
+                                         handled = stacked(a->layerName(), true);
+          const std::string bytes = write();
+          std::vector<std::pair<std::string, std::string>> files = {{"this writer's", bytes}};
+          // Files written before are stacked by how long each page shows.
+          if (std::string(how) == "a moment later")
+            files.push_back({"one in name order", inNameOrder(bytes)});
+          // A file whose pages stood in name order is read as one written
+          // before: a page raised over one shown later comes back under it.
+          const bool byTime = std::string(how) == "raised since" && isNameOrder();
+          for (const auto &[whose, file] : files) {
+            SCOPED_TRACE(whose + std::string(" file"));
+            // The layer stacked otherwise before the read.
+            b->attachToLayerNow();
+            a->attachToLayerNow();
+            std::string said;
+            ASSERT_TRUE(read(file, said)) << said;
+            ++tried;
+            // The pages that showed (the pause card may be raised over
+            // play as it resumes).
+            const std::vector<std::string> nowDrawn = among(stacked(a->layerName(), false), drawn),
+                                           nowHandled =
+                                               among(stacked(a->layerName(), true), handled);
+            if (whose == std::string("this writer's") && !byTime) {
+              EXPECT_EQ(nowDrawn, drawn);
+              EXPECT_EQ(nowHandled, handled);
+              continue;
+            }
+            ++oldFiles;
+            // The later one over the other; the order between pages shown
+            // in the same frame was never written.
+            const std::string later = utf8(then.toString()), earlier = utf8(first.toString());
+            EXPECT_TRUE(over(nowDrawn, later, earlier)) << joined(nowDrawn);
+            EXPECT_TRUE(over(nowHandled, later, earlier)) << joined(nowHandled);
+          }
+        }
+      }
+  }
+  // The pause card and the tester options among them, and more.
+  EXPECT_GT(tried, 40u);
+  EXPECT_GT(oldFiles, 10u);
 }
 
 } // namespace

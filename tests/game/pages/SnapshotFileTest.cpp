@@ -134,9 +134,9 @@ protected:
   }
 
   // Where the count of shown pages lies in a snapshot written now: just
-  // before the first shown page's record.
+  // before the first shown page's record, as the pages stand.
   size_t pageCountAt(const std::string &bytes) {
-    container::Vector<Symbol> open = GUI::PageFactory::instance()->openPageNames();
+    container::Vector<Symbol> open = GUI::PageFactory::instance()->openPagesAsStacked();
     EXPECT_GT(open.size(), 0u);
     if (open.size() == 0)
       return 0;
@@ -813,7 +813,7 @@ TEST_F(SnapshotFile, ATimePastAnyGameIsRefusedByNameAndALongOneIsPlayedAndSavedB
   // its mode and two flags, the level's state and its time.
   const size_t engineTime = 11, levelTime = 19;
   const size_t pageCount = pageCountAt(valid);
-  const Symbol firstPage = GUI::PageFactory::instance()->openPageNames()[0];
+  const Symbol firstPage = GUI::PageFactory::instance()->openPagesAsStacked()[0];
   const std::string pageName = gametest::utf8(firstPage.toString());
   const size_t pageTime = pageCount + 1 + 1 + pageName.size() + 1 + 1;
   auto with = [&](size_t at, float value) {

@@ -127,11 +127,12 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
 // saved game is put back where its maker placed it for this window (a game
 // saved on a window of another size, or with a place no play gives, resumes
 // laid out as the page shows here), keeping from its record what play
-// changes. So are the pictures and fonts it draws with, which play never
-// changes (or its page derives again once it sees the game), and whether
-// each widget shows, but for those play shows and hides. What was taken
-// before the record was read is as its maker made it: the snapshot is read
-// at the start of a run, before any page shows.
+// changes. So are the pictures and fonts it draws with and the looks it
+// gives them (a text's colours, lines and advance, a meter's mode), which
+// play never changes (or its page derives again once it sees the game),
+// and whether each widget shows, but for those play shows and hides. What
+// was taken before the record was read is as its maker made it: the
+// snapshot is read at the start of a run, before any page shows.
 void placeAsMade(GUI::Page &page, const HeldPage &held) {
   held.laidOut.applyTo(page);
   page.setPosition(held.laidOut.pagePosition());
@@ -144,6 +145,51 @@ void layOut(const ReadPage &read) {
   GUI::applyLayout(*read.page);
   if (read.page->keepsSavedPlace(read.saved.pagePosition()))
     read.page->setPosition(read.saved.pagePosition());
+}
+
+// The pages read, each once, in the order of their records; a page whose
+// record comes twice where its second does.
+std::vector<GUI::Page *> pagesInRecordOrder(const std::vector<ReadPage> &read) {
+  std::vector<GUI::Page *> order;
+  for (const ReadPage &r : read) {
+    order.erase(std::remove(order.begin(), order.end(), r.page), order.end());
+    order.push_back(r.page);
+  }
+  return order;
+}
+
+// Whether the pages come in the order of the game's list of page names.
+bool inNameOrder(const std::vector<GUI::Page *> &order) {
+  const container::Vector<Symbol> &names = GUI::PageFactory::instance()->pageNames();
+  uint32_t at = 0;
+  for (const GUI::Page *page : order) {
+    while (at < names.size() && names[at] != page->name())
+      ++at;
+    if (at == names.size())
+      return false;
+  }
+  return true;
+}
+
+// Pages that share a layer come back stacked as they stood: each page shown
+// later, or raised since, over those shown before (the tester options over
+// the pause card they were opened from). This writer lists the shown pages
+// as they stand, and its order is taken as it is. Files written before list
+// them by name, which says nothing of how they stood: a page goes to the
+// front of its layer each time it enters or becomes active, when its state
+// time starts again, so such a file's pages are stacked by the time each
+// has been in its state, the longest first, the file's order deciding
+// between equal times. A file whose pages this writer found standing in
+// name order is read so too.
+void stackAsShown(const std::vector<ReadPage> &read) {
+  std::vector<GUI::Page *> order = pagesInRecordOrder(read);
+  if (inNameOrder(order))
+    std::stable_sort(order.begin(), order.end(), [](const GUI::Page *a, const GUI::Page *b) {
+      return a->stateTime() > b->stateTime();
+    });
+  for (GUI::Page *page : order)
+    if (page->state() == GUI::Page::ENTER || page->state() == GUI::Page::ACTIVE)
+      page->attachToLayerNow();
 }
 
 // The widget as the log names it: by its name, else by its place among its
@@ -387,8 +433,11 @@ void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
     file::write(false, out);
     file::write(false, out);
   }
+  // The shown pages as they stand, so that those a reader cannot tell apart
+  // by the time each has shown come back stacked as they were (see
+  // stackAsShown).
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
-  container::Vector<Symbol> shown = pages.openPageNames();
+  container::Vector<Symbol> shown = pages.openPagesAsStacked();
   const uint32_t count = shown.size() < 255 ? shown.size() : 255;
   file::write(uint8_t(count), out);
   for (uint32_t i = 0; i < count; ++i)
@@ -526,6 +575,7 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited)
     factory.lookup(shown[i])->afterRestore();
   for (const ReadPage &p : made)
     layOut(p);
+  stackAsShown(pages.read);
   engine->afterSnapshotRead();
 
   // Nothing is placed, shown or drawn otherwise than saved in silence.
@@ -545,6 +595,12 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited)
     if (const GUI::Widget *first = p.saved.firstPicturedOtherwise(now))
       logLine(page + L" shows the pictures and fonts it is made with, not as saved: " +
               widgetNamed(*first, *p.page) + L" was saved with others");
+    const wchar_t *field = nullptr;
+    String value;
+    if (const GUI::Widget *first = p.saved.firstLookedOtherwise(now, field, value))
+      logLine(page + L" draws its widgets as it makes them, not as saved: " +
+              widgetNamed(*first, *p.page) + L" was saved with " +
+              (field ? String(L"its ") + field + L" at " + value : String(L"other looks")));
   }
   return true;
 }
