@@ -14,6 +14,7 @@
 #include "gamesupport/TestPages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "gui/RichTextWidget.h"
 #include "gui/SkeletonWidget.h"
 #include "particle/ParticleSystemFactory.h"
 #include "screen/Screen.h"
@@ -29,6 +30,8 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/gui/PageHome.h"
+#include "tumblix/gui/PageLevelNotStarted.h"
+#include "tumblix/gui/PlainButton.h"
 #include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -901,5 +904,69 @@ TEST_F(SnapshotFile, APlaceBeyondWherePlayLeavesOneIsRefusedByNameAndKeptAside) 
                         "not as saved: the widget \"continue\" was saved elsewhere"),
               std::string::npos)
         << said;
+  }
+}
+
+// A game left on the card of a level that did not start (its file missing)
+// resumes at the next start, with the file back, to a page with a way on:
+// the card over the level list with its words and OK, or, left on the home
+// menu after a campaign's level, the intro that leads there.
+TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
+  struct Case {
+    const char *what;
+    uint32_t mode;
+    const wchar_t *left;
+    const wchar_t *resumed;
+  };
+  const Case cases[] = {
+      {"from the level list", Engine::SINGLE_LEVEL, L"levelSelect", L"levelSelect"},
+      {"in the campaign", Engine::CAMPAIGN, L"home", L"homeIntro"},
+  };
+  const std::string levelFile = "engineConfig/level00_0.bin";
+  const std::string whole = folder.read(levelFile);
+  const std::string words = "Level 1 could not be started: its file is missing. (level00_0.bin)";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    saveProfile();
+    std::filesystem::remove(folder.path(levelFile));
+    startUp();
+    Engine *engine = Engine::instance();
+    ASSERT_NE(engine, nullptr);
+    engine->setMode(c.mode);
+    testing::internal::CaptureStderr();
+    screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
+    EXPECT_FALSE(engine->restartLevel());
+    for (int i = 0; i < 30; ++i)
+      GUI::PageFactory::instance()->update(frame);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), Symbol::intern(c.left));
+    auto *card =
+        dynamic_cast<GUI::PageLevelNotStarted *>(GUI::PageFactory::page(SYM(L"levelNotStarted")));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
+    endRun();
+    ASSERT_TRUE(folder.exists("snapshot.bin")) << log;
+
+    folder.write(levelFile, whole);
+    startUp();
+    EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), Symbol::intern(c.resumed));
+    EXPECT_TRUE(shown(c.resumed));
+    if (std::wstring(c.resumed) == L"levelSelect") {
+      card =
+          dynamic_cast<GUI::PageLevelNotStarted *>(GUI::PageFactory::page(SYM(L"levelNotStarted")));
+      ASSERT_NE(card, nullptr);
+      EXPECT_TRUE(shown(L"levelNotStarted"));
+      EXPECT_EQ(gametest::utf8(card->words()->richText().text()), words);
+      card->okButton()->click();
+      for (int i = 0; i < 30; ++i)
+        GUI::PageFactory::instance()->update(frame);
+      EXPECT_FALSE(shown(L"levelNotStarted"));
+      EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
+      EXPECT_TRUE(shown(L"levelSelect"));
+    }
+    shutDown();
+    std::filesystem::remove(folder.path("snapshot.bin"));
   }
 }

@@ -124,8 +124,14 @@ protected:
   // What play needs at once: the globe's and the title's pictures and
   // sounds, the globe itself and the textures of every level.
   void preloadAssets();
-  // The level of "--level N" in play on the "game" screen.
+  // The level of "--level N" in play on the "game" screen; a level that
+  // does not start ends the run refused.
   void playStartLevel();
+  // Ends a run that cannot do what it was started for: the reason on the
+  // log and on the terminal the program was started from, the exit status
+  // 1, and nothing saved at its end (the player's saved game and profile
+  // stay as they were).
+  void refuseRun(const String &why);
 
 private:
   bool m_hasFocus = true;
@@ -141,4 +147,6 @@ private:
   String m_shotPath;
   // The refused snapshot could not be moved aside: it is not written over.
   bool m_keepSnapshotFile = false;
+  // The run was refused: its end saves nothing.
+  bool m_runRefused = false;
 };
