@@ -907,6 +907,61 @@ TEST_F(SnapshotFile, APlaceBeyondWherePlayLeavesOneIsRefusedByNameAndKeptAside) 
   }
 }
 
+// A screen that plays a level or shows its result, saved with no level in
+// play (as a start of a level whose file was missing once left it): play
+// would be a window of one colour that nothing leaves. Such a game is not
+// saved, and a start refuses one, naming the screen, and keeps it aside; the
+// start goes on to the intro, which leads home.
+TEST_F(SnapshotFile, AScreenThatShowsALevelSavedWithoutOneIsRefusedAndKept) {
+  saveProfile();
+  struct Case {
+    const wchar_t *screen;
+    std::vector<const wchar_t *> shown;
+  };
+  const Case cases[] = {
+      {L"game", {L"game"}},
+      {L"levelComplete", {L"levelCompleteOverlay", L"levelCompleteStage1"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(gametest::utf8(String(c.screen)));
+    startUp();
+    ASSERT_EQ(Engine::instance()->level(), nullptr);
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol name : pages.pageNames())
+      pages.lookup(name)->setState(GUI::Page::INACTIVE);
+    screen::ScreenRegistry::instance().setCurrentByName(Symbol::intern(c.screen));
+    for (const wchar_t *name : c.shown)
+      pages.lookup(Symbol::intern(name))->setState(GUI::Page::ACTIVE);
+    const std::string reason =
+        "the screen \"" + gametest::utf8(String(c.screen)) + "\" has no level in play to show";
+    const std::string bytes = snapshotBytes();
+    expectRefusedAndKept(bytes, reason);
+
+    // Not saved: what the folder held stays.
+    folder.write("snapshot.bin", "kept");
+    endRun();
+    EXPECT_NE(log.find("Snapshot not written: " + folder.path("snapshot.bin") + ": " + reason +
+                       "; the file there is kept"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(folder.read("snapshot.bin"), "kept");
+
+    // A start on such a file: refused, kept, and the intro.
+    folder.write("snapshot.bin", bytes);
+    startUp();
+    EXPECT_NE(log.find("Snapshot refused: " + reason + ". It is kept as snapshot.bin.damaged."),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(saidLast("No snapshot"));
+    EXPECT_EQ(folder.read("snapshot.bin.damaged"), bytes);
+    EXPECT_FALSE(folder.exists("snapshot.bin"));
+    EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"homeIntro"));
+    EXPECT_TRUE(shown(L"homeIntro"));
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    shutDown();
+  }
+}
+
 // A game left on the card of a level that did not start (its file missing)
 // resumes at the next start, with the file back, to a page with a way on:
 // the card over the level list with its words and OK, or, left on the home

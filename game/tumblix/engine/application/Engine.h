@@ -108,6 +108,9 @@ public:
   // read or is of no level file the game has (the refusal says which); the
   // engine is not touched either way.
   bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot);
+  // False when the screen plays the level or counts its score ("game",
+  // "levelComplete") and no level was read (the refusal names the screen).
+  static bool holdsTheLevelShown(const Snapshot &snapshot, Symbol screen, String &why);
   // False when the level read is played or its result shown on the screen
   // and the player's profile does not agree: another current level, or a
   // campaign the profile has not in progress or continues elsewhere (the
