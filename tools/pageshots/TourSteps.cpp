@@ -15,6 +15,8 @@
 #include "tumblix/engine/hazards/MoneyBug.h"
 #include "tumblix/engine/hazards/TarBall.h"
 #include "tumblix/engine/hazards/Worm.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/LevelRefusal.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/GameButton.h"
@@ -28,6 +30,7 @@
 #include "tumblix/gui/PageLevelCompleteStage1.h"
 #include "tumblix/gui/PageLevelFailed.h"
 #include "tumblix/gui/PageLevelLocked.h"
+#include "tumblix/gui/PageLevelNotStarted.h"
 #include "tumblix/gui/PageOptionsHome.h"
 #include "tumblix/gui/PageResetCampaign.h"
 #include "tumblix/gui/PageTutorial.h"
@@ -242,11 +245,26 @@ std::vector<Step> pageSteps(const std::string &f) {
       [] { return active(L"levelSelect"); }, 60));
   s.push_back(shot(
       f, "levelLocked", [] { enter(L"levelLocked"); }, [] { return active(L"levelLocked"); }, 3));
+  // The longest words the card says: the last level, its file unreadable.
   s.push_back(shot(
-      f, "optionsHome",
+      f, "levelNotStarted",
       [] {
         if (auto *locked = page<GUI::PageLevelLocked>(L"levelLocked"))
           click(locked->okButton());
+        LevelRefusal refusal;
+        refusal.level = LevelCatalogue::instance().levelCount() - 1;
+        refusal.file = String(L"data/engineConfig/") +
+                       LevelCatalogue::instance().levelName(refusal.level) + L".bin";
+        refusal.what = L"its file cannot be read";
+        if (FrontEnd *frontEnd = FrontEnd::installed())
+          frontEnd->levelNotStarted(refusal);
+      },
+      [] { return screenIs(L"levelSelect") && active(L"levelNotStarted"); }, 3));
+  s.push_back(shot(
+      f, "optionsHome",
+      [] {
+        if (auto *card = page<GUI::PageLevelNotStarted>(L"levelNotStarted"))
+          click(card->okButton());
         switchTo(L"options");
       },
       [] { return active(L"optionsHome"); }, 10));

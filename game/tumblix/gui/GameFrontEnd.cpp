@@ -1,6 +1,7 @@
 #include "tumblix/gui/GameFrontEnd.h"
 
 #include "gui/PageFactory.h"
+#include "screen/ScreenRegistry.h"
 #include "texture/Texture.h"
 #include "texture/TextureManager.h"
 #include "tumblix/engine/application/Engine.h"
@@ -9,6 +10,7 @@
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/PageHome.h"
 #include "tumblix/gui/PageKit.h"
+#include "tumblix/gui/PageLevelNotStarted.h"
 #include "tumblix/scores/Globe.h"
 #include "tumblix/scores/Server.h"
 #include "tumblix/scores/UserProfile.h"
@@ -38,6 +40,19 @@ void GameFrontEnd::createGamePages() { GUI::createGamePages(); }
 void GameFrontEnd::trashGamePages() { GUI::trashGamePages(); }
 
 void GameFrontEnd::registerScreens() { screen::registerGameScreens(); }
+
+// The level was chosen on the level list only in single-level play; the
+// campaign's levels (and a mode not chosen yet) start from the home menu's
+// way in.
+void GameFrontEnd::levelNotStarted(const LevelRefusal &refusal) {
+  const Engine *engine = Engine::instance();
+  const screen::ScreenNames &s = screen::screenNames();
+  const bool fromList = engine && engine->mode() == Engine::SINGLE_LEVEL;
+  screen::ScreenRegistry::instance().switchScreen(fromList ? s.levelSelect : s.home);
+  if (auto *card = dynamic_cast<GUI::PageLevelNotStarted *>(
+          GUI::PageFactory::page(GUI::pageNames().pages.levelNotStarted)))
+    card->tell(refusal);
+}
 
 void GameFrontEnd::skipTitleStart() {
   if (auto *home =

@@ -25,6 +25,9 @@ public:
   bool isGamePage(Symbol name) const override;
   bool entersOver(Symbol page, Symbol screen) const override;
   void registerScreens() override;
+  // Back to the level list in single-level play, else to the home menu,
+  // with the card saying which level did not start and why.
+  void levelNotStarted(const LevelRefusal &refusal) override;
   void skipTitleStart() override;
   bool testerActive() const override { return m_tester.enabled; }
   void requestServerAddress() override;

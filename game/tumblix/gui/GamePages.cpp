@@ -20,6 +20,7 @@
 #include "tumblix/gui/PageLevelFailed.h"
 #include "tumblix/gui/PageLevelLoading.h"
 #include "tumblix/gui/PageLevelLocked.h"
+#include "tumblix/gui/PageLevelNotStarted.h"
 #include "tumblix/gui/PageLevelSelect.h"
 #include "tumblix/gui/PageLoadedSnapshot.h"
 #include "tumblix/gui/PageOptionsHome.h"
@@ -78,6 +79,7 @@ void createMenuPages() {
   addPage(new PageResetCampaign, menuPages());
   addPage(new PageCampaignReset, menuPages());
   addPage(new PageLevelLocked, menuPages());
+  addPage(new PageLevelNotStarted, menuPages());
   addPage(new PageSavedScores, menuPages());
   addPage(new PageLevelSelect, menuPages());
   addPage(new PageLevelLoading, menuPages());

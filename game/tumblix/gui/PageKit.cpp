@@ -44,6 +44,7 @@ const PageNames &pageNames() {
                s(L"levelFailed"),
                s(L"levelLoading"),
                s(L"levelLocked"),
+               s(L"levelNotStarted"),
                s(L"levelSelect"),
                s(L"loadedSnapshot"),
                s(L"optionsHome"),

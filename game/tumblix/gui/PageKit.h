@@ -36,8 +36,8 @@ struct PageNames {
     Symbol game, home, ballIntro, bonusCharge, calibration, campaignComplete, campaignReset,
         campaignScores, campaignStart, earnBall, globalScoresRequest, help, homeBackground,
         homeIntro, levelCompleteOverlay, levelCompleteStage1, levelFailed, levelLoading,
-        levelLocked, levelSelect, loadedSnapshot, optionsHome, optionsTester, pause, resetCampaign,
-        savedScores, shakeIt, tutorial;
+        levelLocked, levelNotStarted, levelSelect, loadedSnapshot, optionsHome, optionsTester,
+        pause, resetCampaign, savedScores, shakeIt, tutorial;
   } pages;
   struct Pictures {
     Symbol splatSmall, splatSmall2, splatSmall3, splatLarge, splatLarge2, splatLarge3, splatLarge4,

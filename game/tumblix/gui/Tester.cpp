@@ -75,6 +75,12 @@ void Tester::tilt(float dt) {
 void Tester::pressExpectedButtons() {
   const GUI::PageNames::Pages &pages = GUI::pageNames().pages;
   const ButtonNames &button = buttons();
+  // The card over the menus waits for its OK: nothing under it is pressed.
+  if (isShowing(pages.levelNotStarted)) {
+    if (isActive(pages.levelNotStarted))
+      onLevelNotStarted();
+    return;
+  }
   if (isActive(pages.home))
     pressButton(pages.home, button.play);
   if (isActive(pages.campaignStart))
@@ -108,6 +114,17 @@ void Tester::onLevelFailed() {
   UserProfile::instance().selectNextLevel();
   if (framework::GameEngine *engine = framework::GameEngine::current())
     engine->levelInit();
+}
+
+// A level that does not start is skipped, as one failed too often; a
+// campaign goes on at the next level too, or Play would start it again.
+void Tester::onLevelNotStarted() {
+  logLine(L"Tester skipping level - it did not start.");
+  pressButton(GUI::pageNames().pages.levelNotStarted, buttons().ok);
+  UserProfile &profile = UserProfile::instance();
+  profile.selectNextLevel();
+  if (profile.campaignInProgress())
+    profile.beginCampaign();
 }
 
 // Shows the level's scores, then the campaign's, then moves on.

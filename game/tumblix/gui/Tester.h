@@ -2,9 +2,10 @@
 // The automatic play-through driver, owned by the front end and updated first
 // each frame. While switched on it tilts the device with two wandering
 // signals, presses the button each page waits for, hits random blocks during
-// play and replays a failed level three times before skipping it, so the game
-// can be left running through every level. While "optionsTester" shows only
-// the tilt runs, so the tester options can be used under it.
+// play and replays a failed level three times before skipping it (and skips
+// at once one that does not start), so the game can be left running through
+// every level. While "optionsTester" shows only the tilt runs, so the tester
+// options can be used under it.
 
 #include "math/Noise.h"
 #include "xstring/Symbol.h"
@@ -44,6 +45,7 @@ public:
 private:
   void pressExpectedButtons();
   void onLevelFailed();
+  void onLevelNotStarted();
   void onCampaignScores();
   // Selects the page's radio button unless it is selected already.
   void selectRadio(Symbol page, Symbol radio);

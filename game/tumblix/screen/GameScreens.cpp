@@ -48,6 +48,10 @@ bool entersOver(Symbol page, Symbol screen) {
       // From the level list.
       {L"levelLocked", L"levelSelect"},
       {L"levelLoading", L"levelSelect"},
+      // Back where a level that could not start was chosen: the level list,
+      // or the home menu for the campaign's levels.
+      {L"levelNotStarted", L"levelSelect"},
+      {L"levelNotStarted", L"home"},
       // From the next level's button.
       {L"levelLoading", L"campaignScores"},
       // From the score panels, asking once whether to post.

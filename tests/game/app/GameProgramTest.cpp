@@ -1,6 +1,6 @@
 // The game's program, started as a person would under an X server, for 90
 // frames: its start-up in order, then the intro, or the level it was given
-// started or refused.
+// started; a level given that does not start ends the run, saying why.
 
 #include "gamesupport/LevelFileBytes.h"
 #include "support/ProgramRun.h"
@@ -39,11 +39,6 @@ TEST(GameProgram, StartsTheGameOnItsIntroOrTheLevelGivenUnderX) {
        "data/engineConfig/level00_0.bin",
        "Enter screen: homeIntro",
        "Finished load."},
-      {"no level file",
-       {"--level", "0", "--frames", "90"},
-       nullptr,
-       "Enter screen: game",
-       "Level not started: its file is missing or empty: data/engineConfig/level00_0.bin"},
       {"a level file",
        {"--level", "0", "--frames", "90"},
        "data/engineConfig/level00_0.bin",
@@ -84,6 +79,51 @@ struct Game : ProgramRun {
 };
 
 } // namespace
+
+// A level given to play whose file is missing or cut short: the run ends
+// by itself (no --frames) with the status 1, naming the level, its file and
+// what was wrong on the terminal it was started from (its standard error is
+// the log file by then), as a command line refused before the start does;
+// it saves nothing over the player's files.
+TEST(GameProgram, ALevelGivenThatDoesNotStartEndsTheRunNamingItsFile) {
+  const std::string whole =
+      contentsOf(std::string(CORVANE_SOURCE_DIR) + "/data/engineConfig/level00_0.bin");
+  ASSERT_GT(whole.size(), 100u) << "no generated level file: run the data tools first";
+  struct Case {
+    const char *name;
+    bool write;
+    // The reason, as the log and the terminal give it (from its start).
+    std::string reason;
+  };
+  const std::string given = "--level 0: level 1 did not start: its file is ";
+  const Case cases[] = {
+      {"missing", false, given + "missing: data/engineConfig/level00_0.bin;"},
+      {"cut to 100 bytes", true, given + "damaged: data/engineConfig/level00_0.bin ("},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game;
+    if (!game.built())
+      GTEST_SKIP() << "the program is not built: " << game.program;
+    if (!game.ready())
+      return;
+    if (c.write)
+      game.folder.write("data/engineConfig/level00_0.bin", whole.substr(0, 100));
+    game.folder.write("snapshot.bin", "the player's saved game");
+    // The program's own standard error, where it was started, into a file.
+    const int status = runProgram(
+        "/bin/sh", {"-c", "exec \"$0\" \"$@\" 2>terminal.txt", game.program, "--level", "0"},
+        game.folder.path(), game.display, kGenerousSeconds);
+    EXPECT_EQ(status, 1) << game.log();
+    const std::string said = contentsOf(game.folder.path("terminal.txt"));
+    const std::string onTerminal = "tumblix: " + c.reason.substr(0, c.reason.size() - 1);
+    EXPECT_NE(said.find(onTerminal), std::string::npos) << said;
+    EXPECT_NE(game.log().find(c.reason), std::string::npos) << game.log();
+    EXPECT_NE(game.log().find("; the program will end with status 1"), std::string::npos);
+    EXPECT_EQ(contentsOf(game.folder.path("snapshot.bin")), "the player's saved game");
+    EXPECT_FALSE(game.folder.exists("user.bin"));
+  }
+}
 
 // SIGTERM or SIGINT ends the running game normally, within seconds, with the
 // saves of its end.

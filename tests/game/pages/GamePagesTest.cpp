@@ -67,11 +67,16 @@ std::vector<std::string> names(const container::Vector<Symbol> &list) {
 } // namespace
 
 TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTwice) {
-  const std::vector<std::string> menu{
-      "homeIntro",     "loadedSnapshot",   "homeBackground", "home",        "campaignStart",
-      "game",          "optionsHome",      "calibration",    "help",        "globalScoresRequest",
-      "resetCampaign", "campaignReset",    "levelLocked",    "savedScores", "levelSelect",
-      "levelLoading",  "campaignComplete", "optionsTester"};
+  const std::vector<std::string> menu{"homeIntro",      "loadedSnapshot",
+                                      "homeBackground", "home",
+                                      "campaignStart",  "game",
+                                      "optionsHome",    "calibration",
+                                      "help",           "globalScoresRequest",
+                                      "resetCampaign",  "campaignReset",
+                                      "levelLocked",    "levelNotStarted",
+                                      "savedScores",    "levelSelect",
+                                      "levelLoading",   "campaignComplete",
+                                      "optionsTester"};
   const std::vector<std::string> inGame{"tutorial",
                                         "ballIntro",
                                         "shakeIt",
@@ -100,6 +105,7 @@ TEST_F(GamePages, TheListsHoldTheBuiltPagesInTheTablesOrderAndARebuildAddsNoneTw
   EXPECT_TRUE(factory->lookup(SYM(L"tutorial"))->modal());
   EXPECT_FALSE(factory->lookup(SYM(L"game"))->modal());
   EXPECT_TRUE(factory->lookup(SYM(L"levelLocked"))->modal());
+  EXPECT_TRUE(factory->lookup(SYM(L"levelNotStarted"))->modal());
   EXPECT_TRUE(factory->lookup(SYM(L"levelLoading"))->modal());
   EXPECT_FALSE(factory->lookup(SYM(L"levelSelect"))->modal());
   EXPECT_TRUE(factory->lookup(SYM(L"globalScoresRequest"))->modal());

@@ -26,6 +26,8 @@
 #include "text/Font.h"
 #include "text/FontFactory.h"
 #include "text/TextFormat.h"
+#include "tumblix/engine/host/LevelRefusal.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/engine/media/SkeletonDrawing.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/gui/GlobalScores.h"
@@ -253,6 +255,16 @@ protected:
   void enter(const wchar_t *name) {
     quietly([&] { page<GUI::Page>(name)->enter(); });
   }
+  // The front end told of the last level, its file unreadable: the longest
+  // words the card of a level that did not start says.
+  static void tellNotStarted() {
+    LevelRefusal refusal;
+    refusal.level = LevelCatalogue::instance().levelCount() - 1;
+    refusal.file = String(L"data/engineConfig/") +
+                   LevelCatalogue::instance().levelName(refusal.level) + L".bin";
+    refusal.what = L"its file cannot be read";
+    quietly([&] { FrontEnd::installed()->levelNotStarted(refusal); });
+  }
   // The pages' words and pictures, together as they show; the globe's pin
   // label too, unless left out.
   std::vector<Item> measure(std::initializer_list<const wchar_t *> names, bool pinLabel = true) {
@@ -430,6 +442,22 @@ protected:
          },
          0.6f,
          {L"levelLoading"}},
+        // The longest words the card says (the last level, its file
+        // unreadable), over the level list and over the home menu.
+        {"level not started",
+         [this] {
+           engine->setMode(Engine::SINGLE_LEVEL);
+           tellNotStarted();
+         },
+         1.0f,
+         {L"levelNotStarted"}},
+        {"level not started in the campaign",
+         [this] {
+           engine->setMode(Engine::CAMPAIGN);
+           tellNotStarted();
+         },
+         1.0f,
+         {L"levelNotStarted"}},
         {"scores request",
          [this] {
            switchTo(L"campaignScores");

@@ -40,6 +40,7 @@ inline Symbol screenShowing(Symbol page) {
       {L"optionsTester", L"game"},
       {L"levelLocked", L"levelSelect"},
       {L"levelLoading", L"levelSelect"},
+      {L"levelNotStarted", L"levelSelect"},
       {L"globalScoresRequest", L"levelSelect"},
       {L"resetCampaign", L"options"},
       {L"campaignReset", L"options"},

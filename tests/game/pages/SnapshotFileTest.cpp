@@ -14,6 +14,7 @@
 #include "gamesupport/TestPages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "gui/RichTextWidget.h"
 #include "gui/SkeletonWidget.h"
 #include "particle/ParticleSystemFactory.h"
 #include "screen/Screen.h"
@@ -29,6 +30,8 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/gui/PageHome.h"
+#include "tumblix/gui/PageLevelNotStarted.h"
+#include "tumblix/gui/PlainButton.h"
 #include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -1001,5 +1004,124 @@ TEST_F(SnapshotFile, APlaceBeyondWherePlayLeavesOneIsRefusedByNameAndKeptAside) 
                         "not as saved: the widget \"continue\" was saved elsewhere"),
               std::string::npos)
         << said;
+  }
+}
+
+// A screen that plays a level or shows its result, saved with no level in
+// play (as a start of a level whose file was missing once left it): play
+// would be a window of one colour that nothing leaves. Such a game is not
+// saved, and a start refuses one, naming the screen, and keeps it aside; the
+// start goes on to the intro, which leads home.
+TEST_F(SnapshotFile, AScreenThatShowsALevelSavedWithoutOneIsRefusedAndKept) {
+  saveProfile();
+  struct Case {
+    const wchar_t *screen;
+    std::vector<const wchar_t *> shown;
+  };
+  const Case cases[] = {
+      {L"game", {L"game"}},
+      {L"levelComplete", {L"levelCompleteOverlay", L"levelCompleteStage1"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(gametest::utf8(String(c.screen)));
+    startUp();
+    ASSERT_EQ(Engine::instance()->level(), nullptr);
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol name : pages.pageNames())
+      pages.lookup(name)->setState(GUI::Page::INACTIVE);
+    screen::ScreenRegistry::instance().setCurrentByName(Symbol::intern(c.screen));
+    for (const wchar_t *name : c.shown)
+      pages.lookup(Symbol::intern(name))->setState(GUI::Page::ACTIVE);
+    const std::string reason =
+        "the screen \"" + gametest::utf8(String(c.screen)) + "\" has no level in play to show";
+    const std::string bytes = snapshotBytes();
+    expectRefusedAndKept(bytes, reason);
+
+    // Not saved: what the folder held stays.
+    folder.write("snapshot.bin", "kept");
+    endRun();
+    EXPECT_NE(log.find("Snapshot not written: " + folder.path("snapshot.bin") + ": " + reason +
+                       "; the file there is kept"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(folder.read("snapshot.bin"), "kept");
+
+    // A start on such a file: refused, kept, and the intro.
+    folder.write("snapshot.bin", bytes);
+    startUp();
+    EXPECT_NE(log.find("Snapshot refused: " + reason + ". It is kept as snapshot.bin.damaged."),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(saidLast("No snapshot"));
+    EXPECT_EQ(folder.read("snapshot.bin.damaged"), bytes);
+    EXPECT_FALSE(folder.exists("snapshot.bin"));
+    EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"homeIntro"));
+    EXPECT_TRUE(shown(L"homeIntro"));
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    shutDown();
+  }
+}
+
+// A game left on the card of a level that did not start (its file missing)
+// resumes at the next start, with the file back, to a page with a way on:
+// the card over the level list with its words and OK, or, left on the home
+// menu after a campaign's level, the intro that leads there.
+TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
+  struct Case {
+    const char *what;
+    uint32_t mode;
+    const wchar_t *left;
+    const wchar_t *resumed;
+  };
+  const Case cases[] = {
+      {"from the level list", Engine::SINGLE_LEVEL, L"levelSelect", L"levelSelect"},
+      {"in the campaign", Engine::CAMPAIGN, L"home", L"homeIntro"},
+  };
+  const std::string levelFile = "engineConfig/level00_0.bin";
+  const std::string whole = folder.read(levelFile);
+  const std::string words = "Level 1 could not be started: its file is missing. (level00_0.bin)";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    saveProfile();
+    std::filesystem::remove(folder.path(levelFile));
+    startUp();
+    Engine *engine = Engine::instance();
+    ASSERT_NE(engine, nullptr);
+    engine->setMode(c.mode);
+    testing::internal::CaptureStderr();
+    screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
+    EXPECT_FALSE(engine->restartLevel());
+    for (int i = 0; i < 30; ++i)
+      GUI::PageFactory::instance()->update(frame);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), Symbol::intern(c.left));
+    auto *card =
+        dynamic_cast<GUI::PageLevelNotStarted *>(GUI::PageFactory::page(SYM(L"levelNotStarted")));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
+    endRun();
+    ASSERT_TRUE(folder.exists("snapshot.bin")) << log;
+
+    folder.write(levelFile, whole);
+    startUp();
+    EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), Symbol::intern(c.resumed));
+    EXPECT_TRUE(shown(c.resumed));
+    if (std::wstring(c.resumed) == L"levelSelect") {
+      card =
+          dynamic_cast<GUI::PageLevelNotStarted *>(GUI::PageFactory::page(SYM(L"levelNotStarted")));
+      ASSERT_NE(card, nullptr);
+      EXPECT_TRUE(shown(L"levelNotStarted"));
+      EXPECT_EQ(gametest::utf8(card->words()->richText().text()), words);
+      card->okButton()->click();
+      for (int i = 0; i < 30; ++i)
+        GUI::PageFactory::instance()->update(frame);
+      EXPECT_FALSE(shown(L"levelNotStarted"));
+      EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
+      EXPECT_TRUE(shown(L"levelSelect"));
+    }
+    shutDown();
+    std::filesystem::remove(folder.path("snapshot.bin"));
   }
 }

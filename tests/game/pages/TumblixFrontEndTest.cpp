@@ -98,11 +98,13 @@ TEST_F(TumblixTest, TheLevelGivenAtStartIsPlayedAtOnceAlone) {
     uint32_t current;
     const char *logged;
   };
-  const Case cases[] = {
-      {0, 0, "Level begin: 0"}, {5, 5, nullptr}, {70, 0, "No level 70: the game has 70 levels"}};
+  const Case cases[] = {{0, 0, "Level begin: 0"},
+                        {5, 5, "Level begin: 5"},
+                        {70, 0, "No level 70: the game has 70 levels"}};
   gltest::canvas();
   app->createLayers();
   folder.write("engineConfig/level00_0.bin", gametest::emptyLevelFile());
+  folder.write("engineConfig/level01_2.bin", gametest::emptyLevelFile());
   std::string log;
   runStartUp(app, log);
   screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
@@ -130,6 +132,34 @@ TEST_F(TumblixTest, TheLevelGivenAtStartIsPlayedAtOnceAlone) {
   app->finishLoad3();
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(screens.currentScreenName(), SYM(L"homeIntro"));
+}
+
+// A level given whose file is missing: the player is back on the level
+// list with the card saying so, and the run is refused: it quits with the
+// status 1 and its end saves neither the game nor the profile.
+TEST_F(TumblixTest, TheLevelGivenAtStartThatDoesNotStartRefusesTheRun) {
+  gltest::canvas();
+  app->createLayers();
+  std::string log;
+  runStartUp(app, log);
+  app->playLevelAtStart(0);
+  testing::internal::CaptureStderr();
+  app->finishLoad3();
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("--level 0: level 1 did not start: its file is missing: " + folder.path() +
+                     "/engineConfig/level00_0.bin; the program will end with status 1"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"levelSelect"));
+  EXPECT_EQ(GUI::PageFactory::page(SYM(L"levelNotStarted"))->state(), uint32_t(GUI::Page::ENTER));
+  EXPECT_EQ(app->exitStatus(), 1);
+  EXPECT_TRUE(app->quitRequested());
+  app->setState(FRAMEWORK_RUNNING);
+  testing::internal::CaptureStderr();
+  app->end();
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(folder.exists("snapshot.bin")) << log;
+  EXPECT_FALSE(folder.exists("user.bin")) << log;
 }
 
 TEST_F(TumblixTest, OnlyARunningGameWritesTheProfileAtTheEnd) {

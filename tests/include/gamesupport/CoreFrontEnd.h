@@ -10,11 +10,13 @@
 #include "screen/Screen.h"
 #include "tumblix/engine/host/FrontEnd.h"
 #include "tumblix/engine/host/GameProfile.h"
+#include "tumblix/engine/host/LevelRefusal.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <vector>
 
 namespace coretest {
 
@@ -87,6 +89,7 @@ public:
   void trashGamePages() override {}
   void registerScreens() override {}
   void skipTitleStart() override {}
+  void levelNotStarted(const LevelRefusal &refusal) override { refusals.push_back(refusal); }
   bool testerActive() const override { return tester; }
   void requestServerAddress() override {}
   void prepareDrawing() override {}
@@ -102,6 +105,8 @@ public:
   bool made = false;
   // The tester plays.
   bool tester = false;
+  // The levels the engine refused, in order.
+  std::vector<LevelRefusal> refusals;
 };
 
 // A screen of the given name that opens and allows no page.

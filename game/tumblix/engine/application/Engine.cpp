@@ -1,6 +1,7 @@
 #include "tumblix/engine/application/Engine.h"
 
 #include "error/Log.h"
+#include "file/FileStatus.h"
 #include "file/SavedFloat.h"
 #include "framework/Framework.h"
 #include "gui/PageFactory.h"
@@ -79,10 +80,10 @@ bool Engine::shouldUpdate() const {
   return !(Framework::exists() && Framework::instance()->isPaused());
 }
 
-void Engine::restartLevel() {
+bool Engine::restartLevel() {
   scriptManager().haltAll();
   readLevelFile();
-  startLevel();
+  return startLevel();
 }
 
 String Engine::currentLevelFilePath() {
@@ -116,31 +117,60 @@ PlayView *Engine::playView() const { return m_level; }
 
 Level *Engine::makeLevel() { return new Level(this); }
 
-void Engine::startLevel() {
+namespace {
+
+// What is wrong with a level file that gave no bytes, in a few words.
+String unreadReason(const String &path) {
+  unsigned int size = 0;
+  if (!file::exists(path))
+    return L"its file is missing";
+  if (!file::isDirectory(path) && file::fileSize(path, size) && size == 0)
+    return L"its file is empty";
+  return L"its file cannot be read";
+}
+
+} // namespace
+
+bool Engine::refuseLevel(const GameProfile &profile, const String &what, const String &detail) {
+  m_refusal = LevelRefusal();
+  m_refusal.level = profile.currentLevel();
+  m_refusal.file = m_levelFilePath;
+  m_refusal.what = what;
+  m_refusal.detail = detail;
+  logLine(String(L"Level not started: ") + m_refusal.account());
+  if (FrontEnd *frontEnd = FrontEnd::installed())
+    frontEnd->levelNotStarted(m_refusal);
+  return false;
+}
+
+bool Engine::startLevel() {
   leaveLevel();
+  m_refusal = LevelRefusal();
   if (!m_levelFileLoaded)
     readLevelFile();
-  // An empty file is no level.
-  if (m_levelFile.size() == 0) {
-    GameProfile *profile = FrontEnd::currentProfile();
-    if (!profile)
-      logLine(L"Level not started: there is no player profile");
-    else if (m_levelFilePath.isEmpty())
-      logLine(String::format(L"Level not started: there is no level %u", profile->currentLevel()));
-    else
-      logLine(String(L"Level not started: its file is missing or empty: ") + m_levelFilePath);
-    return;
+  GameProfile *profile = FrontEnd::currentProfile();
+  // Without a profile there is no front end to play for, nor to tell.
+  if (!profile) {
+    m_refusal.what = L"there is no player profile";
+    logLine(L"Level not started: there is no player profile");
+    return false;
   }
+  if (m_levelFilePath.isEmpty())
+    return refuseLevel(*profile, L"the game has no such level",
+                       String::format(L"there is no level %u: the game has %u",
+                                      profile->currentLevel(),
+                                      LevelCatalogue::instance().levelCount()));
+  // An empty file is no level.
+  if (m_levelFile.size() == 0)
+    return refuseLevel(*profile, unreadReason(m_levelFilePath));
   newLevel();
   m_levelFile.seek(0);
   m_levelFile.clearOverrun();
   if (!m_level->load(m_levelFile)) {
-    const String &why = file::savedRefusal();
-    logLine(String(L"Level not started: its file is damaged: ") + m_levelFilePath +
-            (why.isEmpty() ? String() : String(L" (") + why + L")"));
+    const String why = file::savedRefusal();
     delete m_level;
     m_level = nullptr;
-    return;
+    return refuseLevel(*profile, L"its file is damaged", why);
   }
 
   Symbol background = m_level->backgroundName();
@@ -159,6 +189,7 @@ void Engine::startLevel() {
   }
   m_level->start();
   beginLevel();
+  return true;
 }
 
 void Engine::beginLevel() {

@@ -9,11 +9,13 @@
 #include "framework/GameEngine.h"
 #include "math/Rectangle.h"
 #include "tumblix/engine/host/EngineState.h"
+#include "tumblix/engine/host/LevelRefusal.h"
 #include "xstring/String.h"
 #include "xstring/Symbol.h"
 
 #include <cstdint>
 
+class GameProfile;
 class Level;
 class PlayView;
 namespace file {
@@ -61,11 +63,14 @@ public:
   // Only the level in play takes events.
   bool handleEvent(const framework::InputEvent &event) override;
 
-  // Stops the engine's scripts, reads the level file again and starts.
-  void restartLevel();
-  // A level whose file is missing, empty or damaged is refused with one log
-  // line; the engine then stays idle.
-  void startLevel();
+  // Stops the engine's scripts, reads the level file again and starts:
+  // false for a level refused.
+  bool restartLevel();
+  // A level whose file is missing, empty, unreadable or damaged is refused
+  // with one log line, and the front end is told (it takes the player back
+  // with a word on it); the engine then stays idle. False then, with the
+  // refusal kept until the next start.
+  bool startLevel();
   void beginLevel();
   void leaveLevel();
   void setState(uint32_t state);
@@ -108,6 +113,9 @@ public:
   // of none that read while some level files do not (awaitedData says
   // which); the engine is not touched either way.
   bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot);
+  // False when the screen plays the level or counts its score ("game",
+  // "levelComplete") and no level was read (the refusal names the screen).
+  static bool holdsTheLevelShown(const Snapshot &snapshot, Symbol screen, String &why);
   // False when the level read is played or its result shown on the screen
   // and the player's profile does not agree: another current level, or a
   // campaign the profile has not in progress or continues elsewhere (the
@@ -137,6 +145,9 @@ public:
   bool levelFileLoaded() const { return m_levelFileLoaded; }
   // Level starts during this run, refused ones not counted.
   uint32_t levelStarts() const { return m_levelStarts; }
+  // Why the last start refused its level; empty (its what) after a start
+  // that began one.
+  const LevelRefusal &lastRefusal() const { return m_refusal; }
 
 protected:
   // The level that newLevel makes.
@@ -152,6 +163,9 @@ private:
   bool fromALevelFile(const Level &level, uint32_t &index, String &why, String &unread);
   // The path of the file of the catalogue's level of the index.
   String levelFilePathOf(uint32_t level);
+  // Logs the refusal of the profile's current level, keeps it and tells the
+  // front end; false.
+  bool refuseLevel(const GameProfile &profile, const String &what, const String &detail = String());
 
   String m_levelFilePath;
   uint32_t m_state = IDLE;
@@ -162,4 +176,5 @@ private:
   file::BufferBinary m_levelFile;
   bool m_newRecord = false;
   uint32_t m_levelStarts = 0;
+  LevelRefusal m_refusal;
 };

@@ -258,6 +258,20 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
   return true;
 }
 
+bool Engine::holdsTheLevelShown(const Snapshot &snapshot, Symbol screen, String &why) {
+  // Play draws the level every frame and takes the player's taps: without
+  // it, a window of one colour that nothing leaves. The score card counts
+  // the level's score and bonuses, and is reached only from its play. (The
+  // campaign's scores are left without one while the next level loads: Next
+  // leaves the level first.)
+  static const Symbol needOne[] = {SYM(L"game"), SYM(L"levelComplete")};
+  if (snapshot.level ||
+      std::find(std::begin(needOne), std::end(needOne), screen) == std::end(needOne))
+    return true;
+  why = String(L"the screen \"") + screen.text() + L"\" has no level in play to show";
+  return false;
+}
+
 bool Engine::agreesWithProfile(const Snapshot &snapshot, Symbol screen, String &why) {
   // Only where the level is played or its result shown does it matter:
   // there the profile's level is the one restarted, named and scored. Left

@@ -130,8 +130,14 @@ protected:
   // What play needs at once: the globe's and the title's pictures and
   // sounds, the globe itself and the textures of every level.
   void preloadAssets();
-  // The level of "--level N" in play on the "game" screen.
+  // The level of "--level N" in play on the "game" screen; a level that
+  // does not start ends the run refused.
   void playStartLevel();
+  // Ends a run that cannot do what it was started for as a failed run
+  // (its reason on the log and the terminal, the exit status 1), saving
+  // nothing at its end: the player's saved game and profile stay as they
+  // were.
+  void refuseRun(const String &why);
 
 private:
   bool m_hasFocus = true;
@@ -150,4 +156,6 @@ private:
   // What the snapshot's level needs of the data tree, which lacks it: the
   // file is kept as it is, not written over (see writeSnapshot).
   String m_snapshotAwaits;
+  // The run was refused: its end saves nothing.
+  bool m_runRefused = false;
 };

@@ -16,8 +16,9 @@
 void Tumblix::end() {
   FrontEnd *frontEnd = FrontEnd::installed();
   // Only a game that ran has a snapshot and a profile worth writing; the
-  // profile is saved even when the snapshot could not be.
-  if (state() == FRAMEWORK_RUNNING) {
+  // profile is saved even when the snapshot could not be. A refused run
+  // played nothing worth either.
+  if (state() == FRAMEWORK_RUNNING && !m_runRefused) {
     writeSnapshot();
     if (frontEnd && frontEnd->hasProfile())
       frontEnd->profile().save();
@@ -38,6 +39,11 @@ void Tumblix::end() {
     frontEnd->end();
   LocationDelegate::destroyInstance();
   Framework::end();
+}
+
+void Tumblix::refuseRun(const String &why) {
+  m_runRefused = true;
+  failRun(why);
 }
 
 void Tumblix::windowSizeChanged() {

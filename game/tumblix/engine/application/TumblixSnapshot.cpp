@@ -300,7 +300,8 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     why = snapshot.refusal.isEmpty() ? String(L"the game's state does not read") : snapshot.refusal;
     return false;
   }
-  if (!Engine::agreesWithProfile(snapshot, screenName, why))
+  if (!Engine::holdsTheLevelShown(snapshot, screenName, why) ||
+      !Engine::agreesWithProfile(snapshot, screenName, why))
     return false;
   savedvalue::clearRefusal();
   if (!file::readSavedCount(in, pageCount, pageRecordBytes, L"the count of shown pages")) {

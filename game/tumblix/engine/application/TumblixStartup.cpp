@@ -184,6 +184,8 @@ void Tumblix::playStartLevel() {
                            LevelCatalogue::instance().levelCount()));
   }
   screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
-  if (engine)
-    engine->restartLevel();
+  if (engine && !engine->restartLevel())
+    refuseRun(String::format(L"--level %u: level %u did not start: ", m_startLevel,
+                             engine->lastRefusal().level + 1) +
+              engine->lastRefusal().account());
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class GameProfile;
+struct LevelRefusal;
 
 class FrontEnd {
 public:
@@ -53,6 +54,11 @@ public:
   }
   // Registers the game's screens (no screen is current afterwards).
   virtual void registerScreens() = 0;
+  // A level the engine was asked to start and refused: the player is taken
+  // back to where the level was chosen and told which level and why. Called
+  // by the engine's start of a level, whichever page or tool asked for it;
+  // without a front end's pages nothing is shown.
+  virtual void levelNotStarted(const LevelRefusal &refusal) { (void)refusal; }
   // The home menu's title skips its opening (a game resumed over another
   // screen is entered mid-way).
   virtual void skipTitleStart() = 0;

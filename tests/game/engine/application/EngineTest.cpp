@@ -9,6 +9,8 @@
 #include "tumblix/engine/hazards/Fire.h"
 #include "tumblix/engine/level/Level.h"
 
+#include <filesystem>
+
 using namespace enginetest;
 using gametest::CountedTexture;
 
@@ -144,6 +146,8 @@ TEST_F(EngineTest, TouchingTheLevelMakesItsPicturesResident) {
   EXPECT_EQ(coin, 1);
 }
 
+// Each refusal is logged naming the file and told to the front end once,
+// with the level, its file and what was wrong in a player's words.
 TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle) {
   struct Case {
     const char *name;
@@ -151,6 +155,7 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
     std::string bytes;
     const char *refusal;
   };
+  profile().current = 0;
   const std::string whole = gametest::emptyLevelFile();
   // A fire turning faster than any level file holds: the refusal names it.
   std::string fastFire;
@@ -164,8 +169,9 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
     fastFire = gametest::bytesOf(out);
   }
   const Case cases[] = {
-      {"missing", false, "", "its file is missing or empty"},
-      {"empty", true, "", "its file is missing or empty"},
+      {"missing", false, "", "its file is missing"},
+      {"empty", true, "", "its file is empty"},
+      {"a folder", false, "", "its file cannot be read"},
       {"not a level", true, "level", "its file is damaged"},
       {"cut short", true, whole.substr(0, whole.size() - 1), "its file is damaged"},
       {"a fire too fast", true, fastFire, "its file is damaged"},
@@ -174,9 +180,23 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
     SCOPED_TRACE(c.name);
     if (c.write)
       folder.write(levelFile(0), c.bytes);
+    if (std::string(c.name) == "a folder") {
+      std::filesystem::remove(folder.path(levelFile(0)));
+      ASSERT_TRUE(std::filesystem::create_directories(folder.path(levelFile(0))));
+    }
+    frontEnd.refusals.clear();
     testing::internal::CaptureStderr();
-    engine->restartLevel();
+    EXPECT_FALSE(engine->restartLevel());
     std::string log = testing::internal::GetCapturedStderr();
+    const std::string path = folder.path() + "/" + levelFile(0);
+    ASSERT_EQ(frontEnd.refusals.size(), 1u);
+    const LevelRefusal &told = frontEnd.refusals[0];
+    EXPECT_EQ(told.level, 0u);
+    EXPECT_EQ(utf8(told.file), path);
+    EXPECT_EQ(utf8(told.what), c.refusal);
+    EXPECT_EQ(utf8(engine->lastRefusal().what), c.refusal);
+    if (std::string(c.name) == "a folder")
+      std::filesystem::remove(folder.path(levelFile(0)));
     EXPECT_NE(log.find(std::string("Level not started: ") + c.refusal + ": " + folder.path() + "/" +
                        levelFile(0)),
               std::string::npos)
@@ -184,6 +204,7 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
     if (c.bytes == fastFire) {
       EXPECT_NE(log.find("(a fire's speed is 5000, outside the -3600 to 3600"), std::string::npos)
           << log;
+      EXPECT_NE(utf8(told.detail).find("a fire's speed is 5000"), std::string::npos);
     }
     EXPECT_EQ(log.find("Level begin"), std::string::npos);
     EXPECT_EQ(engine->state(), uint32_t(Engine::IDLE));
@@ -204,9 +225,16 @@ TEST_F(EngineTest, ALevelIndexPastTheCatalogueNeverReachesIt) {
   testing::internal::CaptureStderr();
   engine->restartLevel();
   std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("Level not started: there is no level 70"), std::string::npos) << log;
+  EXPECT_NE(log.find("Level not started: the game has no such level (there is no level 70: the "
+                     "game has 70)"),
+            std::string::npos)
+      << log;
   EXPECT_TRUE(engine->levelFilePath().isEmpty());
   EXPECT_EQ(engine->state(), uint32_t(Engine::IDLE));
+  ASSERT_EQ(frontEnd.refusals.size(), 1u);
+  EXPECT_EQ(frontEnd.refusals[0].level, 70u);
+  EXPECT_TRUE(frontEnd.refusals[0].file.isEmpty());
+  EXPECT_EQ(utf8(frontEnd.refusals[0].what), "the game has no such level");
 }
 
 TEST_F(EngineTest, StartingReadsTheProfilesLevelAndBeginsIt) {
@@ -216,6 +244,8 @@ TEST_F(EngineTest, StartingReadsTheProfilesLevelAndBeginsIt) {
   engine->restartLevel();
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("Level begin: 5"), std::string::npos) << log;
+  EXPECT_TRUE(frontEnd.refusals.empty());
+  EXPECT_TRUE(engine->lastRefusal().what.isEmpty());
   EXPECT_EQ(utf8(engine->levelFilePath()), folder.path() + "/" + levelFile(5));
   EXPECT_TRUE(engine->levelFileLoaded());
   EXPECT_EQ(engine->state(), uint32_t(Engine::PLAYING));

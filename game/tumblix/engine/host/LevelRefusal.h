@@ -1,0 +1,31 @@
+#pragma once
+// A level the engine would not start, as the engine hands it up: the front
+// end tells the player, the program its terminal. A level is refused before
+// play (its file missing, empty, unreadable or damaged), so nothing of it
+// was ever shown.
+
+#include "xstring/String.h"
+
+#include <cstdint>
+
+struct LevelRefusal {
+  // The catalogue's index; the player counts from 1.
+  uint32_t level = 0;
+  // The level's file; empty for an index past the catalogue.
+  String file;
+  // What was wrong, in a few words a player reads ("its file is missing").
+  String what;
+  // The reader's own reason for a damaged file (the field it stopped at);
+  // empty when there is none.
+  String detail;
+
+  // The whole account for a log or a terminal: what, the file, the detail.
+  String account() const {
+    String text = what;
+    if (!file.isEmpty())
+      text += String(L": ") + file;
+    if (!detail.isEmpty())
+      text += String(L" (") + detail + L")";
+    return text;
+  }
+};

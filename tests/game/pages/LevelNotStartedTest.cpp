@@ -1,0 +1,298 @@
+// A level whose file is missing or cut short, started by each way a player
+// (or the tester) starts a level: the player is taken back to where the
+// level was chosen (the level list in single-level play, else the home
+// menu) with a card naming the level as the player counts it and what was
+// wrong with its file, whose OK closes it; nothing of play stays behind.
+
+#include "FrontEndWorld.h"
+#include "gamesupport/SixBlockRoom.h"
+
+#include "file/BufferBinary.h"
+#include "gui/GeneralButton.h"
+#include "gui/RichTextWidget.h"
+#include "support/FakeWindow.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GamePages.h"
+#include "tumblix/gui/LevelList.h"
+#include "tumblix/gui/PageCampaignScores.h"
+#include "tumblix/gui/PageCampaignStart.h"
+#include "tumblix/gui/PageHome.h"
+#include "tumblix/gui/PageLevelFailed.h"
+#include "tumblix/gui/PageLevelLoading.h"
+#include "tumblix/gui/PageLevelNotStarted.h"
+#include "tumblix/gui/PageLevelSelect.h"
+#include "tumblix/gui/PageOptionsTester.h"
+#include "tumblix/gui/PagePause.h"
+#include "tumblix/gui/PlainButton.h"
+#include "tumblix/screen/GameScreens.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using enginetest::EngineTest;
+using gametest::utf8;
+
+namespace {
+
+// The level every case fails to start: the second, "Level 2" to the player.
+constexpr uint32_t failing = 1;
+
+class LevelNotStarted : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    testing::internal::CaptureStderr();
+    GUI::createMenuPages();
+    engine->activate();
+    screen::registerGameScreens();
+    testing::internal::GetCapturedStderr();
+    // Past the tutorial, which holds the first level while only it is open.
+    profile().unlockLevel(2);
+    whole = gametest::roomWithSixBlocksFile();
+    for (uint32_t level : {0u, failing, 2u})
+      folder.write(levelFile(level), whole);
+    card = page<GUI::PageLevelNotStarted>(L"levelNotStarted");
+    ASSERT_NE(card, nullptr);
+  }
+  void TearDown() override {
+    engine->deactivate();
+    GUI::trashMenuPages();
+    EngineTest::TearDown();
+  }
+
+  template <typename P = GUI::Page> static P *page(const wchar_t *name) {
+    return dynamic_cast<P *>(GUI::PageFactory::page(Symbol::intern(name)));
+  }
+  static bool shows(const wchar_t *name) {
+    const GUI::Page *p = page(name);
+    return p && (p->state() == GUI::Page::ENTER || p->state() == GUI::Page::ACTIVE);
+  }
+  static Symbol screenName() { return screen::ScreenRegistry::instance().currentScreenName(); }
+  static void switchTo(const wchar_t *name) {
+    screen::ScreenRegistry::instance().switchScreen(Symbol::intern(name));
+  }
+  // Every page's transitions run on for the seconds, a tenth at a time.
+  static void run(float seconds) {
+    for (float t = 0.0f; t < seconds; t += 0.1f)
+      GUI::PageFactory::instance()->update(0.1f);
+  }
+  // The level in play as a game resumed from its snapshot has it: its file
+  // is read again only when it starts again.
+  void playResumed(uint32_t level) {
+    profile().selectLevel(level);
+    switchTo(L"game");
+    ASSERT_TRUE(engine->restartLevel());
+    file::BufferBinary saved;
+    engine->writeSnapshot(saved);
+    saved.seek(0);
+    Engine::Snapshot snapshot;
+    ASSERT_TRUE(engine->readSnapshot(saved, snapshot)) << utf8(snapshot.refusal);
+    engine->applySnapshot(snapshot);
+    ASSERT_FALSE(engine->levelFileLoaded());
+  }
+
+  std::string whole;
+  GUI::PageLevelNotStarted *card = nullptr;
+  // The pages and the level list fit a 320 x 480 window.
+  testing_support::FakeWindow window;
+  testing_support::WindowSwap windowSwap{&window};
+};
+
+// The loading page's wait, then its switch to play and the start.
+void loadingRunsOut() {
+  auto *loading =
+      dynamic_cast<GUI::PageLevelLoading *>(GUI::PageFactory::page(SYM(L"levelLoading")));
+  ASSERT_NE(loading, nullptr);
+  for (int i = 0; i < 4; ++i)
+    loading->update(5.0f);
+}
+
+} // namespace
+
+TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) {
+  struct Fault {
+    const char *name;
+    bool missing;
+    const char *words;
+  };
+  const Fault faults[] = {
+      {"missing", true, "Level 2 could not be started: its file is missing. (level00_1.bin)"},
+      {"cut to 100 bytes", false,
+       "Level 2 could not be started: its file is damaged. (level00_1.bin)"},
+  };
+  struct Way {
+    const char *name;
+    // Before the level's file is damaged: the player's way up to the press.
+    std::function<void()> before;
+    // The press that starts the level.
+    std::function<void()> press;
+    const wchar_t *backTo;
+  };
+  const Way ways[] = {
+      {"Play on the level list",
+       [this] {
+         engine->setMode(Engine::SINGLE_LEVEL);
+         switchTo(L"levelSelect");
+         page<GUI::PageLevelSelect>(L"levelSelect")->list()->rebuild(failing);
+       },
+       [] {
+         page<GUI::PageLevelSelect>(L"levelSelect")->playButton()->click();
+         loadingRunsOut();
+       },
+       L"levelSelect"},
+      {"Go on the campaign's welcome page",
+       [this] {
+         engine->setMode(Engine::CAMPAIGN);
+         profile().selectLevel(failing);
+         switchTo(L"campaignStart");
+       },
+       [] { page<GUI::PageCampaignStart>(L"campaignStart")->goButton()->click(); }, L"home"},
+      {"Play going on with the campaign",
+       [this] {
+         profile().selectLevel(failing);
+         profile().beginCampaign();
+         switchTo(L"home");
+       },
+       [] { page<GUI::PageHome>(L"home")->playButton()->click(); }, L"home"},
+      {"Next on the campaign's scores",
+       [this] {
+         engine->setMode(Engine::CAMPAIGN);
+         complete(failing - 1, 100);
+         switchTo(L"campaignScores");
+       },
+       [] {
+         page<GUI::PageCampaignScores>(L"campaignScores")->nextButton()->click();
+         loadingRunsOut();
+       },
+       L"home"},
+      {"Replay on the campaign's scores",
+       [this] {
+         engine->setMode(Engine::CAMPAIGN);
+         profile().selectLevel(failing);
+         profile().beginCampaign();
+         switchTo(L"game");
+         ASSERT_TRUE(engine->restartLevel());
+         switchTo(L"campaignScores");
+       },
+       [] { page<GUI::PageCampaignScores>(L"campaignScores")->replayButton()->click(); }, L"home"},
+      {"Restart on the pause card of a resumed game",
+       [this] {
+         engine->setMode(Engine::SINGLE_LEVEL);
+         playResumed(failing);
+         page(L"pause")->enter();
+       },
+       [] { page<GUI::PagePause>(L"pause")->restartButton()->click(); }, L"levelSelect"},
+      {"Replay on the failed card of a resumed game",
+       [this] {
+         engine->setMode(Engine::CAMPAIGN);
+         profile().beginCampaign();
+         playResumed(failing);
+         engine->setState(Engine::FAILED);
+         ASSERT_TRUE(shows(L"levelFailed"));
+       },
+       [] { page<GUI::PageLevelFailed>(L"levelFailed")->replayButton()->click(); }, L"home"},
+      {"Next Level in the tester options",
+       [this] {
+         engine->setMode(Engine::SINGLE_LEVEL);
+         profile().selectLevel(failing - 1);
+         switchTo(L"game");
+         ASSERT_TRUE(engine->restartLevel());
+         page(L"pause")->enter();
+         page(L"optionsTester")->enter();
+       },
+       [] { page<GUI::PageOptionsTester>(L"optionsTester")->nextButton()->click(); },
+       L"levelSelect"},
+      {"Prev Level in the tester options",
+       [this] {
+         engine->setMode(Engine::CAMPAIGN);
+         profile().selectLevel(failing + 1);
+         switchTo(L"game");
+         ASSERT_TRUE(engine->restartLevel());
+         page(L"optionsTester")->enter();
+       },
+       [] { page<GUI::PageOptionsTester>(L"optionsTester")->prevButton()->click(); }, L"home"},
+      {"the automatic tester's Go on the welcome page",
+       [this] {
+         engine->setMode(Engine::CAMPAIGN);
+         profile().selectLevel(failing);
+         switchTo(L"campaignStart");
+       },
+       [this] {
+         frontEnd.tester().enabled = true;
+         frontEnd.tester().update(0.03f);
+         frontEnd.tester().enabled = false;
+       },
+       L"home"},
+  };
+  for (const Fault &fault : faults) {
+    for (const Way &way : ways) {
+      SCOPED_TRACE(std::string(way.name) + ", its file " + fault.name);
+      testing::internal::CaptureStderr();
+      folder.write(levelFile(failing), whole);
+      way.before();
+      if (fault.missing)
+        std::filesystem::remove(folder.path(levelFile(failing)));
+      else
+        folder.write(levelFile(failing), whole.substr(0, 100));
+      way.press();
+      run(1.0f);
+      const std::string log = testing::internal::GetCapturedStderr();
+
+      EXPECT_NE(log.find("Level not started: its file is "), std::string::npos) << log;
+      EXPECT_EQ(screenName(), Symbol::intern(way.backTo));
+      // The menu's own page, of the screen's name, is there under the card.
+      EXPECT_EQ(page(way.backTo)->state(), uint32_t(GUI::Page::ACTIVE));
+      EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
+      EXPECT_EQ(utf8(card->words()->richText().text()), fault.words);
+      // Nothing of play stays: no level, and no page of play over the menu.
+      EXPECT_EQ(engine->level(), nullptr);
+      EXPECT_EQ(engine->state(), uint32_t(Engine::IDLE));
+      for (const wchar_t *name :
+           {L"game", L"pause", L"levelFailed", L"optionsTester", L"levelLoading"}) {
+        EXPECT_FALSE(shows(name)) << utf8(String(name));
+      }
+      // The card's OK is the way on: the menu under it again.
+      card->okButton()->click();
+      run(0.5f);
+      EXPECT_EQ(card->state(), uint32_t(GUI::Page::INACTIVE));
+      EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
+      switchTo(L"home");
+      run(0.5f);
+    }
+  }
+}
+
+// The tester does not press Play under the card: it takes the card's OK and
+// moves on to the next level, the campaign with it.
+TEST_F(LevelNotStarted, TheTesterSkipsALevelThatDoesNotStart) {
+  engine->setMode(Engine::CAMPAIGN);
+  profile().selectLevel(failing);
+  profile().beginCampaign();
+  std::filesystem::remove(folder.path(levelFile(failing)));
+  switchTo(L"home");
+  testing::internal::CaptureStderr();
+  page<GUI::PageHome>(L"home")->playButton()->click();
+  ASSERT_TRUE(shows(L"levelNotStarted"));
+  frontEnd.tester().enabled = true;
+  // Entering, the card is waited for; nothing under it is pressed.
+  frontEnd.tester().update(0.03f);
+  EXPECT_EQ(engine->levelStarts(), 0u);
+  run(0.5f);
+  frontEnd.tester().update(0.03f);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Tester skipping level - it did not start."), std::string::npos) << log;
+  EXPECT_NE(log.find("Tester pressing ok button on page levelNotStarted."), std::string::npos);
+  EXPECT_EQ(log.find("Tester pressing play button on page home."), std::string::npos) << log;
+  EXPECT_FALSE(shows(L"levelNotStarted"));
+  EXPECT_EQ(profile().currentLevel(), failing + 1);
+  EXPECT_EQ(profile().campaignLevel(), failing + 1);
+  // Its next Play starts the next level.
+  testing::internal::CaptureStderr();
+  run(0.5f);
+  frontEnd.tester().update(0.03f);
+  testing::internal::GetCapturedStderr();
+  frontEnd.tester().enabled = false;
+  EXPECT_EQ(screenName(), SYM(L"game"));
+  EXPECT_NE(engine->level(), nullptr);
+}
