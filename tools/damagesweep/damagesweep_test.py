@@ -250,17 +250,37 @@ class LevelInPlay(unittest.TestCase):
         # One field of each key: the second trail point is no case of its own.
         self.assertEqual(len(found), len(set(found)))
 
-    def test_each_timed_field_takes_each_value_a_taken_clock_and_values_past_a_range_first(self):
+    def test_each_timed_field_takes_each_value_taken_values_together_and_past_a_range_first(self):
         data = playing_snapshot()
         kinds = damage.timed_kinds(data)
         fields = savedfiles.timed_fields(data)
-        self.assertEqual(len(kinds), len(fields) * len(damage.TIMED_VALUES))
-        self.assertEqual([(k[1], k[3]) for k in kinds[:5]],
-                         [("trail.clock", "2^20"), ("trail.clock", "next above 2^32"),
-                          ("fire[0].speed", "2^20"), ("level.playTime", "-1"),
+        # First a clock and an angle the game takes, in one snapshot.
+        self.assertEqual(kinds[0][0], "together")
+        self.assertEqual([(name, value) for name, _, value in kinds[0][1]],
+                         [("trail.clock", "2^20"), ("fire[0].spokeAngle", "largest")])
+        singles = kinds[1:]
+        self.assertEqual(len(singles), len(fields) * len(damage.TIMED_VALUES))
+        self.assertEqual([(k[1], k[3]) for k in singles[:5]],
+                         [("trail.clock", "next above 2^32"), ("fire[0].speed", "2^20"),
+                          ("level.playTime", "-1"), ("trail.clock", "2^20"),
                           ("fire[0].spokeAngle", "largest")])
         for value in damage.TIMED_VALUES:
-            self.assertEqual({k[1] for k in kinds if k[3] == value}, {f[1] for f in fields})
+            self.assertEqual({k[1] for k in singles if k[3] == value}, {f[1] for f in fields})
+        # Both written, each over its field alone.
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "snapshot.bin")
+            with open(path, "wb") as f:
+                f.write(data)
+            what = damage.damage(path, kinds[0], None)
+            with open(path, "rb") as f:
+                damaged = f.read()
+        self.assertEqual(what, "trail.clock at byte %d, 0.7 set to 2^20; fire[0].spokeAngle at "
+                         "byte %d, 40 set to largest" % (kinds[0][1][0][1], kinds[0][1][1][1]))
+        self.assertEqual(savedfiles.changed_floats("snapshot.bin", data, damaged),
+                         [("trail.clock", 2.0**20), ("fire[0].spokeAngle", 3.4028234663852886e38)])
+        # A snapshot without a fire has no such case.
+        without = damage.timed_kinds(playing_snapshot(fire=False))
+        self.assertNotIn("together", [k[0] for k in without])
 
     def test_the_value_is_written_over_the_field_alone(self):
         data = playing_snapshot()
@@ -587,12 +607,13 @@ class PlayRuns(unittest.TestCase):
     whatever the stand-in's pace; each round is the game's own frames."""
 
     def run_play(self, body="", after="", files=(), field="fire.spokeAngle", value="largest",
-                 read=None):
-        """The verdict on the play case of the field set to the value, run
-        by the stand-in (body before its load, after once loaded), with
-        files (name -> bytes) in its base, which reads read (a snapshot of
-        a level in play by default); the rounds it played, the frame limit
-        of each, and the sweep's account of a trail not judged."""
+                 read=None, kind=None):
+        """The verdict on the play case of the field set to the value (or
+        of the kind of damage given), run by the stand-in (body before its
+        load, after once loaded), with files (name -> bytes) in its base,
+        which reads read (a snapshot of a level in play by default); the
+        rounds it played, the frame limit of each, and the sweep's account
+        of a trail not judged."""
         with tempfile.TemporaryDirectory() as scratch:
             base = os.path.join(scratch, "base")
             os.mkdir(base)
@@ -601,13 +622,15 @@ class PlayRuns(unittest.TestCase):
                 with open(os.path.join(base, name), "wb") as f:
                     f.write(data)
             fake_program(scratch, PLAY_FAKE % {"scratch": scratch, "body": body, "after": after})
-            name, at = [k[1:3] for k in damage.timed_kinds(read)
-                        if savedfiles.field_key(k[1]) == field][0]
-            run, (_, _, what, reason, refused) = stand_in_sweep(
-                scratch, base, ("timed", name, at, value))
+            if kind is None:
+                name, at = [k[1:3] for k in damage.timed_kinds(read)
+                            if k[0] == "timed" and savedfiles.field_key(k[1]) == field][0]
+                kind = ("timed", name, at, value)
+            run, (_, _, what, reason, refused) = stand_in_sweep(scratch, base, kind)
             with open(os.path.join(scratch, "limits")) as f:
                 limits = [int(line) for line in f.read().split()]
-        self.assertIn(name, what)
+        for name, _, _ in damage.timed_values(kind):
+            self.assertIn(name, what)
         return reason, refused, limits, run.unjudged
 
     def test_each_case_is_refused_or_resumed_played_and_written_back(self):
@@ -740,14 +763,16 @@ class PlayRuns(unittest.TestCase):
             with self.subTest(name), mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
                 reasons = []
                 for kind in plan:
-                    key, value = savedfiles.field_key(kind[1]), damage.TIMED_VALUES[kind[3]]
-                    if key == widened:
-                        taken = low <= value <= high
-                    else:
-                        taken = savedfiles.outside_role(kind[1], value) is None
+                    taken = True
+                    for field, _, value in damage.timed_values(kind):
+                        number = damage.TIMED_VALUES[value]
+                        if savedfiles.field_key(field) == widened:
+                            taken = taken and low <= number <= high
+                        else:
+                            taken = taken and savedfiles.outside_role(field, number) is None
                     reason, _, _, _ = self.run_play(
                         body="" if taken else refuse, after=PLAY if taken else WAIT_QUIT,
-                        files=[("wrote.bin", played(300))], field=key, value=kind[3])
+                        files=[("wrote.bin", played(300))], kind=kind)
                     reasons += [reason] if reason else []
                 if problem:
                     self.assertEqual(len(reasons), 1, reasons)
@@ -778,7 +803,7 @@ class PlayRuns(unittest.TestCase):
         self.assertIn("empty", plan)
         self.assertNotIn("folder", plan)
         self.assertNotIn("fifo", plan)
-        values = {kind[3] for kind in plan if isinstance(kind, tuple)}
+        values = {kind[3] for kind in plan if isinstance(kind, tuple) and kind[0] == "timed"}
         self.assertTrue({"2^32", "next above 2^32", "-largest", "nan"} <= values, values)
 
 
@@ -904,7 +929,8 @@ class PlayerRuns(unittest.TestCase):
                 args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
                                           full=False, cases=4, seed=1)
                 if isinstance(kind, tuple):
-                    at = [k for k in damage.timed_kinds(read) if k[1] == kind[0]][0][2]
+                    at = [k for k in damage.timed_kinds(read)
+                          if k[0] == "timed" and k[1] == kind[0]][0][2]
                     kind = ("timed", kind[0], at, kind[1])
                 _, _, _, reason, refused = sweep.Sweep(args, scratch, None).one(
                     (scenario, "snapshot.bin", kind, 0, 1))

@@ -374,15 +374,18 @@ class Sweep:
         the cases, printing each failure as it comes. A run that cannot be
         prepared, or fails undamaged, ends the sweep there: its files would
         go unswept."""
-        chosen = []
+        wanted = []
         for scenario in scenarios.all_scenarios(ROOT):
             if getattr(self.args, "run", None) and scenario.name not in self.args.run:
                 continue
             named = scenario.files + scenarios.expand(scenario, ROOT)
-            if not any(self.chosen(name) for name in named):
-                continue
-            reason = scenarios.make_base(scenario, ROOT, self.scratch, self.args.build,
-                                         self.args.timeout)
+            if any(self.chosen(name) for name in named):
+                wanted.append(scenario)
+        # Each run prepares its own folder: they are prepared side by side.
+        prepare = lambda scenario: scenarios.make_base(scenario, ROOT, self.scratch,
+                                                       self.args.build, self.args.timeout)
+        chosen = []
+        for scenario, reason in zip(wanted, pool.map(prepare, wanted)):
             if reason:
                 self.unprepared.append(("the %s run" % scenario.name, reason))
             else:
@@ -478,20 +481,23 @@ class Sweep:
 
     def play_plan(self, scenario, relative):
         """A play run's cases of the snapshot: each clock, speed and angle
-        set to each value that play never makes (damage.TIMED_FIRST first,
-        so that a sample takes them: a clock taken and played on, values
-        just past a role's range, the largest float at the fields a level
-        advances every frame), then once each of the whole-file and other
-        damages that leave a file there (a folder or a FIFO in its place is
-        no snapshot, neither refused nor resumed: the player run sweeps
-        those); --play-cases (else --cases) takes the first."""
+        set to each value that play never makes (first, so that a sample
+        takes them, damage.TIMED_TOGETHER: a clock and an angle the game
+        takes, together in one snapshot, played on; then damage.TIMED_FIRST:
+        values just past a role's range, then those taken alone, the
+        largest float at the fields a level advances every frame), then
+        once each of the whole-file and other damages that leave a file
+        there (a folder or a FIFO in its place is no snapshot, neither
+        refused nor resumed: the player run sweeps those); --play-cases
+        (else --cases) takes the first."""
         with open(os.path.join(scenario.base, relative), "rb") as f:
             data = f.read()
         plan = damage.timed_kinds(data)
         # A case the sample is to take first that the snapshot gives no
         # field for would leave its check unrun: the run is not prepared.
         held = {field for _, _, field, _ in savedfiles.timed_fields(data)}
-        missing = sorted({key for key, _ in damage.TIMED_FIRST if key not in held})
+        missing = sorted({key for key, _ in damage.TIMED_TOGETHER + damage.TIMED_FIRST
+                          if key not in held})
         if missing:
             self.unprepared.append(("the %s run" % scenario.name, "%s holds no %s, which the "
                                     "sweep takes first" % (relative, ", ".join(missing))))
