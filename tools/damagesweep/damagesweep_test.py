@@ -6,6 +6,7 @@ import argparse
 import contextlib
 import glob
 import io
+import math
 import os
 import re
 import struct
@@ -418,12 +419,37 @@ class SavedVerdict(unittest.TestCase):
             self.run_case({"snapshot.bin": playing_snapshot()}, damaged, "snapshot.bin",
                           taken=True), "")
 
-    def test_a_refusal_names_the_snapshot(self):
+    def test_a_refusal_names_the_snapshot_and_the_field_damaged(self):
+        """The refusal's line names the copy kept, and what was wrong: the
+        field the damage wrote over, as the game's readers name it, where
+        the sweep knows it; else any reason at all."""
+        read = playing_snapshot()
         damaged = playing_snapshot(play_time=-1.0)
-        said = "Snapshot refused: the level's play time is out of range.\n"
-        self.assertIn("refused without naming it",
-                      self.run_case({"snapshot.bin.x": damaged}, damaged, "snapshot.bin",
-                                    log=said))
+        kept = " It is kept as snapshot.bin.damaged.\n"
+        named = "Snapshot refused: the level's play time is below zero (-1 s)."
+        cases = [
+            ("the field named", damaged, named + kept, ""),
+            ("the copy not named", damaged, named + "\n", "refused without naming it"),
+            ("another field named", damaged,
+             "Snapshot refused: the level's state time is below zero (-1 s)." + kept,
+             "refused without naming the field damaged, \"the level's play time\""),
+            ("the file alone named", damaged, "Snapshot refused: snapshot.bin is damaged." + kept,
+             "refused without naming the field damaged"),
+            ("nothing said", damaged, "Snapshot refused:" + kept, "refused naming nothing"),
+            # Bytes cut: the sweep knows no field; a reason is all it asks.
+            ("a cut refused for a reason", read[:-9], "Snapshot refused: the count of shown "
+             "pages is cut short: the file holds 0 of its 1 bytes." + kept, ""),
+            ("a cut refused for none", read[:-9], "Snapshot refused: ." + kept,
+             "refused naming nothing"),
+        ]
+        for name, bytes_, said, problem in cases:
+            with self.subTest(name):
+                found = self.run_case({"snapshot.bin.damaged": bytes_}, bytes_, "snapshot.bin",
+                                      log=said, before={"snapshot.bin": read})
+                if problem:
+                    self.assertIn(problem, found)
+                else:
+                    self.assertEqual(found, "")
 
     def test_a_snapshot_written_with_a_stalled_trail(self):
         written = playing_snapshot(trail=((1, 2, 3e38), ) * 300, trail_clock=3e38)
@@ -542,6 +568,12 @@ echo "Loaded user profile." >> stderr.txt
 echo "Finished load." >> stderr.txt
 %(after)s
 """
+# The stand-in's refusal of the trail's clock past its range, and that
+# damage.
+REFUSE_TRAIL_CLOCK = ("echo \"Snapshot refused: the ball's trail clock is 4.29497e+09 s, past the "
+                      "4.29497e+09 s that no game runs. It is kept as snapshot.bin.damaged.\" >> "
+                      "stderr.txt")
+PAST_RANGE = {"field": "trail.clock", "value": "next above 2^32"}
 # What the stand-in does once loaded.
 SHOW_CARD = "touch $here/card"
 WAIT_CLICK = ("n=0; while [ ! -f $here/clicked ] && [ $n -lt 400 ]; do sleep 0.05; "
@@ -636,8 +668,7 @@ class PlayRuns(unittest.TestCase):
     def test_each_case_is_refused_or_resumed_played_and_written_back(self):
         menu = snapshot_file()
         on_card = playing_snapshot()
-        refuse = ("echo 'Snapshot refused: the trail clock is past the longest game. It is "
-                  "kept as snapshot.bin.damaged.' >> stderr.txt")
+        refuse = REFUSE_TRAIL_CLOCK
         first = scenarios.CARD_FRAMES + scenarios.ROUND_FRAMES
         # Each case: the stand-in's body and what it does once loaded, the
         # snapshots it writes (round by round), the failure, the rounds,
@@ -656,8 +687,9 @@ class PlayRuns(unittest.TestCase):
             ("refused, the copy named other bytes",
              "mv snapshot.bin snapshot.bin.old; cp wrote.bin snapshot.bin.damaged; " + refuse,
              WAIT_QUIT, [menu], "its copy snapshot.bin.damaged not the damaged bytes", 1, False),
-            ("refused, the copy unnamed", "rm snapshot.bin; echo 'Snapshot refused: bad.' >> "
-             "stderr.txt", WAIT_QUIT, [menu], "refused without naming", 1, False),
+            ("refused, the copy unnamed", "rm snapshot.bin; echo \"Snapshot refused: the "
+             "ball's trail clock is 4.29497e+09 s.\" >> stderr.txt", WAIT_QUIT, [menu],
+             "refused without naming", 1, False),
             ("stuck on the pause card", "", SHOW_CARD + "; " + WAIT_QUIT, [on_card],
              "the pause card never passed: the game ended on the pause card, no frame in play "
              "(the pause card shows: the level resumed; the pause card stays after Continue)", 1,
@@ -707,8 +739,11 @@ class PlayRuns(unittest.TestCase):
             with self.subTest(name):
                 files = [("wrote.bin", wrote[0])]
                 files += [("wrote.bin.%d" % (i + 1), w) for i, w in enumerate(wrote)]
+                # A refusal is of a value past its field's range: one within
+                # it is a game the player must get back.
+                damaged = PAST_RANGE if name.startswith("refused") else {}
                 with mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
-                    reason, refused, limits, said = self.run_play(body, after, files)
+                    reason, refused, limits, said = self.run_play(body, after, files, **damaged)
                 if problem:
                     self.assertIn(problem, reason)
                 else:
@@ -746,39 +781,49 @@ class PlayRuns(unittest.TestCase):
                 else:
                     self.assertEqual(reason, "")
 
-    def test_the_ci_sample_fails_a_reader_that_widens_a_range(self):
+    def test_the_ci_sample_fails_a_reader_off_a_range_and_a_refusal_naming_nothing(self):
         """The CI's sample (its --play-cases, as tests/CMakeLists.txt gives
         them) takes values past a role's range that a reader widening it
-        takes: such a reader, writing back what it clamped, fails a case,
-        naming the field; a reader keeping to each range fails none."""
+        takes, and a clock within its range that a reader narrowing it
+        refuses: a reader widening a range (writing back what it clamped)
+        fails a case, naming the field; one narrowing it fails the case it
+        refuses, a game lost; a refusal of the right cases whose line names
+        no field fails each; a reader keeping to each range, naming the
+        field it refuses, fails none."""
         plan = play_plan(full=False, cases=6, play_cases=ci_sample_play_cases())
-        refuse = ("mv snapshot.bin snapshot.bin.damaged; echo 'Snapshot refused: out of range. "
-                  "It is kept as snapshot.bin.damaged.' >> stderr.txt")
-        readers = [("a clock taken from -5 s to 2^33 s", "trail.clock", -5.0, 2.0**33,
-                    "trail.clock at 4294967808.0, outside a clock's"),
-                   ("a speed taken to 1e9", "fire.speed", -1e9, 1e9,
-                    "fire[0].speed at 1048576.0, outside a speed's"),
-                   ("every range kept", None, 0, 0, None)]
-        for name, widened, low, high, problem in readers:
+        readers = [("a clock taken from -5 s to 2^33 s", "trail.clock", -5.0, 2.0**33, True,
+                    "trail.clock at 4294967808.0, outside a clock's", 1),
+                   ("a speed taken to 1e9", "fire.speed", -1e9, 1e9, True,
+                    "fire[0].speed at 1048576.0, outside a speed's", 1),
+                   ("a clock taken only to 1e5 s", "trail.clock", 0.0, 1e5, True,
+                    "snapshot.bin refused with trail.clock at 1048576.0, within", 1),
+                   ("every range kept, the refusal naming no field", None, 0, 0, False,
+                    "refused without naming the field damaged", 3),
+                   ("every range kept", None, 0, 0, True, None, 0)]
+        for name, changed, low, high, named, problem, failed in readers:
             with self.subTest(name), mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
                 reasons = []
                 for kind in plan:
-                    taken = True
+                    # The reader refuses the first value it does not take.
+                    refused = None
                     for field, _, value in damage.timed_values(kind):
                         number = damage.TIMED_VALUES[value]
-                        if savedfiles.field_key(field) == widened:
-                            taken = taken and low <= number <= high
+                        if savedfiles.field_key(field) == changed:
+                            taken = low <= number <= high
                         else:
-                            taken = taken and savedfiles.outside_role(field, number) is None
+                            taken = savedfiles.outside_role(field, number) is None
+                        if not taken and refused is None:
+                            said = savedfiles.game_name(field) if named else "a value"
+                            refused = ("mv snapshot.bin snapshot.bin.damaged; echo \"Snapshot "
+                                       "refused: %s is %g, outside its range. It is kept as "
+                                       "snapshot.bin.damaged.\" >> stderr.txt" % (said, number))
                     reason, _, _, _ = self.run_play(
-                        body="" if taken else refuse, after=PLAY if taken else WAIT_QUIT,
+                        body=refused or "", after=WAIT_QUIT if refused else PLAY,
                         files=[("wrote.bin", played(300))], kind=kind)
                     reasons += [reason] if reason else []
-                if problem:
-                    self.assertEqual(len(reasons), 1, reasons)
-                    self.assertIn(problem, reasons[0])
-                else:
-                    self.assertEqual(reasons, [])
+                self.assertEqual(len(reasons), failed, reasons)
+                for reason in reasons:
+                    self.assertIn(problem, reason)
 
     def test_a_snapshot_missing_a_field_the_sample_takes_first_is_not_prepared(self):
         """The cases the sample takes first check what a reader widening a
@@ -891,8 +936,9 @@ class PlayerRuns(unittest.TestCase):
     game resumed; taken, within each field's role."""
 
     def test_a_snapshot_is_refused_or_resumed(self):
-        refuse = ("mv snapshot.bin snapshot.bin.damaged; echo 'Snapshot refused: cut short. It "
-                  "is kept as snapshot.bin.damaged.' >> stderr.txt")
+        refuse = ("mv snapshot.bin snapshot.bin.damaged; echo \"Snapshot refused: cut short. It "
+                  "is kept as snapshot.bin.damaged.\" >> stderr.txt")
+        refuse_clock = refuse.replace("cut short", "the game's state time is out of its range")
         resume = "echo '%s.' >> stderr.txt" % scenarios.RESUMED
         # The game wrote back still on the campaign scores, or on a fresh
         # start's home page.
@@ -910,7 +956,15 @@ class PlayerRuns(unittest.TestCase):
             ("a folder in its place", "folder", "", ""),
             ("a clock below 0 taken", ("engine.stateTime", "-1"), resume,
              "snapshot.bin taken with engine.stateTime at -1.0, outside a clock's"),
-            ("a clock below 0 refused", ("engine.stateTime", "-1"), refuse, ""),
+            ("a clock below 0 refused", ("engine.stateTime", "-1"), refuse_clock, ""),
+            ("a clock below 0 refused naming the file alone", ("engine.stateTime", "-1"),
+             refuse, "refused without naming the field damaged, \"the game's state time\""),
+            ("a refusal naming nothing", "cut", refuse.replace("cut short", ""),
+             "snapshot.bin refused naming nothing"),
+            # A game left open 2^20 s holds such a clock: refused, it is lost.
+            ("a clock within its range refused", ("engine.stateTime", "2^20"), refuse_clock,
+             "snapshot.bin refused with engine.stateTime at 1048576.0, within the 0 to 2^32 s"),
+            ("a clock within its range taken", ("engine.stateTime", "2^20"), resume, ""),
         ]
         for name, kind, body, problem in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as scratch:
@@ -1073,6 +1127,52 @@ class Roles(unittest.TestCase):
                     self.assertIn(outside, found)
                 else:
                     self.assertIsNone(found)
+
+    def test_the_range_the_game_takes_a_field_in(self):
+        read = playing_snapshot()
+        cases = [
+            ("level.playTime", (0.0, 2.0**32)),
+            ("page pause.stateTime", (0.0, 2.0**32)),
+            ("fire[0].stateTime", (0.0, 2.0**32)),
+            ("fire[0].spokeAngle", (-math.inf, math.inf)),
+            # No earlier than its latest point, 0.625 s.
+            ("trail.clock", (0.625, 2.0**32)),
+            # Held narrower by their readers, or no clock.
+            ("trail.point[0].time", None), ("spark[0].age", None), ("fire[0].speed", None),
+            ("fire[0].position", None),
+        ]
+        for name, taken in cases:
+            with self.subTest(name):
+                found = savedfiles.taken_range(name, read)
+                self.assertEqual(found and found[:2], taken)
+
+    def test_each_field_is_named_as_the_games_reader_names_it(self):
+        """Each name the sweep gives a field for the game's refusal of it
+        is one the game's sources give that field's reader; an object's
+        state time is named after the object (its record's state header),
+        a page's after the page."""
+        sources = ""
+        for pattern in ("game/**/*.cpp", "game/**/*.h", "source/**/*.cpp", "source/**/*.h"):
+            for path in glob.glob(os.path.join(sweep.ROOT, pattern), recursive=True):
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    sources += f.read()
+        header = re.findall(r'stateheader::read\(in, \w+, \w+, L"([^"]+)"\)', sources)
+        self.assertTrue(header, "no record's state header read in the game's sources")
+        for key in sorted(savedfiles.ROLES):
+            name = savedfiles.GAME_NAMES.get(key)
+            with self.subTest(key):
+                self.assertIsNotNone(name)
+                if key == "page.stateTime":
+                    self.assertIn('page + L"\'s state time"', sources)
+                    self.assertIn('String(L"the page \\"")', sources)
+                elif key.endswith(".stateTime") and name[:-len("'s state time")] in header:
+                    continue
+                else:
+                    self.assertIn('L"%s"' % name, sources)
+        self.assertEqual(savedfiles.game_name("page pause.stateTime"),
+                         'the page "pause"\'s state time')
+        self.assertEqual(savedfiles.game_name("fire[2].speed"), "a fire's speed")
+        self.assertIsNone(savedfiles.game_name("fire[0].position"))
 
     def test_the_fields_a_damage_wrote_over(self):
         read = playing_snapshot()
