@@ -53,17 +53,20 @@ FLOAT_VALUES = {"nan": float("nan"), "inf": float("inf"), "huge": 1.0e30}
 TIMED_VALUES = {"largest": 3.4028235e38, "2^20": 2.0**20, "2^24": 2.0**24, "2^31": 2.0**31,
                 "-1": -1.0, "2^32": 2.0**32, "next above 2^32": 4294967808.0,
                 "-largest": -3.4028235e38, "nan": float("nan")}
-# The cases the order below puts first, so that a sample takes them: the
-# trail's clock at 2^20 s, a clock the game takes and plays on (a fault in
-# play shows there too); then values just outside a role's range that a
-# reader widening it would take, each a case where taking it fails: the
-# trail's clock past 2^32 s (a reader taking clocks to 2^33 s), a fire's
+# The first case, so that a sample takes it: values within their fields'
+# ranges that the game takes and plays on, together in one snapshot (each
+# must be taken: refusing one loses the game; a fault in play shows with
+# them as with one): the trail's clock at 2^20 s and a fire's spoke angle at
+# the largest float, taken modulo a turn. Each is a case of its own too.
+TIMED_TOGETHER = (("trail.clock", "2^20"), ("fire.spokeAngle", "largest"))
+# The cases the order below puts next: values just outside a role's range
+# that a reader widening it would take, each a case where taking it fails:
+# the trail's clock past 2^32 s (a reader taking clocks to 2^33 s), a fire's
 # speed at 2^20 (one taking speeds to 1e9), the play time at -1 s (one
-# taking clocks from -5 s); then a fire's spoke angle at the largest float
-# (taken modulo a turn and played on), and the other fields a level
-# advances every frame at the largest float.
-TIMED_FIRST = (("trail.clock", "2^20"), ("trail.clock", "next above 2^32"),
-               ("fire.speed", "2^20"), ("level.playTime", "-1"), ("fire.spokeAngle", "largest"),
+# taking clocks from -5 s); then those of TIMED_TOGETHER alone, and the
+# other fields a level advances every frame at the largest float.
+TIMED_FIRST = (("trail.clock", "next above 2^32"), ("fire.speed", "2^20"),
+               ("level.playTime", "-1"), ("trail.clock", "2^20"), ("fire.spokeAngle", "largest"),
                ("level.playTime", "largest"), ("fire.speed", "largest"),
                ("fire.lastAngle", "largest"), ("ball.stateTime", "largest"))
 
@@ -97,15 +100,27 @@ def count_kinds(name, data):
 def timed_kinds(data):
     """A snapshot's timed damages: ("timed", name, offset, value) for the
     first field of each clock, speed and angle key and each value of
-    TIMED_VALUES; those of TIMED_FIRST first, then the largest float at
-    every other field, then the other values field by field."""
+    TIMED_VALUES; first ("together", ((name, offset, value), ...)), the
+    values of TIMED_TOGETHER in one snapshot (where it holds each field),
+    then those of TIMED_FIRST, then the largest float at every other field,
+    then the other values field by field."""
     fields = savedfiles.timed_fields(data)
-    kinds = [("timed", name, at, value) for key, value in TIMED_FIRST
-             for at, name, field, _ in fields if field == key]
+    first = lambda pairs: [("timed", name, at, value) for key, value in pairs
+                           for at, name, field, _ in fields if field == key]
+    together = first(TIMED_TOGETHER)
+    kinds = [("together", tuple(k[1:] for k in together))]
+    if len(together) < len(TIMED_TOGETHER):
+        kinds = []
+    kinds += first(TIMED_FIRST)
     for value in TIMED_VALUES:
         kinds += [("timed", name, at, value) for at, name, _, _ in fields
                   if ("timed", name, at, value) not in kinds]
     return kinds
+
+
+def timed_values(kind):
+    """The (field, offset, value) each of a timed or together damage writes."""
+    return kind[1] if kind[0] == "together" else (kind[1:], )
 
 
 def number_kinds(text):
@@ -194,14 +209,16 @@ def damage(path, kind, rng, quipc=None):
         data[at:at + width] = value.to_bytes(width, "little")
         _replace(path, bytes(data))
         return "count %s at byte %d, %d set to %d" % (field, at, old, value)
-    if isinstance(kind, tuple) and kind[0] == "timed":
-        _, field, at, value = kind
+    if isinstance(kind, tuple) and kind[0] in ("timed", "together"):
         with open(path, "rb") as f:
             data = bytearray(f.read())
-        old = struct.unpack_from("<f", data, at)[0]
-        data[at:at + 4] = struct.pack("<f", TIMED_VALUES[value])
+        said = []
+        for field, at, value in timed_values(kind):
+            old = struct.unpack_from("<f", data, at)[0]
+            data[at:at + 4] = struct.pack("<f", TIMED_VALUES[value])
+            said.append("%s at byte %d, %g set to %s" % (field, at, old, value))
         _replace(path, bytes(data))
-        return "%s at byte %d, %g set to %s" % (field, at, old, value)
+        return "; ".join(said)
     if isinstance(kind, tuple):
         what = _damage_number(path, kind[1], kind[2], rng)
         if what is not None:

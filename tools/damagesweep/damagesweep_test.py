@@ -6,6 +6,7 @@ import argparse
 import contextlib
 import glob
 import io
+import math
 import os
 import re
 import struct
@@ -250,17 +251,37 @@ class LevelInPlay(unittest.TestCase):
         # One field of each key: the second trail point is no case of its own.
         self.assertEqual(len(found), len(set(found)))
 
-    def test_each_timed_field_takes_each_value_a_taken_clock_and_values_past_a_range_first(self):
+    def test_each_timed_field_takes_each_value_taken_values_together_and_past_a_range_first(self):
         data = playing_snapshot()
         kinds = damage.timed_kinds(data)
         fields = savedfiles.timed_fields(data)
-        self.assertEqual(len(kinds), len(fields) * len(damage.TIMED_VALUES))
-        self.assertEqual([(k[1], k[3]) for k in kinds[:5]],
-                         [("trail.clock", "2^20"), ("trail.clock", "next above 2^32"),
-                          ("fire[0].speed", "2^20"), ("level.playTime", "-1"),
+        # First a clock and an angle the game takes, in one snapshot.
+        self.assertEqual(kinds[0][0], "together")
+        self.assertEqual([(name, value) for name, _, value in kinds[0][1]],
+                         [("trail.clock", "2^20"), ("fire[0].spokeAngle", "largest")])
+        singles = kinds[1:]
+        self.assertEqual(len(singles), len(fields) * len(damage.TIMED_VALUES))
+        self.assertEqual([(k[1], k[3]) for k in singles[:5]],
+                         [("trail.clock", "next above 2^32"), ("fire[0].speed", "2^20"),
+                          ("level.playTime", "-1"), ("trail.clock", "2^20"),
                           ("fire[0].spokeAngle", "largest")])
         for value in damage.TIMED_VALUES:
-            self.assertEqual({k[1] for k in kinds if k[3] == value}, {f[1] for f in fields})
+            self.assertEqual({k[1] for k in singles if k[3] == value}, {f[1] for f in fields})
+        # Both written, each over its field alone.
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "snapshot.bin")
+            with open(path, "wb") as f:
+                f.write(data)
+            what = damage.damage(path, kinds[0], None)
+            with open(path, "rb") as f:
+                damaged = f.read()
+        self.assertEqual(what, "trail.clock at byte %d, 0.7 set to 2^20; fire[0].spokeAngle at "
+                         "byte %d, 40 set to largest" % (kinds[0][1][0][1], kinds[0][1][1][1]))
+        self.assertEqual(savedfiles.changed_floats("snapshot.bin", data, damaged),
+                         [("trail.clock", 2.0**20), ("fire[0].spokeAngle", 3.4028234663852886e38)])
+        # A snapshot without a fire has no such case.
+        without = damage.timed_kinds(playing_snapshot(fire=False))
+        self.assertNotIn("together", [k[0] for k in without])
 
     def test_the_value_is_written_over_the_field_alone(self):
         data = playing_snapshot()
@@ -398,12 +419,37 @@ class SavedVerdict(unittest.TestCase):
             self.run_case({"snapshot.bin": playing_snapshot()}, damaged, "snapshot.bin",
                           taken=True), "")
 
-    def test_a_refusal_names_the_snapshot(self):
+    def test_a_refusal_names_the_snapshot_and_the_field_damaged(self):
+        """The refusal's line names the copy kept, and what was wrong: the
+        field the damage wrote over, as the game's readers name it, where
+        the sweep knows it; else any reason at all."""
+        read = playing_snapshot()
         damaged = playing_snapshot(play_time=-1.0)
-        said = "Snapshot refused: the level's play time is out of range.\n"
-        self.assertIn("refused without naming it",
-                      self.run_case({"snapshot.bin.x": damaged}, damaged, "snapshot.bin",
-                                    log=said))
+        kept = " It is kept as snapshot.bin.damaged.\n"
+        named = "Snapshot refused: the level's play time is below zero (-1 s)."
+        cases = [
+            ("the field named", damaged, named + kept, ""),
+            ("the copy not named", damaged, named + "\n", "refused without naming it"),
+            ("another field named", damaged,
+             "Snapshot refused: the level's state time is below zero (-1 s)." + kept,
+             "refused without naming the field damaged, \"the level's play time\""),
+            ("the file alone named", damaged, "Snapshot refused: snapshot.bin is damaged." + kept,
+             "refused without naming the field damaged"),
+            ("nothing said", damaged, "Snapshot refused:" + kept, "refused naming nothing"),
+            # Bytes cut: the sweep knows no field; a reason is all it asks.
+            ("a cut refused for a reason", read[:-9], "Snapshot refused: the count of shown "
+             "pages is cut short: the file holds 0 of its 1 bytes." + kept, ""),
+            ("a cut refused for none", read[:-9], "Snapshot refused: ." + kept,
+             "refused naming nothing"),
+        ]
+        for name, bytes_, said, problem in cases:
+            with self.subTest(name):
+                found = self.run_case({"snapshot.bin.damaged": bytes_}, bytes_, "snapshot.bin",
+                                      log=said, before={"snapshot.bin": read})
+                if problem:
+                    self.assertIn(problem, found)
+                else:
+                    self.assertEqual(found, "")
 
     def test_a_snapshot_written_with_a_stalled_trail(self):
         written = playing_snapshot(trail=((1, 2, 3e38), ) * 300, trail_clock=3e38)
@@ -522,6 +568,12 @@ echo "Loaded user profile." >> stderr.txt
 echo "Finished load." >> stderr.txt
 %(after)s
 """
+# The stand-in's refusal of the trail's clock past its range, and that
+# damage.
+REFUSE_TRAIL_CLOCK = ("echo \"Snapshot refused: the ball's trail clock is 4.29497e+09 s, past the "
+                      "4.29497e+09 s that no game runs. It is kept as snapshot.bin.damaged.\" >> "
+                      "stderr.txt")
+PAST_RANGE = {"field": "trail.clock", "value": "next above 2^32"}
 # What the stand-in does once loaded.
 SHOW_CARD = "touch $here/card"
 WAIT_CLICK = ("n=0; while [ ! -f $here/clicked ] && [ $n -lt 400 ]; do sleep 0.05; "
@@ -587,12 +639,13 @@ class PlayRuns(unittest.TestCase):
     whatever the stand-in's pace; each round is the game's own frames."""
 
     def run_play(self, body="", after="", files=(), field="fire.spokeAngle", value="largest",
-                 read=None):
-        """The verdict on the play case of the field set to the value, run
-        by the stand-in (body before its load, after once loaded), with
-        files (name -> bytes) in its base, which reads read (a snapshot of
-        a level in play by default); the rounds it played, the frame limit
-        of each, and the sweep's account of a trail not judged."""
+                 read=None, kind=None):
+        """The verdict on the play case of the field set to the value (or
+        of the kind of damage given), run by the stand-in (body before its
+        load, after once loaded), with files (name -> bytes) in its base,
+        which reads read (a snapshot of a level in play by default); the
+        rounds it played, the frame limit of each, and the sweep's account
+        of a trail not judged."""
         with tempfile.TemporaryDirectory() as scratch:
             base = os.path.join(scratch, "base")
             os.mkdir(base)
@@ -601,20 +654,21 @@ class PlayRuns(unittest.TestCase):
                 with open(os.path.join(base, name), "wb") as f:
                     f.write(data)
             fake_program(scratch, PLAY_FAKE % {"scratch": scratch, "body": body, "after": after})
-            name, at = [k[1:3] for k in damage.timed_kinds(read)
-                        if savedfiles.field_key(k[1]) == field][0]
-            run, (_, _, what, reason, refused) = stand_in_sweep(
-                scratch, base, ("timed", name, at, value))
+            if kind is None:
+                name, at = [k[1:3] for k in damage.timed_kinds(read)
+                            if k[0] == "timed" and savedfiles.field_key(k[1]) == field][0]
+                kind = ("timed", name, at, value)
+            run, (_, _, what, reason, refused) = stand_in_sweep(scratch, base, kind)
             with open(os.path.join(scratch, "limits")) as f:
                 limits = [int(line) for line in f.read().split()]
-        self.assertIn(name, what)
+        for name, _, _ in damage.timed_values(kind):
+            self.assertIn(name, what)
         return reason, refused, limits, run.unjudged
 
     def test_each_case_is_refused_or_resumed_played_and_written_back(self):
         menu = snapshot_file()
         on_card = playing_snapshot()
-        refuse = ("echo 'Snapshot refused: the trail clock is past the longest game. It is "
-                  "kept as snapshot.bin.damaged.' >> stderr.txt")
+        refuse = REFUSE_TRAIL_CLOCK
         first = scenarios.CARD_FRAMES + scenarios.ROUND_FRAMES
         # Each case: the stand-in's body and what it does once loaded, the
         # snapshots it writes (round by round), the failure, the rounds,
@@ -633,8 +687,9 @@ class PlayRuns(unittest.TestCase):
             ("refused, the copy named other bytes",
              "mv snapshot.bin snapshot.bin.old; cp wrote.bin snapshot.bin.damaged; " + refuse,
              WAIT_QUIT, [menu], "its copy snapshot.bin.damaged not the damaged bytes", 1, False),
-            ("refused, the copy unnamed", "rm snapshot.bin; echo 'Snapshot refused: bad.' >> "
-             "stderr.txt", WAIT_QUIT, [menu], "refused without naming", 1, False),
+            ("refused, the copy unnamed", "rm snapshot.bin; echo \"Snapshot refused: the "
+             "ball's trail clock is 4.29497e+09 s.\" >> stderr.txt", WAIT_QUIT, [menu],
+             "refused without naming", 1, False),
             ("stuck on the pause card", "", SHOW_CARD + "; " + WAIT_QUIT, [on_card],
              "the pause card never passed: the game ended on the pause card, no frame in play "
              "(the pause card shows: the level resumed; the pause card stays after Continue)", 1,
@@ -684,8 +739,11 @@ class PlayRuns(unittest.TestCase):
             with self.subTest(name):
                 files = [("wrote.bin", wrote[0])]
                 files += [("wrote.bin.%d" % (i + 1), w) for i, w in enumerate(wrote)]
+                # A refusal is of a value past its field's range: one within
+                # it is a game the player must get back.
+                damaged = PAST_RANGE if name.startswith("refused") else {}
                 with mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
-                    reason, refused, limits, said = self.run_play(body, after, files)
+                    reason, refused, limits, said = self.run_play(body, after, files, **damaged)
                 if problem:
                     self.assertIn(problem, reason)
                 else:
@@ -723,37 +781,49 @@ class PlayRuns(unittest.TestCase):
                 else:
                     self.assertEqual(reason, "")
 
-    def test_the_ci_sample_fails_a_reader_that_widens_a_range(self):
+    def test_the_ci_sample_fails_a_reader_off_a_range_and_a_refusal_naming_nothing(self):
         """The CI's sample (its --play-cases, as tests/CMakeLists.txt gives
         them) takes values past a role's range that a reader widening it
-        takes: such a reader, writing back what it clamped, fails a case,
-        naming the field; a reader keeping to each range fails none."""
+        takes, and a clock within its range that a reader narrowing it
+        refuses: a reader widening a range (writing back what it clamped)
+        fails a case, naming the field; one narrowing it fails the case it
+        refuses, a game lost; a refusal of the right cases whose line names
+        no field fails each; a reader keeping to each range, naming the
+        field it refuses, fails none."""
         plan = play_plan(full=False, cases=6, play_cases=ci_sample_play_cases())
-        refuse = ("mv snapshot.bin snapshot.bin.damaged; echo 'Snapshot refused: out of range. "
-                  "It is kept as snapshot.bin.damaged.' >> stderr.txt")
-        readers = [("a clock taken from -5 s to 2^33 s", "trail.clock", -5.0, 2.0**33,
-                    "trail.clock at 4294967808.0, outside a clock's"),
-                   ("a speed taken to 1e9", "fire.speed", -1e9, 1e9,
-                    "fire[0].speed at 1048576.0, outside a speed's"),
-                   ("every range kept", None, 0, 0, None)]
-        for name, widened, low, high, problem in readers:
+        readers = [("a clock taken from -5 s to 2^33 s", "trail.clock", -5.0, 2.0**33, True,
+                    "trail.clock at 4294967808.0, outside a clock's", 1),
+                   ("a speed taken to 1e9", "fire.speed", -1e9, 1e9, True,
+                    "fire[0].speed at 1048576.0, outside a speed's", 1),
+                   ("a clock taken only to 1e5 s", "trail.clock", 0.0, 1e5, True,
+                    "snapshot.bin refused with trail.clock at 1048576.0, within", 1),
+                   ("every range kept, the refusal naming no field", None, 0, 0, False,
+                    "refused without naming the field damaged", 3),
+                   ("every range kept", None, 0, 0, True, None, 0)]
+        for name, changed, low, high, named, problem, failed in readers:
             with self.subTest(name), mock.patch.dict(os.environ, {"QUIT_WRITES": "wrote.bin"}):
                 reasons = []
                 for kind in plan:
-                    key, value = savedfiles.field_key(kind[1]), damage.TIMED_VALUES[kind[3]]
-                    if key == widened:
-                        taken = low <= value <= high
-                    else:
-                        taken = savedfiles.outside_role(kind[1], value) is None
+                    # The reader refuses the first value it does not take.
+                    refused = None
+                    for field, _, value in damage.timed_values(kind):
+                        number = damage.TIMED_VALUES[value]
+                        if savedfiles.field_key(field) == changed:
+                            taken = low <= number <= high
+                        else:
+                            taken = savedfiles.outside_role(field, number) is None
+                        if not taken and refused is None:
+                            said = savedfiles.game_name(field) if named else "a value"
+                            refused = ("mv snapshot.bin snapshot.bin.damaged; echo \"Snapshot "
+                                       "refused: %s is %g, outside its range. It is kept as "
+                                       "snapshot.bin.damaged.\" >> stderr.txt" % (said, number))
                     reason, _, _, _ = self.run_play(
-                        body="" if taken else refuse, after=PLAY if taken else WAIT_QUIT,
-                        files=[("wrote.bin", played(300))], field=key, value=kind[3])
+                        body=refused or "", after=WAIT_QUIT if refused else PLAY,
+                        files=[("wrote.bin", played(300))], kind=kind)
                     reasons += [reason] if reason else []
-                if problem:
-                    self.assertEqual(len(reasons), 1, reasons)
-                    self.assertIn(problem, reasons[0])
-                else:
-                    self.assertEqual(reasons, [])
+                self.assertEqual(len(reasons), failed, reasons)
+                for reason in reasons:
+                    self.assertIn(problem, reason)
 
     def test_a_snapshot_missing_a_field_the_sample_takes_first_is_not_prepared(self):
         """The cases the sample takes first check what a reader widening a
@@ -778,7 +848,7 @@ class PlayRuns(unittest.TestCase):
         self.assertIn("empty", plan)
         self.assertNotIn("folder", plan)
         self.assertNotIn("fifo", plan)
-        values = {kind[3] for kind in plan if isinstance(kind, tuple)}
+        values = {kind[3] for kind in plan if isinstance(kind, tuple) and kind[0] == "timed"}
         self.assertTrue({"2^32", "next above 2^32", "-largest", "nan"} <= values, values)
 
 
@@ -866,8 +936,9 @@ class PlayerRuns(unittest.TestCase):
     game resumed; taken, within each field's role."""
 
     def test_a_snapshot_is_refused_or_resumed(self):
-        refuse = ("mv snapshot.bin snapshot.bin.damaged; echo 'Snapshot refused: cut short. It "
-                  "is kept as snapshot.bin.damaged.' >> stderr.txt")
+        refuse = ("mv snapshot.bin snapshot.bin.damaged; echo \"Snapshot refused: cut short. It "
+                  "is kept as snapshot.bin.damaged.\" >> stderr.txt")
+        refuse_clock = refuse.replace("cut short", "the game's state time is out of its range")
         resume = "echo '%s.' >> stderr.txt" % scenarios.RESUMED
         # The game wrote back still on the campaign scores, or on a fresh
         # start's home page.
@@ -885,7 +956,15 @@ class PlayerRuns(unittest.TestCase):
             ("a folder in its place", "folder", "", ""),
             ("a clock below 0 taken", ("engine.stateTime", "-1"), resume,
              "snapshot.bin taken with engine.stateTime at -1.0, outside a clock's"),
-            ("a clock below 0 refused", ("engine.stateTime", "-1"), refuse, ""),
+            ("a clock below 0 refused", ("engine.stateTime", "-1"), refuse_clock, ""),
+            ("a clock below 0 refused naming the file alone", ("engine.stateTime", "-1"),
+             refuse, "refused without naming the field damaged, \"the game's state time\""),
+            ("a refusal naming nothing", "cut", refuse.replace("cut short", ""),
+             "snapshot.bin refused naming nothing"),
+            # A game left open 2^20 s holds such a clock: refused, it is lost.
+            ("a clock within its range refused", ("engine.stateTime", "2^20"), refuse_clock,
+             "snapshot.bin refused with engine.stateTime at 1048576.0, within the 0 to 2^32 s"),
+            ("a clock within its range taken", ("engine.stateTime", "2^20"), resume, ""),
         ]
         for name, kind, body, problem in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as scratch:
@@ -904,7 +983,8 @@ class PlayerRuns(unittest.TestCase):
                 args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
                                           full=False, cases=4, seed=1)
                 if isinstance(kind, tuple):
-                    at = [k for k in damage.timed_kinds(read) if k[1] == kind[0]][0][2]
+                    at = [k for k in damage.timed_kinds(read)
+                          if k[0] == "timed" and k[1] == kind[0]][0][2]
                     kind = ("timed", kind[0], at, kind[1])
                 _, _, _, reason, refused = sweep.Sweep(args, scratch, None).one(
                     (scenario, "snapshot.bin", kind, 0, 1))
@@ -1047,6 +1127,52 @@ class Roles(unittest.TestCase):
                     self.assertIn(outside, found)
                 else:
                     self.assertIsNone(found)
+
+    def test_the_range_the_game_takes_a_field_in(self):
+        read = playing_snapshot()
+        cases = [
+            ("level.playTime", (0.0, 2.0**32)),
+            ("page pause.stateTime", (0.0, 2.0**32)),
+            ("fire[0].stateTime", (0.0, 2.0**32)),
+            ("fire[0].spokeAngle", (-math.inf, math.inf)),
+            # No earlier than its latest point, 0.625 s.
+            ("trail.clock", (0.625, 2.0**32)),
+            # Held narrower by their readers, or no clock.
+            ("trail.point[0].time", None), ("spark[0].age", None), ("fire[0].speed", None),
+            ("fire[0].position", None),
+        ]
+        for name, taken in cases:
+            with self.subTest(name):
+                found = savedfiles.taken_range(name, read)
+                self.assertEqual(found and found[:2], taken)
+
+    def test_each_field_is_named_as_the_games_reader_names_it(self):
+        """Each name the sweep gives a field for the game's refusal of it
+        is one the game's sources give that field's reader; an object's
+        state time is named after the object (its record's state header),
+        a page's after the page."""
+        sources = ""
+        for pattern in ("game/**/*.cpp", "game/**/*.h", "source/**/*.cpp", "source/**/*.h"):
+            for path in glob.glob(os.path.join(sweep.ROOT, pattern), recursive=True):
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    sources += f.read()
+        header = re.findall(r'stateheader::read\(in, \w+, \w+, L"([^"]+)"\)', sources)
+        self.assertTrue(header, "no record's state header read in the game's sources")
+        for key in sorted(savedfiles.ROLES):
+            name = savedfiles.GAME_NAMES.get(key)
+            with self.subTest(key):
+                self.assertIsNotNone(name)
+                if key == "page.stateTime":
+                    self.assertIn('page + L"\'s state time"', sources)
+                    self.assertIn('String(L"the page \\"")', sources)
+                elif key.endswith(".stateTime") and name[:-len("'s state time")] in header:
+                    continue
+                else:
+                    self.assertIn('L"%s"' % name, sources)
+        self.assertEqual(savedfiles.game_name("page pause.stateTime"),
+                         'the page "pause"\'s state time')
+        self.assertEqual(savedfiles.game_name("fire[2].speed"), "a fire's speed")
+        self.assertIsNone(savedfiles.game_name("fire[0].position"))
 
     def test_the_fields_a_damage_wrote_over(self):
         read = playing_snapshot()

@@ -33,6 +33,10 @@ def environment(extra=None):
     # A runaway allocation ends the run with a report instead of taking the
     # machine's memory.
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":hard_rss_limit_mb=3072"
+    # The software renderer draws in the program's own thread rather than
+    # starting one of its own for each processor at every start: the
+    # sweep's runs are many short programs, often sharing a slow machine.
+    env.setdefault("LP_NUM_THREADS", "0")
     env.update(extra or {})
     return env
 

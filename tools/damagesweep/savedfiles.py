@@ -570,14 +570,86 @@ ROLE_RANGES = {
     ANGLE: (-math.inf, math.inf, "an angle's finite values"),
 }
 
+# The fields whose reader takes their role's whole range, as a game left
+# open that long leaves them: the clocks that run as long as the game does
+# (from 0, the clock reader's low end, to 2^32 s) and the angles (any
+# finite value, taken modulo a turn). A case of one within it is a game the
+# player must get back: refusing it loses the game. The others are held
+# narrower by their readers (an age within its lifetime, a countdown within
+# the longest it is set to, a speed within what level files allow). The
+# trail's clock is held no earlier than its latest point (taken_range).
+_TAKEN = {CLOCK: (0.0, CLOCK_MOST, "the 0 to 2^32 s a clock is taken in"),
+          ANGLE: (-math.inf, math.inf, "the finite values an angle is taken in")}
+TAKEN_WHOLE = {"engine.stateTime", "page.stateTime", "level.stateTime", "level.playTime",
+               "ball.stateTime", "ball.controlTime", "trail.clock", "fire.phase",
+               "fire.lastAngle", "fire.spokeAngle", "worm.angle", "moneyBug.heading"}
+TAKEN_WHOLE |= {kind + ".stateTime" for kind in _OBJECTS}
+
+# Each field as the game's saved-field readers name it, first in a refusal
+# of it ("the ball's trail clock is 4.29497e+09 s, past ..."): a refusal of
+# a field the sweep damaged must name it so. A page's field names the page.
+GAME_NAMES = {
+    "engine.stateTime": "the game's state time", "page.stateTime": "the page \"%s\"'s state time",
+    "level.stateTime": "the level's state time", "level.chargeTimer": "the level's charge timer",
+    "level.playTime": "the level's play time", "ball.stateTime": "the ball's state time",
+    "ball.controlTime": "the ball's control time", "ball.powerTime": "the ball's power time",
+    "ball.invulnerableTime": "the ball's grace time", "spark.age": "a spark's age",
+    "trail.clock": "the ball's trail clock", "trail.point.time": "a point time of the ball's trail",
+    "coinMeter.holdTime": "the coin meter's hold time",
+    "block.freezeDelay": "a block's freeze delay", "block.chargeAge": "a block's charge age",
+    "neutron.age": "a neutron's age", "neutron.velocity": "a neutron's velocity",
+    "gate.phase": "a gate's phase", "worm.dyingTime": "a worm's dying time",
+    "explosion.age": "an explosion's age", "blockLightning.age": "a block lightning's age",
+    "cameraMove.elapsed": "the level's camera move time",
+    "cameraMove.duration": "the level's camera move length",
+    "effectGroup.effect.age": "a 3-D effect's age", "fire.speed": "a fire's speed",
+    "coin.speed": "a coin's speed", "fire.phase": "a fire's phase",
+    "fire.lastAngle": "a fire's last angle", "fire.spokeAngle": "a fire's spoke angle",
+    "worm.angle": "a worm's angle", "moneyBug.heading": "a money bug's heading",
+}
+GAME_NAMES.update({"gate.duration%d" % i: "a gate's duration" for i in range(4)})
+# An object's state time is named after the object its record is of.
+GAME_OBJECTS = {"coinMeter": "the coin meter", "tarBall": "a tar ball", "gate": "a gate",
+                "secret": "a secret", "tube": "a tube", "fire": "a fire",
+                "moneyBug": "a money bug", "worm": "a worm", "coin": "a coin", "door": "a door",
+                "switch": "a switch"}
+GAME_NAMES.update({kind + ".stateTime": GAME_OBJECTS[kind] + "'s state time" for kind in _OBJECTS})
+
 _INDEX = re.compile(r"\[\d+\]")
 _PAGE = re.compile(r"^page [^.]*\.")
+_PAGE_NAME = re.compile(r"^page ([^.]*)\.")
 
 
 def field_key(name):
     """A float field's name without its record's index or its page's name:
     fire[2].speed is fire.speed, page pause.stateTime page.stateTime."""
     return _PAGE.sub("page.", _INDEX.sub("", name))
+
+
+def game_name(name):
+    """The float field as the game's readers name it (fire[0].speed: "a
+    fire's speed"; page pause.stateTime: "the page "pause"'s state time"),
+    or None for a field the sweep knows no name of."""
+    found = GAME_NAMES.get(field_key(name))
+    page = _PAGE_NAME.match(name)
+    return found % page.group(1) if found and page else found
+
+
+def taken_range(name, original):
+    """(low, high, words) within which the game takes the field of the
+    snapshot whose bytes were original, for a field whose reader takes its
+    role's whole range (TAKEN_WHOLE), else None. The trail's clock is taken
+    no earlier than the latest point time the trail holds."""
+    if field_key(name) not in TAKEN_WHOLE:
+        return None
+    low, high, words = _TAKEN[role(name)]
+    if field_key(name) == "trail.clock":
+        times = [value for _, field, value in read_snapshot(original).floats
+                 if field_key(field) == "trail.point.time"]
+        if times:
+            low = max(low, max(times))
+            words = "the %g s (its latest point's) to 2^32 s a trail's clock is taken in" % low
+    return low, high, words
 
 
 def role(name):

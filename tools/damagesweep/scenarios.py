@@ -166,6 +166,15 @@ def _player_state(base, build, timeout):
     return None
 
 
+# The frames of a player run: the game's clock moves by a thirtieth of a
+# second a frame whatever the machine's pace, so the tester presses Next on
+# the campaign scores (their clock saved 0.5 s short of it) by the 16th
+# frame and OK on the campaign complete by the 20th, and the run ends on
+# home, well before the tester's Play there (about the 50th) begins a level
+# that no check of the saved files needs.
+PLAYER_FRAMES = 36
+
+
 def _archived(folder):
     """The undamaged player run resumes the saved game and archives the
     campaign: four records."""
@@ -225,11 +234,11 @@ CARD_FRAMES = 150
 ROUND_FRAMES = 240
 CARD_ROUNDS = 3
 FRAME_HANG = 1.0
-# Seconds a run that resumed no level goes on; bounds on the waits for the
-# game's start, for its pause card and for the card to go after a click
-# (clicked up to CLICKS times: a card that stays through them all is a card
-# never passed), and how long the card must stay gone, the game running,
-# for the card to count as passed.
+# Seconds a run that neither refused nor resumed a level goes on; bounds on
+# the waits for the game's start, for its pause card and for the card to go
+# after a click (clicked up to CLICKS times: a card that stays through them
+# all is a card never passed), and how long the card must stay gone, the
+# game running, for the card to count as passed.
 UNRESUMED_SECONDS = 6
 START_BOUND = 240
 CARD_BOUND = 120
@@ -358,8 +367,8 @@ def play_watch(display, folder, frames):
     loaded, it clicks the pause card's Continue when the card shows (the
     snapshot taken) until the card goes, and lets the tester play until the
     game ends by itself at its frame limit, which writes the snapshot back.
-    A game that refused the snapshot, or shows no card, is quit after
-    UNRESUMED_SECONDS, and so is one whose card stays. A card counts as gone
+    A game that refused the snapshot, or whose card stays, is quit at once;
+    one that shows no card, after UNRESUMED_SECONDS. A card counts as gone
     only while the game runs on without it: a game that ends while the card
     shows (its window closing takes the card off the screen too) ended on
     it. A game still running once its frames have had FRAME_HANG seconds
@@ -373,7 +382,11 @@ def play_watch(display, folder, frames):
             return
         card = lambda: REFUSED in said() or underx.pause_card_shown(display)
         if not _wait(process, CARD_BOUND, card) or REFUSED in said():
-            _wait(process, UNRESUMED_SECONDS)
+            # A refused snapshot is kept aside as the game refuses it: what
+            # the game does after is a fresh start's, which the player run
+            # sweeps.
+            if REFUSED not in said():
+                _wait(process, UNRESUMED_SECONDS)
             _note(folder, "no pause card; quit")
             process.terminate()
             return
@@ -624,7 +637,7 @@ def all_scenarios(root):
         # The last level holds most of the kinds a level file can.
         Scenario("last level", TUMBLIX, ["--level", str(LAST_LEVEL), "--frames", "90"],
                  ["data/engineConfig/level30_0.bin"]),
-        Scenario("player", TUMBLIX, ["--tester", "--frames", "150"],
+        Scenario("player", TUMBLIX, ["--tester", "--frames", str(PLAYER_FRAMES)],
                  list(savedfiles.SAVED_FILES), _player_state, _archived,
                  resumed=_resumed_saved_game),
         play,

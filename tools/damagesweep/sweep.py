@@ -28,13 +28,18 @@ campaigns read first and byte for byte); a profile that did not open keeps
 the snapshot beside it; and the game, started once more, must take back
 every saved file the run wrote. A saved file written with a float that is
 not finite fails too, and so do a snapshot the game took and then did not
-write back ("Snapshot not written"), one refused without naming the file,
-one written with a ball's trail of more points than a second of frames at
-the fastest rate, one left in place that the game neither refused nor
-resumed, and one taken with a clock, a speed or an angle damaged outside
-the range of its role (savedfiles.ROLE_RANGES). An example page script that never ends undamaged may run for ever
-damaged, as the language allows: there a run past the limit that SIGTERM
-ends cleanly within the grace (75 s, past the game's own bound) survives.
+write back ("Snapshot not written"), one refused without naming the file
+or what was wrong (a field the damage wrote over, as the game's readers
+name it: savedfiles.GAME_NAMES), one written with a ball's trail of more
+points than a second of frames at the fastest rate, one left in place that
+the game neither refused nor resumed, one taken with a clock, a speed or an
+angle damaged outside the range of its role (savedfiles.ROLE_RANGES), and
+one refused with such fields damaged within the range the game takes them
+in (savedfiles.taken_range: a clock at 2^20 s, an angle at the largest
+float), a game the player loses. An example page script that never ends
+undamaged may run for ever damaged, as the language allows: there a run
+past the limit that SIGTERM ends cleanly within the grace (75 s, past the
+game's own bound) survives.
 
 A level resumed in play (the play run, scenarios.py) goes under an X
 server of its own, as the resumed game starts paused and no tester presses
@@ -72,6 +77,7 @@ survived, failed.
 """
 
 import argparse
+import math
 import os
 import random
 import re
@@ -203,8 +209,13 @@ def check_saved(folder, target, damaged, before, log, taken=False):
             problems.append("user.bin did not open, yet snapshot.bin was written over")
     if damaged is None:
         return "; ".join(problems)
-    if refused and target == "snapshot.bin" and target not in whole_line(log, refused):
-        problems.append("%s refused without naming it: %s" % (target, refused))
+    if refused and target == "snapshot.bin":
+        line = whole_line(log, refused)
+        if target not in line:
+            problems.append("%s refused without naming it: %s" % (target, refused))
+        unnamed = refusal_unnamed(before.get(target), damaged, line)
+        if unnamed:
+            problems.append(unnamed)
     if refused:
         kept = any(
             entry.startswith(target) and read_regular(os.path.join(folder, entry)) == damaged
@@ -217,6 +228,51 @@ def check_saved(folder, target, damaged, before, log, taken=False):
         if loss:
             problems.append("%s taken, then written back %s" % (target, loss))
     return "; ".join(problems)
+
+
+def refusal_reason(line):
+    """What a refusal's line says was wrong: its text after the game's
+    words for the refusal, without its words for the copy kept aside."""
+    for said in REFUSALS["snapshot.bin"]:
+        if line.startswith(said):
+            line = line[len(said):]
+    return KEPT_AS.sub("", line).strip().rstrip(".").strip()
+
+
+def refusal_unnamed(original, damaged, line):
+    """Why the game's line refusing the damaged snapshot does not name what
+    it refuses, or an empty text. Where the damage wrote over float fields
+    alone, the line must name one of them as the game's readers name it
+    (savedfiles.game_name: "the ball's trail clock is ..."), not just the
+    file or its copy; any other refusal must say what was wrong."""
+    reason = refusal_reason(line)
+    if not reason:
+        return "snapshot.bin refused naming nothing: " + line[:200]
+    fields = savedfiles.changed_floats("snapshot.bin", original, damaged)
+    names = [savedfiles.game_name(field) for field, _ in fields]
+    if names and all(names) and not any(name in reason for name in names):
+        return ("snapshot.bin refused without naming the field damaged, %s: %s" %
+                (" or ".join('"%s"' % name for name in names), line[:200]))
+    return ""
+
+
+def refused_within_range(original, damaged, line):
+    """Why the game's refusal of the damaged snapshot loses a game it must
+    take, or an empty text: the damage wrote over float fields alone, each
+    one whose reader takes its role's whole range (savedfiles.taken_range),
+    with a value within it (a clock at 2^20 s, an angle at the largest
+    float): a game left open that long holds it, and must resume and play."""
+    fields = savedfiles.changed_floats("snapshot.bin", original, damaged)
+    within = []
+    for field, value in fields:
+        taken = savedfiles.taken_range(field, original)
+        if not taken or not (math.isfinite(value) and taken[0] <= value <= taken[1]):
+            return ""
+        within.append("%s at %r, within %s" % (field, value, taken[2]))
+    if not within:
+        return ""
+    return ("snapshot.bin refused with %s: the player loses a game that must be resumed and "
+            "played (%s)" % ("; ".join(within), line[:200]))
 
 
 def whole_line(log, start):
@@ -374,15 +430,18 @@ class Sweep:
         the cases, printing each failure as it comes. A run that cannot be
         prepared, or fails undamaged, ends the sweep there: its files would
         go unswept."""
-        chosen = []
+        wanted = []
         for scenario in scenarios.all_scenarios(ROOT):
             if getattr(self.args, "run", None) and scenario.name not in self.args.run:
                 continue
             named = scenario.files + scenarios.expand(scenario, ROOT)
-            if not any(self.chosen(name) for name in named):
-                continue
-            reason = scenarios.make_base(scenario, ROOT, self.scratch, self.args.build,
-                                         self.args.timeout)
+            if any(self.chosen(name) for name in named):
+                wanted.append(scenario)
+        # Each run prepares its own folder: they are prepared side by side.
+        prepare = lambda scenario: scenarios.make_base(scenario, ROOT, self.scratch,
+                                                       self.args.build, self.args.timeout)
+        chosen = []
+        for scenario, reason in zip(wanted, pool.map(prepare, wanted)):
             if reason:
                 self.unprepared.append(("the %s run" % scenario.name, reason))
             else:
@@ -478,20 +537,23 @@ class Sweep:
 
     def play_plan(self, scenario, relative):
         """A play run's cases of the snapshot: each clock, speed and angle
-        set to each value that play never makes (damage.TIMED_FIRST first,
-        so that a sample takes them: a clock taken and played on, values
-        just past a role's range, the largest float at the fields a level
-        advances every frame), then once each of the whole-file and other
-        damages that leave a file there (a folder or a FIFO in its place is
-        no snapshot, neither refused nor resumed: the player run sweeps
-        those); --play-cases (else --cases) takes the first."""
+        set to each value that play never makes (first, so that a sample
+        takes them, damage.TIMED_TOGETHER: a clock and an angle the game
+        takes, together in one snapshot, played on; then damage.TIMED_FIRST:
+        values just past a role's range, then those taken alone, the
+        largest float at the fields a level advances every frame), then
+        once each of the whole-file and other damages that leave a file
+        there (a folder or a FIFO in its place is no snapshot, neither
+        refused nor resumed: the player run sweeps those); --play-cases
+        (else --cases) takes the first."""
         with open(os.path.join(scenario.base, relative), "rb") as f:
             data = f.read()
         plan = damage.timed_kinds(data)
         # A case the sample is to take first that the snapshot gives no
         # field for would leave its check unrun: the run is not prepared.
         held = {field for _, _, field, _ in savedfiles.timed_fields(data)}
-        missing = sorted({key for key, _ in damage.TIMED_FIRST if key not in held})
+        missing = sorted({key for key, _ in damage.TIMED_TOGETHER + damage.TIMED_FIRST
+                          if key not in held})
         if missing:
             self.unprepared.append(("the %s run" % scenario.name, "%s holds no %s, which the "
                                     "sweep takes first" % (relative, ", ".join(missing))))
@@ -546,6 +608,9 @@ class Sweep:
                 reason = "snapshot.bin neither refused nor resumed (%s)" % runner.said_why(log)
             elif resumed:
                 reason = taken_out_of_role(before["snapshot.bin"], damaged)
+            elif refused:
+                reason = refused_within_range(before["snapshot.bin"], damaged,
+                                              whole_line(log, refusal(log, target)))
         if not reason and scenario.watch:
             reason = self.play_rounds(scenario, program, folder, damaged, log)
         if not reason and not kind and scenario.expect:
