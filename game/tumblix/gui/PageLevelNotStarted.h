@@ -5,19 +5,13 @@
 // Modal. The words are the card's own record in a saved game, so a game
 // left under the card resumes with the same words.
 
-#include "gui/ButtonListener.h"
-#include "gui/Page.h"
-#include "xstring/String.h"
+#include "tumblix/gui/PageMessageCard.h"
 
 struct LevelRefusal;
 
 namespace GUI {
 
-class Image;
-class PlainButton;
-class RichTextWidget;
-
-class PageLevelNotStarted : public Page, public ButtonListener {
+class PageLevelNotStarted : public PageMessageCard {
 public:
   PageLevelNotStarted();
 
@@ -26,17 +20,6 @@ public:
   static String wordsFor(const LevelRefusal &refusal);
   // Takes the words for the refusal and enters.
   void tell(const LevelRefusal &refusal);
-
-  void clicked(Button *button) override;
-
-  Image *popup() const { return m_popup; }
-  RichTextWidget *words() const { return m_words; }
-  PlainButton *okButton() const { return m_ok; }
-
-private:
-  Image *m_popup;
-  RichTextWidget *m_words;
-  PlainButton *m_ok;
 };
 
 } // namespace GUI

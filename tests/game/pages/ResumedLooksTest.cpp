@@ -21,6 +21,7 @@
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "gamesupport/PicturedTumblix.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "gui/Button.h"
 #include "gui/CheckButton.h"
 #include "gui/Image.h"
@@ -457,20 +458,6 @@ std::map<std::wstring, Taken> fieldsOfTheGamesPages() {
   return fields;
 }
 
-// A field as any widget of its kind names it: a named widget's field
-// ("the label "score"'s text's scale") is its kind's ("a label's text's
-// scale").
-std::wstring ownerless(const std::wstring &field) {
-  const std::wstring the = L"the ";
-  const size_t quote = field.find(L" \"");
-  const size_t end = quote == std::wstring::npos ? quote : field.find(L"\"'s ", quote + 2);
-  if (field.compare(0, the.size(), the) != 0 || end == std::wstring::npos)
-    return field;
-  const std::wstring kind = field.substr(the.size(), quote - the.size());
-  const bool vowel = !kind.empty() && std::wstring(L"aeiou").find(kind[0]) != std::wstring::npos;
-  return (vowel ? L"an " : L"a ") + kind + field.substr(end + 1);
-}
-
 text::TextFormat *formatOf(GUI::Widget &w) {
   if (auto *label = dynamic_cast<GUI::Label *>(&w))
     return &label->text().format();
@@ -491,6 +478,16 @@ struct LookDamage {
   const char *said;
   bool colour = false;
 };
+
+// A damage to the widgets of one kind: false for a widget of another.
+template <class Kind, class Set> std::function<bool(GUI::Widget &)> on(Set set) {
+  return [set](GUI::Widget &w) {
+    auto *widget = dynamic_cast<Kind *>(&w);
+    if (widget)
+      set(*widget);
+    return widget != nullptr;
+  };
+}
 
 LookDamage textDamage(const std::string &what, const wchar_t *field, const char *said,
                       std::function<void(text::TextFormat &)> set, bool colour = false) {
@@ -551,73 +548,48 @@ std::vector<LookDamage> lookDamages() {
   };
   damages.push_back(LookDamage{"a rich text's lines 64 pixels apart",
                                {L"a rich text widget's text's line spacing"},
-                               [](GUI::Widget &w) {
-                                 auto *words = dynamic_cast<GUI::RichTextWidget *>(&w);
-                                 if (words)
-                                   words->richText().setLineSpacing(64.0f);
-                                 return words != nullptr;
-                               },
+                               on<GUI::RichTextWidget>([](GUI::RichTextWidget &words) {
+                                 words.richText().setLineSpacing(64.0f);
+                               }),
                                nullptr});
-  damages.push_back(LookDamage{"an image seen through",
-                               {L"an image's colour"},
-                               [clear](GUI::Widget &w) {
-                                 auto *image = dynamic_cast<GUI::Image *>(&w);
-                                 if (image)
-                                   image->setColor(clear);
-                                 return image != nullptr;
-                               },
-                               "colour",
-                               true});
-  damages.push_back(LookDamage{"an image snapped the other way",
-                               {L"an image's flag byte"},
-                               [](GUI::Widget &w) {
-                                 auto *image = dynamic_cast<GUI::Image *>(&w);
-                                 if (image)
-                                   image->setSnapTranslation(!image->snapTranslation());
-                                 return image != nullptr;
-                               },
-                               "pixel snapping"});
+  damages.push_back(
+      LookDamage{"an image seen through",
+                 {L"an image's colour"},
+                 on<GUI::Image>([clear](GUI::Image &image) { image.setColor(clear); }),
+                 "colour",
+                 true});
+  damages.push_back(LookDamage{
+      "an image snapped the other way",
+      {L"an image's flag byte"},
+      on<GUI::Image>([](GUI::Image &image) { image.setSnapTranslation(!image.snapTranslation()); }),
+      "pixel snapping"});
   damages.push_back(LookDamage{"a skeleton played the other way",
                                {L"a skeleton widget's flag byte"},
-                               [](GUI::Widget &w) {
-                                 auto *skeleton = dynamic_cast<GUI::SkeletonWidget *>(&w);
-                                 if (!skeleton)
-                                   return false;
-                                 const float time = float(skeleton->animationTime());
-                                 skeleton->setAnimate(!skeleton->animate());
-                                 skeleton->setAnimationTime(time);
-                                 return true;
-                               },
+                               on<GUI::SkeletonWidget>([](GUI::SkeletonWidget &skeleton) {
+                                 const float time = float(skeleton.animationTime());
+                                 skeleton.setAnimate(!skeleton.animate());
+                                 skeleton.setAnimationTime(time);
+                               }),
                                "playing flag"});
   damages.push_back(LookDamage{"a skeleton a second and a half on",
                                {L"a skeleton widget's time offset"},
-                               [](GUI::Widget &w) {
-                                 auto *skeleton = dynamic_cast<GUI::SkeletonWidget *>(&w);
-                                 if (skeleton)
-                                   skeleton->setAnimationOffset(1.5f);
-                                 return skeleton != nullptr;
-                               },
+                               on<GUI::SkeletonWidget>([](GUI::SkeletonWidget &skeleton) {
+                                 skeleton.setAnimationOffset(1.5f);
+                               }),
                                "time offset at 1.5"});
-  damages.push_back(LookDamage{"a skeleton seen through",
-                               {L"a skeleton widget's colour"},
-                               [clear](GUI::Widget &w) {
-                                 auto *skeleton = dynamic_cast<GUI::SkeletonWidget *>(&w);
-                                 if (skeleton)
-                                   skeleton->setColor(clear);
-                                 return skeleton != nullptr;
-                               },
-                               "colour",
-                               true});
+  damages.push_back(LookDamage{
+      "a skeleton seen through",
+      {L"a skeleton widget's colour"},
+      on<GUI::SkeletonWidget>([clear](GUI::SkeletonWidget &skeleton) { skeleton.setColor(clear); }),
+      "colour",
+      true});
   damages.push_back(LookDamage{"a ball meter in another mode",
                                {L"a ball meter's mode"},
-                               [](GUI::Widget &w) {
-                                 auto *meter = dynamic_cast<GUI::BallMeter *>(&w);
-                                 if (meter)
-                                   meter->setMode(meter->mode() == GUI::BallMeter::NONE
-                                                      ? GUI::BallMeter::STATIC
-                                                      : GUI::BallMeter::NONE);
-                                 return meter != nullptr;
-                               },
+                               on<GUI::BallMeter>([](GUI::BallMeter &meter) {
+                                 meter.setMode(meter.mode() == GUI::BallMeter::NONE
+                                                   ? GUI::BallMeter::STATIC
+                                                   : GUI::BallMeter::NONE);
+                               }),
                                "mode"});
   return damages;
 }
@@ -660,7 +632,7 @@ TEST_F(ResumedLooks, EveryLookAPageMakesDamagedWithinItsRangeResumesAsMade) {
       inPages = inPages || field == L"a page record's name";
       if (!inPages || field == L"a page record's name")
         continue;
-      const std::wstring kind = ownerless(field);
+      const std::wstring kind = gametest::ownerless(field);
       held.insert(kind);
       if (!table.count(kind))
         unknown.insert(kind);
@@ -780,7 +752,7 @@ TEST_F(ResumedLooks, AWidgetsModeOrFlagsPastWhatItsWriterGivesAreRefusedNamingTh
     uint32_t at = 0;
     bool found = false;
     for (const auto &[place, field] : noting.places())
-      if (!found && ownerless(field) == c.field) {
+      if (!found && gametest::ownerless(field) == c.field) {
         at = place;
         found = true;
       }

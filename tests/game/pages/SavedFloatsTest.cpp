@@ -23,6 +23,7 @@
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "gamesupport/LevelFileBytes.h"
+#include "gamesupport/SavedFieldCases.h"
 #include "gui/AnimatedContainer.h"
 #include "gui/Image.h"
 #include "gui/Label.h"
@@ -291,20 +292,6 @@ const wchar_t *const setParts[] = {
     L"a 3-D effect's lifespan",
     L"an animated container's time shown",
 };
-
-// A field as any widget of its kind names it: a named widget's field
-// ("the label "score"'s text's scale") is its kind's ("a label's text's
-// scale"), so that a kind's field is tried once, not once for each name.
-std::wstring ownerless(const std::wstring &field) {
-  const std::wstring the = L"the ";
-  const size_t quote = field.find(L" \"");
-  const size_t end = quote == std::wstring::npos ? quote : field.find(L"\"'s ", quote + 2);
-  if (field.compare(0, the.size(), the) != 0 || end == std::wstring::npos)
-    return field;
-  const std::wstring kind = field.substr(the.size(), quote - the.size());
-  const bool vowel = !kind.empty() && std::wstring(L"aeiou").find(kind[0]) != std::wstring::npos;
-  return (vowel ? L"an " : L"a ") + kind + field.substr(end + 1);
-}
 
 // Where a float lies by the named field read last before it, which is
 // most often its own record's.
@@ -593,7 +580,7 @@ TEST_P(SavedFloats, EveryFloatTheWriterGivesIsRefusedByNameOrPlaysAndIsSavedBack
                       << after(names, at);
         continue;
       }
-      const std::wstring field = ownerless(name->second);
+      const std::wstring field = gametest::ownerless(name->second);
       fields.emplace(field, std::make_pair(at, name->second));
       held.fields.insert(field);
     }

@@ -607,12 +607,7 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
 TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTree) {
   // The second level is the room a column wider: no file but the first's
   // is like the saved level.
-  levelwriter::LevelPlan wider = gametest::roomWithSixBlocks();
-  wider.rooms[0].area.left -= 1;
-  file::BufferBinary widerBytes;
-  std::string error;
-  ASSERT_TRUE(levelwriter::levelFile(wider, widerBytes, error)) << error;
-  folder.write("engineConfig/level00_1.bin", gametest::bytesOf(widerBytes));
+  folder.write("engineConfig/level00_1.bin", gametest::widerRoomWithSixBlocksFile());
   fillCatalogue();
   const std::string levelFile = folder.read("engineConfig/level00_0.bin");
   struct Case {
@@ -695,12 +690,7 @@ TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTre
 TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
   // The second level is the room; the first the room a column wider, so
   // that only the second's file matches the snapshot.
-  levelwriter::LevelPlan wider = gametest::roomWithSixBlocks();
-  wider.rooms[0].area.left -= 1;
-  file::BufferBinary widerBytes;
-  std::string error;
-  ASSERT_TRUE(levelwriter::levelFile(wider, widerBytes, error)) << error;
-  folder.write("engineConfig/level00_0.bin", gametest::bytesOf(widerBytes));
+  folder.write("engineConfig/level00_0.bin", gametest::widerRoomWithSixBlocksFile());
   folder.write("engineConfig/level00_1.bin", gametest::roomWithSixBlocksFile());
   saveProfile();
   startUp();

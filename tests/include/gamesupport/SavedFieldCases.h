@@ -22,6 +22,21 @@
 
 namespace gametest {
 
+inline // A field as any widget of its kind names it: a named widget's field
+    // ("the label "score"'s text's scale") is its kind's ("a label's text's
+    // scale"), so that a kind's field is tried once, not once for each name.
+    std::wstring
+    ownerless(const std::wstring &field) {
+  const std::wstring the = L"the ";
+  const size_t quote = field.find(L" \"");
+  const size_t end = quote == std::wstring::npos ? quote : field.find(L"\"'s ", quote + 2);
+  if (field.compare(0, the.size(), the) != 0 || end == std::wstring::npos)
+    return field;
+  const std::wstring kind = field.substr(the.size(), quote - the.size());
+  const bool vowel = !kind.empty() && std::wstring(L"aeiou").find(kind[0]) != std::wstring::npos;
+  return (vowel ? L"an " : L"a ") + kind + field.substr(end + 1);
+}
+
 // One float of a record: where it lies in the written bytes, the words its
 // refusal names it by and the range it keeps. A field the reader works out
 // again (a length from the points) is not written back as read. Where the

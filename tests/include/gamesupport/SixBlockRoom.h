@@ -26,12 +26,23 @@ inline levelwriter::LevelPlan roomWithSixBlocks() {
   return plan;
 }
 
-// The room as its level file.
-inline std::string roomWithSixBlocksFile() {
+// A plan as its level file.
+inline std::string levelFileOf(const levelwriter::LevelPlan &plan) {
   file::BufferBinary bytes;
   std::string error;
-  EXPECT_TRUE(levelwriter::levelFile(roomWithSixBlocks(), bytes, error)) << error;
+  EXPECT_TRUE(levelwriter::levelFile(plan, bytes, error)) << error;
   return std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+}
+
+// The room as its level file.
+inline std::string roomWithSixBlocksFile() { return levelFileOf(roomWithSixBlocks()); }
+
+// The room a column wider, as its level file: a level whose saved game no
+// file of the room takes.
+inline std::string widerRoomWithSixBlocksFile() {
+  levelwriter::LevelPlan wider = roomWithSixBlocks();
+  wider.rooms[0].area.left -= 1;
+  return levelFileOf(wider);
 }
 
 } // namespace gametest
