@@ -22,11 +22,10 @@
 
 namespace gametest {
 
-inline // A field as any widget of its kind names it: a named widget's field
-    // ("the label "score"'s text's scale") is its kind's ("a label's text's
-    // scale"), so that a kind's field is tried once, not once for each name.
-    std::wstring
-    ownerless(const std::wstring &field) {
+// A field as any widget of its kind names it: a named widget's field
+// ("the label "score"'s text's scale") is its kind's ("a label's text's
+// scale"), so that a kind's field is tried once, not once for each name.
+inline std::wstring ownerless(const std::wstring &field) {
   const std::wstring the = L"the ";
   const size_t quote = field.find(L" \"");
   const size_t end = quote == std::wstring::npos ? quote : field.find(L"\"'s ", quote + 2);
