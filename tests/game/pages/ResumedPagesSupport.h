@@ -185,13 +185,19 @@ protected:
     ASSERT_EQ(video::Window::screenSize().x, float(size.width));
   }
 
-  // The first level in play past its intro, nothing over it.
+  // The first level in play past its intro, nothing over it: what showed
+  // before (kept through a change of window) put away.
   void play() {
     testing::internal::CaptureStderr();
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol name : pages.pageNames())
+      pages.lookup(name)->setState(GUI::Page::INACTIVE);
     Engine *engine = Engine::instance();
     engine->setMode(Engine::SINGLE_LEVEL);
     UserProfile::instance().setCurrentLevel(0);
-    screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
+    screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
+    screens.switchScreen(SYM(L"blank"));
+    screens.switchScreen(SYM(L"game"));
     engine->restartLevel();
     for (int i = 0; i < 900 && !(engine->level() && engine->level()->state() == Level::PLAYING);
          ++i)

@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -377,3 +378,76 @@ TEST_F(ResumedPlaces, AGameSavedOnOneWindowResumesLaidOutForTheOther) {
 }
 
 } // namespace
+
+// The window changes size in play: every page of the game shown where play
+// shows it, and the tester options opened over the pause card, come back
+// through the rebuild of the pages for the new window as the same game saved
+// on the old window resumes on the new (but for the pause card a resume
+// raises over play): the same pages shown, in their states and state times,
+// stacked as they stood (the tester options over the card), each laid out
+// for the new window.
+TEST_F(ResumedPlaces, AWindowThatChangesSizeKeepsThePagesShownAsTheyStood) {
+  const std::pair<WindowSize, WindowSize> changes[] = {{sizes[0], sizes[1]}, {sizes[1], sizes[0]}};
+  struct Shown {
+    std::string name;
+    uint32_t state;
+    float stateTime;
+    bool operator==(const Shown &) const = default;
+  };
+  auto shownNow = [] {
+    std::vector<Shown> now;
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol name : pages.openPagesAsStacked()) {
+      const GUI::Page &p = *pages.lookup(name);
+      now.push_back(Shown{utf8(name.toString()), p.state(), float(p.stateTime())});
+    }
+    return now;
+  };
+  auto listed = [](const std::vector<Shown> &shown) {
+    std::string text;
+    for (const Shown &s : shown)
+      text +=
+          " " + s.name + " (" + std::to_string(s.state) + ", " + std::to_string(s.stateTime) + ")";
+    return text;
+  };
+  // Each page once, the window growing and shrinking by turns; the tester
+  // options over the pause card both ways.
+  std::vector<std::pair<std::string, std::vector<Symbol>>> cases;
+  for (Symbol name : gamePages())
+    cases.push_back({"the page \"" + utf8(name.toString()) + "\"", {name}});
+  for (int way = 0; way < 2; ++way)
+    cases.push_back(
+        {"the tester options over the pause card", {SYM(L"pause"), SYM(L"optionsTester")}});
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  ASSERT_NO_FATAL_FAILURE(play());
+  for (size_t c = 0; c < cases.size(); ++c) {
+    const auto &[what, shown] = cases[c];
+    const auto &[from, to] = changes[c % 2];
+    SCOPED_TRACE(what + ", from " + from.name() + " to " + to.name());
+    if (video::Window::screenSize().x != float(from.width))
+      windowOf(from);
+    gametest::showWhereItShows(shown[0]);
+    // Each shown a while, the next over the one before.
+    for (Symbol later : shown) {
+      pages.lookup(later)->setState(GUI::Page::ACTIVE);
+      for (int i = 0; i < 10; ++i)
+        pages.update(frame);
+    }
+    const std::string saved = write();
+    windowOf(to);
+    const std::vector<Shown> resized = shownNow();
+    const std::vector<PageView> placed = viewShown();
+    std::string said;
+    ASSERT_TRUE(read(saved, said)) << said;
+    std::vector<Shown> resumed = shownNow();
+    std::vector<PageView> resumedPlaced = viewShown();
+    if (std::find_if(resized.begin(), resized.end(),
+                     [](const Shown &s) { return s.name == "pause"; }) == resized.end()) {
+      std::erase_if(resumed, [](const Shown &s) { return s.name == "pause"; });
+      std::erase_if(resumedPlaced,
+                    [](const PageView &v) { return v.page->name() == SYM(L"pause"); });
+    }
+    EXPECT_EQ(resized, resumed) << "resized:" << listed(resized) << "\nresumed:" << listed(resumed);
+    expectAlike(resumedPlaced, placed, "resized");
+  }
+}

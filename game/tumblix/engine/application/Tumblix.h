@@ -138,6 +138,12 @@ protected:
   // nothing at its end: the player's saved game and profile stay as they
   // were.
   void refuseRun(const String &why);
+  // The shown pages' records as a saved game holds them, and the same read
+  // back into the pages of a game in play (rebuilt for a new window): each
+  // placed as made for this window, stacked as it stood. False, with the
+  // reason and every page inactive, for records the pages do not take.
+  static void writeShownPagesTo(file::ByteReceiver &out);
+  static bool showPagesAgain(file::ByteProducer &in, String &why);
 
 private:
   bool m_hasFocus = true;

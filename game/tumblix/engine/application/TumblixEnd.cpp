@@ -3,6 +3,8 @@
 
 #include "tumblix/engine/application/Tumblix.h"
 
+#include "error/Log.h"
+#include "file/BufferBinary.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
 #include "gui/PageFactory.h"
@@ -51,6 +53,11 @@ void Tumblix::windowSizeChanged() {
   // nothing to rebuild.
   if (m_startupStage <= 2)
     return;
+  // The pages are made for the window they show on, so each is made again;
+  // what the player had open over the screen (the pause card, the tester
+  // options over it, a message waiting for OK) comes back as it stood.
+  file::BufferBinary shown;
+  writeShownPagesTo(shown);
   static const Symbol blank = SYM(L"blank");
   screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();
   Symbol current = screens.currentScreenName();
@@ -68,6 +75,17 @@ void Tumblix::windowSizeChanged() {
   GUI::PageFactory::instance()->reloadPageGroups();
   if (!current.isEmpty())
     screens.switchScreen(current);
+  shown.seek(0);
+  String why;
+  if (!showPagesAgain(shown, why)) {
+    // Records the new pages refuse (a page script that changed on reload):
+    // the screen opens its own pages, as on a switch.
+    logLine(String(L"Window resized: the pages shown are opened afresh: ") + why);
+    if (!current.isEmpty() && screens.hasScreen(blank)) {
+      screens.switchScreen(blank);
+      screens.switchScreen(current);
+    }
+  }
   if (Engine *engine = Engine::instance())
     if (Level *level = engine->level())
       level->touch();

@@ -1,5 +1,5 @@
 // The saved game: the file's version, the current screen, the engine's
-// fields with the level in play, then the shown pages in name order.
+// fields with the level in play, then the shown pages as they stand.
 
 #include "tumblix/engine/application/Tumblix.h"
 
@@ -225,8 +225,7 @@ String widgetNamed(const GUI::Widget &widget, const GUI::Page &page) {
 // tutorial over the home menu) is none the player can have left. The
 // level's failed card shows exactly while its level has failed, on the
 // "game" screen: without it a failed level waits for a press nothing takes.
-bool pagesFitTheGame(GUI::PageFactory &pages, Symbol screenName, const Engine::Snapshot &snapshot,
-                     String &why) {
+bool pagesFitTheGame(GUI::PageFactory &pages, Symbol screenName, uint32_t gameState, String &why) {
   FrontEnd *frontEnd = FrontEnd::installed();
   const screen::Screen *screen = screen::ScreenRegistry::instance().getScreen(screenName);
   if (!frontEnd || !screen)
@@ -252,21 +251,44 @@ bool pagesFitTheGame(GUI::PageFactory &pages, Symbol screenName, const Engine::S
   static const Symbol game = SYM(L"game");
   if (!frontEnd->isGamePage(failedCard))
     return true;
-  if (shows(failedCard) && snapshot.state != Engine::FAILED) {
+  if (shows(failedCard) && gameState != Engine::FAILED) {
     why = String(L"the page \"levelFailed\" shows on ") + on +
           String::format(L" over a level that has not failed (the game's state is %u)",
-                         unsigned(snapshot.state));
+                         unsigned(gameState));
     return false;
   }
-  if (!shows(failedCard) && snapshot.state == Engine::FAILED && screenName == game) {
+  if (!shows(failedCard) && gameState == Engine::FAILED && screenName == game) {
     why = on + L" shows a failed level without its page \"levelFailed\"";
     return false;
   }
   return true;
 }
 
-// Fields 1 to 9, read and checked, nothing applied: false with the reason
-// for a file the game cannot take.
+// Field 10's count of page records: false with the reason for one no
+// writer leaves.
+bool readPageCount(file::ByteProducer &in, uint8_t &pageCount, String &why) {
+  savedvalue::clearRefusal();
+  if (!file::readSavedCount(in, pageCount, pageRecordBytes, L"the count of shown pages")) {
+    why = savedvalue::refusal();
+    return false;
+  }
+  // Each shown page is written once, and a game with none shown is a blank
+  // window that no click or key leaves.
+  if (pageCount == 0) {
+    why = L"it shows no page";
+    return false;
+  }
+  const uint32_t pagesHeld = GUI::PageFactory::instance()->pageNames().size();
+  if (pageCount > pagesHeld) {
+    why = String::format(L"it counts %u shown pages; the game has %u", unsigned(pageCount),
+                         pagesHeld);
+    return false;
+  }
+  return true;
+}
+
+// Fields 1 to 9 and the count of page records, read and checked, nothing
+// applied: false with the reason for a file the game cannot take.
 bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snapshot,
               uint8_t &pageCount, String &why) {
   Engine *engine = Engine::instance();
@@ -300,27 +322,8 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     why = snapshot.refusal.isEmpty() ? String(L"the game's state does not read") : snapshot.refusal;
     return false;
   }
-  if (!Engine::holdsTheLevelShown(snapshot, screenName, why) ||
-      !Engine::agreesWithProfile(snapshot, screenName, why))
-    return false;
-  savedvalue::clearRefusal();
-  if (!file::readSavedCount(in, pageCount, pageRecordBytes, L"the count of shown pages")) {
-    why = savedvalue::refusal();
-    return false;
-  }
-  // Each shown page is written once, and a game with none shown is a blank
-  // window that no click or key leaves.
-  if (pageCount == 0) {
-    why = L"it shows no page";
-    return false;
-  }
-  const uint32_t pagesHeld = GUI::PageFactory::instance()->pageNames().size();
-  if (pageCount > pagesHeld) {
-    why = String::format(L"it counts %u shown pages; the game has %u", unsigned(pageCount),
-                         pagesHeld);
-    return false;
-  }
-  return true;
+  return Engine::holdsTheLevelShown(snapshot, screenName, why) &&
+         Engine::agreesWithProfile(snapshot, screenName, why) && readPageCount(in, pageCount, why);
 }
 
 // The widget whose own record (its children's apart) holds a float that is
@@ -375,15 +378,10 @@ struct PagesRead {
   std::vector<ReadPage> read;
 };
 
-// Every field of the file read and checked, the page records into the live
-// pages (what each held taken first, to be put back): false with the
-// reason for a file the game cannot take. Only the pages the file names are
-// read into: a page read again from its own record starts over what it
-// derives (a scores panel asks the score server again).
-bool readWhole(file::ByteProducer &in, PagesRead &into, String &why) {
-  uint8_t pageCount;
-  if (!readHead(in, into.screenName, into.snapshot, pageCount, why))
-    return false;
+// The page records that end the file, each read into its page, all shown
+// together checked against the screen and the game's state.
+bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, PagesRead &into,
+               String &why) {
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
   into.pagesReached = true;
   putEveryPageInactive(pages);
@@ -398,7 +396,18 @@ bool readWhole(file::ByteProducer &in, PagesRead &into, String &why) {
     why = L"it shows no page";
     return false;
   }
-  return pagesFitTheGame(pages, into.screenName, into.snapshot, why);
+  return pagesFitTheGame(pages, into.screenName, gameState, why);
+}
+
+// Every field of the file read and checked, the page records into the live
+// pages (what each held taken first, to be put back): false with the
+// reason for a file the game cannot take. Only the pages the file names are
+// read into: a page read again from its own record starts over what it
+// derives (a scores panel asks the score server again).
+bool readWhole(file::ByteProducer &in, PagesRead &into, String &why) {
+  uint8_t pageCount;
+  return readHead(in, into.screenName, into.snapshot, pageCount, why) &&
+         readPages(in, pageCount, into.snapshot.state, into, why);
 }
 
 // Every page a record was read into as it was before, then every page
@@ -414,7 +423,66 @@ void putBack(PagesRead &pages) {
   putEveryPageInactive(*GUI::PageFactory::instance());
 }
 
+// The shown pages as they stand, so that those a reader cannot tell apart
+// by the time each has shown come back stacked as they were (see
+// stackAsShown).
+void writeShownPages(file::ByteReceiver &out) {
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  container::Vector<Symbol> shown = pages.openPagesAsStacked();
+  const uint32_t count = shown.size() < 255 ? shown.size() : 255;
+  file::write(uint8_t(count), out);
+  for (uint32_t i = 0; i < count; ++i)
+    writePage(*pages.lookup(shown[i]), out);
+}
+
+// The game's own pages read are placed as made for this window; one a page
+// script built (a drag widget or its script may have moved its widgets)
+// takes the places it was saved with, as the page factory's reader gives
+// them. Given back: the game's own.
+std::vector<ReadPage> placeRead(PagesRead &pages) {
+  FrontEnd *frontEnd = FrontEnd::installed();
+  std::vector<ReadPage> made;
+  for (ReadPage &p : pages.read) {
+    if (!frontEnd || !frontEnd->isGamePage(p.page->name())) {
+      GUI::applyLayout(*p.page);
+      continue;
+    }
+    placeAsMade(*p.page, *p.held);
+    made.push_back(std::move(p));
+  }
+  return made;
+}
+
+// Once the game they show is in place: each shown page derives again what
+// it shows of it, the game's own are laid out, and all stack as they stood.
+void showRead(const PagesRead &pages, const std::vector<ReadPage> &made) {
+  GUI::PageFactory &factory = *GUI::PageFactory::instance();
+  container::Vector<Symbol> shown = factory.openPageNames();
+  for (uint32_t i = 0; i < shown.size(); ++i)
+    factory.lookup(shown[i])->afterRestore();
+  for (const ReadPage &p : made)
+    layOut(p);
+  stackAsShown(pages.read);
+}
+
 } // namespace
+
+void Tumblix::writeShownPagesTo(file::ByteReceiver &out) { writeShownPages(out); }
+
+bool Tumblix::showPagesAgain(file::ByteProducer &in, String &why) {
+  PagesRead pages;
+  pages.screenName = screen::ScreenRegistry::instance().currentScreenName();
+  const Engine *engine = Engine::instance();
+  uint8_t pageCount = 0;
+  if (!readPageCount(in, pageCount, why) ||
+      !readPages(in, pageCount, engine ? engine->state() : uint32_t(Engine::IDLE), pages, why)) {
+    putBack(pages);
+    return false;
+  }
+  const std::vector<ReadPage> made = placeRead(pages);
+  showRead(pages, made);
+  return true;
+}
 
 String Tumblix::snapshotPath() {
   String folder = exists() ? instance()->documentsFolder() : String(L".");
@@ -434,15 +502,7 @@ void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
     file::write(false, out);
     file::write(false, out);
   }
-  // The shown pages as they stand, so that those a reader cannot tell apart
-  // by the time each has shown come back stacked as they were (see
-  // stackAsShown).
-  GUI::PageFactory &pages = *GUI::PageFactory::instance();
-  container::Vector<Symbol> shown = pages.openPagesAsStacked();
-  const uint32_t count = shown.size() < 255 ? shown.size() : 255;
-  file::write(uint8_t(count), out);
-  for (uint32_t i = 0; i < count; ++i)
-    writePage(*pages.lookup(shown[i]), out);
+  writeShownPages(out);
 }
 
 bool Tumblix::snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why) const {
@@ -552,31 +612,11 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited)
     return false;
   }
   Engine *engine = Engine::instance();
-  GUI::PageFactory &factory = *GUI::PageFactory::instance();
-
-  // The game's own pages are laid out for this window; one a page script
-  // built (a drag widget or its script may have moved its widgets) takes
-  // the places it was saved with, as the page factory's reader gives them.
-  FrontEnd *frontEnd = FrontEnd::installed();
-  std::vector<ReadPage> made;
-  for (ReadPage &p : pages.read) {
-    if (!frontEnd || !frontEnd->isGamePage(p.page->name())) {
-      GUI::applyLayout(*p.page);
-      continue;
-    }
-    placeAsMade(*p.page, *p.held);
-    made.push_back(std::move(p));
-  }
-
+  const std::vector<ReadPage> made = placeRead(pages);
   screen::ScreenRegistry::instance().setCurrentByName(pages.screenName);
   engine->applySnapshot(pages.snapshot);
   // Only now do the pages see the level and the mode they show.
-  container::Vector<Symbol> shown = factory.openPageNames();
-  for (uint32_t i = 0; i < shown.size(); ++i)
-    factory.lookup(shown[i])->afterRestore();
-  for (const ReadPage &p : made)
-    layOut(p);
-  stackAsShown(pages.read);
+  showRead(pages, made);
   engine->afterSnapshotRead();
 
   // Nothing is placed, shown or drawn otherwise than saved in silence.
