@@ -88,8 +88,8 @@ bool PageOptionsTester::keepsSavedPlace(math::Vector2 place) const {
   math::Rectangle shown = frame->screenRectangle();
   shown.translate(place - position());
   const math::Vector2 window = video::Window::screenSize();
-  return shown.width > 0.0f && shown.height > 0.0f && shown.x < window.x &&
-         shown.x + shown.width > 0.0f && shown.y < window.y && shown.y + shown.height > 0.0f;
+  return shown.width > 0.0f && shown.height > 0.0f && shown.x >= 0.0f && shown.y >= 0.0f &&
+         shown.x + shown.width <= window.x && shown.y + shown.height <= window.y;
 }
 
 void PageOptionsTester::refresh() {

@@ -22,9 +22,10 @@ public:
   void afterEnter() override { refresh(); }
   // A resumed page's too: the checks show the switches of this run.
   void afterRestore() override { refresh(); }
-  // Dragged by its popup's frame or title bar, whose point under the
-  // pointer stays in the window: a place where part of the popup's frame
-  // shows.
+  // Dragged by its popup's frame or title bar: a saved place where the
+  // whole popup shows. One partly off the window (dragged there, or where
+  // it stood on a window of another size, which is no place on this one)
+  // comes back laid out, its title, words and buttons in the window.
   bool keepsSavedPlace(math::Vector2 place) const override;
   void clicked(Button *button) override;
   // The level label and the level buttons from the level in play (only on

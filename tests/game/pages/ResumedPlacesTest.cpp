@@ -131,9 +131,9 @@ protected:
 // The game resumes with every widget of every shown page where it stands
 // undamaged, each button that shows inside the window, and says which page
 // it laid out anew. A page that play moves (the tester options, dragged by
-// their popup) keeps a saved place where its popup still shows.
+// their popup) keeps a saved place only where its whole popup shows.
 TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
-  uint32_t tried = 0, kept = 0;
+  uint32_t tried = 0;
   eachPageSaved([&](const SavedPage &savedPage) {
     const WindowSize &size = savedPage.size;
     const Symbol name = savedPage.name;
@@ -173,17 +173,16 @@ TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
         const std::vector<PageView> resumed = viewShown();
         GUI::Page *p = page(name);
         // Only a page play moves keeps a place of its own, the one saved,
-        // where its popup's frame still shows in the window; any other
-        // stands as it did, below.
+        // where its whole popup shows in the window; any other stands as it
+        // did, below.
         if (i == 0 && name == SYM(L"optionsTester") && !same(p->position(), pagePlace)) {
-          ++kept;
           math::Vector2 place = pagePlace;
           (d.axis == 0 ? place.x : place.y) = d.value;
           EXPECT_TRUE(same(p->position(), place));
           math::Rectangle frame =
               static_cast<GUI::PageOptionsTester *>(p)->popup()->frame()->screenRectangle();
-          EXPECT_TRUE(frame.x < w && frame.x + frame.width > 0.0f && frame.y < h &&
-                      frame.y + frame.height > 0.0f);
+          EXPECT_TRUE(frame.x >= 0.0f && frame.x + frame.width <= w && frame.y >= 0.0f &&
+                      frame.y + frame.height <= h);
           // Its widgets stand in it as they did. (Back where it stood for
           // the next read, which lays it out from where it stands.)
           p->setPosition(pagePlace);
@@ -213,13 +212,11 @@ TEST_F(ResumedPlaces, EveryWidgetOfEveryPageSavedAwayResumesWhereItStands) {
       }
   });
   EXPECT_GT(tried, 1000u);
-  // The tester options' page kept a place its popup shows in.
-  EXPECT_GT(kept, 0u);
 }
 
 // The places play moves a page to: the bonus card over the middle or a
 // fifth of the window above or below it, the tester options wherever their
-// popup's frame still shows. Saved there they are kept; saved elsewhere
+// whole popup shows. Saved there they are kept; saved elsewhere
 // the page stands where it was laid out, and the game says so.
 TEST_F(ResumedPlaces, APageThatPlayMovesKeepsAPlacePlayGivesIt) {
   for (const WindowSize &size : sizes) {
@@ -248,10 +245,16 @@ TEST_F(ResumedPlaces, APageThatPlayMovesKeepsAPlacePlayGivesIt) {
         {"the bonus card a pixel off the middle", SYM(L"bonusCharge"),
          bonusMiddle + math::Vector2(1.0f, 0.0f), false},
         {"the bonus card at the window's corner", SYM(L"bonusCharge"), window, false},
+        {"the tester options dragged to the window's left edge", SYM(L"optionsTester"),
+         centre - math::Vector2(frame.x, 0.0f), true},
+        {"the tester options dragged to the window's bottom", SYM(L"optionsTester"),
+         centre - math::Vector2(0.0f, frame.y), true},
+        {"the tester options dragged a pixel past the left edge", SYM(L"optionsTester"),
+         centre - math::Vector2(frame.x + 1.0f, 0.0f), false},
         {"the tester options dragged left until a pixel of the frame shows", SYM(L"optionsTester"),
-         centre - math::Vector2(frame.x + frame.width - 1.0f, 0.0f), true},
+         centre - math::Vector2(frame.x + frame.width - 1.0f, 0.0f), false},
         {"the tester options dragged down until a pixel of the frame shows", SYM(L"optionsTester"),
-         centre - math::Vector2(0.0f, frame.y + frame.height - 1.0f), true},
+         centre - math::Vector2(0.0f, frame.y + frame.height - 1.0f), false},
         {"the tester options dragged up just off the window", SYM(L"optionsTester"),
          centre + math::Vector2(0.0f, window.y - frame.y), false},
         {"the tester options at the far bound", SYM(L"optionsTester"),
@@ -421,14 +424,14 @@ TEST_F(ResumedPlaces, AWindowThatChangesSizeKeepsThePagesShownAsTheyStood) {
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
   ASSERT_NO_FATAL_FAILURE(play());
   for (size_t c = 0; c < cases.size(); ++c) {
-    const auto &[what, shown] = cases[c];
+    const auto &[what, opened] = cases[c];
     const auto &[from, to] = changes[c % 2];
     SCOPED_TRACE(what + ", from " + from.name() + " to " + to.name());
     if (video::Window::screenSize().x != float(from.width))
       windowOf(from);
-    gametest::showWhereItShows(shown[0]);
+    gametest::showWhereItShows(opened[0]);
     // Each shown a while, the next over the one before.
-    for (Symbol later : shown) {
+    for (Symbol later : opened) {
       pages.lookup(later)->setState(GUI::Page::ACTIVE);
       for (int i = 0; i < 10; ++i)
         pages.update(frame);
@@ -449,5 +452,21 @@ TEST_F(ResumedPlaces, AWindowThatChangesSizeKeepsThePagesShownAsTheyStood) {
     }
     EXPECT_EQ(resized, resumed) << "resized:" << listed(resized) << "\nresumed:" << listed(resumed);
     expectAlike(resumedPlaced, placed, "resized");
+    // Every button shown in the window, and the tester options' popup whole
+    // in it: laid out for it, not where it stood on the old one.
+    const float w = float(to.width), h = float(to.height);
+    for (const PageView &view : placed)
+      for (const WidgetView &v : view.widgets)
+        if (v.shows && dynamic_cast<const GUI::Button *>(v.widget)) {
+          EXPECT_TRUE(v.at.x >= 0.0f && v.at.x <= w && v.at.y >= 0.0f && v.at.y <= h)
+              << "the button " << named(*v.widget) << " stands at " << shown(v.at);
+        }
+    auto *tester = static_cast<GUI::PageOptionsTester *>(page(SYM(L"optionsTester")));
+    if (tester->state() == GUI::Page::ACTIVE) {
+      const math::Rectangle frame = tester->popup()->frame()->screenRectangle();
+      EXPECT_TRUE(frame.x >= 0.0f && frame.x + frame.width <= w && frame.y >= 0.0f &&
+                  frame.y + frame.height <= h)
+          << "the tester options' popup stands in " << shown(frame);
+    }
   }
 }
