@@ -119,6 +119,13 @@ public:
   virtual const char *stderrFileName() { return "stderr.txt"; }
   virtual const char *stdoutFileName() { return "stdout.txt"; }
   virtual String databasePath() { return String(L"."); }
+  // What the data folder (there, a folder, readable) lacks that the program
+  // cannot start without, said after "the data folder <path> "; empty for
+  // nothing. The engine's own program runs on an empty folder.
+  virtual String dataTreeLack(const String &folder) {
+    (void)folder;
+    return String();
+  }
   virtual String documentsPath() { return String(L"."); }
   virtual LoadingScreenStyle loadingScreenStyle() { return LoadingScreenStyle(); }
   virtual void loadLoadingScreen();

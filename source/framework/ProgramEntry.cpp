@@ -47,6 +47,8 @@ String dataFolderProblem(Framework &framework) {
     problem = L"is not a folder";
   else if (access(path.data(), R_OK | X_OK) != 0)
     problem = String(L"cannot be read: ") + String::fromUtf8(strerror(errno));
+  else
+    problem = framework.dataTreeLack(framework.databasePath());
   if (problem.isEmpty())
     return problem;
   return String(L"the data folder ") + folder + L" " + problem +

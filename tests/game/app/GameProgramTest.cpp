@@ -211,8 +211,8 @@ TEST(GameProgram, AShotThatCannotBeWrittenFailsTheRun) {
 // Every end with a failure status says why in one line on the terminal the
 // game was started from, naming what failed, the log being in its files: a
 // shot that cannot be written, a video that does not start, and a data
-// folder that is not there, for which nothing starts and nothing is
-// written (the player's files are left as they are).
+// folder that is not there or holds no data tree, for which nothing starts
+// and nothing is written (the player's files are left as they are).
 TEST(GameProgram, EveryFailingEndSaysWhyOnTheTerminal) {
   struct Case {
     const char *name;
@@ -259,6 +259,20 @@ TEST(GameProgram, EveryFailingEndSaysWhyOnTheTerminal) {
        true,
        [&](const TempFolder &f) {
          return "tumblix: the data folder " + f.path("data") + " is missing" + noData;
+       },
+       false},
+      {"an empty data folder",
+       [](TempFolder &f) -> std::vector<std::string> {
+         std::filesystem::create_directory(f.path("data"));
+         f.write("user.bin", "the player's");
+         f.write("savedCampaigns.bin", "the player's campaigns");
+         f.write("snapshot.bin", "the player's game");
+         return {"--frames", "5"};
+       },
+       true,
+       [&](const TempFolder &f) {
+         return "tumblix: the data folder " + f.path("data") +
+                " holds no data tree (its config folder is missing)" + noData;
        },
        false},
       {"a file where the data folder should be",

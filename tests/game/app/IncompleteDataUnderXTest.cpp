@@ -73,6 +73,12 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
                 " is missing; the program runs only in the folder that holds its data tree, "
                 "and nothing was read or written\n";
        }},
+      {"an empty data folder", [](const TempFolder &f) { fs::create_directory(f.path("data")); }, 1,
+       [](const TempFolder &f) {
+         return "tumblix: the data folder " + f.path("data") +
+                " holds no data tree (its config folder is missing); the program runs only in "
+                "the folder that holds its data tree, and nothing was read or written\n";
+       }},
       {"the level's file missing", [&](const TempFolder &f) { linkDataWithout(f, levelFile); }, 0,
        [&](const TempFolder &) {
          return "tumblix: the saved game ./snapshot.bin is kept, not resumed: "

@@ -72,6 +72,9 @@ public:
   }
   // The project's data tree; the player's files stay in the current folder.
   String databasePath() override { return String(L"data"); }
+  // A folder without its "config" folder holds no data tree: every kind of
+  // asset and the game's own settings are read from there.
+  String dataTreeLack(const String &folder) override;
 
   void resetAcceleration() { m_gravity = math::Vector3(); }
   void accelerometerNotified() override { resetAcceleration(); }

@@ -10,6 +10,7 @@
 #include "audio/Player.h"
 #include "error/Log.h"
 #include "file/Database.h"
+#include "file/FileStatus.h"
 #include "framework/BetaLog.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
@@ -28,6 +29,12 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
+
+String Tumblix::dataTreeLack(const String &folder) {
+  if (file::isDirectory(folder + L"/config"))
+    return String();
+  return String(L"holds no data tree (its config folder is missing)");
+}
 
 void Tumblix::handleArguments(const container::Vector<String> &) {
   framework::BetaLog &events = framework::BetaLog::instance();
