@@ -208,6 +208,13 @@ TEST(GameProgram, AShotThatCannotBeWrittenFailsTheRun) {
   EXPECT_TRUE(S_ISFIFO(status2.st_mode));
 }
 
+// The player's files, which a run that does not start leaves as they are.
+static void writePlayersFiles(TempFolder &f) {
+  f.write("user.bin", "the player's");
+  f.write("savedCampaigns.bin", "the player's campaigns");
+  f.write("snapshot.bin", "the player's game");
+}
+
 // Every end with a failure status says why in one line on the terminal the
 // game was started from, naming what failed, the log being in its files: a
 // shot that cannot be written, a video that does not start, and a data
@@ -251,9 +258,7 @@ TEST(GameProgram, EveryFailingEndSaysWhyOnTheTerminal) {
        true},
       {"no data folder",
        [](TempFolder &f) -> std::vector<std::string> {
-         f.write("user.bin", "the player's");
-         f.write("savedCampaigns.bin", "the player's campaigns");
-         f.write("snapshot.bin", "the player's game");
+         writePlayersFiles(f);
          return {"--frames", "5"};
        },
        true,
@@ -264,9 +269,7 @@ TEST(GameProgram, EveryFailingEndSaysWhyOnTheTerminal) {
       {"an empty data folder",
        [](TempFolder &f) -> std::vector<std::string> {
          std::filesystem::create_directory(f.path("data"));
-         f.write("user.bin", "the player's");
-         f.write("savedCampaigns.bin", "the player's campaigns");
-         f.write("snapshot.bin", "the player's game");
+         writePlayersFiles(f);
          return {"--frames", "5"};
        },
        true,
