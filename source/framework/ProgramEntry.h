@@ -18,7 +18,8 @@
 // terminal the program was started from as well ("<program>: <why>").
 //
 // Before anything starts, the application's data folder must be there: when
-// it is missing, no folder or unreadable, the terminal says so, naming it,
+// it is missing, no folder, unreadable or lacks what the application cannot
+// start without (Framework::dataTreeLack), the terminal says so, naming it,
 // and the result is 1, with nothing read or written.
 
 namespace framework {

@@ -116,6 +116,16 @@ protected:
 
   // The end of a running game, then everything the next start makes anew.
   void endRun() { log = gametest::endRun(app); }
+  // A game left in play in the first level, the run ended as the player
+  // ends it: the snapshot it saved.
+  void playAndEnd(std::string &saved) {
+    saveProfile();
+    startUp();
+    ASSERT_NE(play(), nullptr);
+    endRun();
+    saved = folder.read("snapshot.bin");
+    ASSERT_FALSE(saved.empty());
+  }
 
   void shutDown() { gametest::shutDown(app); }
 
@@ -464,13 +474,9 @@ TEST_F(SnapshotFile, AGameStateThatWouldNotReadBackIsNotSaved) {
 // player to resume: the snapshot beside it is not read, and the end of the
 // run leaves it as it was for the profile it belongs to.
 TEST_F(SnapshotFile, AProfileThatDoesNotOpenLeavesItsSnapshotAlone) {
-  saveProfile();
-  startUp();
-  ASSERT_NE(play(), nullptr);
-  endRun();
-  const std::string saved = folder.read("snapshot.bin");
+  std::string saved;
+  ASSERT_NO_FATAL_FAILURE(playAndEnd(saved));
   const std::string profile = folder.read("user.bin");
-  ASSERT_FALSE(saved.empty());
   std::filesystem::remove(folder.path("user.bin"));
   ASSERT_EQ(mkdir(folder.path("user.bin").c_str(), 0700), 0);
 
@@ -625,13 +631,9 @@ TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTre
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    saveProfile();
-    startUp();
-    ASSERT_NE(play(), nullptr);
-    endRun();
-    const std::string saved = folder.read("snapshot.bin");
+    std::string saved;
+    ASSERT_NO_FATAL_FAILURE(playAndEnd(saved));
     const std::string profile = folder.read("user.bin");
-    ASSERT_FALSE(saved.empty());
 
     std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
     if (c.stands)
@@ -871,12 +873,8 @@ TEST_F(SnapshotFile, ATimePastAnyGameIsRefusedByNameAndALongOneIsPlayedAndSavedB
 // the end of the run says where the float lies, and the next start takes
 // the kept file.
 TEST_F(SnapshotFile, AFloatNotANumberInAPageKeepsTheFileThereWhole) {
-  saveProfile();
-  startUp();
-  ASSERT_NE(play(), nullptr);
-  endRun();
-  const std::string kept = folder.read("snapshot.bin");
-  ASSERT_FALSE(kept.empty());
+  std::string kept;
+  ASSERT_NO_FATAL_FAILURE(playAndEnd(kept));
   const float nan = std::numeric_limits<float>::quiet_NaN();
   auto pause = [] { return GUI::PageFactory::page(SYM(L"pause")); };
   auto named = [](GUI::Widget *widget) {

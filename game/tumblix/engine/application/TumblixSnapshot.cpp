@@ -423,18 +423,6 @@ void putBack(PagesRead &pages) {
   putEveryPageInactive(*GUI::PageFactory::instance());
 }
 
-// The shown pages as they stand, so that those a reader cannot tell apart
-// by the time each has shown come back stacked as they were (see
-// stackAsShown).
-void writeShownPages(file::ByteReceiver &out) {
-  GUI::PageFactory &pages = *GUI::PageFactory::instance();
-  container::Vector<Symbol> shown = pages.openPagesAsStacked();
-  const uint32_t count = shown.size() < 255 ? shown.size() : 255;
-  file::write(uint8_t(count), out);
-  for (uint32_t i = 0; i < count; ++i)
-    writePage(*pages.lookup(shown[i]), out);
-}
-
 // The game's own pages read are placed as made for this window; one a page
 // script built (a drag widget or its script may have moved its widgets)
 // takes the places it was saved with, as the page factory's reader gives
@@ -467,7 +455,17 @@ void showRead(const PagesRead &pages, const std::vector<ReadPage> &made) {
 
 } // namespace
 
-void Tumblix::writeShownPagesTo(file::ByteReceiver &out) { writeShownPages(out); }
+// The shown pages as they stand, so that those a reader cannot tell apart
+// by the time each has shown come back stacked as they were (see
+// stackAsShown).
+void Tumblix::writeShownPagesTo(file::ByteReceiver &out) {
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  container::Vector<Symbol> shown = pages.openPagesAsStacked();
+  const uint32_t count = shown.size() < 255 ? shown.size() : 255;
+  file::write(uint8_t(count), out);
+  for (uint32_t i = 0; i < count; ++i)
+    writePage(*pages.lookup(shown[i]), out);
+}
 
 bool Tumblix::showPagesAgain(file::ByteProducer &in, String &why) {
   PagesRead pages;
@@ -502,7 +500,7 @@ void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
     file::write(false, out);
     file::write(false, out);
   }
-  writeShownPages(out);
+  writeShownPagesTo(out);
 }
 
 bool Tumblix::snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why) const {
