@@ -92,6 +92,8 @@ public:
   const CampaignRecordsThread *campaignRecords() const { return m_campaignRecords; }
   // The level the running level records request is for.
   uint32_t levelRecordsLevel() const { return m_levelRecordsLevel; }
+  // Requests asked to stop that have not ended yet.
+  uint32_t retiredRequests() const { return m_retired.size(); }
   const text::FormattedText &rankLabel() const { return m_rankLabel; }
   const text::FormattedText &rankValue() const { return m_rankValue; }
   const text::RichText &message() const { return m_message; }

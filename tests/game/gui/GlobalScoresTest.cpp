@@ -375,9 +375,11 @@ TEST_F(GlobalScoresTest, AFailingRecordsRequestKeepsTheDots) {
 // new level takes its place.
 //
 // The panel owns its requests and deletes one that has ended at its next
-// update: the test may read the first request only while it still runs. (A
-// request whose thread could not start ends at once; the test once read it
-// after the panel had deleted it, a use after free under the sanitizer.)
+// update: the test may read the first request only while it is the panel's
+// running one. Once replaced, it is asked to stop and may end and be deleted
+// within that same update, so the test only watches the panel's requests
+// that are still to end. (Reading it there was a use after free under the
+// sanitizer on a loaded machine.)
 TEST_F(GlobalScoresTest, ALevelChangeStopsTheRunningRecordsRequest) {
   // Every answer a byte a tenth of a second: the requests keep running.
   ScoreServerProcess slow("dripSlow", Seeded);
@@ -400,12 +402,22 @@ TEST_F(GlobalScoresTest, ALevelChangeStopsTheRunningRecordsRequest) {
   EXPECT_FALSE(first->isKillRequested());
 
   scores.update(GlobalScores::LEVEL_FAR, 0, 2);
-  EXPECT_TRUE(first->isKillRequested());
   ASSERT_NE(scores.levelRecords(), nullptr);
   EXPECT_NE(scores.levelRecords(), first);
   EXPECT_EQ(scores.levelRecordsLevel(), 2u);
   EXPECT_FALSE(scores.levelRecords()->isKillRequested());
   EXPECT_EQ(scores.level(), 2u);
+  // Panel frames only, the address still not looked up: the first request
+  // waits for it until its ten minute time-out, so it ends only if it was
+  // asked to stop.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (scores.retiredRequests() != 0 && std::chrono::steady_clock::now() < end) {
+    scores.update(1.0f / 30.0f);
+    sleepMilliseconds(2);
+  }
+  EXPECT_EQ(scores.retiredRequests(), 0u) << "the replaced request still runs";
+  ASSERT_NE(scores.levelRecords(), nullptr);
+  EXPECT_FALSE(scores.levelRecords()->isKillRequested());
 }
 
 // The rank line and the message in status 7, by mode, answer and the
