@@ -122,10 +122,7 @@ public:
   // What the data folder (there, a folder, readable) lacks that the program
   // cannot start without, said after "the data folder <path> "; empty for
   // nothing. The engine's own program runs on an empty folder.
-  virtual String dataTreeLack(const String &folder) {
-    (void)folder;
-    return String();
-  }
+  virtual String dataTreeLack(const String & /*folder*/) { return String(); }
   virtual String documentsPath() { return String(L"."); }
   virtual LoadingScreenStyle loadingScreenStyle() { return LoadingScreenStyle(); }
   virtual void loadLoadingScreen();

@@ -103,12 +103,14 @@ protected:
   }
 
   // Frames of the main thread (the look-up poll, the clock, the panel) until
-  // done() or the seconds have passed; false then.
+  // done() or the seconds have passed; false then. Without look-ups the
+  // address a request waits for is never looked up.
   bool framesUntil(GlobalScores &scores, const std::function<bool()> &done,
-                   double seconds = 120.0) {
+                   double seconds = 120.0, bool lookUps = true) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
-      Server::update();
+      if (lookUps)
+        Server::update();
       framework->update(1.0f / 30.0f);
       scores.update(1.0f / 30.0f);
       if (done())
@@ -407,15 +409,10 @@ TEST_F(GlobalScoresTest, ALevelChangeStopsTheRunningRecordsRequest) {
   EXPECT_EQ(scores.levelRecordsLevel(), 2u);
   EXPECT_FALSE(scores.levelRecords()->isKillRequested());
   EXPECT_EQ(scores.level(), 2u);
-  // Panel frames only, the address still not looked up: the first request
-  // waits for it until its ten minute time-out, so it ends only if it was
-  // asked to stop.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (scores.retiredRequests() != 0 && std::chrono::steady_clock::now() < end) {
-    scores.update(1.0f / 30.0f);
-    sleepMilliseconds(2);
-  }
-  EXPECT_EQ(scores.retiredRequests(), 0u) << "the replaced request still runs";
+  // The address still not looked up, the first request waits for it until
+  // its ten minute time-out: it ends only if it was asked to stop.
+  EXPECT_TRUE(framesUntil(scores, [&] { return scores.retiredRequests() == 0; }, 120.0, false))
+      << "the replaced request still runs";
   ASSERT_NE(scores.levelRecords(), nullptr);
   EXPECT_FALSE(scores.levelRecords()->isKillRequested());
 }
