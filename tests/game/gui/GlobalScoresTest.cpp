@@ -105,8 +105,8 @@ protected:
   // Frames of the main thread (the look-up poll, the clock, the panel) until
   // done() or the seconds have passed; false then. Without look-ups the
   // address a request waits for is never looked up.
-  bool framesUntil(GlobalScores &scores, const std::function<bool()> &done,
-                   double seconds = 120.0, bool lookUps = true) {
+  bool framesUntil(GlobalScores &scores, const std::function<bool()> &done, double seconds = 120.0,
+                   bool lookUps = true) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       if (lookUps)
@@ -411,7 +411,8 @@ TEST_F(GlobalScoresTest, ALevelChangeStopsTheRunningRecordsRequest) {
   EXPECT_EQ(scores.level(), 2u);
   // The address still not looked up, the first request waits for it until
   // its ten minute time-out: it ends only if it was asked to stop.
-  EXPECT_TRUE(framesUntil(scores, [&] { return scores.retiredRequests() == 0; }, 120.0, false))
+  EXPECT_TRUE(framesUntil(
+      scores, [&] { return scores.retiredRequests() == 0; }, 120.0, false))
       << "the replaced request still runs";
   ASSERT_NE(scores.levelRecords(), nullptr);
   EXPECT_FALSE(scores.levelRecords()->isKillRequested());
