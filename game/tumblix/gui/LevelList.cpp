@@ -213,7 +213,9 @@ void LevelList::openSelected() {
   const PageNames &n = pageNames();
   Symbol pageName = n.pages.levelLocked;
   if (m_selected < unlockedCount()) {
-    UserProfile::instance().selectLevel(m_selected);
+    UserProfile &profile = UserProfile::instance();
+    const uint32_t chosen = m_selected;
+    profile.prepareStart([&profile, chosen] { profile.selectLevel(chosen); });
     pageName = n.pages.levelLoading;
   }
   if (Page *page = PageFactory::page(pageName))

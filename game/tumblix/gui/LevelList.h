@@ -71,7 +71,8 @@ public:
   bool selectNext();
   bool selectPrevious();
   // The selected level when it is unlocked ("levelLoading", the profile's
-  // current level set), else the locked message.
+  // current level set, put back if the level does not start), else the
+  // locked message.
   void openSelected();
   void notifyScoresPanel();
 

@@ -119,14 +119,17 @@ void PageCampaignScores::clicked(Button *button) {
       UserProfile::instance().resetCampaign();
     screens.switchScreen(screen::screenNames().home);
   } else if (button == m_replay) {
-    if (Engine *engine = Engine::instance())
-      engine->undoCampaignScore();
+    UserProfile::instance().prepareStart([] {
+      if (Engine *engine = Engine::instance())
+        engine->undoCampaignScore();
+    });
     screens.switchScreen(screen::screenNames().game);
     if (framework::GameEngine *engine = framework::GameEngine::current())
       engine->levelInit();
   } else if (button == m_next) {
     if (!atLastLevel()) {
-      UserProfile::instance().selectNextLevel();
+      UserProfile &profile = UserProfile::instance();
+      profile.prepareStart([&profile] { profile.selectNextLevel(); });
       if (Page *loading = PageFactory::page(pageNames().pages.levelLoading))
         loading->enter();
     } else {

@@ -8,6 +8,7 @@
 #include "tumblix/gui/GlobalScores.h"
 #include "tumblix/gui/PageKit.h"
 #include "tumblix/gui/ScorePageParts.h"
+#include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
@@ -46,6 +47,8 @@ void PageCampaignStart::clicked(Button *button) {
   if (button == m_menu) {
     screen::ScreenRegistry::instance().switchScreen(screen::screenNames().home);
   } else if (button == m_go) {
+    // Goes in as it is: nothing of the player's changes before the start.
+    UserProfile::instance().prepareStart();
     screen::ScreenRegistry::instance().switchScreen(screen::screenNames().game);
     if (framework::GameEngine *engine = framework::GameEngine::current())
       engine->levelInit();

@@ -91,7 +91,7 @@ void PageHome::clicked(Button *button) {
     UserProfile &profile = UserProfile::instance();
     if (profile.campaignInProgress()) {
       screens.switchScreen(s.game);
-      profile.selectLevel(profile.campaignLevel());
+      profile.prepareStart([&profile] { profile.selectLevel(profile.campaignLevel()); });
       if (framework::GameEngine *current = framework::GameEngine::current())
         current->levelInit();
     } else {

@@ -11,6 +11,7 @@
 #include "screen/ScreenRegistry.h"
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/PageKit.h"
+#include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
@@ -69,6 +70,7 @@ void PageLevelFailed::clicked(Button *button) {
     screen::ScreenRegistry::instance().switchScreen(screen::screenNames().home);
   } else if (button == m_replay) {
     exit();
+    UserProfile::instance().prepareStart();
     if (framework::GameEngine *engine = framework::GameEngine::current())
       engine->levelRestart();
   }

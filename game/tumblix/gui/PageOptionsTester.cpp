@@ -116,11 +116,15 @@ void PageOptionsTester::refresh() {
 
 void PageOptionsTester::clicked(Button *button) {
   if (button == m_prev || button == m_next) {
-    clearCampaignScore();
-    if (button == m_prev)
-      UserProfile::instance().selectPreviousLevel();
-    else
-      UserProfile::instance().selectNextLevel();
+    UserProfile &profile = UserProfile::instance();
+    const bool back = button == m_prev;
+    profile.prepareStart([&profile, back] {
+      clearCampaignScore();
+      if (back)
+        profile.selectPreviousLevel();
+      else
+        profile.selectNextLevel();
+    });
     startCurrentLevel();
     refresh();
   } else if (button == m_unlock) {

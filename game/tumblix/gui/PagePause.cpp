@@ -13,6 +13,7 @@
 #include "tumblix/gui/LevelTitleCard.h"
 #include "tumblix/gui/PageKit.h"
 #include "tumblix/gui/TitleCard.h"
+#include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
 
@@ -70,6 +71,7 @@ void PagePause::clicked(Button *button) {
   } else if (button == m_restart) {
     // Out of the way first, so that the new level is not held by this page.
     exit();
+    UserProfile::instance().prepareStart();
     if (framework::GameEngine *engine = framework::GameEngine::current())
       engine->levelRestart();
   } else if (button == m_menu) {

@@ -111,7 +111,8 @@ void Tester::onLevelFailed() {
   m_replays = 0;
   if (GUI::Page *page = GUI::PageFactory::page(failed))
     page->exit();
-  UserProfile::instance().selectNextLevel();
+  UserProfile &profile = UserProfile::instance();
+  profile.prepareStart([&profile] { profile.selectNextLevel(); });
   if (framework::GameEngine *engine = framework::GameEngine::current())
     engine->levelInit();
 }

@@ -5,6 +5,8 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/scores/GlobalCoords.h"
 
+#include <bit>
+
 namespace {
 UserProfile *g_profile = nullptr;
 } // namespace
@@ -92,6 +94,89 @@ void UserProfile::resetCampaign() {
   m_campaignInProgress = false;
   m_campaignLevel = 0;
   m_currentLevel = 0;
+}
+
+namespace {
+
+// Alike to the bit: a float put back is the one noted.
+bool same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool same(const math::Vector2 &a, const math::Vector2 &b) {
+  return same(a.x, b.x) && same(a.y, b.y);
+}
+bool same(const ScoreRank &a, const ScoreRank &b) {
+  return a.rank == b.rank && same(a.angle, b.angle) &&
+         same(a.blockingLocation, b.blockingLocation) && a.blockingRank == b.blockingRank &&
+         a.blockingScore == b.blockingScore && same(a.firstLocation, b.firstLocation) &&
+         a.firstScore == b.firstScore;
+}
+bool same(const ResultStamp &a, const ResultStamp &b) {
+  return a.known == b.known && a.live == b.live && a.time == b.time && same(a.maxAge, b.maxAge);
+}
+
+} // namespace
+
+UserProfile::StartState UserProfile::startState() const {
+  StartState state;
+  state.currentLevel = m_currentLevel;
+  state.levelsUnlocked = m_levelsUnlocked;
+  state.campaignInProgress = m_campaignInProgress;
+  state.campaignLevel = m_campaignLevel;
+  state.campaignScore = m_localCampaign.m_score;
+  state.campaignLocation = m_localCampaign.m_location;
+  state.campaignPosted = m_localCampaign.m_posted;
+  state.campaignLastLevel = m_localCampaign.m_lastLevel;
+  state.campaignAnswer = m_globalCampaign.m_answer;
+  state.campaignStamp = m_globalCampaign.m_stamp;
+  return state;
+}
+
+void UserProfile::prepareStart(const std::function<void()> &changes) {
+  m_beforeStart = startState();
+  if (changes)
+    changes();
+  m_afterStart = startState();
+  m_startNoted = true;
+}
+
+void UserProfile::levelStarted() { m_startNoted = false; }
+
+// Each part is put back only while it is as the way left it: an answer of
+// the score server or a post that ended since (during the loading page, say)
+// is the player's too and stays.
+void UserProfile::levelRefused(uint32_t level) {
+  if (!m_startNoted)
+    return;
+  m_startNoted = false;
+  const StartState &before = m_beforeStart;
+  const StartState &after = m_afterStart;
+  // Another level's refusal is not the noted way's.
+  if (after.currentLevel != level)
+    return;
+  const StartState now = startState();
+  if (now.currentLevel == after.currentLevel)
+    m_currentLevel = before.currentLevel;
+  if (now.levelsUnlocked == after.levelsUnlocked)
+    m_levelsUnlocked = before.levelsUnlocked;
+  if (now.campaignInProgress == after.campaignInProgress &&
+      now.campaignLevel == after.campaignLevel) {
+    m_campaignInProgress = before.campaignInProgress;
+    m_campaignLevel = before.campaignLevel;
+  }
+  // Straight into the record: a score set anew would have to be posted again.
+  if (now.campaignScore == after.campaignScore &&
+      same(now.campaignLocation, after.campaignLocation) &&
+      now.campaignPosted == after.campaignPosted &&
+      now.campaignLastLevel == after.campaignLastLevel) {
+    m_localCampaign.m_score = before.campaignScore;
+    m_localCampaign.m_location = before.campaignLocation;
+    m_localCampaign.m_posted = before.campaignPosted;
+    m_localCampaign.m_lastLevel = before.campaignLastLevel;
+  }
+  if (same(now.campaignAnswer, after.campaignAnswer) &&
+      same(now.campaignStamp, after.campaignStamp)) {
+    m_globalCampaign.m_answer = before.campaignAnswer;
+    m_globalCampaign.m_stamp = before.campaignStamp;
+  }
 }
 
 void UserProfile::archiveCampaign() {

@@ -10,12 +10,16 @@
 
 #include "container/Vector.h"
 #include "file/SavedFloat.h"
+#include "math/Vector2.h"
 #include "tumblix/engine/host/GameProfile.h"
 #include "tumblix/scores/GlobalData.h"
 #include "tumblix/scores/LocalData.h"
+#include "tumblix/scores/ResultStamp.h"
+#include "tumblix/scores/ScoreRank.h"
 #include "xstring/String.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace file {
 class ByteProducer;
@@ -115,6 +119,12 @@ public:
   uint32_t campaignScore() const override { return m_localCampaign.m_score; }
   void setCampaignScore(uint32_t score) override { m_localCampaign.setScore(score); }
   void setCampaignLastLevel(uint32_t level) override { m_localCampaign.setLastLevel(level); }
+  // The current level, the levels open, the campaign in progress and its
+  // level, the campaign's record and the server's answer about it: what a
+  // way into a level may change before the level starts.
+  void prepareStart(const std::function<void()> &changes = {}) override;
+  void levelStarted() override;
+  void levelRefused(uint32_t level) override;
   // Null past the level count.
   LocalLevelData *localLevel(uint32_t level) const;
   GlobalLevelData *globalLevel(uint32_t level) const;
@@ -214,6 +224,29 @@ private:
   // What a decoded profile read, taken as this one's; the level records past
   // the file's counts keep their values.
   void takeStored(const UserProfile &stored, const FileExtras &extras);
+
+  // What a way into a level may change of the player's state, as it stood
+  // at one moment.
+  struct StartState {
+    uint32_t currentLevel = 0;
+    uint32_t levelsUnlocked = 1;
+    bool campaignInProgress = false;
+    uint32_t campaignLevel = 0;
+    // The running campaign's record.
+    uint32_t campaignScore = 0;
+    math::Vector2 campaignLocation;
+    bool campaignPosted = false;
+    uint32_t campaignLastLevel = 0;
+    // The server's answer about it.
+    ScoreRank campaignAnswer;
+    ResultStamp campaignStamp;
+  };
+  StartState startState() const;
+  // The state before and after the last way into a level made its changes,
+  // until the next start takes them.
+  bool m_startNoted = false;
+  StartState m_beforeStart;
+  StartState m_afterStart;
 
   // Why the user file is kept as it is, never written over (of a newer
   // version, damaged and not moved aside, or there but not opened); empty

@@ -2,7 +2,9 @@
 // (or the tester) starts a level: the player is taken back to where the
 // level was chosen (the level list in single-level play, else the home
 // menu) with a card naming the level as the player counts it and what was
-// wrong with its file, whose OK closes it; nothing of play stays behind.
+// wrong with its file, whose OK closes it; nothing of play stays behind, and
+// nothing the way changed of the player's state before the start (the
+// current level, the levels open, the campaign's score and progress) either.
 
 #include "FrontEndWorld.h"
 #include "gamesupport/SixBlockRoom.h"
@@ -28,6 +30,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 using enginetest::EngineTest;
@@ -92,8 +95,67 @@ protected:
     ASSERT_FALSE(engine->levelFileLoaded());
   }
 
+  // The player's files as a stop would write them now.
+  struct PlayerFiles {
+    std::string user;
+    std::string campaigns;
+  };
+  PlayerFiles playerFiles() {
+    file::BufferBinary user, campaigns;
+    profile().writeTo(user);
+    profile().writeSavedCampaigns(campaigns);
+    auto text = [](const file::BufferBinary &bytes) {
+      return std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    };
+    return {text(user), text(campaigns)};
+  }
+  // The same player's state in words, for a failure's message.
+  std::string progress() {
+    const UserProfile &p = profile();
+    return "level " + std::to_string(p.currentLevel()) + ", " + std::to_string(p.levelsUnlocked()) +
+           " open, campaign score " + std::to_string(p.campaignScore()) +
+           (p.localCampaign().m_posted ? " posted" : "") +
+           (p.globalCampaign().m_stamp.known ? " answered" : "") +
+           (p.campaignInProgress() ? ", in progress at level " : ", none at level ") +
+           std::to_string(p.campaignLevel()) +
+           (p.savedCampaignsDirty() ? ", finished campaigns changed" : "");
+  }
+  // Where two files first part.
+  static std::string firstDifference(const std::string &a, const std::string &b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+      ++at;
+    return "they part at byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " and " +
+           std::to_string(b.size());
+  }
+  // The level select with the level list at the level.
+  void chooseOnTheList(uint32_t level) {
+    engine->setMode(Engine::SINGLE_LEVEL);
+    switchTo(L"levelSelect");
+    page<GUI::PageLevelSelect>(L"levelSelect")->list()->rebuild(level);
+  }
+  // A level in play that fails, its card shown to the end of its entry.
+  void failTheLevel() {
+    ASSERT_NE(engine->staged(), nullptr);
+    engine->staged()->failed = true;
+    engine->update(0.03f);
+    ASSERT_TRUE(shows(L"levelFailed"));
+    run(3.0f);
+    ASSERT_EQ(page(L"levelFailed")->state(), uint32_t(GUI::Page::ACTIVE));
+  }
+  // One step of the automatic tester.
+  void testerStep() {
+    frontEnd.tester().enabled = true;
+    frontEnd.tester().update(0.03f);
+    frontEnd.tester().enabled = false;
+  }
+
   std::string whole;
   GUI::PageLevelNotStarted *card = nullptr;
+  // A game saved in play before the way into another level began, which
+  // waits (its level's file missing, say) for a start on the whole data
+  // tree: the profile must still agree with it.
+  std::unique_ptr<Engine::Snapshot> kept;
   // The pages and the level list fit a 320 x 480 window.
   testing_support::FakeWindow window;
   testing_support::WindowSwap windowSwap{&window};
@@ -114,13 +176,13 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
   struct Fault {
     const char *name;
     bool missing;
-    const char *words;
+    const char *what;
   };
   const Fault faults[] = {
-      {"missing", true, "Level 2 could not be started: its file is missing. (level00_1.bin)"},
-      {"cut to 100 bytes", false,
-       "Level 2 could not be started: its file is damaged. (level00_1.bin)"},
+      {"missing", true, "missing"},
+      {"cut to 100 bytes", false, "damaged"},
   };
+  const uint32_t last = LevelCatalogue::instance().levelCount() - 1;
   struct Way {
     const char *name;
     // Before the level's file is damaged: the player's way up to the press.
@@ -128,19 +190,37 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
     // The press that starts the level.
     std::function<void()> press;
     const wchar_t *backTo;
+    // The level the press starts.
+    uint32_t level = failing;
+    // What else holds once the level did not start.
+    std::function<void()> after = {};
   };
   const Way ways[] = {
-      {"Play on the level list",
+      {"Play on the level list, a game saved in play of another level kept",
        [this] {
-         engine->setMode(Engine::SINGLE_LEVEL);
-         switchTo(L"levelSelect");
-         page<GUI::PageLevelSelect>(L"levelSelect")->list()->rebuild(failing);
+         profile().selectLevel(2);
+         switchTo(L"game");
+         ASSERT_TRUE(engine->restartLevel());
+         file::BufferBinary saved;
+         engine->writeSnapshot(saved);
+         saved.seek(0);
+         kept = std::make_unique<Engine::Snapshot>();
+         ASSERT_TRUE(engine->readSnapshot(saved, *kept)) << utf8(kept->refusal);
+         engine->leaveLevel();
+         chooseOnTheList(failing);
        },
        [] {
          page<GUI::PageLevelSelect>(L"levelSelect")->playButton()->click();
          loadingRunsOut();
        },
-       L"levelSelect"},
+       L"levelSelect", failing,
+       [this] {
+         // The list still shows the level the player chose.
+         EXPECT_EQ(page<GUI::PageLevelSelect>(L"levelSelect")->list()->selected(), failing);
+         String why;
+         EXPECT_TRUE(Engine::agreesWithProfile(*kept, SYM(L"game"), why)) << utf8(why);
+         kept.reset();
+       }},
       {"Go on the campaign's welcome page",
        [this] {
          engine->setMode(Engine::CAMPAIGN);
@@ -148,10 +228,12 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
          switchTo(L"campaignStart");
        },
        [] { page<GUI::PageCampaignStart>(L"campaignStart")->goButton()->click(); }, L"home"},
-      {"Play going on with the campaign",
+      {"Play going on with the campaign, the current level another",
        [this] {
          profile().selectLevel(failing);
          profile().beginCampaign();
+         profile().setCampaignScore(400);
+         profile().selectLevel(2);
          switchTo(L"home");
        },
        [] { page<GUI::PageHome>(L"home")->playButton()->click(); }, L"home"},
@@ -166,13 +248,14 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
          loadingRunsOut();
        },
        L"home"},
-      {"Replay on the campaign's scores",
+      {"Replay on the campaign's scores after the level scored",
        [this] {
          engine->setMode(Engine::CAMPAIGN);
          profile().selectLevel(failing);
          profile().beginCampaign();
+         profile().setCampaignScore(1000);
          switchTo(L"game");
-         ASSERT_TRUE(engine->restartLevel());
+         complete(failing, 300);
          switchTo(L"campaignScores");
        },
        [] { page<GUI::PageCampaignScores>(L"campaignScores")->replayButton()->click(); }, L"home"},
@@ -192,9 +275,10 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
          ASSERT_TRUE(shows(L"levelFailed"));
        },
        [] { page<GUI::PageLevelFailed>(L"levelFailed")->replayButton()->click(); }, L"home"},
-      {"Next Level in the tester options",
+      {"Next Level in the tester options, the campaign scored",
        [this] {
          engine->setMode(Engine::SINGLE_LEVEL);
+         profile().setCampaignScore(500);
          profile().selectLevel(failing - 1);
          switchTo(L"game");
          ASSERT_TRUE(engine->restartLevel());
@@ -203,38 +287,60 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
        },
        [] { page<GUI::PageOptionsTester>(L"optionsTester")->nextButton()->click(); },
        L"levelSelect"},
-      {"Prev Level in the tester options",
+      {"Prev Level in the tester options, in the campaign",
        [this] {
          engine->setMode(Engine::CAMPAIGN);
          profile().selectLevel(failing + 1);
          switchTo(L"game");
          ASSERT_TRUE(engine->restartLevel());
+         profile().setCampaignScore(500);
          page(L"optionsTester")->enter();
        },
        [] { page<GUI::PageOptionsTester>(L"optionsTester")->prevButton()->click(); }, L"home"},
+      {"Prev Level in the tester options from the first level, which opens every level",
+       [this] {
+         engine->setMode(Engine::SINGLE_LEVEL);
+         profile().selectLevel(0);
+         switchTo(L"game");
+         ASSERT_TRUE(engine->restartLevel());
+         page(L"optionsTester")->enter();
+       },
+       [] { page<GUI::PageOptionsTester>(L"optionsTester")->prevButton()->click(); },
+       L"levelSelect", last},
       {"the automatic tester's Go on the welcome page",
        [this] {
          engine->setMode(Engine::CAMPAIGN);
          profile().selectLevel(failing);
          switchTo(L"campaignStart");
        },
+       [this] { testerStep(); }, L"home"},
+      {"the automatic tester's skip of a level failed four times",
        [this] {
-         frontEnd.tester().enabled = true;
-         frontEnd.tester().update(0.03f);
-         frontEnd.tester().enabled = false;
+         engine->setMode(Engine::CAMPAIGN);
+         profile().selectLevel(failing - 1);
+         switchTo(L"game");
+         ASSERT_TRUE(engine->restartLevel());
+         for (int replay = 0; replay < 3; ++replay) {
+           failTheLevel();
+           testerStep();
+           ASSERT_EQ(engine->state(), uint32_t(Engine::PLAYING));
+         }
+         failTheLevel();
        },
-       L"home"},
+       [this] { testerStep(); }, L"home"},
   };
   for (const Fault &fault : faults) {
     for (const Way &way : ways) {
       SCOPED_TRACE(std::string(way.name) + ", its file " + fault.name);
       testing::internal::CaptureStderr();
-      folder.write(levelFile(failing), whole);
+      folder.write(levelFile(way.level), whole);
       way.before();
       if (fault.missing)
-        std::filesystem::remove(folder.path(levelFile(failing)));
+        std::filesystem::remove(folder.path(levelFile(way.level)));
       else
-        folder.write(levelFile(failing), whole.substr(0, 100));
+        folder.write(levelFile(way.level), whole.substr(0, 100));
+      const PlayerFiles before = playerFiles();
+      const std::string progressBefore = progress();
       way.press();
       run(1.0f);
       const std::string log = testing::internal::GetCapturedStderr();
@@ -244,7 +350,10 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
       // The menu's own page, of the screen's name, is there under the card.
       EXPECT_EQ(page(way.backTo)->state(), uint32_t(GUI::Page::ACTIVE));
       EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
-      EXPECT_EQ(utf8(card->words()->richText().text()), fault.words);
+      const std::string file = levelFile(way.level);
+      EXPECT_EQ(utf8(card->words()->richText().text()),
+                "Level " + std::to_string(way.level + 1) + " could not be started: its file is " +
+                    fault.what + ". (" + file.substr(file.rfind('/') + 1) + ")");
       // Nothing of play stays: no level, and no page of play over the menu.
       EXPECT_EQ(engine->level(), nullptr);
       EXPECT_EQ(engine->state(), uint32_t(Engine::IDLE));
@@ -252,11 +361,23 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
            {L"game", L"pause", L"levelFailed", L"optionsTester", L"levelLoading"}) {
         EXPECT_FALSE(shows(name)) << utf8(String(name));
       }
+      // Nothing of the player's either: a stop now writes the files a stop
+      // just before the press would have written.
+      EXPECT_EQ(progress(), progressBefore);
+      const PlayerFiles after = playerFiles();
+      EXPECT_TRUE(after.user == before.user)
+          << "user.bin: " << firstDifference(after.user, before.user);
+      EXPECT_TRUE(after.campaigns == before.campaigns)
+          << "savedCampaigns.bin: " << firstDifference(after.campaigns, before.campaigns);
+      if (way.after)
+        way.after();
       // The card's OK is the way on: the menu under it again.
       card->okButton()->click();
       run(0.5f);
       EXPECT_EQ(card->state(), uint32_t(GUI::Page::INACTIVE));
       EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
+      EXPECT_EQ(screenName(), Symbol::intern(way.backTo));
+      EXPECT_EQ(page(way.backTo)->state(), uint32_t(GUI::Page::ACTIVE));
       switchTo(L"home");
       run(0.5f);
     }

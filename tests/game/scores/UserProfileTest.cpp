@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <sys/stat.h>
@@ -798,6 +799,104 @@ TEST_F(UserProfileTest, ANewScoreMustBePostedAgain) {
   p.globalCampaign().setAnswer(ScoreRank());
   p.localCampaign().setScore(10);
   EXPECT_FALSE(p.globalCampaign().m_stamp.known);
+}
+
+// A way into a level notes what it changes of the player's state; the next
+// start keeps the changes, or, refused, puts back each part still as the
+// way left it, once, and only for the level the way chose.
+TEST_F(UserProfileTest, ARefusedStartPutsBackWhatItsWayChangedAndNoMore) {
+  using Step = std::function<void(UserProfile &)>;
+  struct Case {
+    const char *name;
+    // After the way's changes, up to the start.
+    Step meanwhile;
+    // The start's outcome, and anything after.
+    Step outcome;
+    uint32_t current, unlocked, campaignScore;
+    bool posted;
+    int32_t answerRank;
+    bool answerKnown;
+  };
+  ScoreRank later;
+  later.rank = 9;
+  const Case cases[] = {
+      {"refused", {}, [](UserProfile &p) { p.levelRefused(7); }, 3, 5, 1000, true, 7, true},
+      {"begun, then refused at another try",
+       {},
+       [](UserProfile &p) {
+         p.levelStarted();
+         p.levelRefused(7);
+       },
+       7,
+       8,
+       0,
+       false,
+       7,
+       false},
+      {"another level refused, then this one",
+       {},
+       [](UserProfile &p) {
+         p.levelRefused(6);
+         p.levelRefused(7);
+       },
+       7,
+       8,
+       0,
+       false,
+       7,
+       false},
+      {"refused twice, the player having chosen the level again in between",
+       {},
+       [](UserProfile &p) {
+         p.levelRefused(7);
+         p.selectLevel(7);
+         p.levelRefused(7);
+       },
+       7,
+       8,
+       1000,
+       true,
+       7,
+       true},
+      {"refused after the server answered about the campaign",
+       [&later](UserProfile &p) { p.globalCampaign().setAnswer(later); },
+       [](UserProfile &p) { p.levelRefused(7); }, 3, 5, 1000, true, 9, true},
+      {"a newer way's level refused",
+       [](UserProfile &p) { p.prepareStart([&p] { p.selectLevel(4); }); },
+       [](UserProfile &p) { p.levelRefused(4); }, 7, 8, 0, false, 7, false},
+  };
+  UserProfile &p = profile();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    p.setLevelsUnlocked(5);
+    p.setCurrentLevel(3);
+    p.setCampaignInProgress(true);
+    p.setCampaignLevel(3);
+    p.localCampaign().m_score = 1000;
+    p.localCampaign().m_posted = true;
+    ScoreRank answer;
+    answer.rank = 7;
+    p.globalCampaign().setAnswer(answer);
+    // Tester options' Next Level far ahead: the campaign's score cleared
+    // (its answer forgotten with it), the level opened and made current.
+    p.prepareStart([&p] {
+      p.localCampaign().setScore(0);
+      p.selectLevel(7);
+    });
+    if (c.meanwhile)
+      c.meanwhile(p);
+    c.outcome(p);
+    EXPECT_EQ(p.currentLevel(), c.current);
+    EXPECT_EQ(p.levelsUnlocked(), c.unlocked);
+    EXPECT_EQ(p.campaignScore(), c.campaignScore);
+    EXPECT_EQ(p.localCampaign().m_posted, c.posted);
+    EXPECT_EQ(p.globalCampaign().m_answer.rank, c.answerRank);
+    EXPECT_EQ(p.globalCampaign().m_stamp.known, c.answerKnown);
+    // Untouched by the way: the campaign in progress.
+    EXPECT_TRUE(p.campaignInProgress());
+    EXPECT_EQ(p.campaignLevel(), 3u);
+    p.levelStarted();
+  }
 }
 
 TEST_F(UserProfileTest, AStoredPostingAnswerWinsOverOneForThisRun) {

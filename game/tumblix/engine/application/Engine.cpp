@@ -131,7 +131,7 @@ String unreadReason(const String &path) {
 
 } // namespace
 
-bool Engine::refuseLevel(const GameProfile &profile, const String &what, const String &detail) {
+bool Engine::refuseLevel(GameProfile &profile, const String &what, const String &detail) {
   m_refusal = LevelRefusal();
   m_refusal.level = profile.currentLevel();
   m_refusal.file = m_levelFilePath;
@@ -140,6 +140,9 @@ bool Engine::refuseLevel(const GameProfile &profile, const String &what, const S
   logLine(String(L"Level not started: ") + m_refusal.account());
   if (FrontEnd *frontEnd = FrontEnd::installed())
     frontEnd->levelNotStarted(m_refusal);
+  // Only now: the pages the player is taken back to show the level chosen
+  // (the level list stays at it), while the profile is as before the way in.
+  profile.levelRefused(m_refusal.level);
   return false;
 }
 
@@ -188,6 +191,8 @@ bool Engine::startLevel() {
     unloadOtherBackgrounds(background, interior);
   }
   m_level->start();
+  // The way into the level keeps what it changed of the player's state.
+  profile->levelStarted();
   beginLevel();
   return true;
 }

@@ -68,8 +68,10 @@ public:
   bool restartLevel();
   // A level whose file is missing, empty, unreadable or damaged is refused
   // with one log line, and the front end is told (it takes the player back
-  // with a word on it); the engine then stays idle. False then, with the
-  // refusal kept until the next start.
+  // with a word on it); the engine then stays idle, and the profile puts
+  // back what the way into the level changed of it (its mode stays as that
+  // way set it: the card goes back to the menu of the play chosen). False
+  // then, with the refusal kept until the next start.
   bool startLevel();
   void beginLevel();
   void leaveLevel();
@@ -164,8 +166,9 @@ private:
   // The path of the file of the catalogue's level of the index.
   String levelFilePathOf(uint32_t level);
   // Logs the refusal of the profile's current level, keeps it and tells the
-  // front end; false.
-  bool refuseLevel(const GameProfile &profile, const String &what, const String &detail = String());
+  // front end, then has the profile put back what the way into the level
+  // changed; false.
+  bool refuseLevel(GameProfile &profile, const String &what, const String &detail = String());
 
   String m_levelFilePath;
   uint32_t m_state = IDLE;

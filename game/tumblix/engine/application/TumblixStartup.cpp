@@ -185,7 +185,7 @@ void Tumblix::playStartLevel() {
     engine->setMode(Engine::SINGLE_LEVEL);
   if (m_startLevel < LevelCatalogue::instance().levelCount()) {
     if (GameProfile *profile = FrontEnd::currentProfile())
-      profile->selectLevel(m_startLevel);
+      profile->prepareStart([profile, this] { profile->selectLevel(m_startLevel); });
   } else {
     logLine(String::format(L"No level %u: the game has %u levels", m_startLevel,
                            LevelCatalogue::instance().levelCount()));

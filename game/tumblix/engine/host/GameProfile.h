@@ -6,6 +6,7 @@
 // records; the core reaches it through the installed front end.
 
 #include <cstdint>
+#include <functional>
 
 class GameProfile {
 public:
@@ -47,6 +48,25 @@ public:
   virtual uint32_t campaignScore() const = 0;
   virtual void setCampaignScore(uint32_t score) = 0;
   virtual void setCampaignLastLevel(uint32_t level) = 0;
+
+  // A way into a level may change the player's state before the level
+  // starts: it makes a level current (opening it), takes the level's points
+  // back off the campaign's score or clears that score. Every way makes
+  // those changes within prepareStart, which notes the state they touch as
+  // it was before and as they left it. The next start of a level takes the
+  // note: one that begins the level keeps the changes (levelStarted); one
+  // that refuses it puts back, part by part, what the way changed and
+  // nothing changed since (levelRefused), so that the refused start leaves
+  // the player's state as it was before the attempt. A newer way's note
+  // replaces an older one, and a note is put back only by the refusal of the
+  // level its way made current.
+  virtual void prepareStart(const std::function<void()> &changes = {}) {
+    if (changes)
+      changes();
+  }
+  virtual void levelStarted() {}
+  // The level is the refused one, counted from 0.
+  virtual void levelRefused(uint32_t level) { (void)level; }
 
 protected:
   // Only the front end deletes its profile.
