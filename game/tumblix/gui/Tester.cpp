@@ -9,7 +9,9 @@
 #include "math/Vector3.h"
 #include "quip/Range.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/application/Tumblix.h"
+#include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/engine/level/PlayView.h"
 #include "tumblix/engine/objects/LevelContext.h"
 #include "tumblix/gui/LevelInPlay.h"
@@ -117,14 +119,26 @@ void Tester::onLevelFailed() {
     engine->levelInit();
 }
 
-// A level that does not start is skipped, as one failed too often; a
-// campaign goes on at the next level too, or Play would start it again.
+// A level that does not start is skipped, as one failed too often: the
+// current level moves on past it (the refusal put back whatever the way in
+// had changed). A campaign that goes on at that very level goes on at the
+// next one too, or Play would start it again; a campaign is neither begun
+// nor moved by a level played alone, nor moved past a level it never
+// reached.
 void Tester::onLevelNotStarted() {
   logLine(L"Tester skipping level - it did not start.");
   pressButton(GUI::pageNames().pages.levelNotStarted, buttons().ok);
+  const Engine *engine = Engine::instance();
+  // A card of no refusal of this run skips nothing.
+  if (!engine || engine->lastRefusal().what.isEmpty())
+    return;
+  const uint32_t refused = engine->lastRefusal().level;
   UserProfile &profile = UserProfile::instance();
-  profile.selectNextLevel();
-  if (profile.campaignInProgress())
+  const bool campaignsLevel = engine->mode() == Engine::CAMPAIGN && profile.campaignInProgress() &&
+                              profile.campaignLevel() == refused;
+  const uint32_t count = LevelCatalogue::instance().levelCount();
+  profile.selectLevel(refused + 1 < count ? refused + 1 : 0);
+  if (campaignsLevel)
     profile.beginCampaign();
 }
 

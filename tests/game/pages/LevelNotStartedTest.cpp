@@ -385,35 +385,84 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
 }
 
 // The tester does not press Play under the card: it takes the card's OK and
-// moves on to the next level, the campaign with it.
+// moves the current level on past the level that did not start. A campaign
+// goes on past it only when it was the campaign's own level; a level played
+// alone neither begins a campaign nor moves one, and a campaign is not moved
+// past a level it never reached.
 TEST_F(LevelNotStarted, TheTesterSkipsALevelThatDoesNotStart) {
-  engine->setMode(Engine::CAMPAIGN);
-  profile().selectLevel(failing);
-  profile().beginCampaign();
+  struct Case {
+    const char *name;
+    uint32_t mode;
+    // The campaign in progress before, and where.
+    bool campaign;
+    uint32_t campaignLevel;
+    // The way into the failing level.
+    std::function<void()> start;
+    const wchar_t *backTo;
+    // The campaign after the skip.
+    bool campaignAfter;
+    uint32_t campaignLevelAfter;
+  };
+  auto nextInTheOptions = [this] {
+    profile().selectLevel(failing - 1);
+    switchTo(L"game");
+    ASSERT_TRUE(engine->restartLevel());
+    page(L"optionsTester")->enter();
+    page<GUI::PageOptionsTester>(L"optionsTester")->nextButton()->click();
+  };
+  auto playOnHome = [this] {
+    profile().selectLevel(failing);
+    switchTo(L"home");
+    page<GUI::PageHome>(L"home")->playButton()->click();
+  };
+  const Case cases[] = {
+      {"Play going on with the campaign at the level", Engine::CAMPAIGN, true, failing, playOnHome,
+       L"home", true, failing + 1},
+      {"Next Level played alone, a campaign in progress elsewhere", Engine::SINGLE_LEVEL, true, 0,
+       nextInTheOptions, L"levelSelect", true, 0},
+      {"Next Level played alone, no campaign", Engine::SINGLE_LEVEL, false, 0, nextInTheOptions,
+       L"levelSelect", false, 0},
+      {"Next Level in the campaign, past the campaign's level", Engine::CAMPAIGN, true, 0,
+       nextInTheOptions, L"home", true, 0},
+  };
   std::filesystem::remove(folder.path(levelFile(failing)));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->setMode(c.mode);
+    profile().setCampaignInProgress(c.campaign);
+    profile().setCampaignLevel(c.campaignLevel);
+    testing::internal::CaptureStderr();
+    c.start();
+    ASSERT_TRUE(shows(L"levelNotStarted"));
+    EXPECT_EQ(screenName(), Symbol::intern(c.backTo));
+    const uint32_t starts = engine->levelStarts();
+    frontEnd.tester().enabled = true;
+    // Entering, the card is waited for; nothing under it is pressed.
+    frontEnd.tester().update(0.03f);
+    EXPECT_EQ(engine->levelStarts(), starts);
+    run(0.5f);
+    frontEnd.tester().update(0.03f);
+    frontEnd.tester().enabled = false;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Tester skipping level - it did not start."), std::string::npos) << log;
+    EXPECT_NE(log.find("Tester pressing ok button on page levelNotStarted."), std::string::npos);
+    EXPECT_EQ(log.find("Tester pressing play button on page home."), std::string::npos) << log;
+    EXPECT_FALSE(shows(L"levelNotStarted"));
+    EXPECT_EQ(profile().currentLevel(), failing + 1);
+    EXPECT_EQ(profile().campaignInProgress(), c.campaignAfter);
+    EXPECT_EQ(profile().campaignLevel(), c.campaignLevelAfter);
+    run(0.5f);
+  }
+  // The campaign's next Play starts the level after the one skipped.
+  engine->setMode(Engine::CAMPAIGN);
+  profile().setCampaignInProgress(true);
+  profile().setCampaignLevel(failing + 1);
   switchTo(L"home");
-  testing::internal::CaptureStderr();
-  page<GUI::PageHome>(L"home")->playButton()->click();
-  ASSERT_TRUE(shows(L"levelNotStarted"));
-  frontEnd.tester().enabled = true;
-  // Entering, the card is waited for; nothing under it is pressed.
-  frontEnd.tester().update(0.03f);
-  EXPECT_EQ(engine->levelStarts(), 0u);
   run(0.5f);
-  frontEnd.tester().update(0.03f);
-  const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("Tester skipping level - it did not start."), std::string::npos) << log;
-  EXPECT_NE(log.find("Tester pressing ok button on page levelNotStarted."), std::string::npos);
-  EXPECT_EQ(log.find("Tester pressing play button on page home."), std::string::npos) << log;
-  EXPECT_FALSE(shows(L"levelNotStarted"));
-  EXPECT_EQ(profile().currentLevel(), failing + 1);
-  EXPECT_EQ(profile().campaignLevel(), failing + 1);
-  // Its next Play starts the next level.
   testing::internal::CaptureStderr();
-  run(0.5f);
-  frontEnd.tester().update(0.03f);
+  testerStep();
   testing::internal::GetCapturedStderr();
-  frontEnd.tester().enabled = false;
   EXPECT_EQ(screenName(), SYM(L"game"));
   EXPECT_NE(engine->level(), nullptr);
+  EXPECT_EQ(profile().currentLevel(), failing + 1);
 }
