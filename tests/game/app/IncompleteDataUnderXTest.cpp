@@ -2,7 +2,9 @@
 // with a game left in play in the last level: a damaged install is not a
 // damaged save. The start says on the terminal what the data tree lacks,
 // the player's saved files stay as they were, and a start on the whole tree
-// afterwards resumes the game, paused. Needs the generated data tree.
+// afterwards resumes the game, paused; so it does after the player tried a
+// level whose file is missing too. Needs the generated data tree (and
+// xdotool for the player's presses).
 
 #include "WindowPixels.h"
 #include "support/TempFolder.h"
@@ -10,8 +12,12 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "xstring/String.h"
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -25,9 +31,10 @@ protected:
     return runProgram(program, arguments, folder.path(), display, 600, {}, "terminal.txt");
   }
 
-  // The project's data tree in the folder as links, the level file of the
-  // name left out: a copy the test can break without touching the tree.
-  static void linkDataWithout(const TempFolder &folder, const std::string &levelFile) {
+  // The project's data tree in the folder as links, the level files of the
+  // names left out: a copy the test can break without touching the tree.
+  static void linkDataWithout(const TempFolder &folder,
+                              const std::vector<std::string> &levelFiles) {
     const fs::path data = fs::path(CORVANE_SOURCE_DIR) / "data";
     const fs::path copy = folder.path("data");
     fs::create_directory(copy);
@@ -36,7 +43,8 @@ protected:
         fs::create_symlink(entry.path(), copy / entry.path().filename());
     fs::create_directory(copy / "engineConfig");
     for (const auto &entry : fs::directory_iterator(data / "engineConfig"))
-      if (entry.path().filename() != levelFile)
+      if (std::find(levelFiles.begin(), levelFiles.end(), entry.path().filename()) ==
+          levelFiles.end())
         fs::create_symlink(entry.path(), copy / "engineConfig" / entry.path().filename());
   }
 };
@@ -79,7 +87,7 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
                 " holds no data tree (its config folder is missing); the program runs only in "
                 "the folder that holds its data tree, and nothing was read or written\n";
        }},
-      {"the level's file missing", [&](const TempFolder &f) { linkDataWithout(f, levelFile); }, 0,
+      {"the level's file missing", [&](const TempFolder &f) { linkDataWithout(f, {levelFile}); }, 0,
        [&](const TempFolder &) {
          return "tumblix: the saved game ./snapshot.bin is kept, not resumed: "
                 "data/engineConfig/" +
@@ -87,7 +95,7 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
        }},
       {"the level's file cut short",
        [&](const TempFolder &f) {
-         linkDataWithout(f, levelFile);
+         linkDataWithout(f, {levelFile});
          f.write("data/engineConfig/" + levelFile,
                  contentsOf(whole + "/engineConfig/" + levelFile).substr(0, 100));
        },
@@ -128,4 +136,64 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
     const Pixel rim = inPicture(picture, 11, 398);
     EXPECT_TRUE(rim.b > 200 && rim.g > 140 && rim.r < 110) << "rim " << describe(rim);
   }
+}
+
+// A game saved in play of level 2 waits while level 2's file is missing; the
+// player drags the level list to level 1, whose file is missing too, and
+// presses Play: the card. The level that did not start leaves the profile as
+// it was, so a stop writes the same user.bin, and the next start on the
+// whole data tree resumes the saved game (a profile left at level 1 would
+// disagree with it and set it aside).
+TEST_F(IncompleteDataUnderX, ALevelThatDidNotStartLeavesTheKeptGameToResume) {
+  const std::string whole = std::string(CORVANE_SOURCE_DIR) + "/data";
+  auto fileOf = [](uint32_t level) {
+    container::Vector<char> name;
+    LevelCatalogue::instance().levelName(level).toUtf8(name);
+    return std::string(name.data()) + ".bin";
+  };
+  TempFolder played;
+  fs::create_directory_symlink(whole, played.path("data"));
+  ASSERT_EQ(run(played, {"--level", "1", "--frames", "90"}), 0) << played.read("stderr.txt");
+  const std::string snapshot = played.read("snapshot.bin"), profile = played.read("user.bin");
+  ASSERT_FALSE(snapshot.empty());
+
+  TempFolder folder;
+  folder.write("snapshot.bin", snapshot);
+  folder.write("user.bin", profile);
+  linkDataWithout(folder, {fileOf(0), fileOf(1)});
+  const pid_t pid = startProgram(program, {}, folder.path(), display, {}, "terminal.txt");
+  ASSERT_GT(pid, 0);
+  const std::string log = folder.path("stderr.txt");
+  // Home's Levels; the list comes in at the profile's level, level 2.
+  bool chosen = waitForText(log, "Enter screen: home\n", kGenerousSeconds) &&
+                clickButtonUntilLogged(display, 145, 394, log, "Enter screen: levelSelect");
+  // The trough's left end takes the list to level 1: its caption changes.
+  constexpr int captionX = 100, captionTop = 128, captionWidth = 120, captionHeight = 24;
+  auto caption = [&] {
+    return onScreen(display, captionX, captionTop, captionWidth, captionHeight);
+  };
+  chosen = chosen && waitUntilStill(display, captionX + captionWidth / 2, captionTop + 12);
+  const std::vector<Pixel> level2 = caption();
+  chosen = chosen && clickUntil(display, 20, 340, [&] { return caption() != level2; });
+  // Play: the card, level 1's file named.
+  chosen = chosen && clickButtonUntilLogged(
+                         display, 175, 450, log,
+                         "Level not started: its file is missing: data/engineConfig/" + fileOf(0));
+  double took = 0.0;
+  const int status = stopProgram(pid, SIGTERM, kGenerousSeconds, took);
+  ASSERT_TRUE(chosen) << contentsOf(log);
+  EXPECT_EQ(status, 0) << contentsOf(log);
+  // A stop writes the profile as it was.
+  EXPECT_TRUE(folder.read("user.bin") == profile) << "user.bin was written anew";
+  EXPECT_TRUE(folder.read("snapshot.bin") == snapshot) << "snapshot.bin was written anew";
+  EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+
+  // On the whole tree the saved game resumes, paused over level 2.
+  fs::remove_all(folder.path("data"));
+  fs::create_directory_symlink(whole, folder.path("data"));
+  ASSERT_EQ(run(folder, {"--frames", "30"}), 0) << folder.read("stderr.txt");
+  const std::string resumed = folder.read("stderr.txt");
+  EXPECT_EQ(resumed.find("Snapshot refused"), std::string::npos) << resumed;
+  EXPECT_EQ(resumed.find("Enter screen: homeIntro"), std::string::npos) << resumed;
+  EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
 }
