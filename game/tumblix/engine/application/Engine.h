@@ -161,6 +161,9 @@ private:
   // level files are missing or do not read, `unread` names them and the
   // level is not judged.
   bool fromALevelFile(const Level &level, uint32_t &index, String &why, String &unread);
+  // What keeps a level file from giving its bytes, as words that follow its
+  // path: "is missing", "cannot be read (Permission denied)", "is empty".
+  static String unreadWords(const String &path);
   // The path of the file of the catalogue's level of the index.
   String levelFilePathOf(uint32_t level);
   // Logs the refusal of the profile's current level, keeps it and tells the
