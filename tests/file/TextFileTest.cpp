@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -171,6 +172,62 @@ TEST(Paths, HelpersAndStatus) {
   EXPECT_TRUE(file::removeFile(name));
   EXPECT_FALSE(file::removeFile(name));
   EXPECT_FALSE(file::exists(name));
+}
+
+// Missing is not unreadable: nothing at the path is missing; a folder in the
+// file's place, a file in one of its folders' place, a FIFO, or a file or
+// folder the program may not read is there, and the system's reason says
+// what stops it.
+TEST(Paths, ReadStatusTellsMissingFromUnreadable) {
+  testing_support::TempFolder dir;
+  dir.write("file.bin", "bytes");
+  dir.write("empty.bin", "");
+  ASSERT_TRUE(file::makeDirectory(dir.wide("folder")));
+  ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
+  struct Case {
+    const char *name;
+    file::ReadStatus status;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"file.bin", file::ReadStatus::READS, ""},
+      {"empty.bin", file::ReadStatus::READS, ""},
+      {"missing.bin", file::ReadStatus::MISSING, ""},
+      {"missing/file.bin", file::ReadStatus::MISSING, ""},
+      {"folder", file::ReadStatus::UNREADABLE, "Is a directory"},
+      {"file.bin/file.bin", file::ReadStatus::UNREADABLE, "Not a directory"},
+      {"fifo", file::ReadStatus::UNREADABLE, "not a regular file"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    String reason;
+    EXPECT_EQ(file::readStatus(dir.wide(c.name), reason), c.status);
+    container::Vector<char> said;
+    reason.toUtf8(said);
+    EXPECT_STREQ(said.data(), c.reason);
+  }
+
+  // A file of mode 000, and one in a folder of mode 000, as a user the
+  // modes apply to (root reads any file): in a child that gives up root.
+  dir.write("closed.bin", "bytes");
+  dir.write("shut/file.bin", "bytes");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.path("closed.bin").c_str(), 0), 0);
+  ASSERT_EQ(chmod(dir.path("shut").c_str(), 0), 0);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && setuid(65534) != 0)
+          _exit(2);
+        String closed;
+        String shut;
+        const bool denied =
+            file::readStatus(dir.wide("closed.bin"), closed) == file::ReadStatus::UNREADABLE &&
+            file::readStatus(dir.wide("shut/file.bin"), shut) == file::ReadStatus::UNREADABLE &&
+            closed == String(L"Permission denied") && shut == String(L"Permission denied");
+        _exit(denied ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  chmod(dir.path("shut").c_str(), 0755);
 }
 
 TEST(Directory, FilterPatterns) {

@@ -661,8 +661,9 @@ class PlayRuns(unittest.TestCase):
             run, (_, _, what, reason, refused) = stand_in_sweep(scratch, base, kind)
             with open(os.path.join(scratch, "limits")) as f:
                 limits = [int(line) for line in f.read().split()]
-        for name, _, _ in damage.timed_values(kind):
-            self.assertIn(name, what)
+        if kind[0] in ("timed", "together"):
+            for name, _, _ in damage.timed_values(kind):
+                self.assertIn(name, what)
         return reason, refused, limits, run.unjudged
 
     def test_each_case_is_refused_or_resumed_played_and_written_back(self):
@@ -988,6 +989,109 @@ class PlayerRuns(unittest.TestCase):
                     kind = ("timed", kind[0], at, kind[1])
                 _, _, _, reason, refused = sweep.Sweep(args, scratch, None).one(
                     (scenario, "snapshot.bin", kind, 0, 1))
+                if problem:
+                    self.assertIn(problem, reason)
+                else:
+                    self.assertEqual(reason, "")
+
+
+class KeptForTheWholeTree(unittest.TestCase):
+    """A snapshot whole in itself whose level no level file places is kept
+    in place for the whole data tree: on the sweep's whole tree only a
+    damage to the level's outline (what the game compares with the level
+    files) may end so, the game's line saying how the file at the level
+    differs, and the file stays as it is unless the run began a level."""
+
+    LINE = ("Tue (4 elapsed ticks): Snapshot not read: data/engineConfig/level05_2.bin is not "
+            "the saved level's (its block grid is 1 x 1 cells where the saved level's is 2 x 1). "
+            "It is kept for a start on the whole data tree.")
+
+    @staticmethod
+    def damaged(data, name, value):
+        """The snapshot with the field of the outline (or engine.stateTime)
+        of the name holding the value, packed as its first bytes."""
+        spans = {n: start for start, _, n in savedfiles.read_snapshot(data).outline}
+        spans["engine.stateTime"] = 10
+        packed = struct.pack("<f" if name == "engine.stateTime" else "<I", value)
+        at = spans[name]
+        return data[:at] + packed + data[at + len(packed):]
+
+    def test_the_outline_is_the_names_the_grid_head_the_floor_count_and_the_word(self):
+        read = playing_snapshot()
+        self.assertEqual([n for _, _, n in savedfiles.read_snapshot(read).outline],
+                         ["background", "interior", "blockGrid.head", "floorAreas", "levelWord"])
+        cases = [
+            ("the grid's columns", self.damaged(read, "blockGrid.head", 2), ["blockGrid.head"]),
+            ("the level word", self.damaged(read, "levelWord", 7), ["levelWord"]),
+            ("a clock", self.damaged(read, "engine.stateTime", -1.0), None),
+            ("the grid's columns and a clock",
+             self.damaged(self.damaged(read, "blockGrid.head", 2), "engine.stateTime", -1.0),
+             None),
+            ("cut short", read[:-1], None),
+            ("nothing", read, None),
+        ]
+        for name, damaged, named in cases:
+            with self.subTest(name):
+                self.assertEqual(savedfiles.outline_damaged(read, damaged), named)
+
+    def test_kept_only_for_its_outline_said_as_unlike_and_left_as_it_is(self):
+        read = playing_snapshot()
+        columns = self.damaged(read, "blockGrid.head", 2)
+        clock = self.damaged(read, "engine.stateTime", -1.0)
+        missing = self.LINE.replace(" is not the saved level's (its block grid is 1 x 1 cells "
+                                    "where the saved level's is 2 x 1)", " is missing")
+        cases = [
+            ("its grid damaged, kept", columns, columns, self.LINE, ""),
+            ("its grid damaged, said missing", columns, columns, missing, "blaming the install"),
+            ("a clock damaged, kept", clock, clock, self.LINE, "damaged beyond its level's"),
+            ("kept, then lost", columns, None, self.LINE, "then lost with no level begun"),
+            ("kept, then written over", columns, read, self.LINE, "then written over"),
+            ("kept, then another level played", columns, read, self.LINE + "\nLevel begin: 3",
+             ""),
+        ]
+        for name, damaged, left, log, problem in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                if left is not None:
+                    with open(os.path.join(folder, "snapshot.bin"), "wb") as f:
+                        f.write(left)
+                line = sweep.kept_for_tree(log)
+                self.assertTrue(line.startswith(sweep.NOT_READ))
+                reason = sweep.check_kept(folder, read, damaged, line, log)
+                if problem:
+                    self.assertIn(problem, reason)
+                else:
+                    self.assertEqual(reason, "")
+
+    def test_a_player_run_and_a_play_run_may_keep_it(self):
+        read = playing_snapshot()
+        grid = [k for k in damage.count_kinds("snapshot.bin", read)
+                if k[1] == "blockGrid.columns" and k[4] == 2][0]
+        clock = [k for k in damage.timed_kinds(read)
+                 if k[0] == "timed" and k[1] == "engine.stateTime"][0][:3] + ("-1", )
+        keep = "echo \"%s\" >> stderr.txt" % self.LINE
+        for name, kind, problem in (("its grid damaged", grid, ""),
+                                    ("a clock damaged", clock, "damaged beyond its level's")):
+            with self.subTest("player run: " + name), tempfile.TemporaryDirectory() as scratch:
+                base = os.path.join(scratch, "base")
+                os.mkdir(base)
+                with open(os.path.join(base, "snapshot.bin"), "wb") as f:
+                    f.write(read)
+                fake_program(scratch, "echo 'Loaded user profile.' > stderr.txt; " + keep)
+                scenario = scenarios.Scenario("player", "program.sh", [], ["snapshot.bin"],
+                                              resumed=scenarios._resumed_saved_game)
+                scenario.base = base
+                args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
+                                          full=False, cases=4, seed=1)
+                _, _, _, reason, refused = sweep.Sweep(args, scratch, None).one(
+                    (scenario, "snapshot.bin", kind, 0, 1))
+                self.assertFalse(refused)
+                if problem:
+                    self.assertIn(problem, reason)
+                else:
+                    self.assertEqual(reason, "")
+            with self.subTest("play run: " + name):
+                reason, refused, _, _ = PlayRuns.run_play(self, keep, WAIT_QUIT, kind=kind)
+                self.assertFalse(refused)
                 if problem:
                     self.assertIn(problem, reason)
                 else:

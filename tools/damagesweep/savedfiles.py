@@ -38,6 +38,11 @@ class Parse:
         self.level_span = None
         # A snapshot's engine state (0 playing, 1 complete, 2 failed, 4 idle).
         self.engine_state = None
+        # (start, end, name) of each field of a snapshot's level that a level
+        # file holds too, which the game compares with the level files: the
+        # texture names, the block grid's head, the count of floor areas and
+        # the level word.
+        self.outline = []
 
     def non_finite(self):
         return [(at, name) for at, name, value in self.floats if not math.isfinite(value)]
@@ -420,9 +425,13 @@ def _level(r):
     _state(r, "coinMeter")
     r.f32("coinMeter.holdTime")
     r.u32()
-    r.text()
-    r.text()
+    for name in ("background", "interior"):
+        at = r.at
+        r.text()
+        r.parse.outline.append((at, r.at, name))
+    r.parse.outline.append((r.at, r.at + 5 * 4, "blockGrid.head"))
     _block_grid(r)
+    r.parse.outline.append((r.at, r.at + 2, "floorAreas"))
     for i in range(r.count("floorAreas", 2)):
         _floor_area(r, "floorArea[%d]" % i)
     for name, read in LEVEL_LISTS:
@@ -453,6 +462,7 @@ def _level(r):
                     r.floats("%s.field%d" % (n, bit), count)
     r.take(8 * r.count("level.pairs", 2))
     r.floats("level.ballStart", 2)
+    r.parse.outline.append((r.at, r.at + 4, "levelWord"))
     r.u32()
     return None
 
@@ -751,6 +761,26 @@ def trail_stalled(data):
         return ("a trail of %d points, more than a second of frames (%d): its points never "
                 "expire" % (len(times), TRAIL_MOST))
     return None
+
+
+def outline_damaged(original, damaged):
+    """The names of the fields of the level's outline (Parse.outline) the
+    damage wrote over, when it wrote over nothing else of a snapshot the
+    game wrote (and left its length); else None."""
+    if damaged is None or len(damaged) != len(original):
+        return None
+    spans = read_snapshot(original).outline
+    changed = [at for at in range(len(original)) if original[at] != damaged[at]]
+    if not changed:
+        return None
+    names = []
+    for at in changed:
+        inside = [name for start, end, name in spans if start <= at < end]
+        if not inside:
+            return None
+        if inside[0] not in names:
+            names.append(inside[0])
+    return names
 
 
 def read(name, data):

@@ -50,7 +50,11 @@ to resume. Each of its cases ends as one of two, else it fails: the
 snapshot refused, the refusal naming the copy kept aside, which holds the
 damaged bytes; or resumed, the pause card passed (what the game wrote
 shows play after it), the ball's trail showing no point past its second,
-written back and taken again. Rounds are played on the snapshot each wrote
+written back and taken again. A snapshot whole in itself whose level no
+level file places is kept in place for the whole data tree, neither
+refused nor resumed: that passes (here and in the player run) only for a
+damage to the level's outline alone, said as the level file at the level
+not being the saved level's, the file left as it was (check_kept). Rounds are played on the snapshot each wrote
 while the trail is not judged (the ball played less than a second since
 the trail's last clear), up to three; a trail not judged then is said, not
 failed, as a sound game may leave it so. Each verdict is read from what
@@ -111,6 +115,13 @@ RUN_LOGS = ("stderr.txt", "stdout.txt", "console.txt")
 NOT_WRITTEN = "Snapshot not written"
 # A refusal's words for the copy of the refused file it kept aside.
 KEPT_AS = re.compile(r"It is kept as (\S+)\.\s*$")
+# The game's line for a snapshot whole in itself whose level no level file
+# of the install places: kept in place, neither refused nor resumed.
+NOT_READ = "Snapshot not read: "
+KEPT_FOR_TREE = "It is kept for a start on the whole data tree."
+# What alone such a line may say on the sweep's whole data tree: the file at
+# the saved level reads, and is not the level saved.
+NOT_THE_LEVEL = " is not the saved level's ("
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The full size: cases per file, of them in a script the byte and compiled
 # ones (its number cases are then one per key and value).
@@ -230,6 +241,39 @@ def check_saved(folder, target, damaged, before, log, taken=False):
     return "; ".join(problems)
 
 
+def kept_for_tree(log):
+    """The game's line keeping the snapshot in place for the whole data
+    tree, or None."""
+    for line in log.splitlines():
+        at = line.find(NOT_READ)
+        if at >= 0 and KEPT_FOR_TREE in line:
+            return line[at:].strip()
+    return None
+
+
+def check_kept(folder, original, damaged, line, log):
+    """Why a damaged snapshot the game kept in place for the whole data
+    tree is one it had to refuse or resume, or an empty text. On the
+    sweep's whole tree the level file at the saved level reads whole: the
+    line must say that it is not the level saved, naming how; and only a
+    damage to the level's outline (its texture names, its block grid's
+    head, its count of floor areas, its level word: what the game compares
+    with the level files) makes a save whole in itself that no level file
+    places. The file stays as it is unless the run began a level."""
+    short = line[:200]
+    if NOT_THE_LEVEL not in line:
+        return ("snapshot.bin kept for the whole data tree on a whole one, the game blaming "
+                "the install: " + short)
+    if original is not None and not savedfiles.outline_damaged(original, damaged):
+        return ("snapshot.bin damaged beyond its level's outline kept for the whole data tree, "
+                "neither refused nor resumed: " + short)
+    now = read_regular(os.path.join(folder, "snapshot.bin"))
+    if now != damaged and "Level begin:" not in log:
+        return ("snapshot.bin kept for the whole data tree, then %s with no level begun" %
+                ("lost" if now is None else "written over"))
+    return ""
+
+
 def refusal_reason(line):
     """What a refusal's line says was wrong: its text after the game's
     words for the refusal, without its words for the copy kept aside."""
@@ -331,14 +375,16 @@ def check_read_back(folder, program, timeout, wrote, resumes=False):
 CARD_LATE = "the round's frame limit came before the pause card went"
 
 
-def check_play(folder, damaged, log, first=True, limit=None):
+def check_play(folder, damaged, log, first=True, limit=None, original=None):
     """What a play round did wrong: (an empty text or why; why the ball's
     trail is not judged, or None; CARD_LATE or None). It ends as one of two:
     the snapshot refused, the refusal naming the copy kept aside, which
     holds the damaged bytes; or resumed (the pause card shown), the card
     passed, played on and written back (check_read_back then starts the
-    game once more on it). Anything else fails. Each verdict is read from
-    what the game wrote, not from how long it took: a card passed is one
+    game once more on it). A damage to the level's outline alone (of the
+    original bytes) may end a third way, the snapshot kept in place for the
+    whole data tree (check_kept). Anything else fails. Each verdict is read
+    from what the game wrote, not from how long it took: a card passed is one
     after which the snapshot written shows play; a round whose frame limit
     (limit) came while its card showed is CARD_LATE, to be played again;
     the trail is judged once the ball played long enough since its last
@@ -368,6 +414,12 @@ def check_play(folder, damaged, log, first=True, limit=None):
             return ("snapshot.bin refused, its copy %s not the damaged bytes (%d bytes, %d read)" %
                     (kept.group(1), len(copy), len(damaged or b""))), None, None
         return "", None, None
+    kept = kept_for_tree(log)
+    if kept and not shown:
+        if not first:
+            return ("the game keeps the snapshot it wrote for the whole data tree: " + kept[:200],
+                    None, None)
+        return check_kept(folder, original, damaged, kept, log), None, None
     if not shown:
         return "snapshot.bin neither refused nor resumed (%s; %s)" % (
             account, runner.said_why(log)), None, None
@@ -603,8 +655,12 @@ class Sweep:
             reason = check_saved(folder, target, damaged, before, log, taken)
         resumed = scenario.resumed(folder, log) if scenario.resumed else taken
         if not reason and kind and target == "snapshot.bin" and damaged is not None:
-            # A snapshot there is refused or resumed, never dropped in silence.
-            if scenario.resumed and not refused and not resumed:
+            # A snapshot there is refused or resumed, never dropped in
+            # silence; or, whole in itself, kept for the whole data tree.
+            kept = kept_for_tree(log)
+            if scenario.resumed and not refused and not resumed and kept:
+                reason = check_kept(folder, before["snapshot.bin"], damaged, kept, log)
+            elif scenario.resumed and not refused and not resumed:
                 reason = "snapshot.bin neither refused nor resumed (%s)" % runner.said_why(log)
             elif resumed:
                 reason = taken_out_of_role(before["snapshot.bin"], damaged)
@@ -612,7 +668,8 @@ class Sweep:
                 reason = refused_within_range(before["snapshot.bin"], damaged,
                                               whole_line(log, refusal(log, target)))
         if not reason and scenario.watch:
-            reason = self.play_rounds(scenario, program, folder, damaged, log)
+            reason = self.play_rounds(scenario, program, folder, damaged, log,
+                                      before["snapshot.bin"])
         if not reason and not kind and scenario.expect:
             reason = scenario.expect(folder) or ""
         saved_target = relative in savedfiles.SAVED_FILES
@@ -628,7 +685,7 @@ class Sweep:
         return scenario, relative, what, reason, refused
 
 
-    def play_rounds(self, scenario, program, folder, damaged, log):
+    def play_rounds(self, scenario, program, folder, damaged, log, original=None):
         """The play run's verdict (check_play) on its first round, with
         rounds played on the snapshot each wrote while the ball's trail is
         not judged (up to PLAY_ROUNDS in all) or the round's frame limit came
@@ -640,7 +697,7 @@ class Sweep:
         or level-complete card resumes with no pause card to pass)."""
         card_frames = scenarios.CARD_FRAMES
         limit = scenarios.round_limit(scenarios.play_arguments(card_frames))
-        reason, unjudged, late = check_play(folder, damaged, log, limit=limit)
+        reason, unjudged, late = check_play(folder, damaged, log, limit=limit, original=original)
         # Rounds run, of them the trail's, and those played again for a
         # frame limit that came on the card.
         runs, rounds, again = 1, 1, 0

@@ -80,11 +80,12 @@ struct Game : ProgramRun {
 
 } // namespace
 
-// A level given to play whose file is missing or cut short: the run ends
-// by itself (no --frames) with the status 1, naming the level, its file and
-// what was wrong on the terminal it was started from (its standard error is
-// the log file by then), as a command line refused before the start does;
-// it saves nothing over the player's files.
+// A level given to play whose file is missing, cut short or cannot be read
+// (a folder in its place): the run ends by itself (no --frames) with the
+// status 1, naming the level, its file and what was wrong on the terminal
+// it was started from (its standard error is the log file by then), as a
+// command line refused before the start does; it saves nothing over the
+// player's files.
 TEST(GameProgram, ALevelGivenThatDoesNotStartEndsTheRunNamingItsFile) {
   const std::string whole =
       contentsOf(std::string(CORVANE_SOURCE_DIR) + "/data/engineConfig/level00_0.bin");
@@ -94,11 +95,14 @@ TEST(GameProgram, ALevelGivenThatDoesNotStartEndsTheRunNamingItsFile) {
     bool write;
     // The reason, as the log and the terminal give it (from its start).
     std::string reason;
+    bool folderThere = false;
   };
-  const std::string given = "--level 0: level 1 did not start: its file is ";
+  const std::string given = "--level 0: level 1 did not start: its file ";
   const Case cases[] = {
-      {"missing", false, given + "missing: data/engineConfig/level00_0.bin;"},
-      {"cut to 100 bytes", true, given + "damaged: data/engineConfig/level00_0.bin ("},
+      {"missing", false, given + "is missing: data/engineConfig/level00_0.bin;"},
+      {"cut to 100 bytes", true, given + "is damaged: data/engineConfig/level00_0.bin ("},
+      {"a folder in its place", false,
+       given + "cannot be read (Is a directory): data/engineConfig/level00_0.bin;", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +113,8 @@ TEST(GameProgram, ALevelGivenThatDoesNotStartEndsTheRunNamingItsFile) {
       return;
     if (c.write)
       game.folder.write("data/engineConfig/level00_0.bin", whole.substr(0, 100));
+    if (c.folderThere)
+      game.folder.write("data/engineConfig/level00_0.bin/.keep", "");
     game.folder.write("snapshot.bin", "the player's saved game");
     // The program's own standard error, where it was started, into a file.
     const int status = runProgram(

@@ -70,10 +70,26 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
     const char *what;
     std::function<void(const TempFolder &)> install;
     int status;
-    // The terminal's line, from the folder.
+    // The terminal's line, from the folder: all of it, or its start when
+    // it names what the reader of a level file found.
     std::function<std::string(const TempFolder &)> told;
+    bool whole = true;
   };
   const std::string kept = "; a start on the whole data tree resumes it\n";
+  const std::string keptAs = "tumblix: the saved game ./snapshot.bin is kept, not resumed: "
+                             "data/engineConfig/" +
+                             levelFile;
+  // The level's file replaced: by the bytes given, or a folder.
+  auto replaced = [&](std::function<std::string()> bytes) {
+    return [&, bytes](const TempFolder &f) {
+      linkDataWithout(f, {levelFile});
+      if (bytes)
+        f.write("data/engineConfig/" + levelFile, bytes());
+      else
+        fs::create_directory(f.path("data/engineConfig/" + levelFile));
+    };
+  };
+  const std::string wholeFile = contentsOf(whole + "/engineConfig/" + levelFile);
   const Case cases[] = {
       {"no data folder", [](const TempFolder &) {}, 1,
        [](const TempFolder &f) {
@@ -93,18 +109,21 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
                 "data/engineConfig/" +
                 levelFile + " is missing" + kept;
        }},
-      {"the level's file cut short",
-       [&](const TempFolder &f) {
-         linkDataWithout(f, {levelFile});
-         f.write("data/engineConfig/" + levelFile,
-                 contentsOf(whole + "/engineConfig/" + levelFile).substr(0, 100));
-       },
+      {"the level's file cut short", replaced([&] { return wholeFile.substr(0, 100); }), 0,
+       [&](const TempFolder &) { return keptAs + " is damaged ("; }, false},
+      {"a folder in the level's file's place", replaced(nullptr), 0,
+       [&](const TempFolder &) { return keptAs + " cannot be read (Is a directory)" + kept; }},
+      {"another level's file in its place",
+       replaced([&] { return contentsOf(whole + "/engineConfig/level00_0.bin"); }), 0,
+       [&](const TempFolder &) { return keptAs + " is not the saved level's ("; }, false},
+      {"a byte of the name of the level's background changed", replaced([&] {
+         std::string bytes = wholeFile;
+         bytes[1] ^= 1;
+         return bytes;
+       }),
        0,
-       [&](const TempFolder &) {
-         return "tumblix: the saved game ./snapshot.bin is kept, not resumed: "
-                "data/engineConfig/" +
-                levelFile + " does not read whole" + kept;
-       }},
+       [&](const TempFolder &) { return keptAs + " is not the saved level's (its background is "; },
+       false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,7 +132,15 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
     folder.write("user.bin", profile);
     c.install(folder);
     EXPECT_EQ(run(folder, {"--frames", "30"}), c.status) << folder.read("stderr.txt");
-    EXPECT_EQ(folder.read("terminal.txt"), c.told(folder)) << folder.read("stderr.txt");
+    const std::string said = folder.read("terminal.txt");
+    if (c.whole) {
+      EXPECT_EQ(said, c.told(folder)) << folder.read("stderr.txt");
+    } else {
+      // One line, naming the file and what is wrong with it.
+      EXPECT_EQ(said.rfind(c.told(folder), 0), 0u) << said;
+      EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+      EXPECT_EQ(said.size() - said.rfind(kept), kept.size()) << said;
+    }
     // The player's files as they were: none moved aside, none written over.
     EXPECT_EQ(folder.read("snapshot.bin"), snapshot);
     EXPECT_EQ(folder.read("user.bin"), profile);

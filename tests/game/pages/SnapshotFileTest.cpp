@@ -500,10 +500,14 @@ TEST_F(SnapshotFile, AProfileThatDoesNotOpenLeavesItsSnapshotAlone) {
 
 // The snapshot names no level: its level must be one of the game's level
 // files, with the texture names, level word, block grid and floor areas of
-// one. A grid of another size or place, a block moved out of the grid or
-// onto another's cell, or a flag byte over 1 refuses the saved game, which
-// is kept aside: nothing of it is taken, nor saved again.
-TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside) {
+// one. A saved level damaged in itself (a block out of its grid or on
+// another's cell, a flag byte over 1) refuses the saved game, which is kept
+// aside: nothing of it is taken, nor saved again. One whole in itself that
+// is merely unlike every level file (another grid size or place, other
+// texture names) is as much the mark of a level file changed since the
+// game was saved as of a damaged save: it is kept in place for the whole
+// data tree, naming the file at its level and how it differs.
+TEST_F(SnapshotFile, ALevelDamagedInItselfIsRefusedAndOneUnlikeItsFileIsKeptInPlace) {
   fillCatalogue();
   saveProfile();
   startUp();
@@ -518,8 +522,9 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
   ASSERT_GT(rows, 1);
   // The grid's head follows the level's two texture names; its first two
   // block records follow the head, each with a one-byte state record.
-  const std::string names = "\x01" + gametest::utf8(level->backgroundName().toString()) + '\0' +
-                            "\x01" + gametest::utf8(level->interiorName().toString()) + '\0';
+  const std::string background = gametest::utf8(level->backgroundName().toString());
+  const std::string names =
+      "\x01" + background + '\0' + "\x01" + gametest::utf8(level->interiorName().toString()) + '\0';
   const size_t head = valid.find(names);
   ASSERT_NE(head, std::string::npos);
   const size_t at = head + names.size();
@@ -536,14 +541,13 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
   struct Case {
     std::string what;
     std::string bytes;
+    // Refused: the reason; kept in place: how the level file differs.
     std::string reason;
-    // What the refusal names after the level file, when it is the grid.
-    std::string differs = "";
+    bool kept = false;
   };
   // A grid too small for its blocks drops none: the level's state is refused
-  // at the first block outside it. One that holds them all is not its
-  // level's, and the refusal names the field that differs.
-  const std::string gridReason = "its block grid is not its level's in ";
+  // at the first block outside it. One that holds them all is whole, and
+  // kept for a data tree whose level file it is.
   const std::string recordsReason = "a saved block's cell (";
   int32_t lastColumn = 0, lastRow = 0;
   for (int32_t c = 0; c < columns; ++c)
@@ -552,35 +556,43 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
         lastColumn = std::max(lastColumn, c);
         lastRow = std::max(lastRow, r);
       }
+  // The grid's size and first cell, as the file holds them and as saved.
+  const int32_t x = grid.origin().x, y = grid.origin().y;
+  auto gridOf = [](int32_t c, int32_t r, int32_t gx, int32_t gy) {
+    return std::to_string(c) + " x " + std::to_string(r) + " from (" + std::to_string(gx) + ", " +
+           std::to_string(gy) + ")";
+  };
+  // How the file's grid differs from one saved with these.
+  auto differs = [&](int32_t c, int32_t r, int32_t gx) {
+    const std::string file = gridOf(columns, rows, x, y);
+    const size_t from = file.find(" from");
+    return "its block grid is " + file.substr(0, from) + " cells" + file.substr(from) +
+           " where the saved level's is " + gridOf(c, r, gx, y);
+  };
   std::vector<Case> cases;
-  const std::string fileSize =
-      " cells where the file has " + std::to_string(columns) + " x " + std::to_string(rows);
   for (int32_t c : {0, 1, columns - 1, columns + 1})
-    cases.push_back(
-        {"columns " + std::to_string(c), with(at, c, 4),
-         c > lastColumn ? gridReason : recordsReason,
-         c > lastColumn ? ": " + std::to_string(c) + " x " + std::to_string(rows) + fileSize : ""});
+    cases.push_back({"columns " + std::to_string(c), with(at, c, 4),
+                     c > lastColumn ? differs(c, rows, x) : recordsReason, c > lastColumn});
   for (int32_t r : {0, 1, rows - 1, rows + 1})
-    cases.push_back(
-        {"rows " + std::to_string(r), with(at + 4, r, 4), r > lastRow ? gridReason : recordsReason,
-         r > lastRow ? ": " + std::to_string(columns) + " x " + std::to_string(r) + fileSize : ""});
-  const std::string origin =
-      std::to_string(grid.origin().x) + ", " + std::to_string(grid.origin().y) + ")";
-  cases.push_back({"origin moved", with(at + 8, grid.origin().x + 1, 4), gridReason,
-                   ": its first cell at (" + std::to_string(grid.origin().x + 1) + ", " +
-                       std::to_string(grid.origin().y) + ") where the file has (" + origin});
+    cases.push_back({"rows " + std::to_string(r), with(at + 4, r, 4),
+                     r > lastRow ? differs(columns, r, x) : recordsReason, r > lastRow});
+  cases.push_back({"origin moved", with(at + 8, x + 1, 4), differs(columns, rows, x + 1), true});
   // The grid's last field alone: its kept value.
-  cases.push_back({"kept value", with(at + 16, int64_t(grid.extra()) + 7, 4), gridReason,
-                   ": the kept value " + std::to_string(grid.extra() + 7) + " where the file has " +
-                       std::to_string(grid.extra()) + "."});
+  cases.push_back({"kept value", with(at + 16, int64_t(grid.extra()) + 7, 4),
+                   "its block grid keeps the value " + std::to_string(grid.extra()) +
+                       " where the saved level's keeps " + std::to_string(grid.extra() + 7),
+                   true});
+  std::string otherLook = valid;
+  otherLook[head + 1] ^= 1;
+  cases.push_back({"a background no level file has", otherLook,
+                   "its background is \"" + background + "\" where the saved level's is \"" +
+                       char(background[0] ^ 1) + background.substr(1) + "\"",
+                   true});
   cases.push_back({"a block past the last column",
                    with(firstRecord + 1, grid.origin().x + columns, 2),
                    "a saved block's cell (" + std::to_string(grid.origin().x + columns) + ", "});
   cases.push_back({"a block on the next one's cell", with(firstRecord + 3, secondRow, 2),
                    "two saved blocks lie in the cell ("});
-  std::string otherLook = valid;
-  otherLook[head + 1] ^= 1;
-  cases.push_back({"a background no level file has", otherLook, "its level (background \""});
   // After the version and "game": the engine's state, time and mode, then
   // its new-record and level flags, each named.
   cases.push_back(
@@ -588,10 +600,30 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
   cases.push_back(
       {"the level flag", with(17, 255, 1), "the game's level flag is 255, neither 0 nor 1"});
 
+  const std::string levelFile = folder.path("engineConfig/level00_0.bin");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string said = expectRefusedAndKept(c.bytes, c.reason);
-    EXPECT_NE(said.find(c.differs), std::string::npos) << said;
+    if (!c.kept) {
+      expectRefusedAndKept(c.bytes, c.reason);
+    } else {
+      folder.write("snapshot.bin", c.bytes);
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(app->readSnapshot());
+      const std::string said = testing::internal::GetCapturedStderr();
+      const std::string words = levelFile + " is not the saved level's (" + c.reason + ")";
+      EXPECT_NE(said.find("Snapshot not read: " + words +
+                          ". It is kept for a start on the whole data tree."),
+                std::string::npos)
+          << said;
+      EXPECT_NE(said.find("the saved game " + folder.path("snapshot.bin") +
+                          " is kept, not resumed: " + words +
+                          "; a start on the whole data tree resumes it\n"),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(said.find("Snapshot refused"), std::string::npos) << said;
+      EXPECT_EQ(folder.read("snapshot.bin"), c.bytes);
+      EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    }
     // The game in play is untouched.
     EXPECT_EQ(Engine::instance()->level(), level);
   }
@@ -604,13 +636,14 @@ TEST_F(SnapshotFile, ALevelUnlikeItsLevelFileOrAFlagOverOneIsRefusedAndKeptAside
   EXPECT_EQ(Engine::instance()->level()->blockGrid().blockCount(), blocks);
 }
 
-// A damaged install is not a damaged save: a saved level that none of the
-// level files that read is like, while some level file is missing or does
-// not read whole, is not judged. The file stays where it is, as it is; the
-// start says (in the log and on the terminal) what the data tree lacks; the
-// end of the run does not write over it, unless the player starts another
+// A damaged install is not a damaged save: a saved level whose level file
+// is missing, cannot be read, is damaged or is another level's is not
+// judged. The file stays where it is, as it is; the start says (in the log
+// and on the terminal) which level file and what is wrong with it; the end
+// of the run does not write over it, unless the player starts another
 // level; and a start on the whole tree resumes it.
-TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTree) {
+TEST_F(SnapshotFile,
+       ASavedLevelWhoseFileIsMissingUnreadableDamagedOrReplacedIsKeptForTheWholeTree) {
   // The second level is the room a column wider: no file but the first's
   // is like the saved level.
   folder.write("engineConfig/level00_1.bin", gametest::widerRoomWithSixBlocksFile());
@@ -618,16 +651,28 @@ TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTre
   const std::string levelFile = folder.read("engineConfig/level00_0.bin");
   struct Case {
     const char *what;
-    // What stands in the level's file's place; null: nothing.
+    // What stands in the level's file's place; null: nothing, or a folder.
     const std::string *stands;
+    bool folderThere;
+    // What is wrong with it, as said after its path (its start).
     const char *wrong;
     bool playAnother;
   };
   const std::string cutShort = levelFile.substr(0, 30);
+  const std::string emptied;
+  const std::string another = gametest::widerRoomWithSixBlocksFile();
+  std::string otherBackground = levelFile;
+  otherBackground[1] ^= 1;
   const Case cases[] = {
-      {"its file missing", nullptr, " is missing", false},
-      {"its file cut short", &cutShort, " does not read whole", false},
-      {"its file missing, another level played", nullptr, " is missing", true},
+      {"its file missing", nullptr, false, " is missing", false},
+      {"its file cut short", &cutShort, false, " is damaged (", false},
+      {"its file emptied", &emptied, false, " is empty", false},
+      {"a folder in its place", nullptr, true, " cannot be read (Is a directory)", false},
+      {"another level's file in its place", &another, false,
+       " is not the saved level's (its block grid is ", false},
+      {"a byte of its background's name changed", &otherBackground, false,
+       " is not the saved level's (its background is \"", false},
+      {"its file missing, another level played", nullptr, false, " is missing", true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -638,18 +683,17 @@ TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTre
     std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
     if (c.stands)
       folder.write("engineConfig/level00_0.bin", *c.stands);
+    if (c.folderThere)
+      std::filesystem::create_directory(folder.path("engineConfig/level00_0.bin"));
     startUp();
     EXPECT_TRUE(saidLast("No snapshot"));
-    const std::string path = folder.path("engineConfig/level00_0.bin");
-    EXPECT_NE(
-        log.find("Snapshot not read: its level is in none of the level files that read, and " +
-                 path + c.wrong + ". It is kept for a start on the whole data tree."),
-        std::string::npos)
-        << log;
-    EXPECT_NE(log.find("the saved game " + folder.path("snapshot.bin") + " is kept, not resumed: " +
-                       path + c.wrong + "; a start on the whole data tree resumes it\n"),
+    const std::string said = folder.path("engineConfig/level00_0.bin") + c.wrong;
+    EXPECT_NE(log.find("Snapshot not read: " + said), std::string::npos) << log;
+    EXPECT_NE(log.find("the saved game " + folder.path("snapshot.bin") +
+                       " is kept, not resumed: " + said),
               std::string::npos)
         << log;
+    EXPECT_NE(log.find("; a start on the whole data tree resumes it\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
     EXPECT_EQ(folder.read("snapshot.bin"), saved);
     EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
@@ -662,8 +706,7 @@ TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTre
     } else {
       endRun();
       EXPECT_NE(log.find("Snapshot not written: " + folder.path("snapshot.bin") +
-                         ": the saved game there waits for the whole data tree (" + path + c.wrong +
-                         "); it is kept"),
+                         ": the saved game there waits for the whole data tree (" + said),
                 std::string::npos)
           << log;
       EXPECT_EQ(folder.read("snapshot.bin"), saved);
@@ -671,6 +714,7 @@ TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTre
     }
 
     // The whole tree again: the game left resumes, paused.
+    std::filesystem::remove_all(folder.path("engineConfig/level00_0.bin"));
     folder.write("engineConfig/level00_0.bin", levelFile);
     startUp();
     EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
@@ -679,6 +723,77 @@ TEST_F(SnapshotFile, ASavedLevelWhoseFileIsMissingOrCutShortIsKeptForTheWholeTre
     EXPECT_TRUE(shown(L"pause"));
     shutDown();
     std::filesystem::remove(folder.path("snapshot.bin"));
+  }
+}
+
+// A level file that goes, or changes, while its level is played does not
+// cost the game: the level was read whole when it started, and the end of
+// the run saves it, saying what the next start will wait for; that start
+// keeps it for the whole data tree, and a start on the whole tree resumes
+// it.
+TEST_F(SnapshotFile, AGameWhoseLevelFileGoesDuringPlayIsSavedAndWaitsForIt) {
+  fillCatalogue();
+  const std::string levelFile = folder.read("engineConfig/level00_0.bin");
+  const std::string another = gametest::widerRoomWithSixBlocksFile();
+  const std::string cutShort = levelFile.substr(0, 30);
+  const std::string emptied;
+  struct Case {
+    const char *what;
+    const std::string *stands;
+    bool folderThere;
+    const char *wrong;
+  };
+  const Case cases[] = {
+      {"removed", nullptr, false, " is missing"},
+      {"cut short", &cutShort, false, " is damaged ("},
+      {"emptied", &emptied, false, " is empty"},
+      {"replaced by another level's", &another, false, " is not the saved level's ("},
+      {"a folder put in its place", nullptr, true, " cannot be read (Is a directory)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    saveProfile();
+    startUp();
+    ASSERT_NE(play(), nullptr);
+    std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
+    if (c.stands)
+      folder.write("engineConfig/level00_0.bin", *c.stands);
+    if (c.folderThere)
+      std::filesystem::create_directory(folder.path("engineConfig/level00_0.bin"));
+    const std::string said = folder.path("engineConfig/level00_0.bin") + c.wrong;
+    endRun();
+    EXPECT_EQ(log.find("Snapshot not written"), std::string::npos) << log;
+    EXPECT_NE(log.find("Snapshot written: " + folder.path("snapshot.bin") +
+                       ", its level as it was read when it started, though " + said),
+              std::string::npos)
+        << log;
+    const std::string saved = folder.read("snapshot.bin");
+    ASSERT_FALSE(saved.empty());
+    const std::string profile = folder.read("user.bin");
+
+    // The next start waits for the file like any other.
+    startUp();
+    EXPECT_TRUE(saidLast("No snapshot"));
+    EXPECT_NE(log.find("the saved game " + folder.path("snapshot.bin") +
+                       " is kept, not resumed: " + said),
+              std::string::npos)
+        << log;
+    endRun();
+    EXPECT_EQ(folder.read("snapshot.bin"), saved);
+    EXPECT_EQ(folder.read("user.bin"), profile);
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+
+    // On the whole tree it resumes, paused.
+    std::filesystem::remove_all(folder.path("engineConfig/level00_0.bin"));
+    folder.write("engineConfig/level00_0.bin", levelFile);
+    startUp();
+    EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    ASSERT_NE(Engine::instance()->level(), nullptr);
+    EXPECT_TRUE(shown(L"pause"));
+    shutDown();
+    std::filesystem::remove(folder.path("snapshot.bin"));
+    std::filesystem::remove(folder.path("user.bin"));
   }
 }
 
@@ -782,6 +897,94 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
     EXPECT_EQ(Engine::instance()->level(), before);
     EXPECT_EQ(profile.currentLevel(), c.current);
   }
+
+  // The install explains a level unlike the file at its level: that file
+  // changed, went or was damaged since. On every screen that shows the
+  // level the game is kept in place, naming that file, unless the save
+  // disagrees with the profile whatever the file (a campaign the profile
+  // has not). Left on a menu the level is any file's.
+  const std::string room = folder.read("engineConfig/level00_1.bin");
+  const std::string wider = folder.read("engineConfig/level00_0.bin");
+  struct Kept {
+    const char *what;
+    uint32_t current;
+    bool inCampaign;
+    uint32_t campaignAt;
+    std::string bytes;
+    // The second level's file: the room, null for none, or another.
+    const std::string *second;
+    bool firstThere;
+    // The file named and what is wrong with it; null: refused for reason.
+    const char *named;
+    const char *wrong;
+    const char *reason = nullptr;
+  };
+  // The pause card over play, as a game left paused has it.
+  auto paused = [&] {
+    showScreen(SYM(L"game"));
+    pages.lookup(SYM(L"pause"))->setState(GUI::Page::ACTIVE);
+    std::string bytes = snapshotBytes();
+    showScreen(SYM(L"game"));
+    return bytes;
+  };
+  const std::string game = on("game", playing, single);
+  const std::string completed = on("levelComplete", complete, single);
+  const std::string scores = on("campaignScores", complete, campaign);
+  const std::string home = on("home", playing, single);
+  const char *replaced = " is not the saved level's (its block grid is ";
+  const Kept kept[] = {
+      {"its file another, in play", 1, false, 0, game, &wider, true, "level00_1", replaced},
+      {"its file another, paused", 1, false, 0, paused(), &wider, true, "level00_1", replaced},
+      {"its file another, complete", 1, false, 0, completed, &wider, true, "level00_1", replaced},
+      {"its file another, campaign scores", 1, true, 2, scores, &wider, true, "level00_1",
+       replaced},
+      {"its file missing, in play", 1, false, 0, game, nullptr, true, "level00_1", " is missing"},
+      {"its file missing, campaign scores", 1, true, 2, scores, nullptr, true, "level00_1",
+       " is missing"},
+      {"its file missing, under a menu", 0, false, 0, home, nullptr, true, "level00_1",
+       " is missing"},
+      {"the profile's level's file missing, another's like it", 0, false, 0, game, &room, false,
+       "level00_0", " is missing"},
+      {"its file missing, a campaign the profile has not", 1, false, 1,
+       on("game", playing, campaign), nullptr, true, nullptr, nullptr, noCampaign},
+  };
+  for (const Kept &c : kept) {
+    SCOPED_TRACE(c.what);
+    profile.selectLevel(c.current);
+    profile.setCampaignInProgress(c.inCampaign);
+    profile.setCampaignLevel(c.campaignAt);
+    std::filesystem::remove(folder.path("engineConfig/level00_1.bin"));
+    if (c.second)
+      folder.write("engineConfig/level00_1.bin", *c.second);
+    if (!c.firstThere)
+      std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
+    Level *before = Engine::instance()->level();
+    folder.write("snapshot.bin", c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app->readSnapshot());
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.named) {
+      const std::string words =
+          folder.path("engineConfig/") + c.named + ".bin" + std::string(c.wrong);
+      EXPECT_NE(said.find("Snapshot not read: " + words), std::string::npos) << said;
+      EXPECT_NE(said.find(" is kept, not resumed: " + words), std::string::npos) << said;
+      EXPECT_EQ(folder.read("snapshot.bin"), c.bytes);
+      EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    } else {
+      EXPECT_NE(said.find(std::string("Snapshot refused: ") + c.reason +
+                          ". It is kept as snapshot.bin.damaged."),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
+      std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    }
+    EXPECT_EQ(Engine::instance()->level(), before);
+    EXPECT_EQ(profile.currentLevel(), c.current);
+    folder.write("engineConfig/level00_0.bin", wider);
+    folder.write("engineConfig/level00_1.bin", room);
+  }
+  profile.setCampaignInProgress(false);
+  profile.setCampaignLevel(0);
 
   // The pair that agrees resumes paused; Restart plays the snapshot's level.
   profile.selectLevel(1);

@@ -117,19 +117,24 @@ PlayView *Engine::playView() const { return m_level; }
 
 Level *Engine::makeLevel() { return new Level(this); }
 
-namespace {
-
-// What is wrong with a level file that gave no bytes, in a few words.
-String unreadReason(const String &path) {
+// Missing is not unreadable: a file or folder there that the program may not
+// read, or a folder in the file's place, is said so, with the system's reason.
+String Engine::unreadWords(const String &path) {
+  String reason;
+  switch (file::readStatus(path, reason)) {
+  case file::ReadStatus::MISSING:
+    return L"is missing";
+  case file::ReadStatus::UNREADABLE:
+    return String(L"cannot be read (") + reason + L")";
+  case file::ReadStatus::READS:
+    break;
+  }
   unsigned int size = 0;
-  if (!file::exists(path))
-    return L"its file is missing";
-  if (!file::isDirectory(path) && file::fileSize(path, size) && size == 0)
-    return L"its file is empty";
-  return L"its file cannot be read";
+  if (file::fileSize(path, size) && size == 0)
+    return L"is empty";
+  // There and readable, yet not loaded whole (larger than any level file).
+  return L"cannot be read";
 }
-
-} // namespace
 
 bool Engine::refuseLevel(GameProfile &profile, const String &what, const String &detail) {
   m_refusal = LevelRefusal();
@@ -165,7 +170,7 @@ bool Engine::startLevel() {
                                       LevelCatalogue::instance().levelCount()));
   // An empty file is no level.
   if (m_levelFile.size() == 0)
-    return refuseLevel(*profile, unreadReason(m_levelFilePath));
+    return refuseLevel(*profile, String(L"its file ") + unreadWords(m_levelFilePath));
   newLevel();
   m_levelFile.seek(0);
   m_levelFile.clearOverrun();

@@ -102,19 +102,22 @@ public:
     uint32_t levelIndex = 0;
     // Why the fields were refused, for the log.
     String refusal;
-    // Set when the level could not be judged: it is of no level file that
-    // read, and some did not (named here, the current level's first). The
-    // install is incomplete, not the file damaged.
+    // Set when the level read whole and this install cannot say which
+    // level file it is of: the level file at its level and what is wrong
+    // with it (missing, cannot be read and why, damaged, not the level
+    // saved), the others that do not read counted. The install is damaged
+    // or incomplete, not the save: levelIndex is then the profile's level.
     String awaitedData;
   };
   // State, state time, mode, the new-record flag, then whether a level is in
   // play and its state record.
   void writeSnapshot(file::ByteReceiver &out) const;
-  // False for fields cut short or out of range, or a level that does not
-  // read or is of no level file the game has (the refusal says which), or
-  // of none that read while some level files do not (awaitedData says
-  // which); the engine is not touched either way.
-  bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot);
+  // False for fields cut short or out of range or a level that does not
+  // read (the refusal says which); the engine is not touched either way.
+  // A level that reads whole is placed among the level files (see
+  // fromALevelFile) for the screen the game was saved on, or awaitedData
+  // says why it cannot be.
+  bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot, Symbol screen = Symbol());
   // False when the screen plays the level or counts its score ("game",
   // "levelComplete") and no level was read (the refusal names the screen).
   static bool holdsTheLevelShown(const Snapshot &snapshot, Symbol screen, String &why);
@@ -156,13 +159,24 @@ protected:
   virtual Level *makeLevel();
 
 private:
-  // Whether a level read from a saved game is one of the game's level
-  // files: the same texture names, block grid size, origin and kept value,
-  // level word and count of floor areas as one of them (the current
-  // level's is tried first), and which. Why not, when it is not; when some
-  // level files are missing or do not read, `unread` names them and the
-  // level is not judged.
-  bool fromALevelFile(const Level &level, uint32_t &index, String &why, String &unread);
+  // Which of the game's level files a level read from a saved game is of:
+  // the one with its texture names, block grid size, origin and kept value,
+  // level word and count of floor areas. Where the level is shown (played,
+  // or its result counted) it is the profile's current level, whose file
+  // decides: false, naming that file and what is wrong with it, when it
+  // does not read or is not the level saved, unless (reading whole) another
+  // level's file is, which then places it. Elsewhere any file places it,
+  // the current level's tried first; when none does, the level file at
+  // its level is the current level's unless that reads and another does
+  // not. A level file changed, replaced or gone explains a level unlike
+  // it as well as a damaged save would: the save is kept, not refused.
+  bool fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited);
+  // What keeps a level file from giving its bytes, as words that follow its
+  // path: "is missing", "cannot be read (Permission denied)", "is empty".
+  static String unreadWords(const String &path);
+  // Why the level file does not load, as its reader names the field; empty
+  // when it loads or does not open.
+  String damageIn(const String &path);
   // The path of the file of the catalogue's level of the index.
   String levelFilePathOf(uint32_t level);
   // Logs the refusal of the profile's current level, keeps it and tells the

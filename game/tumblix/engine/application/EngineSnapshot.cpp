@@ -35,29 +35,10 @@ struct Outline {
   uint32_t word = 0;
   uint32_t floorAreas = 0;
 
-  bool sameLevel(const Outline &o) const {
-    return background == o.background && interior == o.interior && word == o.word;
-  }
-  bool sameGrid(const Outline &o) const {
-    return size == o.size && origin.x == o.origin.x && origin.y == o.origin.y && extra == o.extra;
-  }
-  bool sameShape(const Outline &o) const { return sameGrid(o) && floorAreas == o.floorAreas; }
-  // Each field of the grid's head that differs from the file's, this
-  // outline's value first.
-  String gridDifference(const Outline &file) const {
-    String text;
-    auto add = [&text](const String &part) {
-      text += text.isEmpty() ? part : String(L", ") + part;
-    };
-    if (!(size == file.size))
-      add(String::format(L"%d x %d cells where the file has %d x %d", size.width, size.height,
-                         file.size.width, file.size.height));
-    if (origin.x != file.origin.x || origin.y != file.origin.y)
-      add(String::format(L"its first cell at (%d, %d) where the file has (%d, %d)", origin.x,
-                         origin.y, file.origin.x, file.origin.y));
-    if (extra != file.extra)
-      add(String::format(L"the kept value %u where the file has %u", extra, file.extra));
-    return text;
+  bool operator==(const Outline &o) const {
+    return background == o.background && interior == o.interior && word == o.word &&
+           size == o.size && origin.x == o.origin.x && origin.y == o.origin.y && extra == o.extra &&
+           floorAreas == o.floorAreas;
   }
 };
 
@@ -128,74 +109,133 @@ bool readOutline(file::ByteProducer &in, Outline &o) {
 
 namespace {
 
-// The level files that did not read, for a person: the first (the current
-// level's, when it is one of them, is tried first) by name and what is
-// wrong with it, the count of the others.
-String unreadFiles(const std::vector<String> &paths, const std::vector<bool> &missing) {
-  if (paths.empty())
-    return String();
-  const String first = paths[0] + (missing[0] ? L" is missing" : L" does not read whole");
-  if (paths.size() == 1)
-    return first;
-  return first + String::format(L", and %u other level files are missing or do not read whole",
-                                unsigned(paths.size() - 1));
+// The screens that play the level or show its result: there the level is
+// the one the player's profile is at, which Restart plays and the pages name.
+bool levelShownOn(Symbol screen) {
+  static const Symbol shownOn[] = {SYM(L"game"), SYM(L"levelComplete"), SYM(L"campaignScores")};
+  return std::find(std::begin(shownOn), std::end(shownOn), screen) != std::end(shownOn);
+}
+
+// A level file of the install as the saved level is judged against it: its
+// outline, or what kept it from giving one, as words that follow its path
+// ("is missing", "cannot be read (Permission denied)", "is empty", "is
+// damaged").
+struct FileLook {
+  String path;
+  String unread;
+  Outline outline;
+};
+
+// What the level file holds where the saved level differs, the file's
+// value first.
+String differenceFrom(const Outline &file, const Outline &saved) {
+  String text;
+  auto add = [&text](const String &part) { text += text.isEmpty() ? part : String(L", ") + part; };
+  auto name = [](Symbol symbol) { return String(L"\"") + symbol.text() + L"\""; };
+  if (file.background != saved.background)
+    add(String(L"its background is ") + name(file.background) + L" where the saved level's is " +
+        name(saved.background));
+  if (file.interior != saved.interior)
+    add(String(L"its interior is ") + name(file.interior) + L" where the saved level's is " +
+        name(saved.interior));
+  if (file.word != saved.word)
+    add(String::format(L"its level word is %u where the saved level's is %u", file.word,
+                       saved.word));
+  if (!(file.size == saved.size) || file.origin.x != saved.origin.x ||
+      file.origin.y != saved.origin.y)
+    add(String::format(L"its block grid is %d x %d cells from (%d, %d) where the saved level's "
+                       L"is %d x %d from (%d, %d)",
+                       file.size.width, file.size.height, file.origin.x, file.origin.y,
+                       saved.size.width, saved.size.height, saved.origin.x, saved.origin.y));
+  if (file.extra != saved.extra)
+    add(String::format(L"its block grid keeps the value %u where the saved level's keeps %u",
+                       file.extra, saved.extra));
+  if (file.floorAreas != saved.floorAreas)
+    add(String::format(L"it holds %u floor areas where the saved level holds %u", file.floorAreas,
+                       saved.floorAreas));
+  return text;
 }
 
 } // namespace
 
-bool Engine::fromALevelFile(const Level &level, uint32_t &index, String &why, String &unread) {
+String Engine::damageIn(const String &path) {
+  file::BufferBinary bytes;
+  if (!bytes.open(path))
+    return String();
+  Level *probe = makeLevel();
+  const bool loaded = probe->load(bytes);
+  delete probe;
+  return loaded ? String() : file::savedRefusal();
+}
+
+bool Engine::fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited) {
   const Outline saved = outlineOf(level);
   LevelCatalogue &catalogue = LevelCatalogue::instance();
   const uint32_t count = catalogue.levelCount();
   GameProfile *profile = FrontEnd::currentProfile();
-  const uint32_t current = profile && profile->currentLevel() < count ? profile->currentLevel() : 0;
-  // The first level file of the same names and word, for the refusal.
-  String sameLevelPath;
-  Outline sameLevel;
-  // Those that could not be read: the saved level may be one of them.
-  std::vector<String> unreadPaths;
-  std::vector<bool> unreadMissing;
+  const bool atALevel = profile && profile->currentLevel() < count;
+  const uint32_t current = atALevel ? profile->currentLevel() : 0;
+  shown = shown && atALevel;
+  // Every file, the current level's first; the first that agrees.
+  std::vector<FileLook> looks;
+  int agreeing = -1;
   for (uint32_t n = 0; n < count; ++n) {
-    const uint32_t levelIndex = (current + n) % count;
-    const String path = levelFilePathOf(levelIndex);
+    FileLook look;
+    look.path = levelFilePathOf((current + n) % count);
     file::BufferBinary bytes;
-    Outline outline;
-    const bool opened = bytes.open(path);
-    if (!opened || !readOutline(bytes, outline)) {
-      unreadPaths.push_back(path);
-      unreadMissing.push_back(!opened);
+    if (!bytes.open(look.path))
+      look.unread = unreadWords(look.path);
+    else if (!readOutline(bytes, look.outline))
+      look.unread = bytes.size() == 0 ? L"is empty" : L"is damaged";
+    const bool agrees = look.unread.isEmpty() && look.outline == saved;
+    looks.push_back(look);
+    if (!agrees)
       continue;
-    }
-    if (!outline.sameLevel(saved))
-      continue;
-    if (outline.sameShape(saved)) {
-      index = levelIndex;
+    // Where the level is shown it is the current level's, whose file
+    // decides; elsewhere any file the level agrees with places it.
+    if (n == 0 || !shown) {
+      index = (current + n) % count;
       return true;
     }
-    if (sameLevelPath.isEmpty()) {
-      sameLevelPath = path;
-      sameLevel = outline;
-    }
+    if (agreeing < 0)
+      agreeing = int(n);
   }
-  // Without every level file nothing says the saved level is none of them:
-  // a damaged install is not a damaged save.
-  unread = unreadFiles(unreadPaths, unreadMissing);
-  if (!unread.isEmpty()) {
-    why = String(L"its level is in none of the level files that read, and ") + unread;
-    return false;
+  // The level file at the saved level: the current level's where the level
+  // is shown, or when it does not read; else the first that does not read,
+  // the level perhaps its.
+  uint32_t at = 0;
+  if (!shown && looks[0].unread.isEmpty())
+    for (uint32_t n = 1; n < looks.size(); ++n)
+      if (!looks[n].unread.isEmpty()) {
+        at = n;
+        break;
+      }
+  if (shown && looks[0].unread.isEmpty() && agreeing >= 0) {
+    // Another level's file agrees, and the current level's reads whole:
+    // the level is that other's, and the profile is at another.
+    index = (current + uint32_t(agreeing)) % count;
+    return true;
   }
-  if (sameLevelPath.isEmpty()) {
-    why = String(L"its level (background \"") + saved.background.text() + L"\", interior \"" +
-          saved.interior.text() + L"\", level word " + String::toString(saved.word) +
-          L") is none of the game's level files";
-  } else if (!saved.sameGrid(sameLevel)) {
-    why = String(L"its block grid is not its level's in ") + sameLevelPath + L": " +
-          saved.gridDifference(sameLevel);
-  } else {
-    why = String::format(L"it holds %u floor areas where its level has %u in ", saved.floorAreas,
-                         sameLevel.floorAreas) +
-          sameLevelPath;
+  // The install cannot say which level the saved one is: the file at its
+  // level is missing, unreadable, damaged or not the level saved.
+  const FileLook &file = looks[at];
+  String words = file.unread;
+  if (words == L"is damaged") {
+    const String damage = damageIn(file.path);
+    if (!damage.isEmpty())
+      words += String(L" (") + damage + L")";
+  } else if (words.isEmpty()) {
+    words = String(L"is not the saved level's (") + differenceFrom(file.outline, saved) + L")";
   }
+  awaited = file.path + L" " + words;
+  uint32_t others = 0;
+  for (uint32_t n = 0; n < looks.size(); ++n)
+    if (n != at && !looks[n].unread.isEmpty())
+      ++others;
+  if (others > 0)
+    awaited +=
+        String::format(L", and %u other level files are missing or do not read whole", others);
+  index = current;
   return false;
 }
 
@@ -211,7 +251,7 @@ void Engine::writeSnapshot(file::ByteReceiver &out) const {
     m_level->writeState(out);
 }
 
-bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
+bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot, Symbol screen) {
   savedvalue::clearRefusal();
   if (!file::requireSaved(in, fieldBytes, L"the game's state")) {
     snapshot.refusal = savedvalue::refusal();
@@ -236,6 +276,7 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
   }
   snapshot.state = state;
   snapshot.mode = mode;
+  snapshot.awaitedData = String();
   delete snapshot.level;
   snapshot.level = nullptr;
   if (!levelPresent)
@@ -248,13 +289,9 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot) {
     snapshot.refusal = file::savedRefusalOf(L"the level's state");
     return false;
   }
-  String why;
-  if (!fromALevelFile(*snapshot.level, snapshot.levelIndex, why, snapshot.awaitedData)) {
-    delete snapshot.level;
-    snapshot.level = nullptr;
-    snapshot.refusal = why;
-    return false;
-  }
+  // A level that reads whole and agrees with no level file is kept for the
+  // whole data tree: the save is not judged by a damaged install.
+  fromALevelFile(*snapshot.level, levelShownOn(screen), snapshot.levelIndex, snapshot.awaitedData);
   return true;
 }
 
@@ -277,9 +314,7 @@ bool Engine::agreesWithProfile(const Snapshot &snapshot, Symbol screen, String &
   // there the profile's level is the one restarted, named and scored. Left
   // for a menu, it may have been passed over for another level or a new
   // campaign, and no way back to play resumes it.
-  static const Symbol shownOn[] = {SYM(L"game"), SYM(L"levelComplete"), SYM(L"campaignScores")};
-  if (!snapshot.level ||
-      std::find(std::begin(shownOn), std::end(shownOn), screen) == std::end(shownOn))
+  if (!snapshot.level || !levelShownOn(screen))
     return true;
   GameProfile *profile = FrontEnd::currentProfile();
   if (!profile)

@@ -101,23 +101,29 @@ public:
   void writeSnapshot(file::ByteReceiver &out) const;
   void writeSnapshot();
   // What writeSnapshot() would save, written into bytes: false, with the
-  // reason, for a game it would not save.
+  // reason, for a game it would not save. A game whose level this install
+  // cannot place (its file gone or changed since the level started) is
+  // saved: `awaited` then says what the next start will wait for.
   bool snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why) const;
+  bool snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why, String &awaited) const;
   // Only for a player whose profile was read at this start. Everything with
   // a length or a name is read and checked before anything is applied; the
   // page records, which have none, come last. False, with every page
   // inactive and no level installed, for a file that is missing, empty,
   // of another version, cut short or names a screen or page that does not
   // exist. A file refused is logged with the reason and moved aside at once,
-  // so the end of the run cannot write over it. A file whose level is of no
-  // level file that read, while some do not, is not refused: the terminal
-  // names what the data tree lacks, and the file stays where it is, kept
-  // from the end of the run's save unless the player starts another level.
+  // so the end of the run cannot write over it. A file whole in itself
+  // whose level this install cannot place (the level file at its level
+  // missing, unreadable, damaged or not the level saved) is not refused:
+  // the terminal names that file and what is wrong with it, and the file
+  // stays where it is, kept from the end of the run's save unless the
+  // player starts another level.
   bool readSnapshot();
   bool readSnapshot(file::ByteProducer &in);
   bool readSnapshot(file::ByteProducer &in, String &why);
-  // The same, with `awaited` naming the level files the data tree lacks
-  // when the file's level could not be judged for want of them.
+  // The same, with `awaited` (and `why`) naming the level file at the
+  // saved level and what is wrong with it when the install cannot place
+  // the level.
   bool readSnapshot(file::ByteProducer &in, String &why, String &awaited);
   // Whether readSnapshot would take the file, by the same reading, with
   // nothing of it applied: the pages it reads into are put back as for a

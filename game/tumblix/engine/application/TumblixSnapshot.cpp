@@ -318,7 +318,7 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     why = String(L"no screen is named \"") + screenName.text() + L"\"";
     return false;
   }
-  if (!engine->readSnapshot(in, snapshot)) {
+  if (!engine->readSnapshot(in, snapshot, screenName)) {
     why = snapshot.refusal.isEmpty() ? String(L"the game's state does not read") : snapshot.refusal;
     return false;
   }
@@ -504,12 +504,20 @@ void Tumblix::writeSnapshot(file::ByteReceiver &out) const {
 }
 
 bool Tumblix::snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why) const {
+  String awaited;
+  return snapshotToWrite(bytes, why, awaited);
+}
+
+bool Tumblix::snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why, String &awaited) const {
   writeSnapshot(bytes);
   // What the next start would refuse is not saved: the game's state holds a
   // value no file may hold (a time or a place that is not a number). The
   // level's part is read back, so that the field is named; a float that is
   // not a number anywhere else (a page's, a widget's) is seen as it passes.
-  // Without an engine the fields are the fixed ones of an idle game.
+  // Without an engine the fields are the fixed ones of an idle game. A
+  // level whose file went during play (or was changed) was read whole when
+  // it started: it is saved, and the next start keeps it for the whole
+  // data tree, as any saved game the install cannot place.
   Symbol screenName;
   Engine::Snapshot check;
   uint8_t pageCount;
@@ -520,6 +528,7 @@ bool Tumblix::snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why) cons
     why = nonNumberPlace(bytes);
     return false;
   }
+  awaited = check.awaitedData;
   return true;
 }
 
@@ -545,16 +554,22 @@ void Tumblix::writeSnapshot() {
     return;
   }
   file::FloatCheckedBuffer bytes;
-  String why;
-  if (!snapshotToWrite(bytes, why)) {
+  String why, awaited;
+  if (!snapshotToWrite(bytes, why, awaited)) {
     logLine(String(L"Snapshot not written: ") + path + L": " + why + L"; the file there is kept");
     return;
   }
-  if (!file::saveWhole(path, bytes.data(), bytes.size()))
+  if (!file::saveWhole(path, bytes.data(), bytes.size())) {
     logLine(String(L"Snapshot not written: ") + path);
+    return;
+  }
+  if (!awaited.isEmpty())
+    logLine(String(L"Snapshot written: ") + path + L", its level as it was read when it " +
+            L"started, though " + awaited + L"; the next start keeps it for the whole data tree");
 }
 
 bool Tumblix::readSnapshot() {
+  m_snapshotAwaits = String();
   GameProfile *profile = FrontEnd::currentProfile();
   if (!profile || !profile->isLoaded() || !Engine::instance())
     return false;
@@ -570,8 +585,8 @@ bool Tumblix::readSnapshot() {
     // A damaged install is not a damaged save: the file stays as it is for
     // a start on the whole data tree, and the end of this run keeps it.
     m_snapshotAwaits = awaited;
-    logLine(String(L"Snapshot not read: ") + why + L". It is kept for a start on the whole data " +
-            L"tree.");
+    logLine(String(L"Snapshot not read: ") + awaited + L". It is kept for a start on the whole " +
+            L"data tree.");
     sayOnTerminal(String(L"the saved game ") + path + L" is kept, not resumed: " + awaited +
                   L"; a start on the whole data tree resumes it");
     return false;
@@ -583,10 +598,10 @@ bool Tumblix::readSnapshot() {
 }
 
 bool Tumblix::readSnapshot(file::ByteProducer &in) {
-  String why;
-  if (readSnapshot(in, why))
+  String why, awaited;
+  if (readSnapshot(in, why, awaited))
     return true;
-  logLine(String(L"Snapshot refused: ") + why + L".");
+  logLine(String(awaited.isEmpty() ? L"Snapshot refused: " : L"Snapshot not read: ") + why + L".");
   return false;
 }
 
@@ -594,7 +609,9 @@ bool Tumblix::snapshotReadsBack(file::ByteProducer &in, String &why) {
   PagesRead pages;
   const bool whole = readWhole(in, pages, why);
   putBack(pages);
-  return whole;
+  if (whole && !pages.snapshot.awaitedData.isEmpty())
+    why = pages.snapshot.awaitedData;
+  return whole && pages.snapshot.awaitedData.isEmpty();
 }
 
 bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
@@ -605,7 +622,13 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
 bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited) {
   PagesRead pages;
   if (!readWhole(in, pages, why)) {
-    awaited = pages.snapshot.awaitedData;
+    putBack(pages);
+    return false;
+  }
+  // Whole, and damaged in nothing the file can tell of itself, but its
+  // level is not placed by this install: nothing of it is taken.
+  if (!pages.snapshot.awaitedData.isEmpty()) {
+    why = awaited = pages.snapshot.awaitedData;
     putBack(pages);
     return false;
   }

@@ -171,7 +171,8 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
   const Case cases[] = {
       {"missing", false, "", "its file is missing"},
       {"empty", true, "", "its file is empty"},
-      {"a folder", false, "", "its file cannot be read"},
+      {"a folder", false, "", "its file cannot be read (Is a directory)"},
+      {"its folder a file", false, "", "its file cannot be read (Not a directory)"},
       {"not a level", true, "level", "its file is damaged"},
       {"cut short", true, whole.substr(0, whole.size() - 1), "its file is damaged"},
       {"a fire too fast", true, fastFire, "its file is damaged"},
@@ -183,6 +184,15 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
     if (std::string(c.name) == "a folder") {
       std::filesystem::remove(folder.path(levelFile(0)));
       ASSERT_TRUE(std::filesystem::create_directories(folder.path(levelFile(0))));
+    }
+    // The level files' folder, a file in its place: no level file is
+    // missing, but none can be read.
+    const std::string config = std::filesystem::path(folder.path(levelFile(0))).parent_path();
+    const std::string configSaved = config + ".saved";
+    if (std::string(c.name) == "its folder a file") {
+      std::filesystem::create_directories(config);
+      std::filesystem::rename(config, configSaved);
+      folder.write(std::filesystem::path(levelFile(0)).parent_path().string(), "not a folder");
     }
     frontEnd.refusals.clear();
     testing::internal::CaptureStderr();
@@ -197,6 +207,10 @@ TEST_F(EngineTest, AMissingEmptyOrDamagedLevelFileIsRefusedAndTheEngineStaysIdle
     EXPECT_EQ(utf8(engine->lastRefusal().what), c.refusal);
     if (std::string(c.name) == "a folder")
       std::filesystem::remove(folder.path(levelFile(0)));
+    if (std::string(c.name) == "its folder a file") {
+      std::filesystem::remove(config);
+      std::filesystem::rename(configSaved, config);
+    }
     EXPECT_NE(log.find(std::string("Level not started: ") + c.refusal + ": " + folder.path() + "/" +
                        levelFile(0)),
               std::string::npos)
