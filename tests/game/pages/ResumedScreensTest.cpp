@@ -318,7 +318,9 @@ bool isNameOrder() {
 // later one drawn over the other and given events first, from the file
 // this writer writes and from one that lists its pages by name as files
 // written before did. Two shown in the same frame, or one raised since,
-// come back as they stood from this writer's file.
+// come back as they stood from this writer's file. A page that tells only
+// of the run that saved it (the card of a level that did not start) does
+// not come back at all.
 TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
   ASSERT_GT(video::LayerManager::instance().layerCount(), 0u);
   const screen::ScreenNames &n = screen::screenNames();
@@ -333,6 +335,8 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
     for (Symbol name : pages.pageNames()) {
       if (screen->opensPage(name))
         opened.push_back(name);
+      if (!pages.lookup(name)->outlastsItsRun())
+        continue;
       if (screen->opensPage(name) || screen->allowsPage(name) ||
           screen::entersOver(name, screenName))
         onIt.push_back(name);

@@ -1051,10 +1051,13 @@ TEST_F(SnapshotFile, AScreenThatShowsALevelSavedWithoutOneIsRefusedAndKept) {
 }
 
 // A game left on the card of a level that did not start (its file missing)
-// resumes at the next start, with the file back, to a page with a way on:
-// the card over the level list with its words and OK, or, left on the home
-// menu after a campaign's level, the intro that leads there.
-TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
+// resumes at the next start, with the file back, to a page with a way on,
+// without the card: it told of that run's start, and the file is back. Left
+// over the level list, the list resumes taking presses; left on the home
+// menu after a campaign's level, the intro that leads there. In the run
+// that showed it, the card stays over a window made again at another size,
+// with its words.
+TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOnWithoutTheCard) {
   struct Case {
     const char *what;
     uint32_t mode;
@@ -1068,6 +1071,10 @@ TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
   const std::string levelFile = "engineConfig/level00_0.bin";
   const std::string whole = folder.read(levelFile);
   const std::string words = "Level 1 could not be started: its file is missing. (level00_0.bin)";
+  auto card = [] {
+    return dynamic_cast<GUI::PageLevelNotStarted *>(
+        GUI::PageFactory::page(SYM(L"levelNotStarted")));
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     saveProfile();
@@ -1083,12 +1090,22 @@ TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
       GUI::PageFactory::instance()->update(frame);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), Symbol::intern(c.left));
-    auto *card =
-        dynamic_cast<GUI::PageLevelNotStarted *>(GUI::PageFactory::page(SYM(L"levelNotStarted")));
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->state(), uint32_t(GUI::Page::ACTIVE));
+    // The window made again at another size, and back: the same card.
+    for (const math::Vector2i size : {math::Vector2i(480, 640), math::Vector2i(320, 480)}) {
+      gltest::window().setSize(size);
+      testing::internal::CaptureStderr();
+      app->windowSizeChanged();
+      testing::internal::GetCapturedStderr();
+      ASSERT_NE(card(), nullptr);
+      EXPECT_EQ(card()->state(), uint32_t(GUI::Page::ACTIVE)) << size.x;
+      EXPECT_EQ(gametest::utf8(card()->words()->richText().text()), words);
+    }
     endRun();
     ASSERT_TRUE(folder.exists("snapshot.bin")) << log;
+    // Saved with the card, as it stood.
+    EXPECT_NE(folder.read("snapshot.bin").find("levelNotStarted"), std::string::npos);
 
     folder.write(levelFile, whole);
     startUp();
@@ -1096,19 +1113,8 @@ TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
     EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
     EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), Symbol::intern(c.resumed));
     EXPECT_TRUE(shown(c.resumed));
-    if (std::wstring(c.resumed) == L"levelSelect") {
-      card =
-          dynamic_cast<GUI::PageLevelNotStarted *>(GUI::PageFactory::page(SYM(L"levelNotStarted")));
-      ASSERT_NE(card, nullptr);
-      EXPECT_TRUE(shown(L"levelNotStarted"));
-      EXPECT_EQ(gametest::utf8(card->words()->richText().text()), words);
-      card->okButton()->click();
-      for (int i = 0; i < 30; ++i)
-        GUI::PageFactory::instance()->update(frame);
-      EXPECT_FALSE(shown(L"levelNotStarted"));
-      EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
-      EXPECT_TRUE(shown(L"levelSelect"));
-    }
+    EXPECT_FALSE(shown(L"levelNotStarted"));
+    EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
     shutDown();
     std::filesystem::remove(folder.path("snapshot.bin"));
   }

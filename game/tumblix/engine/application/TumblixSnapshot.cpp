@@ -71,7 +71,8 @@ void writePage(GUI::Page &page, file::ByteReceiver &out) {
 // leaves the page as it was; what the page held is taken into `held` before
 // its first record is read into it.
 bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadPage> &read,
-              std::vector<std::unique_ptr<HeldPage>> &held, String &why) {
+              std::vector<std::unique_ptr<HeldPage>> &held, bool ofAnotherRun,
+              std::vector<Symbol> &putAway, String &why) {
   Symbol name;
   savedvalue::clearRefusal();
   if (!file::readSavedName(in, name, L"a page record's name")) {
@@ -119,6 +120,14 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
     return false;
   }
   read.push_back(ReadPage{&target, before, GUI::PagePlacement(target)});
+  // A page that tells only of the run that saved it is read (so that its
+  // record is checked like any) and put away: a later start has no such
+  // news (a level's file that was missing may be back).
+  if (ofAnotherRun && !target.outlastsItsRun() && target.state() != GUI::Page::INACTIVE) {
+    target.setState(GUI::Page::INACTIVE);
+    if (std::find(putAway.begin(), putAway.end(), name) == putAway.end())
+      putAway.push_back(name);
+  }
   return true;
 }
 
@@ -371,11 +380,16 @@ String nonNumberPlace(const file::FloatCheckedBuffer &bytes) {
 // applied: its screen and game, each page record read, and what each page a
 // record was read into held before.
 struct PagesRead {
+  // A file a run wrote for a later one: pages that tell only of that run
+  // are put away as they are read.
+  bool ofAnotherRun = false;
   Symbol screenName;
   Engine::Snapshot snapshot;
   bool pagesReached = false;
   std::vector<std::unique_ptr<HeldPage>> held;
   std::vector<ReadPage> read;
+  // The pages put away so, in the order of their records.
+  std::vector<Symbol> putAway;
 };
 
 // The page records that end the file, each read into its page, all shown
@@ -386,7 +400,7 @@ bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, Pa
   into.pagesReached = true;
   putEveryPageInactive(pages);
   for (uint32_t i = 0; i < pageCount; ++i)
-    if (!readPage(pages, in, into.read, into.held, why))
+    if (!readPage(pages, in, into.read, into.held, into.ofAnotherRun, into.putAway, why))
       return false;
   if (in.bytesRemaining() != 0) {
     why = L"the file goes on past its last page record";
@@ -394,6 +408,13 @@ bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, Pa
   }
   if (pages.openPageNames().size() == 0) {
     why = L"it shows no page";
+    if (!into.putAway.empty()) {
+      String named;
+      for (Symbol name : into.putAway)
+        named += (named.isEmpty() ? String(L"\"") : String(L", \"")) + name.text() + L"\"";
+      why += String(L" but ") + named + L", which tell" + (into.putAway.size() == 1 ? L"s" : L"") +
+             L" only of the run that saved it";
+    }
     return false;
   }
   return pagesFitTheGame(pages, into.screenName, gameState, why);
@@ -406,6 +427,7 @@ bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, Pa
 // derives (a scores panel asks the score server again).
 bool readWhole(file::ByteProducer &in, PagesRead &into, String &why) {
   uint8_t pageCount;
+  into.ofAnotherRun = true;
   return readHead(in, into.screenName, into.snapshot, pageCount, why) &&
          readPages(in, pageCount, into.snapshot.state, into, why);
 }
