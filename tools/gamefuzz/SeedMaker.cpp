@@ -56,7 +56,7 @@ int main(int argc, char **argv) {
   }
 
   // The saved game: "game" current, the engine playing the largest level,
-  // the game page shown.
+  // the game page shown (only shown pages are saved).
   Level level(Engine::instance());
   largest.seek(0);
   if (!level.load(largest))
@@ -72,6 +72,7 @@ int main(int argc, char **argv) {
   level.writeState(game);
   file::write(uint8_t(1), game);
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  pages.lookup(SYM(L"game"))->setState(GUI::Page::ACTIVE);
   pages.writePageState(*pages.lookup(SYM(L"game")), game);
   if (!saveSeed(out / "snapshot", 1, game))
     return 1;

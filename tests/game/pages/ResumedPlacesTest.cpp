@@ -434,7 +434,7 @@ TEST_F(ResumedPlaces, AWindowThatChangesSizeKeepsThePagesShownAsTheyStood) {
     gametest::showWhereItShows(opened[0]);
     // Each shown a while, the next over the one before.
     for (Symbol later : opened) {
-      pages.lookup(later)->setState(GUI::Page::ACTIVE);
+      gametest::showAsPlayShows(*pages.lookup(later));
       for (int i = 0; i < 10; ++i)
         pages.update(frame);
     }

@@ -6,6 +6,7 @@
 
 #include "FrontEndWorld.h"
 #include "LevelWriter.h"
+#include "ShownWhereItShows.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
@@ -422,8 +423,11 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
       {"zeros", std::string(valid.size(), '\0'), "version 0 is not this game's 3"},
       {"empty", std::string(), "the file is empty"},
       {"cut short", valid.substr(0, 12), "the game's state is cut short"},
-      {"no page counted", noPage, "it shows no page"},
-      {"every page put away", putAway, "it shows no page"},
+      {"no page counted", noPage,
+       "the count of shown pages is 0, where every saved game shows one or more"},
+      {"every page put away", putAway,
+       "the page \"game\"'s state is 3 (inactive), which no saved game holds: the game saves "
+       "it only active (1)"},
       {"more pages counted than the game has", everyPage,
        "it counts 255 shown pages; the game has "},
       {"a byte past the last page", valid + std::string(1, '\0'),
@@ -713,7 +717,7 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
     screens.setCurrentByName(name);
     for (Symbol page : pages.pageNames())
       if (screens.currentScreen()->opensPage(page))
-        pages.lookup(page)->setState(GUI::Page::ACTIVE);
+        gametest::showAsPlayShows(*pages.lookup(page));
   };
   auto on = [&](const char *screen, uint8_t state, uint8_t mode) {
     showScreen(Symbol::intern(screen));
@@ -1019,7 +1023,7 @@ TEST_F(SnapshotFile, AScreenThatShowsALevelSavedWithoutOneIsRefusedAndKept) {
       pages.lookup(name)->setState(GUI::Page::INACTIVE);
     screen::ScreenRegistry::instance().setCurrentByName(Symbol::intern(c.screen));
     for (const wchar_t *name : c.shown)
-      pages.lookup(Symbol::intern(name))->setState(GUI::Page::ACTIVE);
+      gametest::showAsPlayShows(*pages.lookup(Symbol::intern(name)));
     const std::string reason =
         "the screen \"" + gametest::utf8(String(c.screen)) + "\" has no level in play to show";
     const std::string bytes = snapshotBytes();

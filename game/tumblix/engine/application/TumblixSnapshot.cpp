@@ -57,6 +57,28 @@ void putEveryPageInactive(GUI::PageFactory &pages) {
       page->setState(GUI::Page::INACTIVE);
 }
 
+// Whether the writer saves the page in the state: it saves the pages shown
+// (see PageFactory::openPagesAsStacked), entering or active, and a page
+// whose entry takes no time passes at once from entering to active
+// (Page::setState), so that no play leaves it entering. Leaving and inactive
+// pages are not saved.
+bool savedIn(GUI::Page &page, uint32_t state) {
+  return state == GUI::Page::ACTIVE ||
+         (state == GUI::Page::ENTER && page.stateTransition(GUI::Page::ENTER).duration != 0.0f);
+}
+
+// A page's state as a refusal names it: its number and its name.
+String stateNamed(uint32_t state) {
+  static const wchar_t *const names[] = {L"enter", L"active", L"exit", L"inactive"};
+  return String::format(L"%u (", state) + names[state] + L")";
+}
+
+// The states the writer saves the page in, as a refusal lists them.
+String statesSaved(GUI::Page &page) {
+  return savedIn(page, GUI::Page::ENTER) ? String(L"only entering (0) or active (1)")
+                                         : String(L"only active (1)");
+}
+
 // A page's record: its name, then the page's own record (which holds its
 // state time to the range a reader takes).
 void writePage(GUI::Page &page, file::ByteReceiver &out) {
@@ -100,9 +122,14 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
     why = page + String::format(L"'s state is %u, none a page has", unsigned(state));
     return false;
   }
+  GUI::Page &target = *pages.lookup(name);
+  if (!savedIn(target, state)) {
+    why = page + L"'s state is " + stateNamed(state) +
+          L", which no saved game holds: the game saves it " + statesSaved(target);
+    return false;
+  }
   in.seek(record);
   savedvalue::clearRefusal();
-  GUI::Page &target = *pages.lookup(name);
   const auto taken = std::find_if(held.begin(), held.end(),
                                   [&target](const auto &h) { return h->page == &target; });
   const HeldPage *before = taken != held.end() ? taken->get() : nullptr;
@@ -284,7 +311,7 @@ bool readPageCount(file::ByteProducer &in, uint8_t &pageCount, String &why) {
   // Each shown page is written once, and a game with none shown is a blank
   // window that no click or key leaves.
   if (pageCount == 0) {
-    why = L"it shows no page";
+    why = L"the count of shown pages is 0, where every saved game shows one or more";
     return false;
   }
   const uint32_t pagesHeld = GUI::PageFactory::instance()->pageNames().size();
