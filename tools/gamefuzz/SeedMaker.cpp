@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
   if (!level.load(largest))
     return 1;
   file::BufferBinary game;
-  file::write(uint32_t(3), game);
+  file::write(Tumblix::snapshotVersion(), game);
   file::write(SYM(L"game"), game);
   file::write(uint8_t(Engine::PLAYING), game);
   file::write(0.5f, game);

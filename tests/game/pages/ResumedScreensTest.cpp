@@ -267,8 +267,16 @@ std::vector<std::string> stacked(Symbol layerName, bool events) {
   return names;
 }
 
-// The same file as a writer before this one wrote it: the shown pages'
-// records in the order of the game's page names.
+// The file with its version, its first four bytes, set to the one given.
+std::string ofVersion(uint32_t version, std::string bytes) {
+  EXPECT_GE(bytes.size(), 4u);
+  if (bytes.size() >= 4)
+    std::memcpy(&bytes[0], &version, 4);
+  return bytes;
+}
+
+// The same file as the version before wrote it: the shown pages' records
+// in the order of the game's page names.
 std::string inNameOrder(const std::string &bytes) {
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
   auto record = [&](Symbol name) {
@@ -283,7 +291,7 @@ std::string inNameOrder(const std::string &bytes) {
   for (Symbol name : pages.openPageNames())
     namedTail += record(name);
   EXPECT_EQ(bytes.substr(bytes.size() - stackedTail.size()), stackedTail);
-  return bytes.substr(0, bytes.size() - stackedTail.size()) + namedTail;
+  return ofVersion(3, bytes.substr(0, bytes.size() - stackedTail.size()) + namedTail);
 }
 
 // The names of the list that the other holds too, in the list's order.
@@ -308,18 +316,6 @@ std::string joined(const std::vector<std::string> &names) {
   for (const std::string &name : names)
     text += (text.empty() ? "" : " < ") + name;
   return text;
-}
-
-// Whether this writer's file lists its pages in the order of the game's
-// page names, as files written before do.
-bool isNameOrder() {
-  GUI::PageFactory &pages = *GUI::PageFactory::instance();
-  const container::Vector<Symbol> stacked = pages.openPagesAsStacked(),
-                                  named = pages.openPageNames();
-  for (uint32_t i = 0; i < stacked.size(); ++i)
-    if (stacked[i] != named[i])
-      return false;
-  return true;
 }
 
 // Where a page's state byte lies in a file written now: before its state
@@ -655,16 +651,18 @@ TEST_F(ResumedScreens, AScoresPanelIsTakenOnlyAsItsPagesPlayLeavesIt) {
 // the options), the one shown a moment later over the other, either way
 // round: the game saved so resumes with them stacked as they stood, the
 // later one drawn over the other and given events first, from the file
-// this writer writes and from one that lists its pages by name as files
-// written before did. Two shown in the same frame, or one raised since,
-// come back as they stood from this writer's file. A page that tells only
-// of the run that saved it (the card of a level that did not start) does
-// not come back at all.
+// this writer writes and from one of the version before, which lists its
+// pages by name. Two shown in the same frame, or one raised since, come
+// back as they stood from this writer's file, whatever order its records
+// happen to stand in; a file of the version before is stacked by how long
+// each page has shown, whatever order its records stand in. A page that
+// tells only of the run that saved it (the card of a level that did not
+// start) does not come back at all.
 TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
   ASSERT_GT(video::LayerManager::instance().layerCount(), 0u);
   const screen::ScreenNames &n = screen::screenNames();
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
-  uint32_t tried = 0, oldFiles = 0;
+  uint32_t tried = 0, oldFiles = 0, raisedInNameOrder = 0, raisedOld = 0;
   for (Symbol screenName :
        {n.calibration, n.campaignComplete, n.campaignScores, n.campaignStart, n.game, n.help,
         n.home, n.homeIntro, n.levelComplete, n.levelSelect, n.options, n.savedScores}) {
@@ -705,20 +703,24 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
             for (int i = 0; i < 10; ++i)
               pages.update(frame);
           gametest::showAsPlayShows(*b);
-          if (std::string(how) == "raised since")
+          const bool raised = std::string(how) == "raised since";
+          if (raised)
             a->attachToLayerNow();
           ASSERT_EQ(a->state(), GUI::Page::ACTIVE);
           ASSERT_EQ(b->state(), GUI::Page::ACTIVE);
           const std::vector<std::string> drawn = stacked(a->layerName(), false),
                                          handled = stacked(a->layerName(), true);
           const std::string bytes = write();
+          ASSERT_EQ(bytes.substr(0, 4), std::string("\x04\0\0\0", 4));
           std::vector<std::pair<std::string, std::string>> files = {{"this writer's", bytes}};
-          // Files written before are stacked by how long each page shows.
+          // Files of the version before are stacked by how long each page
+          // shows: by name, as they were written, or in any other order.
           if (std::string(how) == "a moment later")
             files.push_back({"one in name order", inNameOrder(bytes)});
-          // A file whose pages stood in name order is read as one written
-          // before: a page raised over one shown later comes back under it.
-          const bool byTime = std::string(how) == "raised since" && isNameOrder();
+          if (raised)
+            files.push_back({"one of the version before", ofVersion(3, bytes)});
+          // This writer's records as the pages' names order them too.
+          const bool nameOrder = inNameOrder(bytes) == ofVersion(3, bytes);
           for (const auto &[whose, file] : files) {
             SCOPED_TRACE(whose + std::string(" file"));
             // The layer stacked otherwise before the read.
@@ -732,12 +734,14 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
             const std::vector<std::string> nowDrawn = among(stacked(a->layerName(), false), drawn),
                                            nowHandled =
                                                among(stacked(a->layerName(), true), handled);
-            if (whose == std::string("this writer's") && !byTime) {
+            if (whose == std::string("this writer's")) {
               EXPECT_EQ(nowDrawn, drawn);
               EXPECT_EQ(nowHandled, handled);
+              raisedInNameOrder += raised && nameOrder ? 1 : 0;
               continue;
             }
             ++oldFiles;
+            raisedOld += raised ? 1 : 0;
             // The later one over the other; the order between pages shown
             // in the same frame was never written.
             const std::string later = utf8(then.toString()), earlier = utf8(first.toString());
@@ -747,9 +751,13 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
         }
       }
   }
-  // The pause card and the tester options among them, and more.
+  // The pause card and the tester options among them, and more; pages
+  // raised with this writer's records in name order, and files of the
+  // version before with pages raised in both orders.
   EXPECT_GT(tried, 40u);
   EXPECT_GT(oldFiles, 10u);
+  EXPECT_GT(raisedInNameOrder, 2u);
+  EXPECT_GT(raisedOld, 4u);
 }
 
 } // namespace

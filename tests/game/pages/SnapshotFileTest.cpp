@@ -415,12 +415,13 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
     const char *reason;
   };
   const Case cases[] = {
-      {"version 2", oldVersion, "version 2 is not this game's 3"},
+      {"version 2", oldVersion, "version 2 is not this game's 4, nor the 3 it reads too"},
       {"unknown screen", unknownScreen, "no screen is named \"gxme\""},
       {"engine state 3", badState,
        "the game's state is 3, none the game has (0 playing, 1 complete, 2 failed, 4 idle)"},
       {"state time NaN", timeless, "the game's state time is not a number"},
-      {"zeros", std::string(valid.size(), '\0'), "version 0 is not this game's 3"},
+      {"zeros", std::string(valid.size(), '\0'),
+       "version 0 is not this game's 4, nor the 3 it reads too"},
       {"empty", std::string(), "the file is empty"},
       {"cut short", valid.substr(0, 12), "the game's state is cut short"},
       {"no page counted", noPage,
@@ -444,8 +445,8 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
   folder.write("snapshot.bin", oldVersion);
   startUp();
   EXPECT_TRUE(saidLast("No snapshot"));
-  EXPECT_NE(log.find("Snapshot refused: version 2 is not this game's 3. It is kept as "
-                     "snapshot.bin.damaged."),
+  EXPECT_NE(log.find("Snapshot refused: version 2 is not this game's 4, nor the 3 it reads too. "
+                     "It is kept as snapshot.bin.damaged."),
             std::string::npos)
       << log;
   endRun();

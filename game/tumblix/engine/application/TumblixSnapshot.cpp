@@ -31,7 +31,12 @@
 
 namespace {
 
-constexpr uint32_t version = 3;
+// The file's version: its shown pages stand as they are stacked, each
+// layer's from the bottom up. Files of the version before list them in the
+// order of the pages' names, which says nothing of how they stood; the game
+// reads those too.
+constexpr uint32_t version = 4;
+constexpr uint32_t nameOrderVersion = 3;
 // An empty name, a state, a state time and a widget's position and flag.
 constexpr uint32_t pageRecordBytes = 1 + 1 + 4 + 4 + 4 + 1;
 
@@ -194,32 +199,19 @@ std::vector<GUI::Page *> pagesInRecordOrder(const std::vector<ReadPage> &read) {
   return order;
 }
 
-// Whether the pages come in the order of the game's list of page names.
-bool inNameOrder(const std::vector<GUI::Page *> &order) {
-  const container::Vector<Symbol> &names = GUI::PageFactory::instance()->pageNames();
-  uint32_t at = 0;
-  for (const GUI::Page *page : order) {
-    while (at < names.size() && names[at] != page->name())
-      ++at;
-    if (at == names.size())
-      return false;
-  }
-  return true;
-}
-
 // Pages that share a layer come back stacked as they stood: each page shown
 // later, or raised since, over those shown before (the tester options over
 // the pause card they were opened from). This writer lists the shown pages
-// as they stand, and its order is taken as it is. Files written before list
-// them by name, which says nothing of how they stood: a page goes to the
-// front of its layer each time it enters or becomes active, when its state
-// time starts again, so such a file's pages are stacked by the time each
-// has been in its state, the longest first, the file's order deciding
-// between equal times. A file whose pages this writer found standing in
-// name order is read so too.
-void stackAsShown(const std::vector<ReadPage> &read) {
+// as they stand, and its order is taken as it is. Files of the version
+// before list them by name, which says nothing of how they stood: a page
+// goes to the front of its layer each time it enters or becomes active,
+// when its state time starts again, so such a file's pages are stacked by
+// the time each has been in its state, the longest first, the file's order
+// deciding between equal times. The version tells the two apart, not the
+// order the records happen to stand in.
+void stackAsShown(const std::vector<ReadPage> &read, uint32_t fileVersion) {
   std::vector<GUI::Page *> order = pagesInRecordOrder(read);
-  if (inNameOrder(order))
+  if (fileVersion == nameOrderVersion)
     std::stable_sort(order.begin(), order.end(), [](const GUI::Page *a, const GUI::Page *b) {
       return a->stateTime() > b->stateTime();
     });
@@ -324,9 +316,10 @@ bool readPageCount(file::ByteProducer &in, uint8_t &pageCount, String &why) {
 }
 
 // Fields 1 to 9 and the count of page records, read and checked, nothing
-// applied: false with the reason for a file the game cannot take.
-bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snapshot,
-              uint8_t &pageCount, String &why) {
+// applied: false with the reason for a file the game cannot take. The
+// file's version is given back: how its pages stand tells on it.
+bool readHead(file::ByteProducer &in, uint32_t &fileVersion, Symbol &screenName,
+              Engine::Snapshot &snapshot, uint8_t &pageCount, String &why) {
   Engine *engine = Engine::instance();
   if (!engine) {
     why = L"there is no game engine to take it";
@@ -336,14 +329,15 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     why = L"the file is empty";
     return false;
   }
-  uint32_t fileVersion = 0;
+  fileVersion = 0;
   savedvalue::clearRefusal();
   if (!file::readSavedInteger(in, fileVersion, L"the file's version")) {
     why = savedvalue::refusal();
     return false;
   }
-  if (fileVersion != version) {
-    why = String::format(L"version %u is not this game's %u", fileVersion, version);
+  if (fileVersion != version && fileVersion != nameOrderVersion) {
+    why = String::format(L"version %u is not this game's %u, nor the %u it reads too", fileVersion,
+                         version, nameOrderVersion);
     return false;
   }
   if (!file::readSavedName(in, screenName, L"the current screen's name")) {
@@ -360,6 +354,12 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
   }
   return Engine::holdsTheLevelShown(snapshot, screenName, why) &&
          Engine::agreesWithProfile(snapshot, screenName, why) && readPageCount(in, pageCount, why);
+}
+
+bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snapshot,
+              uint8_t &pageCount, String &why) {
+  uint32_t fileVersion = 0;
+  return readHead(in, fileVersion, screenName, snapshot, pageCount, why);
 }
 
 // The widget whose own record (its children's apart) holds a float that is
@@ -407,6 +407,8 @@ String nonNumberPlace(const file::FloatCheckedBuffer &bytes) {
 // applied: its screen and game, each page record read, and what each page a
 // record was read into held before.
 struct PagesRead {
+  // This game's own, for pages shown again in the run that wrote them.
+  uint32_t fileVersion = version;
   // A file a run wrote for a later one: pages that tell only of that run
   // are put away as they are read.
   bool ofAnotherRun = false;
@@ -455,7 +457,7 @@ bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, Pa
 bool readWhole(file::ByteProducer &in, PagesRead &into, String &why) {
   uint8_t pageCount;
   into.ofAnotherRun = true;
-  return readHead(in, into.screenName, into.snapshot, pageCount, why) &&
+  return readHead(in, into.fileVersion, into.screenName, into.snapshot, pageCount, why) &&
          readPages(in, pageCount, into.snapshot.state, into, why);
 }
 
@@ -499,7 +501,7 @@ void showRead(const PagesRead &pages, const std::vector<ReadPage> &made) {
     factory.lookup(shown[i])->afterRestore();
   for (const ReadPage &p : made)
     layOut(p);
-  stackAsShown(pages.read);
+  stackAsShown(pages.read, pages.fileVersion);
 }
 
 } // namespace
@@ -530,6 +532,8 @@ bool Tumblix::showPagesAgain(file::ByteProducer &in, String &why) {
   showRead(pages, made);
   return true;
 }
+
+uint32_t Tumblix::snapshotVersion() { return version; }
 
 String Tumblix::snapshotPath() {
   String folder = exists() ? instance()->documentsFolder() : String(L".");
