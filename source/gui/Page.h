@@ -58,6 +58,12 @@ public:
   // the ball) keeps a saved place that play could have given it on this
   // window. Asked once its widgets are laid out.
   virtual bool keepsSavedPlace(math::Vector2 place) const;
+  // Whether a saved game shows the page again when a later run resumes it:
+  // one that tells only of the run that showed it (the fade over the game it
+  // resumed, a word of what befell it) is read from its record and then put
+  // away. Pages shown again in the same run (its window made again at
+  // another size) come back as they stood. All but such pages outlast it.
+  virtual bool outlastsItsRun() const { return true; }
 
   uint32_t state() const { return m_state; }
   double stateTime() const { return m_stateTime; }

@@ -127,18 +127,19 @@ class SavedCampaigns(unittest.TestCase):
                 self.assertEqual(savedfiles.read_saved(data).refused, refused)
 
 
-def snapshot_file(version=3, engine_time=0.5, pages=1, page_time=2.0):
+def snapshot_file(version=4, engine_time=0.5, pages=1, page_time=2.0):
     """A snapshot with no level in play and the "home" page shown."""
     data = struct.pack("<I", version) + b"\x01home\x00"
     data += struct.pack("<BfBBB", 4, engine_time, 2, 0, 0) + struct.pack("<B", pages)
-    return data + b"\x01home\x00" + struct.pack("<BfffB", 2, page_time, 0, 0, 1)
+    return data + b"\x01home\x00" + struct.pack("<BfffB", 1, page_time, 0, 0, 1)
 
 
 class Snapshot(unittest.TestCase):
     def test_verdicts(self):
         cases = [
             ("readable", snapshot_file(), None),
-            ("another version", snapshot_file(version=4), "another version"),
+            ("the version before", snapshot_file(version=3), None),
+            ("another version", snapshot_file(version=5), "another version"),
             ("NaN engine time", snapshot_file(engine_time=float("nan")), "a float not finite"),
             ("pages past the end", snapshot_file(pages=9), "page count past the end"),
             ("shorter than its version", b"\x03\x00", "shorter than its version"),
@@ -562,7 +563,7 @@ quit() { [ -n "$QUIT_WRITES" ] && cp "$wrote" snapshot.bin
          echo "FrameRate: 9.00 frames per second ($limit frames in 44.00 seconds)" >> stderr.txt
          exit 0; }
 trap quit TERM
-echo "Build snapshot version: 3" > stderr.txt
+echo "Build snapshot version: 4" > stderr.txt
 echo "Loaded user profile." >> stderr.txt
 %(body)s
 echo "Finished load." >> stderr.txt

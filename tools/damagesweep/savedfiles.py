@@ -216,7 +216,9 @@ def read_saved(data):
 
 # --- snapshot.bin -----------------------------------------------------------
 
-SNAPSHOT_VERSION = 3
+# The game's files stack their pages as they stood (4); it reads those of
+# the version before, which list them by name (3), too.
+SNAPSHOT_VERSIONS = (3, 4)
 ENGINE_IDLE = 4
 ENGINE_NO_MODE = 2
 LEVEL_NOT_BEGUN = 8
@@ -500,7 +502,7 @@ def read_snapshot(data):
         if len(data) < 4:
             parse.refused = "shorter than its version"
             return parse
-        if r.u32() != SNAPSHOT_VERSION:
+        if r.u32() not in SNAPSHOT_VERSIONS:
             parse.refused = "another version"
             return parse
         if r.left() and data[r.at] > 2:

@@ -56,13 +56,13 @@ int main(int argc, char **argv) {
   }
 
   // The saved game: "game" current, the engine playing the largest level,
-  // the game page shown.
+  // the game page shown (only shown pages are saved).
   Level level(Engine::instance());
   largest.seek(0);
   if (!level.load(largest))
     return 1;
   file::BufferBinary game;
-  file::write(uint32_t(3), game);
+  file::write(Tumblix::snapshotVersion(), game);
   file::write(SYM(L"game"), game);
   file::write(uint8_t(Engine::PLAYING), game);
   file::write(0.5f, game);
@@ -72,6 +72,7 @@ int main(int argc, char **argv) {
   level.writeState(game);
   file::write(uint8_t(1), game);
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  pages.lookup(SYM(L"game"))->setState(GUI::Page::ACTIVE);
   pages.writePageState(*pages.lookup(SYM(L"game")), game);
   if (!saveSeed(out / "snapshot", 1, game))
     return 1;

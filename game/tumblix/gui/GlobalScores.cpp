@@ -74,7 +74,7 @@ bool answered(const RecordsRequestThread &request) {
 
 } // namespace
 
-GlobalScores::GlobalScores() {
+GlobalScores::GlobalScores(uint32_t modesGiven) : m_modesGiven(modesGiven & ANY_MODE) {
   m_rankLabel.format().alignment = math::Vector2(1.0f, 0.5f);
   m_rankValue.format().alignment = math::Vector2(0.0f, 0.5f);
   m_statusText.format().color = math::Color(0.5f, 0.5f, 0.5f, 1.0f);
@@ -657,7 +657,47 @@ void GlobalScores::deserialize(file::ByteProducer &in) {
   file::readSavedUpTo(in, mode, NO_MODE, savedField(L"global scores widget", L"mode").c_str());
   file::readSavedInteger(in, level, L"a global scores widget's level");
   file::readSavedInteger(in, savedIndex, L"a global scores widget's saved campaign");
+  if (!in.overrun() && !checkAsPlayLeaves(in, mode, level, savedIndex))
+    mode = WORLD;
   update(mode, savedIndex, level);
+}
+
+// A score page gives its panel its own modes (the level list, the level's
+// from afar; the campaign's scores, the total or the level's) when it shows,
+// and passes 0 for what a mode does not show: the level in the world's and
+// a saved campaign's, the saved campaign in every other. A page that does
+// not show (one made and never shown, whose record is read back as it was)
+// is saved by no game.
+bool GlobalScores::checkAsPlayLeaves(file::ByteProducer &in, uint32_t mode, uint32_t level,
+                                     uint32_t savedIndex) const {
+  const Page *shownOn = hasPage() ? page() : nullptr;
+  if (m_modesGiven == ANY_MODE || !shownOn ||
+      (shownOn->state() != Page::ENTER && shownOn->state() != Page::ACTIVE))
+    return true;
+  if ((m_modesGiven & modeBit(mode)) == 0) {
+    String given;
+    for (uint32_t m = 0, left = m_modesGiven; left != 0; ++m)
+      if (left & modeBit(m)) {
+        left &= ~modeBit(m);
+        given += (given.isEmpty() ? String()
+                  : left == 0     ? String(L" or ")
+                                  : String(L", ")) +
+                 number(m);
+      }
+    return file::refuseSaved(in, savedField(L"global scores widget", L"mode") + L" is " +
+                                     number(mode) + L", one its page never gives it (only " +
+                                     given + L")");
+  }
+  const bool showsLevel = mode == CAMPAIGN || mode == LEVEL || mode == LEVEL_FAR;
+  if (!showsLevel && level != 0)
+    return file::refuseSaved(in, savedField(L"global scores widget", L"level") + L" is " +
+                                     number(level) + L", where its mode (" + number(mode) +
+                                     L") shows no level: its page leaves it 0");
+  if (mode != SAVED && savedIndex != 0)
+    return file::refuseSaved(in, savedField(L"global scores widget", L"saved campaign") + L" is " +
+                                     number(savedIndex) + L", where its mode (" + number(mode) +
+                                     L") shows no saved campaign: its page leaves it 0");
+  return true;
 }
 
 // --- Touches --------------------------------------------------------------------

@@ -46,8 +46,16 @@ public:
     NO_MODE = 5
   };
 
-  // Listens to the globe from the start.
-  GlobalScores();
+  // One bit a mode, for the modes a page gives its panel.
+  static constexpr uint32_t modeBit(uint32_t mode) { return 1u << mode; }
+  static constexpr uint32_t ANY_MODE = (1u << (NO_MODE + 1)) - 1;
+
+  // Listens to the globe from the start. The modes are those its page gives
+  // it in play (modeBit of each); the panel of a shown page read from a
+  // saved game in another mode, or with a level or a saved campaign that
+  // mode shows none of (which every page leaves 0), is refused naming the
+  // field. A panel no page limits takes any.
+  explicit GlobalScores(uint32_t modesGiven = ANY_MODE);
   // Stops and deletes its records requests.
   ~GlobalScores() override;
 
@@ -84,6 +92,7 @@ public:
   virtual void globeNotification(uint32_t view);
 
   uint32_t mode() const { return m_mode; }
+  uint32_t modesGiven() const { return m_modesGiven; }
   uint32_t savedIndex() const { return m_savedIndex; }
   uint32_t level() const { return m_level; }
   uint32_t status() const { return m_status; }
@@ -153,7 +162,12 @@ private:
   void fetchingStep();
 
   void bindFonts();
+  // False, the record refused naming the field, for values read that the
+  // panel's page never leaves together.
+  bool checkAsPlayLeaves(file::ByteProducer &in, uint32_t mode, uint32_t level,
+                         uint32_t savedIndex) const;
 
+  uint32_t m_modesGiven;
   uint32_t m_status = DECIDING;
   // Moves at every update however long the page is shown.
   double m_statusTime = 0.0;

@@ -1,5 +1,6 @@
 #include "tumblix/gui/PageCampaignScores.h"
 
+#include "file/SavedFloat.h"
 #include "framework/GameEngine.h"
 #include "gui/PageFactory.h"
 #include "gui/RadioButton.h"
@@ -59,7 +60,8 @@ PageCampaignScores::PageCampaignScores() {
   const math::Color plum = plumColor();
 
   addScoresBackdrop(this);
-  m_scores = new GlobalScores;
+  m_scores =
+      new GlobalScores(GlobalScores::modeBit(CAMPAIGN_TOTAL) | GlobalScores::modeBit(LEVEL_SCORE));
   addChild(m_scores);
 
   static const Symbol campaignName = Symbol::intern(L"modeCampaign"),
@@ -102,6 +104,34 @@ void PageCampaignScores::afterRestore() {
   nameLevelButton();
   for (ModeButtonAppearance *face : m_campaignFaces)
     face->setLabel(campaignLabel());
+}
+
+void PageCampaignScores::deserialize(file::ByteProducer &in) {
+  Page::deserialize(in);
+  // Only a page that shows is saved; one made and never shown holds neither.
+  if (in.overrun() || (state() != ENTER && state() != ACTIVE))
+    return;
+  const struct {
+    RadioButton *radio;
+    uint32_t mode;
+  } buttons[] = {{m_campaignMode, CAMPAIGN_TOTAL}, {m_levelMode, LEVEL_SCORE}};
+  const uint32_t shown = m_scores->mode();
+  for (const auto &[radio, mode] : buttons) {
+    const bool chosen = shown == mode;
+    const String where = String::format(L", where the scores panel shows mode %u", shown);
+    if (radio->activated() != chosen) {
+      file::refuseSaved(in, radio->savedField(L"radio button", L"activated flag") +
+                                String::format(L" is %u", radio->activated() ? 1u : 0u) + where);
+      return;
+    }
+    if ((radio->state() == RadioButton::DOWN) != chosen) {
+      file::refuseSaved(
+          in, radio->savedField(L"radio button", L"state") +
+                  String::format(L" is %d", radio->state()) + where +
+                  (chosen ? L": its chosen button is down" : L": only its chosen button is down"));
+      return;
+    }
+  }
 }
 
 void PageCampaignScores::selectionChanged(RadioButton *radio) {

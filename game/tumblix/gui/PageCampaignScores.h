@@ -25,6 +25,10 @@ public:
   // A resumed page's buttons named again: the campaign's as made, the
   // level's for the level played, whatever their records say.
   void afterRestore() override;
+  // While the page shows, play leaves the button of the panel's mode chosen
+  // (activated, drawn down) and the other not: a shown page's record that
+  // says otherwise is refused, naming the button's field.
+  void deserialize(file::ByteProducer &in) override;
   void clicked(Button *button) override;
   void selectionChanged(RadioButton *radio) override;
 

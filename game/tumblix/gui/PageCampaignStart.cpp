@@ -23,7 +23,7 @@ PageCampaignStart::PageCampaignStart() {
   const math::Color plum = plumColor();
 
   addScoresBackdrop(this);
-  m_scores = new GlobalScores;
+  m_scores = new GlobalScores(GlobalScores::modeBit(GlobalScores::WORLD));
   addChild(m_scores);
   static const Symbol logo = Symbol::intern(L"textLogoWelcome");
   addImage(this, 120.0f, size.y - 35.0f, logo);
@@ -41,7 +41,7 @@ PageCampaignStart::PageCampaignStart() {
   m_go->addListener(this);
 }
 
-void PageCampaignStart::afterEnter() { m_scores->update(0, 0, 0); }
+void PageCampaignStart::afterEnter() { m_scores->update(GlobalScores::WORLD, 0, 0); }
 
 void PageCampaignStart::clicked(Button *button) {
   if (button == m_menu) {

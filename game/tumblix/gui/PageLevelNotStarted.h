@@ -2,8 +2,10 @@
 // The word over the level list or the home menu when a level could not be
 // started: a dimmed screen, the popup card naming the level as the player
 // counts it and what was wrong with its file, and OK, which closes it.
-// Modal. The words are the card's own record in a saved game, so a game
-// left under the card resumes with the same words.
+// Modal. The card tells of the start it followed, in the run that showed
+// it: a game left under it resumes at a later start without it (the file
+// may be back), on the page it lay over; a window made again at another
+// size in the same run shows it again, with the same words.
 
 #include "tumblix/gui/PageMessageCard.h"
 
@@ -20,6 +22,8 @@ public:
   static String wordsFor(const LevelRefusal &refusal);
   // Takes the words for the refusal and enters.
   void tell(const LevelRefusal &refusal);
+
+  bool outlastsItsRun() const override { return false; }
 };
 
 } // namespace GUI

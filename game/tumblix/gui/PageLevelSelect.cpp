@@ -36,7 +36,8 @@ PageLevelSelect::PageLevelSelect() {
 
   m_background = addScoresBackdrop(this);
 
-  m_scores = new GlobalScores;
+  // The level list picks a level in the same mode.
+  m_scores = new GlobalScores(GlobalScores::modeBit(LEVEL_FAR));
   addChild(m_scores);
 
   static const Symbol logoLevels = Symbol::intern(L"textLogoLevels");

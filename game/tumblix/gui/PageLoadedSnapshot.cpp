@@ -32,10 +32,4 @@ void PageLoadedSnapshot::update(float dt) {
     exit();
 }
 
-void PageLoadedSnapshot::deserialize(file::ByteProducer &in) {
-  Page::deserialize(in);
-  if (state() != INACTIVE)
-    setState(INACTIVE);
-}
-
 } // namespace GUI

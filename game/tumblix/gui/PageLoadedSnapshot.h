@@ -18,9 +18,9 @@ public:
 
   void afterEnter() override;
   void update(float dt) override;
-  // A fade saved mid-way is not restored: the resume that reads it enters
-  // the page afresh.
-  void deserialize(file::ByteProducer &in) override;
+  // A fade saved mid-way is not restored at a later start: the resume that
+  // reads it enters the page afresh.
+  bool outlastsItsRun() const override { return false; }
 
   Box *cover() const { return m_cover; }
 

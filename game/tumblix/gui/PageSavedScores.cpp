@@ -44,7 +44,7 @@ PageSavedScores::PageSavedScores() {
   const float cx = video::Window::screenCenter().x;
 
   addScoresBackdrop(this);
-  m_scores = new GlobalScores;
+  m_scores = new GlobalScores(GlobalScores::modeBit(SAVED_CAMPAIGN_MODE));
   addChild(m_scores);
   static const Symbol logo = Symbol::intern(L"textLogoSaves");
   addImage(this, 100.0f, h - 35.0f, logo);

@@ -240,18 +240,18 @@ TEST_F(HomePages, TheResumedGamesCoverPlaysIntroAndLeavesAfterASecondActive) {
   EXPECT_EQ(cover->state(), uint32_t(GUI::Page::INACTIVE));
   EXPECT_EQ(sounds.played.size(), 1u);
 
-  // Saved mid-fade, it comes back closed, so that the next resume's entry
-  // fades from black again.
+  // It tells only of the run that resumed a game: a saved game's reader
+  // puts it away (and the next resume's entry fades from black again),
+  // while its record, read back in the same run, keeps it mid-fade.
+  EXPECT_FALSE(cover->outlastsItsRun());
   cover->enter();
   cover->update(0.5f);
   file::BufferBinary bytes;
   cover->serialize(bytes);
   bytes.seek(0);
   cover->deserialize(bytes);
-  EXPECT_EQ(cover->state(), uint32_t(GUI::Page::INACTIVE));
-  cover->enter();
   EXPECT_EQ(cover->state(), uint32_t(GUI::Page::ACTIVE));
-  EXPECT_EQ(cover->stateTime(), 0.0f);
+  EXPECT_EQ(cover->stateTime(), 0.5f);
 }
 
 TEST_F(HomePages, TheTitleRestartsOrSkipsItsOpening) {

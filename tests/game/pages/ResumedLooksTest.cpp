@@ -641,6 +641,11 @@ TEST_F(ResumedLooks, EveryLookAPageMakesDamagedWithinItsRangeResumesAsMade) {
   };
   eachPageSaved([&](const SavedPage &savedPage) {
     GUI::Page &page = *savedPage.page;
+    // A page that tells only of the run that saved it (the fade, the card
+    // of a level that did not start) is put away as it is read: a later
+    // start draws nothing of it.
+    if (!page.outlastsItsRun())
+      return;
     std::string said;
     ASSERT_TRUE(readNoting(savedPage.saved, said)) << said;
     const std::string undamaged = recordOf(page);

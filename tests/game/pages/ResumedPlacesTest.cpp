@@ -386,9 +386,11 @@ TEST_F(ResumedPlaces, AGameSavedOnOneWindowResumesLaidOutForTheOther) {
 // shows it, and the tester options opened over the pause card, come back
 // through the rebuild of the pages for the new window as the same game saved
 // on the old window resumes on the new (but for the pause card a resume
-// raises over play): the same pages shown, in their states and state times,
-// stacked as they stood (the tester options over the card), each laid out
-// for the new window.
+// raises over play, and the pages that tell only of the run that saved the
+// game, the fade and the card of a level that did not start, which a resume
+// puts away and the rebuild keeps): the same pages shown, in their states
+// and state times, stacked as they stood (the tester options over the card),
+// each laid out for the new window.
 TEST_F(ResumedPlaces, AWindowThatChangesSizeKeepsThePagesShownAsTheyStood) {
   const std::pair<WindowSize, WindowSize> changes[] = {{sizes[0], sizes[1]}, {sizes[1], sizes[0]}};
   struct Shown {
@@ -432,14 +434,27 @@ TEST_F(ResumedPlaces, AWindowThatChangesSizeKeepsThePagesShownAsTheyStood) {
     gametest::showWhereItShows(opened[0]);
     // Each shown a while, the next over the one before.
     for (Symbol later : opened) {
-      pages.lookup(later)->setState(GUI::Page::ACTIVE);
+      gametest::showAsPlayShows(*pages.lookup(later));
       for (int i = 0; i < 10; ++i)
         pages.update(frame);
     }
     const std::string saved = write();
     windowOf(to);
-    const std::vector<Shown> resized = shownNow();
-    const std::vector<PageView> placed = viewShown();
+    std::vector<Shown> resized = shownNow();
+    std::vector<PageView> placed = viewShown();
+    for (Symbol name : opened)
+      if (!pages.lookup(name)->outlastsItsRun()) {
+        EXPECT_TRUE(std::any_of(resized.begin(), resized.end(),
+                                [&](const Shown &s) { return s.name == utf8(name.toString()); }))
+            << "the rebuild put away " << utf8(name.toString());
+      }
+    std::erase_if(resized, [&](const Shown &s) {
+      for (Symbol name : pages.pageNames())
+        if (utf8(name.toString()) == s.name)
+          return !pages.lookup(name)->outlastsItsRun();
+      return false;
+    });
+    std::erase_if(placed, [](const PageView &v) { return !v.page->outlastsItsRun(); });
     std::string said;
     ASSERT_TRUE(read(saved, said)) << said;
     std::vector<Shown> resumed = shownNow();

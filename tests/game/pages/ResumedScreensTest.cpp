@@ -11,11 +11,21 @@
 #include "gamesupport/TestPages.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
+#include "gui/RadioButton.h"
 #include "screen/Screen.h"
 #include "screen/ScreenRegistry.h"
+#include "support/SavedWidgetFields.h"
 #include "support/TempFolder.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/level/Level.h"
+#include "tumblix/gui/GameButton.h"
+#include "tumblix/gui/GlobalScores.h"
+#include "tumblix/gui/LevelList.h"
+#include "tumblix/gui/PageCampaignScores.h"
+#include "tumblix/gui/PageLevelSelect.h"
+#include "tumblix/gui/PageSavedScores.h"
+#include "tumblix/scores/GlobalData.h"
+#include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
@@ -23,9 +33,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +64,7 @@ protected:
       pages.lookup(name)->setState(GUI::Page::INACTIVE);
     screen::ScreenRegistry::instance().setCurrentByName(Symbol::intern(screen));
     for (const wchar_t *name : shown)
-      pages.lookup(Symbol::intern(name))->setState(GUI::Page::ACTIVE);
+      gametest::showAsPlayShows(*pages.lookup(Symbol::intern(name)));
   }
 
   static bool shows(const wchar_t *name) {
@@ -254,8 +267,16 @@ std::vector<std::string> stacked(Symbol layerName, bool events) {
   return names;
 }
 
-// The same file as a writer before this one wrote it: the shown pages'
-// records in the order of the game's page names.
+// The file with its version, its first four bytes, set to the one given.
+std::string ofVersion(uint32_t version, std::string bytes) {
+  EXPECT_GE(bytes.size(), 4u);
+  if (bytes.size() >= 4)
+    std::memcpy(&bytes[0], &version, 4);
+  return bytes;
+}
+
+// The same file as the version before wrote it: the shown pages' records
+// in the order of the game's page names.
 std::string inNameOrder(const std::string &bytes) {
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
   auto record = [&](Symbol name) {
@@ -270,7 +291,7 @@ std::string inNameOrder(const std::string &bytes) {
   for (Symbol name : pages.openPageNames())
     namedTail += record(name);
   EXPECT_EQ(bytes.substr(bytes.size() - stackedTail.size()), stackedTail);
-  return bytes.substr(0, bytes.size() - stackedTail.size()) + namedTail;
+  return ofVersion(3, bytes.substr(0, bytes.size() - stackedTail.size()) + namedTail);
 }
 
 // The names of the list that the other holds too, in the list's order.
@@ -297,16 +318,330 @@ std::string joined(const std::vector<std::string> &names) {
   return text;
 }
 
-// Whether this writer's file lists its pages in the order of the game's
-// page names, as files written before do.
-bool isNameOrder() {
-  GUI::PageFactory &pages = *GUI::PageFactory::instance();
-  const container::Vector<Symbol> stacked = pages.openPagesAsStacked(),
-                                  named = pages.openPageNames();
-  for (uint32_t i = 0; i < stacked.size(); ++i)
-    if (stacked[i] != named[i])
-      return false;
-  return true;
+// Where a page's state byte lies in a file written now: before its state
+// time, just before its widget record.
+uint32_t stateByteOf(const std::string &bytes, GUI::Page &page) {
+  const std::vector<uint32_t> places = recordPlaces(bytes, page);
+  EXPECT_FALSE(places.empty());
+  return places.empty() ? 0 : places[0] - 4 - 1;
+}
+
+std::string withByte(std::string bytes, uint32_t at, uint8_t value) {
+  bytes[at] = char(value);
+  return bytes;
+}
+
+// Every page of the game shown where play shows it, entered and played up
+// to the frame it is active: the states the writer saves it in, found in
+// the bytes it writes (entering only where its entry takes time). Each
+// page's state byte set to every state a page has, and past them: the
+// states the writer saves it in are taken; every other is refused whole,
+// naming the page, the state and those the game saves it in, and the file
+// is kept aside.
+TEST_F(ResumedScreens, EveryPageIsTakenOnlyInTheStatesTheWriterSavesItIn) {
+  uint32_t refused = 0, entering = 0;
+  for (Symbol name : gamePages()) {
+    const std::string pageName = utf8(name.toString());
+    SCOPED_TRACE(pageName);
+    GUI::Page &shown = *page(name);
+    gametest::showWhereItShows(name);
+    shown.setState(GUI::Page::INACTIVE);
+    shown.enter();
+    std::set<uint8_t> written;
+    std::string saved;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 300 && (shown.state() == GUI::Page::ENTER || written.empty()); ++i) {
+      if (i > 0)
+        shown.update(frame);
+      saved = write();
+      written.insert(uint8_t(saved[stateByteOf(saved, shown)]));
+    }
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(shown.state(), GUI::Page::ACTIVE);
+    EXPECT_EQ(written.count(GUI::Page::ENTER),
+              shown.stateTransition(GUI::Page::ENTER).duration > 0);
+    entering += written.count(GUI::Page::ENTER);
+    const uint32_t at = stateByteOf(saved, shown);
+    for (const uint8_t state : {0, 1, 2, 3, 4, 255}) {
+      SCOPED_TRACE(int(state));
+      const std::string bytes = withByte(saved, at, state);
+      folder.write("snapshot.bin", bytes);
+      testing::internal::CaptureStderr();
+      const bool taken = app->readSnapshot();
+      const std::string said = testing::internal::GetCapturedStderr();
+      if (written.count(state)) {
+        EXPECT_TRUE(taken) << said;
+        EXPECT_EQ(said.find("Snapshot refused"), std::string::npos) << said;
+        continue;
+      }
+      ++refused;
+      EXPECT_FALSE(taken);
+      const std::string named =
+          "Snapshot refused: the page \"" + pageName + "\"'s state is " + std::to_string(state);
+      EXPECT_NE(said.find(named), std::string::npos) << said;
+      if (state <= GUI::Page::INACTIVE) {
+        EXPECT_NE(said.find(written.count(GUI::Page::ENTER)
+                                ? "which no saved game holds: the game saves it only entering "
+                                  "(0) or active (1)."
+                                : "which no saved game holds: the game saves it only active (1)."),
+                  std::string::npos)
+            << said;
+      }
+      EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
+      EXPECT_TRUE(folder.read("snapshot.bin.damaged") == bytes) << "not kept whole";
+      std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+      EXPECT_EQ(shownNames(), std::vector<std::string>());
+    }
+  }
+  // Pages that enter over time (the cards) and those that show at once.
+  EXPECT_GT(entering, 8u);
+  EXPECT_GT(refused, 4u * gamePages().size());
+}
+
+// The tester options over the pause card, and the level list, saved with
+// the state of the page under them changed to one play never leaves them
+// in: refused, naming the page and its state, and kept aside. Saved as
+// play leaves it, the options resume over the card, taking its presses.
+TEST_F(ResumedScreens, ThePageUnderTheTesterOptionsOrTheLevelListInAStatePlayNeverLeavesIsRefused) {
+  struct Case {
+    const wchar_t *screen;
+    std::initializer_list<const wchar_t *> shown;
+    const wchar_t *page;
+    uint8_t state;
+    const char *reason; // null: taken
+  };
+  const char *const onlyActive = "which no saved game holds: the game saves it only active (1)";
+  const Case cases[] = {
+      {L"game", {L"game", L"pause", L"optionsTester"}, L"pause", 1, nullptr},
+      {L"game", {L"game", L"pause", L"optionsTester"}, L"pause", 0, "0 (enter), "},
+      {L"game", {L"game", L"pause", L"optionsTester"}, L"pause", 2, "2 (exit), "},
+      {L"game", {L"game", L"pause", L"optionsTester"}, L"pause", 3, "3 (inactive), "},
+      {L"levelSelect", {L"levelSelect"}, L"levelSelect", 1, nullptr},
+      {L"levelSelect", {L"levelSelect"}, L"levelSelect", 2, "2 (exit), "},
+      {L"levelSelect", {L"levelSelect"}, L"levelSelect", 3, "3 (inactive), "},
+  };
+  for (const Case &c : cases) {
+    const std::string pageName = utf8(String(c.page));
+    SCOPED_TRACE(pageName + " " + std::to_string(c.state));
+    leave(c.screen, c.shown, Engine::PLAYING);
+    const std::string saved = write();
+    const std::string bytes =
+        withByte(saved, stateByteOf(saved, *page(Symbol::intern(c.page))), c.state);
+    folder.write("snapshot.bin", bytes);
+    testing::internal::CaptureStderr();
+    const bool taken = app->readSnapshot();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!c.reason) {
+      ASSERT_TRUE(taken) << said;
+      for (const wchar_t *name : c.shown)
+        EXPECT_TRUE(shows(name)) << utf8(String(name));
+      if (std::wstring(c.page) == L"pause") {
+        const Symbol layer = page(SYM(L"pause"))->layerName();
+        EXPECT_EQ(stacked(layer, false).back(), "optionsTester");
+        EXPECT_EQ(stacked(layer, true).back(), "optionsTester");
+      }
+      continue;
+    }
+    EXPECT_FALSE(taken);
+    EXPECT_NE(said.find("Snapshot refused: the page \"" + pageName + "\"'s state is " + c.reason +
+                        onlyActive + ". It is kept as snapshot.bin.damaged."),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(folder.read("snapshot.bin.damaged") == bytes) << "not kept whole";
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    EXPECT_EQ(shownNames(), std::vector<std::string>());
+  }
+}
+
+// Where a widget's own fields begin (after its children's records) in a
+// file written now: the scores panel's mode, then its level (u16) and its
+// saved campaign (u32); a radio button's state, then its activated flag.
+uint32_t ownFieldsOf(const std::string &bytes, GUI::Page &page, GUI::Widget &widget) {
+  const std::vector<GUI::Widget *> widgets = widgetsOf(page);
+  const std::vector<uint32_t> places = recordPlaces(bytes, page);
+  const auto at = std::find(widgets.begin(), widgets.end(), &widget);
+  EXPECT_NE(at, widgets.end());
+  if (at == widgets.end() || places.size() != widgets.size())
+    return 0;
+  return ownFields(widget, places[size_t(at - widgets.begin())]).first;
+}
+
+GUI::GlobalScores *panelOf(GUI::Page &page) {
+  for (GUI::Widget *w : widgetsOf(page))
+    if (auto *panel = dynamic_cast<GUI::GlobalScores *>(w))
+      return panel;
+  return nullptr;
+}
+
+// Every page with a scores panel, shown where play shows it and played
+// through what changes its panel there (the campaign's scores' two
+// buttons, a level picked on the list, the saved campaigns stepped
+// through): the modes its page gives the panel are those found in the
+// bytes the writer writes, and each file written so is taken. The panel's
+// mode set to any other a panel has is refused whole, naming the page and
+// the field, and kept aside; so is a level where the mode shows none, or a
+// saved campaign where it shows none (every page leaves them 0), and the
+// campaign's scores' buttons chosen or drawn down otherwise than the mode
+// the panel shows.
+TEST_F(ResumedScreens, AScoresPanelIsTakenOnlyAsItsPagesPlayLeavesIt) {
+  UserProfile &profile = UserProfile::instance();
+  profile.setSavedCampaignsLoaded(true);
+  for (uint32_t i = 0; i < 2; ++i) {
+    auto *saved = new SavedCampaignData;
+    saved->setScore(1000 * (i + 1));
+    profile.addSavedCampaign(saved);
+  }
+  // A file written as play left the page, with what it showed.
+  struct Written {
+    std::string bytes;
+    uint32_t mode;
+    uint32_t panelAt;
+    // The campaign's scores' buttons: each one's state byte.
+    std::vector<std::pair<GUI::RadioButton *, uint32_t>> buttons;
+  };
+  using Step = std::function<void(GUI::Page &)>;
+  const std::map<std::string, std::vector<Step>> steps = {
+      {"campaignScores",
+       {[](GUI::Page &p) { dynamic_cast<GUI::PageCampaignScores &>(p).levelMode()->click(); },
+        [](GUI::Page &p) { dynamic_cast<GUI::PageCampaignScores &>(p).campaignMode()->click(); }}},
+      {"levelSelect", {[](GUI::Page &p) {
+         auto &select = dynamic_cast<GUI::PageLevelSelect &>(p);
+         select.list()->selectNext();
+         for (int i = 0; i < 30; ++i)
+           select.update(frame);
+       }}},
+      {"savedScores",
+       {[](GUI::Page &p) {
+          auto &saved = dynamic_cast<GUI::PageSavedScores &>(p);
+          saved.clicked(saved.leftButton());
+        },
+        [](GUI::Page &p) {
+          auto &saved = dynamic_cast<GUI::PageSavedScores &>(p);
+          saved.clicked(saved.rightButton());
+        }}},
+  };
+  std::map<std::string, std::set<uint32_t>> given;
+  uint32_t refused = 0, taken = 0;
+  for (Symbol name : gamePages()) {
+    GUI::Page &shown = *page(name);
+    GUI::GlobalScores *panel = panelOf(shown);
+    if (!panel)
+      continue;
+    const std::string pageName = utf8(name.toString());
+    SCOPED_TRACE(pageName);
+    std::vector<Written> files;
+    auto writeNow = [&] {
+      Written w{write(), panel->mode(), 0, {}};
+      w.panelAt = ownFieldsOf(w.bytes, shown, *panel);
+      EXPECT_EQ(uint8_t(w.bytes[w.panelAt]), panel->mode());
+      for (GUI::Widget *widget : widgetsOf(shown))
+        if (auto *radio = dynamic_cast<GUI::RadioButton *>(widget))
+          w.buttons.push_back({radio, ownFieldsOf(w.bytes, shown, *radio)});
+      given[pageName].insert(w.mode);
+      files.push_back(w);
+    };
+    testing::internal::CaptureStderr();
+    gametest::showWhereItShows(name);
+    writeNow();
+    const auto route = steps.find(pageName);
+    if (route != steps.end())
+      for (const Step &step : route->second) {
+        step(shown);
+        writeNow();
+      }
+    testing::internal::GetCapturedStderr();
+
+    // Taken or refused, and then what the refusal says.
+    auto readBack = [&](const std::string &bytes, std::string &said) {
+      folder.write("snapshot.bin", bytes);
+      testing::internal::CaptureStderr();
+      const bool read = app->readSnapshot();
+      said = testing::internal::GetCapturedStderr();
+      if (read) {
+        ++taken;
+      } else {
+        ++refused;
+        EXPECT_TRUE(folder.read("snapshot.bin.damaged") == bytes) << "not kept whole";
+        std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+      }
+      return read;
+    };
+    const std::string refusal = "Snapshot refused: the page \"" + pageName + "\": ";
+    std::string said;
+    for (const Written &w : files) {
+      SCOPED_TRACE("in mode " + std::to_string(w.mode));
+      EXPECT_TRUE(readBack(w.bytes, said)) << said;
+      EXPECT_EQ(panel->mode(), w.mode);
+      // The level and the saved campaign, where the mode shows them.
+      const bool showsLevel =
+          w.mode != GUI::GlobalScores::WORLD && w.mode != GUI::GlobalScores::SAVED;
+      std::string bytes = savedtest::withValue(w.bytes, w.panelAt + 1, 2, 1);
+      EXPECT_EQ(readBack(bytes, said), showsLevel) << said;
+      if (!showsLevel) {
+        EXPECT_NE(said.find(refusal + "a global scores widget's level is 1, where its mode (" +
+                            std::to_string(w.mode) + ") shows no level: its page leaves it 0."),
+                  std::string::npos)
+            << said;
+      }
+      const bool showsSaved = w.mode == GUI::GlobalScores::SAVED;
+      bytes = savedtest::withValue(w.bytes, w.panelAt + 3, 4, 1);
+      EXPECT_EQ(readBack(bytes, said), showsSaved) << said;
+      if (!showsSaved) {
+        EXPECT_NE(said.find(refusal +
+                            "a global scores widget's saved campaign is 1, where its "
+                            "mode (" +
+                            std::to_string(w.mode) + ") shows no saved campaign"),
+                  std::string::npos)
+            << said;
+      }
+      // Each button chosen or drawn down the other way.
+      for (const auto &[radio, at] : w.buttons) {
+        SCOPED_TRACE(utf8(radio->name().toString()));
+        const uint8_t state = uint8_t(w.bytes[at]), activated = uint8_t(w.bytes[at + 1]);
+        const std::string field = "the radio button \"" + utf8(radio->name().toString()) + "\"'s ";
+        EXPECT_FALSE(readBack(savedtest::withValue(w.bytes, at + 1, 1, activated ? 0 : 1), said));
+        EXPECT_NE(said.find(refusal + field + "activated flag is " +
+                            std::to_string(activated ? 0 : 1) +
+                            ", where the scores panel shows mode " + std::to_string(w.mode)),
+                  std::string::npos)
+            << said;
+        for (uint8_t other = 0; other <= GUI::RadioButton::DOWN; ++other) {
+          if (other == state)
+            continue;
+          const bool down = other == GUI::RadioButton::DOWN;
+          const bool wasDown = state == GUI::RadioButton::DOWN;
+          const bool read = readBack(savedtest::withValue(w.bytes, at, 1, other), said);
+          EXPECT_EQ(read, down == wasDown) << int(other) << " " << said;
+          if (!read) {
+            EXPECT_NE(said.find(refusal + field + "state is " + std::to_string(other)),
+                      std::string::npos)
+                << said;
+          }
+        }
+      }
+    }
+    // Every mode a panel has, and past them: only those its page gives.
+    for (uint32_t mode = 0; mode <= GUI::GlobalScores::NO_MODE + 1; ++mode) {
+      if (given[pageName].count(mode))
+        continue;
+      SCOPED_TRACE("set to mode " + std::to_string(mode));
+      EXPECT_FALSE(readBack(savedtest::withValue(files[0].bytes, files[0].panelAt, 1, mode), said));
+      const std::string what = refusal + "a global scores widget's mode is " + std::to_string(mode);
+      EXPECT_NE(said.find(what + (mode > GUI::GlobalScores::NO_MODE
+                                      ? ", past its last, 5."
+                                      : ", one its page never gives it (only ")),
+                std::string::npos)
+          << said;
+    }
+  }
+  const std::map<std::string, std::set<uint32_t>> expected = {
+      {"campaignStart", {GUI::GlobalScores::WORLD}},
+      {"campaignScores", {GUI::GlobalScores::CAMPAIGN, GUI::GlobalScores::LEVEL}},
+      {"levelSelect", {GUI::GlobalScores::LEVEL_FAR}},
+      {"savedScores", {GUI::GlobalScores::SAVED}}};
+  EXPECT_EQ(given, expected);
+  EXPECT_GT(taken, 10u);
+  EXPECT_GT(refused, 20u);
 }
 
 // Every two pages the game can show together on one screen and one layer
@@ -316,14 +651,18 @@ bool isNameOrder() {
 // the options), the one shown a moment later over the other, either way
 // round: the game saved so resumes with them stacked as they stood, the
 // later one drawn over the other and given events first, from the file
-// this writer writes and from one that lists its pages by name as files
-// written before did. Two shown in the same frame, or one raised since,
-// come back as they stood from this writer's file.
+// this writer writes and from one of the version before, which lists its
+// pages by name. Two shown in the same frame, or one raised since, come
+// back as they stood from this writer's file, whatever order its records
+// happen to stand in; a file of the version before is stacked by how long
+// each page has shown, whatever order its records stand in. A page that
+// tells only of the run that saved it (the card of a level that did not
+// start) does not come back at all.
 TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
   ASSERT_GT(video::LayerManager::instance().layerCount(), 0u);
   const screen::ScreenNames &n = screen::screenNames();
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
-  uint32_t tried = 0, oldFiles = 0;
+  uint32_t tried = 0, oldFiles = 0, raisedInNameOrder = 0, raisedOld = 0;
   for (Symbol screenName :
        {n.calibration, n.campaignComplete, n.campaignScores, n.campaignStart, n.game, n.help,
         n.home, n.homeIntro, n.levelComplete, n.levelSelect, n.options, n.savedScores}) {
@@ -333,6 +672,8 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
     for (Symbol name : pages.pageNames()) {
       if (screen->opensPage(name))
         opened.push_back(name);
+      if (!pages.lookup(name)->outlastsItsRun())
+        continue;
       if (screen->opensPage(name) || screen->allowsPage(name) ||
           screen::entersOver(name, screenName))
         onIt.push_back(name);
@@ -355,27 +696,31 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
           screen::ScreenRegistry::instance().setCurrentByName(screenName);
           for (Symbol name : opened)
             if (name != first && name != then)
-              pages.lookup(name)->setState(GUI::Page::ACTIVE);
-          a->setState(GUI::Page::ACTIVE);
+              gametest::showAsPlayShows(*pages.lookup(name));
+          gametest::showAsPlayShows(*a);
           // A third of a second: less than any page shows by itself.
           if (std::string(how) != "in the same frame")
             for (int i = 0; i < 10; ++i)
               pages.update(frame);
-          b->setState(GUI::Page::ACTIVE);
-          if (std::string(how) == "raised since")
+          gametest::showAsPlayShows(*b);
+          const bool raised = std::string(how) == "raised since";
+          if (raised)
             a->attachToLayerNow();
           ASSERT_EQ(a->state(), GUI::Page::ACTIVE);
           ASSERT_EQ(b->state(), GUI::Page::ACTIVE);
           const std::vector<std::string> drawn = stacked(a->layerName(), false),
                                          handled = stacked(a->layerName(), true);
           const std::string bytes = write();
+          ASSERT_EQ(bytes.substr(0, 4), std::string("\x04\0\0\0", 4));
           std::vector<std::pair<std::string, std::string>> files = {{"this writer's", bytes}};
-          // Files written before are stacked by how long each page shows.
+          // Files of the version before are stacked by how long each page
+          // shows: by name, as they were written, or in any other order.
           if (std::string(how) == "a moment later")
             files.push_back({"one in name order", inNameOrder(bytes)});
-          // A file whose pages stood in name order is read as one written
-          // before: a page raised over one shown later comes back under it.
-          const bool byTime = std::string(how) == "raised since" && isNameOrder();
+          if (raised)
+            files.push_back({"one of the version before", ofVersion(3, bytes)});
+          // This writer's records as the pages' names order them too.
+          const bool nameOrder = inNameOrder(bytes) == ofVersion(3, bytes);
           for (const auto &[whose, file] : files) {
             SCOPED_TRACE(whose + std::string(" file"));
             // The layer stacked otherwise before the read.
@@ -389,12 +734,14 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
             const std::vector<std::string> nowDrawn = among(stacked(a->layerName(), false), drawn),
                                            nowHandled =
                                                among(stacked(a->layerName(), true), handled);
-            if (whose == std::string("this writer's") && !byTime) {
+            if (whose == std::string("this writer's")) {
               EXPECT_EQ(nowDrawn, drawn);
               EXPECT_EQ(nowHandled, handled);
+              raisedInNameOrder += raised && nameOrder ? 1 : 0;
               continue;
             }
             ++oldFiles;
+            raisedOld += raised ? 1 : 0;
             // The later one over the other; the order between pages shown
             // in the same frame was never written.
             const std::string later = utf8(then.toString()), earlier = utf8(first.toString());
@@ -404,9 +751,13 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
         }
       }
   }
-  // The pause card and the tester options among them, and more.
+  // The pause card and the tester options among them, and more; pages
+  // raised with this writer's records in name order, and files of the
+  // version before with pages raised in both orders.
   EXPECT_GT(tried, 40u);
   EXPECT_GT(oldFiles, 10u);
+  EXPECT_GT(raisedInNameOrder, 2u);
+  EXPECT_GT(raisedOld, 4u);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // each page: on the screen that opens it, with that screen's other pages,
 // or entered over a screen the game enters it over (the pause card over
 // play, a locked level's notice over the level list), and over a failed
-// level for the level's failed card. Every other page is put away. The
-// screen is made current as a resumed game makes it, without entering it;
-// the engine keeps its level.
+// level for the level's failed card, each entered as play enters it. Every
+// other page is put away. The screen is made current as a resumed game
+// makes it, without entering it; the engine keeps its level.
 
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
@@ -51,6 +51,15 @@ inline Symbol screenShowing(Symbol page) {
   return n.game;
 }
 
+// The page shown as play shows it: entered, so that it readies what it
+// shows from the game (a scores panel the mode its page gives it, the
+// campaign's scores their chosen button), and then active at once.
+inline void showAsPlayShows(GUI::Page &page) {
+  page.enter();
+  if (page.state() == GUI::Page::ENTER)
+    page.setState(GUI::Page::ACTIVE);
+}
+
 inline void showWhereItShows(Symbol name) {
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
   for (Symbol other : pages.pageNames())
@@ -60,12 +69,12 @@ inline void showWhereItShows(Symbol name) {
   const screen::Screen *current = screens.currentScreen();
   for (Symbol other : pages.pageNames())
     if (current && current->opensPage(other))
-      pages.lookup(other)->setState(GUI::Page::ACTIVE);
+      showAsPlayShows(*pages.lookup(other));
   // The failed card shows over a failed level, and only there.
   static const Symbol failed = Symbol::intern(L"levelFailed");
   if (Engine *engine = Engine::instance())
     engine->setState(name == failed ? Engine::FAILED : Engine::PLAYING);
-  pages.lookup(name)->setState(GUI::Page::ACTIVE);
+  showAsPlayShows(*pages.lookup(name));
 }
 
 } // namespace gametest

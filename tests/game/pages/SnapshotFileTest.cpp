@@ -6,6 +6,7 @@
 
 #include "FrontEndWorld.h"
 #include "LevelWriter.h"
+#include "ShownWhereItShows.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
@@ -414,16 +415,20 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
     const char *reason;
   };
   const Case cases[] = {
-      {"version 2", oldVersion, "version 2 is not this game's 3"},
+      {"version 2", oldVersion, "version 2 is not this game's 4, nor the 3 it reads too"},
       {"unknown screen", unknownScreen, "no screen is named \"gxme\""},
       {"engine state 3", badState,
        "the game's state is 3, none the game has (0 playing, 1 complete, 2 failed, 4 idle)"},
       {"state time NaN", timeless, "the game's state time is not a number"},
-      {"zeros", std::string(valid.size(), '\0'), "version 0 is not this game's 3"},
+      {"zeros", std::string(valid.size(), '\0'),
+       "version 0 is not this game's 4, nor the 3 it reads too"},
       {"empty", std::string(), "the file is empty"},
       {"cut short", valid.substr(0, 12), "the game's state is cut short"},
-      {"no page counted", noPage, "it shows no page"},
-      {"every page put away", putAway, "it shows no page"},
+      {"no page counted", noPage,
+       "the count of shown pages is 0, where every saved game shows one or more"},
+      {"every page put away", putAway,
+       "the page \"game\"'s state is 3 (inactive), which no saved game holds: the game saves "
+       "it only active (1)"},
       {"more pages counted than the game has", everyPage,
        "it counts 255 shown pages; the game has "},
       {"a byte past the last page", valid + std::string(1, '\0'),
@@ -440,8 +445,8 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
   folder.write("snapshot.bin", oldVersion);
   startUp();
   EXPECT_TRUE(saidLast("No snapshot"));
-  EXPECT_NE(log.find("Snapshot refused: version 2 is not this game's 3. It is kept as "
-                     "snapshot.bin.damaged."),
+  EXPECT_NE(log.find("Snapshot refused: version 2 is not this game's 4, nor the 3 it reads too. "
+                     "It is kept as snapshot.bin.damaged."),
             std::string::npos)
       << log;
   endRun();
@@ -828,7 +833,7 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
     screens.setCurrentByName(name);
     for (Symbol page : pages.pageNames())
       if (screens.currentScreen()->opensPage(page))
-        pages.lookup(page)->setState(GUI::Page::ACTIVE);
+        gametest::showAsPlayShows(*pages.lookup(page));
   };
   auto on = [&](const char *screen, uint8_t state, uint8_t mode) {
     showScreen(Symbol::intern(screen));
@@ -1222,7 +1227,7 @@ TEST_F(SnapshotFile, AScreenThatShowsALevelSavedWithoutOneIsRefusedAndKept) {
       pages.lookup(name)->setState(GUI::Page::INACTIVE);
     screen::ScreenRegistry::instance().setCurrentByName(Symbol::intern(c.screen));
     for (const wchar_t *name : c.shown)
-      pages.lookup(Symbol::intern(name))->setState(GUI::Page::ACTIVE);
+      gametest::showAsPlayShows(*pages.lookup(Symbol::intern(name)));
     const std::string reason =
         "the screen \"" + gametest::utf8(String(c.screen)) + "\" has no level in play to show";
     const std::string bytes = snapshotBytes();
@@ -1254,10 +1259,13 @@ TEST_F(SnapshotFile, AScreenThatShowsALevelSavedWithoutOneIsRefusedAndKept) {
 }
 
 // A game left on the card of a level that did not start (its file missing)
-// resumes at the next start, with the file back, to a page with a way on:
-// the card over the level list with its words and OK, or, left on the home
-// menu after a campaign's level, the intro that leads there.
-TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
+// resumes at the next start, with the file back, to a page with a way on,
+// without the card: it told of that run's start, and the file is back. Left
+// over the level list, the list resumes taking presses; left on the home
+// menu after a campaign's level, the intro that leads there. In the run
+// that showed it, the card stays over a window made again at another size,
+// with its words.
+TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOnWithoutTheCard) {
   struct Case {
     const char *what;
     uint32_t mode;
@@ -1271,6 +1279,10 @@ TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
   const std::string levelFile = "engineConfig/level00_0.bin";
   const std::string whole = folder.read(levelFile);
   const std::string words = "Level 1 could not be started: its file is missing. (level00_0.bin)";
+  auto card = [] {
+    return dynamic_cast<GUI::PageLevelNotStarted *>(
+        GUI::PageFactory::page(SYM(L"levelNotStarted")));
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     saveProfile();
@@ -1286,12 +1298,22 @@ TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
       GUI::PageFactory::instance()->update(frame);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), Symbol::intern(c.left));
-    auto *card =
-        dynamic_cast<GUI::PageLevelNotStarted *>(GUI::PageFactory::page(SYM(L"levelNotStarted")));
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
+    ASSERT_NE(card(), nullptr);
+    EXPECT_EQ(card()->state(), uint32_t(GUI::Page::ACTIVE));
+    // The window made again at another size, and back: the same card.
+    for (const math::Vector2i size : {math::Vector2i(480, 640), math::Vector2i(320, 480)}) {
+      gltest::window().setSize(size);
+      testing::internal::CaptureStderr();
+      app->windowSizeChanged();
+      testing::internal::GetCapturedStderr();
+      ASSERT_NE(card(), nullptr);
+      EXPECT_EQ(card()->state(), uint32_t(GUI::Page::ACTIVE)) << size.x;
+      EXPECT_EQ(gametest::utf8(card()->words()->richText().text()), words);
+    }
     endRun();
     ASSERT_TRUE(folder.exists("snapshot.bin")) << log;
+    // Saved with the card, as it stood.
+    EXPECT_NE(folder.read("snapshot.bin").find("levelNotStarted"), std::string::npos);
 
     folder.write(levelFile, whole);
     startUp();
@@ -1299,19 +1321,8 @@ TEST_F(SnapshotFile, AGameLeftAfterALevelDidNotStartResumesToAWayOn) {
     EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
     EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), Symbol::intern(c.resumed));
     EXPECT_TRUE(shown(c.resumed));
-    if (std::wstring(c.resumed) == L"levelSelect") {
-      card =
-          dynamic_cast<GUI::PageLevelNotStarted *>(GUI::PageFactory::page(SYM(L"levelNotStarted")));
-      ASSERT_NE(card, nullptr);
-      EXPECT_TRUE(shown(L"levelNotStarted"));
-      EXPECT_EQ(gametest::utf8(card->words()->richText().text()), words);
-      card->okButton()->click();
-      for (int i = 0; i < 30; ++i)
-        GUI::PageFactory::instance()->update(frame);
-      EXPECT_FALSE(shown(L"levelNotStarted"));
-      EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
-      EXPECT_TRUE(shown(L"levelSelect"));
-    }
+    EXPECT_FALSE(shown(L"levelNotStarted"));
+    EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
     shutDown();
     std::filesystem::remove(folder.path("snapshot.bin"));
   }

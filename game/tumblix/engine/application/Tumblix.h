@@ -98,6 +98,8 @@ public:
   // a folder that takes no file only costs the snapshot, and so does a game
   // whose state would not read back (each logged).
   static String snapshotPath();
+  // The version of the file writeSnapshot writes.
+  static uint32_t snapshotVersion();
   void writeSnapshot(file::ByteReceiver &out) const;
   void writeSnapshot();
   // What writeSnapshot() would save, written into bytes: false, with the

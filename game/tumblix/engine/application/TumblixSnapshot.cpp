@@ -31,7 +31,12 @@
 
 namespace {
 
-constexpr uint32_t version = 3;
+// The file's version: its shown pages stand as they are stacked, each
+// layer's from the bottom up. Files of the version before list them in the
+// order of the pages' names, which says nothing of how they stood; the game
+// reads those too.
+constexpr uint32_t version = 4;
+constexpr uint32_t nameOrderVersion = 3;
 // An empty name, a state, a state time and a widget's position and flag.
 constexpr uint32_t pageRecordBytes = 1 + 1 + 4 + 4 + 4 + 1;
 
@@ -57,6 +62,28 @@ void putEveryPageInactive(GUI::PageFactory &pages) {
       page->setState(GUI::Page::INACTIVE);
 }
 
+// Whether the writer saves the page in the state: it saves the pages shown
+// (see PageFactory::openPagesAsStacked), entering or active, and a page
+// whose entry takes no time passes at once from entering to active
+// (Page::setState), so that no play leaves it entering. Leaving and inactive
+// pages are not saved.
+bool savedIn(GUI::Page &page, uint32_t state) {
+  return state == GUI::Page::ACTIVE ||
+         (state == GUI::Page::ENTER && page.stateTransition(GUI::Page::ENTER).duration != 0.0f);
+}
+
+// A page's state as a refusal names it: its number and its name.
+String stateNamed(uint32_t state) {
+  static const wchar_t *const names[] = {L"enter", L"active", L"exit", L"inactive"};
+  return String::format(L"%u (", state) + names[state] + L")";
+}
+
+// The states the writer saves the page in, as a refusal lists them.
+String statesSaved(GUI::Page &page) {
+  return savedIn(page, GUI::Page::ENTER) ? String(L"only entering (0) or active (1)")
+                                         : String(L"only active (1)");
+}
+
 // A page's record: its name, then the page's own record (which holds its
 // state time to the range a reader takes).
 void writePage(GUI::Page &page, file::ByteReceiver &out) {
@@ -71,7 +98,8 @@ void writePage(GUI::Page &page, file::ByteReceiver &out) {
 // leaves the page as it was; what the page held is taken into `held` before
 // its first record is read into it.
 bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadPage> &read,
-              std::vector<std::unique_ptr<HeldPage>> &held, String &why) {
+              std::vector<std::unique_ptr<HeldPage>> &held, bool ofAnotherRun,
+              std::vector<Symbol> &putAway, String &why) {
   Symbol name;
   savedvalue::clearRefusal();
   if (!file::readSavedName(in, name, L"a page record's name")) {
@@ -99,9 +127,14 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
     why = page + String::format(L"'s state is %u, none a page has", unsigned(state));
     return false;
   }
+  GUI::Page &target = *pages.lookup(name);
+  if (!savedIn(target, state)) {
+    why = page + L"'s state is " + stateNamed(state) +
+          L", which no saved game holds: the game saves it " + statesSaved(target);
+    return false;
+  }
   in.seek(record);
   savedvalue::clearRefusal();
-  GUI::Page &target = *pages.lookup(name);
   const auto taken = std::find_if(held.begin(), held.end(),
                                   [&target](const auto &h) { return h->page == &target; });
   const HeldPage *before = taken != held.end() ? taken->get() : nullptr;
@@ -119,6 +152,14 @@ bool readPage(GUI::PageFactory &pages, file::ByteProducer &in, std::vector<ReadP
     return false;
   }
   read.push_back(ReadPage{&target, before, GUI::PagePlacement(target)});
+  // A page that tells only of the run that saved it is read (so that its
+  // record is checked like any) and put away: a later start has no such
+  // news (a level's file that was missing may be back).
+  if (ofAnotherRun && !target.outlastsItsRun() && target.state() != GUI::Page::INACTIVE) {
+    target.setState(GUI::Page::INACTIVE);
+    if (std::find(putAway.begin(), putAway.end(), name) == putAway.end())
+      putAway.push_back(name);
+  }
   return true;
 }
 
@@ -158,32 +199,19 @@ std::vector<GUI::Page *> pagesInRecordOrder(const std::vector<ReadPage> &read) {
   return order;
 }
 
-// Whether the pages come in the order of the game's list of page names.
-bool inNameOrder(const std::vector<GUI::Page *> &order) {
-  const container::Vector<Symbol> &names = GUI::PageFactory::instance()->pageNames();
-  uint32_t at = 0;
-  for (const GUI::Page *page : order) {
-    while (at < names.size() && names[at] != page->name())
-      ++at;
-    if (at == names.size())
-      return false;
-  }
-  return true;
-}
-
 // Pages that share a layer come back stacked as they stood: each page shown
 // later, or raised since, over those shown before (the tester options over
 // the pause card they were opened from). This writer lists the shown pages
-// as they stand, and its order is taken as it is. Files written before list
-// them by name, which says nothing of how they stood: a page goes to the
-// front of its layer each time it enters or becomes active, when its state
-// time starts again, so such a file's pages are stacked by the time each
-// has been in its state, the longest first, the file's order deciding
-// between equal times. A file whose pages this writer found standing in
-// name order is read so too.
-void stackAsShown(const std::vector<ReadPage> &read) {
+// as they stand, and its order is taken as it is. Files of the version
+// before list them by name, which says nothing of how they stood: a page
+// goes to the front of its layer each time it enters or becomes active,
+// when its state time starts again, so such a file's pages are stacked by
+// the time each has been in its state, the longest first, the file's order
+// deciding between equal times. The version tells the two apart, not the
+// order the records happen to stand in.
+void stackAsShown(const std::vector<ReadPage> &read, uint32_t fileVersion) {
   std::vector<GUI::Page *> order = pagesInRecordOrder(read);
-  if (inNameOrder(order))
+  if (fileVersion == nameOrderVersion)
     std::stable_sort(order.begin(), order.end(), [](const GUI::Page *a, const GUI::Page *b) {
       return a->stateTime() > b->stateTime();
     });
@@ -275,7 +303,7 @@ bool readPageCount(file::ByteProducer &in, uint8_t &pageCount, String &why) {
   // Each shown page is written once, and a game with none shown is a blank
   // window that no click or key leaves.
   if (pageCount == 0) {
-    why = L"it shows no page";
+    why = L"the count of shown pages is 0, where every saved game shows one or more";
     return false;
   }
   const uint32_t pagesHeld = GUI::PageFactory::instance()->pageNames().size();
@@ -288,9 +316,10 @@ bool readPageCount(file::ByteProducer &in, uint8_t &pageCount, String &why) {
 }
 
 // Fields 1 to 9 and the count of page records, read and checked, nothing
-// applied: false with the reason for a file the game cannot take.
-bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snapshot,
-              uint8_t &pageCount, String &why) {
+// applied: false with the reason for a file the game cannot take. The
+// file's version is given back: how its pages stand tells on it.
+bool readHead(file::ByteProducer &in, uint32_t &fileVersion, Symbol &screenName,
+              Engine::Snapshot &snapshot, uint8_t &pageCount, String &why) {
   Engine *engine = Engine::instance();
   if (!engine) {
     why = L"there is no game engine to take it";
@@ -300,14 +329,15 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
     why = L"the file is empty";
     return false;
   }
-  uint32_t fileVersion = 0;
+  fileVersion = 0;
   savedvalue::clearRefusal();
   if (!file::readSavedInteger(in, fileVersion, L"the file's version")) {
     why = savedvalue::refusal();
     return false;
   }
-  if (fileVersion != version) {
-    why = String::format(L"version %u is not this game's %u", fileVersion, version);
+  if (fileVersion != version && fileVersion != nameOrderVersion) {
+    why = String::format(L"version %u is not this game's %u, nor the %u it reads too", fileVersion,
+                         version, nameOrderVersion);
     return false;
   }
   if (!file::readSavedName(in, screenName, L"the current screen's name")) {
@@ -324,6 +354,12 @@ bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snap
   }
   return Engine::holdsTheLevelShown(snapshot, screenName, why) &&
          Engine::agreesWithProfile(snapshot, screenName, why) && readPageCount(in, pageCount, why);
+}
+
+bool readHead(file::ByteProducer &in, Symbol &screenName, Engine::Snapshot &snapshot,
+              uint8_t &pageCount, String &why) {
+  uint32_t fileVersion = 0;
+  return readHead(in, fileVersion, screenName, snapshot, pageCount, why);
 }
 
 // The widget whose own record (its children's apart) holds a float that is
@@ -371,11 +407,18 @@ String nonNumberPlace(const file::FloatCheckedBuffer &bytes) {
 // applied: its screen and game, each page record read, and what each page a
 // record was read into held before.
 struct PagesRead {
+  // This game's own, for pages shown again in the run that wrote them.
+  uint32_t fileVersion = version;
+  // A file a run wrote for a later one: pages that tell only of that run
+  // are put away as they are read.
+  bool ofAnotherRun = false;
   Symbol screenName;
   Engine::Snapshot snapshot;
   bool pagesReached = false;
   std::vector<std::unique_ptr<HeldPage>> held;
   std::vector<ReadPage> read;
+  // The pages put away so, in the order of their records.
+  std::vector<Symbol> putAway;
 };
 
 // The page records that end the file, each read into its page, all shown
@@ -386,7 +429,7 @@ bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, Pa
   into.pagesReached = true;
   putEveryPageInactive(pages);
   for (uint32_t i = 0; i < pageCount; ++i)
-    if (!readPage(pages, in, into.read, into.held, why))
+    if (!readPage(pages, in, into.read, into.held, into.ofAnotherRun, into.putAway, why))
       return false;
   if (in.bytesRemaining() != 0) {
     why = L"the file goes on past its last page record";
@@ -394,6 +437,13 @@ bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, Pa
   }
   if (pages.openPageNames().size() == 0) {
     why = L"it shows no page";
+    if (!into.putAway.empty()) {
+      String named;
+      for (Symbol name : into.putAway)
+        named += (named.isEmpty() ? String(L"\"") : String(L", \"")) + name.text() + L"\"";
+      why += String(L" but ") + named + L", which tell" + (into.putAway.size() == 1 ? L"s" : L"") +
+             L" only of the run that saved it";
+    }
     return false;
   }
   return pagesFitTheGame(pages, into.screenName, gameState, why);
@@ -406,7 +456,8 @@ bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, Pa
 // derives (a scores panel asks the score server again).
 bool readWhole(file::ByteProducer &in, PagesRead &into, String &why) {
   uint8_t pageCount;
-  return readHead(in, into.screenName, into.snapshot, pageCount, why) &&
+  into.ofAnotherRun = true;
+  return readHead(in, into.fileVersion, into.screenName, into.snapshot, pageCount, why) &&
          readPages(in, pageCount, into.snapshot.state, into, why);
 }
 
@@ -450,7 +501,7 @@ void showRead(const PagesRead &pages, const std::vector<ReadPage> &made) {
     factory.lookup(shown[i])->afterRestore();
   for (const ReadPage &p : made)
     layOut(p);
-  stackAsShown(pages.read);
+  stackAsShown(pages.read, pages.fileVersion);
 }
 
 } // namespace
@@ -481,6 +532,8 @@ bool Tumblix::showPagesAgain(file::ByteProducer &in, String &why) {
   showRead(pages, made);
   return true;
 }
+
+uint32_t Tumblix::snapshotVersion() { return version; }
 
 String Tumblix::snapshotPath() {
   String folder = exists() ? instance()->documentsFolder() : String(L".");

@@ -38,7 +38,7 @@ String Tumblix::dataTreeLack(const String &folder) {
 
 void Tumblix::handleArguments(const container::Vector<String> &) {
   framework::BetaLog &events = framework::BetaLog::instance();
-  events.logEvent(String(L"Build snapshot version"), String(L"3"));
+  events.logEvent(String(L"Build snapshot version"), String::format(L"%u", snapshotVersion()));
   events.logEvent(String(L"Build server version"), String(L"1"));
   events.logEvent(String(L"Build saved game version"), String(L"2"));
 
