@@ -26,9 +26,13 @@ TEST(Program, RunsSixtyFramesUnderX) {
 
   TempFolder folder;
   ASSERT_EQ(mkdir(folder.path("data").c_str(), 0700), 0);
-  int status = runProgram(program, {"--frames", "60"}, folder.path(), display, 180);
+  int status =
+      runProgram(program, {"--frames", "60"}, folder.path(), display, 180, {}, "terminal.txt");
   std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_EQ(status, 0) << log;
+  // The engine's program needs no file of its data tree: on an empty one
+  // it says nothing of the files it did not find.
+  EXPECT_EQ(folder.read("terminal.txt"), "");
 
   std::vector<const char *> lines = {
       "Database path: data", "Operating system version: ",
@@ -63,9 +67,13 @@ TEST(Program, DrawsTheFrameRateWithTheProjectsFont) {
 
   TempFolder folder;
   ASSERT_EQ(symlink(data.c_str(), folder.path("data").c_str()), 0);
-  int status = runProgram(program, {"--frames", "60"}, folder.path(), display, 180);
+  int status =
+      runProgram(program, {"--frames", "60"}, folder.path(), display, 180, {}, "terminal.txt");
   std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_EQ(status, 0) << log;
+  // Every file of the tree read whole: nothing to say.
+  EXPECT_EQ(folder.read("terminal.txt"), "");
+  EXPECT_EQ(log.find("Data tree: "), std::string::npos) << log;
   const char *missing =
       missingInOrder(log, {"Loaded quip: data/config/fonts.!", "Finished load.", "Last frame: "});
   EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
