@@ -471,6 +471,11 @@ TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
        {"the profile <>/user.bin" + profileKept + "it cannot be opened (it is a folder)" + lost,
         "the finished campaigns <>/savedCampaigns.bin" + campaignsKept +
             "it cannot be opened (it is a folder)" + campaignLost}},
+      // Which a save would otherwise replace with the run's list.
+      {"a pipe in the finished campaigns' place",
+       [](TempFolder &f) { ASSERT_EQ(mkfifo(f.path("savedCampaigns.bin").c_str(), 0600), 0); },
+       {"the finished campaigns <>/savedCampaigns.bin" + campaignsKept +
+        "it cannot be opened (it is not a regular file)" + campaignLost}},
       {"damaged files that cannot be moved aside",
        [&](TempFolder &f) {
          f.write("user.bin", cut);
@@ -521,6 +526,11 @@ TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
     }
     if (before.count("savedCampaigns.bin") && saysOf("the finished campaigns")) {
       EXPECT_EQ(documents.read("savedCampaigns.bin"), before["savedCampaigns.bin"]);
+    }
+    struct stat status;
+    if (saysOf("the finished campaigns") && !before.count("savedCampaigns.bin")) {
+      ASSERT_EQ(lstat(documents.path("savedCampaigns.bin").c_str(), &status), 0);
+      EXPECT_FALSE(S_ISREG(status.st_mode));
     }
   }
 }
