@@ -6,6 +6,7 @@
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "file/FileStatus.h"
 #include "file/PosixDirectory.h"
@@ -21,6 +22,10 @@ namespace {
 SkeletonStore::Finder g_finder = nullptr;
 
 bool before(Symbol a, Symbol b) { return std::wcscmp(a.text(), b.text()) < 0; }
+
+// What the program shows without the skeletons a file holds or lists.
+const wchar_t *const WithoutSkeletons = L"the animations it holds show as placeholders";
+const wchar_t *const WithoutIndex = L"the animations it lists show as placeholders";
 
 } // namespace
 
@@ -59,6 +64,7 @@ void SkeletonStore::loadIndex() {
   file::BufferBinary index;
   if (!file::exists(path) || !index.open(path)) {
     logLine(String(L"No skeleton index: ") + path);
+    file::noteUnopenedDataFile(path, WithoutIndex);
   } else {
     uint16_t count = 0;
     file::read(count, index);
@@ -68,6 +74,7 @@ void SkeletonStore::loadIndex() {
       file::read(name, index);
       if (index.overrun()) {
         framework::reportError(String(L"Skeleton index ends in a broken name: ") + path);
+        file::noteDamagedDataFile(path, L"it ends in a broken name", WithoutIndex);
         break;
       }
       m_names.push(name);
@@ -84,6 +91,7 @@ void SkeletonStore::loadMonolithic() {
   file::BufferBinary whole;
   if (!file::exists(path) || !whole.open(path)) {
     logLine(String(L"No skeletons: ") + path);
+    file::noteUnopenedDataFile(path, WithoutSkeletons);
     return;
   }
   quip::ReadContext reading(path);
@@ -92,6 +100,8 @@ void SkeletonStore::loadMonolithic() {
     if (!skeleton->readBinary(m_database, whole)) {
       delete skeleton;
       framework::reportError(String(L"Skeletons: the file ends in a broken record: ") + path);
+      file::noteDamagedDataFile(path, L"it ends in a broken record",
+                                L"the animations from that record on show as placeholders");
       break;
     }
     if (animation::Skeleton **held = m_skeletons.lookup(skeleton->name)) {

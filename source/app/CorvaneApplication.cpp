@@ -71,9 +71,25 @@ String CorvaneApplication::loadPagesFile() {
   quip::Array code = quip::loadScript(m_pagesFile);
   if (code.count() == 0)
     return L"no script could be read from it (stderr.txt gives the error and its line)";
-  if (!GUI::PageFactory::instance()->loadPages(m_pagesFile, quip::Token(code, true)))
-    return L"its script made no pages (stderr.txt says what it answered)";
-  return String();
+  // Every entry of the answer must be a page the script built: an entry
+  // that is not is a page that did not load.
+  GUI::PageFactory::PagesLoaded made;
+  if (!GUI::PageFactory::instance()->loadPages(m_pagesFile, quip::Token(code, true), &made))
+    return made.stopped ? String(L"its script made no pages: it stopped in an error before it "
+                                 L"answered (stderr.txt says which)")
+                        : L"its script made no pages: it answered " + made.answer +
+                              L", not a dictionary of pages";
+  if (made.refused == 0)
+    return made.pages == 0 ? String(L"its script made no pages: it answered an empty dictionary")
+                           : String();
+  String pages = made.pages == 0   ? String(L"no pages")
+                 : made.pages == 1 ? String(L"1 page")
+                                   : String::format(L"%u pages", made.pages);
+  String others = made.refused == 1
+                      ? String()
+                      : String::format(L", and %u more entries are no pages", made.refused - 1);
+  return L"its script made " + pages + L": the entry " + made.firstRefused + others +
+         L" (stderr.txt says each)";
 }
 
 void CorvaneApplication::selectWorld() {

@@ -4,6 +4,7 @@
 #include "error/AssertHandler.h"
 #include "error/Report.h"
 #include "file/BinaryPrimitives.h"
+#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "math/KeyRead.h"
 #include "platform/SDLRW.h"
@@ -49,6 +50,7 @@ bool Library::loadSoundBank(const String &path) {
   m_bank = new SDLRW;
   if (!m_bank->open(path, String(L"rb"))) {
     warn(__LINE__, String(L"Sound bank cannot be opened: '") + path + L"'; no sounds will play.");
+    file::noteUnopenedDataFile(path, L"no sound plays");
     return false;
   }
   SDLRW &in = *m_bank;
@@ -56,6 +58,9 @@ bool Library::loadSoundBank(const String &path) {
   uint32_t count = 0;
   file::read(count, in);
   bool damaged = in.overrun();
+  String damage = length == 0 ? String(L"it is empty")
+                  : damaged   ? String(L"it is too short to hold its count of sounds")
+                              : String(L"records that lie outside it were dropped");
   // Each record takes bytes, so a count larger than the file ends with them.
   for (uint32_t i = 0; i < count && !damaged && in.bytesRemaining() > 0; ++i) {
     SoundBuffer *buffer = new SoundBuffer(m_database);
@@ -70,9 +75,12 @@ bool Library::loadSoundBank(const String &path) {
     }
     addSoundBuffer(buffer);
   }
-  if (damaged)
-    warn(__LINE__,
-         String(L"Sound bank ") + path + L" is damaged: records that lie outside it were dropped.");
+  if (damaged) {
+    warn(__LINE__, String(L"Sound bank ") + path + L" is damaged: " + damage + L".");
+    file::noteDamagedDataFile(path, damage,
+                              m_buffers.size() ? L"the sounds of those records do not play"
+                                               : L"no sound plays");
+  }
   in.clearOverrun();
   return true;
 }

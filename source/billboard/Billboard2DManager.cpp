@@ -3,6 +3,7 @@
 #include "billboard/Billboard2D.h"
 #include "error/Report.h"
 #include "file/ByteProducer.h"
+#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
 #include "math/KeyRead.h"
@@ -82,11 +83,14 @@ void Billboard2DManager::clear() { m_prototypes.deleteValues(); }
 
 void Billboard2DManager::loadSource(const String &path) {
   clear();
-  quip::Token result = quip::evaluateWithFramework(m_database, path);
-  if (result.isArray())
+  static const wchar_t *const without = L"the pictures it defines show as placeholders";
+  quip::Token result = quip::evaluateDataFile(m_database, path, without);
+  if (result.isArray()) {
     loadArray(result.array());
-  else
+  } else {
     framework::reportError(String(L"Billboards: no array in ") + path);
+    file::noteDamagedDataFile(path, L"it gives no array of billboards", without);
+  }
   addTexturePrototypes();
 }
 

@@ -1,6 +1,7 @@
 #include "framework/CorvaneDatabase.h"
 
 #include "error/Log.h"
+#include "file/DataFaults.h"
 #include "file/FileStatus.h"
 #include "math/KeyRead.h"
 #include "quip/FrameworkManager.h"
@@ -13,18 +14,26 @@ namespace {
 CorvaneDatabase::ManagerMaker g_makers[CorvaneDatabase::KIND_COUNT] = {};
 CorvaneDatabase::KindLoader g_loaders[CorvaneDatabase::KIND_COUNT] = {};
 
-// The kind each load step fills, and its script's name (null: not a script).
+// The kind each load step fills, its script's name (null: not a script)
+// and what the program does without that script.
 struct LoadStep {
   CorvaneDatabase::Kind kind;
   const wchar_t *script;
+  const wchar_t *without;
 };
 
 const LoadStep g_steps[CorvaneDatabase::LoadStepCount] = {
-    {CorvaneDatabase::TEXTURES, nullptr},  {CorvaneDatabase::BILLBOARDS, L"billboards"},
-    {CorvaneDatabase::FONTS, L"fonts"},    {CorvaneDatabase::AUDIO_LIBRARY, nullptr},
-    {CorvaneDatabase::SHAPES, L"shapes"},  {CorvaneDatabase::PARTICLE_SYSTEMS, L"particleSystems"},
-    {CorvaneDatabase::SKELETONS, nullptr}, {CorvaneDatabase::OBSTACLES, L"obstacles"},
-    {CorvaneDatabase::DROPS, L"drops"},    {CorvaneDatabase::WORLDS, L"worlds"},
+    {CorvaneDatabase::TEXTURES, nullptr, nullptr},
+    {CorvaneDatabase::BILLBOARDS, L"billboards", L"the pictures it defines show as placeholders"},
+    {CorvaneDatabase::FONTS, L"fonts", L"no text shows"},
+    {CorvaneDatabase::AUDIO_LIBRARY, nullptr, nullptr},
+    {CorvaneDatabase::SHAPES, L"shapes", L"the shapes it defines do not show"},
+    {CorvaneDatabase::PARTICLE_SYSTEMS, L"particleSystems",
+     L"the particle effects it defines do not show"},
+    {CorvaneDatabase::SKELETONS, nullptr, nullptr},
+    {CorvaneDatabase::OBSTACLES, L"obstacles", L"the obstacles it defines are not made"},
+    {CorvaneDatabase::DROPS, L"drops", L"the drops it defines do not show"},
+    {CorvaneDatabase::WORLDS, L"worlds", L"the worlds it lists cannot be shown"},
 };
 
 CorvaneDatabase::LogSink g_logSink = nullptr;
@@ -96,6 +105,7 @@ void CorvaneDatabase::loadStepOf(uint32_t step) {
     loadMessage(String(L"Loaded quip: ") + source, true);
   } else {
     loadMessage(String(L"No assets: ") + what.script, true);
+    file::noteUnopenedDataFile(source, what.without);
   }
 }
 
@@ -126,10 +136,12 @@ void CorvaneDatabase::loadSettings() {
     return;
   static const Symbol flagKey = Symbol::intern(L"loadMonolithicSkeletonFile");
   quip::ReadContext reading(settings);
-  quip::Token result = quip::evaluateWithFramework(this, settings);
+  static const wchar_t *const without = L"the database's settings keep their defaults";
+  quip::Token result = quip::evaluateDataFile(this, settings, without);
   if (!result.isDictionary()) {
     math::warnRead(L"gives no dictionary: " + result.toReportString() +
                    L"; the settings are not read");
+    file::noteDamagedDataFile(settings, L"it gives no dictionary of settings", without);
     return;
   }
   math::readKey(result.dictionary(), flagKey, m_loadMonolithicSkeletonFile);

@@ -123,6 +123,16 @@ public:
   // cannot start without, said after "the data folder <path> "; empty for
   // nothing. The engine's own program runs on an empty folder.
   virtual String dataTreeLack(const String & /*folder*/) { return String(); }
+  // Whether the program needs every file of its data tree that its load
+  // reads: then a missing one is said on the terminal as an unreadable or
+  // damaged one is. The engine's own program runs on what is there.
+  virtual bool needsWholeDataTree() { return false; }
+  // The files of the data tree noted by the load since the last call as
+  // missing, unreadable or damaged (file/DataFaults.h): a line each in the
+  // log and on the terminal, with what the program does without it. The
+  // load calls it once the database is loaded and at each later step, the
+  // program's end for what a load cut short noted.
+  void sayDataFaults();
   virtual String documentsPath() { return String(L"."); }
   virtual LoadingScreenStyle loadingScreenStyle() { return LoadingScreenStyle(); }
   virtual void loadLoadingScreen();

@@ -11,8 +11,10 @@
 #include "error/Log.h"
 #include "error/Redirect.h"
 #include "error/Report.h"
+#include "error/TerminalLine.h"
 #include "file/AtomicSave.h"
 #include "file/BuildDate.h"
+#include "file/DataFaults.h"
 #include "file/FileStatus.h"
 #include "file/SystemVersion.h"
 #include "framework/Accelerometer.h"
@@ -35,6 +37,9 @@ String databaseRoot() {
   Database *database = Database::current();
   return database ? database->path() : String(L".");
 }
+
+// A definitions script that answered no list (the log says what it did).
+const wchar_t *const UnreadList = L"it gives no list of definitions; stderr.txt says why";
 
 } // namespace
 
@@ -60,6 +65,8 @@ void Framework::initialize() {
 
 void Framework::begin(const container::Vector<String> &arguments) {
   logLine(L"Framework::begin()");
+  // What an earlier load in this process noted is not this run's.
+  file::forgetDataFaults();
   handleArguments(arguments);
   // Without video there is nothing to load into: the framework stays idle.
   if (framework::Shell *shell = framework::Shell::instance())
@@ -114,25 +121,38 @@ void Framework::performLoadStep(uint32_t step) {
     break;
   }
   case 6: {
-    // Without the file there are no soundscapes, and nothing to say.
+    // Without the file there are no soundscapes, and nothing to log; a
+    // program that needs its whole data tree says it with the others.
+    static const wchar_t *const without = L"no background sound plays";
     String path = databaseRoot() + L"/config/soundscapes.!";
-    if (file::exists(path)) {
+    if (!file::exists(path)) {
+      file::noteUnopenedDataFile(path, without);
+    } else if (file::dataFileOpens(path, without)) {
       audio::SoundscapeManager &scapes = audio::SoundscapeManager::instance();
-      if (scapes.load(path, scriptManager()) && scapes.count() > 0)
+      const bool read = scapes.load(path, scriptManager());
+      if (read && scapes.count() > 0)
         log(String(L"Loaded soundscapes."), true);
       else
         log(String(L"No soundscapes loaded: ") + path + L" is damaged or defines none.", true);
+      if (!read)
+        file::noteDamagedDataFile(path, UnreadList, without);
     }
     break;
   }
   case 7: {
+    static const wchar_t *const without = L"no music plays";
     String path = databaseRoot() + L"/config/music.!";
-    if (file::exists(path)) {
+    if (!file::exists(path)) {
+      file::noteUnopenedDataFile(path, without);
+    } else if (file::dataFileOpens(path, without)) {
       audio::MusicPlayer &music = audio::MusicPlayer::instance();
-      if (music.load(path, scriptManager()) && music.count() > 0)
+      const bool read = music.load(path, scriptManager());
+      if (read && music.count() > 0)
         log(String(L"Loaded music."), true);
       else
         log(String(L"No music loaded: ") + path + L" is damaged or defines none.", true);
+      if (!read)
+        file::noteDamagedDataFile(path, UnreadList, without);
     }
     break;
   }
@@ -153,9 +173,13 @@ void Framework::performLoadStep(uint32_t step) {
     }
     break;
   default:
+    // Before the application's own stages, which may say more of the
+    // player's files; again before the first screen for what they noted.
+    sayDataFaults();
     finishLoad1();
     if (!finishLoad2())
       return;
+    sayDataFaults();
     finishLoad3();
     log(String(L"Finished load."), true);
     setState(FRAMEWORK_RUNNING);
@@ -163,6 +187,16 @@ void Framework::performLoadStep(uint32_t step) {
     return;
   }
   ++m_loadStep;
+}
+
+void Framework::sayDataFaults() {
+  for (const file::DataFault &fault : file::takeDataFaults()) {
+    if (fault.missing && !needsWholeDataTree())
+      continue;
+    const String line = file::describe(fault);
+    logLine(String(L"Data tree: ") + line);
+    sayOnTerminal(line);
+  }
 }
 
 void Framework::createLayers() {
@@ -203,14 +237,19 @@ void Framework::defineStrings() {
 
 void Framework::loadLoadingScreen() {
   String path = databaseRoot() + L"/load/loadingScreen.png";
+  static const wchar_t *const without = L"the loading screen shows no picture";
   // Loading goes on without a picture when there is none.
   if (!file::exists(path)) {
     framework::reportWarning(error::sourcePath(__FILE__).c_str(), __LINE__, L"loadLoadingScreen",
                              String(L"Loading screen not found: ") + path);
+    file::noteUnopenedDataFile(path, without);
     return;
   }
   delete m_loadingScreen;
   m_loadingScreen = new SplitImage(path, String(L"loadingScreen"), 256);
+  // The picture's loader said why it did not load.
+  if (m_loadingScreen->size().x <= 0.0f && file::dataFileOpens(path, without))
+    file::noteDamagedDataFile(path, L"it does not decode as a picture", without);
 }
 
 void Framework::releaseLoadingScreen() {

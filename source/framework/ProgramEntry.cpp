@@ -107,6 +107,8 @@ int runApplication(int argc, char **argv, framework::Shell *(*makeShell)(),
   }
   framework::disarmStopDeadline();
   framework->end();
+  // What a load that did not finish noted is said all the same.
+  framework->sayDataFaults();
   if (failed.isEmpty())
     failed = framework->failure();
 

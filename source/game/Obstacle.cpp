@@ -1,6 +1,7 @@
 #include "game/Obstacle.h"
 
 #include "error/Report.h"
+#include "file/DataFaults.h"
 #include "framework/CorvaneDatabase.h"
 #include "quip/Array.h"
 #include "quip/FrameworkManager.h"
@@ -19,10 +20,12 @@ Symbol Obstacle::className() const { return SYM(L"obstacle"); }
 
 void ObstacleFactory::loadSource(const String &path) {
   m_source = path;
-  quip::Token result = quip::evaluateWithFramework(m_database, path);
+  static const wchar_t *const without = L"the obstacles it defines are not made";
+  quip::Token result = quip::evaluateDataFile(m_database, path, without);
   if (!result.isArray()) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              String(L"The obstacle script ") + path + L" gave no array");
+    file::noteDamagedDataFile(path, L"it gives no array of obstacles", without);
     return;
   }
   const quip::Array &list = result.array();

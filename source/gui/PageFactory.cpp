@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 
 namespace GUI {
 
@@ -92,7 +93,8 @@ void PageFactory::addPage(Page *page) {
   }
 }
 
-bool PageFactory::loadPages(const String &name, const quip::Token &code) {
+bool PageFactory::loadPages(const String &name, const quip::Token &code, PagesLoaded *loaded) {
+  PagesLoaded made;
   // Every widget the script builds reads its keys inside this scope, so
   // that each warning names the pages' file.
   quip::ReadContext reading(name);
@@ -101,40 +103,59 @@ bool PageFactory::loadPages(const String &name, const quip::Token &code) {
       database ? database->scriptManagers().find(SYM(L"framework")) : nullptr;
   if (!manager) {
     logLine(String(L"Load pages: ") + quip::shownName(name) + L": no framework script manager");
+    if (loaded)
+      *loaded = made;
     return false;
   }
   quip::Token answer =
       manager->finish(manager->spawn(Symbol::intern(String(L"Load pages: ") + name), code));
   if (!answer.isDictionary()) {
+    made.answer = answer.toReportString();
+    made.stopped = answer.isError();
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              String(L"Load pages: ") + quip::shownName(name) +
                                  L": the script answered no dictionary of pages but " +
-                                 answer.toReportString());
+                                 made.answer);
+    if (loaded)
+      *loaded = made;
     return false;
   }
   WidgetRegistry *registry = WidgetRegistry::instance();
+  // The first refused by its key's text, whatever order the dictionary
+  // keeps.
+  Symbol firstKey;
+  auto refuse = [&](Symbol key, const String &what) {
+    warnValue(key, what);
+    if (made.refused++ == 0 || std::wcscmp(key.text(), firstKey.text()) < 0) {
+      firstKey = key;
+      made.firstRefused = String(L"\"") + quip::shownName(key.text()) + L"\" " + what;
+    }
+  };
   answer.dictionary().forEach([&](Symbol key, const quip::Token &value) {
     // Each value names a page the script built; anything else is said.
     if (!value.isSymbol()) {
-      warnValue(key, L"is not the name of a page the script built: " + value.toReportString());
+      refuse(key, L"is not the name of a page the script built: " + value.toReportString());
       return;
     }
     Widget *widget = registry->take(value.symbol());
     if (!widget) {
-      warnValue(key, L"names no widget the script built: " + value.toReportString());
+      refuse(key, L"names no widget the script built: " + value.toReportString());
       return;
     }
     if (Page *page = dynamic_cast<Page *>(widget)) {
       addPage(page);
+      ++made.pages;
       return;
     }
-    warnValue(key, L"names a widget that is not a page: " + value.toReportString());
+    refuse(key, L"names a widget that is not a page: " + value.toReportString());
     delete widget;
   });
   rebuildNames();
   for (uint32_t i = 0; i < m_pageNames.size(); ++i)
     if (Page *page = m_pages.get(m_pageNames[i]))
       page->setState(int(page->state()));
+  if (loaded)
+    *loaded = made;
   return true;
 }
 

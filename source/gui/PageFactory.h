@@ -43,11 +43,25 @@ public:
   // Registers the page (trashing one of its name), lets it collect its
   // focusable widgets and puts it on its layer.
   void addPage(Page *page);
+  // What a load made of the script's answer.
+  struct PagesLoaded {
+    // The entries that named a page the script built, each registered.
+    uint32_t pages = 0;
+    // The entries that did not (each said in the log), and the first of
+    // them by its key: the key and what it was ("\"x\" is not the name of
+    // a page the script built: 1").
+    uint32_t refused = 0;
+    String firstRefused;
+    // What the script answered, when it was no dictionary; stopped when it
+    // ended in an error instead (the log says which).
+    String answer;
+    bool stopped = false;
+  };
   // Runs the script, which answers a dictionary of the registry names of the
   // widgets it built; the pages among them are registered and put in the
   // state their dictionaries gave them. False, loading nothing, when the
-  // script answers anything else.
-  bool loadPages(const String &name, const quip::Token &code);
+  // script answers anything else. What it made goes to `loaded` when given.
+  bool loadPages(const String &name, const quip::Token &code, PagesLoaded *loaded = nullptr);
   bool reloadPages(const quip::Array &oldNames, const String &name, const quip::Token &code);
   void trashPage(Page *page);
   // Names no page bears are skipped.

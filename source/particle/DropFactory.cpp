@@ -1,6 +1,7 @@
 #include "particle/DropFactory.h"
 
 #include "error/Report.h"
+#include "file/DataFaults.h"
 #include "math/KeyRead.h"
 #include "particle/DropDefinition.h"
 #include "quip/FrameworkManager.h"
@@ -18,12 +19,15 @@ DropFactory *DropFactory::of(const Database &database) {
 }
 
 void DropFactory::loadSource(const String &path) {
-  quip::Token result = quip::evaluateWithFramework(m_database, path);
-  if (result.isArray())
+  static const wchar_t *const without = L"the drops it defines do not show";
+  quip::Token result = quip::evaluateDataFile(m_database, path, without);
+  if (result.isArray()) {
     loadArray(result.array());
-  else
+  } else {
     framework::reportWarning(__FILE__, __LINE__, "loadSource",
                              String(L"Drops: no array in ") + path);
+    file::noteDamagedDataFile(path, L"it gives no array of drops", without);
+  }
 }
 
 void DropFactory::loadArray(const quip::Array &definitions) {

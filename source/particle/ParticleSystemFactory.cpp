@@ -2,6 +2,7 @@
 
 #include "error/Report.h"
 #include "file/ByteProducer.h"
+#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "math/KeyRead.h"
 #include "particle/ParticleKeys.h"
@@ -77,11 +78,14 @@ void ParticleSystemFactory::clear() {
 
 void ParticleSystemFactory::loadSource(const String &path) {
   clear();
-  quip::Token result = quip::evaluateWithFramework(m_database, path);
-  if (result.isArray())
+  static const wchar_t *const without = L"the particle effects it defines do not show";
+  quip::Token result = quip::evaluateDataFile(m_database, path, without);
+  if (result.isArray()) {
     loadArray(result.array());
-  else
+  } else {
     framework::reportError(String(L"ParticleSystems: no array in ") + path);
+    file::noteDamagedDataFile(path, L"it gives no array of particle systems", without);
+  }
 }
 
 void ParticleSystemFactory::loadArray(const quip::Array &definitions) {

@@ -1,6 +1,9 @@
 #include "quip/FrameworkManager.h"
 
+#include "file/DataFaults.h"
 #include "file/Database.h"
+#include "file/FileStatus.h"
+#include "quip/ScriptFile.h"
 #include "quip/ScriptManager.h"
 #include "quip/ScriptManagerRegistry.h"
 
@@ -11,6 +14,16 @@ Symbol frameworkName() {
   static const Symbol name = Symbol::intern(L"framework");
   return name;
 }
+
+// The value of the code, run to its end by the database's manager, or by
+// a manager of the same name of its own while the database has none.
+Token evaluateWithFramework(Database *database, const String &path, const Array &code) {
+  if (ScriptManager *framework = frameworkManager(database))
+    return framework->finish(framework->spawn(Symbol::intern(path), code));
+  ScriptManager reader(frameworkName());
+  return reader.finish(reader.spawn(Symbol::intern(path), code));
+}
+
 } // namespace
 
 ScriptManager *frameworkManager(Database *database) {
@@ -18,10 +31,37 @@ ScriptManager *frameworkManager(Database *database) {
 }
 
 Token evaluateWithFramework(Database *database, const String &path) {
-  if (ScriptManager *framework = frameworkManager(database))
-    return framework->evaluateFile(path);
-  ScriptManager reader(frameworkName());
-  return reader.evaluateFile(path);
+  return evaluateWithFramework(database, path, loadScript(path));
+}
+
+Array loadDataScript(const String &path, const String &outcome) {
+  const String compiled = path + L".bin";
+  const bool source = file::exists(path);
+  if (!source && !file::exists(compiled)) {
+    file::noteUnopenedDataFile(path, outcome);
+    return Array(0);
+  }
+  Array code = loadScript(path);
+  if (code.count() != 0 && !(code.count() == 1 && code[0].isError()))
+    return code;
+  // Nothing that reads as a script: the script reader said why in the log.
+  unsigned int size = 0;
+  if (!source)
+    file::noteDamagedDataFile(compiled, L"it holds no compiled script, and no source is beside it",
+                              outcome);
+  else if (!file::dataFileOpens(path, outcome))
+    return Array(0);
+  else if (file::fileSize(path, size) && size == 0)
+    file::noteDamagedDataFile(path, L"it is empty", outcome);
+  else
+    file::noteDamagedDataFile(
+        path, L"it does not parse as a script; stderr.txt gives the error and its line", outcome);
+  return Array(0);
+}
+
+Token evaluateDataFile(Database *database, const String &path, const String &outcome) {
+  const Array code = loadDataScript(path, outcome);
+  return code.count() ? evaluateWithFramework(database, path, code) : Token();
 }
 
 } // namespace quip

@@ -15,5 +15,13 @@ ScriptManager *frameworkManager(Database *database);
 // The file's value, run by that manager, or by a manager of the same name of
 // its own while the database has none.
 Token evaluateWithFramework(Database *database, const String &path);
+// The code of a file of the data tree that the load reads (as loadScript
+// gives it): a file that is not there, cannot be read, is empty or does not
+// parse is noted as a fault of the data tree (file/DataFaults.h), with the
+// outcome given (what the program does without it), and gives no code.
+Array loadDataScript(const String &path, const String &outcome);
+// The value of such a file, as evaluateWithFramework gives it; a null token,
+// nothing run, for a file noted so.
+Token evaluateDataFile(Database *database, const String &path, const String &outcome);
 
 } // namespace quip

@@ -18,8 +18,10 @@ Interpreter *ScriptManager::spawnFile(const String &path) {
 
 Token ScriptManager::evaluateFile(const String &path) { return finish(spawnFile(path)); }
 
-void ScriptManager::runFile(const String &path) {
-  Interpreter *interpreter = spawnFile(path);
+void ScriptManager::runFile(const String &path) { runCode(Symbol::intern(path), loadScript(path)); }
+
+void ScriptManager::runCode(Symbol name, const Array &code) {
+  Interpreter *interpreter = spawn(name, code);
   interpreter->runToCompletion();
   remove(interpreter);
 }

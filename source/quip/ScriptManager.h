@@ -42,6 +42,8 @@ public:
   // Runs a script file to completion for what it does (a file of
   // definitions); what it leaves on its stack, if anything, is dropped.
   void runFile(const String &path);
+  // The same for code already loaded, under the name given.
+  void runCode(Symbol name, const Array &code);
   Token runNamed(Symbol name);
 
   bool hasProcedure(Symbol name) const { return m_globals.lookup(name) != nullptr; }

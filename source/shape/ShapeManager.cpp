@@ -45,8 +45,11 @@ void ShapeManager::loadSource(const String &path) {
   if (!m_database)
     return;
   Loading loading(this);
+  const quip::Array code = quip::loadDataScript(path, L"the shapes it defines do not show");
+  if (code.count() == 0)
+    return;
   if (quip::ScriptManager *framework = quip::frameworkManager(m_database)) {
-    framework->runFile(path);
+    framework->runCode(Symbol::intern(path), code);
     return;
   }
   // No framework to run it: a manager of that name in the database for the
@@ -54,7 +57,7 @@ void ShapeManager::loadSource(const String &path) {
   // one builtin the script needs.
   quip::ScriptManager reader(m_database->scriptManagers(), frameworkName);
   quip::registerBuiltin(reader.builtins(), L"defineShape", builtin_defineShape);
-  reader.runFile(path);
+  reader.runCode(Symbol::intern(path), code);
 }
 
 Shape *ShapeManager::defineShape(const quip::Dictionary &dictionary) {

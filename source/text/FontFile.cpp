@@ -9,6 +9,7 @@
 #include "file/BinaryPrimitives.h"
 #include "file/ByteProducer.h"
 #include "file/ByteReceiver.h"
+#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
 #include "math/KeyRead.h"
@@ -73,9 +74,12 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
   } else {
     String path = (database ? database->path() : String(L".")) + L"/" + file;
     const String shown = quip::shownName(path);
-    quip::Token glyphs = quip::evaluateWithFramework(database, path);
+    const String without =
+        String(L"the font ") + quip::shownName(m_name.text()) + L" shows no text";
+    quip::Token glyphs = quip::evaluateDataFile(database, path, without);
     if (!glyphs.isArray()) {
       warn(*this, String(L"the glyph file ") + shown + L" gives no list; the font has no glyphs");
+      file::noteDamagedDataFile(path, L"it gives no list of glyphs", without);
       ok = false;
     } else {
       const quip::Array &list = glyphs.array();
@@ -120,6 +124,7 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
       if (made == 0) {
         warn(*this, String(L"the glyph file ") + shown +
                         L" gives no usable glyph; the font has no glyphs");
+        file::noteDamagedDataFile(path, L"it gives no usable glyph", without);
         ok = false;
       }
     }

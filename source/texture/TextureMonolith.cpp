@@ -4,6 +4,7 @@
 #include "texture/TextureManager.h"
 
 #include "file/BinaryPrimitives.h"
+#include "file/DataFaults.h"
 #include "surface/Reports.h"
 #include "texture/TextureAnimated.h"
 #include "texture/TextureSimple.h"
@@ -39,9 +40,13 @@ private:
   bool m_overrun = false;
 };
 
+// What the program shows without the file's pictures.
+const wchar_t *const WithoutTextures = L"every picture shows as a placeholder";
+
 void damaged(const String &path, const String &what) {
   renderError(String(L"Texture file ") + path + L" is damaged: " + what +
               L"; every texture draws its placeholder.");
+  file::noteDamagedDataFile(path, what, WithoutTextures);
 }
 
 // The fewest bytes a record can take: a simple one its empty name, two
@@ -50,8 +55,7 @@ void damaged(const String &path, const String &what) {
 const uint32_t kSmallestSimpleRecord = 1 + 2 + 5 + 16 + 1;
 const uint32_t kSmallestAnimatedRecord = 1 + 4 + 1 + 1;
 
-// An image the file holds starts in the bytes after the directory. (One
-// cut short is found when it is decoded, as any image that does not decode.)
+// An image the file holds starts in the bytes after the directory.
 bool startsInImages(uint32_t offset, uint32_t directoryEnd, uint32_t fileSize) {
   return offset >= directoryEnd && offset <= fileSize;
 }
@@ -62,6 +66,17 @@ bool imagesInFile(const TextureSimple &texture, uint32_t directoryEnd, uint32_t 
   const TextureSimple::MonolithAddress &a = texture.address;
   return startsInImages(a.colorOffset, directoryEnd, fileSize) &&
          (a.alphaSize == 0 || startsInImages(a.alphaOffset, directoryEnd, fileSize));
+}
+
+// An image that starts in the file and runs past its end: the file was cut
+// short. Its texture draws its placeholder when first drawn, as any image
+// that does not decode; the file is said damaged at its load.
+bool cutShort(const TextureSimple &texture, uint32_t fileSize) {
+  if (!texture.inMonolith)
+    return false;
+  const TextureSimple::MonolithAddress &a = texture.address;
+  return a.colorSize > fileSize - a.colorOffset ||
+         (a.alphaSize != 0 && a.alphaSize > fileSize - a.alphaOffset);
 }
 
 // The frame reports of one file's animated textures: the first of each kind
@@ -102,6 +117,7 @@ bool TextureManager::loadMonolith(const String &path) {
   if (!m_monolith.open(path, String(L"rb"))) {
     RENDER_WARNING(L"loadMonolith", String(L"Texture file cannot be opened: '") + path +
                                         L"'; every texture draws its placeholder.");
+    file::noteUnopenedDataFile(path, WithoutTextures);
     return false;
   }
   m_monolithPath = path;
@@ -137,12 +153,22 @@ bool TextureManager::loadMonolith(const String &path) {
     return false;
   }
   const uint32_t directoryEnd = in.tell();
-  for (const auto &texture : simple)
+  uint32_t cut = 0;
+  for (const auto &texture : simple) {
     if (!imagesInFile(*texture, directoryEnd, fileSize)) {
       damaged(path, String(L"the image of ") + texture->name().toString() +
                         L" starts outside the file's images");
       return false;
     }
+    cut += cutShort(*texture, fileSize);
+  }
+  if (cut) {
+    const String what = String::format(L"it is cut short: %u of its %u images run past its end",
+                                       cut, uint32_t(simple.size()));
+    renderError(String(L"Texture file ") + path + L" is damaged: " + what +
+                L"; their textures draw their placeholders.");
+    file::noteDamagedDataFile(path, what, L"their pictures show as placeholders");
+  }
   for (auto &texture : simple)
     addTexture(texture.release());
   GatheredReports reports(path);

@@ -3,6 +3,7 @@
 #include "assert/Assert.h"
 #include "error/Log.h"
 #include "error/Report.h"
+#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "file/FileStatus.h"
 #include "framework/CorvaneDatabase.h"
@@ -164,7 +165,8 @@ void WorldManager::clear() {
 
 void WorldManager::loadSource(const String &path) {
   clear();
-  quip::Token result = quip::evaluateWithFramework(m_database, path);
+  static const wchar_t *const without = L"the worlds it lists cannot be shown";
+  quip::Token result = quip::evaluateDataFile(m_database, path, without);
   if (Framework::exists())
     Framework::instance()->log(String(L"Executed world file"), true);
   else
@@ -173,6 +175,7 @@ void WorldManager::loadSource(const String &path) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              String(L"The world list ") + quip::shownName(path) +
                                  L" gave no array");
+    file::noteDamagedDataFile(path, L"it gives no array of worlds", without);
     return;
   }
   const quip::Array &list = result.array();

@@ -26,9 +26,13 @@ TEST(Program, RunsSixtyFramesUnderX) {
 
   TempFolder folder;
   ASSERT_EQ(mkdir(folder.path("data").c_str(), 0700), 0);
-  int status = runProgram(program, {"--frames", "60"}, folder.path(), display, 180);
+  int status =
+      runProgram(program, {"--frames", "60"}, folder.path(), display, 180, {}, "terminal.txt");
   std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_EQ(status, 0) << log;
+  // The engine's program needs no file of its data tree: on an empty one
+  // it says nothing of the files it did not find.
+  EXPECT_EQ(folder.read("terminal.txt"), "");
 
   std::vector<const char *> lines = {
       "Database path: data", "Operating system version: ",
@@ -63,9 +67,13 @@ TEST(Program, DrawsTheFrameRateWithTheProjectsFont) {
 
   TempFolder folder;
   ASSERT_EQ(symlink(data.c_str(), folder.path("data").c_str()), 0);
-  int status = runProgram(program, {"--frames", "60"}, folder.path(), display, 180);
+  int status =
+      runProgram(program, {"--frames", "60"}, folder.path(), display, 180, {}, "terminal.txt");
   std::string log = contentsOf(folder.path("stderr.txt"));
   ASSERT_EQ(status, 0) << log;
+  // Every file of the tree read whole: nothing to say.
+  EXPECT_EQ(folder.read("terminal.txt"), "");
+  EXPECT_EQ(log.find("Data tree: "), std::string::npos) << log;
   const char *missing =
       missingInOrder(log, {"Loaded quip: data/config/fonts.!", "Finished load.", "Last frame: "});
   EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << log;
@@ -242,7 +250,8 @@ TEST(Program, VerboseShowsTheScriptsFailedBuiltins) {
       GTEST_SKIP() << "the program is not built: " << run.program;
     if (!run.ready())
       return;
-    const std::string pages = run.folder.write("pages.!", "5 pageExists ( )\n");
+    const std::string pages =
+        run.folder.write("pages.!", "5 pageExists ( p: (name: p: layer: foregroundMenu:) page )\n");
     std::vector<std::string> arguments = {"--frames", "2", "--pages", pages};
     if (verbose)
       arguments.push_back("--verbose");
@@ -284,10 +293,10 @@ TEST(Program, AVideoStartThatFailsEndsWithSDLsReason) {
 
 // Pages or a world that do not load end the run with the status 1, said in
 // the log, with or without --frames, and in one line on the terminal naming
-// the file and what is wrong with it; a parse error is said in the log once,
-// naming its file. A page's script that would take script values past their
-// budget is stopped, named in the log, and the program goes on. Without its
-// data folder nothing starts.
+// the file and what is wrong with it (a page script must answer a
+// dictionary whose every entry names a page it built, and at least one); a parse error is said in
+// the log once, naming its file. A page's script that would take script values past their budget is
+// stopped, named in the log, and the program goes on. Without its data folder nothing starts.
 TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
   struct Case {
     const char *name;
@@ -297,23 +306,54 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
     std::vector<const char *> said;
     // The terminal's line, after "corvane: ".
     std::string told;
+    // Run with --frames only: a run without it ends the same way.
+    bool framesOnly = false;
   };
   const char *worlds = "[ ( name: broken: path: \"worlds/broken\" ) ]";
   const std::string noScript =
       "--pages pages.!: no script could be read from it (stderr.txt gives the error and its "
       "line)";
-  const std::string noPages =
-      "--pages pages.!: its script made no pages (stderr.txt says what it answered)";
+  const std::string page = "(name: p: layer: foregroundMenu:) page";
+  const std::string pages = "( p: " + page + " )",
+                    spawning = "{ f: { 16777216 array f } def f } spawn " + pages,
+                    mixed = "( p: " + page + " x: 1 y: (name: b:) box )";
+  const std::string notAPage = "\"x\" is not the name of a page the script built: 1",
+                    notAPageLine = "pages.!: " + notAPage + "; not read";
   const Case cases[] = {
-      {"pages that load", {{"pages.!", "( )"}}, {"--pages", "pages.!"}, 0, {}, ""},
-      {"a script that answers no pages",
+      {"pages that load", {{"pages.!", pages.c_str()}}, {"--pages", "pages.!"}, 0, {}, ""},
+      {"a script that answers no dictionary",
        {{"pages.!", "1"}},
        {"--pages", "pages.!"},
        1,
-       {"Load pages: pages.!: the script answered no dictionary",
-        "--pages pages.!: its script made no pages (stderr.txt says what it answered); the "
+       {"Load pages: pages.!: the script answered no dictionary of pages but 1",
+        "--pages pages.!: its script made no pages: it answered 1, not a dictionary of pages; the "
         "program will end with status 1"},
-       noPages},
+       "--pages pages.!: its script made no pages: it answered 1, not a dictionary of pages"},
+      // Its entries name the pages it made: none, or one that is no page,
+      // is a page that did not load.
+      {"a script that answers an empty dictionary",
+       {{"pages.!", "( )"}},
+       {"--pages", "pages.!"},
+       1,
+       {"--pages pages.!: its script made no pages: it answered an empty dictionary; the program "
+        "will end with status 1"},
+       "--pages pages.!: its script made no pages: it answered an empty dictionary",
+       true},
+      {"a script whose entry is no page",
+       {{"pages.!", "(x: 1)"}},
+       {"--pages", "pages.!"},
+       1,
+       {notAPageLine.c_str()},
+       "--pages pages.!: its script made no pages: the entry " + notAPage +
+           " (stderr.txt says each)"},
+      {"a script with a page and two entries that are none",
+       {{"pages.!", mixed.c_str()}},
+       {"--pages", "pages.!"},
+       1,
+       {notAPageLine.c_str()},
+       "--pages pages.!: its script made 1 page: the entry " + notAPage +
+           ", and 1 more entries are no pages (stderr.txt says each)",
+       true},
       {"pages that do not parse",
        {{"pages.!", "1\n2 }"}},
        {"--pages", "pages.!"},
@@ -334,9 +374,10 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
        {"Script \"Load pages: pages.!\" stopped: script values would hold more than 1073741824 "
         "bytes",
         "Load pages: pages.!: the script answered no dictionary", "--pages pages.!: its script"},
-       noPages},
+       "--pages pages.!: its script made no pages: it stopped in an error before it answered "
+       "(stderr.txt says which)"},
       {"a script a page spawns that makes values without end",
-       {{"pages.!", "{ f: { 16777216 array f } def f } spawn ( )"}},
+       {{"pages.!", spawning.c_str()}},
        {"--pages", "pages.!"},
        0,
        {"An unnamed script of the manager \"framework\" stopped: script values would hold more "
@@ -375,7 +416,7 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
   for (const Case &c : cases)
     for (bool frames : {true, false}) {
       // A run that loads would go on until its window closes.
-      if (!frames && c.status == 0)
+      if (!frames && (c.status == 0 || c.framesOnly))
         continue;
       SCOPED_TRACE(std::string(c.name) + (frames ? ", with --frames" : ", without --frames"));
       Corvane run;

@@ -138,7 +138,13 @@ TEST_F(FrameworkTest, StagedLoadLogsOneStepPerFrame) {
   EXPECT_EQ(frame(loop, *framework), Lines{}); // no accelerometer
   EXPECT_NE(framework->loadingScreen(), nullptr);
   EXPECT_FALSE(framework->frameStatistics());
-  EXPECT_EQ(frame(loop, *framework), Lines{"Finished load."});
+  // The loading picture that did not decode is said (the missing files are
+  // not: this program runs on what its data tree holds), then the load ends.
+  EXPECT_EQ(frame(loop, *framework),
+            (Lines{"Data tree: " + folder.path("load/loadingScreen.png") +
+                       " is damaged (it does not decode as a picture); the loading screen shows "
+                       "no picture",
+                   "Finished load."}));
   EXPECT_EQ(framework->state(), FRAMEWORK_RUNNING);
   EXPECT_TRUE(framework->frameStatistics());
   EXPECT_EQ(framework->loadingScreen(), nullptr);

@@ -160,6 +160,67 @@ TEST_F(PageFactoryTest, LoadScriptAnsweringNoDictionaryLoadsNothing) {
   EXPECT_TRUE(factory()->pageNames().isEmpty());
 }
 
+// What a load made of the script's answer, which a program that must load
+// its pages whole judges by: the pages registered, the entries that named
+// none (the first as the log says it) and an answer that is no dictionary.
+TEST_F(PageFactoryTest, ALoadCountsThePagesAndTheEntriesThatAreNone) {
+  struct Case {
+    const wchar_t *script;
+    std::vector<std::pair<std::wstring, bool>> built;
+    bool loaded;
+    uint32_t pages, refused;
+    std::string firstRefused, answer;
+    bool stopped = false;
+  };
+  const Case cases[] = {
+      {L"1 2", {}, false, 0, 0, "", "2"},
+      {L"( )", {}, true, 0, 0, "", ""},
+      {L"(x: 1)", {}, true, 0, 1, "\"x\" is not the name of a page the script built: 1", ""},
+      // The first by its key, whatever order the dictionary keeps.
+      {L"(z: 2 y: nowhere: zz: 3)",
+       {},
+       true,
+       0,
+       3,
+       "\"y\" names no widget the script built: 'nowhere'",
+       ""},
+      {L"noSuchProcedure", {}, false, 0, 0, "", "<<ERROR>>", true},
+      {L"makePages",
+       {{L"loose", false}, {L"page", true}},
+       true,
+       1,
+       1,
+       "\"loose\" names a widget that is not a page: '#widget-",
+       ""},
+  };
+  for (const Case &c : cases) {
+    container::Vector<char> shown;
+    String(c.script).toUtf8(shown);
+    SCOPED_TRACE(shown.data());
+    g_build = c.built;
+    PageFactory::PagesLoaded made;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(factory()->loadPages(String(L"test"), quip::Token(code(c.script), true), &made),
+              c.loaded);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(made.pages, c.pages);
+    EXPECT_EQ(made.refused, c.refused) << log;
+    container::Vector<char> first, answer;
+    made.firstRefused.toUtf8(first);
+    made.answer.toUtf8(answer);
+    // Begins so: a widget's registry name ends in its count.
+    EXPECT_EQ(std::string(first.data()).rfind(c.firstRefused, 0), 0u) << first.data();
+    EXPECT_EQ(c.firstRefused.empty(), made.firstRefused.isEmpty());
+    EXPECT_EQ(std::string(answer.data()), c.answer);
+    EXPECT_EQ(made.stopped, c.stopped);
+    if (!c.firstRefused.empty()) {
+      EXPECT_NE(log.find(std::string(first.data()) + "; not read"), std::string::npos) << log;
+    }
+    factory()->trashAll();
+    factory()->emptyTrash();
+  }
+}
+
 TEST_F(PageFactoryTest, WidgetPathedFindsOrReportsNull) {
   ASSERT_TRUE(load({{L"home", true}}));
   Page *home = factory()->lookup(sym(L"home"));

@@ -1,6 +1,8 @@
 #include "support/SceneTestSupport.h"
 
+#include "file/DataFaults.h"
 #include "framework/CorvaneDatabase.h"
+#include "game/Obstacle.h"
 #include "gui/LoadWidget.h"
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
@@ -140,6 +142,41 @@ TEST_F(Worlds, AWorldWithoutAFileOrADictionaryWarnsAndStaysEmpty) {
     EXPECT_NE(err.find("WARNING"), std::string::npos) << err;
     EXPECT_NE(err.find(std::string("worlds/") + name + "/world.!"), std::string::npos) << err;
     EXPECT_EQ(w.sceneGraph()->childCount(), 0u);
+  }
+}
+
+// The world list and the obstacles are files of the data tree that the
+// load reads: one that answers no list, or does not parse, is noted as
+// damaged, for the program to say once its load is done.
+TEST_F(Worlds, AWorldListOrObstacleScriptThatGivesNoListIsNotedDamaged) {
+  struct Case {
+    const char *file;
+    const char *contents;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"config/worlds.!", "( )", "is damaged (it gives no array of worlds)"},
+      {"config/worlds.!", "}",
+       "is damaged (it does not parse as a script; stderr.txt gives the error and its line)"},
+      {"config/obstacles.!", "5", "is damaged (it gives no array of obstacles)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.contents);
+    write(c.file, c.contents);
+    file::forgetDataFaults();
+    const String path = folder.wide() + L"/" + String::fromUtf8(c.file);
+    testing::internal::CaptureStderr();
+    if (std::string(c.file) == "config/worlds.!")
+      manager().loadSource(path);
+    else
+      corvaneDatabase()->obstacleFactory().loadSource(path);
+    testing::internal::GetCapturedStderr();
+    const std::vector<file::DataFault> faults = file::takeDataFaults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].file, path);
+    container::Vector<char> problem;
+    faults[0].problem.toUtf8(problem);
+    EXPECT_EQ(std::string(problem.data()), c.problem);
   }
 }
 

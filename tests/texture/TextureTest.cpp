@@ -298,7 +298,8 @@ TEST_F(Textures, RepeatedFrameReportsOfOneFileAreSaidOnceWithTheirCount) {
 }
 
 // Cut in its directory, the file is refused whole; cut in its images, the
-// directory is read and an image cut short draws its placeholder.
+// directory is read, the file is said cut short at its load, and an image
+// cut short draws its placeholder.
 TEST_F(Textures, EveryTruncationStopsCleanly) {
   TextureFileBuilder file;
   file.simple(L"a", TEXTURE_PNG, 4, png(solid(4, 4, PixelBuffer::RGB888, 9, 9, 9)));
@@ -316,6 +317,8 @@ TEST_F(Textures, EveryTruncationStopsCleanly) {
       if (!directory)
         directory = cut;
       EXPECT_EQ(fresh.count(), 3u) << cut;
+      EXPECT_EQ(count(err, "is damaged: it is cut short: 1 of its 2 images run past its end"), 1u)
+          << cut << err;
     } else {
       EXPECT_EQ(directory, 0u) << cut;
       EXPECT_EQ(count(err, "is damaged"), 1u) << cut << err;
@@ -328,4 +331,9 @@ TEST_F(Textures, EveryTruncationStopsCleanly) {
       static_cast<TextureSimple *>(a)->pixels();
   }
   EXPECT_GT(directory, 0u);
+  TextureManager whole(&database);
+  folder.write("whole.dat", bytes);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(whole.loadMonolith(String::fromUtf8(folder.path("whole.dat").c_str())));
+  EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "is damaged"), 0u);
 }

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace file {
 class ByteProducer;
@@ -110,6 +111,12 @@ public:
   bool showsTutorial() const override { return m_levelsUnlocked == 1; }
   bool isLoaded() const override { return m_loaded; }
   bool unopened() const override { return m_unopened; }
+  bool keptAsItIs() const override { return !m_keptBecause.isEmpty(); }
+  // The user file or the saved campaigns' that this run keeps as it is and
+  // never writes (of a newer version, there and not opened, or damaged and
+  // not moved aside): a line for each, naming the file, why, and what of
+  // the run is not saved. Reads the saved campaigns to know.
+  std::vector<String> filesNotWritten() override;
   uint32_t currentLevel() const override { return m_currentLevel; }
   uint32_t levelsCompleted() const override { return m_levelsCompleted; }
   float calibrationAngle() const override { return m_calibrationAngle; }
@@ -252,8 +259,14 @@ private:
   // version, damaged and not moved aside, or there but not opened); empty
   // when it may be written.
   String m_keptBecause;
+  // Why the user file is kept, as the terminal says it: what is wrong with
+  // it ("its version is 9, newer than this game's 2"); empty when it may be
+  // written.
+  String m_keptWhy;
   // The user file is there but did not open (a folder in its place, say).
   bool m_unopened = false;
-  // The damaged saved-campaigns file could not be moved aside.
-  bool m_keepSavedCampaignsFile = false;
+  // The same two of the saved-campaigns file: one there that does not open,
+  // or a damaged one that could not be moved aside, is never written over.
+  String m_savedCampaignsKeptBecause;
+  String m_savedCampaignsKeptWhy;
 };

@@ -96,6 +96,7 @@ void UserProfile::load() {
     if (!why.isEmpty()) {
       m_unopened = true;
       m_keptBecause = L"the file there cannot be opened";
+      m_keptWhy = L"it cannot be opened (" + why + L")";
       logLine(String(L"User profile not read - ") + filePath() + L" cannot be opened (" + why +
               L"). It is not written over.");
     }
@@ -103,17 +104,35 @@ void UserProfile::load() {
     String why;
     if (decode(bytes, why) == DAMAGED) {
       // Moved aside now, before anything is saved in its place.
-      bool stays = false;
-      const String aside = keepaside::moveAsideNoted(filePath(), stays);
-      if (stays)
+      String moveFailure;
+      const String kept = keepaside::moveAside(filePath(), moveFailure);
+      if (kept.isEmpty()) {
         m_keptBecause = keepaside::StaysReason;
-      logLine(refusal(why, aside));
+        m_keptWhy =
+            L"it is refused (" + why + L") and could not be moved aside (" + moveFailure + L")";
+      }
+      logLine(refusal(why, keepaside::note(kept, moveFailure)));
     } else if (!why.isEmpty()) {
       logLine(refusal(why));
     }
   }
   if (m_playerId.isEmpty())
     m_playerId = makePlayerId();
+}
+
+std::vector<String> UserProfile::filesNotWritten() {
+  // Read now, not when first shown: a file this run cannot write is said
+  // before the player plays.
+  loadSavedCampaigns();
+  std::vector<String> lines;
+  if (!m_keptWhy.isEmpty())
+    lines.push_back(String(L"the profile ") + filePath() + L" is kept as it is, not written: " +
+                    m_keptWhy + L"; this run's progress is not saved");
+  if (!m_savedCampaignsKeptWhy.isEmpty())
+    lines.push_back(String(L"the finished campaigns ") + savedCampaignsPath() +
+                    L" are kept as they are, not written: " + m_savedCampaignsKeptWhy +
+                    L"; a campaign finished in this run is not saved");
+  return lines;
 }
 
 bool UserProfile::readFrom(file::ByteProducer &in) {
@@ -146,6 +165,8 @@ UserProfile::Refusal UserProfile::decode(file::ByteProducer &in, String &why) {
                          L"and not written",
                          version, FileVersion);
     m_keptBecause = L"the file there is of a newer version";
+    m_keptWhy =
+        String::format(L"its version is %u, newer than this game's %u", version, FileVersion);
     return NEWER;
   }
 
@@ -285,13 +306,32 @@ void UserProfile::loadSavedCampaigns() {
   if (m_savedCampaignsLoaded)
     return;
   m_savedCampaignsLoaded = true;
+  const String path = savedCampaignsPath();
   file::BufferBinary bytes;
   String why;
-  if (!bytes.open(savedCampaignsPath()) || takeSavedCampaigns(bytes, why))
+  if (!bytes.open(path)) {
+    // As for the user file: something there that does not open is kept, so
+    // the campaigns it may hold are never written over.
+    const String unopened = keepaside::unopenedReason(path);
+    if (!unopened.isEmpty()) {
+      m_savedCampaignsKeptBecause = L"the file there cannot be opened";
+      m_savedCampaignsKeptWhy = L"it cannot be opened (" + unopened + L")";
+      logLine(String(L"Saved campaigns not read - ") + path + L" cannot be opened (" + unopened +
+              L"). It is not written over.");
+    }
+    return;
+  }
+  if (takeSavedCampaigns(bytes, why))
     return;
   // Moved aside now, before a new list is saved in its place.
-  const String aside = keepaside::moveAsideNoted(savedCampaignsPath(), m_keepSavedCampaignsFile);
-  logLine(SavedCampaignsRefusal + why + L"." + aside);
+  String moveFailure;
+  const String kept = keepaside::moveAside(path, moveFailure);
+  if (kept.isEmpty()) {
+    m_savedCampaignsKeptBecause = keepaside::StaysReason;
+    m_savedCampaignsKeptWhy =
+        L"it is refused (" + why + L") and could not be moved aside (" + moveFailure + L")";
+  }
+  logLine(SavedCampaignsRefusal + why + L"." + keepaside::note(kept, moveFailure));
 }
 
 bool UserProfile::readSavedCampaigns(file::ByteProducer &in) {
@@ -347,8 +387,8 @@ void UserProfile::writeSavedCampaigns(file::ByteReceiver &out) const {
 bool UserProfile::saveSavedCampaigns() {
   if (!m_savedCampaignsDirty)
     return true;
-  if (m_keepSavedCampaignsFile) {
-    logLine(String(L"Cannot save ") + savedCampaignsPath() + L": " + keepaside::StaysReason +
+  if (!m_savedCampaignsKeptBecause.isEmpty()) {
+    logLine(String(L"Cannot save ") + savedCampaignsPath() + L": " + m_savedCampaignsKeptBecause +
             L"; it is kept");
     return false;
   }

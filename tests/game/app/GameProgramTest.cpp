@@ -214,6 +214,12 @@ TEST(GameProgram, AShotThatCannotBeWrittenFailsTheRun) {
   EXPECT_TRUE(S_ISFIFO(status2.st_mode));
 }
 
+// The project's generated data tree as the folder's data folder.
+static void linkWholeDataTree(TempFolder &f) {
+  std::filesystem::create_directory_symlink(std::string(CORVANE_SOURCE_DIR) + "/data",
+                                            f.path("data"));
+}
+
 // The player's files, which a run that does not start leaves as they are.
 static void writePlayersFiles(TempFolder &f) {
   f.write("user.bin", "the player's");
@@ -239,9 +245,11 @@ TEST(GameProgram, EveryFailingEndSaysWhyOnTheTerminal) {
   const std::string noData = "; the program runs only in the folder that holds its data tree, "
                              "and nothing was read or written\n";
   const Case cases[] = {
+      // On the whole data tree, of which the start has nothing to say: the
+      // failure's line is the terminal's only one.
       {"--shot into a folder that does not exist",
        [](TempFolder &f) -> std::vector<std::string> {
-         f.write("data/config/.keep", "");
+         linkWholeDataTree(f);
          return {"--frames", "5", "--shot", f.path("no/such/shot.png")};
        },
        true,
@@ -252,7 +260,7 @@ TEST(GameProgram, EveryFailingEndSaysWhyOnTheTerminal) {
        true},
       {"--shot onto a folder",
        [](TempFolder &f) -> std::vector<std::string> {
-         f.write("data/config/.keep", "");
+         linkWholeDataTree(f);
          mkdir(f.path("shot.png").c_str(), 0700);
          return {"--frames", "5", "--shot", f.path("shot.png")};
        },

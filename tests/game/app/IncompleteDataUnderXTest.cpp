@@ -1,10 +1,12 @@
-// The game's program started as a player would on an incomplete install,
-// with a game left in play in the last level: a damaged install is not a
+// The game's program started as a player would on an incomplete install:
+// with a game left in play in the last level, a damaged install is not a
 // damaged save. The start says on the terminal what the data tree lacks,
 // the player's saved files stay as they were, and a start on the whole tree
 // afterwards resumes the game, paused; so it does after the player tried a
-// level whose file is missing too. Needs the generated data tree (and
-// xdotool for the player's presses).
+// level whose file is missing too. An install whose pictures, words or
+// sounds are missing or damaged plays on without them, and says so on the
+// terminal, once for each file. Needs the generated data tree (and xdotool
+// for the player's presses).
 
 #include "WindowPixels.h"
 #include "support/TempFolder.h"
@@ -12,7 +14,6 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "xstring/String.h"
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -35,17 +36,35 @@ protected:
   // names left out: a copy the test can break without touching the tree.
   static void linkDataWithout(const TempFolder &folder,
                               const std::vector<std::string> &levelFiles) {
-    const fs::path data = fs::path(CORVANE_SOURCE_DIR) / "data";
-    const fs::path copy = folder.path("data");
-    fs::create_directory(copy);
-    for (const auto &entry : fs::directory_iterator(data))
-      if (entry.path().filename() != "engineConfig")
-        fs::create_symlink(entry.path(), copy / entry.path().filename());
-    fs::create_directory(copy / "engineConfig");
-    for (const auto &entry : fs::directory_iterator(data / "engineConfig"))
-      if (std::find(levelFiles.begin(), levelFiles.end(), entry.path().filename()) ==
-          levelFiles.end())
-        fs::create_symlink(entry.path(), copy / "engineConfig" / entry.path().filename());
+    std::vector<fs::path> out;
+    for (const std::string &levelFile : levelFiles)
+      out.push_back(fs::path("engineConfig") / levelFile);
+    linkDataLeavingOut(folder, out);
+  }
+
+  // The project's data tree in the folder as links, each of the paths
+  // given (relative to the tree) left out: the folders on the way to them
+  // are made, their other entries linked.
+  static void linkDataLeavingOut(const TempFolder &folder, const std::vector<fs::path> &out) {
+    linkLeavingOut(fs::path(CORVANE_SOURCE_DIR) / "data", folder.path("data"), "", out);
+  }
+
+private:
+  static void linkLeavingOut(const fs::path &from, const fs::path &to, const fs::path &at,
+                             const std::vector<fs::path> &out) {
+    fs::create_directory(to);
+    for (const auto &entry : fs::directory_iterator(from)) {
+      const fs::path here = at / entry.path().filename();
+      bool left = false, within = false;
+      for (const fs::path &path : out) {
+        left = left || path == here;
+        within = within || path.string().rfind(here.string() + "/", 0) == 0;
+      }
+      if (within)
+        linkLeavingOut(entry.path(), to / entry.path().filename(), here, out);
+      else if (!left)
+        fs::create_symlink(entry.path(), to / entry.path().filename());
+    }
   }
 };
 
@@ -223,4 +242,75 @@ TEST_F(IncompleteDataUnderX, ALevelThatDidNotStartLeavesTheKeptGameToResume) {
   EXPECT_EQ(resumed.find("Snapshot refused"), std::string::npos) << resumed;
   EXPECT_EQ(resumed.find("Enter screen: homeIntro"), std::string::npos) << resumed;
   EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+}
+
+// The texture file missing or cut short (every picture a placeholder), the
+// font script missing (no page has a word), the config folder empty (both,
+// and the animations, effects, background sounds and music): the game plays
+// on, ends as usual, and says on the terminal each file and what the player
+// sees without it, once; the log has the same lines beside the loaders'
+// own warnings. (A start on the whole tree, above, says nothing.)
+TEST_F(IncompleteDataUnderX, AnInstallThatPlaysOnPlaceholdersSaysWhatItLacks) {
+  const std::string textures = "data/ship/mediaPalm/textures.dat";
+  const std::string whole = contentsOf(std::string(CORVANE_SOURCE_DIR) + "/" + textures);
+  ASSERT_GT(whole.size(), 1000u) << "no generated texture file: run the data tools first";
+  struct Case {
+    const char *what;
+    std::vector<fs::path> out;
+    std::function<void(const TempFolder &)> damage;
+    // The terminal's lines, without the program's name before each.
+    std::vector<std::string> told;
+  };
+  const std::string everyPicture = "; every picture shows as a placeholder";
+  const Case cases[] = {
+      {"the texture file missing",
+       {"ship/mediaPalm/textures.dat"},
+       nullptr,
+       {textures + " is missing" + everyPicture}},
+      {"the texture file cut in half",
+       {"ship/mediaPalm/textures.dat"},
+       [&](const TempFolder &f) { f.write(textures, whole.substr(0, whole.size() / 2)); },
+       {textures + " is damaged (the image of "}},
+      {"the font script missing",
+       {"config/fonts.!"},
+       nullptr,
+       {"data/config/fonts.! is missing; no text shows"}},
+      {"the config folder empty",
+       {"config"},
+       [](const TempFolder &f) { fs::create_directory(f.path("data/config")); },
+       {"data/config/billboards.! is missing; the pictures it defines show as placeholders",
+        "data/config/fonts.! is missing; no text shows",
+        "data/config/particleSystems.! is missing; the particle effects it defines do not show",
+        "data/config/skeletons.bin is missing; the animations it holds show as placeholders",
+        "data/config/soundscapes.! is missing; no background sound plays",
+        "data/config/music.! is missing; no music plays"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    linkDataLeavingOut(folder, c.out);
+    if (c.damage)
+      c.damage(folder);
+    EXPECT_EQ(run(folder, {"--frames", "5"}), 0) << folder.read("stderr.txt");
+    const std::string told = folder.read("terminal.txt"), log = folder.read("stderr.txt");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < told.size(); at = end + 1) {
+      end = told.find('\n', at);
+      if (end == std::string::npos)
+        end = told.size();
+      lines.push_back(told.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), c.told.size()) << told;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      // A damaged file's line names what the loader found, then goes on.
+      EXPECT_EQ(lines[i].rfind("tumblix: " + c.told[i], 0), 0u) << lines[i];
+      if (c.told[i].find(" is damaged (") != std::string::npos) {
+        EXPECT_EQ(lines[i].substr(lines[i].size() - everyPicture.size()), everyPicture);
+      } else {
+        EXPECT_EQ(lines[i], "tumblix: " + c.told[i]);
+      }
+      EXPECT_NE(log.find("Data tree: " + lines[i].substr(9) + "\n"), std::string::npos) << log;
+    }
+    EXPECT_NE(log.find("FrameRate: "), std::string::npos) << log;
+  }
 }

@@ -1,13 +1,18 @@
 // The game's program, started under an X server with a player's profile on
 // file whose campaign is under way: Play on the home menu (clicked through
 // the X server once the intro is over) plays the campaign's level, and the
-// profile is written back at the end. Needs xdotool.
+// profile is written back at the end (needs xdotool); with one it will not
+// write, it says so at the start.
 
 #include "gamesupport/LevelFileBytes.h"
 #include "gamesupport/ProfileTestSupport.h"
+#include "support/ProgramRun.h"
 #include "support/ProgramUnderX.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
 #include <thread>
 
 using namespace testing_support;
@@ -61,4 +66,53 @@ TEST(ProfileProgram, PlayGoesOnWithTheCampaignAndTheProfileIsWrittenBack) {
   ASSERT_GE(written.size(), stored.size());
   EXPECT_EQ(written.substr(0, counters + 6), stored.substr(0, counters + 6));
   EXPECT_EQ(written.substr(counters + 6, 2 + 70 * 13), stored.substr(counters + 6, 2 + 70 * 13));
+}
+
+// A profile the run will not write is said at the start, on the terminal the
+// game was started from: a user.bin of random bytes reads as of a newer
+// version, and a folder stands where the finished campaigns go. The game
+// plays on; at its end the profile, the game saved with it and the folder
+// are as they were.
+TEST(ProfileProgram, AProfileTheRunWillNotWriteIsSaidAtTheStart) {
+  ProgramRun game("game/tumblix/app/tumblix");
+  if (!game.built())
+    GTEST_SKIP() << "the program is not built: " << game.program;
+  if (!game.ready())
+    return;
+  std::filesystem::remove_all(game.folder.path("data"));
+  std::filesystem::create_directory_symlink(std::string(CORVANE_SOURCE_DIR) + "/data",
+                                            game.folder.path("data"));
+  // Random, but for a version no game writes.
+  std::string random(2000, '\0');
+  std::mt19937 bytes(143);
+  for (char &byte : random)
+    byte = char(bytes());
+  random[3] = char(0xc5);
+  uint32_t version;
+  memcpy(&version, random.data(), 4);
+  game.folder.write("user.bin", random);
+  game.folder.write("snapshot.bin", "the player's game");
+  std::filesystem::create_directory(game.folder.path("savedCampaigns.bin"));
+
+  EXPECT_EQ(runProgram(game.program, {"--frames", "30"}, game.folder.path(), game.display, 180, {},
+                       "terminal.txt"),
+            0)
+      << game.log();
+  const std::string profile = "the profile ./user.bin is kept as it is, not written: its "
+                              "version is " +
+                              std::to_string(version) +
+                              ", newer than this game's 2; this run's progress is not saved",
+                    campaigns = "the finished campaigns ./savedCampaigns.bin are kept as they "
+                                "are, not written: it cannot be opened (it is a folder); a "
+                                "campaign finished in this run is not saved";
+  EXPECT_EQ(game.folder.read("terminal.txt"),
+            "tumblix: " + profile + "\ntumblix: " + campaigns + "\n");
+  // Said at the start, before the first screen.
+  const char *missing =
+      missingInOrder(game.log(), {profile.c_str(), campaigns.c_str(), "Enter screen: homeIntro"});
+  EXPECT_EQ(missing, nullptr) << "missing or out of order: " << missing << "\n" << game.log();
+  EXPECT_EQ(game.folder.read("user.bin"), random);
+  EXPECT_EQ(game.folder.read("snapshot.bin"), "the player's game");
+  EXPECT_TRUE(std::filesystem::is_directory(game.folder.path("savedCampaigns.bin")));
+  EXPECT_FALSE(game.folder.exists("user.bin.damaged"));
 }

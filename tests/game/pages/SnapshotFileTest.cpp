@@ -475,25 +475,45 @@ TEST_F(SnapshotFile, AGameStateThatWouldNotReadBackIsNotSaved) {
   EXPECT_TRUE(folder.exists("user.bin"));
 }
 
-// A profile that is there but does not open (a folder in its place) is no
-// player to resume: the snapshot beside it is not read, and the end of the
-// run leaves it as it was for the profile it belongs to.
-TEST_F(SnapshotFile, AProfileThatDoesNotOpenLeavesItsSnapshotAlone) {
+// A profile that the run keeps as it is and never writes (a folder in its
+// place, or a file of a newer version) is no player to resume: the snapshot
+// beside it is not read, and the end of the run leaves it as it was for the
+// profile it belongs to.
+TEST_F(SnapshotFile, AProfileKeptAsItIsLeavesItsSnapshotAlone) {
   std::string saved;
   ASSERT_NO_FATAL_FAILURE(playAndEnd(saved));
   const std::string profile = folder.read("user.bin");
-  std::filesystem::remove(folder.path("user.bin"));
-  ASSERT_EQ(mkdir(folder.path("user.bin").c_str(), 0700), 0);
-
-  startUp();
-  EXPECT_TRUE(saidLast("No snapshot"));
-  EXPECT_NE(log.find("User profile not read - "), std::string::npos) << log;
-  EXPECT_EQ(log.find("Loaded user profile."), std::string::npos) << log;
-  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"homeIntro"));
-  endRun();
-  EXPECT_NE(log.find("Snapshot not written: "), std::string::npos) << log;
-  EXPECT_EQ(folder.read("snapshot.bin"), saved);
-  EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+  std::string newer = profile;
+  newer[0] = 3;
+  struct Case {
+    const char *name;
+    std::function<void()> put;
+    const char *said;
+    // The file opened: one that did not says so in place of the start's
+    // "Loaded user profile.".
+    bool opened;
+  };
+  const Case cases[] = {
+      {"a folder in its place", [&] { ASSERT_EQ(mkdir(folder.path("user.bin").c_str(), 0700), 0); },
+       "User profile not read - ", false},
+      {"a newer version", [&] { folder.write("user.bin", newer); },
+       "version 3 is newer than this game's 2", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder.path("user.bin"));
+    c.put();
+    startUp();
+    EXPECT_TRUE(saidLast("No snapshot"));
+    EXPECT_NE(log.find(c.said), std::string::npos) << log;
+    EXPECT_EQ(log.find("Loaded user profile.") != std::string::npos, c.opened) << log;
+    EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"homeIntro"));
+    endRun();
+    EXPECT_NE(log.find("Snapshot not written: "), std::string::npos) << log;
+    EXPECT_EQ(folder.read("snapshot.bin"), saved);
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+  }
+  EXPECT_EQ(folder.read("user.bin"), newer);
 
   // With the profile back, the game left in play resumes.
   std::filesystem::remove(folder.path("user.bin"));

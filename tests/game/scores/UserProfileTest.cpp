@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 using namespace profiletest;
+using testing_support::TempFolder;
 
 namespace {
 
@@ -415,6 +416,122 @@ TEST_F(UserProfileTest, AProfileThatDoesNotOpenIsNeverWrittenOver) {
     EXPECT_FALSE(S_ISREG(status.st_mode));
     EXPECT_FALSE(folder.exists("user.bin.damaged"));
     std::filesystem::remove(path);
+  }
+}
+
+// Every file of the player's that this run keeps as it is and never writes
+// is said at the start, naming it and why, with what of the run is lost: a
+// profile of a newer version (a file of random bytes reads so), one that
+// does not open, a damaged one that cannot be moved aside, and the same two
+// of the finished campaigns. A profile that is missing, whole, or damaged
+// and moved aside is written: nothing to say. The files stay as they were.
+TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
+  const std::string whole = userFile().bytes;
+  std::string newer = whole;
+  newer[3] = char(0xc5);
+  const std::string cut = whole.substr(0, 100), campaigns = savedCampaignsFile(9, 3);
+  const std::string profileKept = " is kept as it is, not written: ";
+  const std::string lost = "; this run's progress is not saved";
+  const std::string campaignsKept = " are kept as they are, not written: ";
+  const std::string campaignLost = "; a campaign finished in this run is not saved";
+  auto allCopiesTaken = [](TempFolder &f, const std::string &name) {
+    f.write(name + ".damaged", "");
+    for (int i = 1; i < 1000; ++i)
+      f.write(name + ".damaged." + std::to_string(i), "");
+  };
+  struct Case {
+    const char *name;
+    std::function<void(TempFolder &)> make;
+    // The lines, the folder's path for "<>".
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"no files", [](TempFolder &) {}, {}},
+      {"whole files",
+       [&](TempFolder &f) {
+         f.write("user.bin", whole);
+         f.write("savedCampaigns.bin", savedCampaignsFile(3, 3));
+       },
+       {}},
+      {"damaged files moved aside",
+       [&](TempFolder &f) {
+         f.write("user.bin", cut);
+         f.write("savedCampaigns.bin", campaigns);
+       },
+       {}},
+      {"a profile of a newer version",
+       [&](TempFolder &f) { f.write("user.bin", newer); },
+       {"the profile <>/user.bin" + profileKept +
+        "its version is 3305111554, newer than this game's 2" + lost}},
+      {"a folder in each file's place",
+       [](TempFolder &f) {
+         std::filesystem::create_directory(f.path("user.bin"));
+         std::filesystem::create_directory(f.path("savedCampaigns.bin"));
+       },
+       {"the profile <>/user.bin" + profileKept + "it cannot be opened (it is a folder)" + lost,
+        "the finished campaigns <>/savedCampaigns.bin" + campaignsKept +
+            "it cannot be opened (it is a folder)" + campaignLost}},
+      // Which a save would otherwise replace with the run's list.
+      {"a pipe in the finished campaigns' place",
+       [](TempFolder &f) { ASSERT_EQ(mkfifo(f.path("savedCampaigns.bin").c_str(), 0600), 0); },
+       {"the finished campaigns <>/savedCampaigns.bin" + campaignsKept +
+        "it cannot be opened (it is not a regular file)" + campaignLost}},
+      {"damaged files that cannot be moved aside",
+       [&](TempFolder &f) {
+         f.write("user.bin", cut);
+         f.write("savedCampaigns.bin", campaigns);
+         allCopiesTaken(f, "user.bin");
+         allCopiesTaken(f, "savedCampaigns.bin");
+       },
+       {"the profile <>/user.bin" + profileKept + "it is refused (file is ",
+        "the finished campaigns <>/savedCampaigns.bin" + campaignsKept +
+            "it is refused (damaged: the count of finished campaigns is 9; the 174 bytes that "
+            "follow are 3 records) and could not be moved aside (1000 copies are kept already)" +
+            campaignLost}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder documents;
+    framework->documents = documents.path();
+    c.make(documents);
+    std::map<std::string, std::string> before;
+    for (const char *name : {"user.bin", "savedCampaigns.bin"})
+      if (std::filesystem::is_regular_file(documents.path(name)))
+        before[name] = documents.read(name);
+    testing::internal::CaptureStderr();
+    UserProfile &p = reload();
+    const std::vector<String> said = p.filesNotWritten();
+    p.localCampaign().setScore(700);
+    p.archiveCampaign();
+    p.save();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(said.size(), c.said.size());
+    for (size_t i = 0; i < said.size(); ++i) {
+      std::string expected = c.said[i];
+      expected.replace(expected.find("<>"), 2, documents.path());
+      // A refusal's own reason is the log's; the line begins with it.
+      EXPECT_EQ(narrow(said[i]).rfind(expected, 0), 0u) << narrow(said[i]);
+    }
+    auto saysOf = [&](const char *start) {
+      for (const std::string &line : c.said)
+        if (line.rfind(start, 0) == 0)
+          return true;
+      return false;
+    };
+    EXPECT_EQ(p.keptAsItIs(), saysOf("the profile"));
+    // What is said not written stays as it was, the archived campaign and
+    // the profile saved over it.
+    if (before.count("user.bin") && saysOf("the profile")) {
+      EXPECT_EQ(documents.read("user.bin"), before["user.bin"]);
+    }
+    if (before.count("savedCampaigns.bin") && saysOf("the finished campaigns")) {
+      EXPECT_EQ(documents.read("savedCampaigns.bin"), before["savedCampaigns.bin"]);
+    }
+    struct stat status;
+    if (saysOf("the finished campaigns") && !before.count("savedCampaigns.bin")) {
+      ASSERT_EQ(lstat(documents.path("savedCampaigns.bin").c_str(), &status), 0);
+      EXPECT_FALSE(S_ISREG(status.st_mode));
+    }
   }
 }
 

@@ -75,6 +75,10 @@ public:
   // A folder without its "config" folder holds no data tree: every kind of
   // asset and the game's own settings are read from there.
   String dataTreeLack(const String &folder) override;
+  // Every file of the data tree that the load reads ships with the game:
+  // one missing is a damaged install, said on the terminal as the game
+  // plays on without it.
+  bool needsWholeDataTree() override { return true; }
 
   void resetAcceleration() { m_gravity = math::Vector3(); }
   void accelerometerNotified() override { resetAcceleration(); }

@@ -588,9 +588,9 @@ bool Tumblix::snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why, Stri
 void Tumblix::writeSnapshot() {
   const String path = snapshotPath();
   GameProfile *profile = FrontEnd::currentProfile();
-  if (profile && profile->unopened()) {
+  if (profile && profile->keptAsItIs()) {
     logLine(String(L"Snapshot not written: ") + path +
-            L": the profile it belongs to did not open; the file there is kept");
+            L": the profile it belongs to is kept as it is, not written; the file there is kept");
     return;
   }
   if (m_keepSnapshotFile) {

@@ -9,6 +9,7 @@
 #include "audio/Library.h"
 #include "audio/Player.h"
 #include "error/Log.h"
+#include "error/TerminalLine.h"
 #include "file/Database.h"
 #include "file/FileStatus.h"
 #include "framework/BetaLog.h"
@@ -93,10 +94,17 @@ void Tumblix::runStartupStage(uint32_t stage) {
   }
   case 1:
     if (frontEnd) {
-      frontEnd->profile().load();
+      GameProfile &profile = frontEnd->profile();
+      profile.load();
       // A profile that did not open said so itself.
-      if (!frontEnd->profile().unopened())
+      if (!profile.unopened())
         logLine(L"Loaded user profile.");
+      // A file the run will not write costs the player this run's
+      // progress: said where the player sees it, before play.
+      for (const String &line : profile.filesNotWritten()) {
+        logLine(line);
+        sayOnTerminal(line);
+      }
     }
     break;
   case 2:

@@ -5,8 +5,11 @@
 // progress into it. The front end's profile implements it and owns the
 // records; the core reaches it through the installed front end.
 
+#include "xstring/String.h"
+
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class GameProfile {
 public:
@@ -19,6 +22,14 @@ public:
   // A saved profile is there but did not open: the game saved with it is
   // neither read nor written over.
   virtual bool unopened() const { return false; }
+  // The saved profile is kept as it is, never written (it did not open, or
+  // it is of a newer version, or a damaged one could not be moved aside):
+  // the game saved with it is neither read nor written over either.
+  virtual bool keptAsItIs() const { return unopened(); }
+  // The player's files that this run keeps as they are and will not write,
+  // a line each for the terminal (the file, why, and what of the run is not
+  // saved); none when every file will be written.
+  virtual std::vector<String> filesNotWritten() { return {}; }
 
   virtual uint32_t currentLevel() const = 0;
   virtual uint32_t levelsCompleted() const = 0;
