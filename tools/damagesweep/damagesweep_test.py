@@ -590,6 +590,27 @@ CLOSES_ON_CARD = (SHOW_CARD + "; sleep 0.5; rm -f $here/card; sleep 1.5; trap - 
                   "cp $QUIT_WRITES snapshot.bin; exit 0")
 
 
+def player_run(scratch, files, body, kind):
+    """Runs one player case (a kind of damage) through a stand-in game that
+    runs the body, in the scratch folder; files are the (name, bytes) the
+    player's folder holds. Gives the sweep's reason and whether the game
+    refused the snapshot."""
+    base = os.path.join(scratch, "base")
+    os.mkdir(base)
+    for name, data in files:
+        with open(os.path.join(base, name), "wb") as f:
+            f.write(data)
+    fake_program(scratch, "echo 'Loaded user profile.' > stderr.txt; " + body)
+    scenario = scenarios.Scenario("player", "program.sh", [], ["snapshot.bin"],
+                                  resumed=scenarios._resumed_saved_game)
+    scenario.base = base
+    args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
+                              full=False, cases=4, seed=1)
+    _, _, _, reason, refused = sweep.Sweep(args, scratch, None).one(
+        (scenario, "snapshot.bin", kind, 0, 1))
+    return reason, refused
+
+
 def stand_in_sweep(scratch, base, case, program="program.sh"):
     """Runs one play case (a kind of damage) through the stand-in game and
     screen in the scratch folder, the base holding what it reads; gives the
@@ -970,26 +991,15 @@ class PlayerRuns(unittest.TestCase):
         ]
         for name, kind, body, problem in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as scratch:
-                base = os.path.join(scratch, "base")
-                os.mkdir(base)
                 read = snapshot_file()
                 on_scores = read[:-20] + b"\x01campaignScores\x00" + read[-14:]
-                for name, data in (("snapshot.bin", read), ("scores.bin", on_scores),
-                                   ("home.bin", snapshot_file(page_time=7.0))):
-                    with open(os.path.join(base, name), "wb") as f:
-                        f.write(data)
-                fake_program(scratch, "echo 'Loaded user profile.' > stderr.txt; " + body)
-                scenario = scenarios.Scenario("player", "program.sh", [], ["snapshot.bin"],
-                                              resumed=scenarios._resumed_saved_game)
-                scenario.base = base
-                args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
-                                          full=False, cases=4, seed=1)
                 if isinstance(kind, tuple):
                     at = [k for k in damage.timed_kinds(read)
                           if k[0] == "timed" and k[1] == kind[0]][0][2]
                     kind = ("timed", kind[0], at, kind[1])
-                _, _, _, reason, refused = sweep.Sweep(args, scratch, None).one(
-                    (scenario, "snapshot.bin", kind, 0, 1))
+                reason, refused = player_run(
+                    scratch, (("snapshot.bin", read), ("scores.bin", on_scores),
+                              ("home.bin", snapshot_file(page_time=7.0))), body, kind)
                 if problem:
                     self.assertIn(problem, reason)
                 else:
@@ -1073,18 +1083,7 @@ class KeptForTheWholeTree(unittest.TestCase):
         for name, kind, problem in (("its grid damaged", grid, ""),
                                     ("a clock damaged", clock, "damaged beyond its level's")):
             with self.subTest("player run: " + name), tempfile.TemporaryDirectory() as scratch:
-                base = os.path.join(scratch, "base")
-                os.mkdir(base)
-                with open(os.path.join(base, "snapshot.bin"), "wb") as f:
-                    f.write(read)
-                fake_program(scratch, "echo 'Loaded user profile.' > stderr.txt; " + keep)
-                scenario = scenarios.Scenario("player", "program.sh", [], ["snapshot.bin"],
-                                              resumed=scenarios._resumed_saved_game)
-                scenario.base = base
-                args = argparse.Namespace(build=scratch, timeout=30, only=None, skip=None,
-                                          full=False, cases=4, seed=1)
-                _, _, _, reason, refused = sweep.Sweep(args, scratch, None).one(
-                    (scenario, "snapshot.bin", kind, 0, 1))
+                reason, refused = player_run(scratch, (("snapshot.bin", read), ), keep, kind)
                 self.assertFalse(refused)
                 if problem:
                     self.assertIn(problem, reason)

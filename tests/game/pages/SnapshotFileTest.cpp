@@ -193,6 +193,19 @@ protected:
     return !app->messages.empty() && app->messages.back() == message;
   }
 
+  // The first level's file put back whole: the game kept for it resumes,
+  // paused, and nothing is set aside.
+  void resumesOnTheWholeTree(const std::string &levelFile) {
+    std::filesystem::remove_all(folder.path("engineConfig/level00_0.bin"));
+    folder.write("engineConfig/level00_0.bin", levelFile);
+    startUp();
+    EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    EXPECT_NE(Engine::instance()->level(), nullptr);
+    EXPECT_TRUE(shown(L"pause"));
+    shutDown();
+  }
+
   testing_support::TempFolder folder;
   GameFrontEnd frontEnd;
   MessageTumblix *app = nullptr;
@@ -739,14 +752,7 @@ TEST_F(SnapshotFile,
     }
 
     // The whole tree again: the game left resumes, paused.
-    std::filesystem::remove_all(folder.path("engineConfig/level00_0.bin"));
-    folder.write("engineConfig/level00_0.bin", levelFile);
-    startUp();
-    EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
-    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
-    ASSERT_NE(Engine::instance()->level(), nullptr);
-    EXPECT_TRUE(shown(L"pause"));
-    shutDown();
+    resumesOnTheWholeTree(levelFile);
     std::filesystem::remove(folder.path("snapshot.bin"));
   }
 }
@@ -809,14 +815,7 @@ TEST_F(SnapshotFile, AGameWhoseLevelFileGoesDuringPlayIsSavedAndWaitsForIt) {
     EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
 
     // On the whole tree it resumes, paused.
-    std::filesystem::remove_all(folder.path("engineConfig/level00_0.bin"));
-    folder.write("engineConfig/level00_0.bin", levelFile);
-    startUp();
-    EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
-    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
-    ASSERT_NE(Engine::instance()->level(), nullptr);
-    EXPECT_TRUE(shown(L"pause"));
-    shutDown();
+    resumesOnTheWholeTree(levelFile);
     std::filesystem::remove(folder.path("snapshot.bin"));
     std::filesystem::remove(folder.path("user.bin"));
   }
