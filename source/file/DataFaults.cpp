@@ -1,12 +1,7 @@
 #include "file/DataFaults.h"
 
+#include "file/FileStatus.h"
 #include "file/Path.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace file {
 
@@ -32,31 +27,16 @@ void note(DataFault fault) {
   n.pending.push_back(std::move(fault));
 }
 
-String systemReason(int error) { return String::fromUtf8(strerror(error)); }
-
-// Why what is at the path cannot be read; empty when nothing is there.
+// Why what is at the path cannot be read, in the system's words ("Is a
+// directory", "Permission denied"); missing when nothing is there.
 String unreadableReason(const String &path, bool &missing) {
-  container::Vector<char> name;
-  systemPath(nativePath(path), name);
-  missing = false;
-  struct stat status;
-  if (stat(name.data(), &status) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) {
-      missing = true;
-      return String();
-    }
-    return systemReason(errno);
-  }
-  if (S_ISDIR(status.st_mode))
-    return L"it is a folder";
-  if (!S_ISREG(status.st_mode))
-    return L"it is not a regular file";
-  const int descriptor = open(name.data(), O_RDONLY | O_NONBLOCK);
-  if (descriptor < 0)
-    return systemReason(errno);
-  close(descriptor);
-  // It opens now: it did not when the load tried.
-  return L"it could not be opened";
+  String reason;
+  const ReadStatus status = readStatus(nativePath(path), reason);
+  missing = status == ReadStatus::MISSING;
+  // It reads now: it did not when the load tried.
+  if (status == ReadStatus::READS)
+    return L"it could not be opened";
+  return reason;
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(FrameworkTest, EveryFileTheLoadReadsIsNotedWhenItDoesNotReadWhole) {
         {"config/worlds.!", "is missing", true},
         {"config/soundscapes.!",
          "is damaged (it gives no list of definitions; stderr.txt says why)", false},
-        {"config/music.!", "cannot be read (it is a folder)", false}}},
+        {"config/music.!", "cannot be read (Is a directory)", false}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
