@@ -894,6 +894,15 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
        nullptr},
       {"a single level in a campaign", 1, true, 7, on("game", playing, single), nullptr},
   };
+  // A refused save is said with its reason and moved aside byte for byte.
+  auto expectSetAside = [&](const std::string &said, const char *reason, const std::string &bytes) {
+    EXPECT_NE(said.find(std::string("Snapshot refused: ") + reason +
+                        ". It is kept as snapshot.bin.damaged."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(folder.read("snapshot.bin.damaged"), bytes);
+    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     profile.selectLevel(c.current);
@@ -911,13 +920,7 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
       continue;
     }
     EXPECT_FALSE(taken);
-    EXPECT_NE(said.find(std::string("Snapshot refused: ") + c.reason +
-                        ". It is kept as "
-                        "snapshot.bin.damaged."),
-              std::string::npos)
-        << said;
-    EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
-    std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+    expectSetAside(said, c.reason, c.bytes);
     EXPECT_EQ(Engine::instance()->level(), before);
     EXPECT_EQ(profile.currentLevel(), c.current);
   }
@@ -995,12 +998,7 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
       EXPECT_EQ(folder.read("snapshot.bin"), c.bytes);
       EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
     } else {
-      EXPECT_NE(said.find(std::string("Snapshot refused: ") + c.reason +
-                          ". It is kept as snapshot.bin.damaged."),
-                std::string::npos)
-          << said;
-      EXPECT_EQ(folder.read("snapshot.bin.damaged"), c.bytes);
-      std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+      expectSetAside(said, c.reason, c.bytes);
     }
     EXPECT_EQ(Engine::instance()->level(), before);
     EXPECT_EQ(profile.currentLevel(), c.current);
