@@ -160,6 +160,14 @@ bool saveWhole(const String &path, const void *bytes, size_t count, bool reportF
   return save.commit();
 }
 
+bool saveWhole(const String &path, const void *bytes, size_t count, String &failure) {
+  AtomicSave save(path);
+  save.write(bytes, count);
+  const bool saved = save.commit();
+  failure = save.failure();
+  return saved;
+}
+
 namespace {
 
 // The process id of a temporary's name, "<target>.<pid>-<serial>.tmp"; 0

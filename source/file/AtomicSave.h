@@ -47,6 +47,9 @@ private:
 
 // The one-call form: the bytes saved whole under path, or false (reported).
 bool saveWhole(const String &path, const void *bytes, size_t count, bool reportFailure = true);
+// As above, reported, with why it failed in failure (empty when saved): for a
+// caller that must tell the player which file was not saved and why.
+bool saveWhole(const String &path, const void *bytes, size_t count, String &failure);
 
 // Removes the temporaries that saves into the folder left behind when their
 // process ended before commit (killed, or a power cut): the files named as

@@ -100,6 +100,10 @@ bool BufferBinary::save(const String &path) const {
   return saveWhole(path, m_buffer.data(), m_buffer.size());
 }
 
+bool BufferBinary::save(const String &path, String &failure) const {
+  return saveWhole(path, m_buffer.data(), m_buffer.size(), failure);
+}
+
 bool BufferBinary::appendToFile(const String &path) const {
   return writeFile(path, "ab", __func__);
 }

@@ -37,6 +37,8 @@ public:
   // The whole buffer or nothing replaces the file; false (reported) when it
   // could not be saved, the old file then unchanged.
   bool save(const String &path) const;
+  // As above, with why it failed in failure (empty when saved).
+  bool save(const String &path, String &failure) const;
   bool appendToFile(const String &path) const;
   void writeToFile(FILE *file) const;
   static bool copyFile(const String &from, const String &to);

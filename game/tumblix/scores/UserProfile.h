@@ -56,7 +56,8 @@ public:
   // over. A player id is made when none is held.
   void load() override;
   // The saved campaigns when they changed, then the whole user file; each is
-  // written whole or not at all (the failure logged, the old file kept).
+  // written whole or not at all (the failure logged, the old file kept, and
+  // said by filesNotSaved).
   // False when either failed; a user file of a newer version, or a damaged
   // one that could not be moved aside, is never written over (false, logged).
   bool save() override;
@@ -117,6 +118,7 @@ public:
   // not moved aside): a line for each, naming the file, why, and what of
   // the run is not saved. Reads the saved campaigns to know.
   std::vector<String> filesNotWritten() override;
+  std::vector<String> filesNotSaved() const override { return m_notSaved; }
   uint32_t currentLevel() const override { return m_currentLevel; }
   uint32_t levelsCompleted() const override { return m_levelsCompleted; }
   float calibrationAngle() const override { return m_calibrationAngle; }
@@ -269,4 +271,6 @@ private:
   // or a damaged one that could not be moved aside, is never written over.
   String m_savedCampaignsKeptBecause;
   String m_savedCampaignsKeptWhy;
+  // What the last save could not write, said at the end of the run.
+  std::vector<String> m_notSaved;
 };

@@ -290,6 +290,7 @@ void UserProfile::writeTo(file::ByteReceiver &out) const {
 }
 
 bool UserProfile::save() {
+  m_notSaved.clear();
   bool saved = saveSavedCampaigns();
   if (!m_keptBecause.isEmpty()) {
     logLine(String(L"Cannot save ") + filePath() + L": " + m_keptBecause + L"; it is kept");
@@ -297,7 +298,13 @@ bool UserProfile::save() {
   }
   file::BufferBinary bytes;
   writeTo(bytes);
-  return bytes.save(filePath()) && saved;
+  String failure;
+  if (bytes.save(filePath(), failure))
+    return saved;
+  m_notSaved.push_back(String(L"the profile ") + filePath() + L" could not be written (" + failure +
+                       L"): this run's progress is not saved; the file there is " +
+                       L"kept as it was");
+  return false;
 }
 
 // The saved campaigns.
@@ -394,8 +401,14 @@ bool UserProfile::saveSavedCampaigns() {
   }
   file::BufferBinary bytes;
   writeSavedCampaigns(bytes);
-  if (!bytes.save(savedCampaignsPath()))
+  String failure;
+  if (!bytes.save(savedCampaignsPath(), failure)) {
+    m_notSaved.push_back(String(L"the finished campaigns ") + savedCampaignsPath() +
+                         L" could not be written (" + failure +
+                         L"): a campaign finished in this run is not saved; the file there " +
+                         L"is kept as it was");
     return false;
+  }
   m_savedCampaignsDirty = false;
   return true;
 }

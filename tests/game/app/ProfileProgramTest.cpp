@@ -116,3 +116,37 @@ TEST(ProfileProgram, AProfileTheRunWillNotWriteIsSaidAtTheStart) {
   EXPECT_TRUE(std::filesystem::is_directory(game.folder.path("savedCampaigns.bin")));
   EXPECT_FALSE(game.folder.exists("user.bin.damaged"));
 }
+
+// Files the end of the run must write and cannot (folders put in their
+// places once the game had started) cost the player the run: the run ends
+// with status 1, saying each file and why on the terminal, and the folders
+// stay as they were put.
+TEST(ProfileProgram, FilesTheEndOfTheRunCannotWriteAreSaidAndTheRunEndsFailed) {
+  ProgramRun game("game/tumblix/app/tumblix");
+  if (!game.built())
+    GTEST_SKIP() << "the program is not built: " << game.program;
+  if (!game.ready())
+    return;
+  std::filesystem::remove_all(game.folder.path("data"));
+  std::filesystem::create_directory_symlink(std::string(CORVANE_SOURCE_DIR) + "/data",
+                                            game.folder.path("data"));
+  int status = -2;
+  std::thread run([&] {
+    status = runProgram(game.program, {"--frames", "300"}, game.folder.path(), game.display,
+                        secondsForFrames(300), {}, "terminal.txt");
+  });
+  const bool started = waitForText(game.folder.path("stderr.txt"), "Enter screen: homeIntro",
+                                   kGenerousSeconds);
+  for (const char *name : {"snapshot.bin", "user.bin"})
+    std::filesystem::create_directory(game.folder.path(name));
+  run.join();
+  ASSERT_TRUE(started) << game.log();
+  EXPECT_EQ(status, 1) << game.log();
+  EXPECT_EQ(game.folder.read("terminal.txt"),
+            "tumblix: the game in play is not saved: ./snapshot.bin could not be written (not a "
+            "regular file); the file there is kept as it was; and the profile ./user.bin could "
+            "not be written (not a regular file): this run's progress is not saved; the file "
+            "there is kept as it was\n");
+  for (const char *name : {"snapshot.bin", "user.bin"})
+    EXPECT_TRUE(std::filesystem::is_directory(game.folder.path(name))) << name;
+}

@@ -313,19 +313,60 @@ TEST_F(SnapshotFile, NoSnapshotIsReadForAPlayerWhoseProfileDidNotLoad) {
   EXPECT_EQ(Engine::instance()->level(), nullptr);
 }
 
+// A folder put in the file's place during play: the game in play cannot be
+// saved, which the end of the run says, failed; the profile is saved all
+// the same. At the next start the folder is no saved game, but it may be
+// the player's: it is said kept as it is, and the end leaves it.
 TEST_F(SnapshotFile, AFolderThatTakesNoFileStillKeepsTheProfile) {
   saveProfile();
   startUp();
   play();
-  // A folder in the file's place: the snapshot cannot be written.
   ASSERT_EQ(mkdir(folder.path("snapshot.bin").c_str(), 0700), 0);
   std::filesystem::remove(folder.path("user.bin"));
   endRun();
   EXPECT_NE(log.find("Snapshot not written"), std::string::npos) << log;
+  EXPECT_NE(log.find("the game in play is not saved: " + folder.path("snapshot.bin") +
+                     " could not be written (not a regular file); the file there is kept as it "
+                     "was; the program will end with status 1"),
+            std::string::npos)
+      << log;
   EXPECT_TRUE(folder.exists("user.bin"));
   startUp();
   EXPECT_TRUE(saidLast("No snapshot"));
   EXPECT_TRUE(UserProfile::instance().isLoaded());
+  EXPECT_NE(log.find("the saved game " + folder.path("snapshot.bin") +
+                     " is kept as it is, not written: it cannot be opened (it is a folder); the "
+                     "game of this run is not saved"),
+            std::string::npos)
+      << log;
+  endRun();
+  EXPECT_EQ(log.find("status 1"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path("snapshot.bin")));
+}
+
+// A refused game that cannot be moved aside (every name for a copy taken)
+// stays where it is, said at the start with what is lost: the run's own
+// game is not saved over it.
+TEST_F(SnapshotFile, ARefusedGameThatCannotBeMovedAsideIsSaidAndKept) {
+  saveProfile();
+  folder.write("snapshot.bin", "damaged");
+  folder.write("snapshot.bin.damaged", "");
+  for (int i = 1; i < 1000; ++i)
+    folder.write("snapshot.bin.damaged." + std::to_string(i), "");
+  startUp();
+  EXPECT_TRUE(saidLast("No snapshot"));
+  EXPECT_NE(log.find("the saved game " + folder.path("snapshot.bin") +
+                     " is kept as it is, not written: it is refused ("),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(") and could not be moved aside (1000 copies are kept already); the game "
+                     "of this run is not saved"),
+            std::string::npos)
+      << log;
+  play();
+  endRun();
+  EXPECT_EQ(log.find("status 1"), std::string::npos) << log;
+  EXPECT_EQ(folder.read("snapshot.bin"), "damaged");
 }
 
 TEST_F(SnapshotFile, AFileThatIsOldEmptyCutShortOrNamesWhatDoesNotExistChangesNothing) {

@@ -535,6 +535,45 @@ TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
   }
 }
 
+// A save that should write a file and cannot (here a folder put in each
+// file's place after the start read them) says which, with the system's
+// reason and what of the run is lost, for the end of the run to tell the
+// player; a file kept as it is is said at the start instead, and a save
+// that writes all it must says nothing.
+TEST_F(UserProfileTest, AFileTheSaveCouldNotWriteIsSaidWithTheSystemsReason) {
+  TempFolder documents;
+  framework->documents = documents.path();
+  documents.write("user.bin", userFile().bytes);
+  documents.write("savedCampaigns.bin", savedCampaignsFile(3, 3));
+  testing::internal::CaptureStderr();
+  UserProfile &p = reload();
+  ASSERT_TRUE(p.filesNotWritten().empty());
+  p.localCampaign().setScore(700);
+  p.archiveCampaign();
+  for (const char *name : {"user.bin", "savedCampaigns.bin"}) {
+    std::filesystem::remove(documents.path(name));
+    std::filesystem::create_directory(documents.path(name));
+  }
+  EXPECT_FALSE(p.save());
+  std::vector<String> said = p.filesNotSaved();
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(narrow(said[0]), "the finished campaigns " + documents.path("savedCampaigns.bin") +
+                                 " could not be written (not a regular file): a campaign "
+                                 "finished in this run is not saved; the file there is kept as "
+                                 "it was");
+  EXPECT_EQ(narrow(said[1]), "the profile " + documents.path("user.bin") +
+                                 " could not be written (not a regular file): this run's "
+                                 "progress is not saved; the file there is kept as it was");
+  // Once the files can be written, both are, and nothing is said.
+  for (const char *name : {"user.bin", "savedCampaigns.bin"})
+    std::filesystem::remove(documents.path(name));
+  EXPECT_TRUE(p.save());
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(p.filesNotSaved().empty());
+  EXPECT_TRUE(documents.exists("user.bin"));
+  EXPECT_NE(documents.read("savedCampaigns.bin"), savedCampaignsFile(3, 3));
+}
+
 // Every yes or no of the user file (each field its reader names a flag),
 // stored as 2 or 255, is damage: taken as yes it would be written back as
 // 1, changing the file it was read from. The posting answer past its last

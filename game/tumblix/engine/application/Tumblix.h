@@ -105,7 +105,11 @@ public:
   // The version of the file writeSnapshot writes.
   static uint32_t snapshotVersion();
   void writeSnapshot(file::ByteReceiver &out) const;
-  void writeSnapshot();
+  // Saves the game as it stands. Gives why the game was to be saved and was
+  // not (the file could not be written, its state would not read back), as
+  // a line for the terminal; empty when it was saved, or is not saved by
+  // design (the file there is kept, or waits for the whole data tree).
+  String writeSnapshot();
   // What writeSnapshot() would save, written into bytes: false, with the
   // reason, for a game it would not save. A game whose level this install
   // cannot place (its file gone or changed since the level started) is
@@ -172,7 +176,10 @@ private:
   bool m_startLevelGiven = false;
   uint32_t m_shotFrames = 0;
   String m_shotPath;
-  // The refused snapshot could not be moved aside: it is not written over.
+  // The file at the snapshot's place is kept as it is, not written over
+  // (it did not open, or was refused and could not be moved aside), said
+  // on the terminal, since the game of the run is then saved nowhere.
+  void keepSnapshotFile(const String &why);
   bool m_keepSnapshotFile = false;
   // What the snapshot's level needs of the data tree, which lacks it: the
   // file is kept as it is, not written over (see writeSnapshot).

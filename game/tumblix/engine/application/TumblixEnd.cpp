@@ -21,9 +21,24 @@ void Tumblix::end() {
   // profile is saved even when the snapshot could not be. A refused run
   // played nothing worth either.
   if (state() == FRAMEWORK_RUNNING && !m_runRefused) {
-    writeSnapshot();
-    if (frontEnd && frontEnd->hasProfile())
-      frontEnd->profile().save();
+    std::vector<String> notSaved;
+    const String game = writeSnapshot();
+    if (!game.isEmpty())
+      notSaved.push_back(game);
+    if (frontEnd && frontEnd->hasProfile()) {
+      GameProfile &profile = frontEnd->profile();
+      profile.save();
+      for (const String &line : profile.filesNotSaved())
+        notSaved.push_back(line);
+    }
+    // What the run could not save is lost to the player: the run ends
+    // failed, saying each file and why where the player sees it.
+    if (!notSaved.empty()) {
+      String why = notSaved[0];
+      for (size_t i = 1; i < notSaved.size(); ++i)
+        why += L"; and " + notSaved[i];
+      failRun(why);
+    }
   }
   if (framework::GameEngine *engine = framework::GameEngine::current()) {
     engine->deactivate();

@@ -585,18 +585,17 @@ bool Tumblix::snapshotToWrite(file::FloatCheckedBuffer &bytes, String &why, Stri
   return true;
 }
 
-void Tumblix::writeSnapshot() {
+String Tumblix::writeSnapshot() {
   const String path = snapshotPath();
   GameProfile *profile = FrontEnd::currentProfile();
   if (profile && profile->keptAsItIs()) {
     logLine(String(L"Snapshot not written: ") + path +
             L": the profile it belongs to is kept as it is, not written; the file there is kept");
-    return;
+    return String();
   }
   if (m_keepSnapshotFile) {
-    logLine(String(L"Snapshot not written: ") + path + L": " + keepaside::StaysReason +
-            L"; it is kept");
-    return;
+    logLine(String(L"Snapshot not written: ") + path + L": the file there is kept as it is");
+    return String();
   }
   // The saved game waits for the level files it needs, unless the player
   // started another level, which moved the profile on from it.
@@ -604,33 +603,43 @@ void Tumblix::writeSnapshot() {
   if (!m_snapshotAwaits.isEmpty() && !(engine && engine->levelStarts() > 0)) {
     logLine(String(L"Snapshot not written: ") + path + L": the saved game there waits for the " +
             L"whole data tree (" + m_snapshotAwaits + L"); it is kept");
-    return;
+    return String();
   }
   file::FloatCheckedBuffer bytes;
   String why, awaited;
   if (!snapshotToWrite(bytes, why, awaited)) {
     logLine(String(L"Snapshot not written: ") + path + L": " + why + L"; the file there is kept");
-    return;
+    return String(L"the game in play is not saved: ") + why + L"; the file " + path +
+           L" is kept as it was";
   }
-  if (!file::saveWhole(path, bytes.data(), bytes.size())) {
+  if (!file::saveWhole(path, bytes.data(), bytes.size(), why)) {
     logLine(String(L"Snapshot not written: ") + path);
-    return;
+    return String(L"the game in play is not saved: ") + path + L" could not be written (" + why +
+           L"); the file there is kept as it was";
   }
   if (!awaited.isEmpty())
     logLine(String(L"Snapshot written: ") + path + L", its level as it was read when it " +
             L"started, though " + awaited + L"; the next start keeps it for the whole data tree");
+  return String();
 }
 
 bool Tumblix::readSnapshot() {
   m_snapshotAwaits = String();
+  m_keepSnapshotFile = false;
   GameProfile *profile = FrontEnd::currentProfile();
   if (!profile || !profile->isLoaded() || !Engine::instance())
     return false;
   const String path = snapshotPath();
   file::BufferBinary bytes;
-  // A missing file (or a folder in its place) is no snapshot, not a damaged one.
-  if (!bytes.open(path))
+  if (!bytes.open(path)) {
+    // A missing file is no snapshot. Something there that does not open (a
+    // folder, a pipe) is no damaged save either, but it may be the
+    // player's: it is never written over.
+    const String unopened = keepaside::unopenedReason(path);
+    if (!unopened.isEmpty())
+      keepSnapshotFile(L"it cannot be opened (" + unopened + L")");
     return false;
+  }
   String why, awaited;
   if (readSnapshot(bytes, why, awaited))
     return true;
@@ -645,9 +654,22 @@ bool Tumblix::readSnapshot() {
     return false;
   }
   // Moved aside now, before the end of this run saves a snapshot in its place.
-  const String aside = keepaside::moveAsideNoted(path, m_keepSnapshotFile);
-  logLine(String(L"Snapshot refused: ") + why + L"." + aside);
+  String moveFailure;
+  const String kept = keepaside::moveAside(path, moveFailure);
+  logLine(String(L"Snapshot refused: ") + why + L"." + keepaside::note(kept, moveFailure));
+  if (kept.isEmpty())
+    keepSnapshotFile(L"it is refused (" + why + L") and could not be moved aside (" + moveFailure +
+                     L")");
   return false;
+}
+
+void Tumblix::keepSnapshotFile(const String &why) {
+  m_keepSnapshotFile = true;
+  const String line = String(L"the saved game ") + snapshotPath() +
+                      L" is kept as it is, not written: " + why +
+                      L"; the game of this run is not saved";
+  logLine(line);
+  sayOnTerminal(line);
 }
 
 bool Tumblix::readSnapshot(file::ByteProducer &in) {

@@ -30,6 +30,11 @@ public:
   // a line each for the terminal (the file, why, and what of the run is not
   // saved); none when every file will be written.
   virtual std::vector<String> filesNotWritten() { return {}; }
+  // The player's files the last save had to write and could not (no room
+  // on the disk, a folder put in a file's place): a line each naming the
+  // file, the system's reason and what of the run is lost; none when the
+  // save wrote all it had to. A file kept as it is is not among them.
+  virtual std::vector<String> filesNotSaved() const { return {}; }
 
   virtual uint32_t currentLevel() const = 0;
   virtual uint32_t levelsCompleted() const = 0;

@@ -64,13 +64,6 @@ String moveAside(const String &path, String &why) {
   return String();
 }
 
-String moveAsideNoted(const String &path, bool &stays) {
-  String why;
-  const String kept = moveAside(path, why);
-  stays = kept.isEmpty();
-  return note(kept, why);
-}
-
 String unopenedReason(const String &path) {
   container::Vector<char> name;
   file::systemPath(file::nativePath(path), name);

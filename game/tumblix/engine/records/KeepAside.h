@@ -18,11 +18,6 @@ String moveAside(const String &path, String &why);
 // and is not written over." for one that stays.
 String note(const String &kept, const String &why);
 
-// Both at once, as a refusing reader wants them: moves the file aside and
-// gives the note for its log line; stays is true when the file could not be
-// moved, and must then never be written over.
-String moveAsideNoted(const String &path, bool &stays);
-
 // Why a file that did not open is there all the same (a folder, a pipe or
 // a file that cannot be read in its place); empty when nothing is there.
 String unopenedReason(const String &path);
