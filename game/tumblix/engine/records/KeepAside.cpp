@@ -1,6 +1,7 @@
 #include "tumblix/engine/records/KeepAside.h"
 
 #include "container/Vector.h"
+#include "file/FileStatus.h"
 #include "file/Path.h"
 
 #include <cerrno>
@@ -74,6 +75,11 @@ String unopenedReason(const String &path) {
     return L"it is a folder";
   if (!S_ISREG(status.st_mode))
     return L"it is not a regular file";
+  // A file that does not open: the system's own reason (a file the player
+  // may not read is "Permission denied").
+  String reason;
+  if (file::readStatus(path, reason) == file::ReadStatus::UNREADABLE)
+    return reason;
   return L"it cannot be read";
 }
 

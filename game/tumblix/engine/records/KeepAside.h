@@ -19,7 +19,8 @@ String moveAside(const String &path, String &why);
 String note(const String &kept, const String &why);
 
 // Why a file that did not open is there all the same (a folder, a pipe or
-// a file that cannot be read in its place); empty when nothing is there.
+// a file that cannot be read in its place, with the system's reason);
+// empty when nothing is there.
 String unopenedReason(const String &path);
 
 // Why a save is not made over a file that stays.

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 TEST(KeepAside, TheFileGoesToTheFirstFreeNameAndNoKeptCopyIsReplaced) {
@@ -57,4 +60,29 @@ TEST(KeepAside, AFileThatCannotBeMovedStaysWithTheReason) {
   EXPECT_FALSE(folder.exists("user.bin.damaged.1000"));
   EXPECT_NE(gametest::utf8(keepaside::note(String(), why)).find("could not be moved aside"),
             std::string::npos);
+}
+
+// What stands where a saved file goes and does not open is said with why,
+// so the player learns what keeps the file from being read or written: a
+// folder, a pipe, and a file the player may not read with the system's
+// reason (as a user the modes apply to, in a child that gives up root).
+TEST(KeepAside, WhatDoesNotOpenIsSaidWithWhy) {
+  testing_support::TempFolder folder;
+  std::filesystem::create_directory(folder.path("user.bin"));
+  ASSERT_EQ(mkfifo(folder.path("savedCampaigns.bin").c_str(), 0600), 0);
+  EXPECT_EQ(gametest::utf8(keepaside::unopenedReason(folder.wide("user.bin"))), "it is a folder");
+  EXPECT_EQ(gametest::utf8(keepaside::unopenedReason(folder.wide("savedCampaigns.bin"))),
+            "it is not a regular file");
+  EXPECT_EQ(gametest::utf8(keepaside::unopenedReason(folder.wide("missing.bin"))), "");
+  folder.write("snapshot.bin", "the player's game");
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(folder.path("snapshot.bin").c_str(), 0), 0);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && setuid(65534) != 0)
+          _exit(2);
+        const String why = keepaside::unopenedReason(folder.wide("snapshot.bin"));
+        _exit(why == String(L"Permission denied") ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
