@@ -17,6 +17,18 @@
 
 using namespace testing_support;
 
+namespace {
+
+// The run's folder with the project's whole data tree in place of the empty
+// one ProgramRun makes.
+void onTheWholeDataTree(ProgramRun &game) {
+  std::filesystem::remove_all(game.folder.path("data"));
+  std::filesystem::create_directory_symlink(std::string(CORVANE_SOURCE_DIR) + "/data",
+                                            game.folder.path("data"));
+}
+
+} // namespace
+
 TEST(ProfileProgram, PlayGoesOnWithTheCampaignAndTheProfileIsWrittenBack) {
   std::string program = builtProgram("game/tumblix/app/tumblix");
   if (access(program.c_str(), X_OK) != 0)
@@ -79,9 +91,7 @@ TEST(ProfileProgram, AProfileTheRunWillNotWriteIsSaidAtTheStart) {
     GTEST_SKIP() << "the program is not built: " << game.program;
   if (!game.ready())
     return;
-  std::filesystem::remove_all(game.folder.path("data"));
-  std::filesystem::create_directory_symlink(std::string(CORVANE_SOURCE_DIR) + "/data",
-                                            game.folder.path("data"));
+  onTheWholeDataTree(game);
   // Random, but for a version no game writes.
   std::string random(2000, '\0');
   std::mt19937 bytes(143);
@@ -127,16 +137,14 @@ TEST(ProfileProgram, FilesTheEndOfTheRunCannotWriteAreSaidAndTheRunEndsFailed) {
     GTEST_SKIP() << "the program is not built: " << game.program;
   if (!game.ready())
     return;
-  std::filesystem::remove_all(game.folder.path("data"));
-  std::filesystem::create_directory_symlink(std::string(CORVANE_SOURCE_DIR) + "/data",
-                                            game.folder.path("data"));
+  onTheWholeDataTree(game);
   int status = -2;
   std::thread run([&] {
     status = runProgram(game.program, {"--frames", "300"}, game.folder.path(), game.display,
                         secondsForFrames(300), {}, "terminal.txt");
   });
-  const bool started = waitForText(game.folder.path("stderr.txt"), "Enter screen: homeIntro",
-                                   kGenerousSeconds);
+  const bool started =
+      waitForText(game.folder.path("stderr.txt"), "Enter screen: homeIntro", kGenerousSeconds);
   for (const char *name : {"snapshot.bin", "user.bin"})
     std::filesystem::create_directory(game.folder.path(name));
   run.join();
