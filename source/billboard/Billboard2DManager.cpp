@@ -3,7 +3,6 @@
 #include "billboard/Billboard2D.h"
 #include "error/Report.h"
 #include "file/ByteProducer.h"
-#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "file/TextBinary.h"
 #include "math/KeyRead.h"
@@ -83,14 +82,12 @@ void Billboard2DManager::clear() { m_prototypes.deleteValues(); }
 
 void Billboard2DManager::loadSource(const String &path) {
   clear();
-  static const wchar_t *const without = L"the pictures it defines show as placeholders";
-  quip::Token result = quip::evaluateDataFile(m_database, path, without);
-  if (result.isArray()) {
+  quip::Token result = quip::evaluateDataArray(m_database, path, L"array of billboards",
+                                               L"the pictures it defines show as placeholders");
+  if (result.isArray())
     loadArray(result.array());
-  } else {
+  else
     framework::reportError(String(L"Billboards: no array in ") + path);
-    file::noteDamagedDataFile(path, L"it gives no array of billboards", without);
-  }
   addTexturePrototypes();
 }
 

@@ -1,7 +1,6 @@
 #include "game/Obstacle.h"
 
 #include "error/Report.h"
-#include "file/DataFaults.h"
 #include "framework/CorvaneDatabase.h"
 #include "quip/Array.h"
 #include "quip/FrameworkManager.h"
@@ -20,12 +19,11 @@ Symbol Obstacle::className() const { return SYM(L"obstacle"); }
 
 void ObstacleFactory::loadSource(const String &path) {
   m_source = path;
-  static const wchar_t *const without = L"the obstacles it defines are not made";
-  quip::Token result = quip::evaluateDataFile(m_database, path, without);
+  quip::Token result = quip::evaluateDataArray(m_database, path, L"array of obstacles",
+                                               L"the obstacles it defines are not made");
   if (!result.isArray()) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              String(L"The obstacle script ") + path + L" gave no array");
-    file::noteDamagedDataFile(path, L"it gives no array of obstacles", without);
     return;
   }
   const quip::Array &list = result.array();

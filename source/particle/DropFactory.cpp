@@ -1,7 +1,6 @@
 #include "particle/DropFactory.h"
 
 #include "error/Report.h"
-#include "file/DataFaults.h"
 #include "math/KeyRead.h"
 #include "particle/DropDefinition.h"
 #include "quip/FrameworkManager.h"
@@ -19,15 +18,13 @@ DropFactory *DropFactory::of(const Database &database) {
 }
 
 void DropFactory::loadSource(const String &path) {
-  static const wchar_t *const without = L"the drops it defines do not show";
-  quip::Token result = quip::evaluateDataFile(m_database, path, without);
-  if (result.isArray()) {
+  quip::Token result = quip::evaluateDataArray(m_database, path, L"array of drops",
+                                               L"the drops it defines do not show");
+  if (result.isArray())
     loadArray(result.array());
-  } else {
+  else
     framework::reportWarning(__FILE__, __LINE__, "loadSource",
                              String(L"Drops: no array in ") + path);
-    file::noteDamagedDataFile(path, L"it gives no array of drops", without);
-  }
 }
 
 void DropFactory::loadArray(const quip::Array &definitions) {

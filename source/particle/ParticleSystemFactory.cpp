@@ -2,7 +2,6 @@
 
 #include "error/Report.h"
 #include "file/ByteProducer.h"
-#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "math/KeyRead.h"
 #include "particle/ParticleKeys.h"
@@ -78,14 +77,12 @@ void ParticleSystemFactory::clear() {
 
 void ParticleSystemFactory::loadSource(const String &path) {
   clear();
-  static const wchar_t *const without = L"the particle effects it defines do not show";
-  quip::Token result = quip::evaluateDataFile(m_database, path, without);
-  if (result.isArray()) {
+  quip::Token result = quip::evaluateDataArray(m_database, path, L"array of particle systems",
+                                               L"the particle effects it defines do not show");
+  if (result.isArray())
     loadArray(result.array());
-  } else {
+  else
     framework::reportError(String(L"ParticleSystems: no array in ") + path);
-    file::noteDamagedDataFile(path, L"it gives no array of particle systems", without);
-  }
 }
 
 void ParticleSystemFactory::loadArray(const quip::Array &definitions) {

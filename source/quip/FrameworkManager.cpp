@@ -64,4 +64,12 @@ Token evaluateDataFile(Database *database, const String &path, const String &out
   return code.count() ? evaluateWithFramework(database, path, code) : Token();
 }
 
+Token evaluateDataArray(Database *database, const String &path, const String &what,
+                        const String &outcome) {
+  Token result = evaluateDataFile(database, path, outcome);
+  if (!result.isArray())
+    file::noteDamagedDataFile(path, L"it gives no " + what, outcome);
+  return result;
+}
+
 } // namespace quip

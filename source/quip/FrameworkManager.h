@@ -23,5 +23,9 @@ Array loadDataScript(const String &path, const String &outcome);
 // The value of such a file, as evaluateWithFramework gives it; a null token,
 // nothing run, for a file noted so.
 Token evaluateDataFile(Database *database, const String &path, const String &outcome);
+// The same for a file whose value is a list: a value that is no array is
+// noted too, the file said to give no `what` ("list of fonts").
+Token evaluateDataArray(Database *database, const String &path, const String &what,
+                        const String &outcome);
 
 } // namespace quip

@@ -2,7 +2,6 @@
 
 #include "error/Report.h"
 #include "file/ByteProducer.h"
-#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "math/KeyRead.h"
 #include "quip/FrameworkManager.h"
@@ -78,11 +77,10 @@ void FontFactory::clear() { m_fonts.deleteValues(); }
 
 void FontFactory::loadSource(const String &path) {
   clear();
-  static const wchar_t *const without = L"no text shows";
-  quip::Token result = quip::evaluateDataFile(m_database, path, without);
+  quip::Token result =
+      quip::evaluateDataArray(m_database, path, L"list of fonts", L"no text shows");
   if (!result.isArray()) {
     framework::reportError(String(L"Fonts: no list in ") + path);
-    file::noteDamagedDataFile(path, L"it gives no list of fonts", without);
     return;
   }
   static const Symbol nameKey = Symbol::intern(L"name");

@@ -76,10 +76,9 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
     const String shown = quip::shownName(path);
     const String without =
         String(L"the font ") + quip::shownName(m_name.text()) + L" shows no text";
-    quip::Token glyphs = quip::evaluateDataFile(database, path, without);
+    quip::Token glyphs = quip::evaluateDataArray(database, path, L"list of glyphs", without);
     if (!glyphs.isArray()) {
       warn(*this, String(L"the glyph file ") + shown + L" gives no list; the font has no glyphs");
-      file::noteDamagedDataFile(path, L"it gives no list of glyphs", without);
       ok = false;
     } else {
       const quip::Array &list = glyphs.array();

@@ -3,7 +3,6 @@
 #include "assert/Assert.h"
 #include "error/Log.h"
 #include "error/Report.h"
-#include "file/DataFaults.h"
 #include "file/Database.h"
 #include "file/FileStatus.h"
 #include "framework/CorvaneDatabase.h"
@@ -165,8 +164,8 @@ void WorldManager::clear() {
 
 void WorldManager::loadSource(const String &path) {
   clear();
-  static const wchar_t *const without = L"the worlds it lists cannot be shown";
-  quip::Token result = quip::evaluateDataFile(m_database, path, without);
+  quip::Token result = quip::evaluateDataArray(m_database, path, L"array of worlds",
+                                               L"the worlds it lists cannot be shown");
   if (Framework::exists())
     Framework::instance()->log(String(L"Executed world file"), true);
   else
@@ -175,7 +174,6 @@ void WorldManager::loadSource(const String &path) {
     framework::reportWarning(__FILE__, __LINE__, __func__,
                              String(L"The world list ") + quip::shownName(path) +
                                  L" gave no array");
-    file::noteDamagedDataFile(path, L"it gives no array of worlds", without);
     return;
   }
   const quip::Array &list = result.array();
