@@ -35,13 +35,12 @@ void Box::readFrom(const quip::Dictionary &dictionary) {
                                    t->toReportString() + L"; read as outside");
   }
   float mask = 0.0f;
-  if (quip::readNumberKey(dictionary, keyFaceMask(), mask, owner)) {
-    // A bit set for each face that pushes: a whole number of 32 bits.
-    if (mask >= 0.0f && mask <= 4294967295.0f && mask == float(uint64_t(mask)))
-      faceMask = uint32_t(uint64_t(mask));
-    else
-      quip::warnKey(owner, keyFaceMask(),
-                    String::format(L"of %g is no mask of 32 bits", double(mask)));
+  if (quip::readNumberAbove(dictionary, keyFaceMask(), mask, owner, 0.0f, true)) {
+    // A bit set for each face that pushes, the number truncated. A script
+    // number is a float, which holds a mask past 2^24 only roughly: all
+    // faces (0xFFFFFFFF) reads as 2^32, as does every mask from 0xFFFFFF80
+    // up that writeTo writes, and each is taken as all faces.
+    faceMask = mask >= 4294967296.0f ? 0xFFFFFFFFu : uint32_t(mask);
   }
 }
 

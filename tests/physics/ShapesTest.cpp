@@ -3,12 +3,14 @@
 #include "physics/Plane.h"
 #include "physics/Sphere.h"
 #include "physics/Wedge.h"
+#include "quip/ReadContext.h"
 #include "quip/Token.h"
 #include "support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using math::Vector3;
@@ -83,6 +85,79 @@ TEST(GeometryFactory, BoxWritesDirectionAndMaskOnlyWhenSet) {
   EXPECT_EQ(read.direction, 0u);
   EXPECT_EQ(read.faceMask, 4u);
   EXPECT_EQ(read.extents, Vector3(1, 2, 3));
+}
+
+// "faceMask" is a number truncated to a mask of 32 bits. A script number is
+// a float: all faces (0xFFFFFFFF) reads as 2^32, as does every mask the
+// writer writes from 0xFFFFFF80 on, and each is all faces again. What is no
+// number of a mask is said, naming the file, the object and the key, and
+// leaves the mask as it was.
+TEST(GeometryFactory, BoxFaceMaskIsTruncatedAndTheTopMasksReadAsAllFaces) {
+  const String file(L"walls.!"), object(L"wall");
+  quip::ReadContext inFile(file);
+  quip::ReadContext inObject(object);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char *what;
+    quip::Token value;
+    uint32_t mask;      // read, from a box whose mask was 5
+    const char *warned; // in the warning, or null for none
+  };
+  const Case cases[] = {
+      {"a fraction", quip::Token(63.5f), 63, nullptr},
+      {"just under one", quip::Token(0.99f), 0, nullptr},
+      {"none", quip::Token(0.0f), 0, nullptr},
+      {"minus zero", quip::Token(-0.0f), 0, nullptr},
+      {"all faces as a script writes it", quip::Token(4294967295.0f), 0xFFFFFFFFu, nullptr},
+      {"the last mask a float holds", quip::Token(4294967040.0f), 0xFFFFFF00u, nullptr},
+      {"past every mask", quip::Token(1e20f), 0xFFFFFFFFu, nullptr},
+      {"negative", quip::Token(-1.0f), 5, "walls.!: wall: a \"faceMask\" of -1 is not 0 or above"},
+      {"a fraction below 0", quip::Token(-0.5f), 5, "\"faceMask\" of -0.5 is not 0 or above"},
+      {"a text", quip::Token(String(L"x")), 5, "walls.!: wall: \"faceMask\" is not a number"},
+      {"a symbol", quip::Token(SYM(L"all"), false), 5, "\"faceMask\" is not a number"},
+      {"NaN", quip::Token(nan), 5, "walls.!: wall: \"faceMask\" holds a number that is not finite"},
+      {"infinite", quip::Token(inf), 5, "\"faceMask\" holds a number that is not finite"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    quip::Dictionary d = typed(L"box");
+    d.set(SYM(L"faceMask"), c.value);
+    physics::Box box;
+    box.faceMask = 5;
+    testing::internal::CaptureStderr();
+    box.readFrom(d);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(box.faceMask, c.mask);
+    if (c.warned) {
+      EXPECT_NE(said.find(c.warned), std::string::npos) << said;
+      EXPECT_NE(said.find("; not read"), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+
+  // The writer's number for each mask reads back as that mask where a float
+  // holds it, and from 0xFFFFFF80 on as all faces.
+  const struct {
+    uint32_t written, read;
+  } trips[] = {{0, 0},
+               {4, 4},
+               {63, 63},
+               {0xFFFFFF00u, 0xFFFFFF00u},
+               {0xFFFFFF80u, 0xFFFFFFFFu},
+               {0xFFFFFFC4u, 0xFFFFFFFFu},
+               {0xFFFFFFFEu, 0xFFFFFFFFu}};
+  for (const auto &t : trips) {
+    SCOPED_TRACE(t.written);
+    physics::Box box(Vector3(0, 0, 0), Vector3(1, 1, 1));
+    box.faceMask = t.written;
+    quip::Dictionary d;
+    box.writeTo(d);
+    std::unique_ptr<WorldGeometry> back(physics::createWorldGeometry(d));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(static_cast<physics::Box &>(*back).faceMask, t.read);
+  }
 }
 
 TEST(GeometryFactory, PlaneAndWedgeRead) {
