@@ -553,8 +553,8 @@ class Runs(unittest.TestCase):
 # counts its frames: its frame limit.
 PLAY_FAKE = r"""
 here=%(scratch)s
-if [ "$1" = "--frames" ]; then echo "Loaded user profile." > stderr.txt; exit 0; fi
-limit=$3
+if [ "$*" = "%(read_back)s" ]; then echo "Loaded user profile." > stderr.txt; exit 0; fi
+limit=$2
 round=$(( $(cat $here/rounds 2>/dev/null || echo 0) + 1 )); echo $round > $here/rounds
 echo $limit >> $here/limits
 rm -f $here/clicked
@@ -675,7 +675,8 @@ class PlayRuns(unittest.TestCase):
             for name, data in (("snapshot.bin", read), ("user.bin", user_file())) + tuple(files):
                 with open(os.path.join(base, name), "wb") as f:
                     f.write(data)
-            fake_program(scratch, PLAY_FAKE % {"scratch": scratch, "body": body, "after": after})
+            fake_program(scratch, PLAY_FAKE % {"scratch": scratch, "body": body, "after": after,
+                                               "read_back": " ".join(sweep.READ_BACK)})
             if kind is None:
                 name, at = [k[1:3] for k in damage.timed_kinds(read)
                             if k[0] == "timed" and savedfiles.field_key(k[1]) == field][0]

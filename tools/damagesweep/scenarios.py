@@ -9,11 +9,13 @@ prepared folder, and the files each one reads.
   (savedCampaigns.bin read and written), the profile and the snapshot read
   at start and written at the end;
 - play: the game resuming a level in play (its snapshot written by a run
-  of that level alone), under an X server of its own: the resumed game
-  starts paused and no tester presses the pause card's Continue, so the
-  sweep clicks it (underx.py) and lets the tester play until the game ends
-  by itself at its frame limit (a round of the game's own frames), which
-  writes the snapshot back; a game that shows no card is quit (SIGTERM);
+  of that level alone), under an X server of its own, without the tester
+  (under which a resumed game goes on at once, with no card to say that it
+  resumed): the resumed game starts paused, so the sweep clicks the pause
+  card's Continue (underx.py) and lets the level play on until the game
+  ends by itself at its frame limit (a round of the game's own frames),
+  which writes the snapshot back; a game that shows no card is quit
+  (SIGTERM);
 - world: the engine's program showing the demo world through the scene page
   (the world author's files);
 - pages: the engine's program running each example page script (a script
@@ -257,8 +259,8 @@ UNPAUSED = "Continue clicked; the pause card went; played on"
 STUCK = "the pause card stays after Continue"
 ENDED_ON_CARD = "the game ended on the pause card"
 ENDED = "the game ended by itself in play"
-# The game's line when a level begins anew (the tester replays a level it
-# lost): the level's clocks, its ball's and its trail's start again from 0.
+# The game's line when a level begins anew (a level lost and replayed):
+# the level's clocks, its ball's and its trail's start again from 0.
 LEVEL_BEGIN = "Level begin: "
 # The longest step by which a frame moves the game's clocks (a slower frame
 # moves them by no more): a clock that moved by t seconds in play moved over
@@ -350,9 +352,10 @@ def _wait(process, seconds, done=lambda: False, step=0.25):
 
 
 def play_arguments(card_frames):
-    """The switches of a play round: the tester on, and the frame limit at
-    which the game ends by itself: the card's allowance and a round's play."""
-    return ["--tester", "--frames", str(card_frames + ROUND_FRAMES)]
+    """The switches of a play round: the frame limit at which the game ends
+    by itself, the card's allowance and a round's play. No tester: under it
+    the resumed game shows no pause card."""
+    return ["--frames", str(card_frames + ROUND_FRAMES)]
 
 
 def round_limit(arguments):
@@ -365,7 +368,7 @@ def round_limit(arguments):
 def play_watch(display, folder, frames):
     """The watcher of a play run of that frame limit: once the game is
     loaded, it clicks the pause card's Continue when the card shows (the
-    snapshot taken) until the card goes, and lets the tester play until the
+    snapshot taken) until the card goes, and lets the level play on until the
     game ends by itself at its frame limit, which writes the snapshot back.
     A game that refused the snapshot, or whose card stays, is quit at once;
     one that shows no card, after UNRESUMED_SECONDS. A card counts as gone
@@ -444,8 +447,8 @@ def _played(folder, base):
     times = _play_time(parse)
     with open(os.path.join(base, "snapshot.bin"), "rb") as f:
         before = _play_time(savedfiles.read_snapshot(f.read()))
-    # A ball lost for good makes the tester replay the level, whose play
-    # time starts again: a later round then writes less than was read.
+    # A level lost and replayed plays on from a play time started again: a
+    # later round then writes less than was read.
     replayed = any(began_anew(_round_log(folder, name))
                    for name in os.listdir(folder) if name.startswith("stderr.txt"))
     played_on = times and before and (times[0] > before[0] or (replayed and times[0] > 0))
@@ -457,8 +460,8 @@ def _played(folder, base):
 
 
 def began_anew(log):
-    """Whether a level began anew in the run its log is of (the tester
-    replayed the level it lost): its clocks then count from 0 there."""
+    """Whether a level began anew in the run its log is of (a level lost
+    and replayed): its clocks then count from 0 there."""
     return LEVEL_BEGIN in log
 
 

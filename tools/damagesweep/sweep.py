@@ -42,11 +42,11 @@ past the limit that SIGTERM ends cleanly within the grace (75 s, past the
 game's own bound) survives.
 
 A level resumed in play (the play run, scenarios.py) goes under an X
-server of its own, as the resumed game starts paused and no tester presses
-Continue: the sweep clicks it and lets the tester play until the game ends
-by itself at its frame limit (a round of the game's own frames), and then
-starts it once more, which must take the snapshot written back as a game
-to resume. Each of its cases ends as one of two, else it fails: the
+server of its own, without the tester, as the resumed game starts paused
+and nothing presses Continue: the sweep clicks it and lets the level play
+on until the game ends by itself at its frame limit (a round of the
+game's own frames), and then starts it once more, which must take the
+snapshot written back as a game to resume. Each of its cases ends as one of two, else it fails: the
 snapshot refused, the refusal naming the copy kept aside, which holds the
 damaged bytes; or resumed, the pause card passed (what the game wrote
 shows play after it), the ball's trail showing no point past its second,

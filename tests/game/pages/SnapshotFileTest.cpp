@@ -253,6 +253,43 @@ TEST_F(SnapshotFile, AGameLeftInPlayResumesPausedAtTheNextStart) {
   EXPECT_TRUE(folder.exists("snapshot.bin"));
 }
 
+// The tester plays unattended from its first frame, and presses no
+// Continue: a game it resumes goes on, whether it was left in play or left
+// paused (the card saved with it is put away).
+TEST_F(SnapshotFile, AGameResumedUnderTheTesterGoesOnWithoutThePauseCard) {
+  for (const bool leftPaused : {false, true}) {
+    SCOPED_TRACE(leftPaused ? "left paused" : "left in play");
+    saveProfile();
+    startUp();
+    ASSERT_NE(play(), nullptr);
+    if (leftPaused) {
+      GUI::PageFactory::page(SYM(L"pause"))->setState(GUI::Page::ACTIVE);
+    }
+    endRun();
+
+    frontEnd.tester().enabled = true;
+    startUp();
+    // Modal, as the game's own card, which holds the level while shown.
+    GUI::PageFactory::page(SYM(L"pause"))->setModal(true);
+    EXPECT_TRUE(saidLast("Loaded snapshot"));
+    Engine *engine = Engine::instance();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_NE(engine->level(), nullptr);
+    EXPECT_FALSE(shown(L"pause"));
+    const double played = engine->level()->playTime();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 10; ++i)
+      app->updateRunning(frame);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(shown(L"pause"));
+    ASSERT_NE(engine->level(), nullptr);
+    EXPECT_GT(engine->level()->playTime(), played);
+    frontEnd.tester().enabled = false;
+    shutDown();
+    std::filesystem::remove(folder.path("snapshot.bin"));
+  }
+}
+
 // A level asked for at the start plays as on a fresh start: the snapshot's
 // pause card and screen do not stay over it, and its own screen enters.
 TEST_F(SnapshotFile, ALevelAskedForAtTheStartIsPlayedFreshNotUnderTheSnapshot) {

@@ -129,7 +129,8 @@ public:
   // Takes the fields, empties the render group and replaces the level by the
   // one read, which starts; the level file is read again at the next start.
   void applySnapshot(Snapshot &snapshot);
-  // A game resumed on "game" during play, past the tutorial, starts paused.
+  // A game resumed on "game" during play, past the tutorial, starts paused;
+  // under the tester it goes on, without a pause card.
   void afterSnapshotRead();
 
   static Preview levelPreviewRect(uint32_t level);

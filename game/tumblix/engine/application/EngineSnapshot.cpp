@@ -364,8 +364,15 @@ void Engine::applySnapshot(Snapshot &snapshot) {
 
 void Engine::afterSnapshotRead() {
   static const Symbol game = SYM(L"game");
+  static const Symbol pause = SYM(L"pause");
   if (screen::ScreenRegistry::instance().currentScreenName() != game)
     return;
+  // The tester plays unattended from its first frame and presses no
+  // Continue: a game resumed under it goes on, also one left paused.
+  if (FrontEnd::testerPlaying()) {
+    exitPage(pause);
+    return;
+  }
   if (m_state == PLAYING && m_level && m_level->state() != Level::TUTORIAL)
-    enterPage(SYM(L"pause"));
+    enterPage(pause);
 }
