@@ -113,6 +113,11 @@ public:
   bool isLoaded() const override { return m_loaded; }
   bool unopened() const override { return m_unopened; }
   bool keptAsItIs() const override { return !m_keptBecause.isEmpty(); }
+  bool refused() const override { return m_refused; }
+  // The user file or the saved campaigns' refused as damaged and moved
+  // aside: a line for each, naming the file, why, and its copy. Reads the
+  // saved campaigns to know.
+  std::vector<String> filesSetAside() override;
   // The user file or the saved campaigns' that this run keeps as it is and
   // never writes (of a newer version, there and not opened, or damaged and
   // not moved aside): a line for each, naming the file, why, and what of
@@ -267,6 +272,10 @@ private:
   String m_keptWhy;
   // The user file is there but did not open (a folder in its place, say).
   bool m_unopened = false;
+  // The user file was refused as damaged.
+  bool m_refused = false;
+  // The files refused and moved aside, as the terminal says them.
+  std::vector<String> m_setAside;
   // The same two of the saved-campaigns file: one there that does not open,
   // or a damaged one that could not be moved aside, is never written over.
   String m_savedCampaignsKeptBecause;

@@ -104,12 +104,17 @@ void UserProfile::load() {
     String why;
     if (decode(bytes, why) == DAMAGED) {
       // Moved aside now, before anything is saved in its place.
+      m_refused = true;
       String moveFailure;
       const String kept = keepaside::moveAside(filePath(), moveFailure);
       if (kept.isEmpty()) {
         m_keptBecause = keepaside::StaysReason;
         m_keptWhy =
             L"it is refused (" + why + L") and could not be moved aside (" + moveFailure + L")";
+      } else {
+        m_setAside.push_back(String(L"the profile ") + filePath() + L" is refused (" + why +
+                             L"); it is kept as " + keepaside::keptPath(filePath(), kept) +
+                             L", and the game starts with a new profile");
       }
       logLine(refusal(why, keepaside::note(kept, moveFailure)));
     } else if (!why.isEmpty()) {
@@ -118,6 +123,12 @@ void UserProfile::load() {
   }
   if (m_playerId.isEmpty())
     m_playerId = makePlayerId();
+}
+
+std::vector<String> UserProfile::filesSetAside() {
+  // Read now, not when first shown: a file refused is said before play.
+  loadSavedCampaigns();
+  return m_setAside;
 }
 
 std::vector<String> UserProfile::filesNotWritten() {
@@ -337,6 +348,10 @@ void UserProfile::loadSavedCampaigns() {
     m_savedCampaignsKeptBecause = keepaside::StaysReason;
     m_savedCampaignsKeptWhy =
         L"it is refused (" + why + L") and could not be moved aside (" + moveFailure + L")";
+  } else {
+    m_setAside.push_back(String(L"the finished campaigns ") + path + L" are refused (" + why +
+                         L"); they are kept as " + keepaside::keptPath(path, kept) +
+                         L", and the list starts empty");
   }
   logLine(SavedCampaignsRefusal + why + L"." + keepaside::note(kept, moveFailure));
 }

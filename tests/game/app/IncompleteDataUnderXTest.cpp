@@ -93,8 +93,13 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
     // it names what the reader of a level file found.
     std::function<std::string(const TempFolder &)> told;
     bool whole = true;
+    // The file at the level reads and is another level: the whole tree
+    // resumes the game here, but the line says only what holds of any
+    // tree, that the level file it was saved with resumes it.
+    bool another = false;
   };
-  const std::string kept = "; a start on the whole data tree resumes it\n";
+  const std::string kept = "; a start on the whole data tree resumes it\n",
+                    keptForItsFile = "; a start with the level file it was saved with resumes it\n";
   const std::string keptAs = "tumblix: the saved game ./snapshot.bin is kept, not resumed: "
                              "data/engineConfig/" +
                              levelFile;
@@ -134,7 +139,7 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
        [&](const TempFolder &) { return keptAs + " cannot be read (Is a directory)" + kept; }},
       {"another level's file in its place",
        replaced([&] { return contentsOf(whole + "/engineConfig/level00_0.bin"); }), 0,
-       [&](const TempFolder &) { return keptAs + " is not the saved level's ("; }, false},
+       [&](const TempFolder &) { return keptAs + " is not the saved level's ("; }, false, true},
       {"a byte of the name of the level's background changed", replaced([&] {
          std::string bytes = wholeFile;
          bytes[1] ^= 1;
@@ -142,7 +147,7 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
        }),
        0,
        [&](const TempFolder &) { return keptAs + " is not the saved level's (its background is "; },
-       false},
+       false, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,7 +163,8 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
       // One line, naming the file and what is wrong with it.
       EXPECT_EQ(said.rfind(c.told(folder), 0), 0u) << said;
       EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
-      EXPECT_EQ(said.size() - said.rfind(kept), kept.size()) << said;
+      const std::string &resumes = c.another ? keptForItsFile : kept;
+      EXPECT_EQ(said.size() - said.rfind(resumes), resumes.size()) << said;
     }
     // The player's files as they were: none moved aside, none written over.
     EXPECT_EQ(folder.read("snapshot.bin"), snapshot);
@@ -185,11 +191,13 @@ TEST_F(IncompleteDataUnderX, AGameSavedInTheLastLevelWaitsForTheWholeDataTree) {
 }
 
 // A game saved in play of level 2 waits while level 2's file is missing; the
-// player drags the level list to level 1, whose file is missing too, and
-// presses Play: the card. The level that did not start leaves the profile as
-// it was, so a stop writes the same user.bin, and the next start on the
-// whole data tree resumes the saved game (a profile left at level 1 would
-// disagree with it and set it aside).
+// player drags the level list to level 1 and presses Play. With level 1's
+// file missing too, the card: the level that did not start leaves the
+// profile as it was, so a stop writes the same user.bin, and the next start
+// on the whole data tree resumes the saved game (a profile left at level 1
+// would disagree with it and set it aside). With level 1's file there,
+// level 1 plays: at the stop its game is saved, and the game that waited is
+// moved aside first, byte for byte, said on the terminal.
 TEST_F(IncompleteDataUnderX, ALevelThatDidNotStartLeavesTheKeptGameToResume) {
   const std::string whole = std::string(CORVANE_SOURCE_DIR) + "/data";
   auto fileOf = [](uint32_t level) {
@@ -203,45 +211,72 @@ TEST_F(IncompleteDataUnderX, ALevelThatDidNotStartLeavesTheKeptGameToResume) {
   const std::string snapshot = played.read("snapshot.bin"), profile = played.read("user.bin");
   ASSERT_FALSE(snapshot.empty());
 
-  TempFolder folder;
-  folder.write("snapshot.bin", snapshot);
-  folder.write("user.bin", profile);
-  linkDataWithout(folder, {fileOf(0), fileOf(1)});
-  const pid_t pid = startProgram(program, {}, folder.path(), display, {}, "terminal.txt");
-  ASSERT_GT(pid, 0);
-  const std::string log = folder.path("stderr.txt");
-  // Home's Levels; the list comes in at the profile's level, level 2.
-  bool chosen = waitForText(log, "Enter screen: home\n", kGenerousSeconds) &&
-                clickButtonUntilLogged(display, 145, 394, log, "Enter screen: levelSelect");
-  // The trough's left end takes the list to level 1: its caption changes.
-  constexpr int captionX = 100, captionTop = 128, captionWidth = 120, captionHeight = 24;
-  auto caption = [&] {
-    return onScreen(display, captionX, captionTop, captionWidth, captionHeight);
-  };
-  chosen = chosen && waitUntilStill(display, captionX + captionWidth / 2, captionTop + 12);
-  const std::vector<Pixel> level2 = caption();
-  chosen = chosen && clickUntil(display, 20, 340, [&] { return caption() != level2; });
-  // Play: the card, level 1's file named.
-  chosen = chosen && clickButtonUntilLogged(
-                         display, 175, 450, log,
-                         "Level not started: its file is missing: data/engineConfig/" + fileOf(0));
-  double took = 0.0;
-  const int status = stopProgram(pid, SIGTERM, kGenerousSeconds, took);
-  ASSERT_TRUE(chosen) << contentsOf(log);
-  EXPECT_EQ(status, 0) << contentsOf(log);
-  // A stop writes the profile as it was.
-  EXPECT_TRUE(folder.read("user.bin") == profile) << "user.bin was written anew";
-  EXPECT_TRUE(folder.read("snapshot.bin") == snapshot) << "snapshot.bin was written anew";
-  EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+  for (const bool firstThere : {false, true}) {
+    SCOPED_TRACE(firstThere ? "level 1's file there" : "level 1's file missing");
+    TempFolder folder;
+    folder.write("snapshot.bin", snapshot);
+    folder.write("user.bin", profile);
+    if (firstThere)
+      linkDataWithout(folder, {fileOf(1)});
+    else
+      linkDataWithout(folder, {fileOf(0), fileOf(1)});
+    const pid_t pid = startProgram(program, {}, folder.path(), display, {}, "terminal.txt");
+    ASSERT_GT(pid, 0);
+    const std::string log = folder.path("stderr.txt");
+    // Home's Levels; the list comes in at the profile's level, level 2.
+    bool chosen = waitForText(log, "Enter screen: home\n", kGenerousSeconds) &&
+                  clickButtonUntilLogged(display, 145, 394, log, "Enter screen: levelSelect");
+    // The trough's left end takes the list to level 1: its caption changes.
+    constexpr int captionX = 100, captionTop = 128, captionWidth = 120, captionHeight = 24;
+    auto caption = [&] {
+      return onScreen(display, captionX, captionTop, captionWidth, captionHeight);
+    };
+    chosen = chosen && waitUntilStill(display, captionX + captionWidth / 2, captionTop + 12);
+    const std::vector<Pixel> level2 = caption();
+    chosen = chosen && clickUntil(display, 20, 340, [&] { return caption() != level2; });
+    // Play: level 1 begins, or the card names its file.
+    chosen = chosen && clickButtonUntilLogged(display, 175, 450, log,
+                                              firstThere ? std::string("Level begin: 0")
+                                                         : "Level not started: its file is "
+                                                           "missing: data/engineConfig/" +
+                                                               fileOf(0));
+    double took = 0.0;
+    const int status = stopProgram(pid, SIGTERM, kGenerousSeconds, took);
+    ASSERT_TRUE(chosen) << contentsOf(log);
+    EXPECT_EQ(status, 0) << contentsOf(log);
+    const std::string keptAt = "tumblix: the saved game ./snapshot.bin is kept, not resumed: "
+                               "data/engineConfig/" +
+                               fileOf(1) + " is missing" +
+                               (firstThere ? ""
+                                           : ", and 1 other level files are missing or do not "
+                                             "read whole") +
+                               "; a start on the whole data tree resumes it\n";
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    if (firstThere) {
+      // Said once, as the stop moves it.
+      EXPECT_EQ(folder.read("terminal.txt"),
+                keptAt + "tumblix: another level was played, so the saved game kept at the "
+                         "start is moved from ./snapshot.bin to ./snapshot.bin.kept\n");
+      EXPECT_TRUE(folder.read("snapshot.bin.kept") == snapshot) << "the kept game differs";
+      EXPECT_TRUE(folder.exists("snapshot.bin"));
+      EXPECT_FALSE(folder.read("snapshot.bin") == snapshot) << "level 1's game was not saved";
+      continue;
+    }
+    EXPECT_EQ(folder.read("terminal.txt"), keptAt);
+    // A stop writes the profile as it was.
+    EXPECT_TRUE(folder.read("user.bin") == profile) << "user.bin was written anew";
+    EXPECT_TRUE(folder.read("snapshot.bin") == snapshot) << "snapshot.bin was written anew";
+    EXPECT_FALSE(folder.exists("snapshot.bin.kept"));
 
-  // On the whole tree the saved game resumes, paused over level 2.
-  fs::remove_all(folder.path("data"));
-  fs::create_directory_symlink(whole, folder.path("data"));
-  ASSERT_EQ(run(folder, {"--frames", "30"}), 0) << folder.read("stderr.txt");
-  const std::string resumed = folder.read("stderr.txt");
-  EXPECT_EQ(resumed.find("Snapshot refused"), std::string::npos) << resumed;
-  EXPECT_EQ(resumed.find("Enter screen: homeIntro"), std::string::npos) << resumed;
-  EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    // On the whole tree the saved game resumes, paused over level 2.
+    fs::remove_all(folder.path("data"));
+    fs::create_directory_symlink(whole, folder.path("data"));
+    ASSERT_EQ(run(folder, {"--frames", "30"}), 0) << folder.read("stderr.txt");
+    const std::string resumed = folder.read("stderr.txt");
+    EXPECT_EQ(resumed.find("Snapshot refused"), std::string::npos) << resumed;
+    EXPECT_EQ(resumed.find("Enter screen: homeIntro"), std::string::npos) << resumed;
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+  }
 }
 
 // The texture file missing or cut short (every picture a placeholder), the

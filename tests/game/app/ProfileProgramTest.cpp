@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
+#include <vector>
 
 using namespace testing_support;
 
@@ -125,6 +127,120 @@ TEST(ProfileProgram, AProfileTheRunWillNotWriteIsSaidAtTheStart) {
   EXPECT_EQ(game.folder.read("snapshot.bin"), "the player's game");
   EXPECT_TRUE(std::filesystem::is_directory(game.folder.path("savedCampaigns.bin")));
   EXPECT_FALSE(game.folder.exists("user.bin.damaged"));
+}
+
+// A player's file the start refuses is moved aside byte for byte and said
+// on the terminal, once: the file, why, and where it is kept. The game saved
+// with a profile refused (emptied or cut short) is not resumed, as no new
+// profile resumes it, and is kept aside too, so that the run's own game is
+// saved in its place. Whole files say nothing.
+TEST(ProfileProgram, APlayersFileTheStartRefusesIsKeptAsideAndSaid) {
+  ProgramRun game("game/tumblix/app/tumblix");
+  if (!game.built())
+    GTEST_SKIP() << "the program is not built: " << game.program;
+  if (!game.ready())
+    return;
+  onTheWholeDataTree(game);
+  // A game left in play of level 2, as a player leaves it.
+  ASSERT_EQ(runProgram(game.program, {"--level", "1", "--frames", "90"}, game.folder.path(),
+                       game.display, secondsForFrames(90)),
+            0)
+      << game.log();
+  const std::string saved = game.folder.read("snapshot.bin"),
+                    profile = game.folder.read("user.bin");
+  ASSERT_FALSE(saved.empty());
+  ASSERT_GT(profile.size(), 2000u);
+  std::string random(300, '\0');
+  std::mt19937 bytes(147);
+  for (char &byte : random)
+    byte = char(bytes());
+  const std::string campaigns = profiletest::savedCampaignsFile(9, 3);
+
+  struct Case {
+    const char *what;
+    // The player's files as the start finds them.
+    std::map<std::string, std::string> files;
+    // The terminal's lines without the program's name; "..." stands for the
+    // reader's own reason.
+    std::vector<std::string> said;
+    // Each copy kept and the file it holds, byte for byte.
+    std::map<std::string, std::string> kept;
+  };
+  const std::string newProfile = "; it is kept as ./user.bin.damaged, and the game starts with a "
+                                 "new profile",
+                    gameKept = "the saved game ./snapshot.bin is not resumed, as the profile it "
+                               "was saved with is refused; it is kept as ./snapshot.bin.kept";
+  const Case cases[] = {
+      {"whole files",
+       {{"user.bin", profile},
+        {"snapshot.bin", saved},
+        {"savedCampaigns.bin", profiletest::savedCampaignsFile(3, 3)}},
+       {},
+       {}},
+      {"the profile emptied",
+       {{"user.bin", ""}, {"snapshot.bin", saved}},
+       {"the profile ./user.bin is refused (file exists but is empty)" + newProfile, gameKept},
+       {{"user.bin.damaged", ""}, {"snapshot.bin.kept", saved}}},
+      {"the profile cut to 2000 bytes",
+       {{"user.bin", profile.substr(0, 2000)}, {"snapshot.bin", saved}},
+       {"the profile ./user.bin is refused (file is ..." + newProfile, gameKept},
+       {{"user.bin.damaged", profile.substr(0, 2000)}, {"snapshot.bin.kept", saved}}},
+      {"the saved game of random bytes",
+       {{"user.bin", profile}, {"snapshot.bin", random}},
+       {"the saved game ./snapshot.bin is refused (...); it is kept as ./snapshot.bin.damaged and "
+        "not resumed"},
+       {{"snapshot.bin.damaged", random}}},
+      {"the finished campaigns damaged",
+       {{"user.bin", profile}, {"snapshot.bin", saved}, {"savedCampaigns.bin", campaigns}},
+       {"the finished campaigns ./savedCampaigns.bin are refused (damaged: the count of finished "
+        "campaigns is 9; the 174 bytes that follow are 3 records); they are kept as "
+        "./savedCampaigns.bin.damaged, and the list starts empty"},
+       {{"savedCampaigns.bin.damaged", campaigns}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    std::filesystem::create_directory_symlink(std::string(CORVANE_SOURCE_DIR) + "/data",
+                                              folder.path("data"));
+    for (const auto &[name, content] : c.files)
+      folder.write(name, content);
+    EXPECT_EQ(runProgram(game.program, {"--frames", "30"}, folder.path(), game.display,
+                         secondsForFrames(30), {}, "terminal.txt"),
+              0)
+        << folder.read("stderr.txt");
+    const std::string told = folder.read("terminal.txt");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < told.size(); at = end + 1) {
+      end = told.find('\n', at);
+      if (end == std::string::npos)
+        end = told.size();
+      lines.push_back(told.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), c.said.size()) << told;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string expected = "tumblix: " + c.said[i];
+      const size_t any = expected.find("...");
+      if (any == std::string::npos) {
+        EXPECT_EQ(lines[i], expected);
+        continue;
+      }
+      const std::string head = expected.substr(0, any), tail = expected.substr(any + 3);
+      EXPECT_EQ(lines[i].rfind(head, 0), 0u) << lines[i];
+      EXPECT_TRUE(lines[i].size() >= head.size() + tail.size() &&
+                  lines[i].compare(lines[i].size() - tail.size(), tail.size(), tail) == 0)
+          << lines[i];
+    }
+    for (const auto &[copy, content] : c.kept)
+      EXPECT_EQ(folder.read(copy), content) << copy;
+    for (const char *copy : {"user.bin.damaged", "snapshot.bin.damaged", "snapshot.bin.kept",
+                             "savedCampaigns.bin.damaged"})
+      if (!c.kept.count(copy)) {
+        EXPECT_FALSE(folder.exists(copy)) << copy;
+      }
+    // The run's own game and profile are saved in their places.
+    EXPECT_TRUE(folder.exists("snapshot.bin"));
+    EXPECT_TRUE(folder.exists("user.bin"));
+  }
 }
 
 // Files the end of the run must write and cannot (folders put in their

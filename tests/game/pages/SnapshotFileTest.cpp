@@ -171,10 +171,23 @@ protected:
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("Snapshot refused: " + reason), std::string::npos) << said;
     EXPECT_NE(said.find(". It is kept as snapshot.bin.damaged."), std::string::npos) << said;
+    expectSaidKeptAside(said, reason);
     EXPECT_FALSE(folder.exists("snapshot.bin"));
     EXPECT_EQ(folder.read("snapshot.bin.damaged"), bytes);
     std::filesystem::remove(folder.path("snapshot.bin.damaged"));
     return said;
+  }
+
+  // The refusal said where the player sees it too: the file, why, and
+  // where it is kept.
+  void expectSaidKeptAside(const std::string &said, const std::string &reason) {
+    EXPECT_NE(said.find("the saved game " + folder.path("snapshot.bin") + " is refused (" + reason),
+              std::string::npos)
+        << said;
+    EXPECT_NE(
+        said.find("); it is kept as " + folder.path("snapshot.bin.damaged") + " and not resumed\n"),
+        std::string::npos)
+        << said;
   }
 
   // Every level file of the catalogue the folder does not hold yet, as an
@@ -337,17 +350,86 @@ TEST_F(SnapshotFile, AGameLeftWithoutALevelResumesWithoutOne) {
   EXPECT_NE(engine->level(), nullptr);
 }
 
+// No snapshot is read for a player whose profile did not load. A missing
+// profile is a fresh start; one refused as damaged (emptied, cut short) is
+// moved aside, and the game saved with it, which no new profile resumes, is
+// the player's all the same: moved aside too, byte for byte, said with
+// where it is kept, so that the end of the run saves its own game beside
+// it. One that cannot be moved aside stays in place, said, never written.
 TEST_F(SnapshotFile, NoSnapshotIsReadForAPlayerWhoseProfileDidNotLoad) {
-  saveProfile();
-  startUp();
-  play();
-  endRun();
-  ASSERT_TRUE(folder.exists("snapshot.bin"));
-  std::filesystem::remove(folder.path("user.bin"));
-  startUp();
-  EXPECT_TRUE(saidLast("No snapshot"));
-  EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"homeIntro"));
-  EXPECT_EQ(Engine::instance()->level(), nullptr);
+  std::string saved;
+  ASSERT_NO_FATAL_FAILURE(playAndEnd(saved));
+  const std::string profile = folder.read("user.bin");
+  const std::string keptAs = folder.path("snapshot.bin.kept");
+  struct Case {
+    const char *what;
+    // The profile there: null for none.
+    const std::string *user;
+    // Every name for a copy of the snapshot taken.
+    bool copiesTaken;
+    // What the start says of the saved game; empty: nothing.
+    std::string said;
+  };
+  const std::string emptied, cut = profile.substr(0, profile.size() / 2);
+  const std::string notResumed = "the saved game " + folder.path("snapshot.bin") +
+                                 " is not resumed, as the profile it was saved with is refused; "
+                                 "it is kept as ";
+  const Case cases[] = {
+      {"missing", nullptr, false, ""},
+      {"emptied", &emptied, false, notResumed + keptAs},
+      {"cut short", &cut, false, notResumed + keptAs},
+      {"emptied, the snapshot's copies all taken", &emptied, true,
+       "the saved game " + folder.path("snapshot.bin") +
+           " is kept as it is, not written: the profile it was saved with is refused, and it "
+           "could not be moved aside (1000 copies are kept already); the game of this run is not "
+           "saved"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.write("snapshot.bin", saved);
+    std::filesystem::remove(folder.path("user.bin"));
+    if (c.user)
+      folder.write("user.bin", *c.user);
+    if (c.copiesTaken) {
+      folder.write("snapshot.bin.kept", "");
+      for (int i = 1; i < 1000; ++i)
+        folder.write("snapshot.bin.kept." + std::to_string(i), "");
+    }
+    startUp();
+    EXPECT_TRUE(saidLast("No snapshot"));
+    EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"homeIntro"));
+    EXPECT_EQ(Engine::instance()->level(), nullptr);
+    if (c.said.empty()) {
+      EXPECT_EQ(log.find("the saved game"), std::string::npos) << log;
+    } else {
+      EXPECT_NE(log.find(c.said + "\n"), std::string::npos) << log;
+    }
+    if (c.user) {
+      EXPECT_EQ(folder.read("user.bin.damaged"), *c.user);
+    }
+    const bool movedAside = c.user && !c.copiesTaken;
+    if (movedAside) {
+      EXPECT_FALSE(folder.exists("snapshot.bin"));
+      EXPECT_EQ(folder.read("snapshot.bin.kept"), saved);
+    }
+    // The run's own game (its intro) is saved beside the kept one, never
+    // over it.
+    endRun();
+    if (movedAside) {
+      EXPECT_EQ(folder.read("snapshot.bin.kept"), saved);
+      EXPECT_TRUE(folder.exists("snapshot.bin"));
+    } else if (c.user) {
+      EXPECT_EQ(folder.read("snapshot.bin"), saved);
+    } else {
+      EXPECT_NE(folder.read("snapshot.bin"), saved);
+    }
+    EXPECT_EQ(log.find("status 1"), std::string::npos) << log;
+    for (const std::string &name :
+         {std::string("snapshot.bin.kept"), std::string("user.bin.damaged")})
+      std::filesystem::remove(folder.path(name));
+    for (int i = 1; i < 1000; ++i)
+      std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
+  }
 }
 
 // A folder put in the file's place during play: the game in play cannot be
@@ -727,13 +809,15 @@ TEST_F(SnapshotFile, ALevelDamagedInItselfIsRefusedAndOneUnlikeItsFileIsKeptInPl
       EXPECT_FALSE(app->readSnapshot());
       const std::string said = testing::internal::GetCapturedStderr();
       const std::string words = levelFile + " is not the saved level's (" + c.reason + ")";
+      // The file there reads and is another level: the whole tree may not
+      // be the level saved either (a save damaged in its outline is not).
       EXPECT_NE(said.find("Snapshot not read: " + words +
-                          ". It is kept for a start on the whole data tree."),
+                          ". It is kept for a start with the level file it was saved with."),
                 std::string::npos)
           << said;
       EXPECT_NE(said.find("the saved game " + folder.path("snapshot.bin") +
                           " is kept, not resumed: " + words +
-                          "; a start on the whole data tree resumes it\n"),
+                          "; a start with the level file it was saved with resumes it\n"),
                 std::string::npos)
           << said;
       EXPECT_EQ(said.find("Snapshot refused"), std::string::npos) << said;
@@ -755,9 +839,13 @@ TEST_F(SnapshotFile, ALevelDamagedInItselfIsRefusedAndOneUnlikeItsFileIsKeptInPl
 // A damaged install is not a damaged save: a saved level whose level file
 // is missing, cannot be read, is damaged or is another level's is not
 // judged. The file stays where it is, as it is; the start says (in the log
-// and on the terminal) which level file and what is wrong with it; the end
-// of the run does not write over it, unless the player starts another
-// level; and a start on the whole tree resumes it.
+// and on the terminal) which level file and what is wrong with it, and which
+// start resumes it: the whole data tree, or, where the file there reads and
+// is another level, the level file it was saved with. The end of the run
+// does not write over it; when the player starts another level, whose game
+// the end saves, it is moved aside first, byte for byte, and said (kept in
+// place, the run's game not saved, when it cannot be moved). A start on the
+// whole tree resumes it.
 TEST_F(SnapshotFile,
        ASavedLevelWhoseFileIsMissingUnreadableDamagedOrReplacedIsKeptForTheWholeTree) {
   // The second level is the room a column wider: no file but the first's
@@ -765,6 +853,7 @@ TEST_F(SnapshotFile,
   folder.write("engineConfig/level00_1.bin", gametest::widerRoomWithSixBlocksFile());
   fillCatalogue();
   const std::string levelFile = folder.read("engineConfig/level00_0.bin");
+  enum Then { KEEP, PLAY_ANOTHER, PLAY_ANOTHER_NO_NAME_FREE };
   struct Case {
     const char *what;
     // What stands in the level's file's place; null: nothing, or a folder.
@@ -772,7 +861,9 @@ TEST_F(SnapshotFile,
     bool folderThere;
     // What is wrong with it, as said after its path (its start).
     const char *wrong;
-    bool playAnother;
+    Then then;
+    // The file there reads and is another level.
+    bool another = false;
   };
   const std::string cutShort = levelFile.substr(0, 30);
   const std::string emptied;
@@ -780,16 +871,21 @@ TEST_F(SnapshotFile,
   std::string otherBackground = levelFile;
   otherBackground[1] ^= 1;
   const Case cases[] = {
-      {"its file missing", nullptr, false, " is missing", false},
-      {"its file cut short", &cutShort, false, " is damaged (", false},
-      {"its file emptied", &emptied, false, " is empty", false},
-      {"a folder in its place", nullptr, true, " cannot be read (Is a directory)", false},
+      {"its file missing", nullptr, false, " is missing", KEEP},
+      {"its file cut short", &cutShort, false, " is damaged (", KEEP},
+      {"its file emptied", &emptied, false, " is empty", KEEP},
+      {"a folder in its place", nullptr, true, " cannot be read (Is a directory)", KEEP},
       {"another level's file in its place", &another, false,
-       " is not the saved level's (its block grid is ", false},
+       " is not the saved level's (its block grid is ", KEEP, true},
       {"a byte of its background's name changed", &otherBackground, false,
-       " is not the saved level's (its background is \"", false},
-      {"its file missing, another level played", nullptr, false, " is missing", true},
+       " is not the saved level's (its background is \"", KEEP, true},
+      {"its file missing, another level played", nullptr, false, " is missing", PLAY_ANOTHER},
+      {"another level's file in its place, another level played", &another, false,
+       " is not the saved level's (its block grid is ", PLAY_ANOTHER, true},
+      {"its file missing, another level played, no name free to keep it", nullptr, false,
+       " is missing", PLAY_ANOTHER_NO_NAME_FREE},
   };
+  const std::string snapshotPath = folder.path("snapshot.bin");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     std::string saved;
@@ -804,30 +900,64 @@ TEST_F(SnapshotFile,
     startUp();
     EXPECT_TRUE(saidLast("No snapshot"));
     const std::string said = folder.path("engineConfig/level00_0.bin") + c.wrong;
+    const std::string resumes = c.another ? "a start with the level file it was saved with"
+                                          : "a start on the whole data tree";
     EXPECT_NE(log.find("Snapshot not read: " + said), std::string::npos) << log;
-    EXPECT_NE(log.find("the saved game " + folder.path("snapshot.bin") +
-                       " is kept, not resumed: " + said),
+    EXPECT_NE(log.find("the saved game " + snapshotPath + " is kept, not resumed: " + said),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("; a start on the whole data tree resumes it\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("; " + resumes + " resumes it\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(". It is kept for " + resumes + "."), std::string::npos) << log;
     EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
     EXPECT_EQ(folder.read("snapshot.bin"), saved);
     EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
-    if (c.playAnother) {
-      // The player moved on: the end saves the game now played.
+    const std::string moved = "another level was played, so the saved game kept at the start is "
+                              "moved from " +
+                              snapshotPath + " to " + folder.path("snapshot.bin.kept");
+    if (c.then == PLAY_ANOTHER_NO_NAME_FREE) {
+      folder.write("snapshot.bin.kept", "");
+      for (int i = 1; i < 1000; ++i)
+        folder.write("snapshot.bin.kept." + std::to_string(i), "");
+    }
+    if (c.then == KEEP) {
+      endRun();
+      EXPECT_NE(log.find("Snapshot not written: " + snapshotPath + ": the saved game there waits " +
+                         "for " + resumes + " (" + said),
+                std::string::npos)
+          << log;
+      EXPECT_EQ(log.find(moved), std::string::npos) << log;
+      EXPECT_EQ(folder.read("snapshot.bin"), saved);
+      EXPECT_EQ(folder.read("user.bin"), profile);
+      EXPECT_FALSE(folder.exists("snapshot.bin.kept"));
+    } else {
+      // The player moved on: the game that waited is kept aside, said, and
+      // the end saves the game now played.
       UserProfile::instance().selectLevel(1);
       ASSERT_NE(play(), nullptr);
       endRun();
-      EXPECT_NE(folder.read("snapshot.bin"), saved);
-    } else {
-      endRun();
-      EXPECT_NE(log.find("Snapshot not written: " + folder.path("snapshot.bin") +
-                         ": the saved game there waits for the whole data tree (" + said),
-                std::string::npos)
-          << log;
-      EXPECT_EQ(folder.read("snapshot.bin"), saved);
-      EXPECT_EQ(folder.read("user.bin"), profile);
+      if (c.then == PLAY_ANOTHER) {
+        EXPECT_NE(log.find(moved + "\n"), std::string::npos) << log;
+        EXPECT_EQ(folder.read("snapshot.bin.kept"), saved);
+        EXPECT_NE(folder.read("snapshot.bin"), saved);
+        EXPECT_EQ(log.find("status 1"), std::string::npos) << log;
+      } else {
+        EXPECT_EQ(log.find(moved), std::string::npos) << log;
+        EXPECT_NE(log.find("the game in play is not saved: the saved game kept at the start "
+                           "could not be moved from " +
+                           snapshotPath +
+                           " (1000 copies are kept already); the file there is kept as it was; "
+                           "the program will end with status 1"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(folder.read("snapshot.bin"), saved);
+        EXPECT_EQ(folder.read("snapshot.bin.kept"), "");
+        // It resumes with the profile it was saved with.
+        folder.write("user.bin", profile);
+      }
     }
+    std::filesystem::remove(folder.path("snapshot.bin.kept"));
+    for (int i = 1; i < 1000; ++i)
+      std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
 
     // The whole tree again: the game left resumes, paused.
     resumesOnTheWholeTree(levelFile);

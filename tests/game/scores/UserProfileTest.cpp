@@ -4,6 +4,7 @@
 #include "platform/DeviceServices.h"
 #include "support/SavedFieldPlaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -423,8 +424,9 @@ TEST_F(UserProfileTest, AProfileThatDoesNotOpenIsNeverWrittenOver) {
 // is said at the start, naming it and why, with what of the run is lost: a
 // profile of a newer version (a file of random bytes reads so), one that
 // does not open, a damaged one that cannot be moved aside, and the same two
-// of the finished campaigns. A profile that is missing, whole, or damaged
-// and moved aside is written: nothing to say. The files stay as they were.
+// of the finished campaigns. A damaged one moved aside is said too, naming
+// why and its copy, which holds it byte for byte. A profile that is missing
+// or whole is written: nothing to say. The files stay as they were.
 TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
   const std::string whole = userFile().bytes;
   std::string newer = whole;
@@ -439,11 +441,17 @@ TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
     for (int i = 1; i < 1000; ++i)
       f.write(name + ".damaged." + std::to_string(i), "");
   };
+  const std::string newProfile = "; it is kept as <>/user.bin.damaged, and the game starts with "
+                                 "a new profile",
+                    campaignsAside = "; they are kept as <>/savedCampaigns.bin.damaged, and the "
+                                     "list starts empty";
   struct Case {
     const char *name;
     std::function<void(TempFolder &)> make;
     // The lines, the folder's path for "<>".
     std::vector<std::string> said;
+    // The lines of the files set aside, "..." for the reader's own reason.
+    std::vector<std::string> setAside = {};
   };
   const Case cases[] = {
       {"no files", [](TempFolder &) {}, {}},
@@ -458,7 +466,15 @@ TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
          f.write("user.bin", cut);
          f.write("savedCampaigns.bin", campaigns);
        },
-       {}},
+       {},
+       {"the profile <>/user.bin is refused (file is ..." + newProfile,
+        "the finished campaigns <>/savedCampaigns.bin are refused (damaged: the count of finished "
+        "campaigns is 9; the 174 bytes that follow are 3 records)" +
+            campaignsAside}},
+      {"an empty profile moved aside",
+       [&](TempFolder &f) { f.write("user.bin", ""); },
+       {},
+       {"the profile <>/user.bin is refused (file exists but is empty)" + newProfile}},
       {"a profile of a newer version",
        [&](TempFolder &f) { f.write("user.bin", newer); },
        {"the profile <>/user.bin" + profileKept +
@@ -500,6 +516,7 @@ TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
         before[name] = documents.read(name);
     testing::internal::CaptureStderr();
     UserProfile &p = reload();
+    const std::vector<String> setAside = p.filesSetAside();
     const std::vector<String> said = p.filesNotWritten();
     p.localCampaign().setScore(700);
     p.archiveCampaign();
@@ -519,6 +536,33 @@ TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
       return false;
     };
     EXPECT_EQ(p.keptAsItIs(), saysOf("the profile"));
+    // A file set aside: said once, and its copy holds it byte for byte.
+    ASSERT_EQ(setAside.size(), c.setAside.size());
+    for (size_t i = 0; i < setAside.size(); ++i) {
+      std::string expected = c.setAside[i];
+      for (size_t at; (at = expected.find("<>")) != std::string::npos;)
+        expected.replace(at, 2, documents.path());
+      const std::string line = narrow(setAside[i]);
+      const size_t any = expected.find("...");
+      if (any == std::string::npos) {
+        EXPECT_EQ(line, expected);
+      } else {
+        const std::string tail = expected.substr(any + 3);
+        EXPECT_EQ(line.rfind(expected.substr(0, any), 0), 0u) << line;
+        EXPECT_TRUE(line.size() >= tail.size() && line.substr(line.size() - tail.size()) == tail)
+            << line;
+      }
+    }
+    for (const char *name : {"user.bin", "savedCampaigns.bin"}) {
+      const bool aside = std::any_of(c.setAside.begin(), c.setAside.end(), [&](const auto &line) {
+        return line.find(std::string("<>/") + name + " ") != std::string::npos;
+      });
+      if (aside) {
+        EXPECT_EQ(documents.read(std::string(name) + ".damaged"), before[name]) << name;
+      }
+    }
+    EXPECT_EQ(p.refused(), before.count("user.bin") &&
+                               (before["user.bin"] == cut || before["user.bin"].empty()));
     // What is said not written stays as it was, the archived campaign and
     // the profile saved over it.
     if (before.count("user.bin") && saysOf("the profile")) {

@@ -108,6 +108,11 @@ public:
     // saved), the others that do not read counted. The install is damaged
     // or incomplete, not the save: levelIndex is then the profile's level.
     String awaitedData;
+    // Set with awaitedData when the file at the saved level reads whole and
+    // is not the level saved: a level file changed since the save, or a
+    // save damaged in the level's outline. The whole data tree may not
+    // resume it; only the level file it was saved with does.
+    bool levelFileIsAnother = false;
   };
   // State, state time, mode, the new-record flag, then whether a level is in
   // play and its state record.
@@ -171,7 +176,9 @@ private:
   // its level is the current level's unless that reads and another does
   // not. A level file changed, replaced or gone explains a level unlike
   // it as well as a damaged save would: the save is kept, not refused.
-  bool fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited);
+  // `another` is set when that file reads whole and is not the level.
+  bool fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited,
+                      bool &another);
   // What keeps a level file from giving its bytes, as words that follow its
   // path: "is missing", "cannot be read (Permission denied)", "is empty".
   static String unreadWords(const String &path);

@@ -168,7 +168,9 @@ String Engine::damageIn(const String &path) {
   return loaded ? String() : file::savedRefusal();
 }
 
-bool Engine::fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited) {
+bool Engine::fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited,
+                            bool &another) {
+  another = false;
   const Outline saved = outlineOf(level);
   LevelCatalogue &catalogue = LevelCatalogue::instance();
   const uint32_t count = catalogue.levelCount();
@@ -226,6 +228,7 @@ bool Engine::fromALevelFile(const Level &level, bool shown, uint32_t &index, Str
       words += String(L" (") + damage + L")";
   } else if (words.isEmpty()) {
     words = String(L"is not the saved level's (") + differenceFrom(file.outline, saved) + L")";
+    another = true;
   }
   awaited = file.path + L" " + words;
   uint32_t others = 0;
@@ -277,6 +280,7 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot, Symbol scr
   snapshot.state = state;
   snapshot.mode = mode;
   snapshot.awaitedData = String();
+  snapshot.levelFileIsAnother = false;
   delete snapshot.level;
   snapshot.level = nullptr;
   if (!levelPresent)
@@ -291,7 +295,8 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot, Symbol scr
   }
   // A level that reads whole and agrees with no level file is kept for the
   // whole data tree: the save is not judged by a damaged install.
-  fromALevelFile(*snapshot.level, levelShownOn(screen), snapshot.levelIndex, snapshot.awaitedData);
+  fromALevelFile(*snapshot.level, levelShownOn(screen), snapshot.levelIndex, snapshot.awaitedData,
+                 snapshot.levelFileIsAnother);
   return true;
 }
 

@@ -126,15 +126,19 @@ public:
   // whose level this install cannot place (the level file at its level
   // missing, unreadable, damaged or not the level saved) is not refused:
   // the terminal names that file and what is wrong with it, and the file
-  // stays where it is, kept from the end of the run's save unless the
-  // player starts another level.
+  // stays where it is, kept from the end of the run's save; when the player
+  // starts another level, that save moves it aside first. A file refused
+  // is said on the terminal with the name it is kept under; so is one
+  // beside a profile refused as damaged, which is moved aside unread.
   bool readSnapshot();
   bool readSnapshot(file::ByteProducer &in);
   bool readSnapshot(file::ByteProducer &in, String &why);
   // The same, with `awaited` (and `why`) naming the level file at the
   // saved level and what is wrong with it when the install cannot place
-  // the level.
-  bool readSnapshot(file::ByteProducer &in, String &why, String &awaited);
+  // the level. `levelFileIsAnother`, when given, is set when that file
+  // reads whole and is another level (see Engine::Snapshot).
+  bool readSnapshot(file::ByteProducer &in, String &why, String &awaited,
+                    bool *levelFileIsAnother = nullptr);
   // Whether readSnapshot would take the file, by the same reading, with
   // nothing of it applied: the pages it reads into are put back as for a
   // refusal, every page inactive. Like readSnapshot, meant for a game as it
@@ -182,8 +186,18 @@ private:
   void keepSnapshotFile(const String &why);
   bool m_keepSnapshotFile = false;
   // What the snapshot's level needs of the data tree, which lacks it: the
-  // file is kept as it is, not written over (see writeSnapshot).
+  // file is kept as it is, not written over (see writeSnapshot); moved
+  // aside when the player starts another level, whose game takes its place.
   String m_snapshotAwaits;
+  // The file at its level reads and is another level: only the level file
+  // it was saved with resumes it, which the whole data tree may not hold.
+  bool m_snapshotAwaitsItsFile = false;
+  // The start that would resume a game kept for its level's file, as the
+  // terminal says it.
+  static String awaitedStart(bool levelFileIsAnother);
+  // The snapshot beside a profile refused as damaged: moved aside and said,
+  // so the run's own game can be saved; kept in place when it cannot be.
+  void keepGameOfRefusedProfile();
   // The run was refused: its end saves nothing.
   bool m_runRefused = false;
 };

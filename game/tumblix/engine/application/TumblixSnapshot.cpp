@@ -601,8 +601,8 @@ String Tumblix::writeSnapshot() {
   // started another level, which moved the profile on from it.
   const Engine *engine = Engine::instance();
   if (!m_snapshotAwaits.isEmpty() && !(engine && engine->levelStarts() > 0)) {
-    logLine(String(L"Snapshot not written: ") + path + L": the saved game there waits for the " +
-            L"whole data tree (" + m_snapshotAwaits + L"); it is kept");
+    logLine(String(L"Snapshot not written: ") + path + L": the saved game there waits for " +
+            awaitedStart(m_snapshotAwaitsItsFile) + L" (" + m_snapshotAwaits + L"); it is kept");
     return String();
   }
   file::FloatCheckedBuffer bytes;
@@ -612,6 +612,25 @@ String Tumblix::writeSnapshot() {
     return String(L"the game in play is not saved: ") + why + L"; the file " + path +
            L" is kept as it was";
   }
+  // The game that waited is the player's all the same: moved aside, not
+  // written over, before this run's game takes its place.
+  if (!m_snapshotAwaits.isEmpty() && keepaside::somethingAt(path)) {
+    String moveFailure;
+    const String kept = keepaside::moveAsideKept(path, moveFailure);
+    if (kept.isEmpty()) {
+      logLine(String(L"Snapshot not written: ") + path + L": the saved game there, kept at the " +
+              L"start, could not be moved aside (" + moveFailure + L"); it is kept");
+      return String(L"the game in play is not saved: the saved game kept at the start could not "
+                    L"be moved from ") +
+             path + L" (" + moveFailure + L"); the file there is kept as it was";
+    }
+    const String line = String(L"another level was played, so the saved game kept at the start "
+                               L"is moved from ") +
+                        path + L" to " + keepaside::keptPath(path, kept);
+    logLine(line);
+    sayOnTerminal(line);
+  }
+  m_snapshotAwaits = String();
   if (!file::saveWhole(path, bytes.data(), bytes.size(), why)) {
     logLine(String(L"Snapshot not written: ") + path);
     return String(L"the game in play is not saved: ") + path + L" could not be written (" + why +
@@ -625,8 +644,13 @@ String Tumblix::writeSnapshot() {
 
 bool Tumblix::readSnapshot() {
   m_snapshotAwaits = String();
+  m_snapshotAwaitsItsFile = false;
   m_keepSnapshotFile = false;
   GameProfile *profile = FrontEnd::currentProfile();
+  // A profile refused is no player to resume, but the game saved with it
+  // is the player's: kept, not written over.
+  if (profile && profile->refused() && !profile->keptAsItIs())
+    keepGameOfRefusedProfile();
   if (!profile || !profile->isLoaded() || !Engine::instance())
     return false;
   const String path = snapshotPath();
@@ -641,16 +665,18 @@ bool Tumblix::readSnapshot() {
     return false;
   }
   String why, awaited;
-  if (readSnapshot(bytes, why, awaited))
+  bool another = false;
+  if (readSnapshot(bytes, why, awaited, &another))
     return true;
   if (!awaited.isEmpty()) {
     // A damaged install is not a damaged save: the file stays as it is for
-    // a start on the whole data tree, and the end of this run keeps it.
+    // a start that places its level, and the end of this run keeps it.
     m_snapshotAwaits = awaited;
-    logLine(String(L"Snapshot not read: ") + awaited + L". It is kept for a start on the whole " +
-            L"data tree.");
-    sayOnTerminal(String(L"the saved game ") + path + L" is kept, not resumed: " + awaited +
-                  L"; a start on the whole data tree resumes it");
+    m_snapshotAwaitsItsFile = another;
+    logLine(String(L"Snapshot not read: ") + awaited + L". It is kept for " +
+            awaitedStart(another) + L".");
+    sayOnTerminal(String(L"the saved game ") + path + L" is kept, not resumed: " + awaited + L"; " +
+                  awaitedStart(another) + L" resumes it");
     return false;
   }
   // Moved aside now, before the end of this run saves a snapshot in its place.
@@ -660,7 +686,37 @@ bool Tumblix::readSnapshot() {
   if (kept.isEmpty())
     keepSnapshotFile(L"it is refused (" + why + L") and could not be moved aside (" + moveFailure +
                      L")");
+  else
+    sayOnTerminal(String(L"the saved game ") + path + L" is refused (" + why +
+                  L"); it is kept as " + keepaside::keptPath(path, kept) + L" and not resumed");
   return false;
+}
+
+String Tumblix::awaitedStart(bool levelFileIsAnother) {
+  // A file at the saved level that reads and is another level: an install
+  // whose level file changed, or a save damaged in its outline. The whole
+  // data tree may be no more its level than this one.
+  return levelFileIsAnother ? String(L"a start with the level file it was saved with")
+                            : String(L"a start on the whole data tree");
+}
+
+void Tumblix::keepGameOfRefusedProfile() {
+  const String path = snapshotPath();
+  if (!keepaside::somethingAt(path))
+    return;
+  String moveFailure;
+  const String kept = keepaside::moveAsideKept(path, moveFailure);
+  if (kept.isEmpty()) {
+    keepSnapshotFile(L"the profile it was saved with is refused, and it could not be moved "
+                     L"aside (" +
+                     moveFailure + L")");
+    return;
+  }
+  const String line = String(L"the saved game ") + path +
+                      L" is not resumed, as the profile it was saved with is refused; it is " +
+                      L"kept as " + keepaside::keptPath(path, kept);
+  logLine(line);
+  sayOnTerminal(line);
 }
 
 void Tumblix::keepSnapshotFile(const String &why) {
@@ -694,7 +750,8 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
   return readSnapshot(in, why, awaited);
 }
 
-bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited) {
+bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited,
+                           bool *levelFileIsAnother) {
   PagesRead pages;
   if (!readWhole(in, pages, why)) {
     putBack(pages);
@@ -704,6 +761,8 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited)
   // level is not placed by this install: nothing of it is taken.
   if (!pages.snapshot.awaitedData.isEmpty()) {
     why = awaited = pages.snapshot.awaitedData;
+    if (levelFileIsAnother)
+      *levelFileIsAnother = pages.snapshot.levelFileIsAnother;
     putBack(pages);
     return false;
   }

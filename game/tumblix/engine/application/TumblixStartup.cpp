@@ -31,6 +31,8 @@
 #include "video/Layer.h"
 #include "video/LayerManager.h"
 
+#include <vector>
+
 String Tumblix::dataTreeLack(const String &folder) {
   if (file::isDirectory(folder + L"/config"))
     return String();
@@ -99,9 +101,14 @@ void Tumblix::runStartupStage(uint32_t stage) {
       // A profile that did not open said so itself.
       if (!profile.unopened())
         logLine(L"Loaded user profile.");
-      // A file the run will not write costs the player this run's
-      // progress: said where the player sees it, before play.
-      for (const String &line : profile.filesNotWritten()) {
+      // A file refused is the player's all the same: where its copy is
+      // kept is said where the player sees it, and so is a file the run
+      // will not write, which costs the player this run's progress; both
+      // before play.
+      std::vector<String> lines = profile.filesSetAside();
+      for (const String &line : profile.filesNotWritten())
+        lines.push_back(line);
+      for (const String &line : lines) {
         logLine(line);
         sayOnTerminal(line);
       }

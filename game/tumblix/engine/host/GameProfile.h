@@ -26,6 +26,13 @@ public:
   // it is of a newer version, or a damaged one could not be moved aside):
   // the game saved with it is neither read nor written over either.
   virtual bool keptAsItIs() const { return unopened(); }
+  // A saved profile was there and refused as damaged (moved aside, or kept
+  // as it is when it could not be): the game saved with it is not resumed.
+  virtual bool refused() const { return false; }
+  // The player's files the load refused and moved aside, a line each for
+  // the terminal (the file, why, and the name it is kept under); none when
+  // every file there was taken.
+  virtual std::vector<String> filesSetAside() { return {}; }
   // The player's files that this run keeps as they are and will not write,
   // a line each for the terminal (the file, why, and what of the run is not
   // saved); none when every file will be written.

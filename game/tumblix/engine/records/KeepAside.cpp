@@ -42,14 +42,12 @@ bool renameNew(const char *from, const char *to) {
   return rename(from, to) == 0;
 }
 
-} // namespace
-
-String moveAside(const String &path, String &why) {
+String moveAsideAs(const String &path, const wchar_t *suffix, String &why) {
   const String native = file::nativePath(path);
   container::Vector<char> from;
   file::systemPath(native, from);
   for (unsigned copy = 0; copy < maxCopies; ++copy) {
-    String target = native + L".damaged";
+    String target = native + suffix;
     if (copy > 0)
       target += String::format(L".%u", copy);
     container::Vector<char> to;
@@ -63,6 +61,23 @@ String moveAside(const String &path, String &why) {
   }
   why = String::format(L"%u copies are kept already", maxCopies);
   return String();
+}
+
+} // namespace
+
+String moveAside(const String &path, String &why) { return moveAsideAs(path, L".damaged", why); }
+
+String moveAsideKept(const String &path, String &why) { return moveAsideAs(path, L".kept", why); }
+
+bool somethingAt(const String &path) {
+  container::Vector<char> name;
+  file::systemPath(file::nativePath(path), name);
+  struct stat status;
+  return lstat(name.data(), &status) == 0;
+}
+
+String keptPath(const String &path, const String &kept) {
+  return path.substring(0, path.length() - baseName(path).length()) + kept;
 }
 
 String unopenedReason(const String &path) {

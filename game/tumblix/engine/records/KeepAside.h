@@ -3,7 +3,9 @@
 // saved in its place, so what it still holds stays on the disk for the
 // player (or a developer) to look at. It goes to "<name>.damaged", or to
 // "<name>.damaged.1", ".2", ... when that name is taken; a copy kept by an
-// earlier run is never replaced.
+// earlier run is never replaced. A file whole in itself that a start does
+// not take (a saved game whose profile was refused, or one that waits for
+// its level's file) goes the same way to "<name>.kept".
 
 #include "xstring/String.h"
 
@@ -12,6 +14,14 @@ namespace keepaside {
 // The name (without its folder) the file was moved to, or empty when it
 // could not be moved, with the reason in why; the file then stays where it is.
 String moveAside(const String &path, String &why);
+// The same to "<name>.kept", ".kept.1", ...: for a file not taken, not damaged.
+String moveAsideKept(const String &path, String &why);
+
+// Something is at the path (a file, a folder, a link, whatever it is).
+bool somethingAt(const String &path);
+
+// The path of the copy of the name moved aside from the path: in its folder.
+String keptPath(const String &path, const String &kept);
 
 // The sentence that follows a refusal's log line: " It is kept as <name>."
 // for a file that was moved aside, or " It could not be moved aside (<why>)
