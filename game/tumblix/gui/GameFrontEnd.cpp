@@ -41,14 +41,16 @@ void GameFrontEnd::trashGamePages() { GUI::trashGamePages(); }
 
 void GameFrontEnd::registerScreens() { screen::registerGameScreens(); }
 
-// The level was chosen on the level list only in single-level play; the
-// campaign's levels (and a mode not chosen yet) start from the home menu's
-// way in.
+// A start chosen from inside play leaves the player there, the card over
+// the page it was chosen on. Else the level was chosen on the level list
+// only in single-level play; the campaign's levels (and a mode not chosen
+// yet) start from the home menu's way in.
 void GameFrontEnd::levelNotStarted(const LevelRefusal &refusal) {
   const Engine *engine = Engine::instance();
   const screen::ScreenNames &s = screen::screenNames();
   const bool fromList = engine && engine->mode() == Engine::SINGLE_LEVEL;
-  screen::ScreenRegistry::instance().switchScreen(fromList ? s.levelSelect : s.home);
+  if (!refusal.fromPlay)
+    screen::ScreenRegistry::instance().switchScreen(fromList ? s.levelSelect : s.home);
   if (auto *card = dynamic_cast<GUI::PageLevelNotStarted *>(
           GUI::PageFactory::page(GUI::pageNames().pages.levelNotStarted)))
     card->tell(refusal);

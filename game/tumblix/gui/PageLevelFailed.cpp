@@ -9,6 +9,7 @@
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/engine/application/Engine.h"
 #include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/PageKit.h"
 #include "tumblix/scores/UserProfile.h"
@@ -69,10 +70,14 @@ void PageLevelFailed::clicked(Button *button) {
   if (button == m_menu) {
     screen::ScreenRegistry::instance().switchScreen(screen::screenNames().home);
   } else if (button == m_replay) {
-    exit();
+    // As Restart on the pause card: a start refused leaves this card.
     UserProfile::instance().prepareStart();
-    if (framework::GameEngine *engine = framework::GameEngine::current())
-      engine->levelRestart();
+    if (Engine *engine = Engine::instance()) {
+      engine->startFromPlay(name(), false);
+    } else if (framework::GameEngine *other = framework::GameEngine::current()) {
+      exit();
+      other->levelRestart();
+    }
   }
 }
 

@@ -7,7 +7,11 @@
 namespace GUI {
 
 PageLevelNotStarted::PageLevelNotStarted()
-    : PageMessageCard(pageNames().pages.levelNotStarted, String(), Symbol::intern(L"ok")) {}
+    : PageMessageCard(pageNames().pages.levelNotStarted, String(), Symbol::intern(L"ok")) {
+  // Over the in-game cards too (pause, level failed, tester options), which
+  // a start refused from inside play leaves where they were.
+  setLayerName(pageNames().layers.foregroundMenuOver);
+}
 
 String PageLevelNotStarted::wordsFor(const LevelRefusal &refusal) {
   String text =

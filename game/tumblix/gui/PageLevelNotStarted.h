@@ -1,11 +1,12 @@
 #pragma once
 // The word over the level list or the home menu when a level could not be
-// started: a dimmed screen, the popup card naming the level as the player
-// counts it and what was wrong with its file, and OK, which closes it.
-// Modal. The card tells of the start it followed, in the run that showed
-// it: a game left under it resumes at a later start without it (the file
-// may be back), on the page it lay over; a window made again at another
-// size in the same run shows it again, with the same words.
+// started (over the pause, failed or tester options card for a start chosen
+// there during play, the level in play kept under it): a dimmed screen, the
+// popup card naming the level as the player counts it and what was wrong
+// with its file, and OK, which closes it. Modal. The card tells of the start it followed, in the
+// run that showed it: a game left under it resumes at a later start without it (the file may be
+// back), on the page it lay over; a window made again at another size in the same run shows it
+// again, with the same words.
 
 #include "tumblix/gui/PageMessageCard.h"
 

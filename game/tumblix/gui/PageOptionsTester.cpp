@@ -38,9 +38,13 @@ GeneralButton *addPushButton(Widget *parent, const String &text, ButtonListener 
 // Test runs do not count towards a campaign.
 void clearCampaignScore() { UserProfile::instance().localCampaign().setScore(0); }
 
+// From inside play: a level refused leaves the level in play under this
+// page, the card over it.
 void startCurrentLevel() {
-  if (framework::GameEngine *engine = framework::GameEngine::current())
-    engine->levelInit();
+  if (Engine *engine = Engine::instance())
+    engine->startFromPlay(Symbol(), true);
+  else if (framework::GameEngine *other = framework::GameEngine::current())
+    other->levelInit();
 }
 
 } // namespace
@@ -120,10 +124,7 @@ void PageOptionsTester::clicked(Button *button) {
     const bool back = button == m_prev;
     profile.prepareStart([&profile, back] {
       clearCampaignScore();
-      if (back)
-        profile.selectPreviousLevel();
-      else
-        profile.selectNextLevel();
+      profile.selectLevel(back ? profile.previousLevel() : profile.nextLevel());
     });
     startCurrentLevel();
     refresh();

@@ -7,6 +7,7 @@
 #include "gui/WidgetMakers.h"
 #include "math/GameColors.h"
 #include "screen/ScreenRegistry.h"
+#include "tumblix/engine/application/Engine.h"
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/CheatKey.h"
 #include "tumblix/gui/GameButton.h"
@@ -69,11 +70,15 @@ void PagePause::clicked(Button *button) {
   if (button == m_continue) {
     exit();
   } else if (button == m_restart) {
-    // Out of the way first, so that the new level is not held by this page.
-    exit();
+    // The start exits this page first, so that the new level is not held by
+    // it; a start refused leaves it, over the level in play, under the card.
     UserProfile::instance().prepareStart();
-    if (framework::GameEngine *engine = framework::GameEngine::current())
-      engine->levelRestart();
+    if (Engine *engine = Engine::instance()) {
+      engine->startFromPlay(name(), false);
+    } else if (framework::GameEngine *other = framework::GameEngine::current()) {
+      exit();
+      other->levelRestart();
+    }
   } else if (button == m_menu) {
     screen::ScreenRegistry::instance().switchScreen(screen::screenNames().home);
   }

@@ -111,12 +111,17 @@ void Tester::onLevelFailed() {
   }
   logLine(L"Tester skipping level - too many replays.");
   m_replays = 0;
-  if (GUI::Page *page = GUI::PageFactory::page(failed))
-    page->exit();
   UserProfile &profile = UserProfile::instance();
-  profile.prepareStart([&profile] { profile.selectNextLevel(); });
-  if (framework::GameEngine *engine = framework::GameEngine::current())
-    engine->levelInit();
+  profile.prepareStart([&profile] { profile.selectLevel(profile.nextLevel()); });
+  // The failed card goes when the next level starts; one that does not
+  // start leaves it, the card over it (see onLevelNotStarted).
+  if (Engine *engine = Engine::instance()) {
+    engine->startFromPlay(failed, true);
+  } else if (framework::GameEngine *other = framework::GameEngine::current()) {
+    if (GUI::Page *page = GUI::PageFactory::page(failed))
+      page->exit();
+    other->levelInit();
+  }
 }
 
 // A level that does not start is skipped, as one failed too often: the

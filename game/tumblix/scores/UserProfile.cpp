@@ -55,21 +55,28 @@ void UserProfile::selectLevel(uint32_t level) {
   unlockLevel(level);
 }
 
+uint32_t UserProfile::previousLevel() const {
+  const uint32_t count = LevelCatalogue::instance().levelCount();
+  if (m_currentLevel > 0)
+    return m_currentLevel - 1;
+  return count > 0 ? count - 1 : 0;
+}
+
+uint32_t UserProfile::nextLevel() const {
+  const uint32_t next = m_currentLevel + 1;
+  return next < LevelCatalogue::instance().levelCount() ? next : 0;
+}
+
 void UserProfile::selectPreviousLevel() {
   if (Engine *engine = Engine::instance())
     engine->leaveLevel();
-  uint32_t count = LevelCatalogue::instance().levelCount();
-  if (m_currentLevel > 0)
-    selectLevel(m_currentLevel - 1);
-  else
-    selectLevel(count > 0 ? count - 1 : 0);
+  selectLevel(previousLevel());
 }
 
 void UserProfile::selectNextLevel() {
   if (Engine *engine = Engine::instance())
     engine->leaveLevel();
-  uint32_t next = m_currentLevel + 1;
-  selectLevel(next < LevelCatalogue::instance().levelCount() ? next : 0);
+  selectLevel(nextLevel());
 }
 
 void UserProfile::completeLevel(uint32_t level) {

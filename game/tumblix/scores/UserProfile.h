@@ -93,6 +93,11 @@ public:
   // after the current one, round the ends.
   void selectPreviousLevel();
   void selectNextLevel();
+  // The level before or after the current one, round the ends: a start from
+  // inside play selects it and leaves the level in play only once the new
+  // level starts.
+  uint32_t previousLevel() const;
+  uint32_t nextLevel() const;
   // Raises the completed count; outside single-level play the campaign
   // continues at the next level.
   void completeLevel(uint32_t level) override;

@@ -1,16 +1,21 @@
 // A level whose file is missing or cut short, started by each way a player
 // (or the tester) starts a level: the player is taken back to where the
 // level was chosen (the level list in single-level play, else the home
-// menu) with a card naming the level as the player counts it and what was
-// wrong with its file, whose OK closes it; nothing of play stays behind, and
-// nothing the way changed of the player's state before the start (the
-// current level, the levels open, the campaign's score and progress) either.
+// menu; from inside play, the page it was chosen on over the level in play)
+// with a card naming the level as the player counts it and what was wrong
+// with its file, whose OK closes it; nothing of a level that did not start
+// stays behind, nothing of the level in play goes, and nothing the way
+// changed of the player's state before the start (the current level, the
+// levels open, the campaign's score and progress) either.
 
 #include "FrontEndWorld.h"
 #include "gamesupport/SixBlockRoom.h"
 
+#include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
+#include "file/TextBinary.h"
 #include "gui/GeneralButton.h"
+#include "gui/Label.h"
 #include "gui/RichTextWidget.h"
 #include "support/FakeWindow.h"
 #include "tumblix/gui/GameButton.h"
@@ -109,6 +114,19 @@ protected:
     };
     return {text(user), text(campaigns)};
   }
+  // The saved game as a stop would write it now (snapshot.bin less its
+  // version): the screen, the engine and its level, the pages shown.
+  std::string savedGame() {
+    file::BufferBinary bytes;
+    file::write(screenName(), bytes);
+    engine->writeSnapshot(bytes);
+    GUI::PageFactory &pages = *GUI::PageFactory::instance();
+    for (Symbol name : pages.openPagesAsStacked()) {
+      file::write(name, bytes);
+      pages.lookup(name)->serialize(bytes);
+    }
+    return std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+  }
   // The same player's state in words, for a failure's message.
   std::string progress() {
     const UserProfile &p = profile();
@@ -194,6 +212,9 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
     uint32_t level = failing;
     // What else holds once the level did not start.
     std::function<void()> after = {};
+    // From inside play (backTo is then "game"): the page the start was
+    // chosen on, under the card, which OK leads back to.
+    const wchar_t *chosenOn = nullptr;
   };
   const Way ways[] = {
       {"Play on the level list, a game saved in play of another level kept",
@@ -265,7 +286,11 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
          playResumed(failing);
          page(L"pause")->enter();
        },
-       [] { page<GUI::PagePause>(L"pause")->restartButton()->click(); }, L"levelSelect"},
+       [] { page<GUI::PagePause>(L"pause")->restartButton()->click(); },
+       L"game",
+       failing,
+       {},
+       L"pause"},
       {"Replay on the failed card of a resumed game",
        [this] {
          engine->setMode(Engine::CAMPAIGN);
@@ -274,7 +299,11 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
          engine->setState(Engine::FAILED);
          ASSERT_TRUE(shows(L"levelFailed"));
        },
-       [] { page<GUI::PageLevelFailed>(L"levelFailed")->replayButton()->click(); }, L"home"},
+       [] { page<GUI::PageLevelFailed>(L"levelFailed")->replayButton()->click(); },
+       L"game",
+       failing,
+       {},
+       L"levelFailed"},
       {"Next Level in the tester options, the campaign scored",
        [this] {
          engine->setMode(Engine::SINGLE_LEVEL);
@@ -285,8 +314,17 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
          page(L"pause")->enter();
          page(L"optionsTester")->enter();
        },
-       [] { page<GUI::PageOptionsTester>(L"optionsTester")->nextButton()->click(); },
-       L"levelSelect"},
+       [] { page<GUI::PageOptionsTester>(L"optionsTester")->nextButton()->click(); }, L"game",
+       failing,
+       [this] {
+         // The options still name the level in play.
+         const std::string file = levelFile(failing - 1);
+         const size_t slash = file.rfind('/');
+         EXPECT_EQ(
+             utf8(page<GUI::PageOptionsTester>(L"optionsTester")->levelLabel()->text().text()),
+             "Level: " + file.substr(slash + 1, file.size() - slash - 5));
+       },
+       L"optionsTester"},
       {"Prev Level in the tester options, in the campaign",
        [this] {
          engine->setMode(Engine::CAMPAIGN);
@@ -296,7 +334,11 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
          profile().setCampaignScore(500);
          page(L"optionsTester")->enter();
        },
-       [] { page<GUI::PageOptionsTester>(L"optionsTester")->prevButton()->click(); }, L"home"},
+       [] { page<GUI::PageOptionsTester>(L"optionsTester")->prevButton()->click(); },
+       L"game",
+       failing,
+       {},
+       L"optionsTester"},
       {"Prev Level in the tester options from the first level, which opens every level",
        [this] {
          engine->setMode(Engine::SINGLE_LEVEL);
@@ -306,7 +348,10 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
          page(L"optionsTester")->enter();
        },
        [] { page<GUI::PageOptionsTester>(L"optionsTester")->prevButton()->click(); },
-       L"levelSelect", last},
+       L"game",
+       last,
+       {},
+       L"optionsTester"},
       {"the automatic tester's Go on the welcome page",
        [this] {
          engine->setMode(Engine::CAMPAIGN);
@@ -327,7 +372,11 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
          }
          failTheLevel();
        },
-       [this] { testerStep(); }, L"home"},
+       [this] { testerStep(); },
+       L"game",
+       failing,
+       {},
+       L"levelFailed"},
   };
   for (const Fault &fault : faults) {
     for (const Way &way : ways) {
@@ -341,25 +390,47 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
         folder.write(levelFile(way.level), whole.substr(0, 100));
       const PlayerFiles before = playerFiles();
       const std::string progressBefore = progress();
+      const std::string gameBefore = savedGame();
+      const Level *inPlay = engine->level();
+      const uint32_t stateBefore = engine->state();
+      const uint32_t chosenOnBefore = way.chosenOn ? page(way.chosenOn)->state() : 0;
       way.press();
-      run(1.0f);
+      // From inside play no time passes but the card's, so that a stop after
+      // its OK is the stop before the press.
+      for (float t = 0.0f; t < 1.0f; t += 0.1f) {
+        if (way.chosenOn)
+          card->update(0.1f);
+        else
+          run(0.1f);
+      }
       const std::string log = testing::internal::GetCapturedStderr();
 
       EXPECT_NE(log.find("Level not started: its file is "), std::string::npos) << log;
       EXPECT_EQ(screenName(), Symbol::intern(way.backTo));
-      // The menu's own page, of the screen's name, is there under the card.
-      EXPECT_EQ(page(way.backTo)->state(), uint32_t(GUI::Page::ACTIVE));
+      // The menu's own page, of the screen's name, is there under the card;
+      // from play, the page the start was chosen on, as it was.
+      if (way.chosenOn)
+        EXPECT_EQ(page(way.chosenOn)->state(), chosenOnBefore);
+      else
+        EXPECT_EQ(page(way.backTo)->state(), uint32_t(GUI::Page::ACTIVE));
       EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
       const std::string file = levelFile(way.level);
       EXPECT_EQ(utf8(card->words()->richText().text()),
                 "Level " + std::to_string(way.level + 1) + " could not be started: its file is " +
                     fault.what + ". (" + file.substr(file.rfind('/') + 1) + ")");
-      // Nothing of play stays: no level, and no page of play over the menu.
-      EXPECT_EQ(engine->level(), nullptr);
-      EXPECT_EQ(engine->state(), uint32_t(Engine::IDLE));
-      for (const wchar_t *name :
-           {L"game", L"pause", L"levelFailed", L"optionsTester", L"levelLoading"}) {
-        EXPECT_FALSE(shows(name)) << utf8(String(name));
+      if (way.chosenOn) {
+        // The level in play stays, as it was.
+        EXPECT_NE(inPlay, nullptr);
+        EXPECT_EQ(engine->level(), inPlay);
+        EXPECT_EQ(engine->state(), stateBefore);
+      } else {
+        // Nothing of play stays: no level, and no page of play over the menu.
+        EXPECT_EQ(engine->level(), nullptr);
+        EXPECT_EQ(engine->state(), uint32_t(Engine::IDLE));
+        for (const wchar_t *name :
+             {L"game", L"pause", L"levelFailed", L"optionsTester", L"levelLoading"}) {
+          EXPECT_FALSE(shows(name)) << utf8(String(name));
+        }
       }
       // Nothing of the player's either: a stop now writes the files a stop
       // just before the press would have written.
@@ -371,13 +442,24 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
           << "savedCampaigns.bin: " << firstDifference(after.campaigns, before.campaigns);
       if (way.after)
         way.after();
-      // The card's OK is the way on: the menu under it again.
+      // The card's OK is the way on: the menu under it again, or the page
+      // of play it was chosen on, the game a stop saves the one before.
       card->okButton()->click();
+      if (way.chosenOn) {
+        const std::string gameAfter = savedGame();
+        EXPECT_TRUE(gameAfter == gameBefore)
+            << "snapshot.bin: " << firstDifference(gameAfter, gameBefore);
+      }
       run(0.5f);
       EXPECT_EQ(card->state(), uint32_t(GUI::Page::INACTIVE));
-      EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
       EXPECT_EQ(screenName(), Symbol::intern(way.backTo));
-      EXPECT_EQ(page(way.backTo)->state(), uint32_t(GUI::Page::ACTIVE));
+      if (way.chosenOn) {
+        EXPECT_TRUE(shows(way.chosenOn));
+        EXPECT_EQ(engine->level(), inPlay);
+      } else {
+        EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown());
+        EXPECT_EQ(page(way.backTo)->state(), uint32_t(GUI::Page::ACTIVE));
+      }
       switchTo(L"home");
       run(0.5f);
     }
@@ -403,12 +485,20 @@ TEST_F(LevelNotStarted, TheTesterSkipsALevelThatDoesNotStart) {
     bool campaignAfter;
     uint32_t campaignLevelAfter;
   };
-  auto nextInTheOptions = [this] {
+  // The tester's own skip of the level before, failed four times: the card
+  // over the failed card.
+  auto skipTheLevelBefore = [this] {
+    switchTo(L"home");
+    run(0.5f);
     profile().selectLevel(failing - 1);
     switchTo(L"game");
     ASSERT_TRUE(engine->restartLevel());
-    page(L"optionsTester")->enter();
-    page<GUI::PageOptionsTester>(L"optionsTester")->nextButton()->click();
+    for (int replay = 0; replay < 3; ++replay) {
+      failTheLevel();
+      testerStep();
+    }
+    failTheLevel();
+    testerStep();
   };
   auto playOnHome = [this] {
     profile().selectLevel(failing);
@@ -418,12 +508,12 @@ TEST_F(LevelNotStarted, TheTesterSkipsALevelThatDoesNotStart) {
   const Case cases[] = {
       {"Play going on with the campaign at the level", Engine::CAMPAIGN, true, failing, playOnHome,
        L"home", true, failing + 1},
-      {"Next Level played alone, a campaign in progress elsewhere", Engine::SINGLE_LEVEL, true, 0,
-       nextInTheOptions, L"levelSelect", true, 0},
-      {"Next Level played alone, no campaign", Engine::SINGLE_LEVEL, false, 0, nextInTheOptions,
-       L"levelSelect", false, 0},
-      {"Next Level in the campaign, past the campaign's level", Engine::CAMPAIGN, true, 0,
-       nextInTheOptions, L"home", true, 0},
+      {"the next level played alone, a campaign in progress elsewhere", Engine::SINGLE_LEVEL, true,
+       0, skipTheLevelBefore, L"game", true, 0},
+      {"the next level played alone, no campaign", Engine::SINGLE_LEVEL, false, 0,
+       skipTheLevelBefore, L"game", false, 0},
+      {"the next level in the campaign, past the campaign's level", Engine::CAMPAIGN, true, 0,
+       skipTheLevelBefore, L"game", true, 0},
   };
   std::filesystem::remove(folder.path(levelFile(failing)));
   for (const Case &c : cases) {
@@ -458,7 +548,8 @@ TEST_F(LevelNotStarted, TheTesterSkipsALevelThatDoesNotStart) {
   profile().setCampaignInProgress(true);
   profile().setCampaignLevel(failing + 1);
   switchTo(L"home");
-  run(0.5f);
+  // The home page's whole entry.
+  run(2.0f);
   testing::internal::CaptureStderr();
   testerStep();
   testing::internal::GetCapturedStderr();

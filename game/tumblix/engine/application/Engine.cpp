@@ -80,10 +80,17 @@ bool Engine::shouldUpdate() const {
   return !(Framework::exists() && Framework::instance()->isPaused());
 }
 
-bool Engine::restartLevel() {
-  scriptManager().haltAll();
-  readLevelFile();
-  return startLevel();
+bool Engine::restartLevel() { return start(true); }
+
+bool Engine::startLevel() { return start(false); }
+
+bool Engine::startFromPlay(Symbol chosenOn, bool readAgain) {
+  m_fromPlay = m_level != nullptr;
+  m_chosenOn = chosenOn;
+  const bool started = start(readAgain);
+  m_fromPlay = false;
+  m_chosenOn = Symbol();
+  return started;
 }
 
 String Engine::currentLevelFilePath() {
@@ -142,6 +149,7 @@ bool Engine::refuseLevel(GameProfile &profile, const String &what, const String 
   m_refusal.file = m_levelFilePath;
   m_refusal.what = what;
   m_refusal.detail = detail;
+  m_refusal.fromPlay = m_fromPlay;
   logLine(String(L"Level not started: ") + m_refusal.account());
   if (FrontEnd *frontEnd = FrontEnd::installed())
     frontEnd->levelNotStarted(m_refusal);
@@ -151,36 +159,66 @@ bool Engine::refuseLevel(GameProfile &profile, const String &what, const String 
   return false;
 }
 
-bool Engine::startLevel() {
-  leaveLevel();
+// The level is read and checked before anything of the level in play goes:
+// a start that does not happen leaves it (from play) or, as before, leaves
+// the level and takes the player back to the menu.
+bool Engine::start(bool readAgain) {
   m_refusal = LevelRefusal();
-  if (!m_levelFileLoaded)
-    readLevelFile();
   GameProfile *profile = FrontEnd::currentProfile();
   // Without a profile there is no front end to play for, nor to tell.
   if (!profile) {
+    if (readAgain)
+      scriptManager().haltAll();
+    leaveLevel();
     m_refusal.what = L"there is no player profile";
     logLine(L"Level not started: there is no player profile");
     return false;
   }
-  if (m_levelFilePath.isEmpty())
-    return refuseLevel(*profile, L"the game has no such level",
-                       String::format(L"there is no level %u: the game has %u",
-                                      profile->currentLevel(),
-                                      LevelCatalogue::instance().levelCount()));
-  // An empty file is no level.
-  if (m_levelFile.size() == 0)
-    return refuseLevel(*profile, String(L"its file ") + unreadWords(m_levelFilePath));
-  newLevel();
-  m_levelFile.seek(0);
-  m_levelFile.clearOverrun();
-  if (!m_level->load(m_levelFile)) {
-    const String why = file::savedRefusal();
-    delete m_level;
-    m_level = nullptr;
-    return refuseLevel(*profile, L"its file is damaged", why);
+  const String pathInPlay = m_levelFilePath;
+  if (readAgain || !m_levelFileLoaded)
+    readLevelFile();
+  String what, detail;
+  Level *fresh = nullptr;
+  if (m_levelFilePath.isEmpty()) {
+    what = L"the game has no such level";
+    detail = String::format(L"there is no level %u: the game has %u", profile->currentLevel(),
+                            LevelCatalogue::instance().levelCount());
+  } else if (m_levelFile.size() == 0) {
+    // An empty file is no level.
+    what = String(L"its file ") + unreadWords(m_levelFilePath);
+  } else {
+    fresh = makeLevel();
+    m_levelFile.seek(0);
+    m_levelFile.clearOverrun();
+    if (!fresh->load(m_levelFile)) {
+      detail = file::savedRefusal();
+      what = L"its file is damaged";
+      delete fresh;
+      fresh = nullptr;
+    }
+  }
+  if (!fresh) {
+    if (!m_fromPlay) {
+      if (readAgain)
+        scriptManager().haltAll();
+      leaveLevel();
+      return refuseLevel(*profile, what, detail);
+    }
+    refuseLevel(*profile, what, detail);
+    // The level in play stays; its own file is read again at its next start.
+    m_levelFilePath = pathInPlay;
+    m_levelFileLoaded = false;
+    return false;
   }
 
+  // The start happens: the page it was chosen on goes first, so that it
+  // does not hold the new level.
+  if (!m_chosenOn.isEmpty())
+    exitPage(m_chosenOn);
+  if (readAgain)
+    scriptManager().haltAll();
+  leaveLevel();
+  m_level = fresh;
   Symbol background = m_level->backgroundName();
   Symbol interior = m_level->interiorName();
   ++m_levelStarts;

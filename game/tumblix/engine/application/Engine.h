@@ -71,8 +71,17 @@ public:
   // with a word on it); the engine then stays idle, and the profile puts
   // back what the way into the level changed of it (its mode stays as that
   // way set it: the card goes back to the menu of the play chosen). False
-  // then, with the refusal kept until the next start.
+  // then, with the refusal kept until the next start. The file is read and
+  // the new level loaded before the level in play is left.
   bool startLevel();
+  // Starts the current level from inside play, on the page it was chosen
+  // on (Restart on the pause card, Replay on the failed card, the tester
+  // options' Prev and Next, the tester's skip; none for a page that stays),
+  // reading its file again when asked. A start that happens exits that
+  // page first; one refused leaves the level in play, its state and its
+  // pages as they were, the card over that page (the refusal says so).
+  // Without a level in play it is the plain start.
+  bool startFromPlay(Symbol chosenOn, bool readAgain);
   void beginLevel();
   void leaveLevel();
   void setState(uint32_t state);
@@ -191,6 +200,8 @@ private:
   // front end, then has the profile put back what the way into the level
   // changed; false.
   bool refuseLevel(GameProfile &profile, const String &what, const String &detail = String());
+  // The start of restartLevel (reading the file again) and startLevel.
+  bool start(bool readAgain);
 
   String m_levelFilePath;
   uint32_t m_state = IDLE;
@@ -202,4 +213,7 @@ private:
   bool m_newRecord = false;
   uint32_t m_levelStarts = 0;
   LevelRefusal m_refusal;
+  // Set during startFromPlay while a level is in play.
+  bool m_fromPlay = false;
+  Symbol m_chosenOn;
 };

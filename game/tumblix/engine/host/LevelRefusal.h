@@ -2,7 +2,7 @@
 // A level the engine would not start, as the engine hands it up: the front
 // end tells the player, the program its terminal. A level is refused before
 // play (its file missing, empty, unreadable or damaged), so nothing of it
-// was ever shown.
+// was ever shown, and nothing of the level in play went.
 
 #include "xstring/String.h"
 
@@ -18,6 +18,9 @@ struct LevelRefusal {
   // The reader's own reason for a damaged file (the field it stopped at);
   // empty when there is none.
   String detail;
+  // Chosen from inside play: the level in play stays, and the card shows
+  // over the page the start was chosen on.
+  bool fromPlay = false;
 
   // The whole account for a log or a terminal: what, the file, the detail.
   String account() const {
