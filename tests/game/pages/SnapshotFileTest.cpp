@@ -375,7 +375,9 @@ TEST_F(SnapshotFile, NoSnapshotIsReadForAPlayerWhoseProfileDidNotLoad) {
                                  " is not resumed, as the profile it was saved with is refused; "
                                  "it is kept as ";
   const Case cases[] = {
-      {"missing", nullptr, false, ""},
+      {"missing", nullptr, false,
+       "the saved game " + folder.path("snapshot.bin") +
+           " is not resumed, as the profile it was saved with is missing; it is kept as " + keptAs},
       {"emptied", &emptied, false, notResumed + keptAs},
       {"cut short", &cut, false, notResumed + keptAs},
       {"emptied, the snapshot's copies all taken", &emptied, true,
@@ -407,7 +409,7 @@ TEST_F(SnapshotFile, NoSnapshotIsReadForAPlayerWhoseProfileDidNotLoad) {
     if (c.user) {
       EXPECT_EQ(folder.read("user.bin.damaged"), *c.user);
     }
-    const bool movedAside = c.user && !c.copiesTaken;
+    const bool movedAside = !c.copiesTaken;
     if (movedAside) {
       EXPECT_FALSE(folder.exists("snapshot.bin"));
       EXPECT_EQ(folder.read("snapshot.bin.kept"), saved);
@@ -418,10 +420,8 @@ TEST_F(SnapshotFile, NoSnapshotIsReadForAPlayerWhoseProfileDidNotLoad) {
     if (movedAside) {
       EXPECT_EQ(folder.read("snapshot.bin.kept"), saved);
       EXPECT_TRUE(folder.exists("snapshot.bin"));
-    } else if (c.user) {
-      EXPECT_EQ(folder.read("snapshot.bin"), saved);
     } else {
-      EXPECT_NE(folder.read("snapshot.bin"), saved);
+      EXPECT_EQ(folder.read("snapshot.bin"), saved);
     }
     EXPECT_EQ(log.find("status 1"), std::string::npos) << log;
     for (const std::string &name :

@@ -195,9 +195,10 @@ private:
   // The start that would resume a game kept for its level's file, as the
   // terminal says it.
   static String awaitedStart(bool levelFileIsAnother);
-  // The snapshot beside a profile refused as damaged: moved aside and said,
-  // so the run's own game can be saved; kept in place when it cannot be.
-  void keepGameOfRefusedProfile();
+  // The snapshot beside a profile that did not load (refused as damaged, or
+  // missing): moved aside and said, so the run's own game can be saved;
+  // kept in place when it cannot be.
+  void keepGameWithoutItsProfile(const wchar_t *profileIs);
   // The run was refused: its end saves nothing.
   bool m_runRefused = false;
 };

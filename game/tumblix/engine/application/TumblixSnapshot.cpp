@@ -647,10 +647,10 @@ bool Tumblix::readSnapshot() {
   m_snapshotAwaitsItsFile = false;
   m_keepSnapshotFile = false;
   GameProfile *profile = FrontEnd::currentProfile();
-  // A profile refused is no player to resume, but the game saved with it
-  // is the player's: kept, not written over.
-  if (profile && profile->refused() && !profile->keptAsItIs())
-    keepGameOfRefusedProfile();
+  // A profile refused or missing is no player to resume, but the game saved
+  // with it is the player's: kept, not written over.
+  if (profile && !profile->isLoaded() && !profile->keptAsItIs())
+    keepGameWithoutItsProfile(profile->refused() ? L"refused" : L"missing");
   if (!profile || !profile->isLoaded() || !Engine::instance())
     return false;
   const String path = snapshotPath();
@@ -700,21 +700,20 @@ String Tumblix::awaitedStart(bool levelFileIsAnother) {
                             : String(L"a start on the whole data tree");
 }
 
-void Tumblix::keepGameOfRefusedProfile() {
+void Tumblix::keepGameWithoutItsProfile(const wchar_t *profileIs) {
   const String path = snapshotPath();
   if (!keepaside::somethingAt(path))
     return;
   String moveFailure;
   const String kept = keepaside::moveAsideKept(path, moveFailure);
   if (kept.isEmpty()) {
-    keepSnapshotFile(L"the profile it was saved with is refused, and it could not be moved "
-                     L"aside (" +
-                     moveFailure + L")");
+    keepSnapshotFile(String(L"the profile it was saved with is ") + profileIs +
+                     L", and it could not be moved aside (" + moveFailure + L")");
     return;
   }
   const String line = String(L"the saved game ") + path +
-                      L" is not resumed, as the profile it was saved with is refused; it is " +
-                      L"kept as " + keepaside::keptPath(path, kept);
+                      L" is not resumed, as the profile it was saved with is " + profileIs +
+                      L"; it is kept as " + keepaside::keptPath(path, kept);
   logLine(line);
   sayOnTerminal(line);
 }
