@@ -4,6 +4,7 @@
 
 #include "error/Log.h"
 #include "file/FileStatus.h"
+#include "file/Path.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
@@ -59,6 +60,25 @@ void CorvaneApplication::finishLoad1() {
     failRun(String(L"--pages ") + m_pagesFile + L": " + why);
 }
 
+namespace {
+
+// Why the list of worlds was not read ("is missing", "cannot be read
+// (Permission denied)"); empty when it reads. Its compiled form alone is a
+// list too.
+String worldListProblem(const String &list) {
+  String reason;
+  file::ReadStatus status = file::readStatus(file::nativePath(list), reason);
+  if (status == file::ReadStatus::MISSING)
+    status = file::readStatus(file::nativePath(list + L".bin"), reason);
+  if (status == file::ReadStatus::MISSING)
+    return L"is missing";
+  if (status == file::ReadStatus::UNREADABLE)
+    return L"cannot be read (" + reason + L")";
+  return String();
+}
+
+} // namespace
+
 String CorvaneApplication::loadPagesFile() {
   // A compiled script alone is a script too.
   if (!file::exists(m_pagesFile) && !file::exists(m_pagesFile + L".bin"))
@@ -99,8 +119,11 @@ void CorvaneApplication::selectWorld() {
   WorldManager &worlds = database->worldManager();
   worlds.selectWorld(Symbol::intern(m_world));
   if (!worlds.currentWorld()) {
-    failRun(String(L"--world ") + m_world + L": no world of that name in " + database->path() +
-            L"/config/worlds.!");
+    const String list = database->path() + L"/config/worlds.!";
+    const String unread = worldListProblem(list);
+    failRun(String(L"--world ") + m_world +
+            (unread.isEmpty() ? L": no world of that name in " + list
+                              : L": the world list " + list + L" " + unread));
     return;
   }
   if (!worlds.currentWorld()->loaded())

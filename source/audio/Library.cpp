@@ -75,6 +75,8 @@ bool Library::loadSoundBank(const String &path) {
     }
     addSoundBuffer(buffer);
   }
+  if (!damaged && count == 0)
+    file::noteEmptyDataFile(path, L"lists no sounds", L"no sound plays");
   if (damaged) {
     warn(__LINE__, String(L"Sound bank ") + path + L" is damaged: " + damage + L".");
     file::noteDamagedDataFile(path, damage,

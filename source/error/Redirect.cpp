@@ -1,6 +1,7 @@
 #include "error/Redirect.h"
 
 #include "error/CappedLog.h"
+#include "error/TerminalLine.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -44,19 +45,22 @@ void removeIfEmpty(const char *path) {
 }
 
 // Points the stream's descriptor at the file. The file is opened first, so
-// that a failure leaves the stream where it was (the terminal) and says why
-// there.
+// that a failure leaves the stream where it was and says why on the
+// terminal, under the program's name as every failing end is.
 bool redirect(FILE *stream, const char *path) {
   FILE *file = fopen(path, "w");
   if (!file) {
-    fprintf(stderr, "Cannot write %s: %s\n", path, strerror(errno));
+    const int why = errno;
     fflush(stderr);
+    sayOnTerminal(String(L"Cannot write ") + String::fromUtf8(path) + L": " +
+                  String::fromUtf8(strerror(why)));
     return false;
   }
   fflush(stream);
   const bool moved = dup2(fileno(file), fileno(stream)) >= 0;
   if (!moved)
-    fprintf(stderr, "Cannot send output to %s: %s\n", path, strerror(errno));
+    sayOnTerminal(String(L"Cannot send output to ") + String::fromUtf8(path) + L": " +
+                  String::fromUtf8(strerror(errno)));
   fclose(file);
   return moved;
 }
@@ -94,7 +98,7 @@ bool redirectOutput(bool redirectError, const char *errorName, bool redirectStan
     container::Vector<char> bytes;
     directory->toUtf8(bytes);
     if (bytes.size() > PathSize) {
-      fprintf(stderr, "Output folder path too long: %s\n", bytes.data());
+      sayOnTerminal(String(L"Output folder path too long: ") + *directory);
       return false;
     }
     snprintf(where, PathSize, "%s", bytes.data());
@@ -108,8 +112,8 @@ bool redirectOutput(bool redirectError, const char *errorName, bool redirectStan
   struct statvfs disk {};
   if ((redirectError || redirectStandardOutput) && statvfs(where, &disk) == 0 &&
       ((disk.f_blocks != 0 && disk.f_bavail == 0) || (disk.f_files != 0 && disk.f_favail == 0))) {
-    fprintf(stderr, "No room left on the disk of %s: output stays on the terminal\n", where);
-    fflush(stderr);
+    sayOnTerminal(String(L"No room left on the disk of ") + String::fromUtf8(where) +
+                  L": output stays on the terminal");
     return true;
   }
   char outputPath[PathSize], errorPath[PathSize];

@@ -9,10 +9,11 @@
 
 // Each path is directory + "/" + name, the directory being the given one or
 // the current directory. Standard output becomes line-buffered, standard
-// error unbuffered. False, after saying why on standard error while it still
-// goes where it went, when a file cannot be opened (standard output is then
-// closed too) or a path exceeds 4096 bytes. On a full disk nothing is
-// redirected: that is said on standard error, and the result is true.
+// error unbuffered. False, after saying why on the terminal under the
+// program's name (error/TerminalLine.h), when a file cannot be opened
+// (standard output is then closed too) or a path exceeds 4096 bytes. On a
+// full disk nothing is redirected: that is said there too, and the result
+// is true.
 bool redirectOutput(bool redirectError, const char *errorName, bool redirectStandardOutput,
                     const char *outputName, const String *directory);
 // Closes both streams, then removes each redirected file that is empty.

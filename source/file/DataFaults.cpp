@@ -67,6 +67,15 @@ void noteDamagedDataFile(const String &file, const String &what, const String &o
   note(std::move(fault));
 }
 
+void noteEmptyDataFile(const String &file, const String &what, const String &outcome) {
+  DataFault fault;
+  fault.file = file;
+  fault.problem = what;
+  fault.outcome = outcome;
+  fault.missing = true;
+  note(std::move(fault));
+}
+
 std::vector<DataFault> takeDataFaults() {
   std::vector<DataFault> taken;
   taken.swap(notes().pending);

@@ -22,8 +22,10 @@ struct DataFault {
   // What the program does without it: "every picture shows as a
   // placeholder".
   String outcome;
-  // Nothing is there at all. A program that needs no file of its data tree
-  // (the engine's own runs on an empty folder) says only the other faults.
+  // Nothing of it is there: no file at all, or one that reads whole and
+  // holds nothing (a list of no definitions). A program that needs no file
+  // of its data tree (the engine's own runs on an empty folder) says only
+  // the other faults.
   bool missing = false;
 };
 
@@ -36,6 +38,11 @@ bool dataFileOpens(const String &file, const String &outcome);
 // A file the load opened that does not read whole; `what` says how
 // ("its directory runs past the end of the file").
 void noteDamagedDataFile(const String &file, const String &what, const String &outcome);
+
+// A file that reads whole and holds nothing the load could take; `what`
+// says so ("lists no sounds"). Noted as a missing one is: a program that
+// needs its whole data tree has lost what the file should hold.
+void noteEmptyDataFile(const String &file, const String &what, const String &outcome);
 
 // The faults noted since the last call, in the order noted. Each file is
 // given once in a run: a later note of a file already noted is dropped.

@@ -136,6 +136,8 @@ void Framework::performLoadStep(uint32_t step) {
         log(String(L"No soundscapes loaded: ") + path + L" is damaged or defines none.", true);
       if (!read)
         file::noteDamagedDataFile(path, UnreadList, without);
+      else if (scapes.count() == 0)
+        file::noteEmptyDataFile(path, L"defines no soundscapes", without);
     }
     break;
   }
@@ -153,6 +155,8 @@ void Framework::performLoadStep(uint32_t step) {
         log(String(L"No music loaded: ") + path + L" is damaged or defines none.", true);
       if (!read)
         file::noteDamagedDataFile(path, UnreadList, without);
+      else if (music.count() == 0)
+        file::noteEmptyDataFile(path, L"defines no music", without);
     }
     break;
   }

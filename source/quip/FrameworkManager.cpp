@@ -69,6 +69,8 @@ Token evaluateDataArray(Database *database, const String &path, const String &wh
   Token result = evaluateDataFile(database, path, outcome);
   if (!result.isArray())
     file::noteDamagedDataFile(path, L"it gives no " + what, outcome);
+  else if (result.array().count() == 0)
+    file::noteEmptyDataFile(path, L"gives an empty " + what, outcome);
   return result;
 }
 

@@ -24,7 +24,8 @@ Array loadDataScript(const String &path, const String &outcome);
 // nothing run, for a file noted so.
 Token evaluateDataFile(Database *database, const String &path, const String &outcome);
 // The same for a file whose value is a list: a value that is no array is
-// noted too, the file said to give no `what` ("list of fonts").
+// noted too, the file said to give no `what` ("list of fonts"), and an
+// empty array as a file that holds nothing.
 Token evaluateDataArray(Database *database, const String &path, const String &what,
                         const String &outcome);
 

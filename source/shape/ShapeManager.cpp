@@ -1,5 +1,7 @@
 #include "shape/ShapeManager.h"
 
+#include "file/DataFaults.h"
+
 #include "file/Database.h"
 #include "math/KeyRead.h"
 #include "quip/Builtin.h"
@@ -45,19 +47,23 @@ void ShapeManager::loadSource(const String &path) {
   if (!m_database)
     return;
   Loading loading(this);
-  const quip::Array code = quip::loadDataScript(path, L"the shapes it defines do not show");
+  static const wchar_t *const without = L"the shapes it defines do not show";
+  const quip::Array code = quip::loadDataScript(path, without);
   if (code.count() == 0)
     return;
   if (quip::ScriptManager *framework = quip::frameworkManager(m_database)) {
     framework->runCode(Symbol::intern(path), code);
-    return;
+  } else {
+    // No framework to run it: a manager of that name in the database for
+    // the load (so that the script's builtin finds the database), which
+    // knows the one builtin the script needs.
+    quip::ScriptManager reader(m_database->scriptManagers(), frameworkName);
+    quip::registerBuiltin(reader.builtins(), L"defineShape", builtin_defineShape);
+    reader.runCode(Symbol::intern(path), code);
   }
-  // No framework to run it: a manager of that name in the database for the
-  // load (so that the script's builtin finds the database), which knows the
-  // one builtin the script needs.
-  quip::ScriptManager reader(m_database->scriptManagers(), frameworkName);
-  quip::registerBuiltin(reader.builtins(), L"defineShape", builtin_defineShape);
-  reader.runCode(Symbol::intern(path), code);
+  // A script that ran and defined nothing holds no shapes.
+  if (count() == 0)
+    file::noteEmptyDataFile(path, L"defines no shapes", without);
 }
 
 Shape *ShapeManager::defineShape(const quip::Dictionary &dictionary) {

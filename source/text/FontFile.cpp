@@ -76,8 +76,12 @@ bool Font::read(Database *database, const quip::Dictionary &d) {
     const String shown = quip::shownName(path);
     const String without =
         String(L"the font ") + quip::shownName(m_name.text()) + L" shows no text";
-    quip::Token glyphs = quip::evaluateDataArray(database, path, L"list of glyphs", without);
+    // A glyph list of no entries is damaged, as one of no usable glyph is
+    // (below): the font names the file for its glyphs.
+    quip::Token glyphs = quip::evaluateDataFile(database, path, without);
     if (!glyphs.isArray()) {
+      // Dropped for a file noted already (missing, or not a script).
+      file::noteDamagedDataFile(path, L"it gives no list of glyphs", without);
       warn(*this, String(L"the glyph file ") + shown + L" gives no list; the font has no glyphs");
       ok = false;
     } else {

@@ -152,6 +152,8 @@ bool TextureManager::loadMonolith(const String &path) {
     damaged(path, L"its directory runs past the end of the file");
     return false;
   }
+  if (simple.empty() && animated.empty())
+    file::noteEmptyDataFile(path, L"lists no pictures", WithoutTextures);
   const uint32_t directoryEnd = in.tell();
   uint32_t cut = 0;
   for (const auto &texture : simple) {

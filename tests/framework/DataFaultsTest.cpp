@@ -189,3 +189,115 @@ TEST(DataFaults, TheProgramSaysEachFaultOnceAndTheMissingOnesOnlyWhenItNeedsThem
     tearDownFramework();
   }
 }
+
+// Each file the load reads, found by what an empty data tree lacks, put
+// there empty, in turn: the file is noted, damaged where its form needs
+// bytes, as holding nothing where an empty file is its form of nothing (the
+// skeletons' one file), never taken in silence. The skeletons in both their
+// forms (the game's one file, the engine's index), the glyph file a font
+// names, and the settings, which the load reads only when they are there.
+TEST_F(FrameworkTest, EveryFileTheLoadReadsIsNotedWhenItIsEmpty) {
+  audio::Player::instance().initialize();
+  struct Seed {
+    const char *name;
+    bool oneFile;
+    std::vector<std::pair<std::string, std::string>> files;
+  };
+  const Seed seeds[] = {
+      {"nothing there, the skeletons listed by an index", false, {}},
+      {"nothing there, the skeletons in one file", true, {}},
+      {"a font that names its glyph file",
+       false,
+       {{"config/fonts.!", "[ (name: small: file: \"config/glyphs.!\") ]"}}},
+  };
+  for (const Seed &seed : seeds) {
+    SCOPED_TRACE(seed.name);
+    corvaneDatabase()->setLoadMonolithicSkeletonFile(seed.oneFile);
+    auto load = [&](const std::string &empty) {
+      TempFolder tree;
+      Database::current()->setPath(tree.wide());
+      for (const auto &file : seed.files)
+        tree.write(file.first, file.second);
+      if (!empty.empty())
+        tree.write(empty, "");
+      file::forgetDataFaults();
+      testing::internal::CaptureStderr();
+      loadEverything(*framework);
+      testing::internal::GetCapturedStderr();
+      return noted(tree);
+    };
+    std::vector<std::string> read = {"database.!"};
+    // The worlds and the obstacles have their readers in the scene's layer,
+    // not here: tests/scene/WorldTest.cpp empties theirs.
+    for (const Expected &fault : load(""))
+      if (fault.missing && fault.file != "config/worlds.!" && fault.file != "config/obstacles.!")
+        read.push_back(fault.file);
+    ASSERT_GT(read.size(), 10u);
+    for (const std::string &file : read) {
+      SCOPED_TRACE(file);
+      std::string said, problem;
+      for (const Expected &fault : load(file)) {
+        said += fault.file + " " + fault.problem + "\n";
+        if (fault.file == file)
+          problem = fault.problem;
+        else
+          EXPECT_EQ(fault.problem, "is missing") << fault.file;
+      }
+      EXPECT_TRUE(problem.rfind("is damaged (", 0) == 0 || problem == "is empty") << said;
+    }
+  }
+  corvaneDatabase()->setLoadMonolithicSkeletonFile(false);
+}
+
+// A file that reads whole and holds nothing is noted as a missing one is,
+// said by a program that needs its whole data tree; one whose form is cut
+// before it lists anything is damaged.
+TEST_F(FrameworkTest, AFileThatHoldsNothingIsNotedAsAMissingOne) {
+  audio::Player::instance().initialize();
+  struct Case {
+    std::string file, bytes;
+    bool oneFile;
+    Expected fault;
+  };
+  const std::string none(8, '\0');
+  const Case cases[] = {
+      {"ship/mediaPalm/textures.dat", none, false, {"", "lists no pictures", true}},
+      {"ship/mediaPalm/sounds.dat", none.substr(0, 4), false, {"", "lists no sounds", true}},
+      {"config/skeletons/index.bin", none.substr(0, 2), false, {"", "lists no skeletons", true}},
+      {"config/skeletons/index.bin",
+       "\x02",
+       false,
+       {"", "is damaged (it is too short to hold its count of names)", false}},
+      {"config/skeletons/index.bin",
+       std::string("\x02\0", 2),
+       false,
+       {"", "is damaged (it ends after its count of 2 names)", false}},
+      {"config/skeletons.bin", "", true, {"", "is empty", true}},
+      {"config/billboards.!", "[]", false, {"", "gives an empty array of billboards", true}},
+      {"config/drops.!", "[ ]", false, {"", "gives an empty array of drops", true}},
+      {"config/fonts.!", "[]", false, {"", "gives an empty list of fonts", true}},
+      {"config/shapes.!", "[]", false, {"", "defines no shapes", true}},
+      {"config/soundscapes.!", "[]", false, {"", "defines no soundscapes", true}},
+      {"config/music.!", "[]", false, {"", "defines no music", true}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.file + " of " + std::to_string(c.bytes.size()) + " bytes");
+    corvaneDatabase()->setLoadMonolithicSkeletonFile(c.oneFile);
+    TempFolder tree;
+    Database::current()->setPath(tree.wide());
+    tree.write(c.file, c.bytes);
+    file::forgetDataFaults();
+    testing::internal::CaptureStderr();
+    loadEverything(*framework);
+    testing::internal::GetCapturedStderr();
+    bool found = false;
+    for (const Expected &fault : noted(tree))
+      if (fault.file == c.file) {
+        found = true;
+        EXPECT_EQ(fault.problem, c.fault.problem);
+        EXPECT_EQ(fault.missing, c.fault.missing);
+      }
+    EXPECT_TRUE(found);
+  }
+  corvaneDatabase()->setLoadMonolithicSkeletonFile(false);
+}

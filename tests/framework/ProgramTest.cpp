@@ -240,6 +240,39 @@ TEST(Program, AShotThatCannotBeWrittenFailsTheRun) {
   }
 }
 
+// The engine's program runs on whatever data tree it is given, and says the
+// files there that do not read whole: its skeletons' index empty or cut is
+// said on the terminal; one that lists no skeletons is its form of none.
+TEST(Program, ASkeletonIndexThatDoesNotReadIsSaid) {
+  struct Case {
+    const char *name;
+    std::string bytes;
+    std::string told;
+  };
+  const std::string index = "data/config/skeletons/index.bin";
+  const std::string lost = "; the animations it lists show as placeholders\n";
+  const Case cases[] = {
+      {"empty", "", "corvane: " + index + " is damaged (it is empty)" + lost},
+      {"cut after its count", std::string("\x03\0", 2),
+       "corvane: " + index + " is damaged (it ends after its count of 3 names)" + lost},
+      {"listing no skeletons", std::string("\0\0", 2), ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Corvane run;
+    if (!run.built())
+      GTEST_SKIP() << "the program is not built: " << run.program;
+    if (!run.ready())
+      return;
+    run.folder.write(index, c.bytes);
+    EXPECT_EQ(runProgram(run.program, {"--frames", "2"}, run.folder.path(), run.display, 180, {},
+                         "terminal.txt"),
+              0)
+        << run.log();
+    EXPECT_EQ(contentsOf(run.folder.path("terminal.txt")), c.told) << run.log();
+  }
+}
+
 // A failed builtin's message, with the script's manager and interpreter,
 // reaches standard output with --verbose only.
 TEST(Program, VerboseShowsTheScriptsFailedBuiltins) {
@@ -396,12 +429,30 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
        {"--pages pages.!: it is a folder, not a page script; the program will end with status 1"},
        "--pages pages.!: it is a folder, not a page script"},
       {"a world not listed",
-       {},
+       {{"data/config/worlds.!", worlds}},
        {"--world", "nowhere"},
        1,
        {"--world nowhere: no world of that name in data/config/worlds.!; the program will end "
         "with status 1"},
        "--world nowhere: no world of that name in data/config/worlds.!"},
+      // No list to look in: the list is said, not the name.
+      {"no list of worlds",
+       {},
+       {"--world", "nowhere"},
+       1,
+       {"--world nowhere: the world list data/config/worlds.! is missing; the program will end "
+        "with status 1"},
+       "--world nowhere: the world list data/config/worlds.! is missing"},
+      {"a folder for the list of worlds",
+       {{"data/config/worlds.!/.keep", ""}},
+       {"--world", "nowhere"},
+       1,
+       {"--world nowhere: the world list data/config/worlds.! cannot be read (Is a directory); the "
+        "program will end with status 1"},
+       // The load's line for a file of its data tree that does not read, then the end's.
+       "data/config/worlds.! cannot be read (Is a directory); the worlds it lists cannot be "
+       "shown\ncorvane: --world nowhere: the world list data/config/worlds.! cannot be read (Is a "
+       "directory)"},
       {"a world whose file does not parse",
        {{"data/config/worlds.!", worlds}, {"data/worlds/broken/world.!", "( sky: 1.2.3 )"}},
        {"--world", "broken"},

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -366,5 +368,45 @@ TEST(GameProgram, VerboseShowsTheScriptsFailedBuiltins) {
         << game.log();
     const std::string out = contentsOf(game.folder.path("stdout.txt"));
     EXPECT_EQ(out.find("builtin_pageExists: ") != std::string::npos, verbose) << out;
+  }
+}
+
+// A folder the program may not write takes neither of its log files: both
+// programs end at once with status 255, before anything is read, saying on
+// the terminal which file and why under their own name. Run as another user
+// than root, which the folder's bits would not stop.
+TEST(GameProgram, AFolderThatTakesNoLogEndsTheRunWithStatus255) {
+  struct Case {
+    const char *program;
+    const char *name;
+  };
+  const Case cases[] = {{"game/tumblix/app/tumblix", "tumblix"}, {"source/app/corvane", "corvane"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string program = builtProgram(c.program);
+    if (access(program.c_str(), X_OK) != 0)
+      GTEST_SKIP() << "the program is not built: " << program;
+    TempFolder folder, terminal;
+    folder.write("data/config/.keep", "");
+    const std::string told = terminal.path("terminal.txt");
+    const int said = open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_GE(said, 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (dup2(said, 2) < 0 || chdir(folder.path().c_str()) != 0 ||
+          (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)))
+        _exit(126);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      execProgram(program, {"--frames", "5"});
+    }
+    close(said);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitFor(pid, 180), 255);
+    chmod(folder.path().c_str(), 0700);
+    EXPECT_EQ(contentsOf(told),
+              std::string(c.name) + ": Cannot write ./stdout.txt: Permission denied\n");
+    EXPECT_FALSE(folder.exists("stdout.txt"));
+    EXPECT_FALSE(folder.exists("stderr.txt"));
   }
 }

@@ -306,6 +306,11 @@ TEST_F(IncompleteDataUnderX, AnInstallThatPlaysOnPlaceholdersSaysWhatItLacks) {
        {"ship/mediaPalm/textures.dat"},
        [&](const TempFolder &f) { f.write(textures, whole.substr(0, whole.size() / 2)); },
        {textures + " is damaged (the image of "}},
+      // The game's skeletons are all in one file: empty, it holds none.
+      {"the skeletons' file empty",
+       {"config/skeletons.bin"},
+       [](const TempFolder &f) { f.write("data/config/skeletons.bin", ""); },
+       {"data/config/skeletons.bin is empty; every animation shows as a placeholder"}},
       {"the font script missing",
        {"config/fonts.!"},
        nullptr,
