@@ -333,13 +333,7 @@ TEST_F(IncompleteDataUnderX, AnInstallThatPlaysOnPlaceholdersSaysWhatItLacks) {
       c.damage(folder);
     EXPECT_EQ(run(folder, {"--frames", "5"}), 0) << folder.read("stderr.txt");
     const std::string told = folder.read("terminal.txt"), log = folder.read("stderr.txt");
-    std::vector<std::string> lines;
-    for (size_t at = 0, end; at < told.size(); at = end + 1) {
-      end = told.find('\n', at);
-      if (end == std::string::npos)
-        end = told.size();
-      lines.push_back(told.substr(at, end - at));
-    }
+    const std::vector<std::string> lines = linesOf(told);
     ASSERT_EQ(lines.size(), c.told.size()) << told;
     for (size_t i = 0; i < lines.size(); ++i) {
       // A damaged file's line names what the loader found, then goes on.

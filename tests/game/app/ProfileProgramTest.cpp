@@ -209,13 +209,7 @@ TEST(ProfileProgram, APlayersFileTheStartRefusesIsKeptAsideAndSaid) {
               0)
         << folder.read("stderr.txt");
     const std::string told = folder.read("terminal.txt");
-    std::vector<std::string> lines;
-    for (size_t at = 0, end; at < told.size(); at = end + 1) {
-      end = told.find('\n', at);
-      if (end == std::string::npos)
-        end = told.size();
-      lines.push_back(told.substr(at, end - at));
-    }
+    const std::vector<std::string> lines = linesOf(told);
     ASSERT_EQ(lines.size(), c.said.size()) << told;
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string expected = "tumblix: " + c.said[i];

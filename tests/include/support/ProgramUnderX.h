@@ -43,6 +43,18 @@ inline std::string contentsOf(const std::string &path) {
   return text;
 }
 
+// A program's output a line each, without the line ends.
+inline std::vector<std::string> linesOf(const std::string &text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos)
+      end = text.size();
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
+}
+
 // Waits up to the given seconds; -1 when the child did not exit by itself.
 inline int waitFor(pid_t pid, int seconds) {
   for (int i = 0; i < seconds * 20; ++i) {
