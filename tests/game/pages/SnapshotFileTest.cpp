@@ -198,7 +198,7 @@ protected:
     for (uint32_t i = 0; i < catalogue.levelCount(); ++i) {
       const std::string name = "engineConfig/" + gametest::utf8(catalogue.levelName(i)) + ".bin";
       if (!folder.exists(name))
-        folder.write(name, gametest::emptyLevelFile());
+        folder.write(name, gametest::emptyLevelFile(i));
     }
   }
 
