@@ -19,9 +19,18 @@ using namespace testing_support;
 
 namespace {
 
-// The one-block level in the first two places of the catalogue.
+// The one-block level in the first two places of the catalogue, the second
+// a free column wider: a level whose file is another level's does not start.
 bool dataWithTwoShortLevels(TempFolder &folder, std::string &error) {
-  return dataWithLevel(folder, error) && writeLevel(folder, "level00_1", oneBlockLevel, error);
+  std::string wider = oneBlockLevel;
+  const std::string rows = ".......\n....r..\n.......\n";
+  const size_t at = wider.find(rows);
+  if (at == std::string::npos) {
+    error = "the one-block level has no such rows";
+    return false;
+  }
+  wider.replace(at, rows.size(), "........\n....r...\n........\n");
+  return dataWithLevel(folder, error) && writeLevel(folder, "level00_1", wider.c_str(), error);
 }
 
 // The count of records the server's database file holds where the condition

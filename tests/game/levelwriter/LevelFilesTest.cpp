@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -60,6 +61,12 @@ TEST(LevelFiles, EveryLevelOfTheCatalogueIsWrittenAndLoads) {
   const uint32_t count = LevelCatalogue::instance().levelCount();
   ASSERT_EQ(count, 70u);
   uint32_t larger = 0, islands = 0, withCoins = 0, mostCoins = 0;
+  // A saved game is placed at the level whose file has its outline (texture
+  // names, block grid head, level word, floor area count), and a level
+  // whose outline is another's is not started: no two levels share one.
+  using Outline = std::tuple<std::wstring, std::wstring, int32_t, int32_t, int32_t, int32_t,
+                             uint32_t, uint32_t, uint32_t>;
+  std::map<Outline, uint32_t> outlines;
   for (uint32_t i = 0; i < count; ++i) {
     const std::string path = levelwriter::levelFilePath(folder.path(), nameOf(i));
     SCOPED_TRACE(path);
@@ -67,6 +74,18 @@ TEST(LevelFiles, EveryLevelOfTheCatalogueIsWrittenAndLoads) {
     ASSERT_TRUE(in.open(String::fromUtf8(path.c_str())));
     Level level(nullptr);
     ASSERT_TRUE(level.load(in));
+    const BlockGrid &grid = level.blockGrid();
+    const Outline outline{std::wstring(level.backgroundName().text()),
+                          std::wstring(level.interiorName().text()),
+                          grid.size().width,
+                          grid.size().height,
+                          grid.origin().x,
+                          grid.origin().y,
+                          grid.extra(),
+                          level.levelWord(),
+                          level.objects().all<FloorArea>().size()};
+    const auto placed = outlines.emplace(outline, i);
+    EXPECT_TRUE(placed.second) << "its outline is level " << placed.first->second + 1 << "'s";
     EXPECT_GT(level.blockGrid().blockCount(), 0u);
     ASSERT_GT(level.objects().all<FloorArea>().size(), 0u);
     EXPECT_TRUE(level.onFloor(Level::cellCentre(

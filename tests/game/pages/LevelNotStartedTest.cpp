@@ -57,9 +57,8 @@ protected:
     testing::internal::GetCapturedStderr();
     // Past the tutorial, which holds the first level while only it is open.
     profile().unlockLevel(2);
-    whole = gametest::roomWithSixBlocksFile();
     for (uint32_t level : {0u, failing, 2u})
-      folder.write(levelFile(level), whole);
+      folder.write(levelFile(level), wholeOf(level));
     card = page<GUI::PageLevelNotStarted>(L"levelNotStarted");
     ASSERT_NE(card, nullptr);
   }
@@ -67,6 +66,14 @@ protected:
     engine->deactivate();
     GUI::trashMenuPages();
     EngineTest::TearDown();
+  }
+
+  // The six-block room as the level's own file: each level's has its own
+  // level word, as a level whose file is another level's does not start.
+  static std::string wholeOf(uint32_t level) {
+    const std::string file = gametest::withLevelWord(gametest::roomWithSixBlocksFile(), level);
+    EXPECT_FALSE(file.empty());
+    return file;
   }
 
   template <typename P = GUI::Page> static P *page(const wchar_t *name) {
@@ -168,7 +175,6 @@ protected:
     frontEnd.tester().enabled = false;
   }
 
-  std::string whole;
   GUI::PageLevelNotStarted *card = nullptr;
   // A game saved in play before the way into another level began, which
   // waits (its level's file missing, say) for a start on the whole data
@@ -191,14 +197,18 @@ void loadingRunsOut() {
 } // namespace
 
 TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) {
+  enum Kind { MISSING, CUT, FIRST_LEVELS };
   struct Fault {
     const char *name;
-    bool missing;
+    Kind kind;
     const char *what;
   };
+  // The first level's file in another's place reads whole, but a game of it
+  // saved would be the first level's where the profile is at the other.
   const Fault faults[] = {
-      {"missing", true, "missing"},
-      {"cut to 100 bytes", false, "damaged"},
+      {"missing", MISSING, "missing"},
+      {"cut to 100 bytes", CUT, "damaged"},
+      {"the first level's", FIRST_LEVELS, "level 1's"},
   };
   const uint32_t last = LevelCatalogue::instance().levelCount() - 1;
   struct Way {
@@ -382,12 +392,15 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
     for (const Way &way : ways) {
       SCOPED_TRACE(std::string(way.name) + ", its file " + fault.name);
       testing::internal::CaptureStderr();
+      const std::string whole = wholeOf(way.level);
       folder.write(levelFile(way.level), whole);
       way.before();
-      if (fault.missing)
+      if (fault.kind == MISSING)
         std::filesystem::remove(folder.path(levelFile(way.level)));
-      else
+      else if (fault.kind == CUT)
         folder.write(levelFile(way.level), whole.substr(0, 100));
+      else
+        folder.write(levelFile(way.level), folder.read(levelFile(0)));
       const PlayerFiles before = playerFiles();
       const std::string progressBefore = progress();
       const std::string gameBefore = savedGame();
@@ -462,7 +475,65 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
       }
       switchTo(L"home");
       run(0.5f);
+      // The level's own file again: the first level's in another place
+      // would keep the first level from starting.
+      folder.write(levelFile(way.level), whole);
     }
+  }
+}
+
+// A level that starts is one whose game, saved, the reader of saved games
+// places at the level the profile is at, on this install and on the whole
+// data tree: its file is its own, not another level's. A level whose file
+// is another's is refused before play with the card.
+TEST_F(LevelNotStarted, ALevelStartedIsTheLevelItsSavedGameIsPlacedAt) {
+  struct Case {
+    const char *name;
+    // What stands in the level's file's place: the first level's file.
+    bool firstLevels;
+  };
+  const Case cases[] = {{"its own file", false}, {"the first level's file", true}};
+  engine->setMode(Engine::SINGLE_LEVEL);
+  const std::string own = wholeOf(failing);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write(levelFile(failing), c.firstLevels ? folder.read(levelFile(0)) : own);
+    profile().selectLevel(failing);
+    switchTo(L"game");
+    testing::internal::CaptureStderr();
+    const bool started = engine->restartLevel();
+    const std::string log = testing::internal::GetCapturedStderr();
+    if (started) {
+      file::BufferBinary saved;
+      engine->writeSnapshot(saved);
+      for (bool wholeTree : {false, true}) {
+        SCOPED_TRACE(wholeTree ? "on the whole tree" : "on this install");
+        if (wholeTree)
+          folder.write(levelFile(failing), own);
+        saved.seek(0);
+        Engine::Snapshot snapshot;
+        ASSERT_TRUE(engine->readSnapshot(saved, snapshot, SYM(L"game"))) << utf8(snapshot.refusal);
+        EXPECT_EQ(utf8(snapshot.awaitedData), "");
+        EXPECT_EQ(snapshot.levelIndex, failing);
+        String why;
+        EXPECT_TRUE(Engine::agreesWithProfile(snapshot, SYM(L"game"), why)) << utf8(why);
+      }
+      engine->leaveLevel();
+    } else {
+      run(1.0f);
+      EXPECT_TRUE(c.firstLevels) << log;
+      EXPECT_EQ(engine->level(), nullptr);
+      EXPECT_NE(log.find("Level not started: its file is level 1's: "), std::string::npos) << log;
+      EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
+      const std::string file = levelFile(failing);
+      EXPECT_EQ(utf8(card->words()->richText().text()),
+                "Level 2 could not be started: its file is level 1's. (" +
+                    file.substr(file.rfind('/') + 1) + ")");
+      card->okButton()->click();
+    }
+    switchTo(L"home");
+    run(0.5f);
+    folder.write(levelFile(failing), own);
   }
 }
 

@@ -198,7 +198,7 @@ protected:
     for (uint32_t i = 0; i < catalogue.levelCount(); ++i) {
       const std::string name = "engineConfig/" + gametest::utf8(catalogue.levelName(i)) + ".bin";
       if (!folder.exists(name))
-        folder.write(name, gametest::emptyLevelFile());
+        folder.write(name, gametest::emptyLevelFile(i));
     }
   }
 
@@ -849,8 +849,10 @@ TEST_F(SnapshotFile, ALevelDamagedInItselfIsRefusedAndOneUnlikeItsFileIsKeptInPl
 TEST_F(SnapshotFile,
        ASavedLevelWhoseFileIsMissingUnreadableDamagedOrReplacedIsKeptForTheWholeTree) {
   // The second level is the room a column wider: no file but the first's
-  // is like the saved level.
-  folder.write("engineConfig/level00_1.bin", gametest::widerRoomWithSixBlocksFile());
+  // is like the saved level. Its level word is its own, so that the wider
+  // room put in the first's place is not the second level's file as well.
+  folder.write("engineConfig/level00_1.bin",
+               gametest::withLevelWord(gametest::widerRoomWithSixBlocksFile(), 1));
   fillCatalogue();
   const std::string levelFile = folder.read("engineConfig/level00_0.bin");
   enum Then { KEEP, PLAY_ANOTHER, PLAY_ANOTHER_NO_NAME_FREE };

@@ -104,7 +104,7 @@ TEST_F(TumblixTest, TheLevelGivenAtStartIsPlayedAtOnceAlone) {
   gltest::canvas();
   app->createLayers();
   folder.write("engineConfig/level00_0.bin", gametest::emptyLevelFile());
-  folder.write("engineConfig/level01_2.bin", gametest::emptyLevelFile());
+  folder.write("engineConfig/level01_2.bin", gametest::emptyLevelFile(5));
   std::string log;
   runStartUp(app, log);
   screen::ScreenRegistry &screens = screen::ScreenRegistry::instance();

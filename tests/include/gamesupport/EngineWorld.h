@@ -81,8 +81,10 @@ protected:
     LevelCatalogue::instance().levelName(level).toUtf8(name);
     return "engineConfig/" + std::string(name.data()) + ".bin";
   }
-  // A file of an empty level.
-  void writeLevel(uint32_t level) { folder.write(levelFile(level), gametest::emptyLevelFile()); }
+  // A file of an empty level, its own level's.
+  void writeLevel(uint32_t level) {
+    folder.write(levelFile(level), gametest::emptyLevelFile(level));
+  }
 
   // Selects the level, plays it and completes it with the total.
   void complete(uint32_t level, uint32_t total) {

@@ -13,9 +13,28 @@ inline std::string bytesOf(const file::BufferBinary &buffer) {
   return std::string(reinterpret_cast<const char *>(buffer.data()), buffer.size());
 }
 
-// A level with nothing in it: no blocks, no floor, the values' defaults.
-inline std::string emptyLevelFile() {
+// A level with nothing in it: no blocks, no floor, the values' defaults
+// but the level word. Nothing in play reads the word; files of several
+// levels written with their own words are each their own level's, as a
+// level whose file is another level's does not start.
+inline std::string emptyLevelFile(uint32_t word = 0) {
   Level level(nullptr);
+  level.setLevelWord(word);
+  file::BufferBinary out;
+  level.writeFile(out);
+  return bytesOf(out);
+}
+
+// A level file (whole, as the writer makes it) with the level word given:
+// the same level, its own level's file where another has the same layout.
+inline std::string withLevelWord(const std::string &levelFile, uint32_t word) {
+  file::BufferBinary in;
+  in.receiveBytes(levelFile.data(), uint32_t(levelFile.size()));
+  in.seek(0);
+  Level level(nullptr);
+  if (!level.load(in))
+    return std::string();
+  level.setLevelWord(word);
   file::BufferBinary out;
   level.writeFile(out);
   return bytesOf(out);

@@ -190,9 +190,17 @@ bool Engine::start(bool readAgain) {
     fresh = makeLevel();
     m_levelFile.seek(0);
     m_levelFile.clearOverrun();
+    const uint32_t count = LevelCatalogue::instance().levelCount();
+    uint32_t other = count;
     if (!fresh->load(m_levelFile)) {
       detail = file::savedRefusal();
       what = L"its file is damaged";
+    } else if ((other = levelFileOfOutline(*fresh, profile->currentLevel())) < count) {
+      // Played, it would be saved as that other level's, where the profile
+      // is at this one: the next start would refuse the saved game.
+      what = String::format(L"its file is level %u's", other + 1);
+    }
+    if (!what.isEmpty()) {
       delete fresh;
       fresh = nullptr;
     }

@@ -188,6 +188,11 @@ private:
   // `another` is set when that file reads whole and is not the level.
   bool fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited,
                       bool &another);
+  // The catalogue's level, other than the one given, whose file has the
+  // outline by which fromALevelFile places a saved level; the catalogue's
+  // count when none has. A level whose file is another's is not started:
+  // its game, saved, would be placed at that other level and refused.
+  uint32_t levelFileOfOutline(const Level &level, uint32_t except);
   // What keeps a level file from giving its bytes, as words that follow its
   // path: "is missing", "cannot be read (Permission denied)", "is empty".
   static String unreadWords(const String &path);

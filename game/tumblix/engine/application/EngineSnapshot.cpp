@@ -168,6 +168,20 @@ String Engine::damageIn(const String &path) {
   return loaded ? String() : file::savedRefusal();
 }
 
+uint32_t Engine::levelFileOfOutline(const Level &level, uint32_t except) {
+  const Outline outline = outlineOf(level);
+  const uint32_t count = LevelCatalogue::instance().levelCount();
+  for (uint32_t n = 0; n < count; ++n) {
+    if (n == except)
+      continue;
+    file::BufferBinary bytes;
+    Outline other;
+    if (bytes.open(levelFilePathOf(n)) && readOutline(bytes, other) && other == outline)
+      return n;
+  }
+  return count;
+}
+
 bool Engine::fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited,
                             bool &another) {
   another = false;
