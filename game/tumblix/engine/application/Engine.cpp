@@ -164,12 +164,16 @@ bool Engine::refuseLevel(GameProfile &profile, const String &what, const String 
 // the level and takes the player back to the menu.
 bool Engine::start(bool readAgain) {
   m_refusal = LevelRefusal();
-  GameProfile *profile = FrontEnd::currentProfile();
-  // Without a profile there is no front end to play for, nor to tell.
-  if (!profile) {
+  // What a restart stops of the level in play goes with it.
+  auto leavePlay = [this, readAgain] {
     if (readAgain)
       scriptManager().haltAll();
     leaveLevel();
+  };
+  GameProfile *profile = FrontEnd::currentProfile();
+  // Without a profile there is no front end to play for, nor to tell.
+  if (!profile) {
+    leavePlay();
     m_refusal.what = L"there is no player profile";
     logLine(L"Level not started: there is no player profile");
     return false;
@@ -207,9 +211,7 @@ bool Engine::start(bool readAgain) {
   }
   if (!fresh) {
     if (!m_fromPlay) {
-      if (readAgain)
-        scriptManager().haltAll();
-      leaveLevel();
+      leavePlay();
       return refuseLevel(*profile, what, detail);
     }
     refuseLevel(*profile, what, detail);
@@ -223,9 +225,7 @@ bool Engine::start(bool readAgain) {
   // does not hold the new level.
   if (!m_chosenOn.isEmpty())
     exitPage(m_chosenOn);
-  if (readAgain)
-    scriptManager().haltAll();
-  leaveLevel();
+  leavePlay();
   m_level = fresh;
   Symbol background = m_level->backgroundName();
   Symbol interior = m_level->interiorName();
