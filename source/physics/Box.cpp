@@ -38,8 +38,8 @@ void Box::readFrom(const quip::Dictionary &dictionary) {
   if (quip::readNumberAbove(dictionary, keyFaceMask(), mask, owner, 0.0f, true)) {
     // A bit set for each face that pushes, the number truncated. A script
     // number is a float, which holds a mask past 2^24 only roughly: all
-    // faces (0xFFFFFFFF) reads as 2^32, as does every mask from 0xFFFFFF80
-    // up that writeTo writes, and each is taken as all faces.
+    // faces (0xFFFFFFFF) as a script writes it reads as 2^32, and that and
+    // anything past it is taken as all faces.
     faceMask = mask >= 4294967296.0f ? 0xFFFFFFFFu : uint32_t(mask);
   }
 }
@@ -50,8 +50,14 @@ void Box::writeTo(quip::Dictionary &dictionary) const {
   dictionary.set(keyExtents(), extents.toToken());
   if (direction != 1)
     dictionary.set(keyDirection(), quip::Token(sideToSymbol(direction), false));
-  if (faceMask != 0xFFFFFFFFu)
-    dictionary.set(keyFaceMask(), quip::Token(float(faceMask)));
+  if (faceMask != 0xFFFFFFFFu) {
+    // A script number is a float, exact for a mask below 2^24. A larger one
+    // would come back as another mask, so it is written as the small mask
+    // that pushes alike: its six face bits, and 64 for its higher bits, since
+    // a mask that is not 0 holds a sphere in an inside box even with no face.
+    const uint32_t written = faceMask < (1u << 24) ? faceMask : (faceMask & 63u) | 64u;
+    dictionary.set(keyFaceMask(), quip::Token(float(written)));
+  }
 }
 
 Symbol Box::getType() const { return SYM(L"box"); }

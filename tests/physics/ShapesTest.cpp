@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 using math::Vector3;
 using physics::WorldGeometry;
@@ -88,10 +90,10 @@ TEST(GeometryFactory, BoxWritesDirectionAndMaskOnlyWhenSet) {
 }
 
 // "faceMask" is a number truncated to a mask of 32 bits. A script number is
-// a float: all faces (0xFFFFFFFF) reads as 2^32, as does every mask the
-// writer writes from 0xFFFFFF80 on, and each is all faces again. What is no
-// number of a mask is said, naming the file, the object and the key, and
-// leaves the mask as it was.
+// a float: all faces (0xFFFFFFFF) as a script writes it reads as 2^32, and
+// that and anything past it is all faces. What is no number of a mask is
+// said, naming the file, the object and the key, and leaves the mask as it
+// was.
 TEST(GeometryFactory, BoxFaceMaskIsTruncatedAndTheTopMasksReadAsAllFaces) {
   const String file(L"walls.!"), object(L"wall");
   quip::ReadContext inFile(file);
@@ -136,27 +138,62 @@ TEST(GeometryFactory, BoxFaceMaskIsTruncatedAndTheTopMasksReadAsAllFaces) {
       EXPECT_EQ(said, "");
     }
   }
+}
 
-  // The writer's number for each mask reads back as that mask where a float
-  // holds it, and from 0xFFFFFF80 on as all faces.
-  const struct {
-    uint32_t written, read;
-  } trips[] = {{0, 0},
-               {4, 4},
-               {63, 63},
-               {0xFFFFFF00u, 0xFFFFFF00u},
-               {0xFFFFFF80u, 0xFFFFFFFFu},
-               {0xFFFFFFC4u, 0xFFFFFFFFu},
-               {0xFFFFFFFEu, 0xFFFFFFFFu}};
-  for (const auto &t : trips) {
-    SCOPED_TRACE(t.written);
-    physics::Box box(Vector3(0, 0, 0), Vector3(1, 1, 1));
-    box.faceMask = t.written;
-    quip::Dictionary d;
-    box.writeTo(d);
-    std::unique_ptr<WorldGeometry> back(physics::createWorldGeometry(d));
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(static_cast<physics::Box &>(*back).faceMask, t.read);
+// A box written and read back pushes as it did. Only three things of a mask
+// act: whether it is 0 (no contact at all), its six face bits, and, for a box
+// that holds spheres inside, whether it is non-zero without any face bit. A
+// script number is a float, so a mask from 2^24 up is not written as is.
+TEST(GeometryFactory, BoxFaceMaskWrittenAndReadBackPushesTheSameFaces) {
+  const uint32_t masks[] = {
+      0xFFFFFF80u, // no face, high bits: read as all six when written as a float
+      0x7FFFFFFEu, // five faces: read as 0x80000000, none
+      0x01000001u, // +x: read as 0x01000000, none
+      0,           // never touches
+      0xFFFFFFFFu, // all faces, not written
+      63,          // the six faces
+      4,           // +y alone
+      0x00FFFFFFu, // the last mask below 2^24
+      0x01000000u, // 2^24: no face, and not 0
+      0x01000003u, // just past 2^24: +x and -x
+      0x80000000u, // the top bit alone
+      0xFFFFFF00u, // past 2^24 though a float holds it: no face
+  };
+  // Spheres on every face, edge and corner of a unit box and at its centre.
+  std::vector<Vector3> probes;
+  for (float x : {-1.2f, 0.0f, 1.2f})
+    for (float y : {-1.2f, 0.0f, 1.2f})
+      for (float z : {-1.2f, 0.0f, 1.2f})
+        probes.emplace_back(x, y, z);
+
+  for (uint32_t direction : {1u, 0u}) {
+    for (uint32_t mask : masks) {
+      SCOPED_TRACE(testing::Message() << "mask 0x" << std::hex << mask << std::dec
+                                      << (direction == 0 ? ", inside" : ", outside"));
+      physics::Box box(Vector3(0, 0, 0), Vector3(1, 1, 1));
+      box.direction = direction;
+      box.faceMask = mask;
+      quip::Dictionary d;
+      box.writeTo(d);
+      testing::internal::CaptureStderr();
+      std::unique_ptr<WorldGeometry> back(physics::createWorldGeometry(d));
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      ASSERT_NE(back, nullptr);
+      const uint32_t read = static_cast<physics::Box &>(*back).faceMask;
+      EXPECT_EQ(read == 0, mask == 0);
+      EXPECT_EQ(read & 63u, mask & 63u);
+      // A float holds every mask below 2^24: those come back as they were.
+      if (mask < (1u << 24)) {
+        EXPECT_EQ(read, mask);
+      }
+      // The spheres the read box places elsewhere than the written one did.
+      std::ostringstream moved;
+      for (const Vector3 &at : probes) {
+        if (!(resolve(*back, at, 0.5f) == resolve(box, at, 0.5f)))
+          moved << " (" << at.x << ' ' << at.y << ' ' << at.z << ')';
+      }
+      EXPECT_EQ(moved.str(), "");
+    }
   }
 }
 
