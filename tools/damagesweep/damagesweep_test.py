@@ -127,7 +127,7 @@ class SavedCampaigns(unittest.TestCase):
                 self.assertEqual(savedfiles.read_saved(data).refused, refused)
 
 
-def snapshot_file(version=4, engine_time=0.5, pages=1, page_time=2.0):
+def snapshot_file(version=5, engine_time=0.5, pages=1, page_time=2.0):
     """A snapshot with no level in play and the "home" page shown."""
     data = struct.pack("<I", version) + b"\x01home\x00"
     data += struct.pack("<BfBBB", 4, engine_time, 2, 0, 0) + struct.pack("<B", pages)
@@ -138,8 +138,12 @@ class Snapshot(unittest.TestCase):
     def test_verdicts(self):
         cases = [
             ("readable", snapshot_file(), None),
-            ("the version before", snapshot_file(version=3), None),
-            ("another version", snapshot_file(version=5), "another version"),
+            ("the version before", snapshot_file(version=4), None),
+            ("the first version it reads", snapshot_file(version=3), None),
+            ("another version", snapshot_file(version=6), "another version"),
+            ("a level index past the list",
+             struct.pack("<I", 5) + b"\x01game\x00" + struct.pack("<BfBBBH", 0, 0.5, 1, 0, 1, 70),
+             "level index out of range"),
             ("NaN engine time", snapshot_file(engine_time=float("nan")), "a float not finite"),
             ("pages past the end", snapshot_file(pages=9), "page count past the end"),
             ("shorter than its version", b"\x03\x00", "shorter than its version"),

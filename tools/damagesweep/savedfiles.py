@@ -216,9 +216,12 @@ def read_saved(data):
 
 # --- snapshot.bin -----------------------------------------------------------
 
-# The game's files stack their pages as they stood (4); it reads those of
-# the version before, which list them by name (3), too.
-SNAPSHOT_VERSIONS = (3, 4)
+# The game's files name the level in play by its index and stack their
+# pages as they stood (5); it reads those of the versions before, which name
+# no level (4) and list the pages by name (3), too.
+SNAPSHOT_VERSIONS = (3, 4, 5)
+SNAPSHOT_LEVEL_INDEX_VERSION = 5
+LEVEL_COUNT = 70
 ENGINE_IDLE = 4
 ENGINE_NO_MODE = 2
 LEVEL_NOT_BEGUN = 8
@@ -502,7 +505,8 @@ def read_snapshot(data):
         if len(data) < 4:
             parse.refused = "shorter than its version"
             return parse
-        if r.u32() not in SNAPSHOT_VERSIONS:
+        version = r.u32()
+        if version not in SNAPSHOT_VERSIONS:
             parse.refused = "another version"
             return parse
         if r.left() and data[r.at] > 2:
@@ -523,6 +527,13 @@ def read_snapshot(data):
         if parse.non_finite():
             parse.refused = "a float not finite"
             return parse
+        if level and version >= SNAPSHOT_LEVEL_INDEX_VERSION:
+            # The level's place in the list: which level file it was played
+            # from, compared with the file at that place as the outline is.
+            parse.outline.append((r.at, r.at + 2, "levelIndex"))
+            if r.u16() >= LEVEL_COUNT:
+                parse.refused = "level index out of range"
+                return parse
         if level:
             start = r.at
             try:

@@ -85,9 +85,9 @@ def _player_state(base, build, timeout):
     it shows the campaign scores; a run of the last level alone (--level)
     then writes that level's state. The snapshot is the first with the last
     level's state in place of its level's (in the first's level state and
-    time), its page's clock set just short of the tester's Next; the profile
-    is moved to the last level with the campaign going on there; three
-    finished campaigns are written."""
+    time, and its index), its page's clock set just short of the tester's
+    Next; the profile is moved to the last level with the campaign going on
+    there; three finished campaigns are written."""
     program = os.path.join(build, TUMBLIX)
     user_path = os.path.join(base, "user.bin")
     snapshot_path = os.path.join(base, "snapshot.bin")
@@ -143,6 +143,8 @@ def _player_state(base, build, timeout):
     # show it.
     level[:5] = played[start:start + 5]
     snapshot = bytearray(played[:start] + level + played[end:])
+    # The level's index, just before its state: the last level's.
+    snapshot[start - 2:start] = struct.pack("<H", LAST_LEVEL)
     at = clock[0] - (end - start) + len(level)
     snapshot[at:at + 4] = struct.pack("<f", 11.5)
     with open(snapshot_path, "wb") as f:

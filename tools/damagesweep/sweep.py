@@ -118,7 +118,10 @@ KEPT_AS = re.compile(r"It is kept as (\S+)\.\s*$")
 # The game's line for a snapshot whole in itself whose level no level file
 # of the install places: kept in place, neither refused nor resumed.
 NOT_READ = "Snapshot not read: "
-KEPT_FOR_TREE = "It is kept for a start on the whole data tree."
+# The whole data tree, or, where the file at the level reads and is another
+# level, the level file it was saved with.
+KEPT_FOR_TREE = ("It is kept for a start on the whole data tree.",
+                 "It is kept for a start with the level file it was saved with.")
 # What alone such a line may say on the sweep's whole data tree: the file at
 # the saved level reads, and is not the level saved.
 NOT_THE_LEVEL = " is not the saved level's ("
@@ -246,7 +249,7 @@ def kept_for_tree(log):
     tree, or None."""
     for line in log.splitlines():
         at = line.find(NOT_READ)
-        if at >= 0 and KEPT_FOR_TREE in line:
+        if at >= 0 and any(kept in line for kept in KEPT_FOR_TREE):
             return line[at:].strip()
     return None
 

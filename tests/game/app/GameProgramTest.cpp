@@ -63,7 +63,7 @@ TEST(GameProgram, StartsTheGameOnItsIntroOrTheLevelGivenUnderX) {
     std::string log = contentsOf(folder.path("stderr.txt"));
     ASSERT_EQ(status, 0) << log;
     const char *missing = missingInOrder(
-        log, {"Build snapshot version: 4", "Build server version: 1", "Build saved game version: 2",
+        log, {"Build snapshot version: 5", "Build server version: 1", "Build saved game version: 2",
               "Opened window", "Initialized system", "finished Framework::begin()",
               "Initialized audio.", "Created layers.", "Loaded database.", "Loaded user profile.",
               "Initialized socket system", c.screen, c.outcome, "FrameRate: "});

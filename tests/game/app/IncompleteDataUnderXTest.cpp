@@ -246,16 +246,13 @@ TEST_F(IncompleteDataUnderX, ALevelThatDidNotStartLeavesTheKeptGameToResume) {
     EXPECT_EQ(status, 0) << contentsOf(log);
     const std::string keptAt = "tumblix: the saved game ./snapshot.bin is kept, not resumed: "
                                "data/engineConfig/" +
-                               fileOf(1) + " is missing" +
-                               (firstThere ? ""
-                                           : ", and 1 other level files are missing or do not "
-                                             "read whole") +
-                               "; a start on the whole data tree resumes it\n";
+                               fileOf(1) + " is missing; a start on the whole data tree " +
+                               "resumes it\n";
     EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
     if (firstThere) {
-      // Said once, as the stop moves it.
+      // Said once, as level 1 starts.
       EXPECT_EQ(folder.read("terminal.txt"),
-                keptAt + "tumblix: another level was played, so the saved game kept at the "
+                keptAt + "tumblix: another level is started, so the saved game kept at the "
                          "start is moved from ./snapshot.bin to ./snapshot.bin.kept\n");
       EXPECT_TRUE(folder.read("snapshot.bin.kept") == snapshot) << "the kept game differs";
       EXPECT_TRUE(folder.exists("snapshot.bin"));

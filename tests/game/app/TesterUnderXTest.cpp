@@ -20,7 +20,7 @@ using namespace testing_support;
 namespace {
 
 // The one-block level in the first two places of the catalogue, the second
-// a free column wider: a level whose file is another level's does not start.
+// a free column wider, so that a saved game tells the two apart.
 bool dataWithTwoShortLevels(TempFolder &folder, std::string &error) {
   std::string wider = oneBlockLevel;
   const std::string rows = ".......\n....r..\n.......\n";

@@ -61,9 +61,10 @@ TEST(LevelFiles, EveryLevelOfTheCatalogueIsWrittenAndLoads) {
   const uint32_t count = LevelCatalogue::instance().levelCount();
   ASSERT_EQ(count, 70u);
   uint32_t larger = 0, islands = 0, withCoins = 0, mostCoins = 0;
-  // A saved game is placed at the level whose file has its outline (texture
-  // names, block grid head, level word, floor area count), and a level
-  // whose outline is another's is not started: no two levels share one.
+  // A saved game resumes where the file at its level has its outline
+  // (texture names, block grid head, level word, floor area count): no two
+  // levels share one, so that a game played from another level's file
+  // copied into a level's place waits for that file on the whole tree.
   using Outline = std::tuple<std::wstring, std::wstring, int32_t, int32_t, int32_t, int32_t,
                              uint32_t, uint32_t, uint32_t>;
   std::map<Outline, uint32_t> outlines;

@@ -69,7 +69,7 @@ protected:
   }
 
   // The six-block room as the level's own file: each level's has its own
-  // level word, as a level whose file is another level's does not start.
+  // level word, so that a saved game tells them apart.
   static std::string wholeOf(uint32_t level) {
     const std::string file = gametest::withLevelWord(gametest::roomWithSixBlocksFile(), level);
     EXPECT_FALSE(file.empty());
@@ -197,18 +197,23 @@ void loadingRunsOut() {
 } // namespace
 
 TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) {
-  enum Kind { MISSING, CUT, FIRST_LEVELS };
+  enum Kind { MISSING, CUT, KEPT_GAME_STAYS };
   struct Fault {
     const char *name;
     Kind kind;
+    // What the card says after "could not be started: ", and the file.
     const char *what;
+    const char *file = nullptr;
   };
-  // The first level's file in another's place reads whole, but a game of it
-  // saved would be the first level's where the profile is at the other.
+  // A saved game kept at the start that cannot give way to the new one: its
+  // level whole, the start would move the profile on from the kept game,
+  // which the next start would then refuse.
   const Fault faults[] = {
-      {"missing", MISSING, "missing"},
-      {"cut to 100 bytes", CUT, "damaged"},
-      {"the first level's", FIRST_LEVELS, "level 1's"},
+      {"missing", MISSING, "its file is missing"},
+      {"cut to 100 bytes", CUT, "its file is damaged"},
+      {"whole, a kept game in the way", KEPT_GAME_STAYS,
+       "the saved game kept at the start could not be moved aside (Operation not permitted)",
+       "./snapshot.bin"},
   };
   const uint32_t last = LevelCatalogue::instance().levelCount() - 1;
   struct Way {
@@ -400,7 +405,10 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
       else if (fault.kind == CUT)
         folder.write(levelFile(way.level), whole.substr(0, 100));
       else
-        folder.write(levelFile(way.level), folder.read(levelFile(0)));
+        engine->setStartGuard([&fault](String &why, String &file) {
+          why = String::fromUtf8(fault.what);
+          file = String::fromUtf8(fault.file);
+        });
       const PlayerFiles before = playerFiles();
       const std::string progressBefore = progress();
       const std::string gameBefore = savedGame();
@@ -418,7 +426,8 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
       }
       const std::string log = testing::internal::GetCapturedStderr();
 
-      EXPECT_NE(log.find("Level not started: its file is "), std::string::npos) << log;
+      EXPECT_NE(log.find(std::string("Level not started: ") + fault.what), std::string::npos)
+          << log;
       EXPECT_EQ(screenName(), Symbol::intern(way.backTo));
       // The menu's own page, of the screen's name, is there under the card;
       // from play, the page the start was chosen on, as it was.
@@ -427,10 +436,10 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
       else
         EXPECT_EQ(page(way.backTo)->state(), uint32_t(GUI::Page::ACTIVE));
       EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
-      const std::string file = levelFile(way.level);
+      const std::string file = fault.file ? fault.file : levelFile(way.level);
       EXPECT_EQ(utf8(card->words()->richText().text()),
-                "Level " + std::to_string(way.level + 1) + " could not be started: its file is " +
-                    fault.what + ". (" + file.substr(file.rfind('/') + 1) + ")");
+                "Level " + std::to_string(way.level + 1) + " could not be started: " + fault.what +
+                    ". (" + file.substr(file.rfind('/') + 1) + ")");
       if (way.chosenOn) {
         // The level in play stays, as it was.
         EXPECT_NE(inPlay, nullptr);
@@ -475,66 +484,75 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
       }
       switchTo(L"home");
       run(0.5f);
-      // The level's own file again: the first level's in another place
-      // would keep the first level from starting.
       folder.write(levelFile(way.level), whole);
+      engine->setStartGuard({});
     }
   }
 }
 
-// A level that starts is one whose game, saved, the reader of saved games
-// places at the level the profile is at, on this install and on the whole
-// data tree: its file is its own, not another level's. A level whose file
-// is another's is refused before play with the card.
-TEST_F(LevelNotStarted, ALevelStartedIsTheLevelItsSavedGameIsPlacedAt) {
+// The file at a level's place is that level, whatever other places hold: a
+// copy of another level's file, the two swapped, or a cut copy of its own
+// elsewhere. It starts, played under its own title, and its game, saved,
+// is of that level: it resumes where the file at that place is the one it
+// was played from, and on a tree whose file there is another it waits for
+// that file, never refused.
+TEST_F(LevelNotStarted, ALevelIsTheFileAtItsPlace) {
   struct Case {
     const char *name;
-    // What stands in the level's file's place: the first level's file.
-    bool firstLevels;
+    // What stands at the level's place, and at the first level's.
+    std::string atItsPlace, atTheFirst;
+    // The saved game waits on the whole tree, where the file at its place
+    // is its own.
+    bool waitsOnTheWholeTree;
   };
-  const Case cases[] = {{"its own file", false}, {"the first level's file", true}};
+  const std::string own = wholeOf(failing), first = wholeOf(0);
+  const Case cases[] = {
+      {"its own file", own, first, false},
+      {"a copy of the first level's", first, first, true},
+      {"its file and the first level's swapped", first, own, true},
+      {"a cut copy of its own at the first level's place", own, own.substr(0, 100), false},
+      {"the first level's place emptied", own, std::string(), false},
+  };
   engine->setMode(Engine::SINGLE_LEVEL);
-  const std::string own = wholeOf(failing);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    folder.write(levelFile(failing), c.firstLevels ? folder.read(levelFile(0)) : own);
+    folder.write(levelFile(failing), c.atItsPlace);
+    folder.write(levelFile(0), c.atTheFirst);
     profile().selectLevel(failing);
     switchTo(L"game");
-    testing::internal::CaptureStderr();
-    const bool started = engine->restartLevel();
-    const std::string log = testing::internal::GetCapturedStderr();
-    if (started) {
-      file::BufferBinary saved;
-      engine->writeSnapshot(saved);
-      for (bool wholeTree : {false, true}) {
-        SCOPED_TRACE(wholeTree ? "on the whole tree" : "on this install");
-        if (wholeTree)
-          folder.write(levelFile(failing), own);
-        saved.seek(0);
-        Engine::Snapshot snapshot;
-        ASSERT_TRUE(engine->readSnapshot(saved, snapshot, SYM(L"game"))) << utf8(snapshot.refusal);
-        EXPECT_EQ(utf8(snapshot.awaitedData), "");
-        EXPECT_EQ(snapshot.levelIndex, failing);
-        String why;
-        EXPECT_TRUE(Engine::agreesWithProfile(snapshot, SYM(L"game"), why)) << utf8(why);
+    ASSERT_TRUE(engine->restartLevel()) << utf8(engine->lastRefusal().account());
+    EXPECT_EQ(engine->levelIndex(), failing);
+    EXPECT_EQ(utf8(engine->levelFilePath()), folder.path(levelFile(failing)));
+    file::BufferBinary saved;
+    engine->writeSnapshot(saved);
+    for (bool wholeTree : {false, true}) {
+      SCOPED_TRACE(wholeTree ? "on the whole tree" : "on this install");
+      if (wholeTree) {
+        folder.write(levelFile(failing), own);
+        folder.write(levelFile(0), first);
+        // The profile elsewhere: the save names its own level.
+        profile().selectLevel(2);
       }
-      engine->leaveLevel();
-    } else {
-      run(1.0f);
-      EXPECT_TRUE(c.firstLevels) << log;
-      EXPECT_EQ(engine->level(), nullptr);
-      EXPECT_NE(log.find("Level not started: its file is level 1's: "), std::string::npos) << log;
-      EXPECT_EQ(card->state(), uint32_t(GUI::Page::ACTIVE));
-      const std::string file = levelFile(failing);
-      EXPECT_EQ(utf8(card->words()->richText().text()),
-                "Level 2 could not be started: its file is level 1's. (" +
-                    file.substr(file.rfind('/') + 1) + ")");
-      card->okButton()->click();
+      saved.seek(0);
+      Engine::Snapshot snapshot;
+      ASSERT_TRUE(engine->readSnapshot(saved, snapshot)) << utf8(snapshot.refusal);
+      EXPECT_EQ(snapshot.levelIndex, failing);
+      const bool waits = wholeTree && c.waitsOnTheWholeTree;
+      EXPECT_EQ(snapshot.levelFileIsAnother, waits);
+      if (waits)
+        EXPECT_EQ(utf8(snapshot.awaitedData)
+                      .rfind(folder.path(levelFile(failing)) + " is not the saved level's (", 0),
+                  0u)
+            << utf8(snapshot.awaitedData);
+      else
+        EXPECT_EQ(utf8(snapshot.awaitedData), "");
     }
+    engine->leaveLevel();
     switchTo(L"home");
     run(0.5f);
-    folder.write(levelFile(failing), own);
   }
+  folder.write(levelFile(failing), own);
+  folder.write(levelFile(0), first);
 }
 
 // The tester does not press Play under the card: it takes the card's OK and

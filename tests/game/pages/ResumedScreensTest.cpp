@@ -267,11 +267,18 @@ std::vector<std::string> stacked(Symbol layerName, bool events) {
   return names;
 }
 
-// The file with its version, its first four bytes, set to the one given.
+// The file as the version given wrote it: its first four bytes, and before
+// this game's version no level index after the flag of a level in play
+// (the screen's name is of 8-bit characters, ended by a zero).
 std::string ofVersion(uint32_t version, std::string bytes) {
   EXPECT_GE(bytes.size(), 4u);
   if (bytes.size() >= 4)
     std::memcpy(&bytes[0], &version, 4);
+  if (version < 5 && bytes.size() > 5 && bytes[4] == 1) {
+    const size_t levelFlag = bytes.find('\0', 5) + 1 + 1 + 4 + 1 + 1;
+    if (levelFlag < bytes.size() && bytes[levelFlag] == 1)
+      bytes.erase(levelFlag + 1, 2);
+  }
   return bytes;
 }
 
@@ -711,7 +718,7 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
           const std::vector<std::string> drawn = stacked(a->layerName(), false),
                                          handled = stacked(a->layerName(), true);
           const std::string bytes = write();
-          ASSERT_EQ(bytes.substr(0, 4), std::string("\x04\0\0\0", 4));
+          ASSERT_EQ(bytes.substr(0, 4), std::string("\x05\0\0\0", 4));
           std::vector<std::pair<std::string, std::string>> files = {{"this writer's", bytes}};
           // Files of the version before are stacked by how long each page
           // shows: by name, as they were written, or in any other order.

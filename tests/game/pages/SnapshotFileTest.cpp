@@ -588,13 +588,13 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
     const char *reason;
   };
   const Case cases[] = {
-      {"version 2", oldVersion, "version 2 is not this game's 4, nor the 3 it reads too"},
+      {"version 2", oldVersion, "version 2 is not this game's 5, nor the 4 or 3 it reads too"},
       {"unknown screen", unknownScreen, "no screen is named \"gxme\""},
       {"engine state 3", badState,
        "the game's state is 3, none the game has (0 playing, 1 complete, 2 failed, 4 idle)"},
       {"state time NaN", timeless, "the game's state time is not a number"},
       {"zeros", std::string(valid.size(), '\0'),
-       "version 0 is not this game's 4, nor the 3 it reads too"},
+       "version 0 is not this game's 5, nor the 4 or 3 it reads too"},
       {"empty", std::string(), "the file is empty"},
       {"cut short", valid.substr(0, 12), "the game's state is cut short"},
       {"no page counted", noPage,
@@ -618,9 +618,10 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
   folder.write("snapshot.bin", oldVersion);
   startUp();
   EXPECT_TRUE(saidLast("No snapshot"));
-  EXPECT_NE(log.find("Snapshot refused: version 2 is not this game's 4, nor the 3 it reads too. "
-                     "It is kept as snapshot.bin.damaged."),
-            std::string::npos)
+  EXPECT_NE(
+      log.find("Snapshot refused: version 2 is not this game's 5, nor the 4 or 3 it reads too. "
+               "It is kept as snapshot.bin.damaged."),
+      std::string::npos)
       << log;
   endRun();
   EXPECT_TRUE(folder.exists("snapshot.bin"));
@@ -843,9 +844,10 @@ TEST_F(SnapshotFile, ALevelDamagedInItselfIsRefusedAndOneUnlikeItsFileIsKeptInPl
 // start resumes it: the whole data tree, or, where the file there reads and
 // is another level, the level file it was saved with. The end of the run
 // does not write over it; when the player starts another level, whose game
-// the end saves, it is moved aside first, byte for byte, and said (kept in
-// place, the run's game not saved, when it cannot be moved). A start on the
-// whole tree resumes it.
+// the end saves, that start moves it aside first, byte for byte, and says
+// so; one that cannot be moved keeps the level from starting, and the
+// profile with it. A start on the whole tree then resumes it from the files
+// the run left.
 TEST_F(SnapshotFile,
        ASavedLevelWhoseFileIsMissingUnreadableDamagedOrReplacedIsKeptForTheWholeTree) {
   // The second level is the room a column wider: no file but the first's
@@ -913,8 +915,8 @@ TEST_F(SnapshotFile,
     EXPECT_EQ(log.find("Snapshot refused"), std::string::npos) << log;
     EXPECT_EQ(folder.read("snapshot.bin"), saved);
     EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
-    const std::string moved = "another level was played, so the saved game kept at the start is "
-                              "moved from " +
+    const std::string moved = "another level is started, so the saved game kept at the start "
+                              "is moved from " +
                               snapshotPath + " to " + folder.path("snapshot.bin.kept");
     if (c.then == PLAY_ANOTHER_NO_NAME_FREE) {
       folder.write("snapshot.bin.kept", "");
@@ -932,29 +934,40 @@ TEST_F(SnapshotFile,
       EXPECT_EQ(folder.read("user.bin"), profile);
       EXPECT_FALSE(folder.exists("snapshot.bin.kept"));
     } else {
-      // The player moved on: the game that waited is kept aside, said, and
-      // the end saves the game now played.
-      UserProfile::instance().selectLevel(1);
-      ASSERT_NE(play(), nullptr);
-      endRun();
+      // The player moves on, as the level list's Play does: the game that
+      // waited is kept aside and said as the level starts, and the end
+      // saves the game now played.
+      UserProfile &player = UserProfile::instance();
+      player.prepareStart([&player] { player.selectLevel(1); });
       if (c.then == PLAY_ANOTHER) {
-        EXPECT_NE(log.find(moved + "\n"), std::string::npos) << log;
+        screen::ScreenRegistry::instance().switchScreen(SYM(L"game"));
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Engine::instance()->restartLevel());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(moved + "\n"), std::string::npos) << said;
         EXPECT_EQ(folder.read("snapshot.bin.kept"), saved);
+        endRun();
         EXPECT_NE(folder.read("snapshot.bin"), saved);
         EXPECT_EQ(log.find("status 1"), std::string::npos) << log;
       } else {
+        // Kept where it is, it keeps the level from starting: played, the
+        // level would move the profile on from it, and the next start
+        // would refuse it.
+        Engine &engine = *Engine::instance();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(engine.restartLevel());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gametest::utf8(engine.lastRefusal().account()),
+                  "the saved game kept at the start could not be moved aside (1000 copies are "
+                  "kept already): " +
+                      snapshotPath);
+        EXPECT_EQ(player.currentLevel(), 0u);
+        endRun();
         EXPECT_EQ(log.find(moved), std::string::npos) << log;
-        EXPECT_NE(log.find("the game in play is not saved: the saved game kept at the start "
-                           "could not be moved from " +
-                           snapshotPath +
-                           " (1000 copies are kept already); the file there is kept as it was; "
-                           "the program will end with status 1"),
-                  std::string::npos)
-            << log;
+        EXPECT_EQ(log.find("status 1"), std::string::npos) << log;
         EXPECT_EQ(folder.read("snapshot.bin"), saved);
         EXPECT_EQ(folder.read("snapshot.bin.kept"), "");
-        // It resumes with the profile it was saved with.
-        folder.write("user.bin", profile);
+        EXPECT_EQ(folder.read("user.bin"), profile);
       }
     }
     std::filesystem::remove(folder.path("snapshot.bin.kept"));
@@ -1180,8 +1193,8 @@ TEST_F(SnapshotFile, ASnapshotAndAProfileThatDisagreeOnTheLevelAreRefused) {
        " is missing"},
       {"its file missing, under a menu", 0, false, 0, home, nullptr, true, "level00_1",
        " is missing"},
-      {"the profile's level's file missing, another's like it", 0, false, 0, game, &room, false,
-       "level00_0", " is missing"},
+      {"the profile's level's file missing, the saved level's there", 0, false, 0, game, &room,
+       false, nullptr, nullptr, otherLevel},
       {"its file missing, a campaign the profile has not", 1, false, 1,
        on("game", playing, campaign), nullptr, true, nullptr, nullptr, noCampaign},
   };
@@ -1240,8 +1253,9 @@ TEST_F(SnapshotFile, ATimePastAnyGameIsRefusedByNameAndALongOneIsPlayedAndSavedB
   ASSERT_NE(play(), nullptr);
   const std::string valid = snapshotBytes();
   // After the version and "game": the engine's state and its time; after
-  // its mode and two flags, the level's state and its time.
-  const size_t engineTime = 11, levelTime = 19;
+  // its mode, two flags and the level's index, the level's state and its
+  // time.
+  const size_t engineTime = 11, levelTime = 21;
   const size_t pageCount = pageCountAt(valid);
   const Symbol firstPage = GUI::PageFactory::instance()->openPagesAsStacked()[0];
   const std::string pageName = gametest::utf8(firstPage.toString());

@@ -28,7 +28,7 @@ TEST_F(TumblixTest, TheSystemInitialisationIgnoresTheArguments) {
   app->handleArguments(arguments);
   std::string log = testing::internal::GetCapturedStderr();
   std::vector<std::string> lines = testing_support::logTexts(log);
-  std::vector<std::string> expected = {"Build snapshot version: 4", "Build server version: 1",
+  std::vector<std::string> expected = {"Build snapshot version: 5", "Build server version: 1",
                                        "Build saved game version: 2", "Initialized system"};
   EXPECT_EQ(lines, expected);
   CorvaneDatabase *database = corvaneDatabase();

@@ -15,8 +15,8 @@ inline std::string bytesOf(const file::BufferBinary &buffer) {
 
 // A level with nothing in it: no blocks, no floor, the values' defaults
 // but the level word. Nothing in play reads the word; files of several
-// levels written with their own words are each their own level's, as a
-// level whose file is another level's does not start.
+// levels written with their own words are each their own level's, so that
+// a saved game tells them apart.
 inline std::string emptyLevelFile(uint32_t word = 0) {
   Level level(nullptr);
   level.setLevelWord(word);

@@ -143,10 +143,11 @@ String Engine::unreadWords(const String &path) {
   return L"cannot be read";
 }
 
-bool Engine::refuseLevel(GameProfile &profile, const String &what, const String &detail) {
+bool Engine::refuseLevel(GameProfile &profile, const String &what, const String &detail,
+                         const String &file) {
   m_refusal = LevelRefusal();
   m_refusal.level = profile.currentLevel();
-  m_refusal.file = m_levelFilePath;
+  m_refusal.file = file.isEmpty() ? m_levelFilePath : file;
   m_refusal.what = what;
   m_refusal.detail = detail;
   m_refusal.fromPlay = m_fromPlay;
@@ -181,7 +182,7 @@ bool Engine::start(bool readAgain) {
   const String pathInPlay = m_levelFilePath;
   if (readAgain || !m_levelFileLoaded)
     readLevelFile();
-  String what, detail;
+  String what, detail, refusedFile;
   Level *fresh = nullptr;
   if (m_levelFilePath.isEmpty()) {
     what = L"the game has no such level";
@@ -194,15 +195,13 @@ bool Engine::start(bool readAgain) {
     fresh = makeLevel();
     m_levelFile.seek(0);
     m_levelFile.clearOverrun();
-    const uint32_t count = LevelCatalogue::instance().levelCount();
-    uint32_t other = count;
     if (!fresh->load(m_levelFile)) {
       detail = file::savedRefusal();
       what = L"its file is damaged";
-    } else if ((other = levelFileOfOutline(*fresh, profile->currentLevel())) < count) {
-      // Played, it would be saved as that other level's, where the profile
-      // is at this one: the next start would refuse the saved game.
-      what = String::format(L"its file is level %u's", other + 1);
+    } else if (m_startGuard) {
+      // What the new game is to take the place of gives way first, or the
+      // level does not start.
+      m_startGuard(what, refusedFile);
     }
     if (!what.isEmpty()) {
       delete fresh;
@@ -212,9 +211,9 @@ bool Engine::start(bool readAgain) {
   if (!fresh) {
     if (!m_fromPlay) {
       leavePlay();
-      return refuseLevel(*profile, what, detail);
+      return refuseLevel(*profile, what, detail, refusedFile);
     }
-    refuseLevel(*profile, what, detail);
+    refuseLevel(*profile, what, detail, refusedFile);
     // The level in play stays; its own file is read again at its next start.
     m_levelFilePath = pathInPlay;
     m_levelFileLoaded = false;
@@ -227,6 +226,7 @@ bool Engine::start(bool readAgain) {
     exitPage(m_chosenOn);
   leavePlay();
   m_level = fresh;
+  m_levelIndex = profile->currentLevel();
   Symbol background = m_level->backgroundName();
   Symbol interior = m_level->interiorName();
   ++m_levelStarts;

@@ -14,6 +14,8 @@
 #include "xstring/Symbol.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 class GameProfile;
 class Level;
@@ -107,15 +109,14 @@ public:
     uint32_t mode = NO_MODE;
     bool newRecord = false;
     Level *level = nullptr;
-    // The catalogue's index of the level file the level is of.
+    // The catalogue's index of the level: the level whose file was played.
     uint32_t levelIndex = 0;
     // Why the fields were refused, for the log.
     String refusal;
-    // Set when the level read whole and this install cannot say which
-    // level file it is of: the level file at its level and what is wrong
-    // with it (missing, cannot be read and why, damaged, not the level
-    // saved), the others that do not read counted. The install is damaged
-    // or incomplete, not the save: levelIndex is then the profile's level.
+    // Set when the level read whole and the file at its level is not the
+    // one it was played from: what is wrong with that file (missing, cannot
+    // be read and why, damaged, not the level saved), after its path. The
+    // install is damaged or incomplete, or its file changed, not the save.
     String awaitedData;
     // Set with awaitedData when the file at the saved level reads whole and
     // is not the level saved: a level file changed since the save, or a
@@ -124,14 +125,15 @@ public:
     bool levelFileIsAnother = false;
   };
   // State, state time, mode, the new-record flag, then whether a level is in
-  // play and its state record.
+  // play, and with one its catalogue index and its state record.
   void writeSnapshot(file::ByteReceiver &out) const;
   // False for fields cut short or out of range or a level that does not
   // read (the refusal says which); the engine is not touched either way.
-  // A level that reads whole is placed among the level files (see
-  // fromALevelFile) for the screen the game was saved on, or awaitedData
-  // says why it cannot be.
-  bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot, Symbol screen = Symbol());
+  // Files that name no level index (`withIndex` false, as the game wrote
+  // them before) are of the level the profile is at, the one the engine
+  // plays. A level that reads whole is then checked against the file at
+  // its level (see fromItsLevelFile), or awaitedData says why it cannot be.
+  bool readSnapshot(file::ByteProducer &in, Snapshot &snapshot, bool withIndex = true);
   // False when the screen plays the level or counts its score ("game",
   // "levelComplete") and no level was read (the refusal names the screen).
   static bool holdsTheLevelShown(const Snapshot &snapshot, Symbol screen, String &why);
@@ -165,6 +167,16 @@ public:
   bool levelFileLoaded() const { return m_levelFileLoaded; }
   // Level starts during this run, refused ones not counted.
   uint32_t levelStarts() const { return m_levelStarts; }
+  // The catalogue's index of the level in play, or of the one last played.
+  uint32_t levelIndex() const { return m_levelIndex; }
+  // What must give way before a level starts (the application's saved game
+  // kept at the start, which the player's new game will take the place of):
+  // a why it gives, with the file concerned, refuses the start, the way
+  // into it put back, as for a level file that does not read. None by
+  // default.
+  void setStartGuard(std::function<void(String &why, String &file)> guard) {
+    m_startGuard = std::move(guard);
+  }
   // Why the last start refused its level; empty (its what) after a start
   // that began one.
   const LevelRefusal &lastRefusal() const { return m_refusal; }
@@ -174,25 +186,16 @@ protected:
   virtual Level *makeLevel();
 
 private:
-  // Which of the game's level files a level read from a saved game is of:
-  // the one with its texture names, block grid size, origin and kept value,
-  // level word and count of floor areas. Where the level is shown (played,
-  // or its result counted) it is the profile's current level, whose file
-  // decides: false, naming that file and what is wrong with it, when it
-  // does not read or is not the level saved, unless (reading whole) another
-  // level's file is, which then places it. Elsewhere any file places it,
-  // the current level's tried first; when none does, the level file at
-  // its level is the current level's unless that reads and another does
-  // not. A level file changed, replaced or gone explains a level unlike
-  // it as well as a damaged save would: the save is kept, not refused.
-  // `another` is set when that file reads whole and is not the level.
-  bool fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited,
-                      bool &another);
-  // The catalogue's level, other than the one given, whose file has the
-  // outline by which fromALevelFile places a saved level; the catalogue's
-  // count when none has. A level whose file is another's is not started:
-  // its game, saved, would be placed at that other level and refused.
-  uint32_t levelFileOfOutline(const Level &level, uint32_t except);
+  // Whether the file at the level's place in the catalogue is the one the
+  // level read from a saved game was played from: the same texture names,
+  // block grid size, origin and kept value, level word and count of floor
+  // areas. The file at a level's place is that level, whatever other places
+  // hold; no other file is read. False, with that file's path and what is
+  // wrong with it in `awaited`, when it does not read or is another level
+  // (`another` then set): a level file changed, replaced or gone explains a
+  // level unlike it as well as a damaged save would, so the save is kept,
+  // not refused.
+  bool fromItsLevelFile(const Level &level, uint32_t index, String &awaited, bool &another);
   // What keeps a level file from giving its bytes, as words that follow its
   // path: "is missing", "cannot be read (Permission denied)", "is empty".
   static String unreadWords(const String &path);
@@ -204,7 +207,9 @@ private:
   // Logs the refusal of the profile's current level, keeps it and tells the
   // front end, then has the profile put back what the way into the level
   // changed; false.
-  bool refuseLevel(GameProfile &profile, const String &what, const String &detail = String());
+  // The file named is the level's own unless another is given.
+  bool refuseLevel(GameProfile &profile, const String &what, const String &detail = String(),
+                   const String &file = String());
   // The start of restartLevel (reading the file again) and startLevel.
   bool start(bool readAgain);
 
@@ -217,6 +222,12 @@ private:
   file::BufferBinary m_levelFile;
   bool m_newRecord = false;
   uint32_t m_levelStarts = 0;
+  // The catalogue's index of the level in play: the profile's level when
+  // it started, or the saved game's.
+  uint32_t m_levelIndex = 0;
+  // Asked before a level starts, once its file is read and loaded: a why
+  // it gives refuses the start (see setStartGuard).
+  std::function<void(String &why, String &file)> m_startGuard;
   LevelRefusal m_refusal;
   // Set during startFromPlay while a level is in play.
   bool m_fromPlay = false;

@@ -16,16 +16,15 @@
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 namespace {
 
 // State, state time, mode, new record, level present.
 constexpr uint32_t fieldBytes = 1 + 4 + 1 + 1 + 1;
 
-// What a saved game's level shares with the file it was loaded from. The
-// snapshot names no level, and a grid of another size, or another count of
-// floor areas, would be taken and saved again as if it were the level's.
+// What a saved game's level shares with the file it was loaded from: a file
+// at its level with a grid of another size, or another count of floor
+// areas, is not the one it was played from, and a restart would play it.
 struct Outline {
   Symbol background, interior;
   // A size with a zero is a grid without cells, at (0, 0).
@@ -55,7 +54,7 @@ Outline outlineOf(const Level &level) {
 }
 
 // A name of a level file, read without a refusal: a file that is not the
-// saved game's level is passed over, not refused.
+// saved game's level is said as such, not refused.
 bool readQuietly(file::ByteProducer &in, Symbol &name) {
   uint8_t width = 0;
   const uint32_t start = in.tell();
@@ -116,16 +115,6 @@ bool levelShownOn(Symbol screen) {
   return std::find(std::begin(shownOn), std::end(shownOn), screen) != std::end(shownOn);
 }
 
-// A level file of the install as the saved level is judged against it: its
-// outline, or what kept it from giving one, as words that follow its path
-// ("is missing", "cannot be read (Permission denied)", "is empty", "is
-// damaged").
-struct FileLook {
-  String path;
-  String unread;
-  Outline outline;
-};
-
 // What the level file holds where the saved level differs, the file's
 // value first.
 String differenceFrom(const Outline &file, const Outline &saved) {
@@ -168,91 +157,26 @@ String Engine::damageIn(const String &path) {
   return loaded ? String() : file::savedRefusal();
 }
 
-uint32_t Engine::levelFileOfOutline(const Level &level, uint32_t except) {
-  const Outline outline = outlineOf(level);
-  const uint32_t count = LevelCatalogue::instance().levelCount();
-  for (uint32_t n = 0; n < count; ++n) {
-    if (n == except)
-      continue;
-    file::BufferBinary bytes;
-    Outline other;
-    if (bytes.open(levelFilePathOf(n)) && readOutline(bytes, other) && other == outline)
-      return n;
-  }
-  return count;
-}
-
-bool Engine::fromALevelFile(const Level &level, bool shown, uint32_t &index, String &awaited,
-                            bool &another) {
+bool Engine::fromItsLevelFile(const Level &level, uint32_t index, String &awaited, bool &another) {
   another = false;
-  const Outline saved = outlineOf(level);
-  LevelCatalogue &catalogue = LevelCatalogue::instance();
-  const uint32_t count = catalogue.levelCount();
-  GameProfile *profile = FrontEnd::currentProfile();
-  const bool atALevel = profile && profile->currentLevel() < count;
-  const uint32_t current = atALevel ? profile->currentLevel() : 0;
-  shown = shown && atALevel;
-  // Every file, the current level's first; the first that agrees.
-  std::vector<FileLook> looks;
-  int agreeing = -1;
-  for (uint32_t n = 0; n < count; ++n) {
-    FileLook look;
-    look.path = levelFilePathOf((current + n) % count);
-    file::BufferBinary bytes;
-    if (!bytes.open(look.path))
-      look.unread = unreadWords(look.path);
-    else if (!readOutline(bytes, look.outline))
-      look.unread = bytes.size() == 0 ? L"is empty" : L"is damaged";
-    const bool agrees = look.unread.isEmpty() && look.outline == saved;
-    looks.push_back(look);
-    if (!agrees)
-      continue;
-    // Where the level is shown it is the current level's, whose file
-    // decides; elsewhere any file the level agrees with places it.
-    if (n == 0 || !shown) {
-      index = (current + n) % count;
-      return true;
-    }
-    if (agreeing < 0)
-      agreeing = int(n);
-  }
-  // The level file at the saved level: the current level's where the level
-  // is shown, or when it does not read; else the first that does not read,
-  // the level perhaps its.
-  uint32_t at = 0;
-  if (!shown && looks[0].unread.isEmpty())
-    for (uint32_t n = 1; n < looks.size(); ++n)
-      if (!looks[n].unread.isEmpty()) {
-        at = n;
-        break;
-      }
-  if (shown && looks[0].unread.isEmpty() && agreeing >= 0) {
-    // Another level's file agrees, and the current level's reads whole:
-    // the level is that other's, and the profile is at another.
-    index = (current + uint32_t(agreeing)) % count;
+  const String path = levelFilePathOf(index);
+  file::BufferBinary bytes;
+  Outline file;
+  String words;
+  if (!bytes.open(path)) {
+    words = unreadWords(path);
+  } else if (!readOutline(bytes, file)) {
+    words = bytes.size() == 0 ? L"is empty" : L"is damaged";
+    const String damage = damageIn(path);
+    if (bytes.size() != 0 && !damage.isEmpty())
+      words += String(L" (") + damage + L")";
+  } else if (!(file == outlineOf(level))) {
+    words = String(L"is not the saved level's (") + differenceFrom(file, outlineOf(level)) + L")";
+    another = true;
+  } else {
     return true;
   }
-  // The install cannot say which level the saved one is: the file at its
-  // level is missing, unreadable, damaged or not the level saved.
-  const FileLook &file = looks[at];
-  String words = file.unread;
-  if (words == L"is damaged") {
-    const String damage = damageIn(file.path);
-    if (!damage.isEmpty())
-      words += String(L" (") + damage + L")";
-  } else if (words.isEmpty()) {
-    words = String(L"is not the saved level's (") + differenceFrom(file.outline, saved) + L")";
-    another = true;
-  }
-  awaited = file.path + L" " + words;
-  uint32_t others = 0;
-  for (uint32_t n = 0; n < looks.size(); ++n)
-    if (n != at && !looks[n].unread.isEmpty())
-      ++others;
-  if (others > 0)
-    awaited +=
-        String::format(L", and %u other level files are missing or do not read whole", others);
-  index = current;
+  awaited = path + L" " + words;
   return false;
 }
 
@@ -264,11 +188,13 @@ void Engine::writeSnapshot(file::ByteReceiver &out) const {
   file::write(uint8_t(m_mode), out);
   file::write(m_newRecord, out);
   file::write(m_level != nullptr, out);
-  if (m_level)
-    m_level->writeState(out);
+  if (!m_level)
+    return;
+  file::write(uint16_t(m_levelIndex), out);
+  m_level->writeState(out);
 }
 
-bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot, Symbol screen) {
+bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot, bool withIndex) {
   savedvalue::clearRefusal();
   if (!file::requireSaved(in, fieldBytes, L"the game's state")) {
     snapshot.refusal = savedvalue::refusal();
@@ -287,6 +213,11 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot, Symbol scr
                                           unsigned(state)));
   if (mode > NO_MODE)
     file::refusePastLast(in, L"the game's mode", mode, NO_MODE);
+  const uint32_t count = LevelCatalogue::instance().levelCount();
+  uint16_t index = 0;
+  if (levelPresent && withIndex && !in.overrun() &&
+      file::readSavedInteger(in, index, L"the level's index") && index >= count)
+    file::refusePastLast(in, L"the level's index", index, count - 1);
   if (in.overrun()) {
     snapshot.refusal = savedvalue::refusal();
     return false;
@@ -299,6 +230,16 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot, Symbol scr
   snapshot.level = nullptr;
   if (!levelPresent)
     return true;
+  // A file that names no level is of the one the engine played: the
+  // profile's.
+  GameProfile *profile = FrontEnd::currentProfile();
+  snapshot.levelIndex = withIndex || !profile ? index : profile->currentLevel();
+  if (snapshot.levelIndex >= count) {
+    snapshot.refusal = String::format(L"it names no level index, and the player's profile is at "
+                                      L"level %u, which the game does not have",
+                                      snapshot.levelIndex + 1);
+    return false;
+  }
   snapshot.level = makeLevel();
   if (!snapshot.level->readState(in)) {
     delete snapshot.level;
@@ -307,10 +248,10 @@ bool Engine::readSnapshot(file::ByteProducer &in, Snapshot &snapshot, Symbol scr
     snapshot.refusal = file::savedRefusalOf(L"the level's state");
     return false;
   }
-  // A level that reads whole and agrees with no level file is kept for the
-  // whole data tree: the save is not judged by a damaged install.
-  fromALevelFile(*snapshot.level, levelShownOn(screen), snapshot.levelIndex, snapshot.awaitedData,
-                 snapshot.levelFileIsAnother);
+  // A level that reads whole and is not the file at its level is kept for
+  // the file it was played from: the save is not judged by the install.
+  fromItsLevelFile(*snapshot.level, snapshot.levelIndex, snapshot.awaitedData,
+                   snapshot.levelFileIsAnother);
   return true;
 }
 
@@ -374,10 +315,11 @@ void Engine::applySnapshot(Snapshot &snapshot) {
   snapshot.level = nullptr;
   if (m_level)
     m_level->start();
-  // The level resumed is the one the profile is at, whose file is read
-  // again only when it restarts: the pages that name the level's file (the
-  // tester options) name it as before the game was left.
-  m_levelFilePath = m_level ? currentLevelFilePath() : String();
+  // The level resumed is the saved one, whose file is read again only when
+  // it restarts: the pages that name the level's file (the tester options)
+  // name it as before the game was left.
+  m_levelIndex = snapshot.levelIndex;
+  m_levelFilePath = m_level ? levelFilePathOf(m_levelIndex) : String();
   m_levelFileLoaded = false;
 }
 

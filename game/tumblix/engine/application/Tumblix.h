@@ -127,7 +127,8 @@ public:
   // missing, unreadable, damaged or not the level saved) is not refused:
   // the terminal names that file and what is wrong with it, and the file
   // stays where it is, kept from the end of the run's save; when the player
-  // starts another level, that save moves it aside first. A file refused
+  // starts another level, that start moves it aside first, or does not
+  // happen when it cannot be moved. A file refused
   // is said on the terminal with the name it is kept under; so is one
   // beside a profile refused as damaged, which is moved aside unread.
   bool readSnapshot();
@@ -189,6 +190,11 @@ private:
   // file is kept as it is, not written over (see writeSnapshot); moved
   // aside when the player starts another level, whose game takes its place.
   String m_snapshotAwaits;
+  // Before a level starts: the saved game kept for its level file is moved
+  // aside and said, as the new level moves the profile on from it. One that
+  // cannot be moved refuses the start (its why and file given), so that
+  // the profile stays with it and a later start resumes it.
+  void makeWayForNewGame(String &why, String &file);
   // The file at its level reads and is another level: only the level file
   // it was saved with resumes it, which the whole data tree may not hold.
   bool m_snapshotAwaitsItsFile = false;

@@ -31,11 +31,14 @@
 
 namespace {
 
-// The file's version: its shown pages stand as they are stacked, each
-// layer's from the bottom up. Files of the version before list them in the
-// order of the pages' names, which says nothing of how they stood; the game
+// The file's version: a level in play is named by its index in the
+// catalogue, and the shown pages stand as they are stacked, each layer's
+// from the bottom up. Files of the versions before name no level (theirs is
+// the one the profile is at), and those of the first list the pages in the
+// order of their names, which says nothing of how they stood; the game
 // reads those too.
-constexpr uint32_t version = 4;
+constexpr uint32_t version = 5;
+constexpr uint32_t stackedVersion = 4;
 constexpr uint32_t nameOrderVersion = 3;
 // An empty name, a state, a state time and a widget's position and flag.
 constexpr uint32_t pageRecordBytes = 1 + 1 + 4 + 4 + 4 + 1;
@@ -335,9 +338,9 @@ bool readHead(file::ByteProducer &in, uint32_t &fileVersion, Symbol &screenName,
     why = savedvalue::refusal();
     return false;
   }
-  if (fileVersion != version && fileVersion != nameOrderVersion) {
-    why = String::format(L"version %u is not this game's %u, nor the %u it reads too", fileVersion,
-                         version, nameOrderVersion);
+  if (fileVersion != version && fileVersion != stackedVersion && fileVersion != nameOrderVersion) {
+    why = String::format(L"version %u is not this game's %u, nor the %u or %u it reads too",
+                         fileVersion, version, stackedVersion, nameOrderVersion);
     return false;
   }
   if (!file::readSavedName(in, screenName, L"the current screen's name")) {
@@ -348,7 +351,7 @@ bool readHead(file::ByteProducer &in, uint32_t &fileVersion, Symbol &screenName,
     why = String(L"no screen is named \"") + screenName.text() + L"\"";
     return false;
   }
-  if (!engine->readSnapshot(in, snapshot, screenName)) {
+  if (!engine->readSnapshot(in, snapshot, fileVersion == version)) {
     why = snapshot.refusal.isEmpty() ? String(L"the game's state does not read") : snapshot.refusal;
     return false;
   }
@@ -597,10 +600,9 @@ String Tumblix::writeSnapshot() {
     logLine(String(L"Snapshot not written: ") + path + L": the file there is kept as it is");
     return String();
   }
-  // The saved game waits for the level files it needs, unless the player
-  // started another level, which moved the profile on from it.
-  const Engine *engine = Engine::instance();
-  if (!m_snapshotAwaits.isEmpty() && !(engine && engine->levelStarts() > 0)) {
+  // The saved game waits for the level file it needs; a level started
+  // since moved it aside first (see makeWayForNewGame).
+  if (!m_snapshotAwaits.isEmpty()) {
     logLine(String(L"Snapshot not written: ") + path + L": the saved game there waits for " +
             awaitedStart(m_snapshotAwaitsItsFile) + L" (" + m_snapshotAwaits + L"); it is kept");
     return String();
@@ -612,25 +614,6 @@ String Tumblix::writeSnapshot() {
     return String(L"the game in play is not saved: ") + why + L"; the file " + path +
            L" is kept as it was";
   }
-  // The game that waited is the player's all the same: moved aside, not
-  // written over, before this run's game takes its place.
-  if (!m_snapshotAwaits.isEmpty() && keepaside::somethingAt(path)) {
-    String moveFailure;
-    const String kept = keepaside::moveAsideKept(path, moveFailure);
-    if (kept.isEmpty()) {
-      logLine(String(L"Snapshot not written: ") + path + L": the saved game there, kept at the " +
-              L"start, could not be moved aside (" + moveFailure + L"); it is kept");
-      return String(L"the game in play is not saved: the saved game kept at the start could not "
-                    L"be moved from ") +
-             path + L" (" + moveFailure + L"); the file there is kept as it was";
-    }
-    const String line = String(L"another level was played, so the saved game kept at the start "
-                               L"is moved from ") +
-                        path + L" to " + keepaside::keptPath(path, kept);
-    logLine(line);
-    sayOnTerminal(line);
-  }
-  m_snapshotAwaits = String();
   if (!file::saveWhole(path, bytes.data(), bytes.size(), why)) {
     logLine(String(L"Snapshot not written: ") + path);
     return String(L"the game in play is not saved: ") + path + L" could not be written (" + why +
@@ -673,6 +656,8 @@ bool Tumblix::readSnapshot() {
     // a start that places its level, and the end of this run keeps it.
     m_snapshotAwaits = awaited;
     m_snapshotAwaitsItsFile = another;
+    Engine::instance()->setStartGuard(
+        [this](String &refusal, String &file) { makeWayForNewGame(refusal, file); });
     logLine(String(L"Snapshot not read: ") + awaited + L". It is kept for " +
             awaitedStart(another) + L".");
     sayOnTerminal(String(L"the saved game ") + path + L" is kept, not resumed: " + awaited + L"; " +
@@ -690,6 +675,30 @@ bool Tumblix::readSnapshot() {
     sayOnTerminal(String(L"the saved game ") + path + L" is refused (" + why +
                   L"); it is kept as " + keepaside::keptPath(path, kept) + L" and not resumed");
   return false;
+}
+
+void Tumblix::makeWayForNewGame(String &why, String &file) {
+  const String path = snapshotPath();
+  if (m_snapshotAwaits.isEmpty() || !keepaside::somethingAt(path)) {
+    m_snapshotAwaits = String();
+    return;
+  }
+  String moveFailure;
+  const String kept = keepaside::moveAsideKept(path, moveFailure);
+  if (kept.isEmpty()) {
+    // Played, the level would move the profile on from the kept game,
+    // which the next start would then refuse: it does not start.
+    why =
+        String(L"the saved game kept at the start could not be moved aside (") + moveFailure + L")";
+    file = path;
+    return;
+  }
+  m_snapshotAwaits = String();
+  const String line = String(L"another level is started, so the saved game kept at the start "
+                             L"is moved from ") +
+                      path + L" to " + keepaside::keptPath(path, kept);
+  logLine(line);
+  sayOnTerminal(line);
 }
 
 String Tumblix::awaitedStart(bool levelFileIsAnother) {
