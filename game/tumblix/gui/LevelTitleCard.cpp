@@ -11,6 +11,10 @@ namespace GUI {
 
 void showLevelTitle(SkeletonWidget *card, Label *levelLabel, Label *scoreLabel) {
   card->setAnimationTime(0.0f);
+  showLevelNamed(levelLabel, scoreLabel);
+}
+
+void showLevelNamed(Label *levelLabel, Label *scoreLabel) {
   const GameProfile *profile = FrontEnd::currentProfile();
   const uint32_t level = profile ? profile->currentLevel() : 0;
   levelLabel->setText(String::format(L"Level %u", level + 1));

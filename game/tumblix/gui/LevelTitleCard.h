@@ -10,5 +10,7 @@ class SkeletonWidget;
 // level, counted from one, and the score recorded on it (0 without a
 // profile or past the catalogue).
 void showLevelTitle(SkeletonWidget *card, Label *levelLabel, Label *scoreLabel);
+// The labels alone, the card playing on.
+void showLevelNamed(Label *levelLabel, Label *scoreLabel);
 
 } // namespace GUI

@@ -7,6 +7,7 @@
 #include "gui/CheckButton.h"
 #include "gui/GeneralButton.h"
 #include "gui/Label.h"
+#include "gui/PageFactory.h"
 #include "gui/Popup.h"
 #include "gui/RichTextWidget.h"
 #include "gui/WidgetMakers.h"
@@ -16,6 +17,7 @@
 #include "tumblix/engine/level/LevelCatalogue.h"
 #include "tumblix/gui/GameFrontEnd.h"
 #include "tumblix/gui/PageKit.h"
+#include "tumblix/gui/PagePause.h"
 #include "tumblix/scores/UserProfile.h"
 #include "tumblix/screen/GameScreens.h"
 #include "video/Window.h"
@@ -39,12 +41,16 @@ GeneralButton *addPushButton(Widget *parent, const String &text, ButtonListener 
 void clearCampaignScore() { UserProfile::instance().localCampaign().setScore(0); }
 
 // From inside play: a level refused leaves the level in play under this
-// page, the card over it.
+// page, the card over it. The pause card these options were opened from
+// stays under them, and names the level in play (the one started, or the
+// one a refusal left).
 void startCurrentLevel() {
   if (Engine *engine = Engine::instance())
     engine->startFromPlay(Symbol(), true);
   else if (framework::GameEngine *other = framework::GameEngine::current())
     other->levelInit();
+  if (auto *pause = dynamic_cast<PagePause *>(PageFactory::page(pageNames().pages.pause)))
+    pause->showLevelInPlay();
 }
 
 } // namespace

@@ -66,6 +66,8 @@ PagePause::PagePause() {
 
 void PagePause::afterEnter() { showLevelTitle(m_card, m_levelLabel, m_scoreLabel); }
 
+void PagePause::showLevelInPlay() { showLevelNamed(m_levelLabel, m_scoreLabel); }
+
 void PagePause::clicked(Button *button) {
   if (button == m_continue) {
     exit();

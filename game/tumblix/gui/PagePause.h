@@ -20,7 +20,13 @@ public:
   // The card starts again; the labels show the profile's current level and
   // its recorded score.
   void afterEnter() override;
+  // A resumed card names the level in play, whatever words were saved.
+  void afterRestore() override { showLevelInPlay(); }
   void clicked(Button *button) override;
+  // The labels show the level in play (the profile's current level) and its
+  // recorded score, the card playing on: for a level started under the
+  // card, from the tester options opened over it.
+  void showLevelInPlay();
 
   GameButton *continueButton() const { return m_continue; }
   GameButton *restartButton() const { return m_restart; }

@@ -1,11 +1,14 @@
 #pragma once
 // The automatic play-through driver, owned by the front end and updated first
 // each frame. While switched on it tilts the device with two wandering
-// signals, presses the button each page waits for, hits random blocks during
+// signals, presses the buttons the campaign's pages wait for (Play, OK,
+// Replay, the campaign scores' modes and Next), hits random blocks during
 // play and replays a failed level three times before skipping it (and skips
 // at once one that does not start), so the game can be left running through
-// every level. While "optionsTester" shows only the tilt runs, so the tester
-// options can be used under it.
+// every level. It presses nothing else: it stays on the level list, the
+// options pages and under the pause card (no Continue). While
+// "optionsTester" shows only the tilt runs, so the tester options can be
+// used under it.
 
 #include "math/Noise.h"
 #include "xstring/Symbol.h"

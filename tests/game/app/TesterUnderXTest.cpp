@@ -4,7 +4,8 @@
 // request and the campaign scores, and on through the next levels by itself;
 // the server keeps the player's level and campaign scores, and the last frame
 // shows a page. The first two levels are the one-block level, so that the
-// run stays short. Needs the generated data.
+// run stays short. A level played alone leaves it on the level list, where
+// it presses nothing more. Needs the generated data.
 
 #include "OneBlockLevel.h"
 #include "support/ProgramUnderX.h"
@@ -94,4 +95,33 @@ TEST_F(TesterUnderX, PlaysFromHomeThroughTheCampaignPagesIntoTheNextLevels) {
       colours.insert(uint32_t(r) << 16 | uint32_t(g) << 8 | b);
     }
   EXPECT_GT(colours.size(), 8u);
+}
+
+// A level played alone under the tester ("--tester --level 0", the
+// one-block level, a fresh profile): it presses the tutorial's OK, breaks
+// the block and confirms the score card, which leads to the level list,
+// and the OK of the question on posting scores the list asks first; there
+// it presses nothing more, and the game the run saves at its end stands on
+// the level list.
+TEST_F(TesterUnderX, ALevelPlayedAloneLeavesItOnTheLevelListWhereItPressesNothing) {
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(dataWithLevel(folder, error)) << error;
+  const int status = runProgram(program, {"--tester", "--level", "0", "--frames", "900"},
+                                folder.path(), display, secondsForFrames(900));
+  const std::string log = contentsOf(folder.path("stderr.txt"));
+  ASSERT_EQ(status, 0) << log;
+  const char *lastPress = "Tester pressing ok button on page globalScoresRequest.";
+  const char *order =
+      missingInOrder(log, {"Level begin: 0", "Tester pressing ok button on page tutorial.",
+                           "Tester pressing ok button on page levelCompleteStage1.", lastPress});
+  ASSERT_EQ(order, nullptr) << "missing or out of order: " << order << "\n" << log;
+  const size_t last = log.find(lastPress);
+  EXPECT_EQ(log.find("Tester pressing", last + 1), std::string::npos) << log;
+  // The saved game's screen follows its version: a name of 8-bit
+  // characters (width byte 1), ended by a 0.
+  const std::string saved = contentsOf(folder.path("snapshot.bin"));
+  const std::string levelList = std::string("\x01levelSelect") + '\0';
+  ASSERT_GE(saved.size(), 4 + levelList.size()) << log;
+  EXPECT_EQ(saved.substr(4, levelList.size()), levelList);
 }

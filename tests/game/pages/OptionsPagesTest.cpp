@@ -20,6 +20,7 @@
 #include "tumblix/gui/PageHelp.h"
 #include "tumblix/gui/PageOptionsHome.h"
 #include "tumblix/gui/PageOptionsTester.h"
+#include "tumblix/gui/PagePause.h"
 #include "tumblix/gui/PlainButton.h"
 #include "tumblix/screen/GameScreens.h"
 
@@ -72,6 +73,9 @@ protected:
     testing::internal::CaptureStderr();
     button->click();
     log += testing::internal::GetCapturedStderr();
+  }
+  static bool shownPage(const GUI::Page *page) {
+    return page->state() == GUI::Page::ENTER || page->state() == GUI::Page::ACTIVE;
   }
   std::string levelName(uint32_t level) {
     return utf8(LevelCatalogue::instance().levelName(level));
@@ -145,6 +149,62 @@ TEST_F(OptionsPages, InTheFirstLevelPrevStartsTheLastAndNextTheSecond) {
     EXPECT_GT(profile().levelsUnlocked(), step.level);
   }
   EXPECT_EQ(tester->state(), uint32_t(GUI::Page::ACTIVE));
+}
+
+// The tester options open over the pause card and leave it under them:
+// each level Prev Level or Next Level starts, the card names, with the
+// score recorded on it, so that OK shows the card of the level in play. A
+// level that does not start leaves the level in play, and the card names
+// that one.
+TEST_F(OptionsPages, ThePauseCardUnderTheTesterOptionsNamesTheLevelTheyStart) {
+  for (uint32_t level : {0u, 1u, 69u})
+    writeLevel(level);
+  profile().unlockLevel(1);
+  profile().setLevelScore(0, 1200);
+  profile().setLevelScore(1, 34567);
+  profile().setLevelScore(69, 8);
+  switchTo(L"game");
+  engine->restartLevel();
+  ASSERT_NE(engine->level(), nullptr) << log;
+  auto *pause = page<GUI::PagePause>(L"pause");
+  auto *tester = page<GUI::PageOptionsTester>(L"optionsTester");
+  ASSERT_NE(pause, nullptr);
+  pause->enter();
+  tester->enter();
+  EXPECT_EQ(utf8(pause->levelLabel()->text().text()), "Level 1");
+
+  struct Step {
+    GUI::Button *button;
+    // The level in play after it, and the card's two lines.
+    uint32_t level;
+    const char *title;
+    const char *score;
+  };
+  const Step steps[] = {
+      {tester->prevButton(), 69, "Level 70", "High score: 8"},
+      {tester->nextButton(), 0, "Level 1", "High score: 1,200"},
+      {tester->nextButton(), 1, "Level 2", "High score: 34,567"},
+      // Level 3 has no file: level 2 stays in play.
+      {tester->nextButton(), 1, "Level 2", "High score: 34,567"},
+  };
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.title);
+    press(step.button);
+    EXPECT_EQ(profile().currentLevel(), step.level) << log;
+    EXPECT_TRUE(shownPage(pause));
+    EXPECT_EQ(utf8(pause->levelLabel()->text().text()), step.title);
+    EXPECT_EQ(utf8(pause->scoreLabel()->text().text()), step.score);
+  }
+  // The card of the level that did not start, then the options, gone: the
+  // pause card names the level in play.
+  if (GUI::Page *card = GUI::PageFactory::page(SYM(L"levelNotStarted")))
+    card->exit();
+  press(tester->okButton());
+  GUI::PageFactory::instance()->update(0.5f);
+  EXPECT_FALSE(shownPage(tester));
+  EXPECT_TRUE(shownPage(pause));
+  EXPECT_EQ(utf8(pause->levelLabel()->text().text()), "Level 2");
+  EXPECT_EQ(utf8(pause->scoreLabel()->text().text()), "High score: 34,567");
 }
 
 TEST_F(OptionsPages, TheTesterChecksSwitchTheirFlagsAndAreReadBackOnEntry) {

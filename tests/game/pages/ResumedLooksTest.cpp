@@ -43,6 +43,7 @@
 #include "tumblix/gui/BallMeter.h"
 #include "tumblix/gui/GamePages.h"
 #include "tumblix/gui/ModeButtonAppearance.h"
+#include "tumblix/gui/PagePause.h"
 #include "tumblix/scores/UserProfile.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +367,29 @@ TEST_F(ResumedLooks, TheScoresModeButtonsResumeNamedAsThePageNamesThem) {
   ASSERT_TRUE(read(damaged, said)) << said;
   for (size_t i = 0; i < faces.size(); ++i)
     EXPECT_EQ(utf8(faces[i]->label()), named[i]) << "face " << i;
+}
+
+// The pause card saved naming another level than the one in play (as the
+// tester options' Prev and Next Level left it under them) resumes naming
+// the level in play, with the score recorded on it, whatever words were
+// saved.
+TEST_F(ResumedLooks, ThePauseCardResumesNamingTheLevelInPlay) {
+  ASSERT_NO_FATAL_FAILURE(play());
+  UserProfile::instance().setLevelScore(0, 12345);
+  const Symbol name = SYM(L"pause");
+  std::string saved;
+  ASSERT_NO_FATAL_FAILURE(saveWhereItShows(name, saved));
+  auto *pause = dynamic_cast<GUI::PagePause *>(page(name));
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(utf8(pause->levelLabel()->text().text()), "Level 1");
+  EXPECT_EQ(utf8(pause->scoreLabel()->text().text()), "High score: 12,345");
+  pause->levelLabel()->setText(String(L"Level 2"));
+  pause->scoreLabel()->setText(String(L"High score: 0"));
+  const std::string damaged = write();
+  std::string said;
+  ASSERT_TRUE(read(damaged, said)) << said;
+  EXPECT_EQ(utf8(pause->levelLabel()->text().text()), "Level 1");
+  EXPECT_EQ(utf8(pause->scoreLabel()->text().text()), "High score: 12,345");
 }
 
 // How a resumed game's page takes each field of its record: as play left

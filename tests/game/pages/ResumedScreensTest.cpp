@@ -659,7 +659,8 @@ TEST_F(ResumedScreens, AScoresPanelIsTakenOnlyAsItsPagesPlayLeavesIt) {
 // round: the game saved so resumes with them stacked as they stood, the
 // later one drawn over the other and given events first, from the file
 // this writer writes and from one of the version before, which lists its
-// pages by name. Two shown in the same frame, or one raised since, come
+// pages by name; the tester options, opened from the pause card, over it
+// however the two were left. Two shown in the same frame, or one raised since, come
 // back as they stood from this writer's file, whatever order its records
 // happen to stand in; a file of the version before is stacked by how long
 // each page has shown, whatever order its records stand in. A page that
@@ -669,7 +670,8 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
   ASSERT_GT(video::LayerManager::instance().layerCount(), 0u);
   const screen::ScreenNames &n = screen::screenNames();
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
-  uint32_t tried = 0, oldFiles = 0, raisedInNameOrder = 0, raisedOld = 0;
+  uint32_t tried = 0, oldFiles = 0, raisedInNameOrder = 0, raisedOld = 0, optionsOverCard = 0;
+  const Symbol optionsName = SYM(L"optionsTester"), pauseName = SYM(L"pause");
   for (Symbol screenName :
        {n.calibration, n.campaignComplete, n.campaignScores, n.campaignStart, n.game, n.help,
         n.home, n.homeIntro, n.levelComplete, n.levelSelect, n.options, n.savedScores}) {
@@ -689,6 +691,14 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
       for (Symbol then : onIt) {
         GUI::Page *a = pages.lookup(first), *b = pages.lookup(then);
         if (first == then || a->layerName() != b->layerName())
+          continue;
+        // The tester options open only from the pause card: they show with
+        // no other page of its layer but the card, and stand over it
+        // however the two were left (see
+        // TheTesterOptionsResumeOnlyOverThePauseCardTheyAreOpenedFrom).
+        const bool options = first == optionsName || then == optionsName;
+        const bool withCard = first == pauseName || then == pauseName;
+        if (options && !withCard)
           continue;
         // As play left them: the one shown later on top; shown in the same
         // frame; the first raised again since (as a press on it does).
@@ -741,6 +751,12 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
             const std::vector<std::string> nowDrawn = among(stacked(a->layerName(), false), drawn),
                                            nowHandled =
                                                among(stacked(a->layerName(), true), handled);
+            if (options) {
+              EXPECT_TRUE(over(nowDrawn, "optionsTester", "pause")) << joined(nowDrawn);
+              EXPECT_TRUE(over(nowHandled, "optionsTester", "pause")) << joined(nowHandled);
+              ++optionsOverCard;
+              continue;
+            }
             if (whose == std::string("this writer's")) {
               EXPECT_EQ(nowDrawn, drawn);
               EXPECT_EQ(nowHandled, handled);
@@ -762,9 +778,170 @@ TEST_F(ResumedStacking, PagesThatShareALayerResumeStackedAsTheyStood) {
   // raised with this writer's records in name order, and files of the
   // version before with pages raised in both orders.
   EXPECT_GT(tried, 40u);
+  EXPECT_GT(optionsOverCard, 6u);
   EXPECT_GT(oldFiles, 10u);
   EXPECT_GT(raisedInNameOrder, 2u);
   EXPECT_GT(raisedOld, 4u);
+}
+
+// The tester options open only from the pause card, over a game in play,
+// and stand over it. A game saved so resumes so, from this writer's file
+// and from one of the version before. Saved as no play leaves it, as a
+// tester run that put the card away left it (the options over play) or a
+// start that then raised the card over them (the card over the options),
+// it resumes as play stands them: the card raised under the options where
+// the game resumes paused, the options over the card whatever order the
+// file gives, drawn over it and taking the presses first. Without the card
+// over a game that no pause card stands over (a failed or completed level,
+// a level in its tutorial) they are refused whole, naming the page, and the
+// file is kept aside.
+TEST_F(ResumedScreens, TheTesterOptionsResumeOnlyOverThePauseCardTheyAreOpenedFrom) {
+  enum Stood { AS_PLAYED, CARD_OVER, NO_CARD };
+  struct Case {
+    const char *what;
+    Stood stood;
+    uint32_t version;
+    uint32_t state;
+    bool tutorial;
+    const char *reason; // null: taken
+  };
+  const uint32_t playing = Engine::PLAYING;
+  const std::string noCard = "the page \"optionsTester\" shows on the screen \"game\" without the "
+                             "page \"pause\" it is opened from, over a game that no pause card "
+                             "stands over ";
+  const std::string failed = noCard + "(the game's state is 2)";
+  const std::string complete = noCard + "(the game's state is 1)";
+  const std::string tutorial = noCard + "(its level is in its tutorial)";
+  const Case cases[] = {
+      {"over the card, as play leaves them", AS_PLAYED, 4, playing, false, nullptr},
+      {"over the card, of the version before", AS_PLAYED, 3, playing, false, nullptr},
+      {"under the card", CARD_OVER, 4, playing, false, nullptr},
+      {"under the card shown since, of the version before", CARD_OVER, 3, playing, false, nullptr},
+      {"over play without the card", NO_CARD, 4, playing, false, nullptr},
+      {"over play without the card, of the version before", NO_CARD, 3, playing, false, nullptr},
+      {"over a failed level without the card", NO_CARD, 4, Engine::FAILED, false, failed.c_str()},
+      {"over a completed level without the card", NO_CARD, 4, Engine::COMPLETE, false,
+       complete.c_str()},
+      {"over the tutorial without the card", NO_CARD, 4, playing, true, tutorial.c_str()},
+  };
+  GUI::PageFactory &pages = *GUI::PageFactory::instance();
+  GUI::Page &pause = *page(SYM(L"pause")), &options = *page(SYM(L"optionsTester"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Level *level = Engine::instance()->level();
+    ASSERT_NE(level, nullptr);
+    level->setState(c.tutorial ? Level::TUTORIAL : Level::PLAYING);
+    // The level's cards as play shows them over it.
+    if (c.state == Engine::FAILED)
+      leave(L"game", {L"game", L"levelFailed"}, c.state);
+    else if (c.tutorial)
+      leave(L"game", {L"game", L"tutorial"}, c.state);
+    else
+      leave(L"game", {L"game"}, c.state);
+    // The one shown first has shown a third of a second longer.
+    GUI::Page &first = c.stood == CARD_OVER ? options : pause;
+    GUI::Page &then = c.stood == CARD_OVER ? pause : options;
+    if (c.stood != NO_CARD)
+      gametest::showAsPlayShows(first);
+    for (int i = 0; i < 10; ++i)
+      pages.update(frame);
+    gametest::showAsPlayShows(then);
+    const std::vector<std::string> before = stacked(pause.layerName(), false);
+    if (c.stood == CARD_OVER) {
+      ASSERT_TRUE(over(before, "pause", "optionsTester")) << joined(before);
+    }
+    const std::string bytes = ofVersion(c.version, write());
+    folder.write("snapshot.bin", bytes);
+    testing::internal::CaptureStderr();
+    const bool taken = app->readSnapshot();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.reason) {
+      EXPECT_FALSE(taken);
+      EXPECT_NE(said.find(std::string("Snapshot refused: ") + c.reason +
+                          ". It is kept as snapshot.bin.damaged."),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(folder.read("snapshot.bin.damaged"), bytes);
+      std::filesystem::remove(folder.path("snapshot.bin.damaged"));
+      EXPECT_EQ(shownNames(), std::vector<std::string>());
+      continue;
+    }
+    ASSERT_TRUE(taken) << said;
+    EXPECT_TRUE(shows(L"pause"));
+    EXPECT_TRUE(shows(L"optionsTester"));
+    // The options on top of their layer, the card just under them.
+    for (const bool events : {false, true}) {
+      std::vector<std::string> stack = stacked(pause.layerName(), events);
+      ASSERT_GE(stack.size(), 2u) << joined(stack);
+      EXPECT_EQ(std::vector<std::string>(stack.end() - 2, stack.end()),
+                (std::vector<std::string>{"pause", "optionsTester"}))
+          << joined(stack);
+    }
+    // And so at the next frames.
+    for (int i = 0; i < 3; ++i)
+      pages.update(frame);
+    const std::vector<std::string> later = stacked(pause.layerName(), false);
+    EXPECT_TRUE(over(later, "optionsTester", "pause")) << joined(later);
+  }
+}
+
+// A game saved with the pause card, with the tester options over it, with
+// the card of a level that did not start over either, and play left
+// without the card as a tester run left it until now (the options over
+// play): a run under the tester resumes each going on, with no page up
+// that holds the level or that the tester waits under (no modal page
+// shows; the level's play time runs on), and the game it saves at its end
+// shows neither the card nor the options: the next start without the
+// tester resumes it paused under the pause card alone.
+TEST_F(ResumedScreens, AGameResumedUnderTheTesterGoesOnWithoutTheCardOrThePagesOverIt) {
+  const std::vector<std::vector<const wchar_t *>> cases = {
+      {L"game"},
+      {L"game", L"pause"},
+      {L"game", L"pause", L"optionsTester"},
+      {L"game", L"pause", L"levelNotStarted"},
+      {L"game", L"pause", L"optionsTester", L"levelNotStarted"},
+      {L"game", L"optionsTester"},
+  };
+  for (const std::vector<const wchar_t *> &shown : cases) {
+    std::string what;
+    for (const wchar_t *name : shown)
+      what += (what.empty() ? "" : " < ") + utf8(String(name));
+    SCOPED_TRACE(what);
+    Engine::instance()->setState(Engine::PLAYING);
+    GUI::PageFactory &now = *GUI::PageFactory::instance();
+    for (Symbol name : now.pageNames())
+      now.lookup(name)->setState(GUI::Page::INACTIVE);
+    screen::ScreenRegistry::instance().setCurrentByName(SYM(L"game"));
+    for (const wchar_t *name : shown)
+      gametest::showAsPlayShows(*now.lookup(Symbol::intern(name)));
+    gametest::endRun(app);
+    ASSERT_TRUE(folder.exists("snapshot.bin"));
+
+    frontEnd.tester().enabled = true;
+    ASSERT_NO_FATAL_FAILURE(start());
+    Engine *engine = Engine::instance();
+    ASSERT_NE(engine->level(), nullptr);
+    EXPECT_EQ(engine->state(), uint32_t(Engine::PLAYING));
+    for (const wchar_t *name : {L"pause", L"optionsTester", L"levelNotStarted"})
+      EXPECT_FALSE(shows(name)) << utf8(String(name));
+    EXPECT_FALSE(GUI::PageFactory::instance()->isModalPageShown()) << joined(shownNames());
+    const double played = engine->level()->playTime();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 30; ++i)
+      app->updateRunning(frame);
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(engine->level(), nullptr);
+    EXPECT_GT(engine->level()->playTime(), played);
+    EXPECT_FALSE(shows(L"optionsTester"));
+    gametest::endRun(app);
+
+    // The file the tester's run left, resumed without the tester.
+    frontEnd.tester().enabled = false;
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"game"));
+    EXPECT_TRUE(shows(L"pause"));
+    EXPECT_FALSE(shows(L"optionsTester"));
+  }
 }
 
 } // namespace

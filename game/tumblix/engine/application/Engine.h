@@ -145,8 +145,12 @@ public:
   // Takes the fields, empties the render group and replaces the level by the
   // one read, which starts; the level file is read again at the next start.
   void applySnapshot(Snapshot &snapshot);
-  // A game resumed on "game" during play, past the tutorial, starts paused;
-  // under the tester it goes on, without a pause card.
+  // Whether a game of this state and level, resumed on "game", starts
+  // paused: during play, past the tutorial.
+  static bool resumesPaused(uint32_t state, const Level *level);
+  // A game resumed on "game" during play, past the tutorial, starts paused,
+  // the tester options over the pause card they were opened from; under
+  // the tester it goes on, without the card or the options.
   void afterSnapshotRead();
 
   static Preview levelPreviewRect(uint32_t level);

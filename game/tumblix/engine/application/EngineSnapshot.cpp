@@ -323,17 +323,34 @@ void Engine::applySnapshot(Snapshot &snapshot) {
   m_levelFileLoaded = false;
 }
 
+bool Engine::resumesPaused(uint32_t state, const Level *level) {
+  return state == PLAYING && level && level->state() != Level::TUTORIAL;
+}
+
 void Engine::afterSnapshotRead() {
   static const Symbol game = SYM(L"game");
   static const Symbol pause = SYM(L"pause");
+  // Opened only from the pause card, over it.
+  static const Symbol options = SYM(L"optionsTester");
   if (screen::ScreenRegistry::instance().currentScreenName() != game)
     return;
-  // The tester plays unattended from its first frame and presses no
-  // Continue: a game resumed under it goes on, also one left paused.
+  // The tester plays unattended from its first frame: it presses no
+  // Continue, and nothing at all while the tester options show. A game
+  // resumed under it goes on, also one left paused, the options opened from
+  // the card going with it. (The card of a level that did not start, which
+  // may stand over them too, tells only of the run that saved it and is
+  // put away already.)
   if (FrontEnd::testerPlaying()) {
+    exitPage(options);
     exitPage(pause);
     return;
   }
-  if (m_state == PLAYING && m_level && m_level->state() != Level::TUTORIAL)
+  if (resumesPaused(m_state, m_level) && !pageShown(pause)) {
     enterPage(pause);
+    raisePage(pause);
+  }
+  // The options stand over the card they were opened from, also when the
+  // card was raised just now or the file stacked them otherwise.
+  if (pageShown(pause) && pageShown(options))
+    raisePage(options);
 }

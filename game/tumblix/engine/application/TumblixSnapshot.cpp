@@ -256,7 +256,11 @@ String widgetNamed(const GUI::Widget &widget, const GUI::Page &page) {
 // tutorial over the home menu) is none the player can have left. The
 // level's failed card shows exactly while its level has failed, on the
 // "game" screen: without it a failed level waits for a press nothing takes.
-bool pagesFitTheGame(GUI::PageFactory &pages, Symbol screenName, uint32_t gameState, String &why) {
+// The tester options open only from the pause card, which stands only over
+// a game in play: shown without the card, they are taken only over a game
+// the resume pauses, which raises the card under them.
+bool pagesFitTheGame(GUI::PageFactory &pages, Symbol screenName, uint32_t gameState,
+                     bool resumesPaused, String &why) {
   FrontEnd *frontEnd = FrontEnd::installed();
   const screen::Screen *screen = screen::ScreenRegistry::instance().getScreen(screenName);
   if (!frontEnd || !screen)
@@ -278,6 +282,16 @@ bool pagesFitTheGame(GUI::PageFactory &pages, Symbol screenName, uint32_t gameSt
       why = on + L" shows without its page \"" + name.text() + L"\"";
       return false;
     }
+  static const Symbol options = SYM(L"optionsTester");
+  static const Symbol pause = SYM(L"pause");
+  if (frontEnd->isGamePage(options) && shows(options) && !shows(pause) && !resumesPaused) {
+    why = String(L"the page \"optionsTester\" shows on ") + on +
+          L" without the page \"pause\" it is opened from, over a game that no pause card " +
+          (gameState == Engine::PLAYING
+               ? String(L"stands over (its level is in its tutorial)")
+               : String::format(L"stands over (the game's state is %u)", unsigned(gameState)));
+    return false;
+  }
   static const Symbol failedCard = SYM(L"levelFailed");
   static const Symbol game = SYM(L"game");
   if (!frontEnd->isGamePage(failedCard))
@@ -426,8 +440,8 @@ struct PagesRead {
 
 // The page records that end the file, each read into its page, all shown
 // together checked against the screen and the game's state.
-bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, PagesRead &into,
-               String &why) {
+bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, bool resumesPaused,
+               PagesRead &into, String &why) {
   GUI::PageFactory &pages = *GUI::PageFactory::instance();
   into.pagesReached = true;
   putEveryPageInactive(pages);
@@ -449,7 +463,7 @@ bool readPages(file::ByteProducer &in, uint8_t pageCount, uint32_t gameState, Pa
     }
     return false;
   }
-  return pagesFitTheGame(pages, into.screenName, gameState, why);
+  return pagesFitTheGame(pages, into.screenName, gameState, resumesPaused, why);
 }
 
 // Every field of the file read and checked, the page records into the live
@@ -461,7 +475,8 @@ bool readWhole(file::ByteProducer &in, PagesRead &into, String &why) {
   uint8_t pageCount;
   into.ofAnotherRun = true;
   return readHead(in, into.fileVersion, into.screenName, into.snapshot, pageCount, why) &&
-         readPages(in, pageCount, into.snapshot.state, into, why);
+         readPages(in, pageCount, into.snapshot.state,
+                   Engine::resumesPaused(into.snapshot.state, into.snapshot.level), into, why);
 }
 
 // Every page a record was read into as it was before, then every page
@@ -526,8 +541,9 @@ bool Tumblix::showPagesAgain(file::ByteProducer &in, String &why) {
   pages.screenName = screen::ScreenRegistry::instance().currentScreenName();
   const Engine *engine = Engine::instance();
   uint8_t pageCount = 0;
-  if (!readPageCount(in, pageCount, why) ||
-      !readPages(in, pageCount, engine ? engine->state() : uint32_t(Engine::IDLE), pages, why)) {
+  const uint32_t state = engine ? engine->state() : uint32_t(Engine::IDLE);
+  const bool paused = engine && Engine::resumesPaused(state, engine->level());
+  if (!readPageCount(in, pageCount, why) || !readPages(in, pageCount, state, paused, pages, why)) {
     putBack(pages);
     return false;
   }

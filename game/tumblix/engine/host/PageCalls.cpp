@@ -19,3 +19,8 @@ bool pageShown(Symbol name) {
   const GUI::Page *page = findPage(name);
   return page && (page->state() == GUI::Page::ENTER || page->state() == GUI::Page::ACTIVE);
 }
+
+void raisePage(Symbol name) {
+  if (GUI::Page *page = findPage(name))
+    page->attachToLayerNow();
+}

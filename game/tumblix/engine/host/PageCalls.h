@@ -13,3 +13,6 @@ void enterPage(Symbol name);
 void exitPage(Symbol name);
 // The page is entering or active.
 bool pageShown(Symbol name);
+// The page to the front of its layer at once, not at the layer's next
+// update: a resumed game stacks its pages before any frame.
+void raisePage(Symbol name);
