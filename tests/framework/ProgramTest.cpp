@@ -252,7 +252,7 @@ TEST(Program, ASkeletonIndexThatDoesNotReadIsSaid) {
   const std::string index = "data/config/skeletons/index.bin";
   const std::string lost = "; the animations it lists show as placeholders\n";
   const Case cases[] = {
-      {"empty", "", "corvane: " + index + " is damaged (it is empty)" + lost},
+      {"empty", "", "corvane: " + index + " is empty" + lost},
       {"cut after its count", std::string("\x03\0", 2),
        "corvane: " + index + " is damaged (it ends after its count of 3 names)" + lost},
       {"listing no skeletons", std::string("\0\0", 2), ""},
