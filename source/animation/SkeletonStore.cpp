@@ -65,14 +65,16 @@ void SkeletonStore::loadIndex() {
   if (!file::exists(path) || !index.open(path)) {
     logLine(String(L"No skeleton index: ") + path);
     file::noteUnopenedDataFile(path, WithoutIndex);
+  } else if (index.size() == 0) {
+    framework::reportError(String(L"Skeleton index is empty: ") + path);
+    file::noteEmptyDataFile(path, WithoutIndex);
   } else {
     uint16_t count = 0;
     file::read(count, index);
     // An index without its count lists nothing; one cut after a count of
     // names lists none of them. Either reads as no names at all.
     if (index.overrun() || (count > 0 && index.bytesRemaining() == 0)) {
-      const String what = index.size() == 0 ? String(L"it is empty")
-                          : index.overrun()
+      const String what = index.overrun()
                               ? String(L"it is too short to hold its count of names")
                               : String::format(L"it ends after its count of %u names", count);
       framework::reportError(String(L"Skeleton index is damaged: ") + what + L": " + path);
@@ -90,7 +92,7 @@ void SkeletonStore::loadIndex() {
       m_names.push(name);
     }
     if (!index.overrun() && count == 0 && m_names.size() == 0)
-      file::noteEmptyDataFile(path, L"lists no skeletons", WithoutIndex);
+      file::noteDataFileHoldingNothing(path, L"lists no skeletons", WithoutIndex);
     // The lookups search it; an index out of order must not hide names.
     sortSymbols(m_names);
   }
@@ -110,7 +112,7 @@ void SkeletonStore::loadMonolithic() {
   // at all, which no install of a game ships.
   if (whole.size() == 0) {
     logLine(String(L"Skeletons: the file is empty: ") + path);
-    file::noteEmptyDataFile(path, L"is empty", L"every animation shows as a placeholder");
+    file::noteEmptyDataFile(path, L"every animation shows as a placeholder");
   }
   quip::ReadContext reading(path);
   while (whole.bytesRemaining() > 0) {

@@ -3,8 +3,8 @@
 #include "WorldFlag.h"
 
 #include "error/Log.h"
+#include "file/DataFaults.h"
 #include "file/FileStatus.h"
-#include "file/Path.h"
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/Shell.h"
@@ -62,19 +62,15 @@ void CorvaneApplication::finishLoad1() {
 
 namespace {
 
-// Why the list of worlds was not read ("is missing", "cannot be read
-// (Permission denied)"); empty when it reads. Its compiled form alone is a
-// list too.
-String worldListProblem(const String &list) {
-  String reason;
-  file::ReadStatus status = file::readStatus(file::nativePath(list), reason);
-  if (status == file::ReadStatus::MISSING)
-    status = file::readStatus(file::nativePath(list + L".bin"), reason);
-  if (status == file::ReadStatus::MISSING)
-    return L"is missing";
-  if (status == file::ReadStatus::UNREADABLE)
-    return L"cannot be read (" + reason + L")";
-  return String();
+// Why the list of worlds gave no world to look in, as the load noted it
+// ("is missing", "is empty", "is damaged (it gives no array of worlds)",
+// "gives an empty array of worlds"); empty when it listed worlds, or when
+// the load did not read it. Its compiled form alone is a list too.
+String worldListProblem(WorldManager &worlds, const String &list) {
+  if (!worlds.findNames(String()).isEmpty())
+    return String();
+  const String noted = file::notedProblem(list);
+  return noted.isEmpty() ? file::notedProblem(list + L".bin") : noted;
 }
 
 } // namespace
@@ -120,7 +116,7 @@ void CorvaneApplication::selectWorld() {
   worlds.selectWorld(Symbol::intern(m_world));
   if (!worlds.currentWorld()) {
     const String list = database->path() + L"/config/worlds.!";
-    const String unread = worldListProblem(list);
+    const String unread = worldListProblem(worlds, list);
     failRun(String(L"--world ") + m_world +
             (unread.isEmpty() ? L": no world of that name in " + list
                               : L": the world list " + list + L" " + unread));

@@ -55,12 +55,16 @@ bool Library::loadSoundBank(const String &path) {
   }
   SDLRW &in = *m_bank;
   const uint32_t length = in.length();
+  if (length == 0) {
+    warn(__LINE__, String(L"Sound bank ") + path + L" is empty; no sounds will play.");
+    file::noteEmptyDataFile(path, L"no sound plays");
+    return true;
+  }
   uint32_t count = 0;
   file::read(count, in);
   bool damaged = in.overrun();
-  String damage = length == 0 ? String(L"it is empty")
-                  : damaged   ? String(L"it is too short to hold its count of sounds")
-                              : String(L"records that lie outside it were dropped");
+  String damage = damaged ? String(L"it is too short to hold its count of sounds")
+                          : String(L"records that lie outside it were dropped");
   // Each record takes bytes, so a count larger than the file ends with them.
   for (uint32_t i = 0; i < count && !damaged && in.bytesRemaining() > 0; ++i) {
     SoundBuffer *buffer = new SoundBuffer(m_database);
@@ -76,7 +80,7 @@ bool Library::loadSoundBank(const String &path) {
     addSoundBuffer(buffer);
   }
   if (!damaged && count == 0)
-    file::noteEmptyDataFile(path, L"lists no sounds", L"no sound plays");
+    file::noteDataFileHoldingNothing(path, L"lists no sounds", L"no sound plays");
   if (damaged) {
     warn(__LINE__, String(L"Sound bank ") + path + L" is damaged: " + damage + L".");
     file::noteDamagedDataFile(path, damage,

@@ -34,6 +34,8 @@ bool MusicPlayer::load(const String &path, quip::ScriptManager &scripts) {
   return loadDefinitions(m_musics, path, scripts);
 }
 
+bool MusicPlayer::read(const quip::Token &answer) { return readDefinitions(m_musics, answer); }
+
 void MusicPlayer::start(Symbol name, bool fadeOthers, float fadeDuration) {
   Music *music = find(name);
   if (!music || (music->isActive() && !music->isFading()))

@@ -9,7 +9,8 @@
 
 namespace quip {
 class ScriptManager;
-}
+class Token;
+} // namespace quip
 
 namespace audio {
 
@@ -25,6 +26,9 @@ public:
   // array the script gives (run with the given manager). False when the
   // file does not give an array.
   bool load(const String &path, quip::ScriptManager &scripts);
+  // The same from the value a script answered (its file named by the
+  // reader's context): false, none kept, when it is no array.
+  bool read(const quip::Token &answer);
   // A name no music has does nothing; the music already playing (and not
   // fading) goes on. Others fade over the duration, or stop at once.
   void start(Symbol name, bool fadeOthers, float fadeDuration);

@@ -17,19 +17,15 @@ template <typename T> void deleteDefinitions(container::ListTable<Symbol, T *> &
   table.clear();
 }
 
-// Replaces the table's contents with the definitions the script at path
-// answers; false when it answers no array.
+// Replaces the table's contents with the definitions of the array a script
+// answered; false, the table left empty, when it answered no array.
 template <typename T>
-bool loadDefinitions(container::ListTable<Symbol, T *> &table, const String &path,
-                     quip::ScriptManager &scripts) {
+bool readDefinitions(container::ListTable<Symbol, T *> &table, const quip::Token &answer) {
   deleteDefinitions(table);
-  // Each definition's warnings name the file and the definition.
-  quip::ReadContext reading(path);
-  quip::Token result = scripts.evaluateFile(path);
-  if (!result.isArray())
+  if (!answer.isArray())
     return false;
   static const Symbol nameKey = Symbol::intern(L"name");
-  const quip::Array &list = result.array();
+  const quip::Array &list = answer.array();
   for (uint32_t i = 0; i < list.count(); ++i) {
     if (!list[i].isDictionary()) {
       math::warnRead(String::format(L"element %u is not a dictionary: ", i) +
@@ -48,6 +44,16 @@ bool loadDefinitions(container::ListTable<Symbol, T *> &table, const String &pat
     table.add(definition->name(), definition);
   }
   return true;
+}
+
+// Replaces the table's contents with the definitions the script at path
+// answers; false when it answers no array.
+template <typename T>
+bool loadDefinitions(container::ListTable<Symbol, T *> &table, const String &path,
+                     quip::ScriptManager &scripts) {
+  // Each definition's warnings name the file and the definition.
+  quip::ReadContext reading(path);
+  return readDefinitions(table, scripts.evaluateFile(path));
 }
 
 } // namespace audio

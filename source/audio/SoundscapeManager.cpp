@@ -32,6 +32,10 @@ bool SoundscapeManager::load(const String &path, quip::ScriptManager &scripts) {
   return loadDefinitions(m_soundscapes, path, scripts);
 }
 
+bool SoundscapeManager::read(const quip::Token &answer) {
+  return readDefinitions(m_soundscapes, answer);
+}
+
 void SoundscapeManager::update(float dt) {
   for (uint32_t i = 0; i < m_soundscapes.size(); ++i)
     m_soundscapes[i]->update(dt);

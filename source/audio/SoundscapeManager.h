@@ -9,7 +9,8 @@
 
 namespace quip {
 class ScriptManager;
-}
+class Token;
+} // namespace quip
 
 namespace audio {
 
@@ -25,6 +26,9 @@ public:
   // the script gives (run with the given manager). False when the file does
   // not give an array.
   bool load(const String &path, quip::ScriptManager &scripts);
+  // The same from the value a script answered (its file named by the
+  // reader's context): false, none kept, when it is no array.
+  bool read(const quip::Token &answer);
   void update(float dt);
   void start(Symbol name);
   void fadeOut(Symbol name, float duration);

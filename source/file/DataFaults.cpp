@@ -9,8 +9,9 @@ namespace {
 
 struct Notes {
   std::vector<DataFault> pending;
-  // Every file noted in this run, said or not.
-  std::vector<String> noted;
+  // Every file noted in this run, said or not, with what its note said
+  // was wrong.
+  std::vector<std::pair<String, String>> noted;
 };
 
 Notes &notes() {
@@ -20,10 +21,10 @@ Notes &notes() {
 
 void note(DataFault fault) {
   Notes &n = notes();
-  for (const String &file : n.noted)
-    if (file == fault.file)
+  for (const auto &noted : n.noted)
+    if (noted.first == fault.file)
       return;
-  n.noted.push_back(fault.file);
+  n.noted.emplace_back(fault.file, fault.problem);
   n.pending.push_back(std::move(fault));
 }
 
@@ -67,7 +68,20 @@ void noteDamagedDataFile(const String &file, const String &what, const String &o
   note(std::move(fault));
 }
 
-void noteEmptyDataFile(const String &file, const String &what, const String &outcome) {
+void noteEmptyDataFile(const String &file, const String &outcome) {
+  DataFault fault;
+  fault.file = file;
+  fault.problem = L"is empty";
+  fault.outcome = outcome;
+  note(std::move(fault));
+}
+
+bool dataFileIsEmpty(const String &file) {
+  unsigned int size = 1;
+  return fileSize(file, size) && size == 0;
+}
+
+void noteDataFileHoldingNothing(const String &file, const String &what, const String &outcome) {
   DataFault fault;
   fault.file = file;
   fault.problem = what;
@@ -85,6 +99,13 @@ std::vector<DataFault> takeDataFaults() {
 void forgetDataFaults() {
   notes().pending.clear();
   notes().noted.clear();
+}
+
+String notedProblem(const String &file) {
+  for (const auto &noted : notes().noted)
+    if (noted.first == file)
+      return noted.second;
+  return String();
 }
 
 String describe(const DataFault &fault) {

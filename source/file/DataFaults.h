@@ -23,7 +23,8 @@ struct DataFault {
   // placeholder".
   String outcome;
   // Nothing of it is there: no file at all, or one that reads whole and
-  // holds nothing (a list of no definitions). A program that needs no file
+  // holds nothing (a list of no definitions); not a file of no bytes,
+  // which is something put there, cut to nothing. A program that needs no file
   // of its data tree (the engine's own runs on an empty folder) says only
   // the other faults.
   bool missing = false;
@@ -39,10 +40,16 @@ bool dataFileOpens(const String &file, const String &outcome);
 // ("its directory runs past the end of the file").
 void noteDamagedDataFile(const String &file, const String &what, const String &outcome);
 
+// A file the load opened that holds no byte at all: "is empty", whatever
+// its form, said as a damaged one is (something is there, cut to nothing).
+void noteEmptyDataFile(const String &file, const String &outcome);
+// True when the file is there and holds no byte.
+bool dataFileIsEmpty(const String &file);
+
 // A file that reads whole and holds nothing the load could take; `what`
 // says so ("lists no sounds"). Noted as a missing one is: a program that
 // needs its whole data tree has lost what the file should hold.
-void noteEmptyDataFile(const String &file, const String &what, const String &outcome);
+void noteDataFileHoldingNothing(const String &file, const String &what, const String &outcome);
 
 // The faults noted since the last call, in the order noted. Each file is
 // given once in a run: a later note of a file already noted is dropped.
@@ -50,6 +57,11 @@ std::vector<DataFault> takeDataFaults();
 // Forgets every note, taken or not, as at the start of a run (for a second
 // load in one process, such as a test's).
 void forgetDataFaults();
+// What the note of the file in this run said was wrong with it ("is
+// empty"), taken or not; empty when it was not noted. For a program that
+// ends for want of what the file holds, to say why in the words the data
+// tree's line says.
+String notedProblem(const String &file);
 
 // "<file> <problem>; <outcome>": the line the program says.
 String describe(const DataFault &fault);

@@ -22,6 +22,8 @@
 #include "framework/CorvaneDatabase.h"
 #include "framework/Shell.h"
 #include "math/KeyRead.h"
+#include "quip/FrameworkManager.h"
+#include "quip/ReadContext.h"
 #include "quip/ScriptManager.h"
 #include "video/Canvas.h"
 #include "video/Layer.h"
@@ -38,8 +40,31 @@ String databaseRoot() {
   return database ? database->path() : String(L".");
 }
 
-// A definitions script that answered no list (the log says what it did).
-const wchar_t *const UnreadList = L"it gives no list of definitions; stderr.txt says why";
+// The soundscapes or the music: a script of the data tree that answers a
+// list of definitions, read by the manager into its table. A file that is
+// missing, cannot be read, is empty, does not parse, answers no list or
+// defines nothing is noted with the reason; the log says what was loaded,
+// or, for a file there, why nothing was.
+template <typename Manager>
+void loadDefinitionsFile(Framework &framework, Manager &manager, const String &path,
+                         const wchar_t *kind, const wchar_t *without) {
+  // Without the file there is nothing to log; a program that needs its
+  // whole data tree says it with the others.
+  const bool there = file::exists(path) || file::exists(path + L".bin");
+  // Each definition's warnings name the file and the definition.
+  quip::ReadContext reading(path);
+  const quip::Token answer = quip::evaluateDataFile(Database::current(), path, without);
+  const bool read = manager.read(answer);
+  if (!read)
+    file::noteDamagedDataFile(path, String(L"it gives no list of ") + kind, without);
+  else if (manager.count() == 0)
+    file::noteDataFileHoldingNothing(path, String(L"defines no ") + kind, without);
+  if (read && manager.count() > 0)
+    framework.log(String(L"Loaded ") + kind + L".", true);
+  else if (there)
+    framework.log(
+        String(L"No ") + kind + L" loaded: " + path + L" " + file::notedProblem(path) + L".", true);
+}
 
 } // namespace
 
@@ -120,46 +145,15 @@ void Framework::performLoadStep(uint32_t step) {
     log(String(L"Loaded database."), true);
     break;
   }
-  case 6: {
-    // Without the file there are no soundscapes, and nothing to log; a
-    // program that needs its whole data tree says it with the others.
-    static const wchar_t *const without = L"no background sound plays";
-    String path = databaseRoot() + L"/config/soundscapes.!";
-    if (!file::exists(path)) {
-      file::noteUnopenedDataFile(path, without);
-    } else if (file::dataFileOpens(path, without)) {
-      audio::SoundscapeManager &scapes = audio::SoundscapeManager::instance();
-      const bool read = scapes.load(path, scriptManager());
-      if (read && scapes.count() > 0)
-        log(String(L"Loaded soundscapes."), true);
-      else
-        log(String(L"No soundscapes loaded: ") + path + L" is damaged or defines none.", true);
-      if (!read)
-        file::noteDamagedDataFile(path, UnreadList, without);
-      else if (scapes.count() == 0)
-        file::noteEmptyDataFile(path, L"defines no soundscapes", without);
-    }
+  case 6:
+    loadDefinitionsFile(*this, audio::SoundscapeManager::instance(),
+                        databaseRoot() + L"/config/soundscapes.!", L"soundscapes",
+                        L"no background sound plays");
     break;
-  }
-  case 7: {
-    static const wchar_t *const without = L"no music plays";
-    String path = databaseRoot() + L"/config/music.!";
-    if (!file::exists(path)) {
-      file::noteUnopenedDataFile(path, without);
-    } else if (file::dataFileOpens(path, without)) {
-      audio::MusicPlayer &music = audio::MusicPlayer::instance();
-      const bool read = music.load(path, scriptManager());
-      if (read && music.count() > 0)
-        log(String(L"Loaded music."), true);
-      else
-        log(String(L"No music loaded: ") + path + L" is damaged or defines none.", true);
-      if (!read)
-        file::noteDamagedDataFile(path, UnreadList, without);
-      else if (music.count() == 0)
-        file::noteEmptyDataFile(path, L"defines no music", without);
-    }
+  case 7:
+    loadDefinitionsFile(*this, audio::MusicPlayer::instance(), databaseRoot() + L"/config/music.!",
+                        L"music", L"no music plays");
     break;
-  }
   case 8:
     placeOnLayers();
     break;
@@ -252,7 +246,11 @@ void Framework::loadLoadingScreen() {
   delete m_loadingScreen;
   m_loadingScreen = new SplitImage(path, String(L"loadingScreen"), 256);
   // The picture's loader said why it did not load.
-  if (m_loadingScreen->size().x <= 0.0f && file::dataFileOpens(path, without))
+  if (m_loadingScreen->size().x > 0.0f || !file::dataFileOpens(path, without))
+    return;
+  if (file::dataFileIsEmpty(path))
+    file::noteEmptyDataFile(path, without);
+  else
     file::noteDamagedDataFile(path, L"it does not decode as a picture", without);
 }
 

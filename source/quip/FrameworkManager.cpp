@@ -45,14 +45,15 @@ Array loadDataScript(const String &path, const String &outcome) {
   if (code.count() != 0 && !(code.count() == 1 && code[0].isError()))
     return code;
   // Nothing that reads as a script: the script reader said why in the log.
-  unsigned int size = 0;
-  if (!source)
+  if (!source && file::dataFileIsEmpty(compiled))
+    file::noteEmptyDataFile(compiled, outcome);
+  else if (!source)
     file::noteDamagedDataFile(compiled, L"it holds no compiled script, and no source is beside it",
                               outcome);
   else if (!file::dataFileOpens(path, outcome))
     return Array(0);
-  else if (file::fileSize(path, size) && size == 0)
-    file::noteDamagedDataFile(path, L"it is empty", outcome);
+  else if (file::dataFileIsEmpty(path))
+    file::noteEmptyDataFile(path, outcome);
   else
     file::noteDamagedDataFile(
         path, L"it does not parse as a script; stderr.txt gives the error and its line", outcome);
@@ -70,7 +71,7 @@ Token evaluateDataArray(Database *database, const String &path, const String &wh
   if (!result.isArray())
     file::noteDamagedDataFile(path, L"it gives no " + what, outcome);
   else if (result.array().count() == 0)
-    file::noteEmptyDataFile(path, L"gives an empty " + what, outcome);
+    file::noteDataFileHoldingNothing(path, L"gives an empty " + what, outcome);
   return result;
 }
 

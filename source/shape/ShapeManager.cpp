@@ -63,7 +63,7 @@ void ShapeManager::loadSource(const String &path) {
   }
   // A script that ran and defined nothing holds no shapes.
   if (count() == 0)
-    file::noteEmptyDataFile(path, L"defines no shapes", without);
+    file::noteDataFileHoldingNothing(path, L"defines no shapes", without);
 }
 
 Shape *ShapeManager::defineShape(const quip::Dictionary &dictionary) {

@@ -126,6 +126,12 @@ bool TextureManager::loadMonolith(const String &path) {
   // once.
   BoundedFile in(m_monolith);
   const uint32_t fileSize = in.bytesRemaining();
+  if (fileSize == 0) {
+    renderError(String(L"Texture file ") + path +
+                L" is empty; every texture draws its placeholder.");
+    file::noteEmptyDataFile(path, WithoutTextures);
+    return false;
+  }
   std::vector<std::unique_ptr<TextureSimple>> simple;
   std::vector<std::unique_ptr<TextureAnimated>> animated;
   uint32_t simpleCount = 0;
@@ -153,7 +159,7 @@ bool TextureManager::loadMonolith(const String &path) {
     return false;
   }
   if (simple.empty() && animated.empty())
-    file::noteEmptyDataFile(path, L"lists no pictures", WithoutTextures);
+    file::noteDataFileHoldingNothing(path, L"lists no pictures", WithoutTextures);
   const uint32_t directoryEnd = in.tell();
   uint32_t cut = 0;
   for (const auto &texture : simple) {

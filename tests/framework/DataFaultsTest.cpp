@@ -107,15 +107,14 @@ TEST_F(FrameworkTest, EveryFileTheLoadReadsIsNotedWhenItDoesNotReadWhole) {
          "is damaged (its count of simple records is more than the file can hold)", false},
         {"config/billboards.!", "is damaged (" + noParse + ")", false},
         {"config/glyphs.!", "is missing", true},
-        {"ship/mediaPalm/sounds.dat", "is damaged (it is empty)", false},
+        {"ship/mediaPalm/sounds.dat", "is empty", false},
         {"config/shapes.!", "is damaged (" + noParse + ")", false},
-        {"config/particleSystems.!", "is damaged (it is empty)", false},
+        {"config/particleSystems.!", "is empty", false},
         {"config/skeletons/index.bin", "is damaged (it ends in a broken name)", false},
         {"config/obstacles.!", "is missing", true},
         {"config/drops.!", "is damaged (it gives no array of drops)", false},
         {"config/worlds.!", "is missing", true},
-        {"config/soundscapes.!",
-         "is damaged (it gives no list of definitions; stderr.txt says why)", false},
+        {"config/soundscapes.!", "is damaged (it gives no list of soundscapes)", false},
         {"config/music.!", "cannot be read (Is a directory)", false}}},
   };
   for (const Case &c : cases) {
@@ -139,6 +138,10 @@ TEST_F(FrameworkTest, EveryFileTheLoadReadsIsNotedWhenItDoesNotReadWhole) {
       EXPECT_EQ(faults[i].file, c.faults[i].file) << i;
       EXPECT_EQ(faults[i].problem, c.faults[i].problem) << faults[i].file;
       EXPECT_EQ(faults[i].missing, c.faults[i].missing) << faults[i].file;
+      // A line that sends the reader to the log finds more there.
+      if (faults[i].problem.find("stderr.txt") != std::string::npos) {
+        EXPECT_NE(log.find(tree.path(faults[i].file) + " line "), std::string::npos) << log;
+      }
     }
     // Each file once in a run: a second load notes nothing again.
     testing::internal::CaptureStderr();
@@ -191,11 +194,13 @@ TEST(DataFaults, TheProgramSaysEachFaultOnceAndTheMissingOnesOnlyWhenItNeedsThem
 }
 
 // Each file the load reads, found by what an empty data tree lacks, put
-// there empty, in turn: the file is noted, damaged where its form needs
-// bytes, as holding nothing where an empty file is its form of nothing (the
-// skeletons' one file), never taken in silence. The skeletons in both their
-// forms (the game's one file, the engine's index), the glyph file a font
-// names, and the settings, which the load reads only when they are there.
+// there empty, in turn: the file is noted as empty, whatever its form (a
+// script, a list of records, a picture), never taken in silence, never
+// said damaged for a reason it does not have nor sent to the log for more,
+// and said by every program, as something put there. The skeletons in both
+// their forms (the game's one file, the engine's index), the glyph file a
+// font names, and the settings, which the load reads only when they are
+// there.
 TEST_F(FrameworkTest, EveryFileTheLoadReadsIsNotedWhenItIsEmpty) {
   audio::Player::instance().initialize();
   struct Seed {
@@ -236,14 +241,18 @@ TEST_F(FrameworkTest, EveryFileTheLoadReadsIsNotedWhenItIsEmpty) {
     for (const std::string &file : read) {
       SCOPED_TRACE(file);
       std::string said, problem;
+      bool missing = true;
       for (const Expected &fault : load(file)) {
         said += fault.file + " " + fault.problem + "\n";
-        if (fault.file == file)
+        if (fault.file == file) {
           problem = fault.problem;
-        else
+          missing = fault.missing;
+        } else {
           EXPECT_EQ(fault.problem, "is missing") << fault.file;
+        }
       }
-      EXPECT_TRUE(problem.rfind("is damaged (", 0) == 0 || problem == "is empty") << said;
+      EXPECT_EQ(problem, "is empty") << said;
+      EXPECT_FALSE(missing) << said;
     }
   }
   corvaneDatabase()->setLoadMonolithicSkeletonFile(false);
@@ -272,7 +281,6 @@ TEST_F(FrameworkTest, AFileThatHoldsNothingIsNotedAsAMissingOne) {
        std::string("\x02\0", 2),
        false,
        {"", "is damaged (it ends after its count of 2 names)", false}},
-      {"config/skeletons.bin", "", true, {"", "is empty", true}},
       {"config/billboards.!", "[]", false, {"", "gives an empty array of billboards", true}},
       {"config/drops.!", "[ ]", false, {"", "gives an empty array of drops", true}},
       {"config/fonts.!", "[]", false, {"", "gives an empty list of fonts", true}},
@@ -300,4 +308,70 @@ TEST_F(FrameworkTest, AFileThatHoldsNothingIsNotedAsAMissingOne) {
     EXPECT_TRUE(found);
   }
   corvaneDatabase()->setLoadMonolithicSkeletonFile(false);
+}
+
+// The soundscapes and the music, each a script answering a list of
+// definitions: whatever keeps the file from giving one is said as it is,
+// in the log's line as on the terminal's, and the log is pointed to only
+// for a parse error, which it gives with its line.
+TEST_F(FrameworkTest, SoundscapesAndMusicThatGiveNoDefinitionsSayWhy) {
+  audio::Player::instance().initialize();
+  const std::string noParse =
+      "is damaged (it does not parse as a script; stderr.txt gives the error and its line)";
+  struct Case {
+    const char *name;
+    std::string contents;
+    // With "KIND" for "soundscapes" or "music".
+    std::string problem;
+    bool missing;
+  };
+  const Case cases[] = {
+      {"empty", "", "is empty", false},
+      {"random bytes", "\x93\x11\xfe\x01zz\x80\x7f\n\x02", noParse, false},
+      {"a list closed as a procedure", "[ (name: rain:) }", noParse, false},
+      // Read to its end and run, it leaves no list: nothing for the log to say.
+      {"a list cut short", "[ (name: rain: ", "is damaged (it gives no list of KIND)", false},
+      {"a number", "42", "is damaged (it gives no list of KIND)", false},
+      {"a dictionary", "(name: rain:)", "is damaged (it gives no list of KIND)", false},
+      {"a script that stops in an error", "nothingOfThatName",
+       "is damaged (it gives no list of KIND)", false},
+      {"a list of no definitions", "[ 1 2 ]", "defines no KIND", true},
+      {"a folder", "", "cannot be read (Is a directory)", false},
+  };
+  for (const char *kind : {"soundscapes", "music"}) {
+    const std::string file = std::string("config/") + kind + ".!";
+    for (const Case &c : cases) {
+      SCOPED_TRACE(file + ", " + c.name);
+      TempFolder tree;
+      Database::current()->setPath(tree.wide());
+      if (std::string(c.name) == "a folder")
+        std::filesystem::create_directories(tree.path(file));
+      else
+        tree.write(file, c.contents);
+      file::forgetDataFaults();
+      testing::internal::CaptureStderr();
+      framework->performLoadStep(6);
+      framework->performLoadStep(7);
+      const std::string log = testing::internal::GetCapturedStderr();
+      std::string problem = c.problem;
+      const size_t at = problem.find("KIND");
+      if (at != std::string::npos)
+        problem.replace(at, 4, kind);
+      bool found = false;
+      for (const Expected &fault : noted(tree))
+        if (fault.file == file) {
+          found = true;
+          EXPECT_EQ(fault.problem, problem);
+          EXPECT_EQ(fault.missing, c.missing);
+        }
+      EXPECT_TRUE(found);
+      // The log's own line gives the same reason.
+      const std::string loaded =
+          kind == std::string("music") ? "No music loaded: " : "No soundscapes loaded: ";
+      EXPECT_NE(log.find(loaded + tree.path(file) + " " + problem + "."), std::string::npos) << log;
+      if (problem.find("stderr.txt") != std::string::npos) {
+        EXPECT_NE(log.find(tree.path(file) + " line "), std::string::npos) << log;
+      }
+    }
+  }
 }

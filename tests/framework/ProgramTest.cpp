@@ -252,7 +252,7 @@ TEST(Program, ASkeletonIndexThatDoesNotReadIsSaid) {
   const std::string index = "data/config/skeletons/index.bin";
   const std::string lost = "; the animations it lists show as placeholders\n";
   const Case cases[] = {
-      {"empty", "", "corvane: " + index + " is damaged (it is empty)" + lost},
+      {"empty", "", "corvane: " + index + " is empty" + lost},
       {"cut after its count", std::string("\x03\0", 2),
        "corvane: " + index + " is damaged (it ends after its count of 3 names)" + lost},
       {"listing no skeletons", std::string("\0\0", 2), ""},
@@ -453,6 +453,46 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
        "data/config/worlds.! cannot be read (Is a directory); the worlds it lists cannot be "
        "shown\ncorvane: --world nowhere: the world list data/config/worlds.! cannot be read (Is a "
        "directory)"},
+      // A list that gives no world to look in: the list is said, with the
+      // load's words for it, not the name.
+      {"an empty list of worlds",
+       {{"data/config/worlds.!", ""}},
+       {"--world", "nowhere"},
+       1,
+       {"--world nowhere: the world list data/config/worlds.! is empty; the program will end "
+        "with status 1"},
+       "data/config/worlds.! is empty; the worlds it lists cannot be shown\ncorvane: --world "
+       "nowhere: the world list data/config/worlds.! is empty"},
+      {"a list of worlds of random bytes",
+       {{"data/config/worlds.!", "\x93\x11\xfe\x01zz\x80\x7f\n\x02"}},
+       {"--world", "nowhere"},
+       1,
+       {"parse error: unexpected character\n"
+        "data/config/worlds.! line 1",
+        "--world nowhere: the world list data/config/worlds.! is damaged (it does not parse as a "
+        "script; stderr.txt gives the error and its line); the program will end with status 1"},
+       "data/config/worlds.! is damaged (it does not parse as a script; stderr.txt gives the error "
+       "and its line); the worlds it lists cannot be shown\ncorvane: --world nowhere: the world "
+       "list data/config/worlds.! is damaged (it does not parse as a script; stderr.txt gives the "
+       "error and its line)"},
+      {"a list of worlds that gives no list",
+       {{"data/config/worlds.!", "( name: nowhere: path: \"worlds/nowhere\" )"}},
+       {"--world", "nowhere"},
+       1,
+       {"--world nowhere: the world list data/config/worlds.! is damaged (it gives no array of "
+        "worlds); the program will end with status 1"},
+       "data/config/worlds.! is damaged (it gives no array of worlds); the worlds it lists cannot "
+       "be shown\ncorvane: --world nowhere: the world list data/config/worlds.! is damaged (it "
+       "gives no array of worlds)"},
+      // Read whole and holding nothing: the engine's program, which runs on
+      // what is there, says it only as the reason it ends.
+      {"a list of no worlds",
+       {{"data/config/worlds.!", "[ ]"}},
+       {"--world", "nowhere"},
+       1,
+       {"--world nowhere: the world list data/config/worlds.! gives an empty array of worlds; the "
+        "program will end with status 1"},
+       "--world nowhere: the world list data/config/worlds.! gives an empty array of worlds"},
       {"a world whose file does not parse",
        {{"data/config/worlds.!", worlds}, {"data/worlds/broken/world.!", "( sky: 1.2.3 )"}},
        {"--world", "broken"},

@@ -146,9 +146,9 @@ TEST_F(Worlds, AWorldWithoutAFileOrADictionaryWarnsAndStaysEmpty) {
 }
 
 // The world list and the obstacles are files of the data tree that the
-// load reads: one that answers no list, does not parse or is empty, is
-// noted as damaged, one that answers an empty list as holding nothing, for
-// the program to say once its load is done.
+// load reads: one that answers no list or does not parse is noted as
+// damaged, one of no bytes as empty, one that answers an empty list as
+// holding nothing, for the program to say once its load is done.
 TEST_F(Worlds, AWorldListOrObstacleScriptThatGivesNoListIsNotedDamaged) {
   struct Case {
     const char *file;
@@ -160,8 +160,8 @@ TEST_F(Worlds, AWorldListOrObstacleScriptThatGivesNoListIsNotedDamaged) {
       {"config/worlds.!", "}",
        "is damaged (it does not parse as a script; stderr.txt gives the error and its line)"},
       {"config/obstacles.!", "5", "is damaged (it gives no array of obstacles)"},
-      {"config/worlds.!", "", "is damaged (it is empty)"},
-      {"config/obstacles.!", "", "is damaged (it is empty)"},
+      {"config/worlds.!", "", "is empty"},
+      {"config/obstacles.!", "", "is empty"},
       // Read whole, holding nothing: noted as a missing file is.
       {"config/worlds.!", "[]", "gives an empty array of worlds"},
       {"config/obstacles.!", "[ ]", "gives an empty array of obstacles"},

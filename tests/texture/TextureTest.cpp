@@ -297,9 +297,9 @@ TEST_F(Textures, RepeatedFrameReportsOfOneFileAreSaidOnceWithTheirCount) {
   EXPECT_EQ(manager.count(), 6u);
 }
 
-// Cut in its directory, the file is refused whole; cut in its images, the
-// directory is read, the file is said cut short at its load, and an image
-// cut short draws its placeholder.
+// Cut in its directory, the file is refused whole (cut to nothing, said
+// empty); cut in its images, the directory is read, the file is said cut
+// short at its load, and an image cut short draws its placeholder.
 TEST_F(Textures, EveryTruncationStopsCleanly) {
   TextureFileBuilder file;
   file.simple(L"a", TEXTURE_PNG, 4, png(solid(4, 4, PixelBuffer::RGB888, 9, 9, 9)));
@@ -321,7 +321,9 @@ TEST_F(Textures, EveryTruncationStopsCleanly) {
           << cut << err;
     } else {
       EXPECT_EQ(directory, 0u) << cut;
-      EXPECT_EQ(count(err, "is damaged"), 1u) << cut << err;
+      // Cut to nothing, it is empty, not damaged in a directory it lacks.
+      EXPECT_EQ(count(err, "is damaged"), cut == 0 ? 0u : 1u) << cut << err;
+      EXPECT_EQ(count(err, "is empty;"), cut == 0 ? 1u : 0u) << cut << err;
       EXPECT_EQ(fresh.count(), 0u) << cut;
     }
     // Drawing data that is cut off gives the placeholder or nothing, never a crash.

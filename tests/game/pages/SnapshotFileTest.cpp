@@ -328,6 +328,53 @@ TEST_F(SnapshotFile, ALevelAskedForAtTheStartIsPlayedFreshNotUnderTheSnapshot) {
   EXPECT_TRUE(engine->levelFileLoaded());
 }
 
+// A level asked for at the start does not read the saved game there, so
+// nothing of it is judged, kept aside or said: the end of the run writes
+// its own game over it, whatever it was (a game in play, a damaged one, one
+// kept waiting for the whole data tree), as the flags' page says.
+TEST_F(SnapshotFile, ALevelAskedForAtTheStartWritesItsGameOverTheSavedOne) {
+  folder.write("engineConfig/level00_1.bin",
+               gametest::withLevelWord(gametest::widerRoomWithSixBlocksFile(), 1));
+  fillCatalogue();
+  const std::string levelFile = folder.read("engineConfig/level00_0.bin");
+  enum Saved { IN_PLAY, DAMAGED, KEPT_FOR_THE_WHOLE_TREE };
+  const std::pair<const char *, Saved> cases[] = {
+      {"a game in play", IN_PLAY},
+      {"a damaged game", DAMAGED},
+      {"a game kept for the whole data tree", KEPT_FOR_THE_WHOLE_TREE},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.first);
+    std::string saved;
+    ASSERT_NO_FATAL_FAILURE(playAndEnd(saved));
+    if (c.second == DAMAGED) {
+      saved = "\x93\x11\xfe\x01 not a saved game";
+      folder.write("snapshot.bin", saved);
+    }
+    if (c.second == KEPT_FOR_THE_WHOLE_TREE)
+      std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
+
+    startUp(1);
+    ASSERT_NE(Engine::instance()->level(), nullptr);
+    endRun();
+    EXPECT_EQ(log.find("the saved game"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Snapshot not written"), std::string::npos) << log;
+    EXPECT_NE(folder.read("snapshot.bin"), saved);
+    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+    EXPECT_FALSE(folder.exists("snapshot.bin.kept"));
+
+    // What is there is the run's own game: the level asked for, in play.
+    folder.write("engineConfig/level00_0.bin", levelFile);
+    startUp();
+    EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
+    EXPECT_EQ(UserProfile::instance().currentLevel(), 1u);
+    EXPECT_NE(Engine::instance()->level(), nullptr);
+    shutDown();
+    std::filesystem::remove(folder.path("snapshot.bin"));
+    std::filesystem::remove(folder.path("user.bin"));
+  }
+}
+
 TEST_F(SnapshotFile, AGameLeftWithoutALevelResumesWithoutOne) {
   saveProfile();
   startUp();
