@@ -245,7 +245,8 @@ std::vector<Step> pageSteps(const std::string &f) {
       [] { return active(L"levelSelect"); }, 60));
   s.push_back(shot(
       f, "levelLocked", [] { enter(L"levelLocked"); }, [] { return active(L"levelLocked"); }, 3));
-  // The longest words the card says: the last level, its file unreadable.
+  // The longest words the card says: the last level, kept from starting by
+  // a saved game that cannot be moved aside.
   s.push_back(shot(
       f, "levelNotStarted",
       [] {
@@ -253,9 +254,9 @@ std::vector<Step> pageSteps(const std::string &f) {
           click(locked->okButton());
         LevelRefusal refusal;
         refusal.level = LevelCatalogue::instance().levelCount() - 1;
-        refusal.file = String(L"data/engineConfig/") +
-                       LevelCatalogue::instance().levelName(refusal.level) + L".bin";
-        refusal.what = L"its file cannot be read";
+        refusal.file = L"./snapshot.bin";
+        refusal.what = L"the saved game kept at the start could not be moved aside (1000 copies "
+                       L"are kept already)";
         if (FrontEnd *frontEnd = FrontEnd::installed())
           frontEnd->levelNotStarted(refusal);
       },
