@@ -55,13 +55,17 @@ void loadDefinitionsFile(Framework &framework, Manager &manager, const String &p
   quip::ReadContext reading(path);
   const quip::Token answer = quip::evaluateDataFile(Database::current(), path, without);
   const bool read = manager.read(answer);
+  if (read && manager.count() > 0) {
+    framework.log(String(L"Loaded ") + kind + L".", true);
+    return;
+  }
+  // A file the script reader already noted (missing, empty, not parsing)
+  // keeps that note: a file is noted once.
   if (!read)
     file::noteDamagedDataFile(path, String(L"it gives no list of ") + kind, without);
-  else if (manager.count() == 0)
+  else
     file::noteDataFileHoldingNothing(path, String(L"defines no ") + kind, without);
-  if (read && manager.count() > 0)
-    framework.log(String(L"Loaded ") + kind + L".", true);
-  else if (there)
+  if (there)
     framework.log(
         String(L"No ") + kind + L" loaded: " + path + L" " + file::notedProblem(path) + L".", true);
 }

@@ -170,8 +170,8 @@ bool Engine::fromItsLevelFile(const Level &level, uint32_t index, String &awaite
     const String damage = damageIn(path);
     if (bytes.size() != 0 && !damage.isEmpty())
       words += String(L" (") + damage + L")";
-  } else if (!(file == outlineOf(level))) {
-    words = String(L"is not the saved level's (") + differenceFrom(file, outlineOf(level)) + L")";
+  } else if (const Outline saved = outlineOf(level); !(file == saved)) {
+    words = String(L"is not the saved level's (") + differenceFrom(file, saved) + L")";
     another = true;
   } else {
     return true;
