@@ -283,11 +283,28 @@ std::vector<Step> pageSteps(const std::string &f) {
           click(question->okButton());
       },
       [] { return active(L"campaignReset"); }, 3));
+  // The same card over the options, for a reset kept from happening by a
+  // saved game that cannot be moved aside: its longest words.
   s.push_back(shot(
-      f, "help",
+      f, "gameNotReset",
       [] {
         if (auto *confirmed = page<GUI::PageCampaignReset>(L"campaignReset"))
           click(confirmed->okButton());
+        LevelRefusal refusal;
+        refusal.reset = true;
+        refusal.anyLevel = true;
+        refusal.file = L"./snapshot.bin";
+        refusal.what = L"the saved game kept at the start could not be moved aside (1000 copies "
+                       L"are kept already)";
+        if (FrontEnd *frontEnd = FrontEnd::installed())
+          frontEnd->levelNotStarted(refusal);
+      },
+      [] { return screenIs(L"options") && active(L"levelNotStarted"); }, 3));
+  s.push_back(shot(
+      f, "help",
+      [] {
+        if (auto *card = page<GUI::PageLevelNotStarted>(L"levelNotStarted"))
+          click(card->okButton());
         if (auto *options = page<GUI::PageOptionsHome>(L"optionsHome"))
           click(options->helpButton());
       },

@@ -24,7 +24,9 @@ framework::CommandLine ProgramOptions::commandLine() {
   run.addTo(line);
   // The catalogue is the game's own: its count is known before anything loads.
   line.number("--level", "a level number", 0, LevelCatalogue::instance().levelCount() - 1, level,
-              "play level N (counted from 0) alone at once, skipping the menus");
+              "play level N (counted from 0) alone at once, skipping the menus: the profile "
+              "is left at level N with levels 0 to N open, and a saved game is not resumed but "
+              "moved aside to snapshot.bin.kept");
   line.flag("--debug-view", debugView, "draw the collision outlines over the level");
   line.text("--score-server", "HOST:PORT", "HOST:PORT", scoreServer,
             "post and fetch the scores there rather than at the build's server",

@@ -49,7 +49,8 @@ void GameFrontEnd::levelNotStarted(const LevelRefusal &refusal) {
   const Engine *engine = Engine::instance();
   const screen::ScreenNames &s = screen::screenNames();
   const bool fromList = engine && engine->mode() == Engine::SINGLE_LEVEL;
-  if (!refusal.fromPlay)
+  // A reset refused leaves the player on the options, where it was chosen.
+  if (!refusal.fromPlay && !refusal.reset)
     screen::ScreenRegistry::instance().switchScreen(fromList ? s.levelSelect : s.home);
   if (auto *card = dynamic_cast<GUI::PageLevelNotStarted *>(
           GUI::PageFactory::page(GUI::pageNames().pages.levelNotStarted)))
@@ -92,6 +93,7 @@ void GameFrontEnd::windowResized() {
 }
 
 void GameFrontEnd::end() {
+  m_tester.runEnded();
   UserProfile::destroy();
   video::Globe::destroy();
   Server::destroyAddrInfoThread();

@@ -15,7 +15,9 @@ PageLevelNotStarted::PageLevelNotStarted()
 
 String PageLevelNotStarted::wordsFor(const LevelRefusal &refusal) {
   String text =
-      String::format(L"Level %u could not be started: ", refusal.level + 1) + refusal.what + L".";
+      (refusal.reset ? String(L"Your game could not be reset: ")
+                     : String::format(L"Level %u could not be started: ", refusal.level + 1)) +
+      refusal.what + L".";
   // The file's own name: the folders are the install's, and the log names
   // the whole path.
   if (!refusal.file.isEmpty()) {

@@ -1,10 +1,14 @@
 #include "tumblix/gui/PageResetCampaign.h"
 
+#include "error/Log.h"
 #include "gui/AppearAnimations.h"
 #include "gui/Box.h"
 #include "gui/Image.h"
 #include "gui/PageFactory.h"
 #include "gui/WidgetMakers.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/host/FrontEnd.h"
+#include "tumblix/engine/host/LevelRefusal.h"
 #include "tumblix/gui/PageKit.h"
 #include "tumblix/gui/PlainButton.h"
 #include "tumblix/gui/ScorePageParts.h"
@@ -34,6 +38,20 @@ PageResetCampaign::PageResetCampaign() {
 
 void PageResetCampaign::clicked(Button *button) {
   if (button == m_ok) {
+    // The reset takes the player back to the first level: what must give
+    // way to a new game (a saved game kept at the start) goes first, or
+    // the game is not reset, and the card says why.
+    LevelRefusal refusal;
+    const Engine *engine = Engine::instance();
+    if (engine && !engine->mayMoveOn({Engine::MoveOn::RESET, 0}, refusal.what, refusal.file)) {
+      refusal.reset = true;
+      refusal.anyLevel = true;
+      logLine(String(L"Game not reset: ") + refusal.account());
+      exit();
+      if (FrontEnd *frontEnd = FrontEnd::installed())
+        frontEnd->levelNotStarted(refusal);
+      return;
+    }
     UserProfile::instance().resetCampaign();
     exit();
     if (Page *reset = PageFactory::page(pageNames().pages.campaignReset))

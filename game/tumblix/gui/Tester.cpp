@@ -83,6 +83,8 @@ void Tester::pressExpectedButtons() {
       onLevelNotStarted();
     return;
   }
+  if (stopped())
+    return;
   if (isActive(pages.home))
     pressButton(pages.home, button.play);
   if (isActive(pages.campaignStart))
@@ -129,11 +131,32 @@ void Tester::onLevelFailed() {
 // had changed). A campaign that goes on at that very level goes on at the
 // next one too, or Play would start it again; a campaign is neither begun
 // nor moved by a level played alone, nor moved past a level it never
-// reached.
-void Tester::onLevelNotStarted() {
-  logLine(L"Tester skipping level - it did not start.");
-  pressButton(GUI::pageNames().pages.levelNotStarted, buttons().ok);
+// reached. A refusal no level cures (a saved game kept at the start that
+// cannot be moved aside) is not skipped: each next level would be refused
+// the same way, walking the profile on from the game it keeps.
+bool Tester::stopped() const {
   const Engine *engine = Engine::instance();
+  return m_stopped && engine && engine->levelStarts() == m_startsWhenStopped;
+}
+
+void Tester::onLevelNotStarted() {
+  const Engine *engine = Engine::instance();
+  // The skip moves the player on from the level: what must give way to a
+  // new game first is asked as a start asks it.
+  String why, file;
+  const bool anyLevel =
+      engine &&
+      (engine->lastRefusal().anyLevel ||
+       (!engine->lastRefusal().what.isEmpty() &&
+        !engine->mayMoveOn({Engine::MoveOn::SKIP, engine->lastRefusal().level}, why, file)));
+  logLine(anyLevel ? L"Tester stopping - no level can start."
+                   : L"Tester skipping level - it did not start.");
+  pressButton(GUI::pageNames().pages.levelNotStarted, buttons().ok);
+  if (anyLevel) {
+    m_stopped = true;
+    m_startsWhenStopped = engine->levelStarts();
+    return;
+  }
   // A card of no refusal of this run skips nothing.
   if (!engine || engine->lastRefusal().what.isEmpty())
     return;

@@ -5,8 +5,8 @@
 // Replay, the campaign scores' modes and Next), hits random blocks during
 // play and replays a failed level three times before skipping it (and skips
 // at once one that does not start), so the game can be left running through
-// every level. It presses nothing else: it stays on the level list, the
-// options pages and under the pause card (no Continue). While
+// every level. Where no level can start at all, it stops pressing. It presses nothing else: it
+// stays on the level list, the options pages and under the pause card (no Continue). While
 // "optionsTester" shows only the tilt runs, so the tester options can be
 // used under it.
 
@@ -43,6 +43,12 @@ public:
   void hitStep(float dt);
 
   uint32_t replays() const { return m_replays; }
+  // The tester met a start refused for any level (what must give way to a
+  // new game did not): it presses nothing more, and only tilts, until a
+  // level starts again in this run.
+  bool stopped() const;
+  // The run is over: what it met goes with it.
+  void runEnded() { m_stopped = false; }
   double hitCountdown() const { return m_hitCountdown; }
 
 private:
@@ -57,4 +63,7 @@ private:
   math::PerlinNoise m_tiltX;
   math::PerlinNoise m_tiltY;
   uint32_t m_replays = 0;
+  // Where it stopped: the engine's count of level starts then.
+  bool m_stopped = false;
+  uint32_t m_startsWhenStopped = 0;
 };

@@ -186,6 +186,12 @@ void UserProfile::levelRefused(uint32_t level) {
   }
 }
 
+void UserProfile::standAt(const Standing &standing) {
+  selectLevel(standing.level);
+  m_campaignInProgress = standing.campaign;
+  m_campaignLevel = standing.campaignLevel;
+}
+
 void UserProfile::archiveCampaign() {
   loadSavedCampaigns();
   auto *saved = new SavedCampaignData;

@@ -102,6 +102,7 @@ public:
   // continues at the next level.
   void completeLevel(uint32_t level) override;
   void beginCampaign() override;
+  void standAt(const Standing &standing) override;
   // Archives a campaign that scored, then starts the campaign afresh at the
   // first level.
   void resetCampaign();

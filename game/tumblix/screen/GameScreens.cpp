@@ -52,6 +52,8 @@ bool entersOver(Symbol page, Symbol screen) {
       // or the home menu for the campaign's levels.
       {L"levelNotStarted", L"levelSelect"},
       {L"levelNotStarted", L"home"},
+      // Over the options, for a reset of the game that did not happen.
+      {L"levelNotStarted", L"options"},
       // From the next level's button.
       {L"levelLoading", L"campaignScores"},
       // From the score panels, asking once whether to post.

@@ -17,6 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 using namespace testing_support;
 
 TEST(GameProgram, StartsTheGameOnItsIntroOrTheLevelGivenUnderX) {
@@ -130,6 +133,56 @@ TEST(GameProgram, ALevelGivenThatDoesNotStartEndsTheRunNamingItsFile) {
     EXPECT_NE(game.log().find("; the program will end with status 1"), std::string::npos);
     EXPECT_EQ(contentsOf(game.folder.path("snapshot.bin")), "the player's saved game");
     EXPECT_FALSE(game.folder.exists("user.bin"));
+  }
+}
+
+// A level given to play does not resume the saved game there, but keeps
+// it: as the level starts the file is moved aside whole, said on the
+// terminal, and the end saves the run's own game in its place. Where it
+// cannot be moved (every name to keep it under taken) the level does not
+// start: the run ends with status 1, saying why, and writes nothing.
+TEST(GameProgram, ALevelGivenKeepsTheSavedGameAsideOrDoesNotStart) {
+  for (const bool noNameFree : {false, true}) {
+    SCOPED_TRACE(noNameFree ? "no name free" : "a name free");
+    Game game;
+    if (!game.built())
+      GTEST_SKIP() << "the program is not built: " << game.program;
+    if (!game.ready())
+      return;
+    game.folder.write("data/engineConfig/level00_0.bin", gametest::emptyLevelFile());
+    game.folder.write("snapshot.bin", "the player's saved game");
+    if (noNameFree) {
+      game.folder.write("snapshot.bin.kept", "");
+      for (int i = 1; i < 1000; ++i)
+        game.folder.write("snapshot.bin.kept." + std::to_string(i), "");
+    }
+    std::vector<std::string> arguments = {"-c", "exec \"$0\" \"$@\" 2>terminal.txt", game.program,
+                                          "--level", "0"};
+    if (!noNameFree)
+      arguments.insert(arguments.end(), {"--frames", "30"});
+    const int status =
+        runProgram("/bin/sh", arguments, game.folder.path(), game.display, kGenerousSeconds);
+    const std::string said = contentsOf(game.folder.path("terminal.txt"));
+    if (noNameFree) {
+      EXPECT_EQ(status, 1) << game.log();
+      EXPECT_NE(said.find("tumblix: --level 0: level 1 did not start: the saved game there could "
+                          "not be moved aside (1000 copies are kept already): ./snapshot.bin"),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(contentsOf(game.folder.path("snapshot.bin")), "the player's saved game");
+      EXPECT_EQ(contentsOf(game.folder.path("snapshot.bin.kept")), "");
+      EXPECT_FALSE(game.folder.exists("user.bin"));
+    } else {
+      EXPECT_EQ(status, 0) << game.log();
+      EXPECT_NE(said.find("tumblix: the saved game ./snapshot.bin is not resumed by a run given "
+                          "--level 0; it is kept as ./snapshot.bin.kept\n"),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(contentsOf(game.folder.path("snapshot.bin.kept")), "the player's saved game");
+      EXPECT_TRUE(game.folder.exists("snapshot.bin"));
+      EXPECT_NE(contentsOf(game.folder.path("snapshot.bin")), "the player's saved game");
+      EXPECT_TRUE(game.folder.exists("user.bin"));
+    }
   }
 }
 

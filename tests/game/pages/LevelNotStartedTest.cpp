@@ -405,7 +405,7 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
       else if (fault.kind == CUT)
         folder.write(levelFile(way.level), whole.substr(0, 100));
       else
-        engine->setStartGuard([&fault](String &why, String &file) {
+        engine->setMoveGuard([&fault](const Engine::MoveOn &, String &why, String &file) {
           why = String::fromUtf8(fault.what);
           file = String::fromUtf8(fault.file);
         });
@@ -485,7 +485,7 @@ TEST_F(LevelNotStarted, EveryWayIntoALevelLeadsBackWhereItWasChosenWithTheCard) 
       switchTo(L"home");
       run(0.5f);
       folder.write(levelFile(way.level), whole);
-      engine->setStartGuard({});
+      engine->setMoveGuard({});
     }
   }
 }
@@ -645,4 +645,53 @@ TEST_F(LevelNotStarted, TheTesterSkipsALevelThatDoesNotStart) {
   EXPECT_EQ(screenName(), SYM(L"game"));
   EXPECT_NE(engine->level(), nullptr);
   EXPECT_EQ(profile().currentLevel(), failing + 1);
+}
+
+// A refusal no level can cure (a saved game kept at the start that cannot be
+// moved aside) is not skipped: the tester takes the card's OK, leaves the
+// profile where it was and presses nothing more, for each next level would
+// be refused the same way, until a level starts again.
+TEST_F(LevelNotStarted, TheTesterStopsWhereNoLevelCanStart) {
+  engine->setMode(Engine::CAMPAIGN);
+  profile().selectLevel(failing);
+  profile().beginCampaign();
+  engine->setMoveGuard([](const Engine::MoveOn &, String &why, String &file) {
+    why = L"the saved game kept at the start could not be moved aside (Operation not permitted)";
+    file = L"./snapshot.bin";
+  });
+  switchTo(L"home");
+  run(2.0f);
+  testing::internal::CaptureStderr();
+  page<GUI::PageHome>(L"home")->playButton()->click();
+  ASSERT_TRUE(shows(L"levelNotStarted"));
+  ASSERT_TRUE(engine->lastRefusal().anyLevel);
+  const std::string before = progress();
+  frontEnd.tester().enabled = true;
+  run(0.5f);
+  // The card's OK, then a while on the home menu, where Play waits.
+  for (int i = 0; i < 100; ++i) {
+    frontEnd.tester().update(0.03f);
+    run(0.03f);
+  }
+  frontEnd.tester().enabled = false;
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Tester stopping - no level can start."), std::string::npos) << log;
+  EXPECT_NE(log.find("Tester pressing ok button on page levelNotStarted."), std::string::npos);
+  EXPECT_EQ(log.find("Tester skipping level"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Tester pressing play button on page home."), std::string::npos) << log;
+  EXPECT_FALSE(shows(L"levelNotStarted"));
+  EXPECT_TRUE(shows(L"home"));
+  EXPECT_EQ(engine->levelStarts(), 0u);
+  EXPECT_EQ(progress(), before);
+
+  // Once a level starts again (what stood in the way gave way), it plays on.
+  engine->setMoveGuard({});
+  testing::internal::CaptureStderr();
+  page<GUI::PageHome>(L"home")->playButton()->click();
+  ASSERT_NE(engine->level(), nullptr);
+  switchTo(L"home");
+  run(2.0f);
+  testerStep();
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Tester pressing play button on page home."), std::string::npos) << log;
 }

@@ -265,6 +265,17 @@ protected:
     refusal.what = L"its file cannot be read";
     quietly([&] { FrontEnd::installed()->levelNotStarted(refusal); });
   }
+  // The front end told of a reset kept from happening by a saved game that
+  // cannot be moved aside: the longest words the card says over the options.
+  static void tellNotReset() {
+    LevelRefusal refusal;
+    refusal.reset = true;
+    refusal.anyLevel = true;
+    refusal.file = L"./snapshot.bin";
+    refusal.what = L"the saved game kept at the start could not be moved aside (1000 copies are "
+                   L"kept already)";
+    quietly([&] { FrontEnd::installed()->levelNotStarted(refusal); });
+  }
   // The pages' words and pictures, together as they show; the globe's pin
   // label too, unless left out.
   std::vector<Item> measure(std::initializer_list<const wchar_t *> names, bool pinLabel = true) {
@@ -455,6 +466,13 @@ protected:
          [this] {
            engine->setMode(Engine::CAMPAIGN);
            tellNotStarted();
+         },
+         1.0f,
+         {L"levelNotStarted"}},
+        {"game not reset",
+         [this] {
+           switchTo(L"options");
+           tellNotReset();
          },
          1.0f,
          {L"levelNotStarted"}},

@@ -29,9 +29,15 @@
 #include "tumblix/engine/blocks/BlockGrid.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/gui/GameButton.h"
 #include "tumblix/gui/GameFrontEnd.h"
+#include "tumblix/gui/LevelList.h"
+#include "tumblix/gui/PageCampaignStart.h"
 #include "tumblix/gui/PageHome.h"
+#include "tumblix/gui/PageLevelLoading.h"
 #include "tumblix/gui/PageLevelNotStarted.h"
+#include "tumblix/gui/PageLevelSelect.h"
+#include "tumblix/gui/PageResetCampaign.h"
 #include "tumblix/gui/PlainButton.h"
 #include "tumblix/scores/UserProfile.h"
 
@@ -329,49 +335,94 @@ TEST_F(SnapshotFile, ALevelAskedForAtTheStartIsPlayedFreshNotUnderTheSnapshot) {
 }
 
 // A level asked for at the start does not read the saved game there, so
-// nothing of it is judged, kept aside or said: the end of the run writes
-// its own game over it, whatever it was (a game in play, a damaged one, one
-// kept waiting for the whole data tree), as the flags' page says.
-TEST_F(SnapshotFile, ALevelAskedForAtTheStartWritesItsGameOverTheSavedOne) {
+// nothing of it is judged, but it is kept: whatever it is (a game in play, a
+// damaged one, one kept waiting for the whole data tree, a folder), the
+// level's start moves it aside byte for byte and says so, and the end of the
+// run saves its own game in its place. Where it cannot be moved the level
+// does not start: the run is refused and writes nothing.
+TEST_F(SnapshotFile, ALevelAskedForAtTheStartKeepsTheSavedGameAsideOrDoesNotStart) {
   folder.write("engineConfig/level00_1.bin",
                gametest::withLevelWord(gametest::widerRoomWithSixBlocksFile(), 1));
   fillCatalogue();
   const std::string levelFile = folder.read("engineConfig/level00_0.bin");
-  enum Saved { IN_PLAY, DAMAGED, KEPT_FOR_THE_WHOLE_TREE };
+  const std::string snapshotPath = folder.path("snapshot.bin");
+  enum Saved { IN_PLAY, DAMAGED, KEPT_FOR_THE_WHOLE_TREE, A_FOLDER };
   const std::pair<const char *, Saved> cases[] = {
       {"a game in play", IN_PLAY},
       {"a damaged game", DAMAGED},
       {"a game kept for the whole data tree", KEPT_FOR_THE_WHOLE_TREE},
+      {"a folder", A_FOLDER},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.first);
-    std::string saved;
-    ASSERT_NO_FATAL_FAILURE(playAndEnd(saved));
-    if (c.second == DAMAGED) {
-      saved = "\x93\x11\xfe\x01 not a saved game";
-      folder.write("snapshot.bin", saved);
+  for (const bool noNameFree : {false, true}) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.first) + (noNameFree ? ", no name free" : ""));
+      std::string saved;
+      ASSERT_NO_FATAL_FAILURE(playAndEnd(saved));
+      if (c.second == DAMAGED) {
+        saved = "\x93\x11\xfe\x01 not a saved game";
+        folder.write("snapshot.bin", saved);
+      }
+      if (c.second == A_FOLDER) {
+        std::filesystem::remove(folder.path("snapshot.bin"));
+        saved = "a file in the folder";
+        folder.write("snapshot.bin/inside", saved);
+      }
+      if (c.second == KEPT_FOR_THE_WHOLE_TREE)
+        std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
+      if (noNameFree) {
+        folder.write("snapshot.bin.kept", "");
+        for (int i = 1; i < 1000; ++i)
+          folder.write("snapshot.bin.kept." + std::to_string(i), "");
+      }
+      const std::string profile = folder.read("user.bin");
+      const std::string keptAt =
+          c.second == A_FOLDER ? "snapshot.bin.kept/inside" : "snapshot.bin.kept";
+      const std::string savedAt = c.second == A_FOLDER ? "snapshot.bin/inside" : "snapshot.bin";
+
+      startUp(1);
+      const std::string started = log;
+      if (noNameFree) {
+        EXPECT_EQ(Engine::instance()->level(), nullptr);
+        endRun();
+        EXPECT_NE((started + log)
+                      .find("--level 1: level 2 did not start: the saved game there could not be "
+                            "moved aside (1000 copies are kept already): " +
+                            snapshotPath),
+                  std::string::npos)
+            << started << log;
+        EXPECT_EQ(folder.read(savedAt), saved);
+        EXPECT_EQ(folder.read("snapshot.bin.kept"), "");
+        EXPECT_EQ(folder.read("user.bin"), profile);
+        std::filesystem::remove(folder.path("snapshot.bin.kept"));
+        for (int i = 1; i < 1000; ++i)
+          std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
+      } else {
+        ASSERT_NE(Engine::instance()->level(), nullptr);
+        EXPECT_NE(started.find("the saved game " + snapshotPath +
+                               " is not resumed by a run given --level 1; it is kept as " +
+                               folder.path("snapshot.bin.kept") + "\n"),
+                  std::string::npos)
+            << started;
+        EXPECT_EQ(folder.read(keptAt), saved);
+        endRun();
+        EXPECT_EQ(log.find("Snapshot not written"), std::string::npos) << log;
+        EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
+
+        // What is there is the run's own game: the level asked for, in play,
+        // the profile left at it.
+        folder.write("engineConfig/level00_0.bin", levelFile);
+        startUp();
+        EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
+        EXPECT_EQ(UserProfile::instance().currentLevel(), 1u);
+        EXPECT_EQ(UserProfile::instance().levelsUnlocked(), 2u);
+        EXPECT_NE(Engine::instance()->level(), nullptr);
+        shutDown();
+        std::filesystem::remove_all(folder.path("snapshot.bin.kept"));
+      }
+      folder.write("engineConfig/level00_0.bin", levelFile);
+      std::filesystem::remove_all(folder.path("snapshot.bin"));
+      std::filesystem::remove(folder.path("user.bin"));
     }
-    if (c.second == KEPT_FOR_THE_WHOLE_TREE)
-      std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
-
-    startUp(1);
-    ASSERT_NE(Engine::instance()->level(), nullptr);
-    endRun();
-    EXPECT_EQ(log.find("the saved game"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Snapshot not written"), std::string::npos) << log;
-    EXPECT_NE(folder.read("snapshot.bin"), saved);
-    EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
-    EXPECT_FALSE(folder.exists("snapshot.bin.kept"));
-
-    // What is there is the run's own game: the level asked for, in play.
-    folder.write("engineConfig/level00_0.bin", levelFile);
-    startUp();
-    EXPECT_TRUE(saidLast("Loaded snapshot")) << log;
-    EXPECT_EQ(UserProfile::instance().currentLevel(), 1u);
-    EXPECT_NE(Engine::instance()->level(), nullptr);
-    shutDown();
-    std::filesystem::remove(folder.path("snapshot.bin"));
-    std::filesystem::remove(folder.path("user.bin"));
   }
 }
 
@@ -615,6 +666,14 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
   std::string timeless = valid;
   const uint32_t nan = 0x7FC00000u;
   memcpy(&timeless[11], &nan, 4);
+  // Then its mode, the new-record and level flags and the level's index:
+  // one past the list, and the largest a file can hold.
+  ASSERT_EQ(valid[17], 1);
+  std::string pastTheList = valid, farPast = valid;
+  const uint16_t count = uint16_t(LevelCatalogue::instance().levelCount()), largest = 0xFFFF;
+  memcpy(&pastTheList[18], &count, 2);
+  memcpy(&farPast[18], &largest, 2);
+  const std::string lastIndex = std::to_string(count - 1);
   // The shown pages: none counted, more counted than the game has, or each
   // recorded as put away.
   const size_t pageCount = pageCountAt(valid);
@@ -632,7 +691,7 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
   struct Case {
     const char *what;
     std::string bytes;
-    const char *reason;
+    std::string reason;
   };
   const Case cases[] = {
       {"version 2", oldVersion, "version 2 is not this game's 5, nor the 4 or 3 it reads too"},
@@ -640,6 +699,10 @@ TEST_F(SnapshotFile, ARefusedFileIsLoggedWithItsReasonAndKeptAside) {
       {"engine state 3", badState,
        "the game's state is 3, none the game has (0 playing, 1 complete, 2 failed, 4 idle)"},
       {"state time NaN", timeless, "the game's state time is not a number"},
+      {"a level index past the list", pastTheList,
+       "the level's index is " + std::to_string(count) + ", past its last, " + lastIndex},
+      {"the largest level index", farPast,
+       "the level's index is 65535, past its last, " + lastIndex},
       {"zeros", std::string(valid.size(), '\0'),
        "version 0 is not this game's 5, nor the 4 or 3 it reads too"},
       {"empty", std::string(), "the file is empty"},
@@ -735,6 +798,13 @@ TEST_F(SnapshotFile, AProfileKeptAsItIsLeavesItsSnapshotAlone) {
     EXPECT_FALSE(folder.exists("snapshot.bin.damaged"));
   }
   EXPECT_EQ(folder.read("user.bin"), newer);
+  // A run given a level saves no game beside such a profile either, so the
+  // game there is not moved aside for it.
+  startUp(0);
+  ASSERT_NE(Engine::instance()->level(), nullptr);
+  endRun();
+  EXPECT_EQ(folder.read("snapshot.bin"), saved);
+  EXPECT_FALSE(folder.exists("snapshot.bin.kept"));
 
   // With the profile back, the game left in play resumes.
   std::filesystem::remove(folder.path("user.bin"));
@@ -1023,6 +1093,165 @@ TEST_F(SnapshotFile,
 
     // The whole tree again: the game left resumes, paused.
     resumesOnTheWholeTree(levelFile);
+    std::filesystem::remove(folder.path("snapshot.bin"));
+  }
+}
+
+// A game kept for the whole data tree resumes there whatever the run on the
+// damaged tree did. Every way on from where the profile stands (a level's
+// start from the list, the campaign or the tester, a reset) moves the kept
+// game aside first, saying what moved the player on; where it cannot be
+// moved, nothing moves the profile: the start or the reset is refused for
+// every level, the terminal hears so once, the tester stops rather than
+// walk the catalogue, and a way into a level left before the level started
+// (the run closed on the loading page) does not move it either. The files
+// the run left are the ones before it, and the whole tree resumes them.
+TEST_F(SnapshotFile, AGameKeptForTheWholeTreeResumesThereAfterAnyRunOnTheDamagedTree) {
+  folder.write("engineConfig/level00_1.bin",
+               gametest::withLevelWord(gametest::widerRoomWithSixBlocksFile(), 1));
+  fillCatalogue();
+  const std::string levelFile = folder.read("engineConfig/level00_0.bin");
+  const std::string snapshotPath = folder.path("snapshot.bin");
+  auto page = [](const wchar_t *name) { return GUI::PageFactory::page(Symbol::intern(name)); };
+  auto switchTo = [](const wchar_t *name) {
+    screen::ScreenRegistry::instance().switchScreen(Symbol::intern(name));
+  };
+  auto runPages = [](float seconds) {
+    for (float t = 0.0f; t < seconds; t += frame)
+      GUI::PageFactory::instance()->update(frame);
+  };
+  auto chooseOnTheList = [&](uint32_t level) {
+    Engine::instance()->setMode(Engine::SINGLE_LEVEL);
+    switchTo(L"levelSelect");
+    auto *select = dynamic_cast<GUI::PageLevelSelect *>(page(L"levelSelect"));
+    ASSERT_NE(select, nullptr);
+    select->list()->rebuild(level);
+    select->playButton()->click();
+  };
+  auto loadingRunsOut = [&] {
+    auto *loading = dynamic_cast<GUI::PageLevelLoading *>(page(L"levelLoading"));
+    ASSERT_NE(loading, nullptr);
+    for (int i = 0; i < 4; ++i)
+      loading->update(5.0f);
+    runPages(1.0f);
+  };
+  auto resetOnTheOptions = [&] {
+    switchTo(L"options");
+    page(L"resetCampaign")->enter();
+    runPages(1.0f);
+    auto *reset = dynamic_cast<GUI::PageResetCampaign *>(page(L"resetCampaign"));
+    ASSERT_NE(reset, nullptr);
+    reset->okButton()->click();
+    runPages(1.0f);
+  };
+  enum Stands { MISSING, ANOTHER };
+  auto tester = [&] {
+    frontEnd.tester().enabled = true;
+    for (int i = 0; i < 1500; ++i)
+      app->updateRunning(frame);
+    frontEnd.tester().enabled = false;
+  };
+  auto playOnTheList = [&](uint32_t level) {
+    return [&, level] {
+      chooseOnTheList(level);
+      loadingRunsOut();
+    };
+  };
+  struct Route {
+    const char *name;
+    // What stands at the saved level's place: nothing, or another level.
+    Stands stands;
+    // Every name to keep the game under taken.
+    bool noNameFree;
+    std::function<void()> run;
+    // With a name free, what moved the player on, as said with the move;
+    // with none, whether the run came to move the profile on.
+    const char *moved;
+    bool tried = true;
+  };
+  const std::string nothingStarts = "no level can be started in this run, nor the game reset: the "
+                                    "saved game " +
+                                    snapshotPath +
+                                    " kept at the start could not be moved aside (1000 copies are "
+                                    "kept already); a start ";
+  const Route routes[] = {
+      // Its first start is the saved level, whose file is missing; its skip
+      // past it would move the profile on, so it stops there.
+      {"the tester, 1500 frames from the first screen", MISSING, true, tester, nullptr},
+      {"Play on the level list", MISSING, true, playOnTheList(1), nullptr},
+      {"Go on the campaign's welcome page, another level's file at the saved one's place", ANOTHER,
+       true,
+       [&] {
+         Engine::instance()->setMode(Engine::CAMPAIGN);
+         switchTo(L"campaignStart");
+         runPages(1.0f);
+         dynamic_cast<GUI::PageCampaignStart *>(page(L"campaignStart"))->goButton()->click();
+         runPages(1.0f);
+       },
+       nullptr},
+      {"OK on the options' reset", MISSING, true, resetOnTheOptions, nullptr},
+      {"Play on the level list, the run closed on the loading page", MISSING, true,
+       [&] { chooseOnTheList(1); }, nullptr, false},
+      {"the tester, a name free", MISSING, false, tester, "the tester skips level 1"},
+      {"OK on the options' reset, a name free", MISSING, false, resetOnTheOptions,
+       "the game is reset"},
+      {"Play on the level list of the saved level, another level's file at its place", ANOTHER,
+       false, playOnTheList(0),
+       "level 1, the saved game's own, is started afresh from the file at its place"},
+  };
+  for (const Route &r : routes) {
+    SCOPED_TRACE(r.name);
+    std::string saved;
+    ASSERT_NO_FATAL_FAILURE(playAndEnd(saved));
+    const std::string profile = folder.read("user.bin");
+    std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
+    if (r.stands == ANOTHER)
+      folder.write("engineConfig/level00_0.bin", gametest::widerRoomWithSixBlocksFile());
+    if (r.noNameFree) {
+      folder.write("snapshot.bin.kept", "");
+      for (int i = 1; i < 1000; ++i)
+        folder.write("snapshot.bin.kept." + std::to_string(i), "");
+    }
+    startUp();
+    EXPECT_TRUE(saidLast("No snapshot"));
+    testing::internal::CaptureStderr();
+    r.run();
+    std::string said = testing::internal::GetCapturedStderr();
+    const std::string movedLine = std::string(r.moved ? r.moved : "") +
+                                  ", so the saved game kept at the start is moved from " +
+                                  snapshotPath + " to " + folder.path("snapshot.bin.kept") + "\n";
+    if (r.noNameFree) {
+      auto count = [&said](const std::string &what) {
+        size_t n = 0;
+        for (size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1))
+          ++n;
+        return n;
+      };
+      // Said once on the terminal (and once in the log) however often tried.
+      EXPECT_EQ(count(nothingStarts), r.tried ? 2u : 0u) << said;
+      EXPECT_LE(count("Level not started: "), 1u) << said;
+      EXPECT_LE(count("Game not reset: "), 1u) << said;
+      EXPECT_EQ(count("Tester skipping level"), 0u) << said;
+      EXPECT_EQ(Engine::instance()->levelStarts(), 0u);
+      endRun();
+      EXPECT_EQ(folder.read("snapshot.bin"), saved);
+      EXPECT_EQ(folder.read("user.bin"), profile);
+      EXPECT_EQ(folder.read("snapshot.bin.kept"), "");
+      std::filesystem::remove(folder.path("snapshot.bin.kept"));
+      for (int i = 1; i < 1000; ++i)
+        std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
+      // The whole tree again: the game left resumes, paused.
+      resumesOnTheWholeTree(levelFile);
+    } else {
+      EXPECT_NE(said.find(movedLine), std::string::npos) << said;
+      EXPECT_TRUE(folder.read("snapshot.bin.kept") == saved);
+      endRun();
+      // The run's own game in its place.
+      EXPECT_TRUE(folder.read("snapshot.bin") != saved);
+      EXPECT_EQ(log.find("status 1"), std::string::npos) << log;
+      std::filesystem::remove(folder.path("snapshot.bin.kept"));
+      folder.write("engineConfig/level00_0.bin", levelFile);
+    }
     std::filesystem::remove(folder.path("snapshot.bin"));
   }
 }

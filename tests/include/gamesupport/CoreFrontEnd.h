@@ -52,6 +52,11 @@ public:
     inCampaign = true;
     campaignAt = current;
   }
+  void standAt(const Standing &standing) override {
+    selectLevel(standing.level);
+    inCampaign = standing.campaign;
+    campaignAt = standing.campaignLevel;
+  }
   bool campaignInProgress() const override { return inCampaign; }
   uint32_t campaignLevel() const override { return campaignAt; }
   uint32_t levelScore(uint32_t level) const override {

@@ -143,14 +143,21 @@ String Engine::unreadWords(const String &path) {
   return L"cannot be read";
 }
 
+bool Engine::mayMoveOn(const MoveOn &move, String &why, String &file) const {
+  if (m_moveGuard)
+    m_moveGuard(move, why, file);
+  return why.isEmpty();
+}
+
 bool Engine::refuseLevel(GameProfile &profile, const String &what, const String &detail,
-                         const String &file) {
+                         const String &file, bool anyLevel) {
   m_refusal = LevelRefusal();
   m_refusal.level = profile.currentLevel();
   m_refusal.file = file.isEmpty() ? m_levelFilePath : file;
   m_refusal.what = what;
   m_refusal.detail = detail;
   m_refusal.fromPlay = m_fromPlay;
+  m_refusal.anyLevel = anyLevel;
   logLine(String(L"Level not started: ") + m_refusal.account());
   if (FrontEnd *frontEnd = FrontEnd::installed())
     frontEnd->levelNotStarted(m_refusal);
@@ -183,6 +190,7 @@ bool Engine::start(bool readAgain) {
   if (readAgain || !m_levelFileLoaded)
     readLevelFile();
   String what, detail, refusedFile;
+  bool anyLevel = false;
   Level *fresh = nullptr;
   if (m_levelFilePath.isEmpty()) {
     what = L"the game has no such level";
@@ -198,10 +206,10 @@ bool Engine::start(bool readAgain) {
     if (!fresh->load(m_levelFile)) {
       detail = file::savedRefusal();
       what = L"its file is damaged";
-    } else if (m_startGuard) {
+    } else {
       // What the new game is to take the place of gives way first, or the
-      // level does not start.
-      m_startGuard(what, refusedFile);
+      // level does not start; no other level would either.
+      anyLevel = !mayMoveOn({MoveOn::START, profile->currentLevel()}, what, refusedFile);
     }
     if (!what.isEmpty()) {
       delete fresh;
@@ -211,9 +219,9 @@ bool Engine::start(bool readAgain) {
   if (!fresh) {
     if (!m_fromPlay) {
       leavePlay();
-      return refuseLevel(*profile, what, detail, refusedFile);
+      return refuseLevel(*profile, what, detail, refusedFile, anyLevel);
     }
-    refuseLevel(*profile, what, detail, refusedFile);
+    refuseLevel(*profile, what, detail, refusedFile, anyLevel);
     // The level in play stays; its own file is read again at its next start.
     m_levelFilePath = pathInPlay;
     m_levelFileLoaded = false;

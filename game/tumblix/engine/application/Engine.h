@@ -173,14 +173,23 @@ public:
   uint32_t levelStarts() const { return m_levelStarts; }
   // The catalogue's index of the level in play, or of the one last played.
   uint32_t levelIndex() const { return m_levelIndex; }
-  // What must give way before a level starts (the application's saved game
-  // kept at the start, which the player's new game will take the place of):
-  // a why it gives, with the file concerned, refuses the start, the way
-  // into it put back, as for a level file that does not read. None by
-  // default.
-  void setStartGuard(std::function<void(String &why, String &file)> guard) {
-    m_startGuard = std::move(guard);
-  }
+  // What moves the player's profile on from where it stands: a level that
+  // starts, the tester's skip past a level that did not, or a reset of the
+  // game; with the catalogue's index of the level started or skipped.
+  struct MoveOn {
+    enum Kind { START, SKIP, RESET } kind = START;
+    uint32_t level = 0;
+  };
+  // What must give way before the profile moves on (the application's saved
+  // game kept at the start, which the player's new game will take the place
+  // of): a why it gives, with the file concerned, refuses the move. A start
+  // so refused is refused for any level (the refusal says so), the way into
+  // it put back, as for a level file that does not read. None by default.
+  using MoveGuard = std::function<void(const MoveOn &move, String &why, String &file)>;
+  void setMoveGuard(MoveGuard guard) { m_moveGuard = std::move(guard); }
+  // Asks the guard: false, with why and the file, when the move must not
+  // happen.
+  bool mayMoveOn(const MoveOn &move, String &why, String &file) const;
   // Why the last start refused its level; empty (its what) after a start
   // that began one.
   const LevelRefusal &lastRefusal() const { return m_refusal; }
@@ -212,8 +221,9 @@ private:
   // front end, then has the profile put back what the way into the level
   // changed; false.
   // The file named is the level's own unless another is given.
+  // A refusal for any level (what must give way first did not) says so.
   bool refuseLevel(GameProfile &profile, const String &what, const String &detail = String(),
-                   const String &file = String());
+                   const String &file = String(), bool anyLevel = false);
   // The start of restartLevel (reading the file again) and startLevel.
   bool start(bool readAgain);
 
@@ -229,9 +239,9 @@ private:
   // The catalogue's index of the level in play: the profile's level when
   // it started, or the saved game's.
   uint32_t m_levelIndex = 0;
-  // Asked before a level starts, once its file is read and loaded: a why
-  // it gives refuses the start (see setStartGuard).
-  std::function<void(String &why, String &file)> m_startGuard;
+  // Asked before a level starts, once its file is read and loaded, and
+  // before a reset: a why it gives refuses it (see setMoveGuard).
+  MoveGuard m_moveGuard;
   LevelRefusal m_refusal;
   // Set during startFromPlay while a level is in play.
   bool m_fromPlay = false;

@@ -11,6 +11,8 @@
 #include "framework/Accelerometer.h"
 #include "framework/Framework.h"
 #include "math/Vector3.h"
+#include "tumblix/engine/application/Engine.h"
+#include "tumblix/engine/host/GameProfile.h"
 #include "tumblix/engine/host/Tilt.h"
 
 #include <cstdint>
@@ -137,9 +139,10 @@ public:
   // The same, with `awaited` (and `why`) naming the level file at the
   // saved level and what is wrong with it when the install cannot place
   // the level. `levelFileIsAnother`, when given, is set when that file
-  // reads whole and is another level (see Engine::Snapshot).
+  // reads whole and is another level (see Engine::Snapshot); `savedLevel`
+  // to the catalogue's index of the level saved.
   bool readSnapshot(file::ByteProducer &in, String &why, String &awaited,
-                    bool *levelFileIsAnother = nullptr);
+                    bool *levelFileIsAnother = nullptr, uint32_t *savedLevel = nullptr);
   // Whether readSnapshot would take the file, by the same reading, with
   // nothing of it applied: the pages it reads into are put back as for a
   // refusal, every page inactive. Like readSnapshot, meant for a game as it
@@ -188,16 +191,30 @@ private:
   bool m_keepSnapshotFile = false;
   // What the snapshot's level needs of the data tree, which lacks it: the
   // file is kept as it is, not written over (see writeSnapshot); moved
-  // aside when the player starts another level, whose game takes its place.
+  // aside when the player starts a level or resets the game, whose game
+  // takes its place.
   String m_snapshotAwaits;
-  // Before a level starts: the saved game kept for its level file is moved
-  // aside and said, as the new level moves the profile on from it. One that
-  // cannot be moved refuses the start (its why and file given), so that
-  // the profile stays with it and a later start resumes it.
-  void makeWayForNewGame(String &why, String &file);
   // The file at its level reads and is another level: only the level file
   // it was saved with resumes it, which the whole data tree may not hold.
   bool m_snapshotAwaitsItsFile = false;
+  // The saved level's index, and where the player stood with it: the
+  // profile the start that resumes the game must find. No run moves the
+  // player from there while the game waits in place (see end).
+  uint32_t m_snapshotLevel = 0;
+  GameProfile::Standing m_snapshotStanding;
+  // Said once: no level can start while the waiting game stays in place.
+  bool m_saidNothingStarts = false;
+  // The run plays the level it was given: whatever is at the snapshot's
+  // place is not taken, so the first start moves it aside, or, when it
+  // cannot be moved, the level does not start and the run is refused.
+  bool m_levelGivenMovesSnapshot = false;
+  // Before the profile moves on from where it stands (a level starts, the
+  // game is reset): the saved game kept for its level file, or not taken
+  // by a run given a level, is moved aside and said, as the player's new
+  // game will take its place. One that cannot be moved refuses the move
+  // (its why and file given), so that the profile stays with it and a later
+  // start resumes it.
+  void makeWayForNewGame(const Engine::MoveOn &move, String &why, String &file);
   // The start that would resume a game kept for its level's file, as the
   // terminal says it.
   static String awaitedStart(bool levelFileIsAnother);
@@ -205,6 +222,9 @@ private:
   // missing): moved aside and said, so the run's own game can be saved;
   // kept in place when it cannot be.
   void keepGameWithoutItsProfile(const wchar_t *profileIs);
+  // Before the end's save: a profile moved from where a game still waiting
+  // in place stands goes back there.
+  void holdPlayerWithWaitingGame(GameProfile &profile);
   // The run was refused: its end saves nothing.
   bool m_runRefused = false;
 };

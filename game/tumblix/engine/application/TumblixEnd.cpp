@@ -14,6 +14,7 @@
 #include "tumblix/engine/host/GameProfile.h"
 #include "tumblix/engine/level/Level.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/engine/records/KeepAside.h"
 
 void Tumblix::end() {
   FrontEnd *frontEnd = FrontEnd::installed();
@@ -27,6 +28,7 @@ void Tumblix::end() {
       notSaved.push_back(game);
     if (frontEnd && frontEnd->hasProfile()) {
       GameProfile &profile = frontEnd->profile();
+      holdPlayerWithWaitingGame(profile);
       profile.save();
       for (const String &line : profile.filesNotSaved())
         notSaved.push_back(line);
@@ -56,6 +58,23 @@ void Tumblix::end() {
     frontEnd->end();
   LocationDelegate::destroyInstance();
   Framework::end();
+}
+
+// A game kept in place for the whole data tree resumes only where the
+// profile stands as it stood with it. Every way on from there passes the
+// guard that moves the game aside first (a level's start, a reset), so a
+// profile that moved while the game still waits moved by a way into a level
+// that never started (the run ended on the loading page): it goes back.
+void Tumblix::holdPlayerWithWaitingGame(GameProfile &profile) {
+  if (m_snapshotAwaits.isEmpty() || !keepaside::somethingAt(snapshotPath()) ||
+      profile.standing() == m_snapshotStanding)
+    return;
+  const GameProfile::Standing moved = profile.standing();
+  profile.standAt(m_snapshotStanding);
+  logLine(String::format(L"Profile: saved at level %u, where the saved game kept at the start "
+                         L"stands, not at level %u, where a way into a level that did not start "
+                         L"left it",
+                         m_snapshotStanding.level + 1, moved.level + 1));
 }
 
 void Tumblix::refuseRun(const String &why) {

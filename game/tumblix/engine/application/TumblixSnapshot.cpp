@@ -665,15 +665,20 @@ bool Tumblix::readSnapshot() {
   }
   String why, awaited;
   bool another = false;
-  if (readSnapshot(bytes, why, awaited, &another))
+  uint32_t savedLevel = 0;
+  if (readSnapshot(bytes, why, awaited, &another, &savedLevel))
     return true;
   if (!awaited.isEmpty()) {
     // A damaged install is not a damaged save: the file stays as it is for
     // a start that places its level, and the end of this run keeps it.
     m_snapshotAwaits = awaited;
     m_snapshotAwaitsItsFile = another;
-    Engine::instance()->setStartGuard(
-        [this](String &refusal, String &file) { makeWayForNewGame(refusal, file); });
+    m_snapshotLevel = savedLevel;
+    m_snapshotStanding = profile->standing();
+    Engine::instance()->setMoveGuard(
+        [this](const Engine::MoveOn &move, String &refusal, String &file) {
+          makeWayForNewGame(move, refusal, file);
+        });
     logLine(String(L"Snapshot not read: ") + awaited + L". It is kept for " +
             awaitedStart(another) + L".");
     sayOnTerminal(String(L"the saved game ") + path + L" is kept, not resumed: " + awaited + L"; " +
@@ -693,26 +698,63 @@ bool Tumblix::readSnapshot() {
   return false;
 }
 
-void Tumblix::makeWayForNewGame(String &why, String &file) {
+void Tumblix::makeWayForNewGame(const Engine::MoveOn &move, String &why, String &file) {
   const String path = snapshotPath();
-  if (m_snapshotAwaits.isEmpty() || !keepaside::somethingAt(path)) {
+  const bool waits = !m_snapshotAwaits.isEmpty();
+  if ((!waits && !m_levelGivenMovesSnapshot) || !keepaside::somethingAt(path)) {
     m_snapshotAwaits = String();
+    m_levelGivenMovesSnapshot = false;
     return;
   }
   String moveFailure;
   const String kept = keepaside::moveAsideKept(path, moveFailure);
   if (kept.isEmpty()) {
+    file = path;
+    if (!waits) {
+      // The run given a level does not start it: its end would write its
+      // game over the file it did not take.
+      why = L"the saved game there could not be moved aside (" + moveFailure + L")";
+      return;
+    }
     // Played, the level would move the profile on from the kept game,
-    // which the next start would then refuse: it does not start.
+    // which the next start would then refuse: it does not start, nor does
+    // any other, which the terminal hears once.
     why =
         String(L"the saved game kept at the start could not be moved aside (") + moveFailure + L")";
-    file = path;
+    if (!m_saidNothingStarts) {
+      m_saidNothingStarts = true;
+      const String line = String(L"no level can be started in this run, nor the game reset: "
+                                 L"the saved game ") +
+                          path + L" kept at the start could not be moved aside (" + moveFailure +
+                          L"); " + awaitedStart(m_snapshotAwaitsItsFile) + L" resumes it";
+      logLine(line);
+      sayOnTerminal(line);
+    }
     return;
   }
+  String line;
+  if (!waits) {
+    line =
+        String(L"the saved game ") + path +
+        String::format(L" is not resumed by a run given --level %u; it is kept as ", move.level) +
+        keepaside::keptPath(path, kept);
+  } else {
+    // Say what moves the player on: the saved level itself started afresh
+    // from the file now at its place is not another level.
+    String happens = L"another level is started";
+    if (move.kind == Engine::MoveOn::RESET)
+      happens = L"the game is reset";
+    else if (move.kind == Engine::MoveOn::SKIP)
+      happens = String::format(L"the tester skips level %u", move.level + 1);
+    else if (move.level == m_snapshotLevel)
+      happens = String::format(L"level %u, the saved game's own, is started afresh from the file "
+                               L"at its place",
+                               move.level + 1);
+    line = happens + L", so the saved game kept at the start is moved from " + path + L" to " +
+           keepaside::keptPath(path, kept);
+  }
   m_snapshotAwaits = String();
-  const String line = String(L"another level is started, so the saved game kept at the start "
-                             L"is moved from ") +
-                      path + L" to " + keepaside::keptPath(path, kept);
+  m_levelGivenMovesSnapshot = false;
   logLine(line);
   sayOnTerminal(line);
 }
@@ -775,7 +817,7 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why) {
 }
 
 bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited,
-                           bool *levelFileIsAnother) {
+                           bool *levelFileIsAnother, uint32_t *savedLevel) {
   PagesRead pages;
   if (!readWhole(in, pages, why)) {
     putBack(pages);
@@ -787,6 +829,8 @@ bool Tumblix::readSnapshot(file::ByteProducer &in, String &why, String &awaited,
     why = awaited = pages.snapshot.awaitedData;
     if (levelFileIsAnother)
       *levelFileIsAnother = pages.snapshot.levelFileIsAnother;
+    if (savedLevel)
+      *savedLevel = pages.snapshot.levelIndex;
     putBack(pages);
     return false;
   }

@@ -28,6 +28,7 @@
 #include "tumblix/engine/host/GameProfile.h"
 #include "tumblix/engine/host/PageCalls.h"
 #include "tumblix/engine/level/LevelCatalogue.h"
+#include "tumblix/engine/records/KeepAside.h"
 #include "video/Layer.h"
 #include "video/LayerManager.h"
 
@@ -199,8 +200,19 @@ void Tumblix::playStartLevel() {
   if (engine)
     engine->setMode(Engine::SINGLE_LEVEL);
   if (m_startLevel < LevelCatalogue::instance().levelCount()) {
-    if (GameProfile *profile = FrontEnd::currentProfile())
+    if (GameProfile *profile = FrontEnd::currentProfile()) {
       profile->prepareStart([profile, this] { profile->selectLevel(m_startLevel); });
+      // The saved game there is not read, so it is not taken: the level's
+      // start moves it aside before the end of the run saves the game in
+      // its place, or the run does not start. A profile kept as it is saves
+      // no game, so the file stays.
+      if (engine && !profile->keptAsItIs() && keepaside::somethingAt(snapshotPath())) {
+        m_levelGivenMovesSnapshot = true;
+        engine->setMoveGuard([this](const Engine::MoveOn &move, String &why, String &file) {
+          makeWayForNewGame(move, why, file);
+        });
+      }
+    }
   } else {
     logLine(String::format(L"No level %u: the game has %u levels", m_startLevel,
                            LevelCatalogue::instance().levelCount()));

@@ -63,6 +63,18 @@ public:
   // The level at which the campaign in progress goes on.
   virtual uint32_t campaignLevel() const = 0;
 
+  // Where the player stands: the current level, and the campaign in
+  // progress and its level. A saved game of a level in play agrees with it.
+  struct Standing {
+    uint32_t level = 0;
+    bool campaign = false;
+    uint32_t campaignLevel = 0;
+    bool operator==(const Standing &) const = default;
+  };
+  Standing standing() const { return {currentLevel(), campaignInProgress(), campaignLevel()}; }
+  // Puts the player back where they stood; the levels open stay open.
+  virtual void standAt(const Standing &standing) = 0;
+
   // The player's stored score of a level of the catalogue; a new score must
   // be posted again.
   virtual uint32_t levelScore(uint32_t level) const = 0;

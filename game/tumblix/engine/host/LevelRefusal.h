@@ -1,8 +1,10 @@
 #pragma once
 // A level the engine would not start, as the engine hands it up: the front
 // end tells the player, the program its terminal. A level is refused before
-// play (its file missing, empty, unreadable or damaged), so nothing of it
-// was ever shown, and nothing of the level in play went.
+// play (its file missing, empty, unreadable or damaged, or what must give
+// way to its game did not), so nothing of it was ever shown, and nothing of
+// the level in play went. A reset of the game refused so is told the same
+// way.
 
 #include "xstring/String.h"
 
@@ -21,6 +23,12 @@ struct LevelRefusal {
   // Chosen from inside play: the level in play stays, and the card shows
   // over the page the start was chosen on.
   bool fromPlay = false;
+  // Not the level's own: what must give way to any new game did not (a saved
+  // game kept at the start that could not be moved aside), so no other level
+  // would start either.
+  bool anyLevel = false;
+  // The refusal is of a reset of the game, not of a level's start.
+  bool reset = false;
 
   // The whole account for a log or a terminal: what, the file, the detail.
   String account() const {
