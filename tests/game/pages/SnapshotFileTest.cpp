@@ -208,6 +208,19 @@ protected:
     }
   }
 
+  // Every name a saved game is kept aside under taken (each an empty
+  // file), so that none can be moved aside; and those names freed again.
+  void takeEveryKeptName() {
+    folder.write("snapshot.bin.kept", "");
+    for (int i = 1; i < 1000; ++i)
+      folder.write("snapshot.bin.kept." + std::to_string(i), "");
+  }
+  void freeEveryKeptName() {
+    std::filesystem::remove(folder.path("snapshot.bin.kept"));
+    for (int i = 1; i < 1000; ++i)
+      std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
+  }
+
   bool saidLast(const char *message) {
     return !app->messages.empty() && app->messages.back() == message;
   }
@@ -369,11 +382,8 @@ TEST_F(SnapshotFile, ALevelAskedForAtTheStartKeepsTheSavedGameAsideOrDoesNotStar
       }
       if (c.second == KEPT_FOR_THE_WHOLE_TREE)
         std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
-      if (noNameFree) {
-        folder.write("snapshot.bin.kept", "");
-        for (int i = 1; i < 1000; ++i)
-          folder.write("snapshot.bin.kept." + std::to_string(i), "");
-      }
+      if (noNameFree)
+        takeEveryKeptName();
       const std::string profile = folder.read("user.bin");
       const std::string keptAt =
           c.second == A_FOLDER ? "snapshot.bin.kept/inside" : "snapshot.bin.kept";
@@ -393,9 +403,7 @@ TEST_F(SnapshotFile, ALevelAskedForAtTheStartKeepsTheSavedGameAsideOrDoesNotStar
         EXPECT_EQ(folder.read(savedAt), saved);
         EXPECT_EQ(folder.read("snapshot.bin.kept"), "");
         EXPECT_EQ(folder.read("user.bin"), profile);
-        std::filesystem::remove(folder.path("snapshot.bin.kept"));
-        for (int i = 1; i < 1000; ++i)
-          std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
+        freeEveryKeptName();
       } else {
         ASSERT_NE(Engine::instance()->level(), nullptr);
         EXPECT_NE(started.find("the saved game " + snapshotPath +
@@ -490,11 +498,8 @@ TEST_F(SnapshotFile, NoSnapshotIsReadForAPlayerWhoseProfileDidNotLoad) {
     std::filesystem::remove(folder.path("user.bin"));
     if (c.user)
       folder.write("user.bin", *c.user);
-    if (c.copiesTaken) {
-      folder.write("snapshot.bin.kept", "");
-      for (int i = 1; i < 1000; ++i)
-        folder.write("snapshot.bin.kept." + std::to_string(i), "");
-    }
+    if (c.copiesTaken)
+      takeEveryKeptName();
     startUp();
     EXPECT_TRUE(saidLast("No snapshot"));
     EXPECT_EQ(screen::ScreenRegistry::instance().currentScreenName(), SYM(L"homeIntro"));
@@ -522,11 +527,8 @@ TEST_F(SnapshotFile, NoSnapshotIsReadForAPlayerWhoseProfileDidNotLoad) {
       EXPECT_EQ(folder.read("snapshot.bin"), saved);
     }
     EXPECT_EQ(log.find("status 1"), std::string::npos) << log;
-    for (const std::string &name :
-         {std::string("snapshot.bin.kept"), std::string("user.bin.damaged")})
-      std::filesystem::remove(folder.path(name));
-    for (int i = 1; i < 1000; ++i)
-      std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
+    std::filesystem::remove(folder.path("user.bin.damaged"));
+    freeEveryKeptName();
   }
 }
 
@@ -1035,11 +1037,8 @@ TEST_F(SnapshotFile,
     const std::string moved = "another level is started, so the saved game kept at the start "
                               "is moved from " +
                               snapshotPath + " to " + folder.path("snapshot.bin.kept");
-    if (c.then == PLAY_ANOTHER_NO_NAME_FREE) {
-      folder.write("snapshot.bin.kept", "");
-      for (int i = 1; i < 1000; ++i)
-        folder.write("snapshot.bin.kept." + std::to_string(i), "");
-    }
+    if (c.then == PLAY_ANOTHER_NO_NAME_FREE)
+      takeEveryKeptName();
     if (c.then == KEEP) {
       endRun();
       EXPECT_NE(log.find("Snapshot not written: " + snapshotPath + ": the saved game there waits " +
@@ -1087,9 +1086,7 @@ TEST_F(SnapshotFile,
         EXPECT_EQ(folder.read("user.bin"), profile);
       }
     }
-    std::filesystem::remove(folder.path("snapshot.bin.kept"));
-    for (int i = 1; i < 1000; ++i)
-      std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
+    freeEveryKeptName();
 
     // The whole tree again: the game left resumes, paused.
     resumesOnTheWholeTree(levelFile);
@@ -1207,11 +1204,8 @@ TEST_F(SnapshotFile, AGameKeptForTheWholeTreeResumesThereAfterAnyRunOnTheDamaged
     std::filesystem::remove(folder.path("engineConfig/level00_0.bin"));
     if (r.stands == ANOTHER)
       folder.write("engineConfig/level00_0.bin", gametest::widerRoomWithSixBlocksFile());
-    if (r.noNameFree) {
-      folder.write("snapshot.bin.kept", "");
-      for (int i = 1; i < 1000; ++i)
-        folder.write("snapshot.bin.kept." + std::to_string(i), "");
-    }
+    if (r.noNameFree)
+      takeEveryKeptName();
     startUp();
     EXPECT_TRUE(saidLast("No snapshot"));
     testing::internal::CaptureStderr();
@@ -1237,9 +1231,7 @@ TEST_F(SnapshotFile, AGameKeptForTheWholeTreeResumesThereAfterAnyRunOnTheDamaged
       EXPECT_EQ(folder.read("snapshot.bin"), saved);
       EXPECT_EQ(folder.read("user.bin"), profile);
       EXPECT_EQ(folder.read("snapshot.bin.kept"), "");
-      std::filesystem::remove(folder.path("snapshot.bin.kept"));
-      for (int i = 1; i < 1000; ++i)
-        std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
+      freeEveryKeptName();
       // The whole tree again: the game left resumes, paused.
       resumesOnTheWholeTree(levelFile);
     } else {
