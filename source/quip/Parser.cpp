@@ -213,11 +213,13 @@ Token readProcedure(TextCursor &cursor) {
       cursor.next();
       return Token(tokens, true);
     }
-    // A token that fails has said why and where: each enclosing level
-    // saying it again would repeat the context once per level.
+    // A token that fails has said why and where; each procedure around it
+    // says it failed too, innermost first, so the report shows how deep in
+    // procedures the fault lies. A context shows at most a window of its
+    // line, so even a fault at the nesting limit gives a bounded report.
     Token token = readToken(cursor);
     if (token.isError())
-      return Token();
+      return failed(cursor, L"error in array literal");
     tokens.append(token);
   }
 }

@@ -9,8 +9,9 @@
 namespace quip {
 
 // The tokens of the whole text as one literal array; an empty array (after
-// the failing token's report, then "parse error: translation failed") when
-// any token fails.
+// the failing token's report, "parse error: error in array literal" from
+// each procedure around it, innermost first, then "parse error: translation
+// failed") when any token fails.
 Array translate(const String &text, const String &sourceName);
 
 // The next token, or an error token after its parse error has been printed.

@@ -27,18 +27,46 @@ String TextCursor::locationText() const {
 }
 
 String TextCursor::contextText() const {
-  uint32_t n = m_text->length();
-  uint32_t i = 0;
-  for (uint32_t skipped = 1; skipped < m_line && i < n; ++i)
-    if (m_text->at(i) == L'\n')
-      ++skipped;
-  uint32_t end = i;
-  while (end < n && m_text->at(end) != L'\n')
-    ++end;
-  String lineText = m_text->substring(i, end - i);
+  // The line is looked for around the position, never further than a line
+  // shown whole reaches: each procedure around a fault says it again, and
+  // on a text of one long line or of many lines a report must not cost the
+  // whole text.
+  const uint32_t n = m_text->length();
+  auto startBefore = [&](uint32_t most) {
+    uint32_t i = m_position;
+    while (i > 0 && m_position - i < most && m_text->at(i - 1) != L'\n')
+      --i;
+    return i;
+  };
+  auto endAfter = [&](uint32_t most) {
+    uint32_t i = m_position;
+    while (i < n && i - m_position < most && m_text->at(i) != L'\n')
+      ++i;
+    return i;
+  };
+  uint32_t start = startBefore(kLongestLineShown + 1);
+  uint32_t end = endAfter(kLongestLineShown + 1);
+  const bool whole = end - start <= kLongestLineShown;
   String marker;
-  for (uint32_t k = 1; k < m_column; ++k)
-    marker.append(L' ');
+  if (whole) {
+    for (uint32_t k = 1; k < m_column; ++k)
+      marker.append(L' ');
+  } else {
+    start = startBefore(kShownAroundMarker);
+    end = endAfter(kShownAroundMarker);
+  }
+  const bool cutBefore = start > 0 && m_text->at(start - 1) != L'\n';
+  const bool cutAfter = end < n && m_text->at(end) != L'\n';
+  String lineText = String(cutBefore ? L"..." : L"") + m_text->substring(start, end - start) +
+                    (cutAfter ? L"..." : L"");
+  if (!whole) {
+    // Under the last character read, counted as the column counts it.
+    uint32_t column = cutBefore ? 3 : 0;
+    for (uint32_t i = start; i < m_position; ++i)
+      column += m_text->at(i) == L'\t' ? 8 : 1;
+    for (uint32_t k = 1; k < column; ++k)
+      marker.append(L' ');
+  }
   marker.append(L'^');
   return String::format(L"line %d\n> %S\n  %S\n", int(m_line), lineText.c_str(), marker.c_str());
 }

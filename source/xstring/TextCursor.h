@@ -20,8 +20,12 @@ public:
 
   // "name line L character C".
   String locationText() const;
-  // The current line with a marker under the last character read.
+  // The current line with a marker under the last character read. A line
+  // longer than kLongestLineShown is shown as the kShownAroundMarker
+  // characters on either side of the position, "..." where it is cut.
   String contextText() const;
+  static constexpr uint32_t kLongestLineShown = 200;
+  static constexpr uint32_t kShownAroundMarker = 100;
   // Prints the context to standard output.
   void printContext() const;
 

@@ -548,7 +548,8 @@ TEST(Program, PagesOrAWorldThatDoNotLoadFailTheRun) {
       for (size_t at = log.find("parse error: "); at != std::string::npos;
            at = log.find("parse error: ", at + 1))
         ++errors;
-      // The error, then "translation failed".
+      // The error, then "translation failed": none of these is inside a
+      // procedure, which would say it too.
       EXPECT_EQ(errors, log.find("translation failed") != std::string::npos ? 2u : 0u) << log;
       EXPECT_EQ(contentsOf(run.folder.path("stdout.txt")).find("parse error"), std::string::npos);
     }

@@ -1,5 +1,7 @@
 #include "support/QuipTestSupport.h"
 
+#include "quip/Limits.h"
+
 using namespace quip;
 using quiptest::captureOutput;
 using quiptest::utf8;
@@ -108,8 +110,9 @@ TEST(Parser, ErrorTexts) {
   }
 }
 
-// An error is said once, with the source's name and the line, however
-// deep in procedures it is.
+// An error is said with the source's name and the line, then again by each
+// procedure around it, innermost first; a procedure already closed says
+// nothing.
 TEST(Parser, NestedErrorsAndContext) {
   const struct {
     const wchar_t *text;
@@ -117,10 +120,29 @@ TEST(Parser, NestedErrorsAndContext) {
   } cases[] = {
       {L"{ 1.2.3 }", "parse error: too many decimal points in number literal\n"
                      "src line 1\n> { 1.2.3 }\n       ^\n"
+                     "parse error: error in array literal\n"
+                     "src line 1\n> { 1.2.3 }\n       ^\n"
                      "parse error: translation failed\n"},
       {L"1\n{ 2 { 3 \"x\n } }", "parse error: end of line in string/symbol literal\n"
                                 "src line 2\n> { 2 { 3 \"x\n           ^\n"
+                                "parse error: error in array literal\n"
+                                "src line 2\n> { 2 { 3 \"x\n           ^\n"
+                                "parse error: error in array literal\n"
+                                "src line 2\n> { 2 { 3 \"x\n           ^\n"
                                 "parse error: translation failed\n"},
+      {L"{ { 1 } { 12ab } }", "parse error: garbage after number literal\n"
+                              "src line 1\n> { { 1 } { 12ab } }\n              ^\n"
+                              "parse error: error in array literal\n"
+                              "src line 1\n> { { 1 } { 12ab } }\n              ^\n"
+                              "parse error: error in array literal\n"
+                              "src line 1\n> { { 1 } { 12ab } }\n              ^\n"
+                              "parse error: translation failed\n"},
+      // The innermost procedure's own error is its only one.
+      {L"{ { 1", "parse error: end of file in array literal\n"
+                 "src line 1\n> { { 1\n      ^\n"
+                 "parse error: error in array literal\n"
+                 "src line 1\n> { { 1\n      ^\n"
+                 "parse error: translation failed\n"},
   };
   for (const auto &c : cases) {
     std::string out;
@@ -129,11 +151,16 @@ TEST(Parser, NestedErrorsAndContext) {
   }
 }
 
+// The procedure past the limit is refused, and each one around it says so.
 TEST(Parser, DeepNestingIsRefused) {
   std::wstring text(5000, L'{');
   std::string out;
   EXPECT_EQ(parse(text.c_str(), &out).count(), 0u);
-  EXPECT_NE(out.find("error in array literal"), std::string::npos);
+  size_t said = 0;
+  for (size_t at = out.find("error in array literal"); at != std::string::npos;
+       at = out.find("error in array literal", at + 1))
+    ++said;
+  EXPECT_EQ(said, size_t(kMaxNesting) + 1);
 }
 
 } // namespace

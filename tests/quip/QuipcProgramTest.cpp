@@ -39,7 +39,8 @@ TEST(Quipc, SaysWhyItFailsAndEndsWithStatus1) {
        1,
        {"builtin_pop: stack underflow", "error: undefined symbol: undefinedName"},
        {"quipc: s.!: the script reported 2 errors\n"}},
-      // Said once, naming the file, on standard error with the load.
+      // Naming the file, on standard error with the load, then again by
+      // the procedure around it.
       {"a parse error",
        {{"s.!", "1\n{ 2 3.4.5 }"}},
        "run s.!",
@@ -47,6 +48,18 @@ TEST(Quipc, SaysWhyItFailsAndEndsWithStatus1) {
        {},
        {"parse error: too many decimal points in number literal\n"
         "s.! line 2\n> { 2 3.4.5 }\n         ^\n"
+        "parse error: error in array literal\n"
+        "s.! line 2\n> { 2 3.4.5 }\n         ^\n"
+        "parse error: translation failed\n"}},
+      {"a script that does not parse, shown",
+       {{"s.!", "{ 1.2.3 }"}},
+       "show s.!",
+       1,
+       {},
+       {"parse error: too many decimal points in number literal\n"
+        "s.! line 1\n> { 1.2.3 }\n       ^\n"
+        "parse error: error in array literal\n"
+        "s.! line 1\n> { 1.2.3 }\n       ^\n"
         "parse error: translation failed\n"}},
       {"a damaged value file",
        {{"v.bin", header + "\x5b\x02\x00\x00\x00"}},

@@ -92,10 +92,35 @@ TEST(TextCursor, ColumnsAndLines) {
   EXPECT_EQ(cursor.locationText(), String(L"src line 2 character 2"));
 }
 
+// The line whole up to kLongestLineShown characters; a longer one as the
+// characters on either side of the marker, "..." where it is cut.
 TEST(TextCursor, Context) {
-  String text(L"first\nabcdef\n");
-  TextCursor cursor(&text, String(L"src"));
-  for (int i = 0; i < 9; ++i)
-    cursor.next(); // "first\n" + "abc"
-  EXPECT_EQ(cursor.contextText(), String(L"line 2\n> abcdef\n    ^\n"));
+  static_assert(TextCursor::kLongestLineShown == 200 && TextCursor::kShownAroundMarker == 100);
+  auto blanks = [](size_t n) { return std::wstring(n, L' '); };
+  const std::wstring a200(200, L'a'), b150(150, L'b'), c150(150, L'c');
+  const struct {
+    const char *name;
+    std::wstring text;
+    uint32_t read;
+    std::wstring context;
+  } cases[] = {
+      {"a short line", L"first\nabcdef\n", 9, L"line 2\n> abcdef\n    ^\n"},
+      {"a line at the limit", L"x\n" + a200 + L"\nz", 152,
+       L"line 2\n> " + a200 + L"\n  " + blanks(149) + L"^\n"},
+      {"one longer, near its start", a200 + L"b", 10,
+       L"line 1\n> " + std::wstring(110, L'a') + L"...\n  " + blanks(9) + L"^\n"},
+      {"inside a long line", L"x\n" + b150 + c150 + L"\ny", 153,
+       L"line 2\n> ..." + std::wstring(99, L'b') + std::wstring(101, L'c') + L"...\n  " +
+           blanks(102) + L"^\n"},
+      // A tab counts 8, as in the column.
+      {"at the end of a long line", a200 + L"\tb", 202,
+       L"line 1\n> ..." + std::wstring(98, L'a') + L"\tb\n  " + blanks(109) + L"^\n"},
+  };
+  for (const auto &c : cases) {
+    String text(c.text.c_str());
+    TextCursor cursor(&text, String(L"src"));
+    for (uint32_t i = 0; i < c.read; ++i)
+      cursor.next();
+    EXPECT_EQ(cursor.contextText(), String(c.context.c_str())) << c.name;
+  }
 }

@@ -196,7 +196,10 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  // Parse errors are printed; they would only slow the search down.
+  // Warnings are printed on standard output; they would only slow the
+  // search down. Parse errors go to standard error, with the fuzzer's and
+  // the sanitizers' reports, and a fault deep in procedures is said once per
+  // procedure: run with -close_fd_mask=2 to drop them and keep those.
   if (!freopen("/dev/null", "w", stdout))
     return 0;
   return 0;
