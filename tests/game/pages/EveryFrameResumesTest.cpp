@@ -21,6 +21,7 @@
 // that showed shows its widgets as before. Every way is bounded by frames,
 // not by time.
 
+#include "FrontEndWorld.h"
 #include "file/BinaryPrimitives.h"
 #include "file/BufferBinary.h"
 #include "file/FloatCheckedBuffer.h"
@@ -1081,8 +1082,11 @@ TEST_F(EveryFrameResumes, LeftAtEachTurnAndResumed) {
 
 // The tester switched on from the tester options plays by itself: every
 // page it presses through, the levels it breaks, fails, replays and skips.
+// Seeded from the start, it plays the same way every run, so the frames
+// checked are the same.
 TEST_F(EveryFrameResumes, TheTesterPlaysByItself) {
   begin([](UserProfile &p) { p.setLevelsUnlocked(2); });
+  gametest::seededTester(frontEnd, 1);
   walk({
       intro(),
       pressing(
@@ -1103,11 +1107,16 @@ TEST_F(EveryFrameResumes, TheTesterPlaysByItself) {
       // Three minutes of its play.
       Step{"the tester's play", nullptr, nullptr, 5400,
            [] {
-             // A level it leaves failed: a ball lost now and then.
-             if (levelState() == Level::PLAYING && level()->playTime() > 20.0)
+             // Levels it leaves failed: the second each time it is played
+             // (replayed three times, then skipped), and any other a ball
+             // lost now and then.
+             if (levelState() == Level::PLAYING &&
+                 (UserProfile::instance().currentLevel() == 1 || level()->playTime() > 20.0))
                level()->ball().die();
            }},
   });
+  // Its play went on past the level it skipped.
+  EXPECT_GT(UserProfile::instance().currentLevel(), 1u);
 }
 
 // Every level of the catalogue in a range, from the level list: loaded,

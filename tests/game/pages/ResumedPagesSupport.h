@@ -155,14 +155,17 @@ protected:
     gltest::canvas();
     gltest::resetWindow();
     FrontEnd::install(&frontEnd);
-    // A player past the tutorial.
+    writePlayer();
+    ASSERT_NO_FATAL_FAILURE(start());
+  }
+  // A player past the tutorial, on file for the next start.
+  void writePlayer() {
     UserProfile &profile = UserProfile::instance();
     profile.setLevelsUnlocked(2);
     file::BufferBinary bytes;
     profile.writeTo(bytes);
     folder.write("user.bin", gametest::bytesOf(bytes));
     UserProfile::destroy();
-    ASSERT_NO_FATAL_FAILURE(start());
   }
   virtual void start() {
     app = new FolderTumblix(folder);

@@ -12,6 +12,7 @@
 #include "gui/Page.h"
 #include "gui/PageFactory.h"
 #include "gui/RadioButton.h"
+#include "math/Random.h"
 #include "screen/Screen.h"
 #include "screen/ScreenRegistry.h"
 #include "support/SavedWidgetFields.h"
@@ -892,7 +893,10 @@ TEST_F(ResumedScreens, TheTesterOptionsResumeOnlyOverThePauseCardTheyAreOpenedFr
 // that holds the level or that the tester waits under (no modal page
 // shows; the level's play time runs on), and the game it saves at its end
 // shows neither the card nor the options: the next start without the
-// tester resumes it paused under the pause card alone.
+// tester resumes it paused under the pause card alone. Each case starts
+// anew, the first level fresh in play, and the tester's play is seeded:
+// the level its random hits and tilt come to, or the one the case before
+// left, would decide the case otherwise.
 TEST_F(ResumedScreens, AGameResumedUnderTheTesterGoesOnWithoutTheCardOrThePagesOverIt) {
   const std::vector<std::vector<const wchar_t *>> cases = {
       {L"game"},
@@ -907,6 +911,14 @@ TEST_F(ResumedScreens, AGameResumedUnderTheTesterGoesOnWithoutTheCardOrThePagesO
     for (const wchar_t *name : shown)
       what += (what.empty() ? "" : " < ") + utf8(String(name));
     SCOPED_TRACE(what);
+    // The player on file, no saved game.
+    gametest::shutDown(app);
+    std::filesystem::remove(folder.path("snapshot.bin"));
+    writePlayer();
+    ASSERT_NO_FATAL_FAILURE(start());
+    // The first level fresh in play, its start seeded too.
+    Random::globalSeed(1);
+    ASSERT_NO_FATAL_FAILURE(play());
     Engine::instance()->setState(Engine::PLAYING);
     GUI::PageFactory &now = *GUI::PageFactory::instance();
     for (Symbol name : now.pageNames())
@@ -919,6 +931,7 @@ TEST_F(ResumedScreens, AGameResumedUnderTheTesterGoesOnWithoutTheCardOrThePagesO
 
     frontEnd.tester().enabled = true;
     ASSERT_NO_FATAL_FAILURE(start());
+    gametest::seededTester(frontEnd, 1);
     Engine *engine = Engine::instance();
     ASSERT_NE(engine->level(), nullptr);
     EXPECT_EQ(engine->state(), uint32_t(Engine::PLAYING));
@@ -931,7 +944,10 @@ TEST_F(ResumedScreens, AGameResumedUnderTheTesterGoesOnWithoutTheCardOrThePagesO
       app->updateRunning(frame);
     testing::internal::GetCapturedStderr();
     ASSERT_NE(engine->level(), nullptr);
-    EXPECT_GT(engine->level()->playTime(), played);
+    // The seeded second of play leaves the level in play, and its clock has
+    // run all through it.
+    ASSERT_EQ(engine->level()->state(), Level::PLAYING);
+    EXPECT_NEAR(engine->level()->playTime() - played, 30 * frame, frame / 2);
     EXPECT_FALSE(shows(L"optionsTester"));
     gametest::endRun(app);
 

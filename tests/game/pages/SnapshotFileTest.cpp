@@ -287,7 +287,8 @@ TEST_F(SnapshotFile, AGameLeftInPlayResumesPausedAtTheNextStart) {
 
 // The tester plays unattended from its first frame, and presses no
 // Continue: a game it resumes goes on, whether it was left in play or left
-// paused (the card saved with it is put away).
+// paused (the card saved with it is put away). Each case plays a tester of
+// its own, seeded: not the countdown and signals the case before left.
 TEST_F(SnapshotFile, AGameResumedUnderTheTesterGoesOnWithoutThePauseCard) {
   for (const bool leftPaused : {false, true}) {
     SCOPED_TRACE(leftPaused ? "left paused" : "left in play");
@@ -301,6 +302,7 @@ TEST_F(SnapshotFile, AGameResumedUnderTheTesterGoesOnWithoutThePauseCard) {
 
     frontEnd.tester().enabled = true;
     startUp();
+    gametest::seededTester(frontEnd, 1);
     // Modal, as the game's own card, which holds the level while shown.
     GUI::PageFactory::page(SYM(L"pause"))->setModal(true);
     EXPECT_TRUE(saidLast("Loaded snapshot"));
@@ -315,7 +317,10 @@ TEST_F(SnapshotFile, AGameResumedUnderTheTesterGoesOnWithoutThePauseCard) {
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(shown(L"pause"));
     ASSERT_NE(engine->level(), nullptr);
-    EXPECT_GT(engine->level()->playTime(), played);
+    // Its clock ran all through the frames: the seeded play leaves the
+    // level in play.
+    ASSERT_EQ(engine->level()->state(), Level::PLAYING);
+    EXPECT_NEAR(engine->level()->playTime() - played, 10 * frame, frame / 2);
     frontEnd.tester().enabled = false;
     shutDown();
     std::filesystem::remove(folder.path("snapshot.bin"));

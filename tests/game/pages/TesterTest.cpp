@@ -10,6 +10,7 @@
 #include "gui/ButtonListener.h"
 #include "gui/RadioButton.h"
 #include "gui/RadioButtonListener.h"
+#include "math/Random.h"
 #include "tumblix/engine/blocks/Block.h"
 #include "tumblix/gui/Tester.h"
 #include "tumblix/screen/FixedScreen.h"
@@ -320,17 +321,18 @@ TEST_F(TesterTest, BlocksAreHitOnlyDuringPlayOnTheGameScreenWithNoModalPageUp) {
   EXPECT_FALSE(block->pendingHit().pending);
   EXPECT_EQ(tester().hitCountdown(), 0.0f);
 
-  // In play the first hit comes at once, the next after r squared seconds.
+  // In play the first hit comes at once, the next after r squared seconds,
+  // counted down: the draw seeded, the same wait every run.
   level.setState(Level::PLAYING);
+  Random::globalSeed(1);
   step();
   EXPECT_TRUE(block->pendingHit().pending);
   const double wait = tester().hitCountdown();
   EXPECT_GE(wait, 0.0f);
   EXPECT_LE(wait, 1.0f);
-  if (wait > 0.02f) {
-    step(0.01f);
-    EXPECT_DOUBLE_EQ(tester().hitCountdown(), wait - double(0.01f));
-  }
+  const float half = float(wait / 2);
+  step(half);
+  EXPECT_DOUBLE_EQ(tester().hitCountdown(), wait - double(half));
   engine->deactivate();
 }
 
