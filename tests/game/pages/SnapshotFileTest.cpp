@@ -1147,8 +1147,9 @@ TEST_F(SnapshotFile, AGameKeptForTheWholeTreeResumesThereAfterAnyRunOnTheDamaged
     runPages(1.0f);
   };
   enum Stands { MISSING, ANOTHER };
+  // Seeded: where a level starts, its random play is the same every run.
   auto tester = [&] {
-    frontEnd.tester().enabled = true;
+    gametest::seededTester(frontEnd, 17).enabled = true;
     for (int i = 0; i < 1500; ++i)
       app->updateRunning(frame);
     frontEnd.tester().enabled = false;
