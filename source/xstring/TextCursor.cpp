@@ -46,12 +46,7 @@ String TextCursor::contextText() const {
   };
   uint32_t start = startBefore(kLongestLineShown + 1);
   uint32_t end = endAfter(kLongestLineShown + 1);
-  const bool whole = end - start <= kLongestLineShown;
-  String marker;
-  if (whole) {
-    for (uint32_t k = 1; k < m_column; ++k)
-      marker.append(L' ');
-  } else {
+  if (end - start > kLongestLineShown) {
     start = startBefore(kShownAroundMarker);
     end = endAfter(kShownAroundMarker);
   }
@@ -59,14 +54,13 @@ String TextCursor::contextText() const {
   const bool cutAfter = end < n && m_text->at(end) != L'\n';
   String lineText = String(cutBefore ? L"..." : L"") + m_text->substring(start, end - start) +
                     (cutAfter ? L"..." : L"");
-  if (!whole) {
-    // Under the last character read, counted as the column counts it.
-    uint32_t column = cutBefore ? 3 : 0;
-    for (uint32_t i = start; i < m_position; ++i)
-      column += m_text->at(i) == L'\t' ? 8 : 1;
-    for (uint32_t k = 1; k < column; ++k)
-      marker.append(L' ');
-  }
+  // Under the last character read, counted as the column counts it.
+  uint32_t column = cutBefore ? 3 : 0;
+  for (uint32_t i = start; i < m_position; ++i)
+    column += m_text->at(i) == L'\t' ? 8 : 1;
+  String marker;
+  for (uint32_t k = 1; k < column; ++k)
+    marker.append(L' ');
   marker.append(L'^');
   return String::format(L"line %d\n> %S\n  %S\n", int(m_line), lineText.c_str(), marker.c_str());
 }

@@ -292,7 +292,6 @@ std::vector<Step> pageSteps(const std::string &f) {
           click(confirmed->okButton());
         LevelRefusal refusal;
         refusal.reset = true;
-        refusal.anyLevel = true;
         refusal.file = L"./snapshot.bin";
         refusal.what = L"the saved game kept at the start could not be moved aside (1000 copies "
                        L"are kept already)";

@@ -45,7 +45,6 @@ void PageResetCampaign::clicked(Button *button) {
     const Engine *engine = Engine::instance();
     if (engine && !engine->mayMoveOn({Engine::MoveOn::RESET, 0}, refusal.what, refusal.file)) {
       refusal.reset = true;
-      refusal.anyLevel = true;
       logLine(String(L"Game not reset: ") + refusal.account());
       exit();
       if (FrontEnd *frontEnd = FrontEnd::installed())

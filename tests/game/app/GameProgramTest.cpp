@@ -2,6 +2,7 @@
 // frames: its start-up in order, then the intro, or the level it was given
 // started; a level given that does not start ends the run, saying why.
 
+#include "gamesupport/KeptNames.h"
 #include "gamesupport/LevelFileBytes.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramUnderX.h"
@@ -151,11 +152,8 @@ TEST(GameProgram, ALevelGivenKeepsTheSavedGameAsideOrDoesNotStart) {
       return;
     game.folder.write("data/engineConfig/level00_0.bin", gametest::emptyLevelFile());
     game.folder.write("snapshot.bin", "the player's saved game");
-    if (noNameFree) {
-      game.folder.write("snapshot.bin.kept", "");
-      for (int i = 1; i < 1000; ++i)
-        game.folder.write("snapshot.bin.kept." + std::to_string(i), "");
-    }
+    if (noNameFree)
+      gametest::takeEveryKeptName(game.folder, "snapshot.bin.kept");
     std::vector<std::string> arguments = {"-c", "exec \"$0\" \"$@\" 2>terminal.txt", game.program,
                                           "--level", "0"};
     if (!noNameFree)

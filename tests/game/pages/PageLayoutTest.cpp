@@ -270,7 +270,6 @@ protected:
   static void tellNotReset() {
     LevelRefusal refusal;
     refusal.reset = true;
-    refusal.anyLevel = true;
     refusal.file = L"./snapshot.bin";
     refusal.what = L"the saved game kept at the start could not be moved aside (1000 copies are "
                    L"kept already)";

@@ -10,6 +10,7 @@
 #include "framework/CorvaneDatabase.h"
 #include "framework/GameEngine.h"
 #include "framework/LocationDelegate.h"
+#include "gamesupport/KeptNames.h"
 #include "gamesupport/LevelFileBytes.h"
 #include "gamesupport/SixBlockRoom.h"
 #include "gamesupport/TestPages.h"
@@ -22,6 +23,7 @@
 #include "screen/ScreenRegistry.h"
 #include "support/FrameworkTestSupport.h"
 #include "support/GLFixture.h"
+#include "support/ShellTestSupport.h"
 #include "support/TempFolder.h"
 #include "tumblix/engine/application/Engine.h"
 #include "tumblix/engine/ball/Ball.h"
@@ -210,16 +212,8 @@ protected:
 
   // Every name a saved game is kept aside under taken (each an empty
   // file), so that none can be moved aside; and those names freed again.
-  void takeEveryKeptName() {
-    folder.write("snapshot.bin.kept", "");
-    for (int i = 1; i < 1000; ++i)
-      folder.write("snapshot.bin.kept." + std::to_string(i), "");
-  }
-  void freeEveryKeptName() {
-    std::filesystem::remove(folder.path("snapshot.bin.kept"));
-    for (int i = 1; i < 1000; ++i)
-      std::filesystem::remove(folder.path("snapshot.bin.kept." + std::to_string(i)));
-  }
+  void takeEveryKeptName() { gametest::takeEveryKeptName(folder, "snapshot.bin.kept"); }
+  void freeEveryKeptName() { gametest::freeEveryKeptName(folder, "snapshot.bin.kept"); }
 
   bool saidLast(const char *message) {
     return !app->messages.empty() && app->messages.back() == message;
@@ -1221,12 +1215,7 @@ TEST_F(SnapshotFile, AGameKeptForTheWholeTreeResumesThereAfterAnyRunOnTheDamaged
                                   ", so the saved game kept at the start is moved from " +
                                   snapshotPath + " to " + folder.path("snapshot.bin.kept") + "\n";
     if (r.noNameFree) {
-      auto count = [&said](const std::string &what) {
-        size_t n = 0;
-        for (size_t at = said.find(what); at != std::string::npos; at = said.find(what, at + 1))
-          ++n;
-        return n;
-      };
+      auto count = [&said](const std::string &what) { return shelltest::countOf(said, what); };
       // Said once on the terminal (and once in the log) however often tried.
       EXPECT_EQ(count(nothingStarts), r.tried ? 2u : 0u) << said;
       EXPECT_LE(count("Level not started: "), 1u) << said;

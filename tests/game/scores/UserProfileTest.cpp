@@ -1,5 +1,6 @@
 // The player's profile and its user file "/user.bin".
 
+#include "gamesupport/KeptNames.h"
 #include "gamesupport/ProfileTestSupport.h"
 #include "platform/DeviceServices.h"
 #include "support/SavedFieldPlaces.h"
@@ -301,9 +302,7 @@ TEST_F(UserProfileTest, ADamagedFileIsKeptAsideBeforeTheFirstSave) {
 TEST_F(UserProfileTest, ADamagedFileThatCannotBeMovedAsideIsNotWrittenOver) {
   const std::string cut = userFile().bytes.substr(0, 100);
   folder.write("user.bin", cut);
-  folder.write("user.bin.damaged", "");
-  for (int i = 1; i < 1000; ++i)
-    folder.write("user.bin.damaged." + std::to_string(i), "");
+  gametest::takeEveryKeptName(folder, "user.bin.damaged");
   testing::internal::CaptureStderr();
   UserProfile &p = reload();
   std::string log = testing::internal::GetCapturedStderr();
@@ -436,11 +435,6 @@ TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
   const std::string lost = "; this run's progress is not saved";
   const std::string campaignsKept = " are kept as they are, not written: ";
   const std::string campaignLost = "; a campaign finished in this run is not saved";
-  auto allCopiesTaken = [](TempFolder &f, const std::string &name) {
-    f.write(name + ".damaged", "");
-    for (int i = 1; i < 1000; ++i)
-      f.write(name + ".damaged." + std::to_string(i), "");
-  };
   const std::string newProfile = "; it is kept as <>/user.bin.damaged, and the game starts with "
                                  "a new profile",
                     campaignsAside = "; they are kept as <>/savedCampaigns.bin.damaged, and the "
@@ -496,8 +490,8 @@ TEST_F(UserProfileTest, EveryFileThisRunWillNotWriteIsSaidWithWhy) {
        [&](TempFolder &f) {
          f.write("user.bin", cut);
          f.write("savedCampaigns.bin", campaigns);
-         allCopiesTaken(f, "user.bin");
-         allCopiesTaken(f, "savedCampaigns.bin");
+         gametest::takeEveryKeptName(f, "user.bin.damaged");
+         gametest::takeEveryKeptName(f, "savedCampaigns.bin.damaged");
        },
        {"the profile <>/user.bin" + profileKept + "it is refused (file is ",
         "the finished campaigns <>/savedCampaigns.bin" + campaignsKept +

@@ -215,6 +215,8 @@ private:
   // (its why and file given), so that the profile stays with it and a later
   // start resumes it.
   void makeWayForNewGame(const Engine::MoveOn &move, String &why, String &file);
+  // Has the engine ask makeWayForNewGame before the profile moves on.
+  void guardMovesOn(Engine &engine);
   // The start that would resume a game kept for its level's file, as the
   // terminal says it.
   static String awaitedStart(bool levelFileIsAnother);

@@ -675,10 +675,7 @@ bool Tumblix::readSnapshot() {
     m_snapshotAwaitsItsFile = another;
     m_snapshotLevel = savedLevel;
     m_snapshotStanding = profile->standing();
-    Engine::instance()->setMoveGuard(
-        [this](const Engine::MoveOn &move, String &refusal, String &file) {
-          makeWayForNewGame(move, refusal, file);
-        });
+    guardMovesOn(*Engine::instance());
     logLine(String(L"Snapshot not read: ") + awaited + L". It is kept for " +
             awaitedStart(another) + L".");
     sayOnTerminal(String(L"the saved game ") + path + L" is kept, not resumed: " + awaited + L"; " +
@@ -696,6 +693,12 @@ bool Tumblix::readSnapshot() {
     sayOnTerminal(String(L"the saved game ") + path + L" is refused (" + why +
                   L"); it is kept as " + keepaside::keptPath(path, kept) + L" and not resumed");
   return false;
+}
+
+void Tumblix::guardMovesOn(Engine &engine) {
+  engine.setMoveGuard([this](const Engine::MoveOn &move, String &why, String &file) {
+    makeWayForNewGame(move, why, file);
+  });
 }
 
 void Tumblix::makeWayForNewGame(const Engine::MoveOn &move, String &why, String &file) {

@@ -208,9 +208,7 @@ void Tumblix::playStartLevel() {
       // no game, so the file stays.
       if (engine && !profile->keptAsItIs() && keepaside::somethingAt(snapshotPath())) {
         m_levelGivenMovesSnapshot = true;
-        engine->setMoveGuard([this](const Engine::MoveOn &move, String &why, String &file) {
-          makeWayForNewGame(move, why, file);
-        });
+        guardMovesOn(*engine);
       }
     }
   } else {

@@ -1,6 +1,7 @@
 // Moving a refused file aside: the first free name, never one taken.
 
 #include "tumblix/engine/records/KeepAside.h"
+#include "gamesupport/KeptNames.h"
 #include "gamesupport/TestPages.h"
 #include "support/TempFolder.h"
 
@@ -51,9 +52,7 @@ TEST(KeepAside, AFileThatCannotBeMovedStaysWithTheReason) {
 
   // Every name taken: the file stays where it is.
   folder.write("user.bin", "damaged");
-  folder.write("user.bin.damaged", "");
-  for (int i = 1; i < 1000; ++i)
-    folder.write("user.bin.damaged." + std::to_string(i), "");
+  gametest::takeEveryKeptName(folder, "user.bin.damaged");
   why = String();
   EXPECT_TRUE(keepaside::moveAside(folder.wide("user.bin"), why).isEmpty());
   EXPECT_EQ(folder.read("user.bin"), "damaged");
